@@ -1,0 +1,183 @@
+#include "JSON.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace JSON {
+
+namespace {
+
+class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
+public:
+    Value root;
+    bool tooDeep = false;
+
+    bool Null() { return add(Value::null()); }
+    bool Bool(bool b) { return add(Value(b)); }
+    bool Int(int i) { return add(Value(int64_t(i))); }
+    bool Uint(unsigned u) { return add(Value(int64_t(u))); }
+    bool Int64(int64_t i) { return add(Value(i)); }
+    bool Uint64(uint64_t u) {
+        if (u <= uint64_t(INT64_MAX)) return add(Value(int64_t(u)));
+        return add(Value(u));
+    }
+    bool Double(double d) { return add(Value(d)); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return add(Value(std::string(s, n))); }
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        frames_.back().key.assign(s, n);
+        return true;
+    }
+    bool StartObject() { return push(false); }
+    bool EndObject(rapidjson::SizeType) { return pop(); }
+    bool StartArray() { return push(true); }
+    bool EndArray(rapidjson::SizeType) { return pop(); }
+
+private:
+    struct Frame {
+        bool isArray;
+        Array array;
+        Dictionary dictionary;
+        std::string key;
+    };
+
+    bool push(bool isArray) {
+        if (frames_.size() >= size_t(kMaxDepth)) {
+            tooDeep = true;
+            return false;
+        }
+        frames_.push_back(Frame{isArray, {}, {}, {}});
+        return true;
+    }
+    bool pop() {
+        Frame f = std::move(frames_.back());
+        frames_.pop_back();
+        return add(f.isArray ? Value(std::move(f.array)) : Value(std::move(f.dictionary)));
+    }
+    bool add(Value v) {
+        if (frames_.empty()) {
+            root = std::move(v);
+            return true;
+        }
+        Frame& f = frames_.back();
+        if (f.isArray) f.array.push_back(std::move(v));
+        else f.dictionary.set(std::move(f.key), std::move(v));
+        return true;
+    }
+
+    std::vector<Frame> frames_;
+};
+
+void writeString(std::string& out, std::string_view s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+void newline(std::string& out, bool pretty, int depth) {
+    if (!pretty) return;
+    out += '\n';
+    out.append(size_t(depth) * 2, ' ');
+}
+
+void writeValue(std::string& out, const Value& v, bool pretty, int depth) {
+    switch (v.kind()) {
+    case Value::Kind::Nil:
+    case Value::Kind::Null: out += "null"; return;
+    case Value::Kind::Bool: out += v.boolValue() ? "true" : "false"; return;
+    case Value::Kind::Int:
+    case Value::Kind::UInt:
+    case Value::Kind::Double: {
+        double d = v.doubleValue();
+        if (v.kind() == Value::Kind::Double && (std::isnan(d) || std::isinf(d))) out += "null";
+        else out += v.description();
+        return;
+    }
+    case Value::Kind::String: writeString(out, v.stringValue()); return;
+    case Value::Kind::Array: {
+        const Array& a = *v.arrayPtr();
+        out += '[';
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (i) out += ',';
+            newline(out, pretty, depth + 1);
+            writeValue(out, a[i], pretty, depth + 1);
+        }
+        if (!a.empty()) newline(out, pretty, depth);
+        out += ']';
+        return;
+    }
+    case Value::Kind::Dictionary: {
+        const Dictionary& d = *v.dictionaryPtr();
+        out += '{';
+        bool first = true;
+        for (auto& [k, e] : d) {
+            if (!first) out += ',';
+            first = false;
+            newline(out, pretty, depth + 1);
+            writeString(out, k);
+            out += pretty ? ": " : ":";
+            writeValue(out, e, pretty, depth + 1);
+        }
+        if (!d.empty()) newline(out, pretty, depth);
+        out += '}';
+        return;
+    }
+    case Value::Kind::Object: {
+        Value n = v.object() ? v.object()->numericValue() : Value();
+        if (!n.isNil()) {
+            writeValue(out, n, pretty, depth);
+            return;
+        }
+        writeString(out, v.description());
+        return;
+    }
+    default: writeString(out, v.description()); return;
+    }
+}
+
+}  // namespace
+
+Result<Value> parse(std::string_view text) {
+    Builder builder;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
+                               rapidjson::kParseFullPrecisionFlag;
+    rapidjson::ParseResult result = reader.Parse<flags>(stream, builder);
+    if (!result) {
+        std::string message = builder.tooDeep ? std::string("JSON nested too deeply")
+                                              : std::string(rapidjson::GetParseError_En(result.Code()));
+        message += " (at offset " + std::to_string(result.Offset()) + ")";
+        return NSError::make(kErrorDomain, kErrorCode, message);
+    }
+    return std::move(builder.root);
+}
+
+std::string write(const Value& value, bool pretty) {
+    std::string out;
+    writeValue(out, value, pretty, 0);
+    return out;
+}
+
+}  // namespace JSON

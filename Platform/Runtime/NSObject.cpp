@@ -1,0 +1,109 @@
+#include "NSObject.h"
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace {
+std::map<std::string, Class, std::less<>>& registry() {
+    static std::map<std::string, Class, std::less<>> classes;
+    return classes;
+}
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+}  // namespace
+
+bool ClassInfo::isSubclassOfClass(Class other) const {
+    for (Class c = this; c; c = c->superclass)
+        if (c == other) return true;
+    return false;
+}
+
+const PropertyInfo* ClassInfo::property(std::string_view name) const {
+    auto it = properties.find(std::string(name));
+    return it == properties.end() ? nullptr : &it->second;
+}
+
+const SelectorInfo* ClassInfo::selector(std::string_view name) const {
+    auto it = selectors.find(std::string(name));
+    return it == selectors.end() ? nullptr : &it->second;
+}
+
+Class ClassRegistry::classNamed(std::string_view name) {
+    std::lock_guard lock(registryMutex());
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ClassRegistry::allClassNames() {
+    std::lock_guard lock(registryMutex());
+    std::vector<std::string> names;
+    for (auto& [name, cls] : registry()) names.push_back(name);
+    return names;
+}
+
+void ClassRegistry::add(Class cls) {
+    std::lock_guard lock(registryMutex());
+    registry()[cls->name] = cls;
+}
+
+Class NSObject::staticClass() {
+    static const Class cls = [] {
+        auto* info = new ClassInfo;
+        info->name = "NSObject";
+        info->factory = [] { return std::make_shared<NSObject>(); };
+        ClassRegistry::add(info);
+        return info;
+    }();
+    return cls;
+}
+[[maybe_unused]] static const Class qdRegistered_NSObject = NSObject::staticClass();
+
+std::string NSObject::description() const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ": %p>", static_cast<const void*>(this));
+    return "<" + className() + buf;
+}
+
+bool NSObject::respondsToSelector(std::string_view selector) const { return getClass()->selector(selector) != nullptr; }
+
+Value NSObject::performSelector(std::string_view selector, std::span<const Value> args, bool* ok) {
+    const SelectorInfo* s = getClass()->selector(selector);
+    if (ok) *ok = s != nullptr;
+    if (!s) return {};
+    return s->invoke(*this, args);
+}
+
+Value NSObject::valueForKey(std::string_view key) const {
+    if (const PropertyInfo* p = getClass()->property(key)) return p->get(*this);
+    return valueForUndefinedKey(key);
+}
+
+void NSObject::setValueForKey(const Value& value, std::string_view key) {
+    if (const PropertyInfo* p = getClass()->property(key)) {
+        if (value.isNull()) {
+            // The null marker only reaches properties that hold any value.
+            if (p->type == PropertyType::Value) p->set(*this, value);
+            return;
+        }
+        p->set(*this, value);
+        return;
+    }
+    setValueForUndefinedKey(value, key);
+}
+
+void NSObject::setValuesForKeysWithDictionary(const Dictionary& values) {
+    for (auto& [key, value] : values) setValueForKey(value, key);
+}
+
+void NSObject::setValueForUndefinedKey(const Value&, std::string_view) {}
+
+Value NSObject::valueForUndefinedKey(std::string_view) const { return {}; }
+
+std::shared_ptr<NSObject> NSObjectCreateByName(std::string_view name, Class base) {
+    Class cls = ClassRegistry::classNamed(name);
+    if (!cls || (base && !cls->isSubclassOfClass(base))) return nullptr;
+    return cls->createInstance();
+}

@@ -1,0 +1,140 @@
+// The root class of every class of the system and of the platform, and the
+// object runtime: the class registry, property tables and selector tables.
+//
+// A class declares itself in its header with QD_CLASS(Name, Base) and, in its
+// .cpp, registers its name (and what is reachable by name) with one of
+//   QD_IMPLEMENT_CLASS(Name)                       // nothing by name
+//   QD_PROPERTIES(Name, field1, field2, ...)       // fields by their own names
+//   QD_REGISTER_CLASS(Name, b) { b.property(...); b.selector(...); }
+// Only what is registered is reachable by name; that is the allow-list for
+// class, property and selector names that arrive from outside.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Value.h"
+
+class NSObject;
+struct ClassInfo;
+using Class = const ClassInfo*;
+
+// How a declared property is stored, for archiving and introspection.
+enum class PropertyType { Bool, Integer, Unsigned, Float, Double, String, OptionalString, Object, ObjectArray, StringArray, Value };
+
+struct PropertyInfo {
+    std::string name;
+    PropertyType type = PropertyType::Value;
+    Class objectClass = nullptr;  // element class for Object / ObjectArray
+    std::function<Value(const NSObject&)> get;
+    // Applies the platform's conversions; a value that does not fit leaves the property unchanged.
+    std::function<void(NSObject&, const Value&)> set;
+};
+
+struct SelectorInfo {
+    std::string name;  // the selector text, e.g. "gotoModulePageWithType:animated:"
+    size_t arity = 0;
+    std::function<Value(NSObject&, std::span<const Value>)> invoke;
+};
+
+struct ClassInfo {
+    std::string name;
+    Class superclass = nullptr;
+    std::function<std::shared_ptr<NSObject>()> factory;  // empty for abstract classes
+    // Flattened tables: inherited entries are copied in, the class's own override them.
+    std::unordered_map<std::string, PropertyInfo, std::hash<std::string>> properties;
+    std::vector<std::string> propertyOrder;  // declaration order, bases first
+    std::unordered_map<std::string, SelectorInfo> selectors;
+
+    bool isSubclassOfClass(Class other) const;
+    const PropertyInfo* property(std::string_view name) const;
+    const SelectorInfo* selector(std::string_view name) const;
+    // A new instance, or nullptr for a class that cannot be made by name.
+    std::shared_ptr<NSObject> createInstance() const { return factory ? factory() : nullptr; }
+};
+
+// The process-wide class registry.
+class ClassRegistry {
+public:
+    static Class classNamed(std::string_view name);  // NSClassFromString
+    static std::vector<std::string> allClassNames();
+    static void add(Class cls);
+};
+
+inline Class NSClassFromString(std::string_view name) { return ClassRegistry::classNamed(name); }
+inline std::string NSStringFromClass(Class cls) { return cls ? cls->name : std::string(); }
+
+class NSObject : public std::enable_shared_from_this<NSObject> {
+public:
+    NSObject() = default;
+    NSObject(const NSObject&) = delete;
+    NSObject& operator=(const NSObject&) = delete;
+    virtual ~NSObject() = default;
+
+    static Class staticClass();
+    virtual Class getClass() const { return staticClass(); }
+    std::string className() const { return getClass()->name; }
+
+    bool isKindOfClass(Class cls) const { return getClass()->isSubclassOfClass(cls); }
+    bool isMemberOfClass(Class cls) const { return getClass() == cls; }
+    template <class T>
+    bool isKindOf() const { return dynamic_cast<const T*>(this) != nullptr; }
+
+    virtual std::string description() const;
+    virtual bool isEqual(const std::shared_ptr<NSObject>& other) const { return other.get() == this; }
+    // Numbers held as objects (decimal numbers) answer their value here so that the
+    // Value conversions apply to them; other objects answer nil.
+    virtual Value numericValue() const { return {}; }
+
+    // Selectors by text. respondsToSelector is true for registered selectors only.
+    bool respondsToSelector(std::string_view selector) const;
+    // Invokes a registered selector with coerced arguments (missing ones are zero / nil).
+    // An unregistered selector does nothing and answers nil; ok (when given) tells which.
+    Value performSelector(std::string_view selector, std::span<const Value> args = {}, bool* ok = nullptr);
+    Value performSelectorWithObject(std::string_view selector, const Value& a) {
+        return performSelector(selector, std::span<const Value>(&a, 1));
+    }
+    Value performSelectorWithObjectWithObject(std::string_view selector, const Value& a, const Value& b) {
+        Value args[2] = {a, b};
+        return performSelector(selector, args);
+    }
+
+    // Key-value coding over the property table.
+    Value valueForKey(std::string_view key) const;
+    void setValueForKey(const Value& value, std::string_view key);
+    // Applies every key of a dictionary in its own order.
+    void setValuesForKeysWithDictionary(const Dictionary& values);
+    virtual void setValueForUndefinedKey(const Value& value, std::string_view key);
+    virtual Value valueForUndefinedKey(std::string_view key) const;
+
+    // Ownership helpers.
+    // How many strong references hold this object (0 when it is not owned by a shared_ptr).
+    long retainCount() const { return weak_from_this().use_count(); }
+    template <class T = NSObject>
+    std::shared_ptr<T> self() { return std::static_pointer_cast<T>(shared_from_this()); }
+    template <class T = NSObject>
+    std::weak_ptr<T> weakSelf() { return std::static_pointer_cast<T>(shared_from_this()); }
+
+protected:
+    // An object that runs on its own (a request, an animation sequence) keeps itself
+    // alive until its end report. releaseSelf hands the reference to the caller so
+    // that the object survives until the caller's scope ends.
+    void retainSelf() { selfRetain_ = shared_from_this(); }
+    [[nodiscard]] std::shared_ptr<NSObject> releaseSelf() { return std::move(selfRetain_); }
+    bool isRetainingSelf() const { return selfRetain_ != nullptr; }
+
+private:
+    std::shared_ptr<NSObject> selfRetain_;
+};
+
+// Creates an instance of a registered class by name; nullptr for an unknown or
+// abstract name, or one that is not kind of `base` when given.
+std::shared_ptr<NSObject> NSObjectCreateByName(std::string_view name, Class base = nullptr);
+
+#include "Runtime.h"
