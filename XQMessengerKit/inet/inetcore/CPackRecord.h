@@ -88,13 +88,20 @@ struct PackTraits<std::string> {
     static void read(CPackData& p, std::string& v) { v = p.readString(); }
 };
 
+template <PackStruct R>
+size_t packedStructSize(const R& r);
+template <PackStruct R>
+void writeStruct(CPackData& p, const R& r);
+template <PackStruct R>
+void readStruct(CPackData& p, R& r);
+
 template <PackStruct T>
 struct PackTraits<T> {
     static constexpr uint8_t tag = FT_STRUCT;
     static constexpr size_t minSize = 1;
-    static size_t size(const T& v);
-    static void write(CPackData& p, const T& v);
-    static void read(CPackData& p, T& v);
+    static size_t size(const T& v) { return packedStructSize(v); }
+    static void write(CPackData& p, const T& v) { writeStruct(p, v); }
+    static void read(CPackData& p, T& v) { readStruct(p, v); }
 };
 
 template <class E>
@@ -226,19 +233,6 @@ void readStructFields(CPackData& p, R& r, bool skipUnknown) {
 template <PackStruct R>
 void readStruct(CPackData& p, R& r) {
     readStructFields(p, r, true);
-}
-
-template <PackStruct T>
-size_t PackTraits<T>::size(const T& v) {
-    return packedStructSize(v);
-}
-template <PackStruct T>
-void PackTraits<T>::write(CPackData& p, const T& v) {
-    writeStruct(p, v);
-}
-template <PackStruct T>
-void PackTraits<T>::read(CPackData& p, T& v) {
-    readStruct(p, v);
 }
 
 // A structure packed on its own into a string (the body of a string field

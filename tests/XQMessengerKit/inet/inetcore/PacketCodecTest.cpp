@@ -163,6 +163,14 @@ TEST(PacketCodecTest, OutgoingBodyCompressesAbove256BytesAndEncryptsWithAKey) {
     EXPECT_EQ(packed.data.substr(0, 4), hexBytes("00000101"));
     EXPECT_EQ(packed.checksum, BodyChecksum(packed.data));
 
+    // Bytes that do not compress go out as they are.
+    std::string noise;
+    uint32_t x = 99;
+    for (int i = 0; i < 400; ++i) noise.push_back(char((x = x * 1103515245 + 12345) >> 16));
+    OutgoingBody raw = PrepareOutgoingBody(noise, "");
+    EXPECT_FALSE(raw.compress);
+    EXPECT_EQ(raw.data, noise);
+
     const std::string key = "0123456789";
     OutgoingBody secret = PrepareOutgoingBody(b257, key);
     EXPECT_TRUE(secret.compress);
