@@ -137,73 +137,46 @@ TEST(RecordsTest, RequestsPackAndUnpackToEqualFields) {
     expectRoundTrip(roomSend, "CMpcsReqSendMsg");
 }
 
+// Packs a record with one text field set and returns that field as read back.
+template <class R>
+std::string sentAs(std::string R::*field, const std::string& value) {
+    R r;
+    r.*field = value;
+    std::string bytes;
+    r.packBody(bytes);
+    R back;
+    EXPECT_EQ(back.unpackBody(bytes), 0);
+    return back.*field;
+}
+
 TEST(RecordsTest, OverlongTextsAreSentEmpty) {
     struct Case {
         const char* name;
         size_t limit;
-        std::function<std::string(const std::string&)> packAndReadBack;
+        std::string (*sent)(const std::string&);
     };
     const Case cases[] = {
-        {"password", 48,
-         [](const std::string& v) {
-             CImReqLogin r;
-             r.password = v;
-             r.version = "1.0";
-             std::string bytes;
-             r.packBody(bytes);
-             CImReqLogin back;
-             EXPECT_EQ(back.unpackBody(bytes), 0);
-             EXPECT_EQ(back.version, "1.0");
-             return back.password;
-         }},
-        {"login version", 128,
-         [](const std::string& v) {
-             CImReqLogin r;
-             r.version = v;
-             std::string bytes;
-             r.packBody(bytes);
-             CImReqLogin back;
-             EXPECT_EQ(back.unpackBody(bytes), 0);
-             return back.version;
-         }},
-        {"check version", 128,
-         [](const std::string& v) {
-             CImReqCheckversion r;
-             r.version = v;
-             std::string bytes;
-             r.packBody(bytes);
-             CImReqCheckversion back;
-             EXPECT_EQ(back.unpackBody(bytes), 0);
-             return back.version;
-         }},
-        {"receiver id", 64,
-         [](const std::string& v) {
-             CImReqSendimmessage r;
-             r.receiverId = v;
-             r.content = "c";
-             std::string bytes;
-             r.packBody(bytes);
-             CImReqSendimmessage back;
-             EXPECT_EQ(back.unpackBody(bytes), 0);
-             EXPECT_EQ(back.content, "c");
-             return back.receiverId;
-         }},
-        {"add answer contact id", 64,
-         [](const std::string& v) {
-             CImReqAddcntackNew r;
-             r.contactId = v;
-             std::string bytes;
-             r.packBody(bytes);
-             CImReqAddcntackNew back;
-             EXPECT_EQ(back.unpackBody(bytes), 0);
-             return back.contactId;
-         }},
+        {"password", 48, [](const std::string& v) { return sentAs(&CImReqLogin::password, v); }},
+        {"login version", 128, [](const std::string& v) { return sentAs(&CImReqLogin::version, v); }},
+        {"check version", 128, [](const std::string& v) { return sentAs(&CImReqCheckversion::version, v); }},
+        {"receiver id", 64, [](const std::string& v) { return sentAs(&CImReqSendimmessage::receiverId, v); }},
+        {"add answer contact id", 64, [](const std::string& v) { return sentAs(&CImReqAddcntackNew::contactId, v); }},
     };
     for (const Case& c : cases) {
         std::string atLimit(c.limit, 'x');
-        EXPECT_EQ(c.packAndReadBack(atLimit), atLimit) << c.name;
-        EXPECT_EQ(c.packAndReadBack(atLimit + "x"), "") << c.name;
+        EXPECT_EQ(c.sent(atLimit), atLimit) << c.name;
+        EXPECT_EQ(c.sent(atLimit + "x"), "") << c.name;
     }
+    // The other fields are unaffected.
+    CImReqLogin login;
+    login.password = std::string(49, 'p');
+    login.version = "1.0";
+    std::string bytes;
+    login.packBody(bytes);
+    CImReqLogin back;
+    ASSERT_EQ(back.unpackBody(bytes), 0);
+    EXPECT_EQ(back.version, "1.0");
+    EXPECT_EQ(back.password, "");
 }
 
 std::string loginResponse(int fields) {
