@@ -33,15 +33,15 @@ TEST_F(Cookies, SetCookieHeadersAndMatching) {
         "M.Quenda.Example", "/index.htm");
     EXPECT_EQ(names(store->cookies()), (std::vector<std::string>{"sid", "host_only", "deep", "secure"}));
 
-    EXPECT_EQ(store->cookieHeaderForHost("m.quenda.example", "/a/b/c", false), "deep=2; host_only=1; sid=abc");
+    EXPECT_EQ(store->cookieHeaderForHost("m.quenda.example", "/a/b/c", false), "deep=2; sid=abc; host_only=1");
     // Host-only cookies stay with their host; domain cookies go to every host below.
     EXPECT_EQ(names(store->cookiesForHost("www.quenda.example", "/a/b/c", true)), (std::vector<std::string>{"sid"}));
     EXPECT_EQ(names(store->cookiesForHost("quenda.example", "/", false)), (std::vector<std::string>{"sid"}));
     EXPECT_TRUE(store->cookiesForHost("notquenda.example", "/", false).empty());
-    // Paths match by segments; secure cookies need TLS.
-    EXPECT_EQ(names(store->cookiesForHost("m.quenda.example", "/a/bc", false)), (std::vector<std::string>{"host_only", "sid"}));
+    // Paths match by segments (longer paths first, then in the order set); secure cookies need TLS.
+    EXPECT_EQ(names(store->cookiesForHost("m.quenda.example", "/a/bc", false)), (std::vector<std::string>{"sid", "host_only"}));
     EXPECT_EQ(names(store->cookiesForHost("m.quenda.example", "/a/x", true)),
-              (std::vector<std::string>{"host_only", "secure", "sid"}));
+              (std::vector<std::string>{"sid", "host_only", "secure"}));
 }
 
 TEST_F(Cookies, ExpiryReplacementAndDeletion) {
