@@ -1,0 +1,42 @@
+#include "Digest.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+namespace {
+
+Bytes digest(const EVP_MD* md, std::span<const uint8_t> data) {
+    Bytes out(size_t(EVP_MD_get_size(md)));
+    unsigned len = 0;
+    if (EVP_Digest(data.data(), data.size(), out.data(), &len, md, nullptr) != 1) return {};
+    out.resize(len);
+    return out;
+}
+
+}  // namespace
+
+Bytes Digest::md5(std::span<const uint8_t> data) { return digest(EVP_md5(), data); }
+
+Bytes Digest::sha1(std::span<const uint8_t> data) { return digest(EVP_sha1(), data); }
+
+Bytes Digest::hmacSha1(std::span<const uint8_t> key, std::span<const uint8_t> data) {
+    Bytes out(EVP_MAX_MD_SIZE);
+    unsigned len = 0;
+    static const uint8_t empty = 0;
+    if (!HMAC(EVP_sha1(), key.empty() ? &empty : key.data(), int(key.size()), data.empty() ? &empty : data.data(),
+              data.size(), out.data(), &len))
+        return {};
+    out.resize(len);
+    return out;
+}
+
+std::string Digest::hex(std::span<const uint8_t> bytes, bool upperCase) {
+    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}

@@ -1,0 +1,25 @@
+// The secure store: generic-password items keyed by (account, service).
+//
+// The items live in one file below the home (Library/Keychains/keychain.plist)
+// that is private to the user: the folder is created 0700 and the file 0600
+// from the start (never wider, not even for a moment); a file found with wider
+// permissions is narrowed before it is read. Nothing of an item is ever logged.
+// Failures are silent for callers, as the system expects: a failed read looks
+// like a missing item, the write and delete answers may be ignored. Safe from
+// any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class Keychain {
+public:
+    static std::optional<std::string> passwordForAccountService(const std::string& account, const std::string& service);
+    // Adds the item or replaces the password of an existing one; YES when stored on disk.
+    static bool setPasswordForAccountService(const std::string& password, const std::string& account,
+                                             const std::string& service);
+    // YES when an item was removed and the file updated.
+    static bool deletePasswordForAccountService(const std::string& account, const std::string& service);
+
+    static std::string storePath();
+};

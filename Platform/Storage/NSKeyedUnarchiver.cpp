@@ -1,0 +1,134 @@
+#include "NSKeyedUnarchiver.h"
+
+#include "AtomicFile.h"
+#include "NSKeyedArchiver.h"
+#include "NSPropertyListSerialization.h"
+#include "Platform/Runtime/NSObject.h"
+
+namespace {
+
+std::string escapeKey(const std::string& key) { return !key.empty() && key[0] == '$' ? "$" + key : key; }
+
+
+std::shared_ptr<NSError> corrupt(const std::string& why) {
+    return NSError::make(NSKeyedUnarchiver::kErrorDomain, NSKeyedUnarchiver::kDecodeError, "The archive is invalid: " + why);
+}
+
+}  // namespace
+
+void NSKeyedUnarchiver::failWithError(std::shared_ptr<NSError> error) {
+    if (!context_->error) context_->error = std::move(error);
+}
+
+std::shared_ptr<NSError> NSKeyedUnarchiver::error() const { return context_->error; }
+
+bool NSKeyedUnarchiver::containsValueForKey(const std::string& key) const { return fields_.contains(escapeKey(key)); }
+
+Value NSKeyedUnarchiver::decodeObjectForKey(const std::string& key) {
+    if (context_->error) return {};
+    const Value* v = fields_.find(escapeKey(key));
+    if (!v) return {};
+    return decode(*v, depth_ + 1);
+}
+
+Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
+    if (context_->error) return {};
+    if (depth > NSKeyedArchiver::kMaxDepth) {
+        failWithError(corrupt("nested too deeply"));
+        return {};
+    }
+    switch (v.kind()) {
+    case Value::Kind::Array: {
+        Array out;
+        out.reserve(v.count());
+        for (const Value& e : *v.arrayPtr()) {
+            Value x = decode(e, depth + 1);
+            if (context_->error) return {};
+            out.push_back(std::move(x));
+        }
+        return Value(std::move(out));
+    }
+    case Value::Kind::Dictionary: {
+        const Dictionary& d = *v.dictionaryPtr();
+        const Value* cls = d.find("$class");
+        if (!cls) {
+            Dictionary out;
+            for (const auto& [k, e] : d) {
+                if (!k.empty() && k[0] == '$') {
+                    failWithError(corrupt("unexpected marker " + k));
+                    return {};
+                }
+                Value x = decode(e, depth + 1);
+                if (context_->error) return {};
+                out.set(k, std::move(x));
+            }
+            return Value(std::move(out));
+        }
+        if (!cls->isString()) {
+            failWithError(corrupt("a class name that is not text"));
+            return {};
+        }
+        const std::string& name = cls->stringValue();
+        if (name == "NSNull") return Value::null();
+        if (name == "NSDictionary") {
+            Value keys = d.get("NS.keys"), objects = d.get("NS.objects");
+            if (!keys.isArray() || !objects.isArray() || keys.count() != objects.count()) {
+                failWithError(corrupt("a malformed dictionary"));
+                return {};
+            }
+            Dictionary out;
+            for (size_t i = 0; i < keys.count(); ++i) {
+                if (!keys[i].isString()) {
+                    failWithError(corrupt("a dictionary key that is not text"));
+                    return {};
+                }
+                Value x = decode(objects[i], depth + 1);
+                if (context_->error) return {};
+                out.set(keys[i].stringValue(), std::move(x));
+            }
+            return Value(std::move(out));
+        }
+        Class c = NSClassFromString(name);
+        std::shared_ptr<NSObject> instance = c ? c->createInstance() : nullptr;
+        auto* coding = dynamic_cast<NSCoding*>(instance.get());
+        if (!coding) {
+            failWithError(corrupt("cannot decode an object of class \"" + name + "\""));
+            return {};
+        }
+        Dictionary fields;
+        for (const auto& [k, e] : d)
+            if (k != "$class") fields.set(k, e);
+        NSKeyedUnarchiver child(context_, std::move(fields), depth);
+        bool ok = coding->initWithCoder(child);
+        if (context_->error) return {};
+        if (!ok) {
+            failWithError(corrupt("an object of class " + name + " refused its archived state"));
+            return {};
+        }
+        return Value(instance);
+    }
+    default: return v;
+    }
+}
+
+Result<Value> NSKeyedUnarchiver::unarchiveObjectWithData(const Bytes& data) {
+    auto plist = NSPropertyListSerialization::propertyListWithData(data);
+    if (!plist) return corrupt(plist.error()->localizedDescription());
+    const Value& archive = *plist;
+    if (!archive.isDictionary() || archive["$archiver"].stringValue() != NSKeyedArchiver::kArchiverName)
+        return corrupt("not a keyed archive");
+    if (archive["$version"].integerValue() != NSKeyedArchiver::kVersion) return corrupt("an unknown version");
+    Value top = archive["$top"];
+    if (!top.isDictionary()) return corrupt("no top object");
+    auto context = std::make_shared<Context>();
+    NSKeyedUnarchiver unarchiver(context, *top.dictionaryPtr(), 0);
+    Value root = unarchiver.decodeObjectForKey("root");
+    if (context->error) return context->error;
+    return root;
+}
+
+Result<Value> NSKeyedUnarchiver::unarchiveObjectWithFile(const std::string& path) {
+    auto data = AtomicFile::read(path);
+    if (!data) return data.error();
+    return unarchiveObjectWithData(*data);
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/Storage/Keychain.h"
+#include "Platform/Storage/TemporaryHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
+}
+
+class KeychainTest : public ::testing::Test {
+protected:
+    TemporaryHome home;
+};
+
+TEST_F(KeychainTest, FileIsCreatedPrivate) {
+    // Even with a permissive umask the file and its folder are private from the start.
+    mode_t old = umask(0);
+    bool stored = Keychain::setPasswordForAccountService("secret", "qdsdk_session_passwd", "qdsdk_session_data");
+    umask(old);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(modeOf(Keychain::storePath()), 0600u);
+    EXPECT_EQ(modeOf(fs::path(Keychain::storePath()).parent_path().string()), 0700u);
+    // Rewrites keep it private.
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("other", "qdsdk_session_uname", "qdsdk_session_data"));
+    EXPECT_EQ(modeOf(Keychain::storePath()), 0600u);
+}
+
+TEST_F(KeychainTest, ReadAddReplaceDelete) {
+    EXPECT_FALSE(Keychain::passwordForAccountService("_QDSDK_DEVECEID_", "_QDSDK_DEVECEID_"));
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("device-1", "_QDSDK_DEVECEID_", "_QDSDK_DEVECEID_"));
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("token", "kUserDefaultKeyLoginToken", "com.quenda.ipad"));
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("device-2", "_QDSDK_DEVECEID_", "_QDSDK_DEVECEID_"));
+    EXPECT_EQ(Keychain::passwordForAccountService("_QDSDK_DEVECEID_", "_QDSDK_DEVECEID_"), "device-2");
+    // Account and service together are the key.
+    EXPECT_FALSE(Keychain::passwordForAccountService("kUserDefaultKeyLoginToken", "other.service"));
+
+    home.relaunch();
+    EXPECT_EQ(Keychain::passwordForAccountService("_QDSDK_DEVECEID_", "_QDSDK_DEVECEID_"), "device-2");
+    EXPECT_EQ(Keychain::passwordForAccountService("kUserDefaultKeyLoginToken", "com.quenda.ipad"), "token");
+
+    EXPECT_TRUE(Keychain::deletePasswordForAccountService("_QDSDK_DEVECEID_", "_QDSDK_DEVECEID_"));
+    EXPECT_FALSE(Keychain::deletePasswordForAccountService("_QDSDK_DEVECEID_", "_QDSDK_DEVECEID_"));
+    home.relaunch();
+    EXPECT_FALSE(Keychain::passwordForAccountService("_QDSDK_DEVECEID_", "_QDSDK_DEVECEID_"));
+    EXPECT_EQ(Keychain::passwordForAccountService("kUserDefaultKeyLoginToken", "com.quenda.ipad"), "token");
+}
+
+TEST_F(KeychainTest, AnyBytesSurvive) {
+    std::string odd = std::string("\x00\x01\xff<&>\n", 7) + "中文";
+    ASSERT_TRUE(Keychain::setPasswordForAccountService(odd, "acc\x02", "svc"));
+    home.relaunch();
+    EXPECT_EQ(Keychain::passwordForAccountService("acc\x02", "svc"), odd);
+}
+
+TEST_F(KeychainTest, WiderPermissionsAreNarrowedAndUnreadableFileStartsEmpty) {
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("v", "a", "s"));
+    ::chmod(Keychain::storePath().c_str(), 0644);
+    home.relaunch();
+    EXPECT_EQ(Keychain::passwordForAccountService("a", "s"), "v");
+    EXPECT_EQ(modeOf(Keychain::storePath()), 0600u);
+
+    { std::ofstream(Keychain::storePath()) << "garbage"; }
+    home.relaunch();
+    EXPECT_FALSE(Keychain::passwordForAccountService("a", "s"));
+    EXPECT_EQ(modeOf(Keychain::storePath() + ".corrupt"), 0600u);  // set aside, still private
+    EXPECT_TRUE(Keychain::setPasswordForAccountService("w", "a", "s"));
+    EXPECT_EQ(modeOf(Keychain::storePath()), 0600u);
+}
+
+TEST_F(KeychainTest, EachHomeHasItsOwnKeychain) {
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("outer", "a", "s"));
+    {
+        TemporaryHome inner;
+        EXPECT_FALSE(Keychain::passwordForAccountService("a", "s"));
+    }
+    EXPECT_EQ(Keychain::passwordForAccountService("a", "s"), "outer");
+}
+
+}  // namespace
