@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given number of
+# seconds (default 60). Findings are written to build/fuzz/findings/.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+seconds=${1:-60}
+cd "$root"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQD_BUILD_TESTS=OFF -DQD_BUILD_FUZZERS=ON >/dev/null
+cmake --build build/fuzz -j "$jobs"
+mkdir -p build/fuzz/findings
+for t in build/fuzz/fuzz/fuzz_*; do
+  [[ -x "$t" ]] || continue
+  name=$(basename "$t")
+  mkdir -p "build/fuzz/corpus/$name"
+  "$t" -max_total_time="$seconds" -artifact_prefix=build/fuzz/findings/"$name"- "build/fuzz/corpus/$name"
+done
