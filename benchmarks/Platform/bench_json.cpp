@@ -49,19 +49,22 @@ void BM_ParseJSON(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseJSON)->Unit(benchmark::kMillisecond);
 
+// Every item fills a new object of the declared class named by the caller's data.
+std::vector<std::shared_ptr<NSObject>> fillObjects(const Array& items) {
+    std::vector<std::shared_ptr<NSObject>> objects;
+    objects.reserve(items.size());
+    for (const Value& item : items) {
+        auto o = NSObjectCreateByName("BenchItem");
+        o->setValuesForKeysWithDictionary(*item.dictionaryPtr());
+        objects.push_back(std::move(o));
+    }
+    return objects;
+}
+
 void BM_FillDeclaredObjects(benchmark::State& state) {
     auto parsed = JSON::parse(document());
     const Array& items = *(*parsed)["items"].arrayPtr();
-    for (auto _ : state) {
-        std::vector<std::shared_ptr<BenchItem>> objects;
-        objects.reserve(items.size());
-        for (const Value& item : items) {
-            auto o = std::make_shared<BenchItem>();
-            o->setValuesForKeysWithDictionary(*item.dictionaryPtr());
-            objects.push_back(std::move(o));
-        }
-        benchmark::DoNotOptimize(objects);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(fillObjects(items));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(items.size()));
 }
 BENCHMARK(BM_FillDeclaredObjects)->Unit(benchmark::kMillisecond);
@@ -70,14 +73,7 @@ void BM_ParseAndFill(benchmark::State& state) {
     const std::string& doc = document();
     for (auto _ : state) {
         auto parsed = JSON::parse(doc);
-        std::vector<std::shared_ptr<NSObject>> objects;
-        objects.reserve(kItems);
-        for (const Value& item : *(*parsed)["items"].arrayPtr()) {
-            auto o = NSObjectCreateByName("BenchItem");
-            o->setValuesForKeysWithDictionary(*item.dictionaryPtr());
-            objects.push_back(std::move(o));
-        }
-        benchmark::DoNotOptimize(objects);
+        benchmark::DoNotOptimize(fillObjects(*(*parsed)["items"].arrayPtr()));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
 }
