@@ -4,6 +4,10 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 seconds=${1:-60}
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh needs clang with libFuzzer (Debian package clang)" >&2
+  exit 1
+fi
 cd "$root"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQD_BUILD_TESTS=OFF -DQD_BUILD_FUZZERS=ON >/dev/null

@@ -32,7 +32,7 @@ UConverter* gb18030() {
 }
 
 std::optional<std::string> encodeGB18030(std::string_view utf8) {
-    if (!isValidUTF8(utf8)) return std::nullopt;
+    if (!isValidUTF8(utf8) || utf8.size() >= size_t(INT32_MAX / 8)) return std::nullopt;
     UConverter* c = gb18030();
     if (!c) return std::nullopt;
     icu::UnicodeString u = foundation_detail::toUnicode(utf8);
@@ -46,7 +46,7 @@ std::optional<std::string> encodeGB18030(std::string_view utf8) {
 
 std::optional<std::string> decodeGB18030(std::string_view bytes) {
     UConverter* c = gb18030();
-    if (!c) return std::nullopt;
+    if (!c || bytes.size() >= size_t(INT32_MAX / 2)) return std::nullopt;
     icu::UnicodeString u;
     UChar* buffer = u.getBuffer(int32_t(bytes.size()) + 1);
     UErrorCode status = U_ZERO_ERROR;
