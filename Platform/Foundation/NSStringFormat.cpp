@@ -14,7 +14,7 @@ namespace {
 // Widths and precisions beyond this are clamped: a bad format never asks for huge texts.
 constexpr int kMaxWidth = 4096;
 
-struct Spec {
+struct Directive {
     std::string flags;  // subset of "-+ #0"
     int width = -1;
     int precision = -1;
@@ -36,18 +36,18 @@ bool readNumber(std::string_view f, size_t& i, int& out) {
     return true;
 }
 
-std::string cformat(const std::string& spec, auto value) {
+std::string cformat(const std::string& directive, auto value) {
     char small[128];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    int n = std::snprintf(small, sizeof small, directive.c_str(), value);
     if (n < 0) return {};
     if (size_t(n) < sizeof small) return std::string(small, size_t(n));
     std::string out(size_t(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), directive.c_str(), value);
     out.resize(size_t(n));
     return out;
 }
 
-std::string specText(const Spec& s, const char* length, char conversion) {
+std::string directiveText(const Directive& s, const char* length, char conversion) {
     std::string out = "%" + s.flags;
     if (s.width >= 0) out += std::to_string(s.width);
     if (s.precision >= 0) out += "." + std::to_string(s.precision);
@@ -57,7 +57,7 @@ std::string specText(const Spec& s, const char* length, char conversion) {
 }
 
 // Pads or cuts a text counted in UTF-16 units.
-std::string padText(std::string text, const Spec& s) {
+std::string padText(std::string text, const Directive& s) {
     if (s.precision >= 0 && length(text) > size_t(s.precision)) text = substringToIndex(text, size_t(s.precision));
     if (s.width > 0) {
         size_t n = length(text);
@@ -69,14 +69,14 @@ std::string padText(std::string text, const Spec& s) {
     return text;
 }
 
-std::string formatSigned(const Spec& s, const Value& v) {
+std::string formatSigned(const Directive& s, const Value& v) {
     int64_t n = v.longLongValue();
     if (s.length == "hh") n = int8_t(n);
     else if (s.length == "h") n = int16_t(n);
-    return cformat(specText(s, "ll", s.conversion == 'i' ? 'd' : s.conversion), static_cast<long long>(n));
+    return cformat(directiveText(s, "ll", s.conversion == 'i' ? 'd' : s.conversion), static_cast<long long>(n));
 }
 
-std::string formatUnsigned(const Spec& s, const Value& v) {
+std::string formatUnsigned(const Directive& s, const Value& v) {
     uint64_t n;
     if (v.kind() == Value::Kind::UInt) {
         n = v.unsignedLongLongValue();
@@ -88,14 +88,14 @@ std::string formatUnsigned(const Spec& s, const Value& v) {
     }
     if (s.length == "hh") n = uint8_t(n);
     else if (s.length == "h") n = uint16_t(n);
-    return cformat(specText(s, "ll", s.conversion), static_cast<unsigned long long>(n));
+    return cformat(directiveText(s, "ll", s.conversion), static_cast<unsigned long long>(n));
 }
 
-std::string formatCharacter(const Spec& s, const Value& v) {
+std::string formatCharacter(const Directive& s, const Value& v) {
     int64_t c = v.longLongValue();
     std::string text;
     if (c > 0 && c <= 0x10FFFF) foundation_detail::appendUTF8(text, char32_t(c));
-    Spec noPrecision = s;
+    Directive noPrecision = s;
     noPrecision.precision = -1;
     return padText(std::move(text), noPrecision);
 }
@@ -120,7 +120,7 @@ std::string stringWithFormatArguments(std::string_view f, std::span<const Value>
         }
         out.append(f.substr(i, percent - i));
         size_t p = percent + 1;
-        Spec s;
+        Directive s;
 
         // Position: "%2$@".
         int position = 0;
@@ -201,10 +201,10 @@ std::string stringWithFormatArguments(std::string_view f, std::span<const Value>
         case 'g':
         case 'G':
         case 'a':
-        case 'A': out += cformat(specText(s, "", s.conversion), argument(position).doubleValue()); break;
+        case 'A': out += cformat(directiveText(s, "", s.conversion), argument(position).doubleValue()); break;
         case 'p': {
             const Value& v = argument(position);
-            out += cformat(specText(s, "", 'p'), static_cast<const void*>(v.object().get()));
+            out += cformat(directiveText(s, "", 'p'), static_cast<const void*>(v.object().get()));
             break;
         }
         case 'n': argument(position); break;  // never writes anywhere
