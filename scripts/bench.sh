@@ -6,4 +6,5 @@ bash "$root/scripts/install-deps.sh"
 cd "$root"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build/bench -j "$jobs"
-for b in build/bench/benchmarks/*/bench_*; do [[ -x "$b" ]] && "$b" "$@"; done
+# Benchmarks sit at any depth below benchmarks/, mirroring the source tree.
+while IFS= read -r b; do "$b" "$@"; done < <(find build/bench/benchmarks -type f -name 'bench_*' -perm -u+x | sort)

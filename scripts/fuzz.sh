@@ -13,9 +13,9 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DQD_BUILD_TESTS=OFF -DQD_BUILD_FUZZERS=ON >/dev/null
 cmake --build build/fuzz -j "$jobs"
 mkdir -p build/fuzz/findings
-for t in build/fuzz/fuzz/fuzz_*; do
-  [[ -x "$t" ]] || continue
+# Fuzz targets sit at any depth below fuzz/, mirroring the source tree.
+while IFS= read -r t; do
   name=$(basename "$t")
   mkdir -p "build/fuzz/corpus/$name"
   "$t" -max_total_time="$seconds" -artifact_prefix=build/fuzz/findings/"$name"- "build/fuzz/corpus/$name"
-done
+done < <(find build/fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort)
