@@ -4,6 +4,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,7 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
 public:
     Value root;
     bool tooDeep = false;
+    bool numberTooBig = false;
 
     bool Null() { return add(Value::null()); }
     bool Bool(bool b) { return add(Value(b)); }
@@ -26,6 +28,37 @@ public:
         return add(Value(u));
     }
     bool Double(double d) { return add(Value(d)); }
+    // Numbers arrive as their text and are converted here, exactly (the library's own
+    // conversion of extreme exponents runs into undefined behaviour).
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        std::string_view t(s, n);
+        const char* end = t.data() + t.size();
+        if (t.find_first_of(".eE") == std::string_view::npos) {
+            if (!t.empty() && t[0] == '-') {
+                int64_t v = 0;
+                auto r = std::from_chars(t.data(), end, v);
+                if (r.ec == std::errc() && r.ptr == end) return Int64(v);
+            } else {
+                uint64_t v = 0;
+                auto r = std::from_chars(t.data(), end, v);
+                if (r.ec == std::errc() && r.ptr == end) return Uint64(v);
+            }
+            // Beyond 64 bits: a double, as below.
+        }
+        double d = 0;
+        auto r = std::from_chars(t.data(), end, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            size_t e = t.find_first_of("eE");
+            bool tiny = e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
+            if (!tiny) {
+                numberTooBig = true;
+                return false;
+            }
+            return add(Value(t[0] == '-' ? -0.0 : 0.0));
+        }
+        if (r.ec != std::errc() || r.ptr != end) return false;
+        return add(Value(d));
+    }
     bool String(const char* s, rapidjson::SizeType n, bool) { return add(Value(std::string(s, n))); }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
         frames_.back().key.assign(s, n);
@@ -163,11 +196,12 @@ Result<Value> parse(std::string_view text) {
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
-                               rapidjson::kParseFullPrecisionFlag;
+                               rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::ParseResult result = reader.Parse<flags>(stream, builder);
     if (!result) {
-        std::string message = builder.tooDeep ? std::string("JSON nested too deeply")
-                                              : std::string(rapidjson::GetParseError_En(result.Code()));
+        std::string message = builder.tooDeep        ? std::string("JSON nested too deeply")
+                              : builder.numberTooBig ? std::string("Number too big to be stored in double")
+                                                     : std::string(rapidjson::GetParseError_En(result.Code()));
         message += " (at offset " + std::to_string(result.Offset()) + ")";
         return NSError::make(kErrorDomain, kErrorCode, message);
     }

@@ -31,7 +31,10 @@ enum class PropertyType { Bool, Integer, Unsigned, Float, Double, String, Option
 struct PropertyInfo {
     std::string name;
     PropertyType type = PropertyType::Value;
-    Class objectClass = nullptr;  // element class for Object / ObjectArray
+    // Element class for Object / ObjectArray, asked on use: a class may hold properties of
+    // its own class or of a class that refers back to it, so it cannot be fixed while
+    // the tables are being built.
+    Class (*objectClass)() = nullptr;
     std::function<Value(const NSObject&)> get;
     // Applies the platform's conversions; a value that does not fit leaves the property unchanged.
     std::function<void(NSObject&, const Value&)> set;

@@ -139,8 +139,8 @@ template <class T>
 concept HasPropertyTraits = requires { PropertyTraits<T>::type; };
 
 template <class T>
-Class propertyElementClass() {
-    if constexpr (requires { PropertyTraits<T>::elementClass(); }) return PropertyTraits<T>::elementClass();
+auto propertyElementClass() -> Class (*)() {
+    if constexpr (requires { PropertyTraits<T>::elementClass(); }) return &PropertyTraits<T>::elementClass;
     else return nullptr;
 }
 

@@ -41,8 +41,10 @@ public:
     Dictionary() = default;
     Dictionary(std::initializer_list<std::pair<std::string, Value>> init);
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    using Entries = std::vector<std::pair<std::string, Value>>;
+    // Defined after Value, which must be complete for them.
+    size_t size() const;
+    bool empty() const;
 
     // nullptr when absent.
     const Value* find(std::string_view key) const;
@@ -55,9 +57,9 @@ public:
     bool remove(std::string_view key);
     void clear();
 
-    const std::vector<std::pair<std::string, Value>>& entries() const { return entries_; }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    const Entries& entries() const { return entries_; }
+    Entries::const_iterator begin() const;
+    Entries::const_iterator end() const;
     std::vector<std::string> allKeys() const;
 
     bool operator==(const Dictionary& other) const;
@@ -68,7 +70,7 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     void reindex();
-    std::vector<std::pair<std::string, Value>> entries_;
+    Entries entries_;
     std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;
 };
 
@@ -177,6 +179,11 @@ private:
                                  std::shared_ptr<Dictionary>, std::shared_ptr<NSObject>>;
     Storage v_;
 };
+
+inline size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline Dictionary::Entries::const_iterator Dictionary::begin() const { return entries_.begin(); }
+inline Dictionary::Entries::const_iterator Dictionary::end() const { return entries_.end(); }
 
 // Text conversions shared by Value and by property setters.
 namespace text {

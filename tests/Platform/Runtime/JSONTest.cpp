@@ -29,3 +29,33 @@ TEST(JSON, BadInputIsAnErrorNotACrash) {
     EXPECT_FALSE(JSON::parse(deep).ok());
     EXPECT_TRUE(JSON::parse(" 42 ").ok());
 }
+
+TEST(JSON, NumbersAtTheEdgesReadExactly) {
+    struct Row {
+        const char* text;
+        Value::Kind kind;
+        double value;
+    } rows[] = {
+        {"1e-279300085", Value::Kind::Double, 0.0},  // far below the smallest double
+        {"0.0e-5", Value::Kind::Double, 0.0},
+        {"0e0", Value::Kind::Double, 0.0},
+        {"2.2250738585072011e-308", Value::Kind::Double, 2.2250738585072011e-308},
+        {"4.9e-324", Value::Kind::Double, 4.9e-324},
+        {"1.7976931348623157e308", Value::Kind::Double, 1.7976931348623157e308},
+        {"0.1", Value::Kind::Double, 0.1},
+        {"123456789012345678901234567890", Value::Kind::Double, 1.2345678901234568e29},
+        {"-9223372036854775808", Value::Kind::Int, -9223372036854775808.0},
+        {"-9223372036854775809", Value::Kind::Double, -9223372036854775808.0},
+        {"18446744073709551615", Value::Kind::UInt, 18446744073709551615.0},
+        {"18446744073709551616", Value::Kind::Double, 18446744073709551616.0},
+    };
+    for (auto& r : rows) {
+        auto v = JSON::parse(r.text);
+        ASSERT_TRUE(v.ok()) << r.text;
+        EXPECT_EQ(v->kind(), r.kind) << r.text;
+        EXPECT_EQ(v->doubleValue(), r.value) << r.text;
+    }
+    EXPECT_EQ(JSON::parse("-9223372036854775808")->longLongValue(), INT64_MIN);
+    EXPECT_FALSE(JSON::parse("1e400").ok());
+    EXPECT_FALSE(JSON::parse("1.8e308").ok());
+}

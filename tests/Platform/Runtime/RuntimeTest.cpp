@@ -35,6 +35,27 @@ public:
     void hidden() {}
 };
 
+// A tree node and two classes that refer to each other: their tables must build.
+class RTNode : public NSObject {
+    QD_CLASS(RTNode, NSObject)
+public:
+    std::string name;
+    std::shared_ptr<RTNode> parent;
+    std::vector<std::shared_ptr<RTNode>> children;
+};
+
+class RTPeerB;
+class RTPeerA : public NSObject {
+    QD_CLASS(RTPeerA, NSObject)
+public:
+    std::shared_ptr<RTPeerB> peer;
+};
+class RTPeerB : public NSObject {
+    QD_CLASS(RTPeerB, NSObject)
+public:
+    std::shared_ptr<RTPeerA> peer;
+};
+
 class RTAbstract : public NSObject {
     QD_CLASS(RTAbstract, NSObject)
 public:
@@ -57,6 +78,22 @@ QD_REGISTER_CLASS(RTItem, b) {
     b.selector("describeNumber:", &RTItem::describeNumber);
 }
 QD_IMPLEMENT_CLASS(RTAbstract)
+QD_PROPERTIES(RTNode, name, parent, children)
+QD_PROPERTIES(RTPeerA, peer)
+QD_PROPERTIES(RTPeerB, peer)
+
+TEST(Registry, ClassesHoldingTheirOwnClassOrEachOther) {
+    auto root = std::make_shared<RTNode>();
+    auto leaf = NSObjectCreateByName("RTNode");
+    ASSERT_TRUE(leaf);
+    root->setValueForKey(Value::array({Value(leaf)}), "children");
+    leaf->setValueForKey(Value(root), "parent");
+    EXPECT_EQ(root->children.size(), 1u);
+    EXPECT_EQ(RTNode::staticClass()->property("children")->objectClass(), RTNode::staticClass());
+    EXPECT_EQ(RTPeerA::staticClass()->property("peer")->objectClass(), RTPeerB::staticClass());
+    EXPECT_EQ(RTPeerB::staticClass()->property("peer")->objectClass(), RTPeerA::staticClass());
+    std::static_pointer_cast<RTNode>(leaf)->parent.reset();  // no cycle left behind
+}
 
 TEST(Registry, LookupAndKindTests) {
     Class item = NSClassFromString("RTItem");

@@ -1,0 +1,77 @@
+#include "Platform/Foundation/Base64.h"
+
+#include <array>
+
+namespace Base64 {
+
+namespace {
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::array<int8_t, 256> makeTable() {
+    std::array<int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = int8_t(i);
+    return t;
+}
+constexpr std::array<int8_t, 256> kTable = makeTable();
+}  // namespace
+
+std::string encode(std::string_view bytes, Lines lines) {
+    std::string out;
+    size_t groups = (bytes.size() + 2) / 3;
+    out.reserve(groups * 4 + groups / 8);
+    size_t column = 0;
+    auto put = [&](char c) {
+        if (lines == Lines::Wrap64CRLF && column == 64) {
+            out += "\r\n";
+            column = 0;
+        }
+        out += c;
+        ++column;
+    };
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        put(kAlphabet[v >> 18]);
+        put(kAlphabet[(v >> 12) & 63]);
+        put(kAlphabet[(v >> 6) & 63]);
+        put(kAlphabet[v & 63]);
+    }
+    size_t rest = bytes.size() - i;
+    if (rest) {
+        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | (rest == 2 ? uint32_t(uint8_t(bytes[i + 1])) << 8 : 0);
+        put(kAlphabet[v >> 18]);
+        put(kAlphabet[(v >> 12) & 63]);
+        put(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
+        put('=');
+    }
+    return out;
+}
+
+Bytes decode(std::string_view text) {
+    Bytes out;
+    out.reserve(text.size() * 3 / 4);
+    uint32_t acc = 0;
+    int count = 0;
+    for (unsigned char c : text) {
+        int v = kTable[c];
+        if (v < 0) continue;
+        acc = acc << 6 | uint32_t(v);
+        if (++count == 4) {
+            out.push_back(uint8_t(acc >> 16));
+            out.push_back(uint8_t(acc >> 8));
+            out.push_back(uint8_t(acc));
+            acc = 0;
+            count = 0;
+        }
+    }
+    if (count == 2) {
+        out.push_back(uint8_t(acc >> 4));
+    } else if (count == 3) {
+        out.push_back(uint8_t(acc >> 10));
+        out.push_back(uint8_t(acc >> 2));
+    }
+    return out;
+}
+
+}  // namespace Base64
