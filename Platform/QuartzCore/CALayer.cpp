@@ -141,7 +141,12 @@ void renderLayerContent(CALayer& l, CGContext& ctx) {
 }  // namespace
 
 CALayer::~CALayer() {
-    for (auto& s : sublayers_) s->superlayer_.reset();
+    for (auto& s : sublayers_) s->superlayer_ = nullptr;
+}
+
+std::shared_ptr<CALayer> CALayer::superlayer() const {
+    if (!superlayer_) return nullptr;
+    return std::static_pointer_cast<CALayer>(superlayer_->weak_from_this().lock());
 }
 
 // ---------------------------------------------------------------- geometry
@@ -216,11 +221,7 @@ void CALayer::setFrame(const CGRect& rect) {
 
 std::vector<const CALayer*> CALayer::ancestry() const {
     std::vector<const CALayer*> chain;
-    for (const CALayer* l = this; l;) {
-        chain.push_back(l);
-        auto s = l->superlayer_.lock();
-        l = s.get();
-    }
+    for (const CALayer* l = this; l; l = l->superlayer_) chain.push_back(l);
     return chain;
 }
 
@@ -289,11 +290,12 @@ CGRect CALayer::convertRectFromLayer(const CGRect& r, const CALayer* layer) cons
 // ---------------------------------------------------------------- tree
 
 void CALayer::detachFromSuper() {
-    auto s = superlayer_.lock();
+    CALayer* s = superlayer_;
     if (!s) return;
     auto& v = s->sublayers_;
+    // The caller holds a reference, so erasing does not destroy this layer.
     v.erase(std::remove_if(v.begin(), v.end(), [this](auto& l) { return l.get() == this; }), v.end());
-    superlayer_.reset();
+    superlayer_ = nullptr;
 }
 
 void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) { insertSublayerAtIndex(layer, SIZE_MAX); }
@@ -304,7 +306,7 @@ void CALayer::insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, size_
     keep->detachFromSuper();
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + ptrdiff_t(index), keep);
-    keep->superlayer_ = std::static_pointer_cast<CALayer>(shared_from_this());
+    keep->superlayer_ = this;
     setNeedsLayout();
 }
 
@@ -334,20 +336,20 @@ void CALayer::replaceSublayerWith(const std::shared_ptr<CALayer>& old, const std
 }
 
 void CALayer::removeFromSuperlayer() {
-    auto keep = std::static_pointer_cast<CALayer>(shared_from_this());
+    auto keep = weak_from_this().lock();
     detachFromSuper();
 }
 
 std::shared_ptr<CALayer> CALayer::rootLayer() {
-    auto l = std::static_pointer_cast<CALayer>(shared_from_this());
-    while (auto s = l->superlayer()) l = s;
-    return l;
+    CALayer* l = this;
+    while (l->superlayer_) l = l->superlayer_;
+    return std::static_pointer_cast<CALayer>(l->weak_from_this().lock());
 }
 
 bool CALayer::isDescendantOf(const CALayer* other) const {
     if (!other) return false;
-    for (auto s = superlayer(); s; s = s->superlayer())
-        if (s.get() == other) return true;
+    for (CALayer* s = superlayer_; s; s = s->superlayer_)
+        if (s == other) return true;
     return false;
 }
 
@@ -386,7 +388,7 @@ void CALayer::layoutPendingLayers() {
         pendingLayout().clear();
         for (auto& w : pending)
             if (auto l = w.lock())
-                if (l->needsLayout_ || l->superlayer()) l->rootLayer()->layoutIfNeeded();
+                if (auto root = l->rootLayer()) root->layoutIfNeeded();
     }
 }
 

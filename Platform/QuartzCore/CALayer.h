@@ -103,7 +103,9 @@ public:
     void setName(std::string n) { name_ = std::move(n); }
 
     // ---- tree
-    std::shared_ptr<CALayer> superlayer() const { return superlayer_.lock(); }
+    // Null while the superlayer is still being constructed.
+    std::shared_ptr<CALayer> superlayer() const;
+    CALayer* superlayerPointer() const { return superlayer_; }
     const std::vector<std::shared_ptr<CALayer>>& sublayers() const { return sublayers_; }
     void addSublayer(const std::shared_ptr<CALayer>& layer);
     // index is clamped to the number of sublayers.
@@ -215,7 +217,7 @@ private:
     CGFloat shadowRadius_ = 3;
     std::string name_;
 
-    std::weak_ptr<CALayer> superlayer_;
+    CALayer* superlayer_ = nullptr;  // the superlayer owns this layer and clears the link when it goes
     std::vector<std::shared_ptr<CALayer>> sublayers_;
     CALayerDelegate* delegate_ = nullptr;
     bool needsLayout_ = false;
