@@ -1,16 +1,15 @@
 #include "Platform/QuartzCore/CAClock.h"
 
-#include <utility>
-#include <vector>
+#include <algorithm>
 
-// Until the run loop lands: a clock that stands still and callbacks that wait.
-namespace {
-std::vector<std::pair<double, std::function<void()>>>& queue() {
-    static std::vector<std::pair<double, std::function<void()>>> q;
-    return q;
+#include "Platform/RunLoop/Clock.h"
+#include "Platform/RunLoop/NSRunLoop.h"
+
+double CACurrentMediaTime() { return Clock::currentTime(); }
+
+void CAScheduleAtTime(double time, std::function<void()> fn) {
+    double delay = std::max(0.0, time - Clock::currentTime());
+    NSRunLoop::mainRunLoop()->performBlockAfterDelay(delay, std::move(fn));
 }
-}  // namespace
 
-double CACurrentMediaTime() { return 0; }
-void CAScheduleAtTime(double time, std::function<void()> fn) { queue().emplace_back(time, std::move(fn)); }
-void CAPostToMainLoop(std::function<void()> fn) { queue().emplace_back(0, std::move(fn)); }
+void CAPostToMainLoop(std::function<void()> fn) { NSRunLoop::mainRunLoop()->post(std::move(fn)); }

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "Platform/QuartzCore/CAClock.h"
+#include "Platform/RunLoop/InteractionEvents.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/UIKit/UIEvent.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UITouch.h"
@@ -28,7 +31,7 @@ void UIApplication::resetForTesting() {
     schemes_ = {"http", "https", "mailto", "itms", "itms-apps"};
     remoteTypes_ = UIRemoteNotificationTypeNone;
     backgroundTasks_.clear();
-    while (ignoring_ > 0) endIgnoringInteractionEvents();
+    while (InteractionEvents::isIgnoring()) InteractionEvents::endIgnoring();
 }
 
 // ---------------------------------------------------------------- windows
@@ -58,11 +61,9 @@ void UIApplication::windowBecameKey(UIWindow* window) {
 
 // ---------------------------------------------------------------- touches
 
-void UIApplication::beginIgnoringInteractionEvents() { ++ignoring_; }
-void UIApplication::endIgnoringInteractionEvents() {
-    if (ignoring_ > 0) --ignoring_;
-}
-bool UIApplication::isIgnoringInteractionEvents() const { return ignoring_ > 0; }
+void UIApplication::beginIgnoringInteractionEvents() { InteractionEvents::beginIgnoring(); }
+void UIApplication::endIgnoringInteractionEvents() { InteractionEvents::endIgnoring(); }
+bool UIApplication::isIgnoringInteractionEvents() const { return InteractionEvents::isIgnoring(); }
 
 void UIApplication::sendEvent(UIEvent* event) {
     if (!event || isIgnoringInteractionEvents()) return;
@@ -230,8 +231,8 @@ void UIApplication::simulateRemoteNotificationRegistrationFailure(const std::sha
 }
 
 void UIApplication::postNotification(const char* name, NSObject* sender, const Value& userInfo) {
-    // Delivered through the notification centre once the run loop provides it.
-    (void)name, (void)sender, (void)userInfo;
+    Value object = sender ? Value(sender->weak_from_this().lock()) : Value();
+    NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(name, object, userInfo);
 }
 
 int UIApplicationMain(int, char**, const std::string&, const std::string& delegateClassName) {
@@ -239,5 +240,7 @@ int UIApplicationMain(int, char**, const std::string&, const std::string& delega
     auto object = NSObjectCreateByName(delegateClassName);
     if (auto d = std::dynamic_pointer_cast<UIApplicationDelegate>(object)) app->setDelegate(d);
     app->simulateLaunchWithOptions();
+    NSRunLoop::mainRunLoop()->run();
+    app->simulateTerminate();
     return 0;
 }

@@ -173,9 +173,8 @@ private:
     unsigned remoteTypes_ = UIRemoteNotificationTypeNone;
     std::map<UIBackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
     UIBackgroundTaskIdentifier nextTask_ = 1;
-    int ignoring_ = 0;
 };
 
 // Creates the application and its delegate (by class name, through the runtime),
-// launches it and runs the main run loop until the application terminates.
+// launches it and runs the main run loop until it is stopped.
 int UIApplicationMain(int argc, char** argv, const std::string& principalClassName, const std::string& delegateClassName);
