@@ -57,8 +57,6 @@ void UIPanGestureRecognizer::touchesCancelled(const UITouchSet&, UIEvent*) {
     setState(hasRecognized() ? UIGestureRecognizerStateCancelled : UIGestureRecognizerStateFailed);
 }
 
-void UIPanGestureRecognizer::reset() { start_ = last_ = previous_ = {}; }
-
 CGPoint UIPanGestureRecognizer::translationInView(const UIView* view) const {
     return vectorInView({last_.x - start_.x, last_.y - start_.y}, view, window_.lock().get());
 }

@@ -15,7 +15,8 @@ public:
     unsigned maximumNumberOfTouches() const { return maxTouches_; }
     void setMaximumNumberOfTouches(unsigned n) { maxTouches_ = n; }
 
-    // The movement since the gesture started (or since the translation was last set).
+    // The movement since the gesture started (or since the translation was last set);
+    // kept after the gesture ends until the next one begins.
     CGPoint translationInView(const UIView* view) const;
     void setTranslationInView(CGPoint translation, const UIView* view);
     // Points per second over the last move.
@@ -25,7 +26,6 @@ public:
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
-    void reset() override;
 
 private:
     unsigned minTouches_ = 1, maxTouches_ = ~0u;
