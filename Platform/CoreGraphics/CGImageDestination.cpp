@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include <jpeglib.h>
+
+#include "Platform/CoreGraphics/JpegErrorManager.h"
 #include <png.h>
 
 Result<Bytes> CGImageEncodePNG(const CGImage& image) {
@@ -28,22 +30,6 @@ Result<Bytes> CGImageEncodePNG(const CGImage& image) {
     return out;
 }
 
-namespace {
-
-struct JpegErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX] = {0};
-};
-
-void jpegErrorExit(j_common_ptr cinfo) {
-    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-}  // namespace
-
 Result<Bytes> CGImageEncodeJPEG(const CGImage& image, double quality) {
     if (!std::isfinite(quality)) quality = 1;
     quality = std::clamp(quality, 0.0, 1.0);
@@ -58,8 +44,7 @@ Result<Bytes> CGImageEncodeJPEG(const CGImage& image, double quality) {
     }
     jpeg_compress_struct cinfo;
     JpegErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = jpegErrorExit;
+    cinfo.err = err.install();
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     if (setjmp(err.jump)) {

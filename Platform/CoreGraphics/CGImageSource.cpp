@@ -6,6 +6,8 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+
+#include "Platform/CoreGraphics/JpegErrorManager.h"
 #include <png.h>
 
 namespace {
@@ -67,30 +69,10 @@ Result<std::shared_ptr<CGImageSource>> CGImageSource::decodePNG(const uint8_t* d
 
 // ---------------------------------------------------------------- JPEG
 
-namespace {
-
-struct JpegErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX] = {0};
-};
-
-void jpegErrorExit(j_common_ptr cinfo) {
-    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-void jpegSilence(j_common_ptr, int) {}
-
-}  // namespace
-
 Result<std::shared_ptr<CGImageSource>> CGImageSource::decodeJPEG(const uint8_t* data, size_t size) {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = jpegErrorExit;
-    err.pub.emit_message = jpegSilence;
+    cinfo.err = err.install();
     // Everything that must be freed on a decoding error lives outside the jump.
     std::vector<uint8_t> pixels;
     std::vector<uint8_t> row;
