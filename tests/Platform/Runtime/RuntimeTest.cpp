@@ -274,3 +274,29 @@ TEST(Values, ContainersShareAndCompare) {
     EXPECT_EQ(Value::array({1, Value::dictionary({{"a b", "c"}})}).description(),
               "(\n    1,\n    {\n        \"a b\" = c;\n    }\n)");
 }
+
+TEST(Ownership, WeakRefExpiresWithItsObjectEvenWhenTakenInAConstructor) {
+    struct Child;
+    struct Parent : NSObject {
+        std::shared_ptr<Child> child;
+        Parent();
+    };
+    struct Child : NSObject {
+        WeakRef<Parent> parent;
+    };
+    Parent::Parent() : child(std::make_shared<Child>()) { child->parent = WeakRef<Parent>(this); }
+
+    std::shared_ptr<Child> child;
+    {
+        auto parent = std::make_shared<Parent>();
+        child = parent->child;
+        EXPECT_EQ(child->parent.get(), parent.get());
+        EXPECT_EQ(child->parent.lock(), parent);
+    }
+    EXPECT_EQ(child->parent.get(), nullptr);
+    EXPECT_EQ(child->parent.lock(), nullptr);
+    NSObject unowned;
+    WeakRef<NSObject> ref(&unowned);
+    EXPECT_EQ(ref.get(), &unowned);
+    EXPECT_EQ(ref.lock(), nullptr);  // not owned by a shared_ptr
+}
