@@ -275,20 +275,22 @@ TEST(Values, ContainersShareAndCompare) {
               "(\n    1,\n    {\n        \"a b\" = c;\n    }\n)");
 }
 
-TEST(Ownership, WeakRefExpiresWithItsObjectEvenWhenTakenInAConstructor) {
-    struct Child;
-    struct Parent : NSObject {
-        std::shared_ptr<Child> child;
-        Parent();
-    };
-    struct Child : NSObject {
-        WeakRef<Parent> parent;
-    };
-    Parent::Parent() : child(std::make_shared<Child>()) { child->parent = WeakRef<Parent>(this); }
+namespace {
+struct WRChild;
+struct WRParent : NSObject {
+    std::shared_ptr<WRChild> child;
+    WRParent();
+};
+struct WRChild : NSObject {
+    WeakRef<WRParent> parent;
+};
+WRParent::WRParent() : child(std::make_shared<WRChild>()) { child->parent = WeakRef<WRParent>(this); }
+}  // namespace
 
-    std::shared_ptr<Child> child;
+TEST(Ownership, WeakRefExpiresWithItsObjectEvenWhenTakenInAConstructor) {
+    std::shared_ptr<WRChild> child;
     {
-        auto parent = std::make_shared<Parent>();
+        auto parent = std::make_shared<WRParent>();
         child = parent->child;
         EXPECT_EQ(child->parent.get(), parent.get());
         EXPECT_EQ(child->parent.lock(), parent);
