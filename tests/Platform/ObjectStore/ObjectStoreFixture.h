@@ -16,13 +16,13 @@ namespace objectstore_test {
 
 // Session 1—n Message (cascade), Message 1—1 Location, Session n—m Person,
 // Session.latestMessage without inverse.
-inline std::shared_ptr<NSManagedObjectModel> makeChatModel(int version = 1) {
+inline std::shared_ptr<NSManagedObjectModel> makeChatModel(int version = 1, NSDeleteRule messagesRule = NSDeleteRule::Cascade) {
     auto model = std::make_shared<NSManagedObjectModel>(version);
     auto& session = model->addEntity("TSession");
     session.addAttribute("sessionId", NSAttributeType::String).setIndexed(true);
     session.addAttribute("unreadCount", NSAttributeType::Integer32, Value(0));
     session.addAttribute("latestTime", NSAttributeType::Date);
-    session.addRelationship("messages", "TMessage", "session", true, NSDeleteRule::Cascade);
+    session.addRelationship("messages", "TMessage", "session", true, messagesRule);
     session.addRelationship("members", "TPerson", "sessions", true, NSDeleteRule::Nullify);
     session.addRelationship("latestMessage", "TMessage", "", false, NSDeleteRule::Nullify);
 
