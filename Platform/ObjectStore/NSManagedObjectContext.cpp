@@ -55,15 +55,21 @@ size_t NSManagedObjectContext::pendingCount(const NSEntityDescription& entity) c
 
 // ---------------------------------------------------------------- objects
 
-std::shared_ptr<NSManagedObject> NSManagedObjectContext::makeObject(const NSEntityDescription& entity, int64_t key, bool fault) {
+std::shared_ptr<NSManagedObject> NSManagedObjectContext::makeObject(const NSEntityDescription& entity, int64_t key, bool fault,
+                                                                    Row* row) {
     auto obj = std::static_pointer_cast<NSManagedObject>(entity.objectClass()->createInstance());
     obj->entity_ = &entity;
     obj->id_ = NSManagedObjectID(&entity, key);
     obj->context_ = this;
     obj->fault_ = fault;
     size_t nA = entity.attributes().size(), nO = entity.toOneRelationships().size();
-    obj->values_.resize(nA);
-    obj->toOnes_.assign(nO, 0);
+    if (row) {  // a fetched row: its values become the object's
+        obj->values_ = std::move(row->values);
+        obj->toOnes_ = std::move(row->toOnes);
+    } else {
+        obj->values_.resize(nA);
+        obj->toOnes_.assign(nO, 0);
+    }
     obj->dirty_.assign(nA + nO, false);
     obj->toManyCaches_.resize(entity.toManyRelationships().size());
     registered_[obj->id_] = obj;
@@ -163,9 +169,7 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::objectForRow(const NSEn
         if (o->pending_ == Pending::None || o->fault_) applyRow(*o, row, true);
         return o;
     }
-    auto o = makeObject(entity, row.key, false);
-    applyRow(*o, row, false);
-    return o;
+    return makeObject(entity, row.key, false, &row);
 }
 
 void NSManagedObjectContext::fulfillFault(NSManagedObject& object) {
@@ -570,10 +574,12 @@ std::vector<std::shared_ptr<NSManagedObject>> NSManagedObjectContext::deletedObj
 // ---------------------------------------------------------------- save
 
 Status NSManagedObjectContext::writeChanges() {
+    // Rows in key order per table: appends to the tables' B-trees, and the event's order.
+    std::sort(pending_.begin(), pending_.end(), [](auto& a, auto& b) { return byEntityAndKey(a->id_, b->id_); });
+    for (size_t i = 0; i < pending_.size(); ++i) pending_[i]->pendingIndex_ = i;
     std::vector<NSManagedObject*> order;
     order.reserve(pending_.size());
     for (auto& p : pending_) order.push_back(p.get());
-    std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return byEntityAndKey(a->id_, b->id_); });
     NSPersistentStoreCoordinator::SaveBatch batch;
     for (auto* o : order) {
         NSPersistentStoreCoordinator::SaveBatch::Row row{o->entity_, o->id_.primaryKey(), &o->values_, &o->toOnes_, &o->dirty_};
@@ -684,8 +690,6 @@ Status NSManagedObjectContext::save() {
         std::fill(o->dirty_.begin(), o->dirty_.end(), false);
         if (deleted) detach(*o);
     }
-    for (auto* list : {&event.insertedObjects, &event.updatedObjects, &event.deletedObjects})
-        std::sort(list->begin(), list->end(), byEntityAndKey);
     done.clear();
 
     std::vector<NSManagedObjectID> changed = event.insertedObjects;

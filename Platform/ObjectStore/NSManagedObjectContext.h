@@ -110,7 +110,8 @@ private:
 
     bool ready();
     size_t pendingCount(const NSEntityDescription& entity) const;
-    std::shared_ptr<NSManagedObject> makeObject(const NSEntityDescription& entity, int64_t key, bool fault);
+    std::shared_ptr<NSManagedObject> makeObject(const NSEntityDescription& entity, int64_t key, bool fault,
+                                                NSPersistentStoreCoordinator::StoredRow* row = nullptr);
     std::shared_ptr<NSManagedObject> objectForRow(const NSEntityDescription& entity, NSPersistentStoreCoordinator::StoredRow& row);
     void applyRow(NSManagedObject& object, NSPersistentStoreCoordinator::StoredRow& row, bool keepChanges);
     void setPending(NSManagedObject& object, Pending state);

@@ -64,6 +64,8 @@ Status NSPersistentStoreCoordinator::addPersistentStoreAtPath(const std::string&
         }
         insertSQL_.push_back("INSERT INTO " + quoteIdentifier(e->name()) + " (" + cols + ") VALUES (" + params + ")");
     }
+    rowColumnsT0_.clear();
+    for (auto& e : model_->entities()) rowColumnsT0_.push_back(rowColumns(*e, "t0"));
     db_ = std::move(*db);
     path_ = path;
     return Ok{};
@@ -93,6 +95,7 @@ int64_t NSPersistentStoreCoordinator::allocateKey(const NSEntityDescription& ent
 }
 
 std::string NSPersistentStoreCoordinator::rowColumns(const NSEntityDescription& e, const std::string& alias) const {
+    if (alias == "t0" && e.entityIndex() < rowColumnsT0_.size()) return rowColumnsT0_[e.entityIndex()];
     std::string out = alias + ".\"Z_PK\"";
     for (auto& a : e.attributes()) out += ", " + alias + "." + quoteIdentifier(a->name());
     for (auto* r : e.toOneRelationships()) out += ", " + alias + "." + quoteIdentifier(r->name());

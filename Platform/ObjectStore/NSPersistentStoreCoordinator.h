@@ -90,6 +90,7 @@ private:
     std::string path_;
     std::unique_ptr<std::atomic<int64_t>[]> nextKeys_;
     std::vector<std::string> insertSQL_;
+    std::vector<std::string> rowColumnsT0_;  // rowColumns(entity, "t0"), made once
 };
 
 // SQL text of an identifier taken from the model (always quoted).
