@@ -1,0 +1,43 @@
+#include "Platform/RunLoop/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+class SystemClock final : public Clock {
+public:
+    double now() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    double timeIntervalSince1970() const override {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    }
+    void sleepUntil(double deadline) override {
+        double left = deadline - now();
+        if (!(left > 0)) return;
+        if (std::isinf(left)) left = 365.0 * 24 * 3600;
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+std::atomic<std::shared_ptr<Clock>>& slot() {
+    static auto* s = new std::atomic<std::shared_ptr<Clock>>(Clock::system());
+    return *s;
+}
+
+}  // namespace
+
+std::shared_ptr<Clock> Clock::system() {
+    static const std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
+    return clock;
+}
+
+std::shared_ptr<Clock> Clock::current() { return slot().load(); }
+
+void Clock::setCurrent(std::shared_ptr<Clock> clock) { slot().store(clock ? std::move(clock) : system()); }

@@ -1,0 +1,142 @@
+#include "Platform/RunLoop/NSThread.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "Platform/RunLoop/Clock.h"
+
+QD_IMPLEMENT_CLASS(NSThread)
+
+namespace {
+
+// The thread object of the calling thread. For a thread the platform did not start,
+// the object is made on first use and its run loop is closed when the thread exits.
+struct CurrentThreadSlot {
+    std::shared_ptr<NSThread> thread;
+    ~CurrentThreadSlot() {
+        if (thread && !thread->isMain()) thread->runLoop()->close();
+    }
+};
+thread_local CurrentThreadSlot tlsCurrent;
+
+bool callerIsMainThread() {
+    // On Linux the process's first thread has the process id as its thread id.
+    thread_local const bool isMain = ::syscall(SYS_gettid) == ::getpid();
+    return isMain;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- thread dictionary
+
+Value NSThread::ThreadDictionary::objectForKey(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    return entries_.get(key);
+}
+
+void NSThread::ThreadDictionary::setObjectForKey(Value value, std::string key) {
+    Value old;  // released outside the lock
+    std::lock_guard lock(mutex_);
+    if (Value* slot = entries_.find(key)) {
+        old = std::move(*slot);
+        *slot = std::move(value);
+    } else {
+        entries_.set(std::move(key), std::move(value));
+    }
+}
+
+void NSThread::ThreadDictionary::removeObjectForKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    entries_.remove(key);
+}
+
+// ---------------------------------------------------------------- thread objects
+
+NSThread::NSThread() : runLoop_(std::make_shared<NSRunLoop>()) {}
+
+NSThread::NSThread(std::function<void()> block) : block_(std::move(block)), runLoop_(std::make_shared<NSRunLoop>()) {}
+
+NSThread::NSThread(AdoptTag, bool isMain) : runLoop_(std::make_shared<NSRunLoop>()), isMain_(isMain) {
+    state_ = State::Executing;
+}
+
+NSThread::~NSThread() {
+    runLoop_->close();
+    if (thread_.joinable()) {
+        // The last reference went away on the thread itself, as it ends: nothing waits for it.
+        if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+        else thread_.join();
+    }
+}
+
+void NSThread::bindCurrent(const std::shared_ptr<NSThread>& thread) { tlsCurrent.thread = thread; }
+
+std::shared_ptr<NSThread> NSThread::mainThread() {
+    // Never destroyed: other threads may still ask for it while the process exits.
+    static auto* main = [] {
+        auto thread = std::shared_ptr<NSThread>(new NSThread(AdoptTag{}, true));
+        thread->name_ = "main";
+        thread->runLoop_->bindToThread(thread, true);
+        return new std::shared_ptr<NSThread>(std::move(thread));
+    }();
+    return *main;
+}
+
+std::shared_ptr<NSThread> NSThread::currentThread() {
+    if (tlsCurrent.thread) return tlsCurrent.thread;
+    if (callerIsMainThread()) {
+        tlsCurrent.thread = mainThread();
+        return tlsCurrent.thread;
+    }
+    auto thread = std::shared_ptr<NSThread>(new NSThread(AdoptTag{}, false));
+    thread->runLoop_->bindToThread(thread, false);
+    tlsCurrent.thread = thread;
+    return thread;
+}
+
+bool NSThread::isMainThread() { return callerIsMainThread(); }
+
+std::shared_ptr<NSThread> NSThread::detachNewThreadWithBlock(std::function<void()> block) {
+    auto thread = std::make_shared<NSThread>(std::move(block));
+    thread->start();
+    return thread;
+}
+
+void NSThread::sleepForTimeInterval(double seconds) {
+    auto clock = Clock::current();
+    clock->sleepUntil(clock->now() + (seconds > 0 ? seconds : 0));
+}
+
+void NSThread::start() {
+    State expected = State::Created;
+    if (!state_.compare_exchange_strong(expected, State::Executing)) return;
+    auto self = std::static_pointer_cast<NSThread>(shared_from_this());
+    runLoop_->bindToThread(self, false);
+    std::lock_guard lock(joinMutex_);
+    thread_ = std::thread([self]() mutable {
+        bindCurrent(self);
+        self->main();
+        self->runLoop_->close();
+        self->state_ = State::Finished;
+        // The slot of the current thread keeps the object until the thread exits.
+        self.reset();
+    });
+}
+
+void NSThread::main() {
+    if (block_) {
+        block_();
+        return;
+    }
+    runLoop_->run();
+}
+
+void NSThread::cancel() {
+    cancelled_ = true;
+    runLoop_->threadWasCancelled();
+}
+
+void NSThread::join() {
+    std::lock_guard lock(joinMutex_);
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
