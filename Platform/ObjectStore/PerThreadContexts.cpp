@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/RunLoop/NSThread.h"
+
 QD_IMPLEMENT_CLASS(PerThreadContexts)
 
 namespace {
@@ -11,6 +14,11 @@ uint64_t currentThreadIdentity() {
     return id;
 }
 }  // namespace
+
+PerThreadContexts::MainThread PerThreadContexts::MainThread::mainRunLoop() {
+    return {[] { return NSThread::isMainThread(); },
+            [](std::function<void()> fn) { NSRunLoop::mainRunLoop()->post(std::move(fn)); }};
+}
 
 PerThreadContexts::PerThreadContexts(std::shared_ptr<NSPersistentStoreCoordinator> coordinator, MainThread mainThread)
     : coordinator_(std::move(coordinator)), main_(std::move(mainThread)) {}

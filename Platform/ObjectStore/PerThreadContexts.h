@@ -1,8 +1,8 @@
 // One context per thread over one coordinator: the main thread's context, and
 // for every other thread its own, made on first use. Every save of another
-// thread's context is merged into the main context on the main thread (queued
-// there when the save happens elsewhere), so that main-thread fetched-results
-// controllers follow the workers' saves.
+// thread's context is merged into the main context on the main thread (posted
+// to the main run loop when the save happens elsewhere), so that main-thread
+// fetched-results controllers follow the workers' saves.
 //
 // Threads are told apart by an identity that is never reused, so a new thread
 // never finds a finished thread's context. Create it with std::make_shared.
@@ -23,9 +23,12 @@ public:
     struct MainThread {
         std::function<bool()> isMainThread;
         std::function<void(std::function<void()>)> performOnMain;
+        // The process's main thread and its main run loop.
+        static MainThread mainRunLoop();
     };
 
-    PerThreadContexts(std::shared_ptr<NSPersistentStoreCoordinator> coordinator, MainThread mainThread);
+    explicit PerThreadContexts(std::shared_ptr<NSPersistentStoreCoordinator> coordinator,
+                               MainThread mainThread = MainThread::mainRunLoop());
     ~PerThreadContexts() override;
 
     const std::shared_ptr<NSPersistentStoreCoordinator>& coordinator() const { return coordinator_; }

@@ -1,47 +1,14 @@
 #include "ObjectStoreFixture.h"
 
-#include <deque>
-#include <mutex>
 #include <thread>
 
 #include "Platform/ObjectStore/NSFetchedResultsController.h"
 #include "Platform/ObjectStore/PerThreadContexts.h"
+#include "Platform/RunLoop/NSRunLoop.h"
 
 using namespace objectstore_test;
 
 namespace {
-
-// Stands in for the main run loop: calls queued from other threads run when
-// the test thread drains the queue.
-class MainQueue {
-public:
-    PerThreadContexts::MainThread mainThread() {
-        return {[this] { return std::this_thread::get_id() == main_; },
-                [this](std::function<void()> fn) {
-                    std::lock_guard lock(mutex_);
-                    queue_.push_back(std::move(fn));
-                }};
-    }
-    size_t drain() {
-        size_t n = 0;
-        while (true) {
-            std::function<void()> fn;
-            {
-                std::lock_guard lock(mutex_);
-                if (queue_.empty()) return n;
-                fn = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            fn();
-            ++n;
-        }
-    }
-
-private:
-    std::thread::id main_ = std::this_thread::get_id();
-    std::mutex mutex_;
-    std::deque<std::function<void()>> queue_;
-};
 
 struct Recorder : NSFetchedResultsControllerDelegate {
     std::vector<std::string> calls;
@@ -63,7 +30,8 @@ class FetchedResultsTest : public ObjectStoreTest {
 protected:
     void SetUp() override {
         ObjectStoreTest::SetUp();
-        contexts = std::make_shared<PerThreadContexts>(coordinator, mainQueue.mainThread());
+        mainLoop->runUntilIdle();
+        contexts = std::make_shared<PerThreadContexts>(coordinator);
         main = contexts->mainContext();
         auto s = session("vovudura-alice", main);
         for (int i : {10, 20, 30}) message(s, i, "m" + std::to_string(i), main);
@@ -98,7 +66,9 @@ protected:
         worker.join();
     }
 
-    MainQueue mainQueue;
+    void TearDown() override { EXPECT_EQ(mainLoop->runUntilIdle(), 0u) << "a merge was left on the main run loop"; }
+
+    std::shared_ptr<NSRunLoop> mainLoop = NSRunLoop::mainRunLoop();
     std::shared_ptr<PerThreadContexts> contexts;
     std::shared_ptr<NSManagedObjectContext> main;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
@@ -115,7 +85,7 @@ TEST_F(FetchedResultsTest, AWorkerSaveIsMergedOnTheMainThreadAndReportedAsOneIns
         message(alice, 25, "from worker", ctx);
     });
     EXPECT_TRUE(recorder->calls.empty());  // nothing until the main thread runs the merge
-    EXPECT_EQ(mainQueue.drain(), 1u);
+    EXPECT_EQ(mainLoop->runUntilIdle(), 1u);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will", "insert from worker ->1", "did"}));
     EXPECT_EQ(strings(frc->fetchedObjects(), "content"), (std::vector<std::string>{"m30", "from worker", "m20", "m10"}));
     EXPECT_EQ(frc->objectAtIndexPath(NSIndexPath(0, 1))->valueForKey("index").intValue(), 25);
@@ -143,14 +113,14 @@ TEST_F(FetchedResultsTest, UpdatesAndMovesCarryOldAndNewIndexPaths) {
         rows[0]->setValueForKey(Value(40), "index");       // m10 moves to the top
         rows[1]->setValueForKey(Value("m20 edited"), "content");  // stays, updated
     });
-    mainQueue.drain();
+    mainLoop->runUntilIdle();
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will", "move m10 2>0", "update m20 edited 1>2", "did"}));
     EXPECT_EQ(strings(frc->fetchedObjects(), "content"), (std::vector<std::string>{"m10", "m30", "m20 edited"}));
 
     // A change outside the results reports nothing.
     recorder->calls.clear();
     onWorker([&](auto& ctx) { fetch("TMessage", KeyPath("index") == 99, {}, ctx).at(0)->setValueForKey(Value("x"), "content"); });
-    mainQueue.drain();
+    mainLoop->runUntilIdle();
     EXPECT_TRUE(recorder->calls.empty());
 }
 
@@ -161,7 +131,7 @@ TEST_F(FetchedResultsTest, MessagesMovingBetweenChatsAndAnOffsetWindow) {
         auto alice = fetch("TSession", KeyPath("sessionId") == "vovudura-alice", {}, ctx).at(0);
         fetch("TMessage", KeyPath("index") == 99, {}, ctx).at(0)->setRelatedObjectForKey(alice, "session");
     });
-    mainQueue.drain();
+    mainLoop->runUntilIdle();
     // Alice now has 99, 30, 20, 10: the window shows 30 and 20.
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will", "delete m10 1>-", "insert m30 ->0", "did"}));
     EXPECT_EQ(strings(frc->fetchedObjects(), "content"), (std::vector<std::string>{"m30", "m20"}));
@@ -175,7 +145,7 @@ TEST_F(FetchedResultsTest, AMergeKeepsTheMainContextsUnsavedChanges) {
         m->setValueForKey(Value("edited on worker"), "content");
         m->setValueForKey(Value(3), "status");
     });
-    mainQueue.drain();
+    mainLoop->runUntilIdle();
     EXPECT_EQ(rows[0]->valueForKey("content").stringValue(), "edited on main");  // unsaved change wins here
     EXPECT_EQ(rows[0]->valueForKey("status").intValue(), 3);                     // the rest follows the save
     ASSERT_TRUE(main->save());
@@ -190,7 +160,7 @@ TEST_F(FetchedResultsTest, AWorkerDeleteReachesTheMainContext) {
     auto alice = fetch("TSession", KeyPath("sessionId") == "vovudura-alice", {}, main).at(0);
     auto unsaved = message(alice, 50, "unsaved on main", main);  // refers to the session the worker deletes
     onWorker([&](auto& ctx) { ctx->deleteObject(fetch("TSession", KeyPath("sessionId") == "vovudura-alice", {}, ctx).at(0)); });
-    mainQueue.drain();
+    mainLoop->runUntilIdle();
     EXPECT_EQ(alice->managedObjectContext(), nullptr);
     ASSERT_FALSE(recorder->calls.empty());
     EXPECT_EQ(recorder->calls.front(), "will");
@@ -223,6 +193,6 @@ TEST_F(FetchedResultsTest, EachThreadHasItsOwnContextUntilItIsDiscarded) {
     message(fetch("TSession", KeyPath("sessionId") == "vovudura-alice", {}, first).at(0), 5, "late", first);
     std::thread t3([&] { EXPECT_TRUE(first->save()); });
     t3.join();
-    mainQueue.drain();
+    mainLoop->runUntilIdle();
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will", "insert late ->3", "did"}));
 }
