@@ -38,7 +38,10 @@ Status NSFetchedResultsController::performFetch() {
     auto result = context_->executeFetchRequest(*request_);
     if (!result) return result.error();
     objects_ = std::move(*result);
-    if (!fetched_) context_->registerFetchedResultsController(self<NSFetchedResultsController>());
+    // Only a shared controller can follow the context (it is held weakly there).
+    if (!fetched_)
+        if (auto shared = std::static_pointer_cast<NSFetchedResultsController>(weak_from_this().lock()))
+            context_->registerFetchedResultsController(shared);
     fetched_ = true;
     return Ok{};
 }
@@ -59,7 +62,7 @@ void NSFetchedResultsController::contextDidChange(const std::unordered_set<NSMan
     if (!fetched_) return;
     auto result = context_->executeFetchRequest(*request_);
     if (!result) return;  // the results stay as they were
-    auto keep = self<NSFetchedResultsController>();
+    auto keep = weak_from_this().lock();
     std::vector<std::shared_ptr<NSManagedObject>> now = std::move(*result);
     std::unordered_map<NSManagedObjectID, size_t> oldIndex, newIndex;
     for (size_t i = 0; i < objects_.size(); ++i) oldIndex.emplace(objects_[i]->objectID(), i);

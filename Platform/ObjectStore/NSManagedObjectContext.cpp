@@ -1,6 +1,7 @@
 #include "Platform/ObjectStore/NSManagedObjectContext.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Platform/ObjectStore/Detail/ResolvedPredicate.h"
 #include "Platform/ObjectStore/Detail/SQLQueryBuilder.h"
@@ -29,6 +30,18 @@ const NSRelationshipDescription* joinOwner(const NSManagedObjectModel& model, co
     return nullptr;
 }
 }  // namespace
+
+namespace {
+uint64_t nextContextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
+}  // namespace
+
+NSManagedObjectContext::NSManagedObjectContext() : serial_(nextContextSerial()) {}
+
+NSManagedObjectContext::NSManagedObjectContext(std::shared_ptr<NSPersistentStoreCoordinator> coordinator)
+    : coordinator_(std::move(coordinator)), serial_(nextContextSerial()) {}
 
 NSManagedObjectContext::~NSManagedObjectContext() {
     for (auto& [id, weak] : registered_)
@@ -550,24 +563,10 @@ Result<int64_t> NSManagedObjectContext::countForFetchRequest(const NSFetchReques
     return n;
 }
 
-std::vector<std::shared_ptr<NSManagedObject>> NSManagedObjectContext::insertedObjects() const {
+std::vector<std::shared_ptr<NSManagedObject>> NSManagedObjectContext::pendingObjects(Pending state) const {
     std::vector<std::shared_ptr<NSManagedObject>> out;
     for (auto& p : pending_)
-        if (p->isInserted()) out.push_back(p);
-    return out;
-}
-
-std::vector<std::shared_ptr<NSManagedObject>> NSManagedObjectContext::updatedObjects() const {
-    std::vector<std::shared_ptr<NSManagedObject>> out;
-    for (auto& p : pending_)
-        if (p->isUpdated()) out.push_back(p);
-    return out;
-}
-
-std::vector<std::shared_ptr<NSManagedObject>> NSManagedObjectContext::deletedObjects() const {
-    std::vector<std::shared_ptr<NSManagedObject>> out;
-    for (auto& p : pending_)
-        if (p->isDeleted()) out.push_back(p);
+        if (p->pending_ == state) out.push_back(p);
     return out;
 }
 
@@ -672,7 +671,7 @@ Status NSManagedObjectContext::save() {
     if (!status && isForeignKeyFailure(status.error()) && repairDanglingReferences()) status = writeChanges();
     if (!status) return status;
 
-    DidSaveEvent event{coordinator_, this, {}, {}, {}};
+    DidSaveEvent event{coordinator_, serial_, {}, {}, {}};
     auto done = std::move(pending_);
     pending_.clear();
     std::fill(pendingPerEntity_.begin(), pendingPerEntity_.end(), 0);
@@ -705,7 +704,7 @@ Status NSManagedObjectContext::save() {
 // ---------------------------------------------------------------- merge
 
 void NSManagedObjectContext::mergeChangesFromContextDidSaveNotification(const DidSaveEvent& event) {
-    if (!ready() || event.coordinator != coordinator_ || event.sender == this) return;
+    if (!ready() || event.coordinator != coordinator_ || event.sender == serial_) return;
     auto keep = self<NSManagedObjectContext>();
     KeySets deleted;
     for (auto& id : event.deletedObjects) {

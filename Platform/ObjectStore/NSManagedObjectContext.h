@@ -36,16 +36,15 @@ class NSManagedObjectContext : public NSObject {
 public:
     struct DidSaveEvent {
         std::shared_ptr<NSPersistentStoreCoordinator> coordinator;
-        const NSManagedObjectContext* sender = nullptr;  // identity only
+        uint64_t sender = 0;  // serial number of the saving context
         std::vector<NSManagedObjectID> insertedObjects;
         std::vector<NSManagedObjectID> updatedObjects;
         std::vector<NSManagedObjectID> deletedObjects;
     };
     using DidSaveObserver = std::function<void(const DidSaveEvent&)>;
 
-    NSManagedObjectContext() = default;
-    explicit NSManagedObjectContext(std::shared_ptr<NSPersistentStoreCoordinator> coordinator)
-        : coordinator_(std::move(coordinator)) {}
+    NSManagedObjectContext();
+    explicit NSManagedObjectContext(std::shared_ptr<NSPersistentStoreCoordinator> coordinator);
     ~NSManagedObjectContext() override;
 
     const std::shared_ptr<NSPersistentStoreCoordinator>& persistentStoreCoordinator() const { return coordinator_; }
@@ -65,9 +64,9 @@ public:
     Result<int64_t> countForFetchRequest(const NSFetchRequest& request);
     Status save();
     bool hasChanges() const { return !pending_.empty(); }
-    std::vector<std::shared_ptr<NSManagedObject>> insertedObjects() const;
-    std::vector<std::shared_ptr<NSManagedObject>> updatedObjects() const;
-    std::vector<std::shared_ptr<NSManagedObject>> deletedObjects() const;
+    std::vector<std::shared_ptr<NSManagedObject>> insertedObjects() const { return pendingObjects(Pending::Inserted); }
+    std::vector<std::shared_ptr<NSManagedObject>> updatedObjects() const { return pendingObjects(Pending::Updated); }
+    std::vector<std::shared_ptr<NSManagedObject>> deletedObjects() const { return pendingObjects(Pending::Deleted); }
 
     // The object of the id in this context: the registered one, else a fault
     // that loads its row on first access. nullptr for an id of another model.
@@ -108,6 +107,7 @@ private:
         std::unordered_map<std::pair<int64_t, int64_t>, bool, PairHash> pairs;  // (source, destination) -> added
     };
 
+    std::vector<std::shared_ptr<NSManagedObject>> pendingObjects(NSManagedObject::Pending state) const;
     bool ready();
     size_t pendingCount(const NSEntityDescription& entity) const;
     std::shared_ptr<NSManagedObject> makeObject(const NSEntityDescription& entity, int64_t key, bool fault,
@@ -139,4 +139,5 @@ private:
     std::vector<std::pair<int, DidSaveObserver>> observers_;
     int nextObserverToken_ = 1;
     bool storeReady_ = false;
+    const uint64_t serial_;  // never reused, unlike an address
 };

@@ -33,39 +33,32 @@ std::string constantText(const Value& v) {
 
 }  // namespace
 
-NSPredicate NSPredicate::truePredicate() {
+NSPredicate NSPredicate::compound(Kind kind, std::vector<NSPredicate> subpredicates) {
     auto n = std::make_shared<Node>();
-    n->kind = Kind::True;
+    n->kind = kind;
+    for (auto& p : subpredicates) {
+        // No predicate matches everything: nothing to add to an AND, true in an OR or NOT.
+        if (p.isNone() && kind == Kind::And) continue;
+        n->subpredicates.push_back(p.isNone() ? truePredicate() : std::move(p));
+    }
     return NSPredicate(std::move(n));
 }
 
-NSPredicate NSPredicate::falsePredicate() {
-    auto n = std::make_shared<Node>();
-    n->kind = Kind::False;
-    return NSPredicate(std::move(n));
-}
+NSPredicate NSPredicate::truePredicate() { return compound(Kind::True, {}); }
+NSPredicate NSPredicate::falsePredicate() { return compound(Kind::False, {}); }
 
 NSPredicate NSPredicate::andPredicateWithSubpredicates(std::vector<NSPredicate> subpredicates) {
-    auto n = std::make_shared<Node>();
-    n->kind = Kind::And;
-    for (auto& p : subpredicates)
-        if (!p.isNone()) n->subpredicates.push_back(std::move(p));
-    return NSPredicate(std::move(n));
+    return compound(Kind::And, std::move(subpredicates));
 }
 
 NSPredicate NSPredicate::orPredicateWithSubpredicates(std::vector<NSPredicate> subpredicates) {
-    auto n = std::make_shared<Node>();
-    n->kind = Kind::Or;
-    for (auto& p : subpredicates)
-        if (!p.isNone()) n->subpredicates.push_back(std::move(p));
-    return NSPredicate(std::move(n));
+    return compound(Kind::Or, std::move(subpredicates));
 }
 
 NSPredicate NSPredicate::notPredicateWithSubpredicate(NSPredicate predicate) {
-    auto n = std::make_shared<Node>();
-    n->kind = Kind::Not;
-    n->subpredicates.push_back(predicate.isNone() ? truePredicate() : std::move(predicate));
-    return NSPredicate(std::move(n));
+    std::vector<NSPredicate> one;
+    one.push_back(std::move(predicate));
+    return compound(Kind::Not, std::move(one));
 }
 
 NSPredicate NSPredicate::comparison(std::string keyPath, Modifier modifier, NSPredicateOperatorType op, Value value,

@@ -71,6 +71,7 @@ public:
 
 private:
     explicit NSPredicate(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+    static NSPredicate compound(Kind kind, std::vector<NSPredicate> subpredicates);
     std::shared_ptr<const Node> node_;
 };
 

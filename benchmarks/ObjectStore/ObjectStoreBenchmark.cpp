@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "Platform/ObjectStore/KeyPath.h"
@@ -162,13 +163,14 @@ BigStore& bigStore() {
     return store;
 }
 
-void BM_FetchNewest15_ObjectStore(benchmark::State& state) {
-    auto& store = bigStore();
-    auto ctx = std::make_shared<NSManagedObjectContext>(store.coordinator);  // like the main context
+// The newest 15 messages of one chat, in a context kept across fetches like the
+// main context; the predicate names the chat.
+void fetchNewest15(benchmark::State& state, const std::function<NSPredicate(int session)>& chat) {
+    auto ctx = std::make_shared<NSManagedObjectContext>(bigStore().coordinator);
     int s = 0;
     for (auto _ : state) {
         NSFetchRequest request("QVMessage");
-        request.setPredicate(KeyPath("session.sessionId") == "vovudura-s" + std::to_string(s++ % kSessions));
+        request.setPredicate(chat(s++ % kSessions));
         request.setSortDescriptors({NSSortDescriptor("index", false)});
         request.setFetchLimit(15);
         auto rows = ctx->executeFetchRequest(request);
@@ -176,21 +178,15 @@ void BM_FetchNewest15_ObjectStore(benchmark::State& state) {
         benchmark::DoNotOptimize(rows->front()->valueForKey("content"));
     }
 }
-BENCHMARK(BM_FetchNewest15_ObjectStore)->Unit(benchmark::kMicrosecond);
 
-void BM_FetchNewest15_RawSQLite(benchmark::State& state) {
-    auto& store = bigStore();
-    sqlite3* db = openRaw(store.path);
+// The same with one prepared statement; bind gives the chat's parameter.
+void fetchNewest15Raw(benchmark::State& state, const char* sql, const std::function<void(sqlite3_stmt*, int session)>& bind) {
+    sqlite3* db = openRaw(bigStore().path);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT m.\"Z_PK\", m.\"index\", m.\"messageId\", m.\"senderId\", m.\"content\", m.\"status\", "
-                       "m.\"isOutgoing\", m.\"time\", m.\"session\" FROM \"QVMessage\" m JOIN \"QVSession\" s ON s.\"Z_PK\" = "
-                       "m.\"session\" WHERE s.\"sessionId\" = ?1 ORDER BY m.\"index\" DESC LIMIT 15",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     int s = 0;
     for (auto _ : state) {
-        std::string id = "vovudura-s" + std::to_string(s++ % kSessions);
-        sqlite3_bind_text(st, 1, id.c_str(), int(id.size()), SQLITE_TRANSIENT);
+        bind(st, s++ % kSessions);
         int n = 0;
         std::vector<std::string> contents;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -204,53 +200,38 @@ void BM_FetchNewest15_RawSQLite(benchmark::State& state) {
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+std::string sessionId(int s) { return "vovudura-s" + std::to_string(s); }
+
+void BM_FetchNewest15_ObjectStore(benchmark::State& state) {
+    fetchNewest15(state, [](int s) { return KeyPath("session.sessionId") == sessionId(s); });
+}
+BENCHMARK(BM_FetchNewest15_ObjectStore)->Unit(benchmark::kMicrosecond);
+
+void BM_FetchNewest15_RawSQLite(benchmark::State& state) {
+    fetchNewest15Raw(state,
+                     "SELECT m.\"Z_PK\", m.\"index\", m.\"messageId\", m.\"senderId\", m.\"content\", m.\"status\", "
+                     "m.\"isOutgoing\", m.\"time\", m.\"session\" FROM \"QVMessage\" m JOIN \"QVSession\" s ON s.\"Z_PK\" = "
+                     "m.\"session\" WHERE s.\"sessionId\" = ?1 ORDER BY m.\"index\" DESC LIMIT 15",
+                     [](sqlite3_stmt* st, int s) { sqlite3_bind_text(st, 1, sessionId(s).c_str(), -1, SQLITE_TRANSIENT); });
 }
 BENCHMARK(BM_FetchNewest15_RawSQLite)->Unit(benchmark::kMicrosecond);
 
 // The same fetch given the session object: the (session, index) index then
 // yields the rows in order and SQLite reads only 15 of them.
 void BM_FetchNewest15BySessionObject_ObjectStore(benchmark::State& state) {
-    auto& store = bigStore();
-    auto ctx = std::make_shared<NSManagedObjectContext>(store.coordinator);
-    NSFetchRequest all("QVSession");
-    auto sessions = *ctx->executeFetchRequest(all);
-    int s = 0;
-    for (auto _ : state) {
-        NSFetchRequest request("QVMessage");
-        request.setPredicate(KeyPath("session") == Value(sessions[s++ % kSessions]));
-        request.setSortDescriptors({NSSortDescriptor("index", false)});
-        request.setFetchLimit(15);
-        auto rows = ctx->executeFetchRequest(request);
-        if (!rows || rows->size() != 15) std::abort();
-        benchmark::DoNotOptimize(rows->front()->valueForKey("content"));
-    }
+    auto ctx = std::make_shared<NSManagedObjectContext>(bigStore().coordinator);
+    auto sessions = *ctx->executeFetchRequest(NSFetchRequest("QVSession"));
+    fetchNewest15(state, [&](int s) { return KeyPath("session") == Value(sessions[s]); });
 }
 BENCHMARK(BM_FetchNewest15BySessionObject_ObjectStore)->Unit(benchmark::kMicrosecond);
 
 void BM_FetchNewest15BySessionKey_RawSQLite(benchmark::State& state) {
-    auto& store = bigStore();
-    sqlite3* db = openRaw(store.path);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT \"Z_PK\", \"index\", \"messageId\", \"senderId\", \"content\", \"status\", \"isOutgoing\", "
-                       "\"time\", \"session\" FROM \"QVMessage\" WHERE \"session\" = ?1 ORDER BY \"index\" DESC LIMIT 15",
-                       -1, &st, nullptr);
-    int s = 0;
-    for (auto _ : state) {
-        sqlite3_bind_int64(st, 1, 1 + s++ % kSessions);
-        int n = 0;
-        std::vector<std::string> contents;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            contents.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)));
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
-            ++n;
-        }
-        sqlite3_reset(st);
-        if (n != 15) std::abort();
-        benchmark::DoNotOptimize(contents);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    fetchNewest15Raw(state,
+                     "SELECT \"Z_PK\", \"index\", \"messageId\", \"senderId\", \"content\", \"status\", \"isOutgoing\", "
+                     "\"time\", \"session\" FROM \"QVMessage\" WHERE \"session\" = ?1 ORDER BY \"index\" DESC LIMIT 15",
+                     [](sqlite3_stmt* st, int s) { sqlite3_bind_int64(st, 1, 1 + s); });
 }
 BENCHMARK(BM_FetchNewest15BySessionKey_RawSQLite)->Unit(benchmark::kMicrosecond);
 

@@ -117,7 +117,8 @@ Result<ResolvedPredicate::Node> resolveComparison(const NSEntityDescription& ent
 
     auto convert = [&](const Value& v) -> Result<Value> {
         auto c = convertConstant(v, &out.target, isCount);
-        if (!c) return invalid(where + ": value " + v.description() + " does not fit");
+        // The value itself stays out of the message: it may be a secret.
+        if (!c) return invalid(where + ": a value of the wrong type");
         if (out.fold && c->isString()) return Value(foldText(c->stringValue(), out.fold));
         return *c;
     };

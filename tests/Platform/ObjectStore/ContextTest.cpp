@@ -158,7 +158,7 @@ TEST_F(ObjectStoreTest, DeletingAParentCascadesToItsChildrenAndNullifiesTheRest)
 }
 
 TEST_F(ObjectStoreTest, DenyRuleFailsTheSaveAndKeepsEverything) {
-    auto c = openStore(makeChatModel(1, NSDeleteRule::Deny), "deny.db");
+    auto c = openStore(makeChatModel({.messagesRule = NSDeleteRule::Deny}), "deny.db");
     auto ctx = std::make_shared<NSManagedObjectContext>(c);
     auto s = session("s", ctx);
     message(s, 1, "still here", ctx);

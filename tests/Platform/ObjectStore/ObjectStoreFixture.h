@@ -14,27 +14,39 @@
 
 namespace objectstore_test {
 
+struct ChatModelOptions {
+    int version = 1;
+    NSDeleteRule messagesRule = NSDeleteRule::Cascade;
+    NSAttributeType contentType = NSAttributeType::String;
+    // The second schema: a session draft with a default and a session group
+    // (new entity), message "rating" dropped, "index" 64-bit, "isOutgoing" a number.
+    bool secondSchema = false;
+};
+
 // Session 1—n Message (cascade), Message 1—1 Location, Session n—m Person,
 // Session.latestMessage without inverse.
-inline std::shared_ptr<NSManagedObjectModel> makeChatModel(int version = 1, NSDeleteRule messagesRule = NSDeleteRule::Cascade) {
-    auto model = std::make_shared<NSManagedObjectModel>(version);
+inline std::shared_ptr<NSManagedObjectModel> makeChatModel(ChatModelOptions o = {}) {
+    auto model = std::make_shared<NSManagedObjectModel>(o.version);
     auto& session = model->addEntity("TSession");
     session.addAttribute("sessionId", NSAttributeType::String).setIndexed(true);
     session.addAttribute("unreadCount", NSAttributeType::Integer32, Value(0));
     session.addAttribute("latestTime", NSAttributeType::Date);
-    session.addRelationship("messages", "TMessage", "session", true, messagesRule);
+    if (o.secondSchema) session.addAttribute("draft", NSAttributeType::String, Value("(none)"));
+    session.addRelationship("messages", "TMessage", "session", true, o.messagesRule);
     session.addRelationship("members", "TPerson", "sessions", true, NSDeleteRule::Nullify);
     session.addRelationship("latestMessage", "TMessage", "", false, NSDeleteRule::Nullify);
+    if (o.secondSchema) session.addRelationship("group", "TGroup", "sessions", false, NSDeleteRule::Nullify);
 
     auto& message = model->addEntity("TMessage");
-    message.addAttribute("index", NSAttributeType::Integer32);
+    message.addAttribute("index", o.secondSchema ? NSAttributeType::Integer64 : NSAttributeType::Integer32);
     message.addAttribute("messageId", NSAttributeType::Integer64);
-    message.addAttribute("content", NSAttributeType::String);
+    message.addAttribute("content", o.contentType);
     message.addAttribute("status", NSAttributeType::Integer32, Value(0));
-    message.addAttribute("isOutgoing", NSAttributeType::Boolean, Value(false));
+    if (o.secondSchema) message.addAttribute("isOutgoing", NSAttributeType::Integer32);
+    else message.addAttribute("isOutgoing", NSAttributeType::Boolean, Value(false));
     message.addAttribute("time", NSAttributeType::Date);
     message.addAttribute("payload", NSAttributeType::Binary);
-    message.addAttribute("rating", NSAttributeType::Double);
+    if (!o.secondSchema) message.addAttribute("rating", NSAttributeType::Double);
     message.addRelationship("session", "TSession", "messages", false, NSDeleteRule::Nullify);
     message.addRelationship("location", "TLocation", "message", false, NSDeleteRule::Cascade);
     message.addFetchIndex({"session", "index"});
@@ -47,6 +59,12 @@ inline std::shared_ptr<NSManagedObjectModel> makeChatModel(int version = 1, NSDe
     person.addAttribute("user_id", NSAttributeType::String);
     person.addAttribute("name", NSAttributeType::String);
     person.addRelationship("sessions", "TSession", "members", true, NSDeleteRule::Nullify);
+
+    if (o.secondSchema) {
+        auto& group = model->addEntity("TGroup");
+        group.addAttribute("name", NSAttributeType::String);
+        group.addRelationship("sessions", "TSession", "group", true, NSDeleteRule::Nullify);
+    }
     return model;
 }
 

@@ -91,6 +91,10 @@ protected:
             {"AND of nothing matches everything", "TSession", NSPredicate::andPredicateWithSubpredicates({}), "sessionId",
              {"cnhkelpo-carol", "vovudura-alice", "vovudura-bob"}},
             {"false", "TSession", NSPredicate::falsePredicate(), "sessionId", {}},
+            {"OR with no predicate matches everything", "TSession",
+             NSPredicate::orPredicateWithSubpredicates({NSPredicate::falsePredicate(), NSPredicate()}), "sessionId",
+             {"cnhkelpo-carol", "vovudura-alice", "vovudura-bob"}},
+            {"NOT of no predicate matches nothing", "TSession", !NSPredicate(), "sessionId", {}},
         };
     }
 

@@ -31,47 +31,6 @@ std::string sqliteScalar(const std::string& path, const std::string& sql) {
     return out;
 }
 
-// Version 2 of the chat model: a new attribute with a default, a new entity
-// with a relationship, "rating" dropped, "index" widened to 64 bits,
-// "isOutgoing" read as a number.
-std::shared_ptr<NSManagedObjectModel> makeChatModelV2() {
-    auto model = std::make_shared<NSManagedObjectModel>(2);
-    auto& session = model->addEntity("TSession");
-    session.addAttribute("sessionId", NSAttributeType::String).setIndexed(true);
-    session.addAttribute("unreadCount", NSAttributeType::Integer32, Value(0));
-    session.addAttribute("latestTime", NSAttributeType::Date);
-    session.addAttribute("draft", NSAttributeType::String, Value("(none)"));
-    session.addRelationship("messages", "TMessage", "session", true, NSDeleteRule::Cascade);
-    session.addRelationship("members", "TPerson", "sessions", true, NSDeleteRule::Nullify);
-    session.addRelationship("latestMessage", "TMessage", "", false, NSDeleteRule::Nullify);
-    session.addRelationship("group", "TGroup", "sessions", false, NSDeleteRule::Nullify);
-
-    auto& message = model->addEntity("TMessage");
-    message.addAttribute("index", NSAttributeType::Integer64);
-    message.addAttribute("messageId", NSAttributeType::Integer64);
-    message.addAttribute("content", NSAttributeType::String);
-    message.addAttribute("status", NSAttributeType::Integer32, Value(0));
-    message.addAttribute("isOutgoing", NSAttributeType::Integer32);
-    message.addAttribute("time", NSAttributeType::Date);
-    message.addAttribute("payload", NSAttributeType::Binary);
-    message.addRelationship("session", "TSession", "messages", false, NSDeleteRule::Nullify);
-    message.addRelationship("location", "TLocation", "message", false, NSDeleteRule::Cascade);
-
-    auto& location = model->addEntity("TLocation");
-    location.addAttribute("name", NSAttributeType::String);
-    location.addRelationship("message", "TMessage", "location", false, NSDeleteRule::Nullify);
-
-    auto& person = model->addEntity("TPerson");
-    person.addAttribute("user_id", NSAttributeType::String);
-    person.addAttribute("name", NSAttributeType::String);
-    person.addRelationship("sessions", "TSession", "members", true, NSDeleteRule::Nullify);
-
-    auto& group = model->addEntity("TGroup");
-    group.addAttribute("name", NSAttributeType::String);
-    group.addRelationship("sessions", "TSession", "group", true, NSDeleteRule::Nullify);
-    return model;
-}
-
 }  // namespace
 
 TEST_F(ObjectStoreTest, NewStoreUsesWALAndReopensWithTheSameModel) {
@@ -96,7 +55,7 @@ TEST_F(ObjectStoreTest, MigrationKeepsRowsAndRelationships) {
     context.reset();
     coordinator.reset();
 
-    auto v2 = std::make_shared<NSPersistentStoreCoordinator>(makeChatModelV2());
+    auto v2 = std::make_shared<NSPersistentStoreCoordinator>(makeChatModel({.version = 2, .secondSchema = true}));
     auto st = v2->addPersistentStoreAtPath(folder.file("message.db"));
     ASSERT_TRUE(st) << st.error()->localizedDescription();
     auto ctx = std::make_shared<NSManagedObjectContext>(v2);
@@ -115,7 +74,7 @@ TEST_F(ObjectStoreTest, MigrationKeepsRowsAndRelationships) {
     ASSERT_TRUE(ctx->save());
     EXPECT_EQ(fetch("TSession", KeyPath("group.name") == "friends", {}, ctx).size(), 1u);
     // The old model cannot open the newer store.
-    EXPECT_EQ(errorCode(openAt(makeChatModel(1), folder.file("message.db"))), int64_t(ObjectStoreErrorCode::IncompatibleStore));
+    EXPECT_EQ(errorCode(openAt(makeChatModel(), folder.file("message.db"))), int64_t(ObjectStoreErrorCode::IncompatibleStore));
 }
 
 TEST_F(ObjectStoreTest, AStoreThatCannotBeMigratedIsReportedAndLeftUntouched) {
@@ -125,14 +84,12 @@ TEST_F(ObjectStoreTest, AStoreThatCannotBeMigratedIsReportedAndLeftUntouched) {
     coordinator.reset();
     const std::string path = folder.file("message.db");
 
-    auto changedType = makeChatModel(2);
-    const_cast<NSAttributeDescription&>(*changedType->entities()[1]->attributeNamed("content")) =
-        NSAttributeDescription("content", NSAttributeType::Date);
+    auto changedType = makeChatModel({.version = 2, .contentType = NSAttributeType::Date});
     EXPECT_EQ(errorCode(openAt(changedType, path)), int64_t(ObjectStoreErrorCode::MigrationFailed));
 
     NSPersistentStoreOptions noMigration;
     noMigration.migratePersistentStoresAutomatically = false;
-    EXPECT_EQ(errorCode(openAt(makeChatModelV2(), path, noMigration)), int64_t(ObjectStoreErrorCode::MigrationRequired));
+    EXPECT_EQ(errorCode(openAt(makeChatModel({.version = 2, .secondSchema = true}), path, noMigration)), int64_t(ObjectStoreErrorCode::MigrationRequired));
 
     auto again = openStore(makeChatModel());
     ASSERT_TRUE(again);
