@@ -338,3 +338,27 @@ TEST_F(ObjectStoreTest, ContextsOnSeveralThreadsShareOneStore) {
     EXPECT_EQ(fetch("TMessage").size(), 400u);
     EXPECT_EQ(fetch("TSession").size(), 20u);
 }
+
+namespace {
+// The row class of the entity TPerson: found by the entity's name.
+class TPerson : public NSManagedObject {
+    QD_CLASS(TPerson, NSManagedObject)
+public:
+    std::string name() const { return valueForKey("name").stringValue(); }
+    void setName(const std::string& n) { setValueForKey(Value(n), "name"); }
+};
+QD_IMPLEMENT_CLASS(TPerson)
+}  // namespace
+
+TEST_F(ObjectStoreTest, ObjectsAreMadeWithTheRowClassOfTheirEntity) {
+    auto p = std::dynamic_pointer_cast<TPerson>(context->insertNewObjectForEntityForName("TPerson"));
+    ASSERT_TRUE(p);
+    p->setName("Zoë");
+    EXPECT_TRUE(std::dynamic_pointer_cast<NSManagedObject>(session("s")));  // no row class: NSManagedObject
+    ASSERT_TRUE(context->save());
+    auto other = std::make_shared<NSManagedObjectContext>(coordinator);
+    auto back = std::dynamic_pointer_cast<TPerson>(fetch("TPerson", {}, {}, other).at(0));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name(), "Zoë");
+    EXPECT_EQ(back->className(), "TPerson");
+}
