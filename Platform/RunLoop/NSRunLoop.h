@@ -39,6 +39,7 @@
 
 #include "Platform/Runtime/NSObject.h"
 
+class Clock;
 class NSTimer;
 class NSThread;
 
@@ -101,6 +102,8 @@ public:
     // ----- used by the clock, threads and timers
     // The earliest date of a scheduled timer.
     std::optional<double> nextTimerDate() const;
+    // True when a timer due by the date is scheduled or one is firing right now.
+    bool hasTimerDueBy(double date) const;
     // True while a run of this loop is active on its thread.
     bool isRunning() const { return runDepth_.load() > 0; }
     // Wakes a waiting run so that it looks at the clock and its queue again.
@@ -135,6 +138,7 @@ private:
     void scheduleTimer(const std::shared_ptr<NSTimer>& timer, double date);
     void unscheduleTimer(NSTimer& timer);
     size_t runPass();
+    void fireAndReschedule(const std::shared_ptr<NSTimer>& timer, Clock& clock);
     bool shouldReturn(bool* stopFlagConsumed = nullptr);
     // Waits until something may be ready: a queued call, the limit date or the next timer
     // (clock scale), or the real-time deadline.
@@ -147,6 +151,7 @@ private:
     std::vector<PerformRequest> performRequests_;
     uint64_t nextSeq_ = 1;
     uint64_t wakeCount_ = 0;
+    int firing_ = 0;
     bool stopRequested_ = false;
     bool closed_ = false;
     std::atomic<bool> cancelled_{false};

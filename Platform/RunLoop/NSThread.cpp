@@ -114,6 +114,7 @@ void NSThread::start() {
     runLoop_->bindToThread(self, false);
     std::lock_guard lock(joinMutex_);
     thread_ = std::thread([self]() mutable {
+        self->runningId_ = std::this_thread::get_id();
         bindCurrent(self);
         self->main();
         self->runLoop_->close();
@@ -137,6 +138,7 @@ void NSThread::cancel() {
 }
 
 void NSThread::join() {
+    if (runningId_.load() == std::this_thread::get_id()) return;
     std::lock_guard lock(joinMutex_);
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    if (thread_.joinable()) thread_.join();
 }

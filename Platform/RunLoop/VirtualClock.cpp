@@ -10,10 +10,7 @@ namespace {
 // at the same instant for ever.
 constexpr int kMaxPassesPerStep = 100000;
 
-bool isDue(const NSRunLoop& loop, double t) {
-    auto next = loop.nextTimerDate();
-    return next && *next <= t;
-}
+bool isDue(const NSRunLoop& loop, double t) { return loop.hasTimerDueBy(t); }
 }  // namespace
 
 VirtualClock::VirtualClock(double startSince1970) : wallAtZero_(startSince1970) {}
