@@ -1,0 +1,22 @@
+// How the failure-safe store calls report a failure: one log line made of the
+// call's text and the error, then the error to the caller's out-parameter.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Platform/ObjectStore/ObjectStoreError.h"
+#include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
+
+namespace storefailure {
+
+inline void report(const char* format, const std::shared_ptr<NSError>& error, std::shared_ptr<NSError>* out = nullptr) {
+    MessengerLog::logFormat(format, error ? error->description() : std::string("(null)"));
+    if (out) *out = error;
+}
+
+inline std::shared_ptr<NSError> noContext() {
+    return objectStoreError(ObjectStoreErrorCode::NoStore, "there is no store context");
+}
+
+}  // namespace storefailure
