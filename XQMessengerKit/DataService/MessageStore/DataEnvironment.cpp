@@ -4,9 +4,7 @@
 
 #include "Platform/Foundation/NSDate.h"
 #include "Platform/Foundation/NSString.h"
-#include "Platform/Foundation/NSUUID.h"
 #include "Platform/ObjectStore/KeyPath.h"
-#include "Platform/Security/Digest.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/Keychain.h"
 #include "Platform/Storage/NSBundle.h"
@@ -15,6 +13,8 @@
 #include "XQMessengerKit/DataService/MessageStore/NSEntityDescriptionException.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
 #include "XQMessengerKit/DataService/MessageStore/XQManagedObjectContextManager.h"
+#include "XQMessengerKit/DataService/Utility/DataCacheManager.h"
+#include "XQMessengerKit/DataService/Utility/Utils.h"
 
 QD_IMPLEMENT_CLASS(DataEnvironment)
 
@@ -45,18 +45,9 @@ std::shared_ptr<XQManagedObjectContextManager> manager() {
     return XQManagedObjectContextManager::shareXQManagedObjectContextManager();
 }
 
-// The digest text of a byte string: lower-case hex in groups of eight digits, in angle brackets.
 std::string md5DigestText(std::string_view bytes) {
-    std::string hex = Digest::md5Hex(bytes);
-    std::string out = "<";
-    for (size_t i = 0; i < hex.size(); i += 8) {
-        if (i) out += ' ';
-        out += hex.substr(i, 8);
-    }
-    return out + ">";
+    return Utils::generateHashCodeWithDataDataLength(Utils::kHashMD5, bytes).value_or("");
 }
-
-std::string createUUID() { return NSUUID::UUID()->UUIDString(); }
 
 bool sameText(const Value& v, const std::string& text) {
     auto* s = v.stringPtr();
@@ -130,6 +121,7 @@ void DataEnvironment::manualLogout() {
     d->removeObjectForKey(kUserSettingInfo);
     d->removeObjectForKey(kLastGetPluginListTime);
     d->synchronize();
+    DataCacheManager::sharedManager()->clearAllCache();
     resetCoreDataObjects();
 }
 
@@ -225,7 +217,7 @@ void DataEnvironment::setDeviceToken(std::optional<std::string> token) {
 std::string DataEnvironment::getClientUUID() {
     std::lock_guard lock(mutex_);  // one id even when two threads ask first
     if (auto id = storedString(kUserDefaultKeyClientUUID); id && !id->empty()) return *id;
-    std::string id = createUUID();
+    std::string id = Utils::createUUID();
     store(Value(id), kUserDefaultKeyClientUUID);
     return id;
 }
@@ -310,8 +302,8 @@ bool DataEnvironment::needPlayTTS() { return userInfoFlag("useTTS"); }
 bool DataEnvironment::isUserBindedPhoneNumber() {
     auto row = getUserInfo();
     if (!row) return false;
-    auto* phone = row->valueForKey("phone_num").stringPtr();
-    return phone && !phone->empty();
+    Value phone = row->valueForKey("phone_num");
+    return phone.isString() && !phone.stringValue().empty();
 }
 
 bool DataEnvironment::isSelf(const std::string& userId) const { return userId == getUserId(); }

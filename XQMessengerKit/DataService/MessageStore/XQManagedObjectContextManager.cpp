@@ -15,6 +15,7 @@
 #include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerStoreModel.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextException.h"
+#include "XQMessengerKit/DataService/Utility/Utils.h"
 
 QD_IMPLEMENT_CLASS(XQManagedObjectContextManager)
 
@@ -209,7 +210,10 @@ XQManagedObjectContextManager::SaveResult XQManagedObjectContextManager::saveCor
     } else if (context->hasChanges()) {
         NSManagedObjectContextException::saveEx(context, &result.error);
     }
-    if (result.error) MessengerLog::logFormat("saveCoreData error %@", result.error->description());
+    if (result.error) {
+        MessengerLog::logFormat("saveCoreData error %@", result.error->description());
+        Utils::coreDataDebugError();
+    }
     result.insideBracket = isInsideBracket();
     if (!result.insideBracket) discardManagedObjectContextForOtherThread();
     return result;

@@ -1,5 +1,6 @@
 // How the failure-safe store calls report a failure: one log line made of the
-// call's text and the error, then the error to the caller's out-parameter.
+// call's text and the error, the utilities' debug hook, then the error to the
+// caller's out-parameter.
 #pragma once
 
 #include <memory>
@@ -7,11 +8,13 @@
 
 #include "Platform/ObjectStore/ObjectStoreError.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
+#include "XQMessengerKit/DataService/Utility/Utils.h"
 
 namespace storefailure {
 
 inline void report(const char* format, const std::shared_ptr<NSError>& error, std::shared_ptr<NSError>* out = nullptr) {
     MessengerLog::logFormat(format, error ? error->description() : std::string("(null)"));
+    Utils::coreDataDebugError();
     if (out) *out = error;
 }
 
