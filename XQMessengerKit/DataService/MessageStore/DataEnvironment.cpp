@@ -10,6 +10,7 @@
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "XQMessengerKit/DataService/MessageStore/ContactDisplayNames.h"
+#include "XQMessengerKit/DataService/MessageStore/Detail/ProcessSingleton.h"
 #include "XQMessengerKit/DataService/MessageStore/NSEntityDescriptionException.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
 #include "XQMessengerKit/DataService/MessageStore/XQManagedObjectContextManager.h"
@@ -20,13 +21,9 @@ QD_IMPLEMENT_CLASS(DataEnvironment)
 
 namespace {
 
-std::mutex& sharedMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<DataEnvironment>& sharedSlot() {
-    static std::shared_ptr<DataEnvironment> slot;
-    return slot;
+ProcessSingleton<DataEnvironment>& shared() {
+    static ProcessSingleton<DataEnvironment> singleton;
+    return singleton;
 }
 
 std::shared_ptr<NSUserDefaults> defaults() { return NSUserDefaults::standardUserDefaults(); }
@@ -63,16 +60,11 @@ DataEnvironment::DataEnvironment() {
 }
 
 std::shared_ptr<DataEnvironment> DataEnvironment::sharedDataEnvironment() {
-    std::lock_guard lock(sharedMutex());
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_shared<DataEnvironment>();
-    return slot;
+    return shared().get();
 }
 
 void DataEnvironment::resetSharedDataEnvironmentForTesting() {
-    std::shared_ptr<DataEnvironment> dropped;  // released outside the lock
-    std::lock_guard lock(sharedMutex());
-    dropped.swap(sharedSlot());
+    shared().reset();
 }
 
 // ---------------------------------------------------------------- the store

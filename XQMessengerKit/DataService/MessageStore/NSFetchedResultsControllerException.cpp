@@ -22,12 +22,7 @@ bool performFetchEx(const std::shared_ptr<NSFetchedResultsController>& controlle
         storefailure::report(line, objectStoreError(ObjectStoreErrorCode::InvalidRequest, "there is no controller"), error);
         return false;
     }
-    auto st = controller->performFetch();
-    if (!st) {
-        storefailure::report(line, st.error(), error);
-        return false;
-    }
-    return true;
+    return storefailure::succeeded(line, controller->performFetch(), error);
 }
 
 }  // namespace NSFetchedResultsControllerException

@@ -61,14 +61,8 @@ void deleteObjectEx(const std::shared_ptr<NSManagedObjectContext>& context, cons
 }
 
 bool saveEx(const std::shared_ptr<NSManagedObjectContext>& context, std::shared_ptr<NSError>* error) {
-    constexpr const char* line = "NSManagedObjectContext save exception:%@";
     if (!context) return false;
-    auto st = context->save();
-    if (!st) {
-        storefailure::report(line, st.error(), error);
-        return false;
-    }
-    return true;
+    return storefailure::succeeded("NSManagedObjectContext save exception:%@", context->save(), error);
 }
 
 }  // namespace NSManagedObjectContextException

@@ -12,6 +12,7 @@
 #include "Platform/RunLoop/NSThread.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
+#include "XQMessengerKit/DataService/MessageStore/Detail/ProcessSingleton.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerStoreModel.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextException.h"
@@ -25,13 +26,9 @@ constexpr const char* kStoreFileName = "message.db";
 constexpr const char* kBrokenSuffix = ".broken";
 constexpr const char* kJournalSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
-std::mutex& sharedMutex() {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<XQManagedObjectContextManager>& sharedSlot() {
-    static std::shared_ptr<XQManagedObjectContextManager> slot;
-    return slot;
+ProcessSingleton<XQManagedObjectContextManager>& shared() {
+    static ProcessSingleton<XQManagedObjectContextManager> singleton;
+    return singleton;
 }
 
 std::string cachesDirectory() {
@@ -81,16 +78,11 @@ void moveStoreAside(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<XQManagedObjectContextManager> XQManagedObjectContextManager::shareXQManagedObjectContextManager() {
-    std::lock_guard lock(sharedMutex());
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_shared<XQManagedObjectContextManager>();
-    return slot;
+    return shared().get();
 }
 
 void XQManagedObjectContextManager::resetSharedManagerForTesting() {
-    std::shared_ptr<XQManagedObjectContextManager> dropped;  // released outside the lock
-    std::lock_guard lock(sharedMutex());
-    dropped.swap(sharedSlot());
+    shared().reset();
 }
 
 std::string XQManagedObjectContextManager::storeFolderNameForUserId(const std::string& userId) {

@@ -18,6 +18,13 @@ inline void report(const char* format, const std::shared_ptr<NSError>& error, st
     if (out) *out = error;
 }
 
+// YES for a status that succeeded; otherwise reports it and answers NO.
+inline bool succeeded(const char* format, const Status& status, std::shared_ptr<NSError>* out = nullptr) {
+    if (status) return true;
+    report(format, status.error(), out);
+    return false;
+}
+
 inline std::shared_ptr<NSError> noContext() {
     return objectStoreError(ObjectStoreErrorCode::NoStore, "there is no store context");
 }

@@ -246,22 +246,7 @@ TEST_F(MessageStoreTest, PerUserFlagsAndStoredValues) {
     EXPECT_EQ(env()->getSavedAddressbooks(), Value(Bytes{1, 2, 3}));
 }
 
-class UserRowsTest : public MessageStoreTest {
-protected:
-    void SetUp() override {
-        MessageStoreTest::SetUp();
-        login("vovuduraA");
-        context = env()->managedObjectContext();
-        ASSERT_NE(context, nullptr);
-    }
-    std::shared_ptr<NSManagedObject> insert(const char* entity, Dictionary values) {
-        auto o = context->insertNewObjectForEntityForName(entity);
-        EXPECT_NE(o, nullptr);
-        o->setValuesForKeysWithDictionary(values);
-        return o;
-    }
-    std::shared_ptr<NSManagedObjectContext> context;
-};
+using UserRowsTest = LoggedInStoreTest;
 
 TEST_F(UserRowsTest, TheUserRowHoldsIdsAndFlagsButNeverTheToken) {
     EXPECT_EQ(env()->getUserInfo(), nullptr);

@@ -78,4 +78,24 @@ protected:
     MessengerLog::Sink previousSink;
 };
 
+// The same with user "vovuduraA" logged in and the main thread's store context at hand.
+class LoggedInStoreTest : public MessageStoreTest {
+protected:
+    void SetUp() override {
+        MessageStoreTest::SetUp();
+        login("vovuduraA");
+        context = env()->managedObjectContext();
+        ASSERT_NE(context, nullptr);
+    }
+
+    std::shared_ptr<NSManagedObject> insert(const char* entity, const Dictionary& values = {}) {
+        auto o = context->insertNewObjectForEntityForName(entity);
+        EXPECT_NE(o, nullptr) << entity;
+        if (o) o->setValuesForKeysWithDictionary(values);
+        return o;
+    }
+
+    std::shared_ptr<NSManagedObjectContext> context;
+};
+
 }  // namespace messagestore_test

@@ -138,26 +138,13 @@ TEST(MessengerStoreModel, EveryEntityAttributeAndRelationshipHasItsKindAndInvers
     }
 }
 
-class MessengerStoreRowsTest : public MessageStoreTest {
+class MessengerStoreRowsTest : public LoggedInStoreTest {
 protected:
-    void SetUp() override {
-        MessageStoreTest::SetUp();
-        login("vovuduraA");
-        context = env()->managedObjectContext();
-        ASSERT_NE(context, nullptr);
-    }
-    std::shared_ptr<NSManagedObject> insert(const char* entity, Dictionary values = {}) {
-        auto o = context->insertNewObjectForEntityForName(entity);
-        EXPECT_NE(o, nullptr) << entity;
-        if (o) o->setValuesForKeysWithDictionary(values);
-        return o;
-    }
     size_t count(const char* entity) {
         auto r = context->countForFetchRequest(NSFetchRequest(entity));
         EXPECT_TRUE(r);
         return r ? size_t(*r) : 0;
     }
-    std::shared_ptr<NSManagedObjectContext> context;
 };
 
 TEST_F(MessengerStoreRowsTest, ANewMessageIsSendingAndUnreadIsNo) {

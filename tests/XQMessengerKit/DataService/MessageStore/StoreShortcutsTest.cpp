@@ -10,13 +10,10 @@ namespace XQ = NSManagedObjectContextXQInterface;
 
 namespace {
 
-class StoreShortcutsTest : public MessageStoreTest {
+class StoreShortcutsTest : public LoggedInStoreTest {
 protected:
     void SetUp() override {
-        MessageStoreTest::SetUp();
-        login("vovuduraA");
-        context = env()->managedObjectContext();
-        ASSERT_NE(context, nullptr);
+        LoggedInStoreTest::SetUp();
         for (int i = 1; i <= 5; ++i) {
             auto m = NSEntityDescriptionException::insertNewObjectForEntityForNameExInManagedObjectContext("QVMessage", context);
             ASSERT_NE(m, nullptr);
@@ -32,8 +29,6 @@ protected:
         for (auto& r : rows) out.push_back(r->valueForKey("index").intValue());
         return out;
     }
-
-    std::shared_ptr<NSManagedObjectContext> context;
 };
 
 }  // namespace
