@@ -9,6 +9,7 @@
 #include "Platform/ObjectStore/KeyPath.h"
 #include "Platform/ObjectStore/NSFetchedResultsController.h"
 #include "Platform/RunLoop/NSThread.h"
+#include "XQMessengerKit/DataService/MessageStore/MessengerStoreModel.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
 
 using namespace messagestore_test;
@@ -192,6 +193,33 @@ TEST_F(MessageStoreTest, AStoreThatCannotBeOpenedIsMovedAsideAndAnEmptyOneIsUsed
     insertMessage(context, 1, "kept");
     EXPECT_EQ(env()->saveCoreData(), nullptr);
     EXPECT_EQ(modeOf(store), 0600u);
+}
+
+TEST_F(MessageStoreTest, AStoreOfANewerSchemaIsMovedAsideToo) {
+    const std::string store = caches() + "/vovuduraA/message.db";
+    fs::create_directories(fs::path(store).parent_path());
+    {
+        auto newer = std::make_shared<NSManagedObjectModel>(MessengerStoreModel::kSchemaVersion + 1);
+        newer->addEntity("QVMessage").addAttribute("content", NSAttributeType::String);
+        auto coordinator = std::make_shared<NSPersistentStoreCoordinator>(newer);
+        ASSERT_TRUE(coordinator->addPersistentStoreAtPath(store));
+        auto context = std::make_shared<NSManagedObjectContext>(coordinator);
+        context->insertNewObjectForEntityForName("QVMessage")->setValueForKey(Value("written by a newer client"), "content");
+        ASSERT_TRUE(context->save());
+    }
+    login("vovuduraA");
+    ASSERT_NE(env()->managedObjectContext(), nullptr);
+    EXPECT_TRUE(loggedPrefix("Unresolved error "));
+    EXPECT_TRUE(NSManagedObjectContextXQInterface::getObjectsWithEntityName(env()->managedObjectContext(), "QVMessage").empty());
+    // The newer client's rows are still readable from the file set aside.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((store + ".broken").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT \"content\" FROM \"QVMessage\"", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "written by a newer client");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
 }
 
 TEST_F(MessageStoreTest, AStoreThatCannotBeMadeLeavesACoordinatorWithoutAStore) {
