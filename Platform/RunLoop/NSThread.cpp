@@ -117,6 +117,8 @@ void NSThread::start() {
         self->runningId_ = std::this_thread::get_id();
         bindCurrent(self);
         self->main();
+        // What the block holds goes now, not when the last reference to the thread does.
+        self->block_ = nullptr;
         self->runLoop_->close();
         self->state_ = State::Finished;
         // The slot of the current thread keeps the object until the thread exits.
