@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Platform/RunLoop/BackgroundTasks.h"
 #include "Platform/RunLoop/DispatchQueue.h"
 #include "Platform/RunLoop/NSBlockOperation.h"
 #include "Platform/RunLoop/NSCondition.h"
@@ -278,4 +279,34 @@ TEST_F(OperationQueueTest, TimedConditionWaitEndsWhenVirtualTimePassesItsDate) {
     }
     waiter->join();
     EXPECT_EQ(outcome.load(), 1);
+}
+
+TEST_F(OperationQueueTest, BackgroundTaskEndsFromTheGlobalQueueOrThroughItsExpiryHandler) {
+    // The upload runs on the global queue inside a task and ends it when done.
+    std::atomic<bool> uploaded{false};
+    auto task = std::make_shared<UIBackgroundTaskIdentifier>(UIBackgroundTaskInvalid);
+    *task = BackgroundTasks::beginBackgroundTaskWithExpirationHandler([task] { BackgroundTasks::endBackgroundTask(*task); });
+    EXPECT_NE(*task, UIBackgroundTaskInvalid);
+    dispatch_async(dispatch_get_global_queue(), [&, task] {
+        uploaded = true;
+        BackgroundTasks::endBackgroundTask(*task);
+    });
+    ASSERT_TRUE(main->runUntil([&] { return BackgroundTasks::runningCount() == 0; }, 10));
+    EXPECT_TRUE(uploaded.load());
+    BackgroundTasks::endBackgroundTask(*task);  // ending twice changes nothing
+
+    // Time runs out: the expiry handlers run on the main thread; one that forgets to end
+    // its task has it ended anyway.
+    std::vector<std::string> expired;
+    auto a = std::make_shared<UIBackgroundTaskIdentifier>();
+    *a = BackgroundTasks::beginBackgroundTaskWithExpirationHandler([&, a] {
+        expired.push_back(NSThread::isMainThread() ? "a on main" : "a elsewhere");
+        BackgroundTasks::endBackgroundTask(*a);
+    });
+    BackgroundTasks::beginBackgroundTaskWithExpirationHandler([&] { expired.push_back("b"); });
+    EXPECT_EQ(BackgroundTasks::runningCount(), 2u);
+    BackgroundTasks::expire();
+    EXPECT_EQ(expired, (std::vector<std::string>{"a on main", "b"}));
+    EXPECT_EQ(BackgroundTasks::runningCount(), 0u);
+    dispatchGlobalOperationQueue()->waitUntilAllOperationsAreFinished();
 }
