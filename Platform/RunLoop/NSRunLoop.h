@@ -115,7 +115,8 @@ public:
     // The loop's thread has ended: queued calls and timers are dropped, posts refused.
     void close();
     bool isClosed() const;
-    void bindToThread(const std::shared_ptr<NSThread>& thread, bool isMain);
+    // Marks the main thread's loop.
+    void setIsMainRunLoop(bool isMain) { isMain_ = isMain; }
     // Number of queued calls and scheduled timers.
     size_t pendingCount() const;
 
@@ -157,5 +158,4 @@ private:
     std::atomic<bool> cancelled_{false};
     std::atomic<int> runDepth_{0};
     std::atomic<bool> isMain_{false};
-    std::weak_ptr<NSThread> thread_;
 };
