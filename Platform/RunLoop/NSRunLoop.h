@@ -20,6 +20,12 @@
 //             performSelectorInBackgroundWithObject, performOnMainThread(block, wait)
 //   NSNotificationCenter::defaultCenter(): addObserverSelectorNameObject, addObserver(observer, name, object, callback),
 //             addObserverForNameObjectUsingBlock -> token, removeObserver[NameObject], postNotificationNameObjectUserInfo
+//   NSOperationQueue: addOperation[WithBlock], setMaxConcurrentOperationCount (1 = serial), cancelAllOperations,
+//             waitUntilAllOperationsAreFinished, mainQueue(); NSOperation: main(), isCancelled(), isFinished()
+//   DispatchQueue.h: dispatch_async / dispatch_sync on dispatch_get_main_queue() / dispatch_get_global_queue(),
+//             dispatch_once
+//   NSCondition: lock, waitUntilDate(clock date), signal, broadcast (timed waits follow the virtual clock)
+//   BackgroundTasks::beginBackgroundTaskWithExpirationHandler / endBackgroundTask / expire
 //   InteractionEvents::beginIgnoring() / endIgnoring() / isIgnoring()
 #pragma once
 
