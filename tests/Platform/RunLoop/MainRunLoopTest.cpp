@@ -281,3 +281,23 @@ TEST(InteractionEventsTest, NestedBeginsPairUpAndAStrayEndIsIgnored) {
     InteractionEvents::endIgnoring();
     EXPECT_FALSE(InteractionEvents::isIgnoring());
 }
+
+TEST(SystemClockRunLoopTest, TimersFireInRealTimeOnAWorkerLoop) {
+    // The one test on the system clock: a worker sleeps in its run loop until a 10 ms timer.
+    ASSERT_FALSE(Clock::current()->isVirtual());
+    auto worker = std::make_shared<NSThread>();
+    worker->start();
+    std::atomic<int> fired{0};
+    const double start = Clock::currentTime();
+    std::atomic<double> firedAt{0};
+    worker->post([&] {
+        NSRunLoop::currentRunLoop()->performBlockAfterDelay(0.01, [&] {
+            firedAt = Clock::currentTime();
+            ++fired;
+        });
+    });
+    EXPECT_TRUE(NSRunLoop::mainRunLoop()->runUntil([&] { return fired.load() == 1; }, 10));
+    EXPECT_GE(firedAt.load() - start, 0.01);
+    worker->cancel();
+    worker->join();
+}
