@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/NSDate.h"
 #include "Platform/RunLoop/InteractionEvents.h"
 #include "Platform/RunLoop/NSThread.h"
 #include "Platform/RunLoop/NSTimer.h"
@@ -300,4 +301,12 @@ TEST(SystemClockRunLoopTest, TimersFireInRealTimeOnAWorkerLoop) {
     EXPECT_GE(firedAt.load() - start, 0.01);
     worker->cancel();
     worker->join();
+}
+
+using DatesFollowTheClock = VirtualTimeTest;
+TEST_F(DatesFollowTheClock, NowMovesWithTheVirtualClock) {
+    double start = NSDateNow().timeIntervalSince1970;
+    EXPECT_DOUBLE_EQ(start, clock->timeIntervalSince1970());
+    clock->advance(10.5);
+    EXPECT_DOUBLE_EQ(NSDateNow().timeIntervalSince1970, start + 10.5);
 }
