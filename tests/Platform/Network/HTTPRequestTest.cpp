@@ -314,7 +314,7 @@ TEST_F(NetworkTest, ConnectionFailuresAreToldApart) {
 
 TEST_F(NetworkTest, ClearDelegatesAndCancelNeverCallsBack) {
     auto gate = std::make_shared<TestGate>();
-    server.route("/wait", [&](auto&) { return TestHTTPResponse::text("late").waitFor(gate); });
+    server.route("/wait", [gate](auto&) { return TestHTTPResponse::text("late").waitFor(gate); });
     auto delegate = std::make_shared<RequestDelegate>();
     auto request = HTTPRequest::requestWithURL(url("/wait"));
     request->setDelegate(delegate);
@@ -335,7 +335,7 @@ TEST_F(NetworkTest, ClearDelegatesAndCancelNeverCallsBack) {
 
 TEST_F(NetworkTest, CancelReportsTheCancelledFailureOnce) {
     auto gate = std::make_shared<TestGate>();
-    server.route("/wait", [&](auto&) { return TestHTTPResponse::text("late").waitFor(gate); });
+    server.route("/wait", [gate](auto&) { return TestHTTPResponse::text("late").waitFor(gate); });
     auto delegate = std::make_shared<RequestDelegate>();
     auto request = HTTPRequest::requestWithURL(url("/wait"));
     request->setDelegate(delegate);
@@ -427,7 +427,7 @@ TEST_F(NetworkTest, SuspendedQueueHoldsNewRequestsAndCancelAllReportsEach) {
 TEST_F(NetworkTest, AFailureCancelsTheOthersOnlyWhereTheQueueSaysSo) {
     RefusingPort refusing;
     auto gate = std::make_shared<TestGate>();
-    server.route("/wait", [&](auto&) { return TestHTTPResponse::text("ok").waitFor(gate); });
+    server.route("/wait", [gate](auto&) { return TestHTTPResponse::text("ok").waitFor(gate); });
     for (bool cancelOthers : {true, false}) {
         auto queue = NetworkQueue::queue();
         queue->setShouldCancelAllRequestsOnFailure(cancelOthers);
