@@ -1,0 +1,15 @@
+#include "SPProtcolInfo.h"
+
+QD_IMPLEMENT_CLASS(SPProtcolInfo)
+
+void SPProtcolInfo::readData(const Value& data) {
+    SPBaseInfo::readData(data);
+    using C = SPProtcolInfo;
+    static const auto table = SPFieldTable<C>()
+                                  .text(&C::bankName_, "bankname")
+                                  .text(&C::bankCode_, "bankcode")
+                                  .text(&C::cardIndex_, "cardindex")
+                                  .text(&C::protocol_, "protocol")
+                                  .cardType(&C::cardType_, "cardtype", SPCardTypeReading::TwoWay);
+    table.read(*this, data);
+}

@@ -1,0 +1,20 @@
+#include "SPSignNewCardInfo.h"
+
+QD_IMPLEMENT_CLASS(SPSignNewCardInfo)
+
+void SPSignNewCardInfo::readData(const Value& data) {
+    SPResultStatusInfo::readData(data);
+    using C = SPSignNewCardInfo;
+    static const auto table =
+        SPFieldTable<C>()
+            .text(&C::bankCode_, "bankcode")
+            .text(&C::bankName_, "bankname")
+            .text(&C::cardIndex_, "cardid")
+            .cardType(&C::cardType_, "cardtype", SPCardTypeReading::TwoWay)
+            .exactTrue(&C::needSmscode_, "smscode")
+            .record(&C::discountinfo_, "discount",
+                    SPDiscountInfo::fields(SPCardTypeReading::TwoWay).without({"discountname"}))
+            .optionalList(&C::errorlist_, "errlist", SPPwdErrorInfo::fields())
+            .text(&C::smsTip_, "smstip");
+    table.read(*this, data);
+}
