@@ -2,8 +2,7 @@
 
 QD_IMPLEMENT_CLASS(SPCaisherBalanceInfo)
 
-void SPCaisherBalanceInfo::readData(const Value& data) {
-    SPBaseInfo::readData(data);
+const SPFieldTable<SPCaisherBalanceInfo>& SPCaisherBalanceInfo::fields() {
     // Saved cards and banks in full; their offers with every key but "dstamt".
     using C = SPCaisherBalanceInfo;
     static const auto table = [] {
@@ -22,5 +21,5 @@ void SPCaisherBalanceInfo::readData(const Value& data) {
             .truthValue(&C::isDisplayNoPwdTip_, "nopwdtip")
             .list(&C::banklistArray_, "banklist", SPBankInfo::fields(discount));
     }();
-    table.read(*this, data);
+    return table;
 }

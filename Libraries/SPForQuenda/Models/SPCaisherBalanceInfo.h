@@ -10,7 +10,7 @@
 #include "Libraries/SPForQuenda/Models/SPCardInfo.h"
 #include "Libraries/SPForQuenda/Models/SPMoneyInfo.h"
 
-class SPCaisherBalanceInfo : public SPBaseInfo {
+class SPCaisherBalanceInfo : public SPAnswerModel<SPCaisherBalanceInfo, SPBaseInfo> {
     QD_CLASS(SPCaisherBalanceInfo, SPBaseInfo)
     SP_PROPERTY(std::string, productName, setProductName);  // "goodsname"
     SP_PROPERTY(std::string, seller, setSeller);            // "merchantname"
@@ -26,11 +26,5 @@ class SPCaisherBalanceInfo : public SPBaseInfo {
     SP_PROPERTY(std::vector<std::shared_ptr<SPBankInfo>>, banklistArray, setBanklistArray);  // "banklist"; empty when missing
 
 public:
-    SPCaisherBalanceInfo() = default;
-    static std::shared_ptr<SPCaisherBalanceInfo> initWithData(const Value& data) {
-        return readAnswer<SPCaisherBalanceInfo>(data);
-    }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPCaisherBalanceInfo>& fields();
 };

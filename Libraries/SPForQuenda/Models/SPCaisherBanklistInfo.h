@@ -7,16 +7,10 @@
 #include "Libraries/SPForQuenda/Models/SPBankInfo.h"
 #include "Libraries/SPForQuenda/Models/SPBaseInfo.h"
 
-class SPCaisherBanklistInfo : public SPBaseInfo {
+class SPCaisherBanklistInfo : public SPAnswerModel<SPCaisherBanklistInfo, SPBaseInfo> {
     QD_CLASS(SPCaisherBanklistInfo, SPBaseInfo)
     SP_PROPERTY(std::vector<std::shared_ptr<SPBankInfo>>, banklistArray, setBanklistArray);  // "banklist"; empty when missing
 
 public:
-    SPCaisherBanklistInfo() = default;
-    static std::shared_ptr<SPCaisherBanklistInfo> initWithData(const Value& data) {
-        return readAnswer<SPCaisherBanklistInfo>(data);
-    }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPCaisherBanklistInfo>& fields();
 };

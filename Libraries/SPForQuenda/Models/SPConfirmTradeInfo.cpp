@@ -2,13 +2,12 @@
 
 QD_IMPLEMENT_CLASS(SPConfirmTradeInfo)
 
-void SPConfirmTradeInfo::readData(const Value& data) {
-    SPBaseInfo::readData(data);
+const SPFieldTable<SPConfirmTradeInfo>& SPConfirmTradeInfo::fields() {
     using C = SPConfirmTradeInfo;
     static const auto table = SPFieldTable<C>()
                                   .exactTrue(&C::needSmsCode_, "smscode")
                                   .exactTrue(&C::needPwd_, "pwd")
                                   .text(&C::smsTip_, "smstip")
                                   .optionalList(&C::errorList_, "errlist", SPPwdErrorInfo::fields());
-    table.read(*this, data);
+    return table;
 }

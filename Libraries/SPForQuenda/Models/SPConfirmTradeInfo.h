@@ -8,7 +8,7 @@
 #include "Libraries/SPForQuenda/Models/SPBaseInfo.h"
 #include "Libraries/SPForQuenda/Models/SPPwdErrorInfo.h"
 
-class SPConfirmTradeInfo : public SPBaseInfo {
+class SPConfirmTradeInfo : public SPAnswerModel<SPConfirmTradeInfo, SPBaseInfo> {
     QD_CLASS(SPConfirmTradeInfo, SPBaseInfo)
     SP_PROPERTY(bool, needSmsCode, setNeedSmsCode);  // "smscode", exact true
     SP_PROPERTY(bool, needPwd, setNeedPwd);          // "pwd", exact true
@@ -16,11 +16,5 @@ class SPConfirmTradeInfo : public SPBaseInfo {
     SP_PROPERTY(std::optional<std::vector<std::shared_ptr<SPPwdErrorInfo>>>, errorList, setErrorList);  // "errlist"
 
 public:
-    SPConfirmTradeInfo() = default;
-    static std::shared_ptr<SPConfirmTradeInfo> initWithData(const Value& data) {
-        return readAnswer<SPConfirmTradeInfo>(data);
-    }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPConfirmTradeInfo>& fields();
 };

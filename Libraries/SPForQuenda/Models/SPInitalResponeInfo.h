@@ -4,7 +4,7 @@
 
 #include "Libraries/SPForQuenda/Models/SPBaseInfo.h"
 
-class SPInitalResponeInfo : public SPBaseInfo {
+class SPInitalResponeInfo : public SPAnswerModel<SPInitalResponeInfo, SPBaseInfo> {
     QD_CLASS(SPInitalResponeInfo, SPBaseInfo)
     SP_PROPERTY(std::string, session, setSession);  // "session"
     SP_PROPERTY(bool, isMobileUser, setIsMobileUser);  // "is_mobile", exact true
@@ -12,11 +12,5 @@ class SPInitalResponeInfo : public SPBaseInfo {
     SP_PROPERTY(std::string, tipInfo, setTipInfo);     // "smstip"
 
 public:
-    SPInitalResponeInfo() = default;
-    static std::shared_ptr<SPInitalResponeInfo> initWithData(const Value& data) {
-        return readAnswer<SPInitalResponeInfo>(data);
-    }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPInitalResponeInfo>& fields();
 };

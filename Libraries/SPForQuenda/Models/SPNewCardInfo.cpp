@@ -2,8 +2,7 @@
 
 QD_IMPLEMENT_CLASS(SPNewCardInfo)
 
-void SPNewCardInfo::readData(const Value& data) {
-    SPBaseInfo::readData(data);
+const SPFieldTable<SPNewCardInfo>& SPNewCardInfo::fields() {
     using C = SPNewCardInfo;
     static const auto table = SPFieldTable<C>()
                                   .text(&C::bankName_, "bankname")
@@ -16,5 +15,5 @@ void SPNewCardInfo::readData(const Value& data) {
                                   .record(&C::discount_, "discountdetail", SPNewcardDiscountInfo::fields())
                                   .optionalList(&C::tipinfo_, "tips", SPTipInfo::fields())
                                   .text(&C::tradeFee_, "tradefee");
-    table.read(*this, data);
+    return table;
 }

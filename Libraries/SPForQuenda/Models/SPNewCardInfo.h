@@ -12,7 +12,7 @@
 #include "Libraries/SPForQuenda/Models/SPNewcardDiscountInfo.h"
 #include "Libraries/SPForQuenda/Models/SPTipInfo.h"
 
-class SPNewCardInfo : public SPBaseInfo {
+class SPNewCardInfo : public SPAnswerModel<SPNewCardInfo, SPBaseInfo> {
     QD_CLASS(SPNewCardInfo, SPBaseInfo)
     SP_PROPERTY(std::string, bankName, setBankName);    // "bankname"
     SP_PROPERTY(std::string, bankCode, setBankCode);    // "bankcode"
@@ -26,9 +26,5 @@ class SPNewCardInfo : public SPBaseInfo {
     SP_PROPERTY(std::string, tradeFee, setTradeFee);    // "tradefee"
 
 public:
-    SPNewCardInfo() = default;
-    static std::shared_ptr<SPNewCardInfo> initWithData(const Value& data) { return readAnswer<SPNewCardInfo>(data); }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPNewCardInfo>& fields();
 };

@@ -3,9 +3,6 @@
 
 #include "Libraries/SPForQuenda/Models/SPBaseInfo.h"
 
-class SPOTPResponeInfo : public SPBaseInfo {
+class SPOTPResponeInfo : public SPAnswerModel<SPOTPResponeInfo, SPBaseInfo> {
     QD_CLASS(SPOTPResponeInfo, SPBaseInfo)
-public:
-    SPOTPResponeInfo() = default;
-    static std::shared_ptr<SPOTPResponeInfo> initWithData(const Value& data) { return readAnswer<SPOTPResponeInfo>(data); }
 };

@@ -2,8 +2,7 @@
 
 QD_IMPLEMENT_CLASS(SPOldCardPayInfo)
 
-void SPOldCardPayInfo::readData(const Value& data) {
-    SPResultStatusInfo::readData(data);
+const SPFieldTable<SPOldCardPayInfo>& SPOldCardPayInfo::fields() {
     using C = SPOldCardPayInfo;
     static const auto table = SPFieldTable<C>()
                                   .text(&C::bankCode_, "bankcode")
@@ -17,5 +16,5 @@ void SPOldCardPayInfo::readData(const Value& data) {
                                   .exactTrue(&C::needValidate_, "validate")
                                   .text(&C::smsTip_, "smstip")
                                   .optionalList(&C::errorList_, "errlist", SPPwdErrorInfo::fields());
-    table.read(*this, data);
+    return table;
 }

@@ -10,7 +10,7 @@
 #include "Libraries/SPForQuenda/Models/SPPwdErrorInfo.h"
 #include "Libraries/SPForQuenda/Models/SPResultStatusInfo.h"
 
-class SPOldCardPayInfo : public SPResultStatusInfo {
+class SPOldCardPayInfo : public SPAnswerModel<SPOldCardPayInfo, SPResultStatusInfo> {
     QD_CLASS(SPOldCardPayInfo, SPResultStatusInfo)
     SP_PROPERTY(std::string, bankCode, setBankCode);    // "bankcode"
     SP_PROPERTY(std::string, bankName, setBankName);    // "bankname"
@@ -25,9 +25,5 @@ class SPOldCardPayInfo : public SPResultStatusInfo {
     SP_PROPERTY(std::optional<std::vector<std::shared_ptr<SPPwdErrorInfo>>>, errorList, setErrorList);  // "errlist"
 
 public:
-    SPOldCardPayInfo() = default;
-    static std::shared_ptr<SPOldCardPayInfo> initWithData(const Value& data) { return readAnswer<SPOldCardPayInfo>(data); }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPOldCardPayInfo>& fields();
 };

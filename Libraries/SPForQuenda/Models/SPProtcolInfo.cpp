@@ -2,8 +2,7 @@
 
 QD_IMPLEMENT_CLASS(SPProtcolInfo)
 
-void SPProtcolInfo::readData(const Value& data) {
-    SPBaseInfo::readData(data);
+const SPFieldTable<SPProtcolInfo>& SPProtcolInfo::fields() {
     using C = SPProtcolInfo;
     static const auto table = SPFieldTable<C>()
                                   .text(&C::bankName_, "bankname")
@@ -11,5 +10,5 @@ void SPProtcolInfo::readData(const Value& data) {
                                   .text(&C::cardIndex_, "cardindex")
                                   .text(&C::protocol_, "protocol")
                                   .cardType(&C::cardType_, "cardtype", SPCardTypeReading::TwoWay);
-    table.read(*this, data);
+    return table;
 }

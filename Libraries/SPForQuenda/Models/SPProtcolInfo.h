@@ -3,7 +3,7 @@
 
 #include "Libraries/SPForQuenda/Models/SPBaseInfo.h"
 
-class SPProtcolInfo : public SPBaseInfo {
+class SPProtcolInfo : public SPAnswerModel<SPProtcolInfo, SPBaseInfo> {
     QD_CLASS(SPProtcolInfo, SPBaseInfo)
     SP_PROPERTY(std::string, bankName, setBankName);    // "bankname"
     SP_PROPERTY(std::string, bankCode, setBankCode);    // "bankcode"
@@ -12,9 +12,5 @@ class SPProtcolInfo : public SPBaseInfo {
     SP_PROPERTY(int32_t, cardType, setCardType);        // "cardtype", two-way
 
 public:
-    SPProtcolInfo() = default;
-    static std::shared_ptr<SPProtcolInfo> initWithData(const Value& data) { return readAnswer<SPProtcolInfo>(data); }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPProtcolInfo>& fields();
 };

@@ -2,9 +2,8 @@
 
 QD_IMPLEMENT_CLASS(SPPwdAndOTPResponeInfo)
 
-void SPPwdAndOTPResponeInfo::readData(const Value& data) {
-    SPBaseInfo::readData(data);
+const SPFieldTable<SPPwdAndOTPResponeInfo>& SPPwdAndOTPResponeInfo::fields() {
     static const auto table = SPFieldTable<SPPwdAndOTPResponeInfo>().optionalList(
         &SPPwdAndOTPResponeInfo::errorlist_, "errlist", SPPwdErrorInfo::fields());
-    table.read(*this, data);
+    return table;
 }

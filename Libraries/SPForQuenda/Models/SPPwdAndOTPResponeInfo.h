@@ -7,16 +7,10 @@
 #include "Libraries/SPForQuenda/Models/SPBaseInfo.h"
 #include "Libraries/SPForQuenda/Models/SPPwdErrorInfo.h"
 
-class SPPwdAndOTPResponeInfo : public SPBaseInfo {
+class SPPwdAndOTPResponeInfo : public SPAnswerModel<SPPwdAndOTPResponeInfo, SPBaseInfo> {
     QD_CLASS(SPPwdAndOTPResponeInfo, SPBaseInfo)
     SP_PROPERTY(std::optional<std::vector<std::shared_ptr<SPPwdErrorInfo>>>, errorlist, setErrorlist);  // "errlist"
 
 public:
-    SPPwdAndOTPResponeInfo() = default;
-    static std::shared_ptr<SPPwdAndOTPResponeInfo> initWithData(const Value& data) {
-        return readAnswer<SPPwdAndOTPResponeInfo>(data);
-    }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPPwdAndOTPResponeInfo>& fields();
 };

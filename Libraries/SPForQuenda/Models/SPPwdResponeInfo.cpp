@@ -2,10 +2,9 @@
 
 QD_IMPLEMENT_CLASS(SPPwdResponeInfo)
 
-void SPPwdResponeInfo::readData(const Value& data) {
-    SPBaseInfo::readData(data);
+const SPFieldTable<SPPwdResponeInfo>& SPPwdResponeInfo::fields() {
     static const auto table = SPFieldTable<SPPwdResponeInfo>()
                                   .optionalList(&SPPwdResponeInfo::errorlist_, "errlist", SPPwdErrorInfo::fields())
                                   .truthValue(&SPPwdResponeInfo::pwdSetting_, "nopwd");
-    table.read(*this, data);
+    return table;
 }

@@ -8,15 +8,11 @@
 #include "Libraries/SPForQuenda/Models/SPBaseInfo.h"
 #include "Libraries/SPForQuenda/Models/SPPwdErrorInfo.h"
 
-class SPPwdResponeInfo : public SPBaseInfo {
+class SPPwdResponeInfo : public SPAnswerModel<SPPwdResponeInfo, SPBaseInfo> {
     QD_CLASS(SPPwdResponeInfo, SPBaseInfo)
     SP_PROPERTY(std::optional<std::vector<std::shared_ptr<SPPwdErrorInfo>>>, errorlist, setErrorlist);  // "errlist"
     SP_PROPERTY(bool, pwdSetting, setPwdSetting);  // "nopwd", truth value
 
 public:
-    SPPwdResponeInfo() = default;
-    static std::shared_ptr<SPPwdResponeInfo> initWithData(const Value& data) { return readAnswer<SPPwdResponeInfo>(data); }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPPwdResponeInfo>& fields();
 };

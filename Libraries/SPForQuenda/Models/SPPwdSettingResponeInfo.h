@@ -3,17 +3,11 @@
 
 #include "Libraries/SPForQuenda/Models/SPBaseInfo.h"
 
-class SPPwdSettingResponeInfo : public SPBaseInfo {
+class SPPwdSettingResponeInfo : public SPAnswerModel<SPPwdSettingResponeInfo, SPBaseInfo> {
     QD_CLASS(SPPwdSettingResponeInfo, SPBaseInfo)
     SP_PROPERTY(bool, isOtpUser, setIsOtpUser);  // "otpcode", not false
     SP_PROPERTY(bool, needPwd, setNeedPwd);      // "pwd", not false
 
 public:
-    SPPwdSettingResponeInfo() = default;
-    static std::shared_ptr<SPPwdSettingResponeInfo> initWithData(const Value& data) {
-        return readAnswer<SPPwdSettingResponeInfo>(data);
-    }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPPwdSettingResponeInfo>& fields();
 };

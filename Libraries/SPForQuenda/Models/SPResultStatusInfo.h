@@ -7,7 +7,7 @@
 
 #include "Libraries/SPForQuenda/Models/SPBaseInfo.h"
 
-class SPResultStatusInfo : public SPBaseInfo {
+class SPResultStatusInfo : public SPAnswerModel<SPResultStatusInfo, SPBaseInfo> {
     QD_CLASS(SPResultStatusInfo, SPBaseInfo)
     SP_PROPERTY(std::string, successCount, setSuccessCount);  // "successcount"
     SP_PROPERTY(std::string, failedCount, setFailedCount);    // "failedcount"
@@ -17,11 +17,5 @@ class SPResultStatusInfo : public SPBaseInfo {
     SP_PROPERTY(std::optional<std::vector<std::string>>, tipArray, setTipArray);
 
 public:
-    SPResultStatusInfo() = default;
-    static std::shared_ptr<SPResultStatusInfo> initWithData(const Value& data) {
-        return readAnswer<SPResultStatusInfo>(data);
-    }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPResultStatusInfo>& fields();
 };

@@ -2,8 +2,7 @@
 
 QD_IMPLEMENT_CLASS(SPSignNewCardInfo)
 
-void SPSignNewCardInfo::readData(const Value& data) {
-    SPResultStatusInfo::readData(data);
+const SPFieldTable<SPSignNewCardInfo>& SPSignNewCardInfo::fields() {
     using C = SPSignNewCardInfo;
     static const auto table =
         SPFieldTable<C>()
@@ -16,5 +15,5 @@ void SPSignNewCardInfo::readData(const Value& data) {
                     SPDiscountInfo::fields(SPCardTypeReading::TwoWay).without({"discountname"}))
             .optionalList(&C::errorlist_, "errlist", SPPwdErrorInfo::fields())
             .text(&C::smsTip_, "smstip");
-    table.read(*this, data);
+    return table;
 }

@@ -9,7 +9,7 @@
 #include "Libraries/SPForQuenda/Models/SPPwdErrorInfo.h"
 #include "Libraries/SPForQuenda/Models/SPResultStatusInfo.h"
 
-class SPSignNewCardInfo : public SPResultStatusInfo {
+class SPSignNewCardInfo : public SPAnswerModel<SPSignNewCardInfo, SPResultStatusInfo> {
     QD_CLASS(SPSignNewCardInfo, SPResultStatusInfo)
     SP_PROPERTY(std::string, bankCode, setBankCode);    // "bankcode"
     SP_PROPERTY(std::string, bankName, setBankName);    // "bankname"
@@ -22,11 +22,5 @@ class SPSignNewCardInfo : public SPResultStatusInfo {
     SP_PROPERTY(std::string, smsTip, setSmsTip);        // "smstip"
 
 public:
-    SPSignNewCardInfo() = default;
-    static std::shared_ptr<SPSignNewCardInfo> initWithData(const Value& data) {
-        return readAnswer<SPSignNewCardInfo>(data);
-    }
-
-protected:
-    void readData(const Value& data) override;
+    static const SPFieldTable<SPSignNewCardInfo>& fields();
 };

@@ -338,6 +338,15 @@ TEST(SPModels, PaymentSignAgreementAndIdentityAnswers) {
     EXPECT_TRUE(setting->needPwd());
 }
 
+TEST(SPModels, ClassesKeepTheirBases) {
+    auto sign = SPSignNewCardInfo::initWithData(json("{}"));
+    EXPECT_TRUE(sign->isKindOfClass(NSClassFromString("SPResultStatusInfo")));
+    EXPECT_TRUE(sign->isKindOfClass(SPBaseInfo::staticClass()));
+    EXPECT_EQ(NSClassFromString("SPOldCardPayInfo")->superclass, SPResultStatusInfo::staticClass());
+    EXPECT_EQ(NSClassFromString("SPCaisherBalanceInfo")->superclass, SPBaseInfo::staticClass());
+    EXPECT_TRUE(SPOTPResponeInfo::initWithData(json("{}"))->isMemberOfClass(SPOTPResponeInfo::staticClass()));
+}
+
 TEST(SPModels, AnswersThatAreNoObjectReadAsEmpty) {
     for (const char* text : {"[]", "\"text\"", "null", "3"}) {
         auto info = SPCaisherBalanceInfo::initWithData(json(text));
