@@ -236,28 +236,31 @@ void VOXRequest::requestFailed(const std::shared_ptr<HTTPRequest>& request) {
 
 void VOXRequest::reportSuccess() {
     auto keep = self<VOXRequest>();
+    uint64_t run = runId_;
     reported_ = false;
     try {
         responseSuccess();
     } catch (...) {
         // A callback threw. When nobody was told yet, the call is reported as failed;
         // the delegate is never told twice.
+        if (run != runId_) return;  // the callback already started the next run
         if (!reported_) {
             responseError_ = std::make_shared<QDErrorResponse>();
             reportFailure();
         } else {
-            endRun();
+            endRun(run);
         }
     }
 }
 
 void VOXRequest::reportFailure() {
     auto keep = self<VOXRequest>();
+    uint64_t run = runId_;
     reported_ = false;
     try {
         responseFailed();
     } catch (...) {
-        endRun();
+        endRun(run);
     }
 }
 
@@ -284,13 +287,15 @@ void VOXRequest::responseFailed() {
 void VOXRequest::callBlock(const Block& block) {
     auto keep = self<VOXRequest>();
     Block b = block;  // the block may replace itself
+    uint64_t run = runId_;
     reported_ = true;
     b(keep);
-    endRun();
+    endRun(run);
 }
 
 void VOXRequest::responseSelector(const std::string& selector) {
     auto keep = self<VOXRequest>();
+    uint64_t run = runId_;
     if (auto d = delegate_.lock()) {
         // Holders besides this request (and the reference taken just now).
         long others = d.use_count() - 1 - (heldDelegate_ == d ? 1 : 0);
@@ -300,10 +305,13 @@ void VOXRequest::responseSelector(const std::string& selector) {
             performOnMainThread([&] { d->performSelectorWithObject(selector, Value(keep)); }, true);
         }
     }
-    endRun();
+    endRun(run);
 }
 
-void VOXRequest::endRun() {
+// Ends the run that reported; a callback that sent the request again started a new
+// run, which goes on.
+void VOXRequest::endRun(uint64_t run) {
+    if (run != runId_) return;
     running_ = false;
     releaseDelegate();
     auto released = releaseSelf();
@@ -327,6 +335,7 @@ void VOXRequest::sendRequest() {
     if (running_) cancel();
     if (running_) return;
     clearResults();
+    ++runId_;
     retainSelf();
     retainDelegate();
     running_ = true;

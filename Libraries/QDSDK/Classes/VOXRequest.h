@@ -166,7 +166,7 @@ private:
     // Performs a selector on the delegate under the holder rule, then ends the run.
     void responseSelector(const std::string& selector);
     void callBlock(const Block& block);
-    void endRun();
+    void endRun(uint64_t run);
     void clearResults();
     void detachExchange();
 
@@ -174,6 +174,7 @@ private:
     std::shared_ptr<FormDataRequest> httpRequest_;
     Dictionary params_;
     bool running_ = false;
+    uint64_t runId_ = 0;     // counts the sends
     bool reported_ = false;  // the delegate or a block was called in this run
     std::weak_ptr<NSObject> delegate_;
     std::shared_ptr<NSObject> heldDelegate_;

@@ -440,6 +440,27 @@ TEST_F(RequestExchange, ThrowingSuccessCallbackIsNotToldTwice) {
     EXPECT_EQ(failures, 0);  // the block was called (told) before it threw: no second report
 }
 
+TEST_F(RequestExchange, SendingAgainFromTheCallbackStartsANewRun) {
+    int served = 0;
+    server.route("/router/rest", [&](const TestHTTPRequest&) {
+        return TestHTTPResponse::json(R"({"items_search_response":{"n":)" + std::to_string(++served) + "}}");
+    });
+    std::weak_ptr<VOXRequest> weak;
+    int finishes = 0;
+    {
+        auto request = openRequest();
+        weak = request;
+        request->setSuccessBlock([&](const std::shared_ptr<VOXRequest>& r) {
+            if (++finishes == 1) r->sendRequest();  // a model reloading at once
+        });
+        request->sendRequest();
+    }
+    ASSERT_TRUE(runUntil([&] { return finishes == 2; }));
+    main->runUntilIdle();
+    EXPECT_EQ(served, 2);
+    EXPECT_TRUE(weak.expired());  // the second run ended too
+}
+
 TEST_F(RequestExchange, BlocksReplaceTheSelectors) {
     answerOpen(R"({"error_response":{"code":"7","msg":"m"}})");
     auto request = openRequest();
