@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Platform/Foundation/NSString.h"
+#include "Platform/RunLoop/NSOperationQueue.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/NSFileManager.h"
 #include "Platform/Storage/NSPathUtilities.h"
@@ -21,6 +22,8 @@ std::shared_ptr<ITTImageCacheManager> ITTImageCacheManager::sharedManager() { re
 ITTImageCacheManager::ITTImageCacheManager() { restore(); }
 
 void ITTImageCacheManager::restore() {
+    imageQueue_ = std::make_shared<NSOperationQueue>();
+    imageQueue_->setMaxConcurrentOperationCount(kImageQueueConcurrency);
     memoryCache_.clear();
     createDirectorysAtPath(getImageFolder());
 }
