@@ -100,6 +100,13 @@ def pinlu(value):
     return counts
 
 
+def byte_array(declarator, values):
+    lines = ["const uint8_t %s = {" % declarator]
+    for i in range(0, len(values), 16):
+        lines.append("    " + " ".join("0x%02x," % b for b in values[i:i + 16]))
+    return lines + ["};", ""]
+
+
 def main():
     src = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_INPUT
     dst = sys.argv[2] if len(sys.argv) > 2 else DEFAULT_OUTPUT
@@ -178,16 +185,8 @@ def main():
         out.append("    {%d, {%d, %d, %d}},  // U+%04X %s %s" % (n, nums[0], nums[1], nums[2], c, chr(c), names))
     out.append("};")
     out.append("")
-    out.append("const uint8_t kLowBits[kCharacterCount] = {")
-    for i in range(0, COUNT, 16):
-        out.append("    " + " ".join("0x%02x," % b for b in low[i:i + 16]))
-    out.append("};")
-    out.append("")
-    out.append("const uint8_t kHighBits[kHighBitsSize] = {")
-    for i in range(0, len(high), 16):
-        out.append("    " + " ".join("0x%02x," % b for b in high[i:i + 16]))
-    out.append("};")
-    out.append("")
+    out += byte_array("kLowBits[kCharacterCount]", low)
+    out += byte_array("kHighBits[kHighBitsSize]", high)
     out.append("}  // namespace PinyinTable")
     with open(dst, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")

@@ -44,50 +44,45 @@ bool isMobilePrefix(std::string_view p) {
     }
 }
 
-Dictionary contactRecord(std::initializer_list<std::pair<std::string, Value>> fields) { return Dictionary(fields); }
+// One record per person with a valid mobile number (its first one), in the given order.
+template <class MakeRecord>
+Array recordsOfPersons(const std::vector<std::shared_ptr<ABPerson>>& persons, MakeRecord make) {
+    Array out;
+    for (const auto& person : persons) {
+        if (auto number = AddressBookUtils::getFirstCellPhoneNum(person)) out.emplace_back(make(person, *number));
+    }
+    return out;
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------- whole book
 
 Array AddressBookUtils::getAllContacts() {
-    Array out;
     auto book = openBook();
-    if (!book) return out;
-    for (const auto& person : book->allPeople()) {
-        auto number = getFirstCellPhoneNum(person);
-        if (!number) continue;
-        out.emplace_back(contactRecord(
-            {{"name", getFullName(person)}, {"phone", getPhoneNumMD5(*number)}, {"mail", getFirstEmail(person)}}));
-    }
-    return out;
+    if (!book) return {};
+    return recordsOfPersons(book->allPeople(), [](const auto& person, const std::string& number) {
+        return Dictionary{{"name", getFullName(person)}, {"phone", getPhoneNumMD5(number)}, {"mail", getFirstEmail(person)}};
+    });
 }
 
 Array AddressBookUtils::getAllContactsWithPhone() {
-    Array out;
     auto book = openBook();
-    if (!book) return out;
-    for (const auto& person : sortAllContacts(book)) {
-        auto number = getFirstCellPhoneNum(person);
-        if (!number) continue;
-        out.emplace_back(contactRecord({{"name", getFullName(person)},
-                                        {"phone", getPhoneNumMD5(*number)},
-                                        {"rawphone", *number},
-                                        {"mail", getFirstEmail(person)}}));
-    }
-    return out;
+    if (!book) return {};
+    return recordsOfPersons(sortAllContacts(book), [](const auto& person, const std::string& number) {
+        return Dictionary{{"name", getFullName(person)},
+                          {"phone", getPhoneNumMD5(number)},
+                          {"rawphone", number},
+                          {"mail", getFirstEmail(person)}};
+    });
 }
 
 Array AddressBookUtils::getAllContactsMD5() {
-    Array out;
     auto book = openBook();
-    if (!book) return out;
-    for (const auto& person : book->allPeople()) {
-        auto number = getFirstCellPhoneNum(person);
-        if (!number) continue;
-        out.emplace_back(contactRecord({{"phoneMD5", getPhoneNumMD5(*number)}, {"phone", *number}}));
-    }
-    return out;
+    if (!book) return {};
+    return recordsOfPersons(book->allPeople(), [](const auto&, const std::string& number) {
+        return Dictionary{{"phoneMD5", getPhoneNumMD5(number)}, {"phone", number}};
+    });
 }
 
 std::vector<std::shared_ptr<ABPerson>> AddressBookUtils::sortAllContacts(const std::shared_ptr<ABAddressBook>& book) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/NSKeyedArchiver.h"
 #include "Platform/Storage/NSKeyedUnarchiver.h"
 #include "Platform/Storage/NSUserDefaults.h"
+#include "XQMessengerKit/DataService/Utility/SharedPerLaunch.h"
 
 QD_IMPLEMENT_CLASS(DataCacheManager)
 
@@ -41,18 +41,7 @@ Value arrayOf(const std::vector<std::string>& strings) {
 
 }  // namespace
 
-std::shared_ptr<DataCacheManager> DataCacheManager::sharedManager() {
-    static std::mutex lock;
-    static std::shared_ptr<DataCacheManager> shared;
-    static uint64_t generation = 0;
-    std::lock_guard guard(lock);
-    uint64_t g = ApplicationEnvironment::generation();
-    if (!shared || generation != g) {
-        shared = std::make_shared<DataCacheManager>();
-        generation = g;
-    }
-    return shared;
-}
+std::shared_ptr<DataCacheManager> DataCacheManager::sharedManager() { return sharedPerLaunch<DataCacheManager>(); }
 
 DataCacheManager::DataCacheManager() { restore(); }
 
@@ -83,21 +72,23 @@ void DataCacheManager::removeEntry(std::string_view key) {
 void DataCacheManager::addObjectForKey(const Value& object, const std::string& key) {
     if (!isValidKey(key) || object.isNilOrNull()) return;
     std::lock_guard guard(mutex_);
-    removeEntry(key);
-    keys_.push_back(key);
-    cachedObjects_.set(key, object);
+    insertLocked(object, key, keys_);
 }
 
 void DataCacheManager::addObjectToQueueForKey(const Value& object, const std::string& key) {
     if (!isValidKey(key) || object.isNilOrNull()) return;
     std::lock_guard guard(mutex_);
-    removeEntry(key);
-    queueKeys_.push_back(key);
-    cachedObjects_.set(key, object);
+    insertLocked(object, key, queueKeys_);
     if (queueKeys_.size() > kMaxQueueLength) {
         std::string oldest = queueKeys_.front();
         removeEntry(oldest);
     }
+}
+
+void DataCacheManager::insertLocked(const Value& object, const std::string& key, std::vector<std::string>& list) {
+    removeEntry(key);
+    list.push_back(key);
+    cachedObjects_.set(key, object);
 }
 
 Value DataCacheManager::getCachedObjectByKey(std::string_view key) const {

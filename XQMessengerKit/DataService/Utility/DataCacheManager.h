@@ -55,7 +55,9 @@ public:
     Dictionary cachedObjects() const;
 
 private:
-    void removeEntry(std::string_view key);  // with the lock held
+    // With the lock held.
+    void removeEntry(std::string_view key);
+    void insertLocked(const Value& object, const std::string& key, std::vector<std::string>& list);
     static void removeKeyFromKeyArray(std::string_view key, std::vector<std::string>& array);
     void saveLocked();
 

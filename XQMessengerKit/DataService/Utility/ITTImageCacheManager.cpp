@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "Platform/Foundation/NSString.h"
-#include "Platform/Storage/ApplicationEnvironment.h"
+#include "Platform/RunLoop/NSOperationQueue.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/NSFileManager.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "Platform/UIKit/UIImage.h"
+#include "XQMessengerKit/DataService/Utility/SharedPerLaunch.h"
 
 QD_IMPLEMENT_CLASS(ITTImageCacheManager)
 
@@ -16,22 +17,13 @@ namespace {
 constexpr size_t kMaxImageFileSize = size_t(64) << 20;
 }  // namespace
 
-std::shared_ptr<ITTImageCacheManager> ITTImageCacheManager::sharedManager() {
-    static std::mutex lock;
-    static std::shared_ptr<ITTImageCacheManager> shared;
-    static uint64_t generation = 0;
-    std::lock_guard guard(lock);
-    uint64_t g = ApplicationEnvironment::generation();
-    if (!shared || generation != g) {
-        shared = std::make_shared<ITTImageCacheManager>();
-        generation = g;
-    }
-    return shared;
-}
+std::shared_ptr<ITTImageCacheManager> ITTImageCacheManager::sharedManager() { return sharedPerLaunch<ITTImageCacheManager>(); }
 
 ITTImageCacheManager::ITTImageCacheManager() { restore(); }
 
 void ITTImageCacheManager::restore() {
+    imageQueue_ = std::make_shared<NSOperationQueue>();
+    imageQueue_->setMaxConcurrentOperationCount(kImageQueueConcurrency);
     memoryCache_.clear();
     createDirectorysAtPath(getImageFolder());
 }

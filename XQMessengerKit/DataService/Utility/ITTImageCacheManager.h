@@ -18,17 +18,19 @@
 
 #include "Platform/Runtime/NSObject.h"
 
+class NSOperationQueue;
 class UIImage;
 
 class ITTImageCacheManager : public NSObject {
     QD_CLASS(ITTImageCacheManager, NSObject)
 public:
     static constexpr size_t kMaxFileNameLength = 255;
+    static constexpr int kImageQueueConcurrency = 10;
     // Escaped on top of what may not stand in a URL, so that a key is one file name.
     static constexpr std::string_view kKeyEscapedCharacters = ":/?#[]@!$ &'()*+,;=\"<>%{}|\\^~`";
 
     static std::shared_ptr<ITTImageCacheManager> sharedManager();
-    // A manager with an empty memory cache; makes the folder when it is missing.
+    // A manager with an empty memory cache and an image queue; makes the folder when it is missing.
     ITTImageCacheManager();
     void restore();
 
@@ -62,7 +64,13 @@ public:
     // <home>/Documents/images
     std::string getImageFolder() const;
 
+    // A queue of at most kImageQueueConcurrency operations offered to callers that
+    // load images; the cache itself runs nothing on it.
+    std::shared_ptr<NSOperationQueue> imageQueue() const { return imageQueue_; }
+    void setImageQueue(std::shared_ptr<NSOperationQueue> queue) { imageQueue_ = std::move(queue); }
+
 private:
+    std::shared_ptr<NSOperationQueue> imageQueue_;
     std::mutex directoryMutex_;
     std::unordered_map<std::string, std::shared_ptr<UIImage>> memoryCache_;
 };

@@ -17,26 +17,12 @@
 namespace {
 
 std::string utf8Of(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        if (c >= 0xD800 && c <= 0xDFFF) return "\xEF\xBF\xBD";  // a lone surrogate reads as U+FFFD
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        return "\xEF\xBF\xBD";
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+        char16_t pair[2] = {char16_t(0xD800 + ((c - 0x10000) >> 10)), char16_t(0xDC00 + ((c - 0x10000) & 0x3FF))};
+        return NSString::fromUTF16(std::u16string_view(pair, 2));
     }
-    return out;
+    char16_t unit = c < 0x10000 ? char16_t(c) : char16_t(0xFFFD);
+    return NSString::fromUTF16(std::u16string_view(&unit, 1));
 }
 
 // The characters of a text as code points (invalid bytes read as U+FFFD).

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Platform/RunLoop/NSOperationQueue.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/UIKit/UIImage.h"
@@ -90,6 +91,15 @@ TEST_F(ImageCache, KeysEscapeEverySeparator) {
     EXPECT_EQ(ITTImageCacheManager::getKeyFromUrl("a b#c[d]@e!f$g'h(i)j*k+l,m;n=o\"p<q>r%s{t}u|v\\w^x~y`z"),
               "a%20b%23c%5Bd%5D%40e%21f%24g%27h%28i%29j%2Ak%2Bl%2Cm%3Bn%3Do%22p%3Cq%3Er%25s%7Bt%7Du%7Cv%5Cw%5Ex%7Ey%60z");
     EXPECT_EQ(ITTImageCacheManager::getKeyFromUrl("http://h/张.png"), "http%3A%2F%2Fh%2F%E5%BC%A0.png");
+}
+
+TEST_F(ImageCache, OffersAnImageQueue) {
+    auto queue = cache()->imageQueue();
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(queue->maxConcurrentOperationCount(), 10);
+    auto other = std::make_shared<NSOperationQueue>();
+    cache()->setImageQueue(other);
+    EXPECT_EQ(cache()->imageQueue(), other);
 }
 
 TEST_F(ImageCache, MakingFolders) {
