@@ -10,21 +10,16 @@
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "XQMessengerKit/DataService/MessageStore/ContactDisplayNames.h"
-#include "XQMessengerKit/DataService/MessageStore/Detail/ProcessSingleton.h"
 #include "XQMessengerKit/DataService/MessageStore/NSEntityDescriptionException.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
 #include "XQMessengerKit/DataService/MessageStore/XQManagedObjectContextManager.h"
 #include "XQMessengerKit/DataService/Utility/DataCacheManager.h"
+#include "XQMessengerKit/DataService/Utility/SharedPerLaunch.h"
 #include "XQMessengerKit/DataService/Utility/Utils.h"
 
 QD_IMPLEMENT_CLASS(DataEnvironment)
 
 namespace {
-
-ProcessSingleton<DataEnvironment>& shared() {
-    static ProcessSingleton<DataEnvironment> singleton;
-    return singleton;
-}
 
 std::shared_ptr<NSUserDefaults> defaults() { return NSUserDefaults::standardUserDefaults(); }
 
@@ -60,11 +55,7 @@ DataEnvironment::DataEnvironment() {
 }
 
 std::shared_ptr<DataEnvironment> DataEnvironment::sharedDataEnvironment() {
-    return shared().get();
-}
-
-void DataEnvironment::resetSharedDataEnvironmentForTesting() {
-    shared().reset();
+    return sharedPerLaunch<DataEnvironment>();
 }
 
 // ---------------------------------------------------------------- the store

@@ -6,9 +6,9 @@
 // Almost everything lives in the standard user defaults (each setter
 // synchronizes), so it survives restarts; the object itself keeps only the
 // request host, the in-memory login flag, the push device token and the client
-// version. One object per process (tests may start over with
-// resetSharedDataEnvironmentForTesting). Safe to call from any thread; store
-// calls work on the calling thread's own context.
+// version. One object per launch: it is made again only when the application's
+// home changes or a relaunch is simulated (tests). Safe to call from any thread;
+// store calls work on the calling thread's own context.
 #pragma once
 
 #include <memory>
@@ -63,8 +63,6 @@ public:
     DataEnvironment();
 
     static std::shared_ptr<DataEnvironment> sharedDataEnvironment();
-    // For tests: drops the process's object; the next call makes a new one (as at a start).
-    static void resetSharedDataEnvironmentForTesting();
 
     // ---- The messaging store of the calling thread.
     std::shared_ptr<NSManagedObjectContext> managedObjectContext();

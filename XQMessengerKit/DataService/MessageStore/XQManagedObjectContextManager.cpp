@@ -12,10 +12,10 @@
 #include "Platform/RunLoop/NSThread.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
-#include "XQMessengerKit/DataService/MessageStore/Detail/ProcessSingleton.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerStoreModel.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextException.h"
+#include "XQMessengerKit/DataService/Utility/SharedPerLaunch.h"
 #include "XQMessengerKit/DataService/Utility/Utils.h"
 
 QD_IMPLEMENT_CLASS(XQManagedObjectContextManager)
@@ -26,10 +26,6 @@ constexpr const char* kStoreFileName = "message.db";
 constexpr const char* kBrokenSuffix = ".broken";
 constexpr const char* kJournalSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
-ProcessSingleton<XQManagedObjectContextManager>& shared() {
-    static ProcessSingleton<XQManagedObjectContextManager> singleton;
-    return singleton;
-}
 
 std::string cachesDirectory() {
     auto dirs = NSSearchPathForDirectoriesInDomains(NSCachesDirectory, NSUserDomainMask);
@@ -78,11 +74,7 @@ void moveStoreAside(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<XQManagedObjectContextManager> XQManagedObjectContextManager::shareXQManagedObjectContextManager() {
-    return shared().get();
-}
-
-void XQManagedObjectContextManager::resetSharedManagerForTesting() {
-    shared().reset();
+    return sharedPerLaunch<XQManagedObjectContextManager>();
 }
 
 std::string XQManagedObjectContextManager::storeFolderNameForUserId(const std::string& userId) {

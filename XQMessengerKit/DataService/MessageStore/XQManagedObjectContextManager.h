@@ -18,7 +18,8 @@
 // contexts are kept, the next access of another thread drops them all except
 // those of threads inside a bracket.
 //
-// One manager per process (tests may start over with resetSharedManagerForTesting).
+// One manager per launch, made again when the application's home changes or a
+// relaunch is simulated (tests).
 #pragma once
 
 #include <memory>
@@ -42,8 +43,6 @@ public:
     };
 
     static std::shared_ptr<XQManagedObjectContextManager> shareXQManagedObjectContextManager();
-    // For tests: drops the process's manager; the next call makes a new one.
-    static void resetSharedManagerForTesting();
 
     std::shared_ptr<NSManagedObjectModel> managedObjectModel();
     // Opens the current user's store on first use; nil without a user id.

@@ -1,5 +1,5 @@
-// A fresh application home per test with a fresh account environment and store
-// manager, and the messaging log captured.
+// A fresh application home per test (so a fresh account environment and store
+// manager), and the messaging log captured.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,18 +32,14 @@ protected:
 
     void TearDown() override {
         mainLoop->runUntilIdle();
-        XQManagedObjectContextManager::resetSharedManagerForTesting();
-        DataEnvironment::resetSharedDataEnvironmentForTesting();
         MessengerLog::setSink(previousSink);
         home.reset();
     }
 
-    // As at a new start of the process: new objects, every cache over the home dropped.
+    // As at a new start of the process: every object and cache over the home is made again.
     void startFresh() {
         mainLoop->runUntilIdle();
-        XQManagedObjectContextManager::resetSharedManagerForTesting();
-        DataEnvironment::resetSharedDataEnvironmentForTesting();
-        if (home) home->relaunch();
+        home->relaunch();
     }
 
     static std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
