@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 
 #include "Platform/ObjectStore/ObjectStoreError.h"
@@ -25,7 +24,6 @@ namespace {
 constexpr const char* kStoreFileName = "message.db";
 constexpr const char* kBrokenSuffix = ".broken";
 constexpr const char* kJournalSuffixes[] = {"", "-wal", "-shm", "-journal"};
-
 
 std::string cachesDirectory() {
     auto dirs = NSSearchPathForDirectoriesInDomains(NSCachesDirectory, NSUserDomainMask);
