@@ -294,14 +294,9 @@ void HTTPRequest::clearDelegatesAndCancel() {
 }
 
 NSStringEncoding HTTPRequest::responseEncoding() const {
-    std::string type = NSString::lowercaseString(responseHead_.header("Content-Type"));
-    auto at = type.find("charset=");
-    if (at != std::string::npos) {
-        std::string charset = type.substr(at + 8);
-        charset = NSString::stringByTrimmingCharactersInString(charset.substr(0, charset.find(';')), " \"'");
-        if (charset == "utf-8" || charset == "utf8") return NSUTF8StringEncoding;
-        if (charset == "gb2312" || charset == "gbk" || charset == "gb18030") return NSGB18030StringEncoding;
-    }
+    std::string charset = responseHead_.charset();
+    if (charset == "utf-8" || charset == "utf8") return NSUTF8StringEncoding;
+    if (charset == "gb2312" || charset == "gbk" || charset == "gb18030") return NSGB18030StringEncoding;
     return defaultResponseEncoding_;
 }
 

@@ -1,8 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "NetworkTestSupport.h"
 #include "Platform/Network/FormDataRequest.h"
 #include "Platform/Network/NetworkQueue.h"
@@ -14,30 +9,6 @@ QD_REGISTER_CLASS(RequestDelegate, b) {
     b.selector("customDone:", &RequestDelegate::customDone);
 }
 
-namespace {
-
-// A loopback port on which nothing listens: bound, never listening, so connecting is refused.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    uint16_t port() const { return port_; }
-
-private:
-    int fd_;
-    uint16_t port_;
-};
-
-}  // namespace
 
 // ------------------------------------------------------------------ GET, callbacks
 
