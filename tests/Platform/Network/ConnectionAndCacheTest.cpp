@@ -137,6 +137,23 @@ TEST_F(NetworkTest, ConnectionTimesOutWithTheRequestsInterval) {
     EXPECT_EQ(recorder->error->code(), NSURLErrorTimedOut);
 }
 
+TEST_F(NetworkTest, TimeOutCountsFromTheLastProgress) {
+    // The head and part of the body arrive; then silence.
+    server.route("/partial", [](auto&) { return TestHTTPResponse::text(std::string(1000, 'p')).stallAfterBodyBytes(10); });
+    auto recorder = std::make_shared<ConnectionRecorder>();
+    auto request = NSURLRequest::requestWithURLCachePolicyTimeoutInterval(url("/partial"), NSURLRequestUseProtocolCachePolicy, 5);
+    auto connection = NSURLConnection::connectionWithRequestDelegate(request, recorder);
+    ASSERT_TRUE(runUntil([&] { return recorder->data.size() == 10; }));
+    advance(4);
+    main->runUntilIdle();
+    EXPECT_FALSE(recorder->ended());
+    advance(1.5);
+    ASSERT_TRUE(runUntil([&] { return recorder->ended(); }));
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"response", "data", "fail"}));
+    EXPECT_EQ(recorder->error->code(), NSURLErrorTimedOut);
+    server.releaseStalled();
+}
+
 TEST_F(NetworkTest, SynchronousSendAnswersBodyWhateverTheStatus) {
     server.route("POST", "/gateway.do", [](const TestHTTPRequest& r) {
         return TestHTTPResponse::json(R"({"echo":")" + r.header("Content-Type") + "\"}", 500);

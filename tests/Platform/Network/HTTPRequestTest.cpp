@@ -238,25 +238,6 @@ TEST_F(NetworkTest, ASilentServerFailsAsTimedOutAfterTheConfiguredSeconds) {
     EXPECT_EQ(request->error()->code(), HTTPRequestTimedOutErrorType);
 }
 
-TEST_F(NetworkTest, TimeOutCountsFromTheLastProgress) {
-    // The head and part of the body arrive; then silence.
-    server.route("/partial", [](auto&) { return TestHTTPResponse::text(std::string(1000, 'p')).stallAfterBodyBytes(10); });
-    auto request = HTTPRequest::requestWithURL(url("/partial"));
-    request->setTimeOutSeconds(5);
-    bool failed = false;
-    request->setFailedBlock([&] { failed = true; });
-    request->startAsynchronous();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
-    advance(4);
-    main->runUntilIdle();
-    EXPECT_FALSE(failed);
-    advance(1.5);
-    ASSERT_TRUE(runUntil([&] { return failed; }));
-    EXPECT_EQ(request->error()->code(), HTTPRequestTimedOutErrorType);
-    EXPECT_EQ(request->responseStatusCode(), 200) << "the head that came is kept";
-    server.releaseStalled();
-}
-
 TEST_F(NetworkTest, ConnectionFailuresAreToldApart) {
     RefusingPort refusing;
     server.route("/drop", [](auto&) { return TestHTTPResponse::closeConnection(); });
