@@ -274,7 +274,7 @@ TEST_F(NetworkTest, ClearDelegatesAndCancelNeverCallsBack) {
     request->setCompletionBlock([&] { blockCalled = true; });
     request->setFailedBlock([&] { blockCalled = true; });
     request->startAsynchronous();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1 && !delegate->calls.empty(); }));
     request->clearDelegatesAndCancel();
     gate->open();
     main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; });
@@ -292,7 +292,7 @@ TEST_F(NetworkTest, CancelReportsTheCancelledFailureOnce) {
     auto request = HTTPRequest::requestWithURL(url("/wait"));
     request->setDelegate(delegate);
     request->startAsynchronous();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1 && !delegate->calls.empty(); }));
     request->cancel();
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"started", "failed"})) << "reported at once";
     EXPECT_EQ(request->error()->code(), HTTPRequestCancelledErrorType);
