@@ -463,8 +463,12 @@ size_t HTTPEngine::Impl::headerCallback(char* data, size_t size, size_t count, v
         if (t.spec.followRedirects && isRedirectStatus(t.head.statusCode) && !location.empty()) {
             t.redirecting = true;
             t.redirectLocation = location;
-        } else if (t.handler) {
-            t.handler->transferDidReceiveResponse(t.head);
+        } else {
+            // Room for the announced body at once (never beyond the limit).
+            uint64_t announced = uint64_t(std::max<int64_t>(0, text::leadingInteger(t.head.header("Content-Length"))));
+            if (t.spec.collectBody && t.spec.downloadPath.empty() && announced <= t.spec.maxBodyLength)
+                t.body.reserve(size_t(announced));
+            if (t.handler) t.handler->transferDidReceiveResponse(t.head);
         }
         return length;
     }
