@@ -9,6 +9,7 @@
 
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/Security/Digest.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/Storage/NSPathUtilities.h"
 
@@ -31,15 +32,9 @@ URLCache::ImageDecoder& decoder() {
 }
 
 std::optional<Bytes> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0 || size_t(size) > kMaxFileBytes) return std::nullopt;
-    in.seekg(0);
-    Bytes data(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return std::nullopt;
-    return data;
+    auto data = AtomicFile::read(path, kMaxFileBytes);
+    if (!data.ok()) return std::nullopt;
+    return std::move(*data);
 }
 
 // folder/relative, when relative names a place inside folder (no "..", not absolute,
@@ -99,23 +94,13 @@ void URLCache::storeDataForURL(const Bytes& data, const std::string& url) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::string path = cachePathForURL(url);
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-        if (!out) {
-            fs::remove(temp, ec);
-            return;
-        }
-    }
+    if (!AtomicFile::write(path, std::span<const uint8_t>(data.data(), data.size())).ok()) return;
     // The stamp is the clock's time, so that ages follow the platform clock.
     double now = Clock::currentTimeIntervalSince1970();
     timespec times[2];
     times[0].tv_sec = times[1].tv_sec = time_t(std::floor(now));
     times[0].tv_nsec = times[1].tv_nsec = long((now - std::floor(now)) * 1e9);
-    ::utimensat(AT_FDCWD, temp.c_str(), times, 0);
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 void URLCache::removeURL(const std::string& url, bool fromDisk) {
