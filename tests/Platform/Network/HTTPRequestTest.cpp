@@ -405,6 +405,7 @@ TEST_F(NetworkTest, RedirectsAreFollowedWithTheHeadersAgain) {
     server.route("/see-other", [](auto&) { return TestHTTPResponse::redirect("/to", 303); });
     server.route("/keep", [](auto&) { return TestHTTPResponse::redirect("/to", 307); });
     server.route("/loop", [](auto&) { return TestHTTPResponse::redirect("/loop", 302); });
+    server.route("/to-file", [](auto&) { return TestHTTPResponse::redirect("file:///etc/passwd", 302); });
     server.route("/to", [](const TestHTTPRequest& r) { return TestHTTPResponse::text(r.method + " " + r.body); });
 
     auto request = HTTPRequest::requestWithURL(url("/from"));
@@ -428,6 +429,11 @@ TEST_F(NetworkTest, RedirectsAreFollowedWithTheHeadersAgain) {
     loop->startSynchronous();
     ASSERT_NE(loop->error(), nullptr);
     EXPECT_EQ(loop->error()->code(), HTTPRequestFailedErrorType);
+
+    auto toFile = HTTPRequest::requestWithURL(url("/to-file"));
+    toFile->startSynchronous();
+    ASSERT_NE(toFile->error(), nullptr) << "a server cannot send the client to a local file";
+    EXPECT_TRUE(toFile->responseData().empty());
 
     auto notFollowed = HTTPRequest::requestWithURL(url("/from"));
     notFollowed->setShouldRedirect(false);
