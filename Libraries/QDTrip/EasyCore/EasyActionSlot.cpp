@@ -48,23 +48,21 @@ void EasyActionSlot::stopObservingSubAction(const std::shared_ptr<EasyAction>& s
 }
 
 void EasyActionSlot::subActionFinish(const std::shared_ptr<NSNotification>& notification) {
-    auto sub = notification->object().objectAs<EasyAction>();
-    if (!sub) return;
-    stopObservingSubAction(sub);
-    if (auto parent = sub->parentAction()) {
-        parent->delSubAction(sub);
-        processSubActionFinishParent(sub, parent);
-    }
+    if (auto [sub, parent] = takeSubAction(notification); parent) processSubActionFinishParent(sub, parent);
 }
 
 void EasyActionSlot::subActionFailed(const std::shared_ptr<NSNotification>& notification) {
+    if (auto [sub, parent] = takeSubAction(notification); parent) processSubActionFailedParent(sub, parent);
+}
+
+std::pair<std::shared_ptr<EasyAction>, std::shared_ptr<EasyAction>> EasyActionSlot::takeSubAction(
+    const std::shared_ptr<NSNotification>& notification) {
     auto sub = notification->object().objectAs<EasyAction>();
-    if (!sub) return;
+    if (!sub) return {};
     stopObservingSubAction(sub);
-    if (auto parent = sub->parentAction()) {
-        parent->delSubAction(sub);
-        processSubActionFailedParent(sub, parent);
-    }
+    auto parent = sub->parentAction();
+    if (parent) parent->delSubAction(sub);
+    return {sub, parent};
 }
 
 void EasyActionSlot::processSubActionFinishParent(const std::shared_ptr<EasyAction>&, const std::shared_ptr<EasyAction>& parent) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Libraries/QDTrip/EasyCore/EasyActionFilter.h"
@@ -54,6 +55,14 @@ protected:
     void stopObservingSubAction(const std::shared_ptr<EasyAction>& subAction);
     // Stops observing every sub-action of the parent, cancels each and empties the list.
     void cancelSubActionsOf(const std::shared_ptr<EasyAction>& parent);
+
+private:
+    // The sub-action of an outcome notification, no longer observed and detached from
+    // its parent; the parent is null when the sub-action had none left.
+    std::pair<std::shared_ptr<EasyAction>, std::shared_ptr<EasyAction>> takeSubAction(
+        const std::shared_ptr<NSNotification>& notification);
+
+protected:
 
     uint32_t actionID_ = 0;
     std::vector<std::shared_ptr<EasyActionFilter>> filters_;

@@ -36,6 +36,22 @@ struct NotificationCounter {
     std::shared_ptr<NSObject> finishToken, failedToken;
 };
 
+// A parent action of the parent slot whose two sub-actions wait in the hold slot.
+struct ParentWithTwoChildren {
+    explicit ParentWithTwoChildren(const std::shared_ptr<EasyCore>& core) {
+        parent = makeAction(kPlainModule, kParentAction, "parent");
+        parent->metaTable().setObjectForKey(2, "children");
+        core->pushEasyActionAsyncFinishFailed(parent, out.finish(), out.failed());
+        flushCore();
+        slot = holdSlot(kPlainModule);
+        onThread(core->coreThread(), [&] { children = slot->held; });
+    }
+    std::shared_ptr<EasyAction> parent;
+    Outcomes out;
+    std::shared_ptr<HoldSlot> slot;
+    std::vector<std::shared_ptr<EasyAction>> children;
+};
+
 }  // namespace
 
 TEST(EasyCoreObjectTest, UUIDStringIs32UpperCaseHexDigitsOfTheBytes) {
@@ -263,14 +279,8 @@ TEST_F(EasyActionTest, AModuleWithItsOwnWorkerRunsThereAndMultiThreadModulesTake
 }
 
 TEST_F(EasyActionTest, AParentFinishesOnlyWhenBothSubActionsHaveFinished) {
-    auto parent = makeAction(kPlainModule, kParentAction, "parent");
-    parent->metaTable().setObjectForKey(2, "children");
-    Outcomes out;
-    core->pushEasyActionAsyncFinishFailed(parent, out.finish(), out.failed());
-    flushCore();
-    auto slot = holdSlot(kPlainModule);
-    std::vector<std::shared_ptr<EasyAction>> children;
-    onThread(core->coreThread(), [&] { children = slot->held; });
+    ParentWithTwoChildren family(core);
+    auto& [parent, out, slot, children] = family;
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(children[0]->parentAction(), parent);
     EXPECT_EQ(parent->getSubActionCount(), 2u);
@@ -293,14 +303,8 @@ TEST_F(EasyActionTest, AParentFinishesOnlyWhenBothSubActionsHaveFinished) {
 }
 
 TEST_F(EasyActionTest, WhenOneSubActionFailsTheOtherIsCancelledAndTheParentFails) {
-    auto parent = makeAction(kPlainModule, kParentAction, "parent");
-    parent->metaTable().setObjectForKey(2, "children");
-    Outcomes out;
-    core->pushEasyActionAsyncFinishFailed(parent, out.finish(), out.failed());
-    flushCore();
-    auto slot = holdSlot(kPlainModule);
-    std::vector<std::shared_ptr<EasyAction>> children;
-    onThread(core->coreThread(), [&] { children = slot->held; });
+    ParentWithTwoChildren family(core);
+    auto& [parent, out, slot, children] = family;
     ASSERT_EQ(children.size(), 2u);
     NotificationCounter secondCounter(children[1]);
 
@@ -327,14 +331,8 @@ TEST_F(EasyActionTest, WhenOneSubActionFailsTheOtherIsCancelledAndTheParentFails
 }
 
 TEST_F(EasyActionTest, CancellingAParentCancelsItsSubActions) {
-    auto parent = makeAction(kPlainModule, kParentAction, "parent");
-    parent->metaTable().setObjectForKey(2, "children");
-    Outcomes out;
-    core->pushEasyActionAsyncFinishFailed(parent, out.finish(), out.failed());
-    flushCore();
-    auto slot = holdSlot(kPlainModule);
-    std::vector<std::shared_ptr<EasyAction>> children;
-    onThread(core->coreThread(), [&] { children = slot->held; });
+    ParentWithTwoChildren family(core);
+    auto& [parent, out, slot, children] = family;
     ASSERT_EQ(children.size(), 2u);
     core->cancelEasyActionAsync(parent);
     flushCore();

@@ -64,6 +64,15 @@ protected:
         registered.push_back(task);
         core->registerTask(task);
     }
+    // A watched flight-refresh task, registered and in the list.
+    std::shared_ptr<TimingTask> start(double interval, double delay, uint32_t repeat, TaskRecorder& recorder,
+                                      const char* name) {
+        auto task = std::make_shared<AutoRefreshFlightInfoTask>(interval, delay, repeat);
+        recorder.watch(task, name);
+        add(task);
+        flushTiming();
+        return task;
+    }
     void flushTiming() { onThread(core->timingThread(), [] {}); }
     bool listed(const std::shared_ptr<TimingTask>& task) {
         bool found = false;
@@ -126,11 +135,8 @@ TEST(TimingTaskUnitTest, DueTestAndEndTestFollowIntervalDelayAndRepeat) {
 
 TEST_F(TimingTaskTest, ATaskWithoutDelayRunsOnceAnIntervalLaterPostsItsEndAndLeavesTheList) {
     const double created = Clock::currentTimeIntervalSince1970();
-    auto task = std::make_shared<AutoRefreshFlightInfoTask>(10, 0, 1);
     TaskRecorder recorder;
-    recorder.watch(task, "t");
-    add(task);
-    flushTiming();
+    auto task = start(10, 0, 1, recorder, "t");
     EXPECT_TRUE(listed(task));
     advanceTo(created, 9.75);
     EXPECT_TRUE(recorder.runs().empty());
@@ -148,11 +154,8 @@ TEST_F(TimingTaskTest, ATaskWithoutDelayRunsOnceAnIntervalLaterPostsItsEndAndLea
 
 TEST_F(TimingTaskTest, ADelayedTaskFirstRunsAfterItsDelayThenEveryIntervalAndNeverEndsWithoutARepeatCount) {
     const double created = Clock::currentTimeIntervalSince1970();
-    auto task = std::make_shared<AutoRefreshFlightInfoTask>(10, 2, 0);
     TaskRecorder recorder;
-    recorder.watch(task, "d");
-    add(task);
-    flushTiming();
+    auto task = start(10, 2, 0, recorder, "d");
     advanceTo(created, 31.75);
     auto runs = recorder.runs();
     ASSERT_EQ(runs.size(), 3u);
