@@ -75,11 +75,11 @@ TEST_F(EasyActionTest, SuccessRunsOnTheCoreThreadAndIsDeliveredOnThePushingThrea
     auto action = makeAction(kPlainModule, kEchoAction, "a");
     Outcomes out;
     core->pushEasyActionAsyncFinishFailed(action, out.finish(), out.failed());
-    ASSERT_TRUE(pumpMainUntil([&] { return !out.events.empty(); }));
-    EXPECT_EQ(out.events, std::vector<std::string>{"finish"});
-    EXPECT_TRUE(out.onMainThread[0]);
-    EXPECT_EQ(out.tables[0]["results"], Value("ok"));
-    EXPECT_FALSE(out.tables[0].dictionaryPtr()->contains(EasyAction::kOriginThreadKey));
+    ASSERT_TRUE(pumpMainUntil([&] { return !out->events.empty(); }));
+    EXPECT_EQ(out->events, std::vector<std::string>{"finish"});
+    EXPECT_TRUE(out->onMainThread[0]);
+    EXPECT_EQ(out->tables[0]["results"], Value("ok"));
+    EXPECT_FALSE(out->tables[0].dictionaryPtr()->contains(EasyAction::kOriginThreadKey));
     EXPECT_FALSE(action->metaTable().dictionaryPtr()->contains(EasyAction::kOriginThreadKey));
     std::thread::id coreId;
     onThread(core->coreThread(), [&] { coreId = std::this_thread::get_id(); });
@@ -94,10 +94,10 @@ TEST_F(EasyActionTest, PushForAnActionIdWithoutSlotFailsWithNeitherErrorNorError
     action->metaTable().setObjectForKey("v", "param");
     Outcomes out;
     core->pushEasyActionAsyncFinishFailed(action, out.finish(), out.failed());
-    ASSERT_TRUE(pumpMainUntil([&] { return !out.events.empty(); }));
-    EXPECT_EQ(out.events, std::vector<std::string>{"failed"});
-    EXPECT_TRUE(out.onMainThread[0]);
-    auto& table = *out.tables[0].dictionaryPtr();
+    ASSERT_TRUE(pumpMainUntil([&] { return !out->events.empty(); }));
+    EXPECT_EQ(out->events, std::vector<std::string>{"failed"});
+    EXPECT_TRUE(out->onMainThread[0]);
+    auto& table = *out->tables[0].dictionaryPtr();
     EXPECT_FALSE(table.contains("error"));
     EXPECT_FALSE(table.contains("errorInfo"));
     EXPECT_EQ(table.allKeys(), (std::vector<std::string>{"tag", "param"}));
@@ -138,7 +138,7 @@ TEST_F(EasyActionTest, AnActionEndedWithoutAPushDeliversAtOnceOnTheCallingThread
     action->setFinishBlock(out.finish());
     action->setFailedBlock(out.failed());
     action->finichCallback();
-    ASSERT_EQ(out.events, std::vector<std::string>{"finish"});
+    ASSERT_EQ(out->events, std::vector<std::string>{"finish"});
     std::thread::id deliveredOn;
     auto other = std::make_shared<EasyAction>(kPlainModule, kEchoAction);
     other->setFailedBlock([&](auto&) { deliveredOn = std::this_thread::get_id(); });
@@ -180,8 +180,8 @@ TEST_F(EasyActionTest, MetaTableCopiesNeverCarryTheOriginThread) {
         slot->held.clear();
         action->finichCallback();
     });
-    ASSERT_TRUE(pumpMainUntil([&] { return !out.events.empty(); }));
-    EXPECT_FALSE(out.tables[0].dictionaryPtr()->contains(EasyAction::kOriginThreadKey));
+    ASSERT_TRUE(pumpMainUntil([&] { return !out->events.empty(); }));
+    EXPECT_FALSE(out->tables[0].dictionaryPtr()->contains(EasyAction::kOriginThreadKey));
 }
 
 TEST_F(EasyActionTest, CancelledBeforeTheWorkerHandsItOnReachesNoSlotDeliversNothingAndIsReleasedOnce) {
@@ -217,7 +217,7 @@ TEST_F(EasyActionTest, CancelledBetweenTheSlotsEndAndTheDeliveryDeliversNothing)
     pumpMain();
     flushCore();
     pumpMain();
-    EXPECT_TRUE(out.events.empty());
+    EXPECT_TRUE(out->events.empty());
     EXPECT_FALSE(action->metaTable().dictionaryPtr()->contains(EasyAction::kOriginThreadKey));
     onThread(core->coreThread(), [&] { slot->cancelled.clear(); });
     EXPECT_EQ(action.use_count(), 1);
@@ -230,8 +230,8 @@ TEST_F(EasyActionTest, ASecondModuleWithATakenIdIsRefusedAndTheFirstKeepsServing
     EXPECT_TRUE(first->isMutileThreadMode());
     Outcomes out;
     core->pushEasyActionAsyncFinishFailed(makeAction(kFlightLikeModule, kEchoAction), out.finish(), out.failed());
-    ASSERT_TRUE(pumpMainUntil([&] { return !out.events.empty(); }));
-    EXPECT_EQ(out.events, std::vector<std::string>{"finish"});
+    ASSERT_TRUE(pumpMainUntil([&] { return !out->events.empty(); }));
+    EXPECT_EQ(out->events, std::vector<std::string>{"finish"});
 }
 
 TEST_F(EasyActionTest, PushesAreHandedToTheirModulesInPushOrder) {
@@ -288,14 +288,14 @@ TEST_F(EasyActionTest, AParentFinishesOnlyWhenBothSubActionsHaveFinished) {
     onThread(core->coreThread(), [&] { children[1]->finichCallback(); });
     flushCore();
     pumpMain();
-    EXPECT_TRUE(out.events.empty()) << "one child is still open";
+    EXPECT_TRUE(out->events.empty()) << "one child is still open";
     EXPECT_EQ(parent->getSubActionCount(), 1u);
     EXPECT_EQ(children[1]->parentAction(), nullptr) << "detached";
 
     onThread(core->coreThread(), [&] { children[0]->finichCallback(); });
-    ASSERT_TRUE(pumpMainUntil([&] { return !out.events.empty(); }));
-    EXPECT_EQ(out.events, std::vector<std::string>{"finish"});
-    EXPECT_EQ(out.tables[0]["done"], Value::array({"child1", "child0"}));
+    ASSERT_TRUE(pumpMainUntil([&] { return !out->events.empty(); }));
+    EXPECT_EQ(out->events, std::vector<std::string>{"finish"});
+    EXPECT_EQ(out->tables[0]["done"], Value::array({"child1", "child0"}));
     EXPECT_EQ(parent->getSubActionCount(), 0u);
     onThread(core->coreThread(), [&] { slot->held.clear(); });
     flushCore();
@@ -312,8 +312,8 @@ TEST_F(EasyActionTest, WhenOneSubActionFailsTheOtherIsCancelledAndTheParentFails
         slot->held.erase(slot->held.begin());
         children[0]->failedCallback();
     });
-    ASSERT_TRUE(pumpMainUntil([&] { return !out.events.empty(); }));
-    EXPECT_EQ(out.events, std::vector<std::string>{"failed"});
+    ASSERT_TRUE(pumpMainUntil([&] { return !out->events.empty(); }));
+    EXPECT_EQ(out->events, std::vector<std::string>{"failed"});
     EXPECT_EQ(parent->getSubActionCount(), 0u);
     EXPECT_TRUE(children[1]->isCancel());
     flushCore();
@@ -327,7 +327,7 @@ TEST_F(EasyActionTest, WhenOneSubActionFailsTheOtherIsCancelledAndTheParentFails
     flushCore();
     pumpMain();
     EXPECT_EQ(secondCounter.finished + secondCounter.failed, 0);
-    EXPECT_EQ(out.events.size(), 1u);
+    EXPECT_EQ(out->events.size(), 1u);
 }
 
 TEST_F(EasyActionTest, CancellingAParentCancelsItsSubActions) {
@@ -340,7 +340,7 @@ TEST_F(EasyActionTest, CancellingAParentCancelsItsSubActions) {
     EXPECT_TRUE(children[0]->isCancel());
     EXPECT_TRUE(children[1]->isCancel());
     EXPECT_EQ(parent->getSubActionCount(), 0u);
-    EXPECT_TRUE(out.events.empty());
+    EXPECT_TRUE(out->events.empty());
     onThread(core->coreThread(), [&] { EXPECT_TRUE(slot->held.empty()); });
     EXPECT_EQ(parent.use_count(), 1);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Libraries/QDTrip/EasyCore/NetKit/NetCommandSlot.h"
+#include "Libraries/QDTrip/EasyCore/NetKit/NetModule.h"
 #include "Platform/RunLoop/Clock.h"
 
 using namespace easytest;
@@ -9,6 +11,7 @@ using namespace easytest;
 QD_IMPLEMENT_CLASS(EchoSlot)
 QD_IMPLEMENT_CLASS(HoldSlot)
 QD_IMPLEMENT_CLASS(ParentSlot)
+QD_IMPLEMENT_CLASS(HttpParentSlot)
 QD_IMPLEMENT_CLASS(TestModule)
 
 namespace easytest {
@@ -95,10 +98,24 @@ void ParentSlot::processSubActionFinishParent(const std::shared_ptr<EasyAction>&
     EasyActionSlot::processSubActionFinishParent(subAction, parent);
 }
 
+void HttpParentSlot::pushEasyAction(const std::shared_ptr<EasyAction>& action) {
+    EasyActionSlot::pushEasyAction(action);
+    auto sub = std::make_shared<EasyAction>(NetModule::kModuleID, NetCommandSlot::kActionID);
+    sub->metaTable().setObjectForKey(action->metaTable()["url"], "url");
+    pushSubAction(action, sub);
+}
+
+void HttpParentSlot::processSubActionFinishParent(const std::shared_ptr<EasyAction>& subAction,
+                                                  const std::shared_ptr<EasyAction>& parent) {
+    parent->metaTable().setObjectForKey(subAction->metaTable()["responsedata"], "reply");
+    EasyActionSlot::processSubActionFinishParent(subAction, parent);
+}
+
 TestModule::TestModule(uint32_t id, bool multiThread) : EasyModule(id, multiThread) {
     addSlotWith("EchoSlot");
     addSlotWith("HoldSlot");
     addSlotWith("ParentSlot");
+    addSlotWith("HttpParentSlot");
 }
 
 void registerTestModules() {
@@ -108,6 +125,7 @@ void registerTestModules() {
         core->registerModuleWithThreadSharedThread(std::make_shared<TestModule>(kOwnThreadModule, false), true, true);
         core->registerModule(std::make_shared<TestModule>(kSharedModule, true));
         core->registerModule(std::make_shared<TestModule>(kFlightLikeModule, true));
+        core->registerModule(std::make_shared<NetModule>());
         return true;
     }();
     (void)once;
@@ -145,10 +163,12 @@ void Gate::open() {
     cv_.notify_all();
 }
 
-void Outcomes::record(const char* what, const std::shared_ptr<EasyAction>& action) {
-    events.push_back(what);
-    onMainThread.push_back(NSThread::isMainThread());
-    tables.push_back(action->metaTable().copy());
+EasyAction::Callback Outcomes::record(const char* what) const {
+    return [log = log, what](const std::shared_ptr<EasyAction>& action) {
+        log->events.push_back(what);
+        log->onMainThread.push_back(NSThread::isMainThread());
+        log->tables.push_back(action->metaTable().copy());
+    };
 }
 
 void EasyCoreTest::SetUp() {

@@ -33,6 +33,7 @@ constexpr uint32_t kFlightLikeModule = 30000;  // multi-thread, as the flight mo
 constexpr uint32_t kEchoAction = 1;    // ends at once: "fail" in the table fails, else "results" = "ok"
 constexpr uint32_t kHoldAction = 2;    // keeps the action until the test ends it
 constexpr uint32_t kParentAction = 3;  // splits into "children" sub-actions of the hold slot
+constexpr uint32_t kHttpParentAction = 4;  // sends its "url" as an HTTP sub-action, keeps the reply in "reply"
 constexpr uint32_t kMissingAction = 99;
 
 std::shared_ptr<VirtualClock> virtualClock();
@@ -74,6 +75,15 @@ public:
                                       const std::shared_ptr<EasyAction>& parent) override;
 };
 
+class HttpParentSlot : public EasyActionSlot {
+    QD_CLASS(HttpParentSlot, EasyActionSlot)
+public:
+    HttpParentSlot() : EasyActionSlot(kHttpParentAction) {}
+    void pushEasyAction(const std::shared_ptr<EasyAction>& action) override;
+    void processSubActionFinishParent(const std::shared_ptr<EasyAction>& subAction,
+                                      const std::shared_ptr<EasyAction>& parent) override;
+};
+
 class TestModule : public EasyModule {
     QD_CLASS(TestModule, EasyModule)
 public:
@@ -106,18 +116,19 @@ private:
     bool open_ = false;
 };
 
-// Outcomes delivered to blocks, with the thread they arrived on.
-struct Outcomes {
+// Outcomes delivered to blocks, with the thread they arrived on. The record outlives
+// the test body (a late delivery after a failed expectation writes into it safely).
+struct OutcomeLog {
     std::vector<std::string> events;  // "finish" / "failed"
     std::vector<bool> onMainThread;
-    EasyAction::Callback finish() {
-        return [this](const std::shared_ptr<EasyAction>& action) { record("finish", action); };
-    }
-    EasyAction::Callback failed() {
-        return [this](const std::shared_ptr<EasyAction>& action) { record("failed", action); };
-    }
     std::vector<Value> tables;  // the metaTable copies at delivery
-    void record(const char* what, const std::shared_ptr<EasyAction>& action);
+};
+struct Outcomes {
+    std::shared_ptr<OutcomeLog> log = std::make_shared<OutcomeLog>();
+    OutcomeLog* operator->() const { return log.get(); }
+    EasyAction::Callback finish() const { return record("finish"); }
+    EasyAction::Callback failed() const { return record("failed"); }
+    EasyAction::Callback record(const char* what) const;
 };
 
 class EasyCoreTest : public ::testing::Test {
