@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
-#include "Libraries/QDTrip/EasyCore/EasyCore.h"
-#include "Libraries/QDTrip/EasyCore/NetKit/NetModule.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/NSNotification.h"
 
@@ -44,11 +42,7 @@ void NetActionSlot::netConnectionFinish(const std::shared_ptr<NSNotification>& n
 void NetActionSlot::netConnectionFailed(const std::shared_ptr<NSNotification>& notification) { handOver(notification, false); }
 
 void NetActionSlot::handOver(const std::shared_ptr<NSNotification>& notification, bool finished) {
-    auto connection = notification->object().objectAs<NetConnection>();
-    if (!connection) return;
-    NetConnectionTable::stopObserving(this, connection);
-    auto self = this->self<NetActionSlot>();
-    EasyCore::getInstace()->getWorkerThread(NetModule::kModuleID)->post([self, connection, finished] {
+    NetConnectionTable::handOver(this, notification, [self = self<NetActionSlot>(), finished](const auto& connection) {
         if (finished) self->onNetConnectionFinish(connection);
         else self->onNetConnectionFailed(connection);
     });

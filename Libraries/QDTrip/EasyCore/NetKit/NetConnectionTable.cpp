@@ -1,5 +1,7 @@
 #include "Libraries/QDTrip/EasyCore/NetKit/NetConnectionTable.h"
 
+#include "Libraries/QDTrip/EasyCore/EasyCore.h"
+#include "Libraries/QDTrip/EasyCore/NetKit/NetModule.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 
 void NetConnectionTable::open(const Key& key, const std::shared_ptr<NetConnection>& connection,
@@ -15,6 +17,15 @@ void NetConnectionTable::stopObserving(const NSObject* observer, const std::shar
     auto center = NSNotificationCenter::defaultCenter();
     center->removeObserverNameObject(observer, NetConnection::kFinishNotification, Value(connection));
     center->removeObserverNameObject(observer, NetConnection::kFailedNotification, Value(connection));
+}
+
+void NetConnectionTable::handOver(const NSObject* observer, const std::shared_ptr<NSNotification>& notification,
+                                  std::function<void(const std::shared_ptr<NetConnection>&)> then) {
+    auto connection = notification->object().objectAs<NetConnection>();
+    if (!connection) return;
+    stopObserving(observer, connection);
+    EasyCore::getInstace()->getWorkerThread(NetModule::kModuleID)->post(
+        [connection, then = std::move(then)] { then(connection); });
 }
 
 bool NetConnectionTable::take(const Key& key, const std::shared_ptr<NetConnection>& connection, const NSObject* observer) {

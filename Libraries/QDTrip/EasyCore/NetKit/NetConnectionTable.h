@@ -27,6 +27,10 @@ public:
               Callback onFinish, Callback onFailed);
     // Stops `observer` watching the connection (any thread).
     static void stopObserving(const NSObject* observer, const std::shared_ptr<NetConnection>& connection);
+    // On the main thread, for a watched connection's notification: stops `observer`
+    // watching it and queues `then` with it on the HTTP module's worker.
+    static void handOver(const NSObject* observer, const std::shared_ptr<NSNotification>& notification,
+                         std::function<void(const std::shared_ptr<NetConnection>&)> then);
     // When `connection` is still the one open under `key`: stops watching it, removes and
     // cancels it, and answers YES. NO when it was taken out before (a cancel came first).
     bool take(const Key& key, const std::shared_ptr<NetConnection>& connection, const NSObject* observer);

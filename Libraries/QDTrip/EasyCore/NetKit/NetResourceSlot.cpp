@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
-#include "Libraries/QDTrip/EasyCore/EasyCore.h"
 #include "Libraries/QDTrip/EasyCore/NetKit/FileKit.h"
-#include "Libraries/QDTrip/EasyCore/NetKit/NetModule.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/NSNotification.h"
@@ -82,11 +80,8 @@ void NetResourceSlot::onNetConnectionFailed(const std::shared_ptr<NSNotification
 }
 
 void NetResourceSlot::handOver(const std::shared_ptr<NSNotification>& notification, bool finished) {
-    auto connection = notification->object().objectAs<DownloadConnection>();
-    if (!connection) return;
-    NetConnectionTable::stopObserving(this, connection);
-    auto self = this->self<NetResourceSlot>();
-    EasyCore::getInstace()->getWorkerThread(NetModule::kModuleID)->post([self, connection, finished] {
+    NetConnectionTable::handOver(this, notification, [self = self<NetResourceSlot>(), finished](const auto& ended) {
+        auto connection = std::static_pointer_cast<DownloadConnection>(ended);
         auto cluster = connection->getCluster();
         // A download that a cancel stopped ends nothing.
         if (!self->connections_.take(cluster->getEasyUUID(), connection, self.get())) return;
@@ -96,11 +91,7 @@ void NetResourceSlot::handOver(const std::shared_ptr<NSNotification>& notificati
 }
 
 void NetResourceSlot::processConnectionFinish(const std::shared_ptr<DownloadConnection>& connection) {
-    auto cluster = connection->getCluster();
-    auto actions = cluster->getActionArray();
-    cluster->clearActionArray();
-    dropCluster(cluster);
-    for (auto& action : actions) action->finichCallback();
+    endCluster(connection->getCluster(), true);
     schedulerCluster();
 }
 
@@ -111,12 +102,19 @@ void NetResourceSlot::processConnectionFailed(const std::shared_ptr<NetResourceC
         table.setObjectForKey(retry ? retry->integerValue() + 1 : 0, "retry");
         waiting_.push_back(cluster);
     } else {
-        auto actions = cluster->getActionArray();
-        cluster->clearActionArray();
-        dropCluster(cluster);
-        for (auto& action : actions) action->failedCallback();
+        endCluster(cluster, false);
     }
     schedulerCluster();
+}
+
+void NetResourceSlot::endCluster(const std::shared_ptr<NetResourceCluster>& cluster, bool finished) {
+    auto actions = cluster->getActionArray();
+    cluster->clearActionArray();
+    dropCluster(cluster);
+    for (auto& action : actions) {
+        if (finished) action->finichCallback();
+        else action->failedCallback();
+    }
 }
 
 void NetResourceSlot::dropCluster(const std::shared_ptr<NetResourceCluster>& cluster) {

@@ -48,6 +48,9 @@ public:
 
 private:
     void handOver(const std::shared_ptr<NSNotification>& notification, bool finished);
+    // Ends every action of the cluster (in the order they joined) and forgets the cluster.
+    void endCluster(const std::shared_ptr<NetResourceCluster>& cluster, bool finished);
+    // Takes the cluster out of the cluster table and the waiting queue.
     void dropCluster(const std::shared_ptr<NetResourceCluster>& cluster);
 
     std::map<std::string, std::shared_ptr<NetResourceCluster>> clusters_;
