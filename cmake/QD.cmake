@@ -34,8 +34,7 @@ endfunction()
 
 # qd_library(<name> [SOURCES_DIRS dir...] [DEPS lib...] [LIBS external...])
 # A static library made of every .cpp below the given folders (default: the
-# current folder). Project libraries in DEPS are linked whole, so that classes
-# registered by name at start-up are never dropped by the linker.
+# current folder). DEPS are project libraries, LIBS external targets.
 function(qd_library name)
   cmake_parse_arguments(A "" "" "SOURCES_DIRS;DEPS;LIBS" ${ARGN})
   if(NOT A_SOURCES_DIRS)
@@ -48,26 +47,41 @@ function(qd_library name)
   endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  foreach(dep ${A_DEPS})
-    target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-  endforeach()
-  if(A_LIBS)
-    target_link_libraries(${name} PUBLIC ${A_LIBS})
-  endif()
+  target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY QD_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY QD_DEPS_${name} "${A_DEPS}")
 endfunction()
 
-# Links project libraries whole into an executable.
+# qd_link(<executable> lib...): links project libraries and everything they depend on
+# whole, each exactly once, so that classes registered by name at start-up are never
+# dropped by the linker; other items (external targets) are linked as usual after them.
+# Runs once every area has been added, so the order of the folders does not matter.
 function(qd_link target)
-  foreach(dep ${ARGN})
-    if(TARGET ${dep} AND NOT dep MATCHES "::")
-      get_target_property(type ${dep} TYPE)
-      if(type STREQUAL "STATIC_LIBRARY")
-        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-        continue()
-      endif()
+  # Deferred arguments are expanded when the call runs; bake the values in now.
+  string(JOIN " " items ${ARGN})
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL qd_link_now ${target} ${items})")
+endfunction()
+
+function(qd_link_now target)
+  get_property(all GLOBAL PROPERTY QD_LIBRARIES)
+  set(closure)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item IN_LIST all AND NOT item IN_LIST closure)
+      list(APPEND closure ${item})
+      get_property(deps GLOBAL PROPERTY QD_DEPS_${item})
+      list(APPEND queue ${deps})
     endif()
-    target_link_libraries(${target} PRIVATE ${dep})
+  endwhile()
+  set(files)
+  foreach(lib ${closure})
+    list(APPEND files "$<TARGET_FILE:${lib}>")
   endforeach()
+  if(files)
+    target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${files} "-Wl,--no-whole-archive")
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
 # qd_test(<name> [DEPS lib...]): one GoogleTest binary from every .cpp in the
@@ -77,8 +91,7 @@ function(qd_test name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
-  qd_link(${name} ${A_DEPS})
+  qd_link(${name} ${A_DEPS} GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)

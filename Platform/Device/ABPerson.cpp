@@ -1,6 +1,6 @@
 #include "ABPerson.h"
 
-#include <chrono>
+#include "Platform/RunLoop/Clock.h"
 
 QD_REGISTER_CLASS(ABPerson, b) {
     b.property("recordID", &ABPerson::recordID);
@@ -26,8 +26,7 @@ std::string ABPerson::localizedLabel(const std::string& label) {
 }
 
 void ABPerson::touch() {
-    using namespace std::chrono;
-    modificationDate = Date{duration<double>(system_clock::now().time_since_epoch()).count()};
+    modificationDate = Date{Clock::currentTimeIntervalSince1970()};
 }
 
 void ABPerson::setPhones(std::vector<ABLabeledValue> values) {

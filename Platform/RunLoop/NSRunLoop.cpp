@@ -57,12 +57,6 @@ std::shared_ptr<NSRunLoop> NSRunLoop::currentRunLoop() { return NSThread::curren
 
 std::shared_ptr<NSRunLoop> NSRunLoop::mainRunLoop() { return NSThread::mainThread()->runLoop(); }
 
-void NSRunLoop::bindToThread(const std::shared_ptr<NSThread>& thread, bool isMain) {
-    std::lock_guard lock(mutex_);
-    thread_ = thread;
-    isMain_ = isMain;
-}
-
 bool NSRunLoop::isMainRunLoop() const { return isMain_.load(); }
 
 bool NSRunLoop::isCurrent() const { return NSThread::currentThread()->runLoop().get() == this; }
@@ -229,6 +223,11 @@ std::optional<double> NSRunLoop::nextTimerDate() const {
     return timers_.begin()->first.date;
 }
 
+bool NSRunLoop::hasTimerDueBy(double date) const {
+    std::lock_guard lock(mutex_);
+    return firing_ > 0 || (!timers_.empty() && timers_.begin()->first.date <= date);
+}
+
 // ---------------------------------------------------------------- running
 
 void NSRunLoop::wakeUp() {
@@ -314,6 +313,7 @@ size_t NSRunLoop::runPass() {
                 if (it->first.seq < seqLimit) {
                     timer = std::move(it->second);
                     timers_.erase(it);
+                    ++firing_;
                     std::lock_guard tlock(timer->mutex_);
                     timer->scheduled_ = false;
                     break;
@@ -321,28 +321,32 @@ size_t NSRunLoop::runPass() {
             }
         }
         if (!timer) break;
-        timer->fireFromRunLoop();
-        ++ran;
-        if (timer->isValid() && timer->repeats_) {
-            double next;
-            {
-                std::lock_guard tlock(timer->mutex_);
-                next = timer->date_ + timer->interval_;
-            }
-            // Missed dates are skipped: the timer goes on at the next date after now.
-            double current = clock->now();
-            if (next <= current) next += std::ceil((current - next) / timer->interval_ + 1e-9) * timer->interval_;
-            if (next <= current) next = current + timer->interval_;
-            {
-                std::lock_guard tlock(timer->mutex_);
-                // Rescheduled or moved elsewhere by its callback: leave it there.
-                if (timer->scheduled_) continue;
-            }
-            scheduleTimer(timer, next);
+        fireAndReschedule(timer, *clock);
+        {
+            std::lock_guard lock(mutex_);
+            --firing_;
         }
+        ++ran;
     }
     if (ran) clock->runLoopDidRun();
     return ran;
+}
+
+void NSRunLoop::fireAndReschedule(const std::shared_ptr<NSTimer>& timer, Clock& clock) {
+    timer->fireFromRunLoop();
+    if (!timer->isValid() || !timer->repeats_) return;
+    double next;
+    {
+        std::lock_guard tlock(timer->mutex_);
+        // Rescheduled or moved elsewhere by its own callback: leave it there.
+        if (timer->scheduled_) return;
+        next = timer->date_ + timer->interval_;
+    }
+    // Missed dates are skipped: the timer goes on at the next date after now.
+    const double current = clock.now();
+    if (next <= current) next += std::ceil((current - next) / timer->interval_ + 1e-9) * timer->interval_;
+    if (next <= current) next = current + timer->interval_;
+    scheduleTimer(timer, next);
 }
 
 void NSRunLoop::waitForWork(double limitDate, std::optional<std::chrono::steady_clock::time_point> realDeadline) {

@@ -20,6 +20,12 @@
 //             performSelectorInBackgroundWithObject, performOnMainThread(block, wait)
 //   NSNotificationCenter::defaultCenter(): addObserverSelectorNameObject, addObserver(observer, name, object, callback),
 //             addObserverForNameObjectUsingBlock -> token, removeObserver[NameObject], postNotificationNameObjectUserInfo
+//   NSOperationQueue: addOperation[WithBlock], setMaxConcurrentOperationCount (1 = serial), cancelAllOperations,
+//             waitUntilAllOperationsAreFinished, mainQueue(); NSOperation: main(), isCancelled(), isFinished()
+//   DispatchQueue.h: dispatch_async / dispatch_sync on dispatch_get_main_queue() / dispatch_get_global_queue(),
+//             dispatch_once
+//   NSCondition: lock, waitUntilDate(clock date), signal, broadcast (timed waits follow the virtual clock)
+//   BackgroundTasks::beginBackgroundTaskWithExpirationHandler / endBackgroundTask / expire
 //   InteractionEvents::beginIgnoring() / endIgnoring() / isIgnoring()
 #pragma once
 
@@ -39,6 +45,7 @@
 
 #include "Platform/Runtime/NSObject.h"
 
+class Clock;
 class NSTimer;
 class NSThread;
 
@@ -101,6 +108,8 @@ public:
     // ----- used by the clock, threads and timers
     // The earliest date of a scheduled timer.
     std::optional<double> nextTimerDate() const;
+    // True when a timer due by the date is scheduled or one is firing right now.
+    bool hasTimerDueBy(double date) const;
     // True while a run of this loop is active on its thread.
     bool isRunning() const { return runDepth_.load() > 0; }
     // Wakes a waiting run so that it looks at the clock and its queue again.
@@ -112,7 +121,8 @@ public:
     // The loop's thread has ended: queued calls and timers are dropped, posts refused.
     void close();
     bool isClosed() const;
-    void bindToThread(const std::shared_ptr<NSThread>& thread, bool isMain);
+    // Marks the main thread's loop.
+    void setIsMainRunLoop(bool isMain) { isMain_ = isMain; }
     // Number of queued calls and scheduled timers.
     size_t pendingCount() const;
 
@@ -135,6 +145,7 @@ private:
     void scheduleTimer(const std::shared_ptr<NSTimer>& timer, double date);
     void unscheduleTimer(NSTimer& timer);
     size_t runPass();
+    void fireAndReschedule(const std::shared_ptr<NSTimer>& timer, Clock& clock);
     bool shouldReturn(bool* stopFlagConsumed = nullptr);
     // Waits until something may be ready: a queued call, the limit date or the next timer
     // (clock scale), or the real-time deadline.
@@ -147,10 +158,10 @@ private:
     std::vector<PerformRequest> performRequests_;
     uint64_t nextSeq_ = 1;
     uint64_t wakeCount_ = 0;
+    int firing_ = 0;
     bool stopRequested_ = false;
     bool closed_ = false;
     std::atomic<bool> cancelled_{false};
     std::atomic<int> runDepth_{0};
     std::atomic<bool> isMain_{false};
-    std::weak_ptr<NSThread> thread_;
 };

@@ -83,4 +83,5 @@ private:
     bool isMain_ = false;
     std::mutex joinMutex_;
     std::thread thread_;
+    std::atomic<std::thread::id> runningId_{};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/RunLoop/NSCondition.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 
 namespace {
@@ -10,10 +11,7 @@ namespace {
 // at the same instant for ever.
 constexpr int kMaxPassesPerStep = 100000;
 
-bool isDue(const NSRunLoop& loop, double t) {
-    auto next = loop.nextTimerDate();
-    return next && *next <= t;
-}
+bool isDue(const NSRunLoop& loop, double t) { return loop.hasTimerDueBy(t); }
 }  // namespace
 
 VirtualClock::VirtualClock(double startSince1970) : wallAtZero_(startSince1970) {}
@@ -55,6 +53,7 @@ void VirtualClock::setNow(double t) {
         if (t > now_) now_ = t;
     }
     sleepers_.notify_all();
+    NSCondition::clockDidMove();
 }
 
 void VirtualClock::runLoopDidRun() {

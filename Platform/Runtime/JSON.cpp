@@ -59,8 +59,12 @@ public:
         if (r.ec != std::errc() || r.ptr != end) return false;
         return add(Value(d));
     }
-    bool String(const char* s, rapidjson::SizeType n, bool) { return add(Value(std::string(s, n))); }
+    bool String(const char* s, rapidjson::SizeType n, bool) {
+        if (hasSurrogate(s, n)) return false;
+        return add(Value(std::string(s, n)));
+    }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (hasSurrogate(s, n)) return false;
         frames_.back().key.assign(s, n);
         return true;
     }
@@ -69,7 +73,20 @@ public:
     bool StartArray() { return push(true); }
     bool EndArray(rapidjson::SizeType) { return pop(); }
 
+    bool loneSurrogate = false;
+
 private:
+    // The reader checks the UTF-8 of the text itself, but a "\u" escape of half a surrogate
+    // pair without its partner comes out as the UTF-8 form of a surrogate, which is no text.
+    bool hasSurrogate(const char* s, size_t n) {
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (static_cast<unsigned char>(s[i]) == 0xED && static_cast<unsigned char>(s[i + 1]) >= 0xA0) {
+                loneSurrogate = true;
+                return true;
+            }
+        return false;
+    }
+
     struct Frame {
         bool isArray;
         Array array;
@@ -201,6 +218,7 @@ Result<Value> parse(std::string_view text) {
     if (!result) {
         std::string message = builder.tooDeep        ? std::string("JSON nested too deeply")
                               : builder.numberTooBig ? std::string("Number too big to be stored in double")
+                              : builder.loneSurrogate ? std::string("Unpaired surrogate in a string escape")
                                                      : std::string(rapidjson::GetParseError_En(result.Code()));
         message += " (at offset " + std::to_string(result.Offset()) + ")";
         return NSError::make(kErrorDomain, kErrorCode, message);

@@ -132,8 +132,48 @@ protected:
     [[nodiscard]] std::shared_ptr<NSObject> releaseSelf() { return std::move(selfRetain_); }
     bool isRetainingSelf() const { return selfRetain_ != nullptr; }
 
+public:
+    // A token that expires when this object is destroyed. Unlike weak_from_this() it
+    // works from the constructor on, so a back-link or target recorded while an object
+    // is being built can still tell later whether its object is gone (see WeakRef).
+    std::weak_ptr<const void> lifetimeToken() const {
+        if (!lifetime_) lifetime_ = std::make_shared<char>(0);
+        return lifetime_;
+    }
+
 private:
     std::shared_ptr<NSObject> selfRetain_;
+    mutable std::shared_ptr<const void> lifetime_;
+};
+
+// A non-owning reference that reads as nullptr once its object is destroyed; usable for
+// back-links and targets recorded in constructors, where weak_from_this() is not yet set.
+// Not thread-safe: the object must be used and destroyed on one thread (the main thread
+// for views and controls).
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(std::nullptr_t) {}
+    WeakRef(T* object) : object_(object), token_(object ? object->lifetimeToken() : std::weak_ptr<const void>()) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    WeakRef(const std::shared_ptr<U>& object) : WeakRef(static_cast<T*>(object.get())) {}
+
+    T* get() const { return token_.expired() ? nullptr : object_; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    // A strong reference when the object is owned by a shared_ptr, else nullptr.
+    std::shared_ptr<T> lock() const {
+        T* o = get();
+        if (!o) return nullptr;
+        auto strong = o->weak_from_this().lock();
+        return strong ? std::shared_ptr<T>(strong, o) : nullptr;
+    }
+    bool operator==(const T* other) const { return get() == other; }
+
+private:
+    T* object_ = nullptr;
+    std::weak_ptr<const void> token_;
 };
 
 // Creates an instance of a registered class by name; nullptr for an unknown or

@@ -115,6 +115,11 @@ Status ApplicationEnvironment::setHomeDirectory(const std::string& path) {
 void ApplicationEnvironment::setResourcesDirectory(const std::string& path) {
     {
         std::lock_guard lock(placesMutex());
+        if (path.empty()) {
+            places().resources.reset();
+            gGeneration.fetch_add(1);
+            return;
+        }
         std::error_code ec;
         fs::path abs = fs::absolute(path, ec);
         places().resources = ec ? path : abs.lexically_normal().string();
@@ -125,7 +130,8 @@ void ApplicationEnvironment::setResourcesDirectory(const std::string& path) {
 void ApplicationEnvironment::setConfigurationFile(const std::string& path) {
     {
         std::lock_guard lock(placesMutex());
-        places().config = path;
+        if (path.empty()) places().config.reset();
+        else places().config = path;
     }
     gGeneration.fetch_add(1);
 }

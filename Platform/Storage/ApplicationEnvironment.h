@@ -33,6 +33,7 @@ public:
 
     // Sets the home and creates Documents, Library, Library/Caches and tmp in it.
     static Status setHomeDirectory(const std::string& path);
+    // An empty path puts the default back.
     static void setResourcesDirectory(const std::string& path);
     static void setConfigurationFile(const std::string& path);
 

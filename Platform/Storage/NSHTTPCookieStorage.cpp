@@ -1,7 +1,8 @@
 #include "NSHTTPCookieStorage.h"
 
 #include <algorithm>
-#include <chrono>
+
+#include "Platform/RunLoop/Clock.h"
 
 QD_IMPLEMENT_CLASS(NSHTTPCookieStorage)
 
@@ -12,8 +13,7 @@ std::shared_ptr<NSHTTPCookieStorage> NSHTTPCookieStorage::sharedHTTPCookieStorag
 
 double NSHTTPCookieStorage::now() const {
     if (now_) return now_();
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
+    return Clock::currentTimeIntervalSince1970();
 }
 
 void NSHTTPCookieStorage::setClock(std::function<double()> now) {

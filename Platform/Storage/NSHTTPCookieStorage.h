@@ -37,7 +37,7 @@ public:
     // "m.example.com" are different domains).
     void deleteCookiesForDomain(const std::string& domain);
 
-    // The clock that decides expiry (seconds since 1970); the system clock unless set.
+    // The clock that decides expiry (seconds since 1970); the run loop's clock unless set.
     void setClock(std::function<double()> now);
 
 private:

@@ -25,6 +25,9 @@ TEST(JSON, BadInputIsAnErrorNotACrash) {
         EXPECT_EQ(r.error()->domain(), JSON::kErrorDomain);
         EXPECT_EQ(r.error()->code(), JSON::kErrorCode);
     }
+    // An escape of half a surrogate pair would give text that is not UTF-8.
+    for (const char* lone : {R"(["\uDFF9"])", R"({"\uD800x":1})", R"(["\uDC00\uD800"])"}) EXPECT_FALSE(JSON::parse(lone).ok()) << lone;
+    EXPECT_EQ(JSON::parse(R"("\uD83D\uDE00")")->stringValue(), "😀");
     std::string deep(100000, '[');
     EXPECT_FALSE(JSON::parse(deep).ok());
     EXPECT_TRUE(JSON::parse(" 42 ").ok());

@@ -274,3 +274,31 @@ TEST(Values, ContainersShareAndCompare) {
     EXPECT_EQ(Value::array({1, Value::dictionary({{"a b", "c"}})}).description(),
               "(\n    1,\n    {\n        \"a b\" = c;\n    }\n)");
 }
+
+namespace {
+struct WRChild;
+struct WRParent : NSObject {
+    std::shared_ptr<WRChild> child;
+    WRParent();
+};
+struct WRChild : NSObject {
+    WeakRef<WRParent> parent;
+};
+WRParent::WRParent() : child(std::make_shared<WRChild>()) { child->parent = WeakRef<WRParent>(this); }
+}  // namespace
+
+TEST(Ownership, WeakRefExpiresWithItsObjectEvenWhenTakenInAConstructor) {
+    std::shared_ptr<WRChild> child;
+    {
+        auto parent = std::make_shared<WRParent>();
+        child = parent->child;
+        EXPECT_EQ(child->parent.get(), parent.get());
+        EXPECT_EQ(child->parent.lock(), parent);
+    }
+    EXPECT_EQ(child->parent.get(), nullptr);
+    EXPECT_EQ(child->parent.lock(), nullptr);
+    NSObject unowned;
+    WeakRef<NSObject> ref(&unowned);
+    EXPECT_EQ(ref.get(), &unowned);
+    EXPECT_EQ(ref.lock(), nullptr);  // not owned by a shared_ptr
+}

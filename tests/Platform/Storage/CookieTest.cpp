@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 
 namespace {
@@ -70,6 +71,17 @@ TEST_F(Cookies, ExpiryReplacementAndDeletion) {
     store->setCookiesFromResponseHeaders({"x=1", "y=2"}, "h.example", "/");
     store->deleteAllCookies();
     EXPECT_TRUE(store->cookies().empty());
+}
+
+TEST(CookieClock, ExpiryFollowsTheRunLoopClock) {
+    auto clock = VirtualClock::install();
+    auto store = std::make_shared<NSHTTPCookieStorage>();
+    store->setCookiesFromResponseHeaders({"t=1; Max-Age=10"}, "h.example", "/");
+    clock->advance(9);
+    EXPECT_EQ(store->cookies().size(), 1u);
+    clock->advance(2);
+    EXPECT_TRUE(store->cookies().empty());
+    Clock::setCurrent(nullptr);
 }
 
 TEST_F(Cookies, SharedStoreIsOne) {

@@ -16,7 +16,7 @@ namespace {
 
 TEST(Environment, CommandLineOptionsWinOverTheEnvironment) {
     TemporaryHome scratch;  // restores the home afterwards
-    std::string previousResources = ApplicationEnvironment::resourcesDirectory();
+    ApplicationEnvironment::setConfigurationFile("");
     std::string fromFlag = scratch.path() + "/flag-home";
     std::string fromEnv = scratch.path() + "/env-home";
     setenv("QUENDA_HOME", fromEnv.c_str(), 1);
@@ -37,7 +37,7 @@ TEST(Environment, CommandLineOptionsWinOverTheEnvironment) {
         EXPECT_TRUE(fs::is_directory(fs::path(fromFlag) / sub)) << sub;
         EXPECT_TRUE(fs::is_directory(fs::path(fromEnv) / sub)) << sub;
     }
-    ApplicationEnvironment::setResourcesDirectory(previousResources);
+    ApplicationEnvironment::setResourcesDirectory("");
 }
 
 TEST(Environment, StandardDirectories) {
@@ -68,7 +68,6 @@ TEST(Environment, ConfigurationKeyPathsOverridesAndBadFiles) {
     TemporaryHome home;
     std::string file = home.path() + "/config.json";
     std::ofstream(file) << R"({"hosts": {"gateway": "gw.test"}, "limits": {"n": "12", "on": true}})";
-    std::string previous = ApplicationEnvironment::configurationFile();
     ApplicationEnvironment::setConfigurationFile(file);
     EXPECT_EQ(Configuration::stringForKeyPath("hosts.gateway"), "gw.test");
     EXPECT_EQ(Configuration::integerForKeyPath("limits.n"), 12);
@@ -85,7 +84,7 @@ TEST(Environment, ConfigurationKeyPathsOverridesAndBadFiles) {
     auto st = Configuration::reload();
     EXPECT_FALSE(st.ok());
     EXPECT_EQ(Configuration::stringForKeyPath("hosts.gateway", "absent"), "absent");
-    ApplicationEnvironment::setConfigurationFile(previous);
+    ApplicationEnvironment::setConfigurationFile("");
 }
 
 }  // namespace

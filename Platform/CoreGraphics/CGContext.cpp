@@ -1,0 +1,226 @@
+#include "Platform/CoreGraphics/CGContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <cairo.h>
+
+namespace {
+
+// A cairo surface over the words of an image (read only for cairo's purposes).
+cairo_surface_t* surfaceForImage(const CGImage& image) {
+    return cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.words().data())), CAIRO_FORMAT_ARGB32,
+        image.width(), image.height(), image.width() * 4);
+}
+
+}  // namespace
+
+CGContextRef CGContext::createBitmap(CGSize size, double scale, bool opaque, CGColorSpace colorSpace) {
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    double pw = std::ceil(size.width * scale), ph = std::ceil(size.height * scale);
+    if (!(pw >= 1 && ph >= 1) || !CGImage::sizeIsAcceptable(int64_t(std::min(pw, 1e9)), int64_t(std::min(ph, 1e9))))
+        return nullptr;
+    auto ctx = std::shared_ptr<CGContext>(new CGContext());
+    ctx->size_ = size;
+    ctx->scale_ = scale;
+    ctx->pixelWidth_ = int(pw);
+    ctx->pixelHeight_ = int(ph);
+    ctx->opaque_ = opaque;
+    ctx->colorSpace_ = colorSpace;
+    ctx->surface_ = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, ctx->pixelWidth_,
+                                               ctx->pixelHeight_);
+    if (cairo_surface_status(ctx->surface_) != CAIRO_STATUS_SUCCESS) return nullptr;
+    ctx->cr_ = cairo_create(ctx->surface_);
+    cairo_scale(ctx->cr_, scale, scale);
+    return ctx;
+}
+
+CGContext::~CGContext() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+void CGContext::saveGState() {
+    cairo_save(cr_);
+    states_.push_back(states_.back());
+}
+
+void CGContext::restoreGState() {
+    if (states_.size() <= 1) return;
+    cairo_restore(cr_);
+    states_.pop_back();
+}
+
+void CGContext::translateCTM(CGFloat tx, CGFloat ty) { cairo_translate(cr_, tx, ty); }
+void CGContext::scaleCTM(CGFloat sx, CGFloat sy) {
+    if (sx != 0 && sy != 0) cairo_scale(cr_, sx, sy);
+}
+void CGContext::rotateCTM(CGFloat angle) { cairo_rotate(cr_, angle); }
+void CGContext::concatCTM(const CGAffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return;  // a singular transform would break the context
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(cr_, &m);
+}
+
+CGAffineTransform CGContext::getCTM() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    return CGAffineTransformMake(m.xx / scale_, m.yx / scale_, m.xy / scale_, m.yy / scale_, m.x0 / scale_, m.y0 / scale_);
+}
+
+void CGContext::setFillColor(const CGColor& c) { states_.back().fill = c; }
+void CGContext::setStrokeColor(const CGColor& c) { states_.back().stroke = c; }
+void CGContext::setLineWidth(CGFloat w) { states_.back().lineWidth = std::max<CGFloat>(0, w); }
+void CGContext::setAlpha(CGFloat a) { states_.back().alpha = std::clamp<CGFloat>(a, 0, 1); }
+CGFloat CGContext::alpha() const { return states_.back().alpha; }
+
+void CGContext::applySource(const CGColor& c) {
+    if (c.pattern) {
+        cairo_surface_t* s = surfaceForImage(*c.pattern);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+        cairo_set_source(cr_, p);
+        cairo_pattern_destroy(p);
+        cairo_surface_destroy(s);
+    } else {
+        cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha);
+    }
+}
+
+void CGContext::paintPath(bool fill) {
+    const State& st = states_.back();
+    applySource(fill ? st.fill : st.stroke);
+    if (!fill) cairo_set_line_width(cr_, st.lineWidth);
+    if (st.alpha < 1) {
+        cairo_push_group(cr_);
+        // The path survives push_group.
+        fill ? cairo_fill(cr_) : cairo_stroke(cr_);
+        cairo_pop_group_to_source(cr_);
+        cairo_paint_with_alpha(cr_, st.alpha);
+    } else {
+        fill ? cairo_fill(cr_) : cairo_stroke(cr_);
+    }
+}
+
+void CGContext::fillRect(const CGRect& r) {
+    cairo_new_path(cr_);
+    addRect(r);
+    paintPath(true);
+}
+
+void CGContext::strokeRect(const CGRect& r) {
+    cairo_new_path(cr_);
+    addRect(r);
+    paintPath(false);
+}
+
+void CGContext::clearRect(const CGRect& r) {
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    addRect(r);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void CGContext::fillEllipseInRect(const CGRect& r) {
+    if (CGRectIsEmpty(r)) return;
+    auto s = CGRectStandardize(r);
+    cairo_new_path(cr_);
+    cairo_save(cr_);
+    cairo_translate(cr_, CGRectGetMidX(s), CGRectGetMidY(s));
+    cairo_scale(cr_, s.size.width / 2, s.size.height / 2);
+    cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr_);
+    paintPath(true);
+}
+
+void CGContext::beginPath() { cairo_new_path(cr_); }
+void CGContext::moveToPoint(CGFloat x, CGFloat y) { cairo_move_to(cr_, x, y); }
+void CGContext::addLineToPoint(CGFloat x, CGFloat y) { cairo_line_to(cr_, x, y); }
+void CGContext::addRect(const CGRect& r) {
+    if (CGRectIsNull(r)) return;
+    auto s = CGRectStandardize(r);
+    cairo_rectangle(cr_, s.origin.x, s.origin.y, s.size.width, s.size.height);
+}
+
+void CGContext::addRoundedRect(const CGRect& r, CGFloat radius) {
+    if (CGRectIsNull(r)) return;
+    auto s = CGRectStandardize(r);
+    CGFloat rad = std::clamp<CGFloat>(radius, 0, std::min(s.size.width, s.size.height) / 2);
+    if (rad <= 0) return addRect(s);
+    CGFloat x0 = s.origin.x, y0 = s.origin.y, x1 = CGRectGetMaxX(s), y1 = CGRectGetMaxY(s);
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, x1 - rad, y0 + rad, rad, -M_PI / 2, 0);
+    cairo_arc(cr_, x1 - rad, y1 - rad, rad, 0, M_PI / 2);
+    cairo_arc(cr_, x0 + rad, y1 - rad, rad, M_PI / 2, M_PI);
+    cairo_arc(cr_, x0 + rad, y0 + rad, rad, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr_);
+}
+
+void CGContext::closePath() { cairo_close_path(cr_); }
+void CGContext::fillPath() { paintPath(true); }
+void CGContext::strokePath() { paintPath(false); }
+void CGContext::clip() { cairo_clip(cr_); }
+void CGContext::clipToRect(const CGRect& r) {
+    cairo_new_path(cr_);
+    addRect(r);
+    cairo_clip(cr_);
+}
+
+void CGContext::drawImage(const CGRect& rect, const CGImage& image) {
+    if (CGRectIsEmpty(rect)) return;
+    auto r = CGRectStandardize(rect);
+    cairo_surface_t* s = surfaceForImage(image);
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    cairo_clip(cr_);
+    cairo_translate(cr_, r.origin.x, r.origin.y);
+    cairo_scale(cr_, r.size.width / image.width(), r.size.height / image.height());
+    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    // Pixels beyond the edge repeat the edge instead of fading to transparent.
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cr_, states_.back().alpha);
+    cairo_restore(cr_);
+    cairo_surface_destroy(s);
+}
+
+void CGContext::drawTiledImage(const CGRect& rect, CGSize tileSize, const CGImage& image) {
+    if (CGRectIsEmpty(rect) || tileSize.width <= 0 || tileSize.height <= 0) return;
+    auto r = CGRectStandardize(rect);
+    cairo_surface_t* s = surfaceForImage(image);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, image.width() / tileSize.width, image.height() / tileSize.height);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    cairo_clip(cr_);
+    cairo_set_source(cr_, p);
+    cairo_paint_with_alpha(cr_, states_.back().alpha);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(p);
+    cairo_surface_destroy(s);
+}
+
+CGImageRef CGContext::makeImage() const {
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    std::vector<uint32_t> words(size_t(pixelWidth_) * pixelHeight_);
+    for (int y = 0; y < pixelHeight_; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < pixelWidth_; ++x) words[size_t(y) * pixelWidth_ + x] = opaque_ ? (row[x] | 0xff000000u) : row[x];
+    }
+    auto image = CGImage::create(pixelWidth_, pixelHeight_, std::move(words), opaque_);
+    if (image && colorSpace_ == CGColorSpace::DeviceGray) return image->createGrayscaleCopy();
+    return image;
+}

@@ -1,0 +1,105 @@
+// A drawing context on a bitmap (cairo underneath). Coordinates are points with
+// the origin at the upper-left corner; a context made for a scale draws each point
+// as scale x scale pixels. Drawing state (transform, colours, clip, alpha) is saved
+// and restored as a stack.
+#pragma once
+
+#include <memory>
+
+#include "Platform/CoreGraphics/CGColor.h"
+#include "Platform/CoreGraphics/CGGeometry.h"
+#include "Platform/CoreGraphics/CGImage.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+class CGContext;
+using CGContextRef = std::shared_ptr<CGContext>;
+
+enum class CGColorSpace { DeviceRGB, DeviceGray };
+
+class CGContext {
+public:
+    // A transparent (or, when opaque, black) bitmap of size x scale pixels. nullptr
+    // for an empty or oversized bitmap.
+    static CGContextRef createBitmap(CGSize size, double scale = 1, bool opaque = false,
+                                     CGColorSpace colorSpace = CGColorSpace::DeviceRGB);
+    ~CGContext();
+    CGContext(const CGContext&) = delete;
+    CGContext& operator=(const CGContext&) = delete;
+
+    CGSize size() const { return size_; }
+    double scale() const { return scale_; }
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    bool isOpaque() const { return opaque_; }
+    CGColorSpace colorSpace() const { return colorSpace_; }
+
+    void saveGState();
+    void restoreGState();
+
+    void translateCTM(CGFloat tx, CGFloat ty);
+    void scaleCTM(CGFloat sx, CGFloat sy);
+    void rotateCTM(CGFloat angle);
+    void concatCTM(const CGAffineTransform& t);
+    // The user-space transform (without the context's scale).
+    CGAffineTransform getCTM() const;
+
+    void setFillColor(const CGColor& c);
+    void setStrokeColor(const CGColor& c);
+    void setLineWidth(CGFloat w);
+    // Multiplies everything drawn afterwards.
+    void setAlpha(CGFloat a);
+    CGFloat alpha() const;
+
+    void fillRect(const CGRect& r);
+    void strokeRect(const CGRect& r);
+    // Makes the rectangle transparent.
+    void clearRect(const CGRect& r);
+    void fillEllipseInRect(const CGRect& r);
+
+    // Paths.
+    void beginPath();
+    void moveToPoint(CGFloat x, CGFloat y);
+    void addLineToPoint(CGFloat x, CGFloat y);
+    void addRect(const CGRect& r);
+    // A rectangle with quarter-circle corners of the radius (clamped to half the shorter side).
+    void addRoundedRect(const CGRect& r, CGFloat radius);
+    void closePath();
+    void fillPath();
+    void strokePath();
+    // Intersects the clip with the current path and clears the path.
+    void clip();
+    void clipToRect(const CGRect& r);
+
+    // Draws the image scaled into the rectangle, upright.
+    void drawImage(const CGRect& rect, const CGImage& image);
+    // Fills the rectangle with the image repeated from the origin, each copy tileSize large.
+    void drawTiledImage(const CGRect& rect, CGSize tileSize, const CGImage& image);
+
+    // A bitmap of what was drawn so far (grey for a grey context).
+    CGImageRef makeImage() const;
+
+    // For the renderer.
+    cairo_t* cairo() const { return cr_; }
+
+private:
+    CGContext() = default;
+    void applySource(const CGColor& c);
+    void paintPath(bool fill);
+
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    CGSize size_;
+    double scale_ = 1;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    bool opaque_ = false;
+    CGColorSpace colorSpace_ = CGColorSpace::DeviceRGB;
+    struct State {
+        CGColor fill = CGColor::rgba(0, 0, 0, 1);
+        CGColor stroke = CGColor::rgba(0, 0, 0, 1);
+        CGFloat lineWidth = 1;
+        CGFloat alpha = 1;
+    };
+    std::vector<State> states_{State{}};
+};

@@ -1,0 +1,3 @@
+#include "Platform/ObjectStore/NSFetchRequest.h"
+
+QD_IMPLEMENT_CLASS(NSFetchRequest)

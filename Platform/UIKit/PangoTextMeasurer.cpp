@@ -1,0 +1,112 @@
+#include "Platform/UIKit/PangoTextMeasurer.h"
+
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <string>
+
+#include "Platform/UIKit/UIFont.h"
+
+namespace {
+
+// Pango wants valid UTF-8; invalid bytes become U+FFFD so measurement never fails.
+std::string validUTF8(std::string_view text) {
+    const gchar* end = nullptr;
+    if (g_utf8_validate(text.data(), gssize(text.size()), &end)) return std::string(text);
+    gchar* fixed = g_utf8_make_valid(text.data(), gssize(text.size()));
+    std::string out(fixed);
+    g_free(fixed);
+    return out;
+}
+
+}  // namespace
+
+PangoTextMeasurer::PangoTextMeasurer() {
+    PangoFontMap* map = pango_cairo_font_map_new();
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
+    fontMap_ = map;
+    context_ = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_language(context_, pango_language_from_string("zh-cn"));
+}
+
+PangoTextMeasurer::~PangoTextMeasurer() {
+    if (context_) g_object_unref(context_);
+    if (fontMap_) g_object_unref(static_cast<PangoFontMap*>(fontMap_));
+}
+
+void PangoTextMeasurer::fontsChanged() {
+    auto* map = static_cast<PangoFontMap*>(fontMap_);
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+    pango_context_changed(context_);
+}
+
+PangoFontDescription* PangoTextMeasurer::describe(const UIFont& font) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, font.face().c_str());
+    pango_font_description_set_weight(d, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, font.isItalic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(d, font.pointSize() * PANGO_SCALE);
+    return d;
+}
+
+PangoLayout* PangoTextMeasurer::layoutFor(std::string_view text, const UIFont& font) {
+    PangoLayout* layout = pango_layout_new(context_);
+    PangoFontDescription* d = describe(font);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    std::string t = validUTF8(text);
+    pango_layout_set_text(layout, t.data(), int(t.size()));
+    return layout;
+}
+
+FontMetrics PangoTextMeasurer::metrics(const UIFont& font) {
+    PangoFontDescription* d = describe(font);
+    PangoFontMetrics* m = pango_context_get_metrics(context_, d, nullptr);
+    pango_font_description_free(d);
+    FontMetrics out;
+    out.ascender = double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
+    out.descender = -double(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
+    double height = double(pango_font_metrics_get_height(m)) / PANGO_SCALE;
+    out.lineHeight = height > 0 ? height : out.ascender - out.descender;
+    out.leading = std::max(0.0, out.lineHeight - (out.ascender - out.descender));
+    out.capHeight = out.ascender * 0.8;
+    out.xHeight = out.ascender * 0.6;
+    pango_font_metrics_unref(m);
+    return out;
+}
+
+double PangoTextMeasurer::lineWidth(std::string_view text, const UIFont& font) {
+    PangoLayout* layout = layoutFor(text, font);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+    return double(logical.width) / PANGO_SCALE;
+}
+
+std::vector<TextLine> PangoTextMeasurer::wrap(std::string_view text, const UIFont& font, double width,
+                                              UILineBreakMode mode) {
+    std::vector<TextLine> lines;
+    if (text.empty()) return lines;
+    std::string valid = validUTF8(text);
+    PangoLayout* layout = layoutFor(valid, font);
+    pango_layout_set_width(layout, int(std::max(0.0, width) * PANGO_SCALE));
+    pango_layout_set_wrap(layout, mode == UILineBreakModeCharacterWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    int count = pango_layout_get_line_count(layout);
+    for (int i = 0; i < count; ++i) {
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        size_t begin = size_t(line->start_index), end = size_t(line->start_index + line->length);
+        // Byte offsets are those of the validated text; they equal the input's when it was valid.
+        lines.push_back({std::min(begin, text.size()), std::min(end, text.size()), double(logical.width) / PANGO_SCALE});
+    }
+    g_object_unref(layout);
+    return lines;
+}

@@ -1,0 +1,32 @@
+// The text measurer of the application: Pango on fontconfig and FreeType, with
+// hinting switched off so that widths do not depend on the screen, at 72 dpi so
+// that one point is one unit. The renderer draws with the same context.
+#pragma once
+
+#include <memory>
+
+#include "Platform/UIKit/TextMeasurer.h"
+
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoLayout PangoLayout;
+
+class PangoTextMeasurer : public TextMeasurer {
+public:
+    PangoTextMeasurer();
+    ~PangoTextMeasurer() override;
+
+    FontMetrics metrics(const UIFont& font) override;
+    double lineWidth(std::string_view text, const UIFont& font) override;
+    std::vector<TextLine> wrap(std::string_view text, const UIFont& font, double width, UILineBreakMode mode) override;
+    void fontsChanged() override;
+
+    PangoContext* context() const { return context_; }
+    // A new description of the font (the caller frees it with pango_font_description_free).
+    static PangoFontDescription* describe(const UIFont& font);
+
+private:
+    PangoLayout* layoutFor(std::string_view text, const UIFont& font);
+    void* fontMap_ = nullptr;
+    PangoContext* context_ = nullptr;
+};

@@ -1,0 +1,27 @@
+#include "Platform/UIKit/UIDevice.h"
+
+#include "Platform/UIKit/UIApplication.h"
+
+QD_IMPLEMENT_CLASS(UIDevice)
+
+std::shared_ptr<UIDevice> UIDevice::currentDevice() {
+    static auto device = std::make_shared<UIDevice>();
+    return device;
+}
+
+void UIDevice::setOrientation(UIDeviceOrientation o) {
+    if (o == orientation_) return;
+    orientation_ = o;
+    auto app = UIApplication::sharedApplication();
+    app->postNotification(UIDeviceOrientationDidChangeNotification, this);
+    switch (o) {
+        case UIDeviceOrientationPortrait: app->rotateToInterfaceOrientation(UIInterfaceOrientationPortrait); break;
+        case UIDeviceOrientationPortraitUpsideDown:
+            app->rotateToInterfaceOrientation(UIInterfaceOrientationPortraitUpsideDown);
+            break;
+        // The device turned left shows the interface turned right, and the other way round.
+        case UIDeviceOrientationLandscapeLeft: app->rotateToInterfaceOrientation(UIInterfaceOrientationLandscapeRight); break;
+        case UIDeviceOrientationLandscapeRight: app->rotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft); break;
+        default: break;
+    }
+}

@@ -1,0 +1,58 @@
+#include "Platform/UIKit/UINavigationBar.h"
+
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationItem.h"
+
+QD_IMPLEMENT_CLASS(UINavigationBar)
+
+UINavigationBar::UINavigationBar() : UINavigationBar(CGRectMake(0, 0, 320, kHeight)) {}
+
+UINavigationBar::UINavigationBar(const CGRect& frame) : UIView(frame) {
+    titleLabel_ = std::make_shared<UILabel>(CGRectZero);
+    titleLabel_->setBackgroundColor(UIColor::clearColor());
+    titleLabel_->setTextAlignment(UITextAlignmentCenter);
+    titleLabel_->setFont(UIFont::boldSystemFontOfSize(20));
+    setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.43, 0.52, 0.64, 1));
+}
+
+void UINavigationBar::setItems(std::vector<std::shared_ptr<UINavigationItem>> items) {
+    items_ = std::move(items);
+    refresh();
+}
+
+void UINavigationBar::refresh() {
+    for (auto& v : itemViews_) v->removeFromSuperview();
+    itemViews_.clear();
+    titleLabel_->removeFromSuperview();
+    auto top = topItem();
+    if (!top) return;
+    if (top->titleView()) {
+        itemViews_.push_back(top->titleView());
+    } else {
+        titleLabel_->setText(top->title());
+        addSubview(titleLabel_);
+    }
+    for (auto& item : {top->leftBarButtonItem(), top->rightBarButtonItem()})
+        if (item && item->customView()) itemViews_.push_back(item->customView());
+    for (auto& v : itemViews_) addSubview(v);
+    setNeedsLayout();
+}
+
+void UINavigationBar::layoutSubviews() {
+    auto top = topItem();
+    if (!top) return;
+    CGRect b = bounds();
+    if (titleLabel_->superview().get() == this) titleLabel_->setFrame(CGRectInset(b, 80, 0));
+    if (auto tv = top->titleView()) tv->setCenter({CGRectGetMidX(b), CGRectGetMidY(b)});
+    if (auto l = top->leftBarButtonItem(); l && l->customView()) {
+        auto f = l->customView()->frame();
+        l->customView()->setFrame(CGRectMake(5, (b.size.height - f.size.height) / 2, f.size.width, f.size.height));
+    }
+    if (auto r = top->rightBarButtonItem(); r && r->customView()) {
+        auto f = r->customView()->frame();
+        r->customView()->setFrame(CGRectMake(b.size.width - 5 - f.size.width, (b.size.height - f.size.height) / 2,
+                                             f.size.width, f.size.height));
+    }
+}

@@ -1,0 +1,44 @@
+// The bar of the platform navigation controller: 44 points high, showing the top
+// item's title (or title view) and the custom views of its left and right items.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Platform/UIKit/UIView.h"
+
+class UINavigationItem;
+class UILabel;
+
+enum UIBarStyle { UIBarStyleDefault = 0, UIBarStyleBlack = 1, UIBarStyleBlackTranslucent = 2 };
+
+class UINavigationBar : public UIView {
+    QD_CLASS(UINavigationBar, UIView)
+public:
+    static constexpr double kHeight = 44;
+    UINavigationBar();
+    explicit UINavigationBar(const CGRect& frame);
+
+    UIBarStyle barStyle() const { return barStyle_; }
+    void setBarStyle(UIBarStyle s) { barStyle_ = s; }
+    const std::shared_ptr<UIColor>& tintColor() const { return tintColor_; }
+    void setTintColor(std::shared_ptr<UIColor> c) { tintColor_ = std::move(c); }
+    const std::vector<std::shared_ptr<UINavigationItem>>& items() const { return items_; }
+    void setItems(std::vector<std::shared_ptr<UINavigationItem>> items);
+    std::shared_ptr<UINavigationItem> topItem() const { return items_.empty() ? nullptr : items_.back(); }
+    std::shared_ptr<UINavigationItem> backItem() const {
+        return items_.size() < 2 ? nullptr : items_[items_.size() - 2];
+    }
+    const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
+    // Shows the top item again (after its title or items changed).
+    void refresh();
+    void layoutSubviews() override;
+    CGSize sizeThatFits(CGSize size) const override { return {size.width, kHeight}; }
+
+private:
+    UIBarStyle barStyle_ = UIBarStyleDefault;
+    std::shared_ptr<UIColor> tintColor_;
+    std::vector<std::shared_ptr<UINavigationItem>> items_;
+    std::shared_ptr<UILabel> titleLabel_;
+    std::vector<std::shared_ptr<UIView>> itemViews_;
+};

@@ -1,0 +1,33 @@
+// The responder chain: touches that a responder does not handle go to its next
+// responder (a view's controller or superview, a controller's view's superview,
+// a window's application). One responder at a time is the first responder.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Platform/Runtime/NSObject.h"
+
+class UITouch;
+class UIEvent;
+using UITouchSet = std::vector<std::shared_ptr<UITouch>>;
+
+class UIResponder : public NSObject {
+    QD_CLASS(UIResponder, NSObject)
+public:
+    virtual std::shared_ptr<UIResponder> nextResponder() const { return nullptr; }
+
+    virtual bool canBecomeFirstResponder() const { return false; }
+    // Asks the current first responder to resign first; false when either refuses.
+    virtual bool becomeFirstResponder();
+    virtual bool canResignFirstResponder() const { return true; }
+    virtual bool resignFirstResponder();
+    bool isFirstResponder() const;
+    static std::shared_ptr<UIResponder> currentFirstResponder();
+
+    // Default: passed to the next responder.
+    virtual void touchesBegan(const UITouchSet& touches, UIEvent* event);
+    virtual void touchesMoved(const UITouchSet& touches, UIEvent* event);
+    virtual void touchesEnded(const UITouchSet& touches, UIEvent* event);
+    virtual void touchesCancelled(const UITouchSet& touches, UIEvent* event);
+};

@@ -1,0 +1,141 @@
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "UIKitTestSupport.h"
+
+namespace {
+
+class LoggingController : public UIViewController {
+public:
+    explicit LoggingController(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+    void viewDidLoad() override { log_->push_back(name_ + " didLoad"); }
+    void viewWillAppear(bool a) override { log_->push_back(name_ + " willAppear" + (a ? " animated" : "")); }
+    void viewDidAppear(bool) override { log_->push_back(name_ + " didAppear"); }
+    void viewWillDisappear(bool) override { log_->push_back(name_ + " willDisappear"); }
+    void viewDidDisappear(bool) override { log_->push_back(name_ + " didDisappear"); }
+    void didReceiveMemoryWarning() override { log_->push_back(name_ + " memoryWarning"); }
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) const override { return true; }
+    void willRotateToInterfaceOrientationDuration(UIInterfaceOrientation, double) override { log_->push_back(name_ + " willRotate"); }
+    void didRotateFromInterfaceOrientation(UIInterfaceOrientation) override { log_->push_back(name_ + " didRotate"); }
+
+protected:
+    std::vector<std::string>* log_;
+    std::string name_;
+};
+
+// A container that forwards nothing automatically, like the app's containers.
+class ManualContainer : public LoggingController {
+public:
+    using LoggingController::LoggingController;
+    bool automaticallyForwardAppearanceAndRotationMethodsToChildViewControllers() const override { return false; }
+};
+
+using ControllerTest = UIKitTest;
+
+}  // namespace
+
+TEST_F(ControllerTest, ChildAddedByHandGetsOnlyTheCallsItsContainerSends) {
+    std::vector<std::string> log;
+    auto window = std::make_shared<UIWindow>();
+    auto container = std::make_shared<ManualContainer>(&log, "container");
+    auto child = std::make_shared<LoggingController>(&log, "child");
+    window->setRootViewController(container);
+    window->makeKeyAndVisible();
+    log.clear();
+    container->addChildViewController(child);
+    container->view()->addSubview(child->view());
+    child->didMoveToParentViewController(container.get());
+    EXPECT_EQ(child->parentViewController(), container);
+    EXPECT_EQ(log, (std::vector<std::string>{"child didLoad"}));
+    // The container sends the calls itself.
+    child->viewWillAppear(false);
+    child->viewDidAppear(false);
+    window->setHidden(true);  // the container disappears: the child hears nothing
+    window->setHidden(false);
+    child->view()->removeFromSuperview();
+    child->removeFromParentViewController();
+    EXPECT_EQ(child->parentViewController(), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"child didLoad", "child willAppear", "child didAppear",
+                                             "container willDisappear", "container didDisappear",
+                                             "container willAppear", "container didAppear"}));
+    // Memory warnings reach every controller; views stay loaded.
+    log.clear();
+    UIApplication::sharedApplication()->simulateMemoryWarning();
+    EXPECT_NE(std::find(log.begin(), log.end(), "child memoryWarning"), log.end());
+    EXPECT_TRUE(container->isViewLoaded());
+    window->setHidden(true);
+}
+
+TEST_F(ControllerTest, FormSheetPresentationAndDismissal) {
+    std::vector<std::string> log;
+    auto window = std::make_shared<UIWindow>();
+    auto root = std::make_shared<LoggingController>(&log, "root");
+    auto sheet = std::make_shared<LoggingController>(&log, "sheet");
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    log.clear();
+    sheet->setModalPresentationStyle(UIModalPresentationFormSheet);
+    root->presentModalViewControllerAnimated(sheet, true);
+    EXPECT_EQ(root->modalViewController(), sheet);
+    EXPECT_EQ(sheet->presentingViewController(), root);
+    EXPECT_EQ(sheet->view()->bounds().size, (CGSize{540, 620}));
+    EXPECT_EQ(sheet->view()->window(), window);
+    EXPECT_EQ(log, (std::vector<std::string>{"sheet didLoad", "sheet willAppear animated"}));
+    advance(UIViewController::kPresentationDuration);
+    EXPECT_EQ(log.back(), "sheet didAppear");
+    // A form sheet leaves the presenting controller on screen: no disappear calls.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "root willDisappear"), 0);
+    log.clear();
+    sheet->dismissModalViewControllerAnimated(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"sheet willDisappear", "sheet didDisappear"}));
+    EXPECT_EQ(root->modalViewController(), nullptr);
+    EXPECT_EQ(sheet->view()->window(), nullptr);
+
+    // Full screen: the presenting controller goes and comes back.
+    log.clear();
+    auto full = std::make_shared<LoggingController>(&log, "full");
+    root->presentModalViewControllerAnimated(full, false);
+    EXPECT_EQ(root->view()->window(), nullptr);
+    root->dismissModalViewControllerAnimated(false);
+    EXPECT_EQ(root->view()->window(), window);
+    EXPECT_EQ(log, (std::vector<std::string>{"full didLoad", "full willAppear", "root willDisappear", "full didAppear",
+                                             "root didDisappear", "full willDisappear", "root willAppear",
+                                             "full didDisappear", "root didAppear"}));
+    window->setHidden(true);
+}
+
+TEST_F(ControllerTest, NavigationControllerPushesAndPopsWithAppearanceCalls) {
+    std::vector<std::string> log;
+    auto window = std::make_shared<UIWindow>();
+    auto first = std::make_shared<LoggingController>(&log, "first");
+    auto second = std::make_shared<LoggingController>(&log, "second");
+    auto nav = UINavigationController::navigationControllerWithRootViewController(first);
+    first->setTitle("一");
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    EXPECT_EQ(first->navigationController(), nav);
+    EXPECT_EQ(first->view()->frame().size.height, 1004 - 44);
+    log.clear();
+    nav->pushViewControllerAnimated(second, true);
+    EXPECT_EQ(nav->topViewController(), second);
+    EXPECT_EQ(log, (std::vector<std::string>{"second didLoad", "first willDisappear", "second willAppear animated"}));
+    advance(UINavigationController::kTransitionDuration);
+    EXPECT_EQ(log.back(), "second didAppear");
+    EXPECT_EQ(first->view()->superview(), nullptr);
+    log.clear();
+    EXPECT_EQ(nav->popViewControllerAnimated(false), second);
+    EXPECT_EQ(log, (std::vector<std::string>{"second willDisappear", "first willAppear", "second didDisappear",
+                                             "first didAppear"}));
+    EXPECT_EQ(nav->popViewControllerAnimated(false), nullptr);
+    EXPECT_EQ(second->parentViewController(), nullptr);
+    nav->setNavigationBarHidden(true);
+    EXPECT_EQ(first->view()->frame().size.height, 1004);
+    // Rotation goes to the top controller after the window's root agrees.
+    log.clear();
+    EXPECT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
+    EXPECT_EQ(first->view()->frame().size, (CGSize{1024, 748}));
+    advance(0.4);
+    EXPECT_EQ(log, (std::vector<std::string>{"first willRotate", "first didRotate"}));
+    EXPECT_EQ(first->interfaceOrientation(), UIInterfaceOrientationLandscapeLeft);
+    window->setHidden(true);
+}

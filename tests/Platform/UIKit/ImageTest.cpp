@@ -1,0 +1,111 @@
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "UIKitTestSupport.h"
+
+namespace {
+
+using ImageTest = UIKitTest;
+
+// A w x h image: a red frame of `border` pixels round a blue middle.
+std::shared_ptr<UIImage> framedImage(int w, int h, int border, double scale = 1) {
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool edge = x < border || y < border || x >= w - border || y >= h - border;
+            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+            p[0] = edge ? 255 : 0, p[1] = 0, p[2] = edge ? 0 : 255, p[3] = 255;
+        }
+    return UIImage::imageWithCGImage(CGImage::createFromRGBA(w, h, rgba.data(), size_t(w) * 4), scale);
+}
+
+}  // namespace
+
+TEST_F(ImageTest, ResizableImagesKeepTheirCaps) {
+    auto image = framedImage(10, 10, 3)->resizableImageWithCapInsets(UIEdgeInsetsMake(3, 3, 3, 3));
+    EXPECT_EQ(image->capInsets(), UIEdgeInsetsMake(3, 3, 3, 3));
+    UIGraphicsBeginImageContextWithOptions({100, 40}, false, 1);
+    image->drawInRect(CGRectMake(0, 0, 100, 40));
+    auto out = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    ASSERT_TRUE(out);
+    auto cg = out->CGImage();
+    // The caps keep their 3 pixels; only the middle grows.
+    EXPECT_EQ(cg->pixelAt(2, 20).r, 255);
+    EXPECT_EQ(cg->pixelAt(4, 20).b, 255);
+    EXPECT_EQ(cg->pixelAt(97, 20).r, 255);
+    EXPECT_EQ(cg->pixelAt(95, 20).b, 255);
+    EXPECT_EQ(cg->pixelAt(50, 2).r, 255);
+    EXPECT_EQ(cg->pixelAt(50, 4).b, 255);
+    // The stretchable scheme: left and top caps, right and bottom what is left less one point.
+    auto stretch = framedImage(10, 10, 3)->stretchableImageWithLeftCapWidthTopCapHeight(5, 4);
+    EXPECT_EQ(stretch->leftCapWidth(), 5);
+    EXPECT_EQ(stretch->capInsets(), UIEdgeInsetsMake(4, 5, 5, 4));
+    // A pattern colour keeps its image.
+    auto pattern = UIColor::colorWithPatternImage(image);
+    EXPECT_TRUE(pattern->CGColor().isPattern());
+}
+
+TEST_F(ImageTest, NamedImagesPreferTheRetinaVariantOnAScaleTwoScreen) {
+    auto dir = std::filesystem::temp_directory_path() / ("uikit-images-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& name, const std::shared_ptr<UIImage>& img) {
+        auto png = UIImagePNGRepresentation(img.get());
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
+    };
+    write("badge.png", framedImage(10, 6, 1));
+    write("badge@2x.png", framedImage(20, 12, 2));
+    UIImage::setResourceDirectories({dir.string()});
+    auto one = UIImage::imageNamed("badge");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->scale(), 1);
+    EXPECT_EQ(one->size(), (CGSize{10, 6}));
+    UIScreen::mainScreen()->setScale(2);
+    auto two = UIImage::imageNamed("badge.png");
+    UIScreen::mainScreen()->setScale(1);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->scale(), 2);
+    EXPECT_EQ(two->size(), (CGSize{10, 6}));
+    EXPECT_EQ(UIImage::imageNamed("missing"), nullptr);
+    EXPECT_EQ(UIImage::imageNamed("../etc/passwd"), nullptr);
+    UIImage::setResourceDirectories({});
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ImageTest, EncodingGreyCopyAndImageViews) {
+    auto img = framedImage(8, 8, 2);
+    auto jpeg = UIImageJPEGRepresentation(img.get(), 0.82);
+    ASSERT_TRUE(jpeg);
+    auto back = UIImage::imageWithData(*jpeg);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), (CGSize{8, 8}));
+    EXPECT_EQ(UIImage::imageWithData(Bytes{1, 2, 3}), nullptr);
+    auto grey = img->grayscaleImage();
+    auto p = grey->CGImage()->pixelAt(0, 0);
+    EXPECT_EQ(p.r, p.g);
+    EXPECT_EQ(p.g, p.b);
+
+    auto view = std::make_shared<UIImageView>(img);
+    EXPECT_EQ(view->frame(), CGRectMake(0, 0, 8, 8));
+    view->setFrame(CGRectMake(0, 0, 40, 20));
+    view->setContentMode(UIViewContentModeScaleAspectFit);
+    EXPECT_EQ(view->imageRect(), CGRectMake(10, 0, 20, 20));
+    view->setContentMode(UIViewContentModeCenter);
+    EXPECT_EQ(view->imageRect(), CGRectMake(16, 6, 8, 8));
+    auto a = framedImage(2, 2, 1), b = framedImage(2, 2, 0);
+    view->setAnimationImages({a, b});
+    view->setAnimationDuration(0.3);
+    view->setAnimationRepeatCount(1);
+    view->startAnimating();
+    EXPECT_EQ(view->displayedImage(), a);
+    advance(0.2);
+    EXPECT_EQ(view->displayedImage(), b);
+    advance(0.2);
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_EQ(view->displayedImage(), img);
+}

@@ -1,0 +1,230 @@
+#include <map>
+
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UILongPressGestureRecognizer.h"
+#include "Platform/UIKit/UIPanGestureRecognizer.h"
+#include "Platform/UIKit/UISwipeGestureRecognizer.h"
+#include "Platform/UIKit/UISwitch.h"
+#include "Platform/UIKit/UITapGestureRecognizer.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UITouchInjector.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "UIKitTestSupport.h"
+
+namespace {
+
+// A target whose actions are registered by name.
+class ActionTarget : public NSObject {
+    QD_CLASS(ActionTarget, NSObject)
+public:
+    std::map<std::string, int> calls;
+    void pressed(std::shared_ptr<NSObject>) { ++calls["pressed:"]; }
+    void upOutside() { ++calls["upOutside"]; }
+    void down(std::shared_ptr<NSObject>, std::shared_ptr<NSObject>) { ++calls["down:forEvent:"]; }
+    void swiped(std::shared_ptr<NSObject>) { ++calls["swiped:"]; }
+};
+
+class InteractionTest : public UIKitTest {
+protected:
+    void SetUp() override {
+        UIKitTest::SetUp();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        target = std::make_shared<ActionTarget>();
+    }
+    void TearDown() override {
+        window->setHidden(true);
+        UIKitTest::TearDown();
+    }
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<ActionTarget> target;
+};
+
+}  // namespace
+
+QD_REGISTER_CLASS(ActionTarget, b) {
+    b.selector("pressed:", &ActionTarget::pressed);
+    b.selector("upOutside", &ActionTarget::upOutside);
+    b.selector("down:forEvent:", &ActionTarget::down);
+    b.selector("swiped:", &ActionTarget::swiped);
+}
+
+TEST_F(InteractionTest, TapOverAButtonInsideANonInteractiveViewDoesNotFire) {
+    auto container = std::make_shared<UIView>(CGRectMake(100, 100, 200, 200));
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(10, 10, 80, 40));
+    button->addTargetActionForControlEvents(target.get(), "pressed:", UIControlEventTouchUpInside);
+    container->addSubview(button);
+    window->addSubview(container);
+    container->setUserInteractionEnabled(false);
+    ASSERT_TRUE(UITouchInjector::tap(button));
+    EXPECT_EQ(target->calls["pressed:"], 0);
+    container->setUserInteractionEnabled(true);
+    ASSERT_TRUE(UITouchInjector::tap(button));
+    EXPECT_EQ(target->calls["pressed:"], 1);
+    // A disabled button takes no touches either; nor does anything while interaction is ignored.
+    button->setEnabled(false);
+    UITouchInjector::tap(button);
+    button->setEnabled(true);
+    UIApplication::sharedApplication()->beginIgnoringInteractionEvents();
+    UITouchInjector::tap(button);
+    UIApplication::sharedApplication()->endIgnoringInteractionEvents();
+    EXPECT_EQ(target->calls["pressed:"], 1);
+}
+
+TEST_F(InteractionTest, ButtonReleasedOutsideSendsTouchUpOutsideOnly) {
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(100, 100, 80, 40));
+    window->addSubview(button);
+    button->addTargetActionForControlEvents(target.get(), "pressed:", UIControlEventTouchUpInside);
+    button->addTargetActionForControlEvents(target.get(), "upOutside", UIControlEventTouchUpOutside);
+    button->addTargetActionForControlEvents(target.get(), "down:forEvent:", UIControlEventTouchDown);
+    std::vector<bool> highlights;
+    button->addActionForControlEvents([&](UIControl* c, UIEvent*) { highlights.push_back(c->isHighlighted()); },
+                                      UIControlEventAllTouchEvents);
+    auto touch = UITouchInjector::touchDown(window, {140, 120});
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_EQ(button->state(), UIControlStateHighlighted);
+    UITouchInjector::touchMove(touch, {600, 700});
+    EXPECT_FALSE(button->isHighlighted());
+    UITouchInjector::touchUp(touch, {600, 700});
+    EXPECT_EQ(target->calls["down:forEvent:"], 1);
+    EXPECT_EQ(target->calls["upOutside"], 1);
+    EXPECT_EQ(target->calls["pressed:"], 0);
+    EXPECT_EQ(highlights, (std::vector<bool>{true, false, false}));
+    // Just outside the bounds still counts as inside for a finger.
+    auto near = UITouchInjector::touchDown(window, {140, 120});
+    UITouchInjector::touchUp(near, {190, 150});
+    EXPECT_EQ(target->calls["pressed:"], 1);
+    // Removing the target stops the actions.
+    button->removeTargetActionForControlEvents(target.get(), "", UIControlEventAllEvents);
+    UITouchInjector::tap(button);
+    EXPECT_EQ(target->calls["pressed:"], 1);
+}
+
+TEST_F(InteractionTest, ButtonShowsPerStateValuesWithNormalAsFallback) {
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(0, 0, 100, 40));
+    button->setTitleForState("普通", UIControlStateNormal);
+    button->setTitleForState("选中", UIControlStateSelected);
+    button->setTitleColorForState(UIColor::redColor(), UIControlStateHighlighted);
+    EXPECT_EQ(button->currentTitle(), "普通");
+    button->setSelected(true);
+    EXPECT_EQ(button->currentTitle(), "选中");
+    button->setHighlighted(true);  // selected + highlighted has no title of its own
+    EXPECT_EQ(button->currentTitle(), "普通");
+    button->setSelected(false);
+    EXPECT_TRUE(button->currentTitleColor()->isEqual(UIColor::redColor()));
+    EXPECT_EQ(button->titleLabel()->text(), "普通");
+    button->setHighlighted(false);
+    button->setEnabled(false);
+    EXPECT_EQ(button->state(), UIControlStateDisabled);
+    EXPECT_EQ(button->currentTitle(), "普通");
+}
+
+TEST_F(InteractionTest, SwipeRecognizerFiresForARightSwipeAndNotForAnUpwardOne) {
+    auto view = std::make_shared<UIView>(CGRectMake(100, 100, 400, 400));
+    window->addSubview(view);
+    auto swipe = std::make_shared<UISwipeGestureRecognizer>(target.get(), "swiped:");
+    swipe->setDirection(UISwipeGestureRecognizerDirectionRight);
+    view->addGestureRecognizer(swipe);
+    UITouchInjector::swipe(view, {120, 5});
+    EXPECT_EQ(target->calls["swiped:"], 1);
+    UITouchInjector::swipe(view, {0, -120});
+    EXPECT_EQ(target->calls["swiped:"], 1);
+    UITouchInjector::swipe(view, {-120, 0});
+    EXPECT_EQ(target->calls["swiped:"], 1);
+    // Too short, and too slow, fail.
+    UITouchInjector::swipe(view, {30, 0});
+    auto touch = UITouchInjector::touchDown(window, {300, 300});
+    advance(1.0);
+    UITouchInjector::touchMove(touch, {450, 300});
+    UITouchInjector::touchUp(touch, {450, 300});
+    EXPECT_EQ(target->calls["swiped:"], 1);
+    EXPECT_EQ(swipe->state(), UIGestureRecognizerStatePossible);
+}
+
+TEST_F(InteractionTest, RecognizerThatRecognizesCancelsTheTouchInTheButton) {
+    auto view = std::make_shared<UIView>(CGRectMake(0, 0, 400, 400));
+    window->addSubview(view);
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(100, 100, 100, 100));
+    view->addSubview(button);
+    button->addTargetActionForControlEvents(target.get(), "pressed:", UIControlEventTouchUpInside);
+    int taps = 0, cancels = 0;
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->addAction([&](UIGestureRecognizer& r) {
+        if (r.state() == UIGestureRecognizerStateRecognized) ++taps;
+    });
+    view->addGestureRecognizer(tap);
+    button->addActionForControlEvents([&](UIControl*, UIEvent*) { ++cancels; }, UIControlEventTouchCancel);
+    UITouchInjector::tap(button);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(target->calls["pressed:"], 0);
+    // A delegate that refuses touches on buttons lets the button have them.
+    struct RefuseButtons : UIGestureRecognizerDelegate {
+        bool gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* t) override {
+            return !t->view()->isKindOf<UIButton>();
+        }
+    };
+    auto delegate = std::make_shared<RefuseButtons>();
+    tap->setDelegate(delegate);
+    UITouchInjector::tap(button);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(target->calls["pressed:"], 1);
+    // Double taps need the second tap of a series.
+    tap->setNumberOfTapsRequired(2);
+    UITouchInjector::tapAt(window, {300, 300}, 1);
+    EXPECT_EQ(taps, 1);
+    UITouchInjector::tapAt(window, {300, 300}, 2);
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(InteractionTest, PanAndLongPressFollowTheirStates) {
+    auto view = std::make_shared<UIView>(CGRectMake(0, 0, 400, 400));
+    window->addSubview(view);
+    std::vector<UIGestureRecognizerState> panStates, pressStates;
+    auto pan = std::make_shared<UIPanGestureRecognizer>();
+    pan->setMaximumNumberOfTouches(1);
+    pan->addAction([&](UIGestureRecognizer& r) { panStates.push_back(r.state()); });
+    view->addGestureRecognizer(pan);
+    UITouchInjector::drag(window, {100, 100}, {100, 200}, 4);
+    EXPECT_EQ(panStates, (std::vector<UIGestureRecognizerState>{UIGestureRecognizerStateBegan,
+                                                                 UIGestureRecognizerStateChanged,
+                                                                 UIGestureRecognizerStateChanged,
+                                                                 UIGestureRecognizerStateChanged,
+                                                                 UIGestureRecognizerStateEnded}));
+    EXPECT_EQ(pan->translationInView(view.get()), (CGPoint{0, 100}));
+    view->removeGestureRecognizer(pan);
+
+    auto press = std::make_shared<UILongPressGestureRecognizer>();
+    press->addAction([&](UIGestureRecognizer& r) { pressStates.push_back(r.state()); });
+    view->addGestureRecognizer(press);
+    auto early = UITouchInjector::touchDown(window, {50, 50});
+    advance(0.3);
+    UITouchInjector::touchUp(early, {50, 50});
+    advance(0.5);
+    EXPECT_TRUE(pressStates.empty());
+    auto held = UITouchInjector::touchDown(window, {50, 50});
+    advance(0.49);
+    EXPECT_TRUE(pressStates.empty());
+    advance(0.02);
+    EXPECT_EQ(pressStates, (std::vector<UIGestureRecognizerState>{UIGestureRecognizerStateBegan}));
+    UITouchInjector::touchUp(held, {50, 50});
+    EXPECT_EQ(pressStates.back(), UIGestureRecognizerStateEnded);
+}
+
+TEST_F(InteractionTest, SwitchTogglesOnTapAndSendsValueChanged) {
+    auto sw = std::make_shared<UISwitch>(CGRectMake(10, 10, 10, 10));
+    EXPECT_EQ(sw->frame().size, (CGSize{94, 27}));
+    window->addSubview(sw);
+    int changes = 0;
+    sw->addActionForControlEvents([&](UIControl*, UIEvent*) { ++changes; }, UIControlEventValueChanged);
+    UITouchInjector::tap(sw);
+    EXPECT_TRUE(sw->isOn());
+    sw->setOn(false);  // set by code: no event
+    EXPECT_EQ(changes, 1);
+}

@@ -1,0 +1,102 @@
+#include "Platform/UIKit/FixedMetricTextMeasurer.h"
+#include "Platform/UIKit/PangoTextMeasurer.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIStringDrawing.h"
+#include "UIKitTestSupport.h"
+
+namespace {
+using TextMeasurementTest = UIKitTest;
+}
+
+TEST_F(TextMeasurementTest, FixedMetricsGiveThePromisedSizes) {
+    auto font = UIFont::systemFontOfSize(14);
+    // Ten narrow characters at 0.5 x 14 = 7 points each; one line of 1.2 x 14 = 16.8, rounded up.
+    EXPECT_EQ(sizeWithFont("abcdefghij", *font), (CGSize{70, 17}));
+    EXPECT_DOUBLE_EQ(font->lineHeight(), 16.8);
+    EXPECT_DOUBLE_EQ(font->ascender(), 12.6);
+    EXPECT_DOUBLE_EQ(font->descender(), -4.2);
+    // Chinese characters are wide: a full em each.
+    EXPECT_EQ(sizeWithFont("你好", *font), (CGSize{28, 17}));
+    EXPECT_EQ(sizeWithFont("", *font), CGSizeZero);
+}
+
+TEST_F(TextMeasurementTest, WrappingBreaksAtWordsThenCharacters) {
+    auto font = UIFont::systemFontOfSize(10);  // 5 points a narrow character, line 12
+    auto& m = TextMeasurer::shared();
+    struct Case {
+        const char* text;
+        double width;
+        UILineBreakMode mode;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"aaa bbb ccc", 40, UILineBreakModeWordWrap, {"aaa bbb ", "ccc"}},
+        {"aaa bbb ccc", 40, UILineBreakModeCharacterWrap, {"aaa bbb ", "ccc"}},
+        {"aaaaaaaaaaaa", 40, UILineBreakModeWordWrap, {"aaaaaaaa", "aaaa"}},
+        {"ab cdefgh", 30, UILineBreakModeWordWrap, {"ab ", "cdefgh"}},
+        {"ab cdefgh", 30, UILineBreakModeCharacterWrap, {"ab cde", "fgh"}},
+        {"你好世界再见", 30, UILineBreakModeWordWrap, {"你好世", "界再见"}},
+        {"one\ntwo", 100, UILineBreakModeWordWrap, {"one", "two"}},
+    };
+    for (auto& c : cases) {
+        auto lines = m.wrap(c.text, *font, c.width, c.mode);
+        std::vector<std::string> got;
+        for (auto& l : lines) got.push_back(std::string(c.text).substr(l.begin, l.end - l.begin));
+        EXPECT_EQ(got, c.lines) << c.text << " at " << c.width;
+        for (auto& l : lines) EXPECT_LE(l.width, c.width) << c.text;
+    }
+    // Constrained sizes: three lines of 12 points, or as many as the height holds.
+    EXPECT_EQ(sizeWithFontConstrainedToSize("aaa bbb ccc ddd eee", *font, {40, 1000}), (CGSize{35, 36}));
+    EXPECT_EQ(sizeWithFontConstrainedToSize("aaa bbb ccc ddd eee", *font, {40, 25}), (CGSize{40, 24}));
+}
+
+TEST_F(TextMeasurementTest, TruncationAndShrinkingToFit) {
+    auto font = UIFont::systemFontOfSize(10);
+    EXPECT_EQ(truncateLine("abcdefghij", *font, 30, UILineBreakModeTailTruncation), "abcde\u2026");
+    EXPECT_EQ(truncateLine("abcdefghij", *font, 30, UILineBreakModeHeadTruncation), "\u2026fghij");
+    EXPECT_EQ(truncateLine("abc", *font, 30, UILineBreakModeTailTruncation), "abc");
+    CGFloat actual = 0;
+    sizeWithFontMinFontSizeActualFontSizeForWidthLineBreakMode("abcdefghij", *font, 6, &actual, 40,
+                                                               UILineBreakModeTailTruncation);
+    EXPECT_EQ(actual, 8);  // 10 x 4 = 40 points fit
+    UILabel label(CGRectMake(0, 0, 40, 20));
+    label.setFont(font);
+    label.setText("abcdefghij");
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumFontSize(6);
+    EXPECT_EQ(label.fittedFont()->pointSize(), 8);
+    label.setNumberOfLines(0);
+    label.setAdjustsFontSizeToFitWidth(false);
+    EXPECT_EQ(label.sizeThatFits({40, 0}), (CGSize{40, 24}));
+}
+
+TEST_F(TextMeasurementTest, FontsAreFoundOnlyWhenBuiltInOrRegistered) {
+    EXPECT_TRUE(UIFont::fontWithNameSize("Arial-BoldMT", 12));
+    EXPECT_TRUE(UIFont::boldSystemFontOfSize(13)->isBold());
+    EXPECT_EQ(UIFont::fontWithNameSize("FZLanTingHeiS-R-GB", 12), nullptr);
+    auto names = UIFont::registerFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(names.ok()) << names.error()->description();
+    EXPECT_NE(std::find(names->begin(), names->end(), "DejaVuSans"), names->end());
+    EXPECT_TRUE(UIFont::fontWithNameSize("DejaVuSans", 12));
+    EXPECT_FALSE(UIFont::registerFontFile("/nonexistent.ttf").ok());
+    UIFont::registerFont("FZLanTingHeiS-R-GB", "FZLanTingHei", kUIFontStandInFace);
+    auto f = UIFont::fontWithNameSize("FZLanTingHeiS-R-GB", 16);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->pointSize(), 16);
+}
+
+TEST(PangoMeasurer, MeasuresChineseAndLatinWithRealFonts) {
+    PangoTextMeasurer m;
+    auto font = UIFont::systemFontOfSize(14);
+    double latin = m.lineWidth("abcdefghij", *font);
+    double chinese = m.lineWidth("你好你好你好", *font);
+    EXPECT_GT(latin, 30);
+    EXPECT_LT(latin, 140);
+    EXPECT_NEAR(chinese, 6 * 14, 14);  // CJK glyphs are about one em wide
+    auto metrics = m.metrics(*font);
+    EXPECT_GT(metrics.ascender, 0);
+    EXPECT_LT(metrics.descender, 0);
+    EXPECT_GE(metrics.lineHeight, metrics.ascender - metrics.descender - 1e-9);
+    auto lines = m.wrap("你好你好你好你好你好", *font, 60, UILineBreakModeWordWrap);
+    EXPECT_GE(lines.size(), 2u);
+    for (auto& l : lines) EXPECT_LE(l.width, 60 + 1e-6);
+}
