@@ -217,6 +217,24 @@ TEST_F(NetworkTest, AnAnswerLargerThanTheLimitFails) {
     EXPECT_TRUE(request->responseData().empty());
 }
 
+TEST_F(NetworkTest, MalformedAnswersFailWithoutAnAnswer) {
+    server.route("/bad-gzip", [](auto&) { return TestHTTPResponse::text("not gzip at all").withHeader("Content-Encoding", "gzip"); });
+    server.route("/cut", [](auto&) {
+        return TestHTTPResponse::text(std::string(5000, 'c')).stallAfterBodyBytes(100).closingConnection();
+    });
+    server.route("/bad-location", [](auto&) { return TestHTTPResponse::redirect("http://[::1", 302); });
+    for (const char* path : {"/bad-gzip", "/cut", "/bad-location"}) {
+        auto request = HTTPRequest::requestWithURL(url(path));
+        bool ended = false;
+        request->setCompletionBlock([&] { ended = true; });
+        request->setFailedBlock([&] { ended = true; });
+        request->startAsynchronous();
+        ASSERT_TRUE(runUntil([&] { return ended; })) << path;
+        ASSERT_NE(request->error(), nullptr) << path;
+        EXPECT_TRUE(request->responseData().empty()) << path;
+    }
+}
+
 // ------------------------------------------------------------------ failures
 
 TEST_F(NetworkTest, ASilentServerFailsAsTimedOutAfterTheConfiguredSeconds) {

@@ -678,7 +678,7 @@ void TestHTTPServer::Impl::serve(Connection& c) {
         }
         if (!stream.write(out)) return;
         if (stallMidway) {
-            stallHere();
+            if (!closeAfter) stallHere();  // with closingConnection(): cut off at once
             return;
         }
         if (closeAfter) return;
