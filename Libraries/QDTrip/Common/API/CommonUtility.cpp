@@ -7,6 +7,7 @@
 #include "Platform/Foundation/NSCalendar.h"
 #include "Platform/Foundation/NSDateFormatter.h"
 #include "Platform/Foundation/NSString.h"
+#include "Platform/Network/FormDataRequest.h"
 #include "Platform/Security/Digest.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSBundle.h"
@@ -20,11 +21,6 @@ constexpr const char* kDateFormat = "yyyy-MM-dd";
 constexpr std::pair<const char*, const char*> kFixedParameters[] = {
     {"client_type", "6"}, {"output_type", "json"}, {"is_zipped", "1"}, {"client_name", "trip_quenda_ipad"}};
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
 }  // namespace
 
 std::string CommonUtility::apiBaseURL() {
@@ -34,19 +30,7 @@ std::string CommonUtility::apiBaseURL() {
 std::string CommonUtility::generateMD5Key(std::string_view text) { return Digest::md5Hex(text, true); }
 
 std::string CommonUtility::urlEncodedString(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (isUnreserved(c)) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return FormDataRequest::encodeURLComponent(text, NSUTF8StringEncoding);
 }
 
 std::string CommonUtility::urlDecodingString(std::string_view text) {
