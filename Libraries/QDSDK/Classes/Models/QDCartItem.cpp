@@ -58,7 +58,8 @@ void QDCartItem::setFromDictionary(const Value& dictionary) {
     item = wap;
 
     Dictionary props;
-    if (auto& list = dictionary["skuDO"]["propertyList"].arrayPtr()) {
+    Value propertyList = dictionary["skuDO"]["propertyList"];
+    if (auto& list = propertyList.arrayPtr()) {
         for (auto& entry : *list) {
             if (!entry.isDictionary()) continue;
             props.set(QDDataItem::textOf(entry["propertyText"]).value_or(""),
@@ -87,7 +88,8 @@ void QDCartOrderItem::setFromDictionary(const Value& dictionary) {
     QDModel::setFromDictionary(dictionary);
     if (!dictionary.isDictionary()) return;
     items.clear();
-    if (auto& lines = dictionary["cartInfoListApi"].arrayPtr())
+    Value lineList = dictionary["cartInfoListApi"];
+    if (auto& lines = lineList.arrayPtr())
         for (auto& entry : *lines)
             if (entry.isDictionary()) items.push_back(QDModel::modelWithJSON<QDCartItem>(entry["cartDOApi"]));
     seller = QDCartItem::userFromGatewayObject(dictionary["sellerDOApi"]);

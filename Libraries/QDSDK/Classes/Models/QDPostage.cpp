@@ -108,8 +108,9 @@ std::vector<std::shared_ptr<QDPostageMode>> QDPostage::postageModesForAuction(co
 }
 
 std::vector<std::shared_ptr<QDPostageMode>> QDPostage::postageModesForDivision(const std::string& divisionCode) const {
-    // A code shorter than two characters is used as it stands.
-    std::string province = NSString::substringToIndex(divisionCode, 2) + "0000";
+    // A code shorter than two characters names no province: no destination mode applies.
+    std::string province;
+    if (NSString::length(divisionCode) >= 2) province = NSString::substringToIndex(divisionCode, 2) + "0000";
     const std::pair<const QDText*, const QDText*> fees[] = {
         {&express_price, &express_increase}, {&ems_price, &ems_increase}, {&post_price, &post_increase}};
     std::vector<std::shared_ptr<QDPostageMode>> out;

@@ -50,6 +50,6 @@ public:
     // For a division code: per mode with a template price, the first destination mode of
     // that type whose dests contain the province code (the code's first two characters
     // and "0000", ignoring case and diacritics), else a mode of the template's price and
-    // increase.
+    // increase. A code shorter than two characters matches no destination mode.
     std::vector<std::shared_ptr<QDPostageMode>> postageModesForDivision(const std::string& divisionCode) const;
 };
