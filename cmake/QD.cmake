@@ -2,8 +2,9 @@
 
 # Adds every CMakeLists.txt found below the given top-level folders (any depth),
 # shallowest first, so that areas register themselves without a central list. A
-# folder with a CMakeLists.txt of its own inside another area is an area of its own:
-# the outer area's globs leave its files out (qd_glob_sources).
+# folder with a CMakeLists.txt of its own inside another area is an area of its own
+# (unless the outer area adds it itself): the outer area's globs leave its files out
+# (qd_glob_sources).
 function(qd_add_areas)
   foreach(top ${ARGN})
     if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${top})
@@ -15,10 +16,22 @@ function(qd_add_areas)
     endif()
     file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${top}/*/CMakeLists.txt)
     list(SORT lists)
+    set(added)
     foreach(l ${lists})
       get_filename_component(dir ${l} DIRECTORY)
       file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
-      add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/${rel})
+      # Skip a folder that an enclosing area has added itself.
+      set(taken FALSE)
+      foreach(a ${added})
+        get_property(subs DIRECTORY ${a} PROPERTY SUBDIRECTORIES)
+        if(dir IN_LIST subs)
+          set(taken TRUE)
+        endif()
+      endforeach()
+      if(NOT taken)
+        add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/${rel})
+        list(APPEND added ${dir})
+      endif()
     endforeach()
   endforeach()
 endfunction()

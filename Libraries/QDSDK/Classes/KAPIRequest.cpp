@@ -5,6 +5,7 @@
 #include "QDSDKShellServices.h"
 #include "VOX.h"
 #include "Platform/Foundation/NSString.h"
+#include "Platform/Network/HTTPRequest.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Security/Digest.h"
 
@@ -100,9 +101,9 @@ Dictionary KAPIRequest::dataForRequest() {
 
 std::string KAPIRequest::urlForRequest() { return VOX::wapAPIURL(); }
 
-void KAPIRequest::requestFinished(const std::string& text, const Bytes&, const std::string&) {
+void KAPIRequest::requestFinished(const std::shared_ptr<HTTPRequest>& request) {
     auto keep = self<KAPIRequest>();
-    auto parsed = JSON::parse(text);
+    auto parsed = JSON::parse(request->responseString().value_or(std::string()));
     Value answer = parsed ? parsed.value() : Value();
     setResponseJSON(answer["data"]);
 

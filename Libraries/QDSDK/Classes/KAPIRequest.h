@@ -48,7 +48,7 @@ public:
     // The gateway endpoint.
     std::string urlForRequest() override;
     // The gateway's decoding: "ret" and "data".
-    void requestFinished(const std::string& text, const Bytes& data, const std::string& statusLine) override;
+    void requestFinished(const std::shared_ptr<HTTPRequest>& request) override;
 
 protected:
     void copyParametersTo(VOXRequest& copy) const override;

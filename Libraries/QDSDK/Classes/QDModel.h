@@ -37,8 +37,11 @@
 // - texts and numbers are set with the runtime's conversions.
 //
 // keys() names the properties that are archived (keyed archive, nested items as objects
-// of their own) and exported by toDictionary(). Make items with model / modelWithJSON
-// (a plain constructor does not run setup()).
+// of their own) and exported by toDictionary(), which leaves out unset values (nil and
+// the null marker; a std::string is always set, use std::optional<std::string> where
+// "absent" matters). Make items with model / modelWithJSON (a plain constructor does
+// not run setup()); an item class must be registered (QD_PROPERTIES) to be filled,
+// archived, or named by classForKey.
 #pragma once
 
 #include <memory>

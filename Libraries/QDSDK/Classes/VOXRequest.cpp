@@ -5,7 +5,10 @@
 #include "NSDate+QDSKDFormatString.h"
 #include "QDSDKShellServices.h"
 #include "VOX.h"
+#include "Platform/Foundation/NSDate.h"
 #include "Platform/Foundation/NSString.h"
+#include "Platform/Foundation/NSURL.h"
+#include "Platform/Network/FormDataRequest.h"
 #include "Platform/RunLoop/PerformSelector.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Security/Cryptor.h"
@@ -36,7 +39,7 @@ VOXRequest::VOXRequest(const std::string& method) : apiMethod_(method) {
     params_.set("method", Value(method));
 }
 
-VOXRequest::~VOXRequest() = default;
+VOXRequest::~VOXRequest() { detachExchange(); }
 
 void VOXRequest::setup() {
     params_.set("app_key", Value(VOX::appKey()));
@@ -168,15 +171,21 @@ Bytes VOXRequest::md5Data(const Bytes& data) { return Digest::md5(data); }
 
 // ---------------------------------------------------------------- answers
 
-void VOXRequest::requestStarted() {
+void VOXRequest::requestStarted(const std::shared_ptr<HTTPRequest>&) {
+    auto keep = self<VOXRequest>();
     auto d = delegate_.lock();
-    if (d && !startSelector_.empty() && d->respondsToSelector(startSelector_))
-        d->performSelectorWithObject(startSelector_, Value(self<VOXRequest>()));
+    if (!d || startSelector_.empty() || !d->respondsToSelector(startSelector_)) return;
+    try {
+        d->performSelectorWithObject(startSelector_, Value(keep));
+    } catch (...) {
+        // A start callback that throws changes nothing of the call.
+    }
 }
 
-void VOXRequest::requestFinished(const std::string& text, const Bytes& data, const std::string& statusLine) {
+void VOXRequest::requestFinished(const std::shared_ptr<HTTPRequest>& request) {
     auto keep = self<VOXRequest>();
-    std::string cleaned = NSString::stringByReplacingOccurrencesOfString(text, "\n", "");
+    std::string cleaned = request->responseString().value_or(std::string());
+    cleaned = NSString::stringByReplacingOccurrencesOfString(cleaned, "\n", "");
     cleaned = NSString::stringByReplacingOccurrencesOfString(cleaned, "\r", "");
     cleaned = NSString::stringByReplacingOccurrencesOfString(cleaned, "\t", "    ");
     responseString_ = cleaned;
@@ -186,7 +195,7 @@ void VOXRequest::requestFinished(const std::string& text, const Bytes& data, con
         auto error = std::make_shared<QDErrorResponse>();
         error->setCode(Value("JSON"));
         error->setMsg(std::string(kJSONErrorMessage));
-        error->setSub_msg(statusLine);
+        error->setSub_msg(request->responseStatusMessage());
         responseError_ = std::move(error);
         reportFailure();
         return;
@@ -204,21 +213,21 @@ void VOXRequest::requestFinished(const std::string& text, const Bytes& data, con
     Value payload = answer[key];
     if (!payload.isNil()) {
         responseJSON_ = payload;
-        responseData_ = data;
+        responseData_ = request->responseData();
     }
     reportSuccess();
 }
 
-void VOXRequest::requestFailed(TransportFailure kind, const std::optional<std::string>& statusLine) {
+void VOXRequest::requestFailed(const std::shared_ptr<HTTPRequest>& request) {
     auto keep = self<VOXRequest>();
     auto error = std::make_shared<QDErrorResponse>();
-    switch (kind) {
-        case TransportFailure::Connection: error->setCode(Value("httprequest-failed")); break;
-        case TransportFailure::Timeout: error->setCode(Value("httprequest-timeout")); break;
-        case TransportFailure::Other: error->setCode(Value("")); break;
-    }
+    auto& cause = request->error();
+    int64_t kind = cause && cause->domain() == HTTPRequestErrorDomain ? cause->code() : 0;
+    if (kind == HTTPConnectionFailureErrorType) error->setCode(Value("httprequest-failed"));
+    else if (kind == HTTPRequestTimedOutErrorType) error->setCode(Value("httprequest-timeout"));
+    else error->setCode(Value(""));
     error->setMsg(std::string(QDErrorResponse::kNetworkErrorMessage));
-    if (statusLine && !statusLine->empty()) error->setSub_msg(*statusLine);
+    if (!request->responseStatusMessage().empty()) error->setSub_msg(request->responseStatusMessage());
     responseError_ = std::move(error);
     reportFailure();
 }
@@ -227,28 +236,31 @@ void VOXRequest::requestFailed(TransportFailure kind, const std::optional<std::s
 
 void VOXRequest::reportSuccess() {
     auto keep = self<VOXRequest>();
+    uint64_t run = runId_;
     reported_ = false;
     try {
         responseSuccess();
     } catch (...) {
         // A callback threw. When nobody was told yet, the call is reported as failed;
         // the delegate is never told twice.
+        if (run != runId_) return;  // the callback already started the next run
         if (!reported_) {
             responseError_ = std::make_shared<QDErrorResponse>();
             reportFailure();
         } else {
-            endRun();
+            endRun(run);
         }
     }
 }
 
 void VOXRequest::reportFailure() {
     auto keep = self<VOXRequest>();
+    uint64_t run = runId_;
     reported_ = false;
     try {
         responseFailed();
     } catch (...) {
-        endRun();
+        endRun(run);
     }
 }
 
@@ -275,13 +287,15 @@ void VOXRequest::responseFailed() {
 void VOXRequest::callBlock(const Block& block) {
     auto keep = self<VOXRequest>();
     Block b = block;  // the block may replace itself
+    uint64_t run = runId_;
     reported_ = true;
     b(keep);
-    endRun();
+    endRun(run);
 }
 
 void VOXRequest::responseSelector(const std::string& selector) {
     auto keep = self<VOXRequest>();
+    uint64_t run = runId_;
     if (auto d = delegate_.lock()) {
         // Holders besides this request (and the reference taken just now).
         long others = d.use_count() - 1 - (heldDelegate_ == d ? 1 : 0);
@@ -291,10 +305,13 @@ void VOXRequest::responseSelector(const std::string& selector) {
             performOnMainThread([&] { d->performSelectorWithObject(selector, Value(keep)); }, true);
         }
     }
-    endRun();
+    endRun(run);
 }
 
-void VOXRequest::endRun() {
+// Ends the run that reported; a callback that sent the request again started a new
+// run, which goes on.
+void VOXRequest::endRun(uint64_t run) {
+    if (run != runId_) return;
     running_ = false;
     releaseDelegate();
     auto released = releaseSelf();
@@ -309,22 +326,76 @@ void VOXRequest::clearResults() {
 
 // ---------------------------------------------------------------- sending
 
+void VOXRequest::detachExchange() {
+    if (httpRequest_ && !httpRequest_->isFinished()) httpRequest_->clearDelegatesAndCancel();
+    httpRequest_.reset();
+}
+
 void VOXRequest::sendRequest() {
     if (running_) cancel();
     if (running_) return;
     clearResults();
+    ++runId_;
     retainSelf();
     retainDelegate();
     running_ = true;
     processRequestParams();
+
     std::string url = urlForRequest();
-    // The exchange is added with the HTTP client.
-    (void)url;
+    detachExchange();
+    std::shared_ptr<FormDataRequest> exchange;
+    if (usePOST_) {
+        exchange = FormDataRequest::requestWithURL(NSURL::URLWithString(url));
+        std::string sent = url + "?";
+        bool first = true;
+        for (auto& [key, value] : dataForRequest()) {
+            if (auto& data = value.dataPtr()) {
+                exchange->addDataWithFileNameAndContentTypeForKey(*data, key, "application/octet-stream", key);
+                continue;
+            }
+            exchange->addPostValueForKey(value, key);
+            if (!first) sent += '&';
+            first = false;
+            sent += key + "=" + value.asString().value_or(value.description());
+        }
+        exchange->setRequestMethod("POST");
+        sentData_ = std::move(sent);
+    } else {
+        std::string address = urlForGetRequest();
+        exchange = FormDataRequest::requestWithURL(NSURL::URLWithString(address));
+        sentData_ = address;
+    }
+    httpRequest_ = exchange;
+    customizeRequest(*exchange);
+    requestStartTime_ = NSDateTimeIntervalSince1970();
+
+    std::weak_ptr<VOXRequest> weak = self<VOXRequest>();
+    std::weak_ptr<HTTPRequest> weakExchange = exchange;
+    auto forward = [weak, weakExchange](void (VOXRequest::*report)(const std::shared_ptr<HTTPRequest>&)) {
+        return [weak, weakExchange, report] {
+            auto request = weak.lock();
+            auto http = weakExchange.lock();
+            // Only the exchange in flight reports.
+            if (request && http && request->httpRequest_ == http) ((*request).*report)(http);
+        };
+    };
+    exchange->setStartedBlock(forward(&VOXRequest::requestStarted));
+    exchange->setCompletionBlock(forward(&VOXRequest::requestFinished));
+    exchange->setFailedBlock(forward(&VOXRequest::requestFailed));
+    if (useSynchronousRequest_) {
+        exchange->startSynchronous();
+    } else {
+        exchange->startAsynchronous();  // the process-wide queue: a failure does not cancel the others
+    }
 }
 
 void VOXRequest::cancel() {
+    if (httpRequest_ && !httpRequest_->isFinished()) {
+        httpRequest_->clearDelegatesAndCancel();
+        releaseDelegate();
+    }
+    httpRequest_.reset();
     bool wasRunning = running_;
-    releaseDelegate();
     running_ = false;
     if (wasRunning) auto released = releaseSelf();
 }

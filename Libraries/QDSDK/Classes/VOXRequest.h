@@ -26,6 +26,9 @@
 #include "QDErrorResponse.h"
 #include "Platform/Runtime/NSObject.h"
 
+class FormDataRequest;
+class HTTPRequest;
+
 class VOXRequest : public NSObject {
     QD_CLASS(VOXRequest, NSObject)
 public:
@@ -79,12 +82,18 @@ public:
     // Runs requestParamNames(): a value is added under its name, nil removes the name.
     void processRequestParams();
 
-    // ---- answers (called by the exchange, on the main thread)
-    // The open platform's decoding of an answer text, its bytes and its status line.
-    virtual void requestFinished(const std::string& text, const Bytes& data, const std::string& statusLine);
-    enum class TransportFailure { Connection, Timeout, Other };
-    void requestFailed(TransportFailure kind, const std::optional<std::string>& statusLine);
-    void requestStarted();
+    // Called just before the exchange starts; empty here (a hook for callers' subclasses).
+    virtual void customizeRequest(FormDataRequest& request) {}
+
+    // ---- the exchange's reports (on the main thread)
+    // Performs the delegate's start selector.
+    void requestStarted(const std::shared_ptr<HTTPRequest>& request);
+    // The open platform's decoding: line feeds and carriage returns removed, tabs made four
+    // spaces, then "error_response" or the method's "<name>_response".
+    virtual void requestFinished(const std::shared_ptr<HTTPRequest>& request);
+    // "httprequest-failed" (connection), "httprequest-timeout" or "" (other), msg
+    // "HTTPRequest failed", sub_msg the status line when there was an answer.
+    void requestFailed(const std::shared_ptr<HTTPRequest>& request);
 
     // ---- completion
     virtual void responseSuccess();
@@ -101,6 +110,8 @@ public:
     static std::string dictToQueryString(const Dictionary& params);
 
     // ---- configuration and results
+    // The exchange in flight, or the last one.
+    const std::shared_ptr<FormDataRequest>& httpRequest() const { return httpRequest_; }
     const std::optional<std::string>& apiMethod() const { return apiMethod_; }
     void setApiMethod(std::optional<std::string> method) { apiMethod_ = std::move(method); }
     std::shared_ptr<NSObject> delegate() const { return delegate_.lock(); }
@@ -155,12 +166,15 @@ private:
     // Performs a selector on the delegate under the holder rule, then ends the run.
     void responseSelector(const std::string& selector);
     void callBlock(const Block& block);
-    void endRun();
+    void endRun(uint64_t run);
     void clearResults();
+    void detachExchange();
 
     std::optional<std::string> apiMethod_;
+    std::shared_ptr<FormDataRequest> httpRequest_;
     Dictionary params_;
     bool running_ = false;
+    uint64_t runId_ = 0;     // counts the sends
     bool reported_ = false;  // the delegate or a block was called in this run
     std::weak_ptr<NSObject> delegate_;
     std::shared_ptr<NSObject> heldDelegate_;

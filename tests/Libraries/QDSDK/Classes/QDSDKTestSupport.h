@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,11 +15,13 @@
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Platform/Foundation/NSDate.h"
 #include "Platform/Foundation/NSTimeZone.h"
+#include "Platform/Network/HTTPEngine.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/TemporaryHome.h"
+#include "Support/HTTPServer/TestHTTPServer.h"
 
 namespace qdsdk_test {
 
@@ -85,6 +88,34 @@ protected:
         VOX::setSession(session);
         VOX::setWapSID(sid);
         VOX::setUserNick(nick);
+    }
+};
+
+// The same with a loopback server standing in for the open platform, the gateway and
+// the payment site.
+class LoopbackServiceTest : public ServiceClientTest {
+protected:
+    TestHTTPServer server;
+
+    void SetUp() override {
+        ServiceClientTest::SetUp();
+        Configuration::setOverride("serviceClient.openPlatformURL", Value(server.origin()));
+        Configuration::setOverride("serviceClient.gatewayURL", Value(server.origin()));
+    }
+
+    void TearDown() override {
+        server.releaseStalled();
+        main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
+        ServiceClientTest::TearDown();
+    }
+
+    bool runUntil(const std::function<bool()>& condition, double seconds = 10) { return main->runUntil(condition, seconds); }
+
+    // Moves virtual time and lets the HTTP engine look at it.
+    void advance(double seconds) {
+        clock->advance(seconds);
+        HTTPEngine::shared().sync();
+        main->runUntilIdle();
     }
 };
 
