@@ -257,7 +257,8 @@ private:
         std::optional<HTTPTransferResult> result;
         bool cancelled = false;
     };
-    std::shared_ptr<SyncState> sync_;
+    std::shared_ptr<SyncState> sync_;  // guarded by syncMutex_ (cancel may come from another thread)
+    std::mutex syncMutex_;
 
     HTTPResponseHead responseHead_;
     Bytes responseData_;

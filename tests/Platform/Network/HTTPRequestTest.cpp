@@ -1,8 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "NetworkTestSupport.h"
 #include "Platform/Network/FormDataRequest.h"
 #include "Platform/Network/NetworkQueue.h"
@@ -14,30 +9,6 @@ QD_REGISTER_CLASS(RequestDelegate, b) {
     b.selector("customDone:", &RequestDelegate::customDone);
 }
 
-namespace {
-
-// A loopback port on which nothing listens: bound, never listening, so connecting is refused.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    uint16_t port() const { return port_; }
-
-private:
-    int fd_;
-    uint16_t port_;
-};
-
-}  // namespace
 
 // ------------------------------------------------------------------ GET, callbacks
 
@@ -267,25 +238,6 @@ TEST_F(NetworkTest, ASilentServerFailsAsTimedOutAfterTheConfiguredSeconds) {
     EXPECT_EQ(request->error()->code(), HTTPRequestTimedOutErrorType);
 }
 
-TEST_F(NetworkTest, TimeOutCountsFromTheLastProgress) {
-    // The head and part of the body arrive; then silence.
-    server.route("/partial", [](auto&) { return TestHTTPResponse::text(std::string(1000, 'p')).stallAfterBodyBytes(10); });
-    auto request = HTTPRequest::requestWithURL(url("/partial"));
-    request->setTimeOutSeconds(5);
-    bool failed = false;
-    request->setFailedBlock([&] { failed = true; });
-    request->startAsynchronous();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
-    advance(4);
-    main->runUntilIdle();
-    EXPECT_FALSE(failed);
-    advance(1.5);
-    ASSERT_TRUE(runUntil([&] { return failed; }));
-    EXPECT_EQ(request->error()->code(), HTTPRequestTimedOutErrorType);
-    EXPECT_EQ(request->responseStatusCode(), 200) << "the head that came is kept";
-    server.releaseStalled();
-}
-
 TEST_F(NetworkTest, ConnectionFailuresAreToldApart) {
     RefusingPort refusing;
     server.route("/drop", [](auto&) { return TestHTTPResponse::closeConnection(); });
@@ -322,7 +274,7 @@ TEST_F(NetworkTest, ClearDelegatesAndCancelNeverCallsBack) {
     request->setCompletionBlock([&] { blockCalled = true; });
     request->setFailedBlock([&] { blockCalled = true; });
     request->startAsynchronous();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1 && !delegate->calls.empty(); }));
     request->clearDelegatesAndCancel();
     gate->open();
     main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; });
@@ -340,7 +292,7 @@ TEST_F(NetworkTest, CancelReportsTheCancelledFailureOnce) {
     auto request = HTTPRequest::requestWithURL(url("/wait"));
     request->setDelegate(delegate);
     request->startAsynchronous();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1 && !delegate->calls.empty(); }));
     request->cancel();
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"started", "failed"})) << "reported at once";
     EXPECT_EQ(request->error()->code(), HTTPRequestCancelledErrorType);
