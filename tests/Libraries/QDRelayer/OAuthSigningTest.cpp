@@ -259,7 +259,8 @@ TEST_F(OAuthSigning, EncodingAdditions) {
               "aZ09-._~%20%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D");
     EXPECT_EQ(URLEncodedString("中"), "%E4%B8%AD");
     EXPECT_EQ(URLDecodedString("%E4%B8%AD%20a+b"), "中 a+b");
-    EXPECT_EQ(URLDecodedString("100%"), "100%");
+    EXPECT_EQ(URLDecodedString("100%"), "100%");  // malformed: kept as it was
+    EXPECT_EQ(URLDecodedString("%zz%41"), "%zz%41");
     EXPECT_EQ(URLDecodedString("%FF%FE"), "%FF%FE");  // no UTF-8: kept as it was
     EXPECT_EQ(OABaseAdditions::URLStringWithoutQuery(url("https://a.test:8080/p/q?x=1?y")), "https://a.test:8080/p/q");
     EXPECT_EQ(OABaseAdditions::URLStringWithoutQuery(url("https://a.test/p")), "https://a.test/p");

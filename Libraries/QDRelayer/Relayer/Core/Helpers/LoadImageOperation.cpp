@@ -2,6 +2,7 @@
 
 #include "Platform/Network/NSURLConnection.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/RunLoop/NSThread.h"
 #include "Platform/RunLoop/PerformSelector.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIButton.h"
@@ -18,6 +19,11 @@ LoadImageOperation::LoadImageOperation(std::string imageURL, std::shared_ptr<UIB
     indicatorView_->setCenter(CGPoint{bounds.size.width / 2, bounds.size.height / 2});
     imageButton_->addSubview(indicatorView_);
     indicatorView_->startAnimating();
+}
+
+LoadImageOperation::~LoadImageOperation() {
+    if (NSThread::isMainThread() || (!imageButton_ && !indicatorView_)) return;
+    performOnMainThread([button = std::move(imageButton_), indicator = std::move(indicatorView_)] {}, false);
 }
 
 void LoadImageOperation::main() {

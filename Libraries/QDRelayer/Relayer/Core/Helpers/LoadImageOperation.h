@@ -21,6 +21,8 @@ class LoadImageOperation : public NSOperation {
     QD_CLASS(LoadImageOperation, NSOperation)
 public:
     LoadImageOperation(std::string imageURL, std::shared_ptr<UIButton> button);
+    // Views are let go on the main thread, also when the queue drops the operation last.
+    ~LoadImageOperation() override;
     static std::shared_ptr<LoadImageOperation> initWithURLWithButton(std::string imageURL, std::shared_ptr<UIButton> button) {
         return std::make_shared<LoadImageOperation>(std::move(imageURL), std::move(button));
     }

@@ -9,30 +9,8 @@ std::string URLEncodedString(std::string_view s) {
     return NSString::stringByAddingPercentEscapes(s, NSUTF8StringEncoding, NSString::kURLReservedCharacters);
 }
 
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 std::string URLDecodedString(std::string_view s) {
-    std::string bytes;
-    bytes.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
-            bytes += char(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
-            i += 2;
-        } else {
-            bytes += s[i];
-        }
-    }
-    if (!NSString::initWithDataEncoding(std::string_view(bytes), NSUTF8StringEncoding)) return std::string(s);
-    return bytes;
+    return NSString::stringByReplacingPercentEscapesUsingEncoding(s, NSUTF8StringEncoding).value_or(std::string(s));
 }
 
 std::vector<std::pair<std::string, std::string>> splitPairs(std::string_view text, char separator) {

@@ -11,9 +11,9 @@ namespace OAURLEncodingAdditions {
 // The text's UTF-8 bytes with every byte other than ASCII letters, digits and "-._~"
 // written as "%" and two upper-case hexadecimal digits.
 std::string URLEncodedString(std::string_view s);
-// Every "%" followed by two hexadecimal digits replaced by its byte, the result read
-// as UTF-8. A "%" without two hexadecimal digits stays as it is; when the bytes are
-// no UTF-8 the text is answered unchanged, so nothing is lost.
+// Every "%" and two hexadecimal digits replaced by its byte, the result read as UTF-8.
+// A text with a malformed escape or bytes that are no UTF-8 is answered unchanged, so
+// nothing is lost.
 std::string URLDecodedString(std::string_view s);
 
 // The pieces of a text split at the separator, each split at its first "=" into name
