@@ -37,11 +37,6 @@ std::shared_ptr<QDUser> QDCartItem::userFromGatewayObject(const Value& object) {
     return user;
 }
 
-void QDCartItem::initWithDictionary(const Value& dictionary) {
-    setup();
-    setFromDictionary(dictionary);
-}
-
 void QDCartItem::setFromDictionary(const Value& dictionary) {
     QDModel::setFromDictionary(dictionary);
     if (!dictionary.isDictionary()) return;
@@ -78,11 +73,6 @@ std::string QDCartItem::skuPropsString() const {
 }
 
 // ---------------------------------------------------------------- seller's order
-
-void QDCartOrderItem::initWithDictionary(const Value& dictionary) {
-    setup();
-    setFromDictionary(dictionary);
-}
 
 void QDCartOrderItem::setFromDictionary(const Value& dictionary) {
     QDModel::setFromDictionary(dictionary);

@@ -1,8 +1,5 @@
 // The gateway's cart answers: a cart line, one seller's order of a build-order answer
 // and a delivery mode. Money is cents on the wire; the operations answer yuan.
-//
-// Make lines and orders with modelWithJSON<QDCartItem> / modelWithJSON<QDCartOrderItem>
-// (or call their setFromDictionary): their own filling builds the nested items.
 #pragma once
 
 #include <memory>
@@ -35,9 +32,8 @@ public:
     std::shared_ptr<QDUser> seller;
     Value skuProps;  // property name -> chosen value, in the answer's order
 
-    void initWithDictionary(const Value& dictionary);
     // Fills the line, then builds seller and item from "itemDOApi" and skuProps from "skuDO".
-    void setFromDictionary(const Value& dictionary);
+    void setFromDictionary(const Value& dictionary) override;
 
     double itemPrice() const { return QDDataItem::doubleOf(unitPrice) / 100.0; }
     std::string itemPriceString() const { return QDDataItem::moneyString(itemPrice()); }
@@ -62,11 +58,10 @@ public:
     bool anonymous = false;
     QDText memo;
 
-    void initWithDictionary(const Value& dictionary);
     // Fills the order, then its lines from "cartInfoListApi", its seller from
     // "sellerDOApi", its modes from "orderPostInfoListApi" and chooses the first mode
     // ("0" without modes).
-    void setFromDictionary(const Value& dictionary);
+    void setFromDictionary(const Value& dictionary) override;
 
     bool isFreeShipping() const { return QDDataItem::isTrue(freePostFee); }
     std::shared_ptr<QDCartOrderPostMode> selectedPostMode() const;

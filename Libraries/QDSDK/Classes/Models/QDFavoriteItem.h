@@ -1,6 +1,4 @@
 // One entry of the user's favourites: an item, or a shop when itemType is "0".
-// Make entries with modelWithJSON<QDFavoriteItem> / modelArrayWithJSON<QDFavoriteItem>:
-// the fallbacks of initWithDictionary run there.
 #pragma once
 
 #include <memory>
@@ -19,7 +17,7 @@ public:
 
     // Fills as any item, then: nick from "ownernick", the picture from "picurl" on the
     // picture host and the item id from "itemNumId" when the entry has none of its own.
-    void initWithDictionary(const Value& dictionary);
+    void initWithDictionary(const Value& dictionary) override;
 
     // 0 for a shop entry, 1 for an item.
     int32_t favoriteType() const { return QDDataItem::equals(itemType, "0") ? 0 : 1; }

@@ -73,11 +73,6 @@ Class QDSwarmGroup::classForKey(std::string_view name) const {
     return name == "item_list" ? QDSwarmItem::staticClass() : nullptr;
 }
 
-void QDSwarmGroup::initWithDictionary(const Value& dictionary) {
-    setup();
-    setFromDictionary(dictionary);
-}
-
 void QDSwarmGroup::setFromDictionary(const Value& dictionary) {
     if (!dictionary.isDictionary()) return;
     Value items = dictionary["item_list"]["item_data"];

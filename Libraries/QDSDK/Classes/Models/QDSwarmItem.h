@@ -58,9 +58,7 @@ public:
 
     Class classForKey(std::string_view propertyName) const override;
     // The items stand under "item_list"."item_data"; without them the list is empty.
-    // (Make groups with modelWithJSON<QDSwarmGroup> so that this runs.)
-    void initWithDictionary(const Value& dictionary);
-    void setFromDictionary(const Value& dictionary);
+    void setFromDictionary(const Value& dictionary) override;
 };
 
 class QDSwarmJoinResult : public QDModel {

@@ -153,6 +153,13 @@ TEST_F(WapItemTest, FavouriteEntriesOfShopsAndItems) {
     EXPECT_EQ(itemEntry->num_iid()->stringValue(), "1");
     EXPECT_EQ(itemEntry->pic_url(), QDText("p"));
     EXPECT_EQ(QDModel::modelWithJSON<QDFavoriteItem>(json("{}"))->favoriteType(), 1);
+
+    // Made by class name (as nested items and archives are), the entry still runs its own filling.
+    auto byName = std::dynamic_pointer_cast<QDFavoriteItem>(
+        QDModel::modelWithJSON(NSClassFromString("QDFavoriteItem"), json(R"({"ownernick":"掌柜","itemNumId":"5566"})")));
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->nick, QDText("掌柜"));
+    EXPECT_EQ(byName->num_iid()->stringValue(), "5566");
 }
 
 TEST_F(WapItemTest, HostileAnswersNeverCrash) {
