@@ -1,7 +1,5 @@
 #include "Platform/RunLoop/VirtualClock.h"
 
-#include <atomic>
-
 #include <algorithm>
 #include <cmath>
 
@@ -95,16 +93,7 @@ void VirtualClock::runDue(const std::shared_ptr<NSRunLoop>& self, std::unordered
     if (!self->runUntil(allDone, timeout)) {
         for (auto& loop : waiting)
             if (isDue(*loop, t)) stuck.insert(loop.get());
-        return;
     }
-    // A loop that has taken its due timers may still be running their calls: a call
-    // queued behind them returns only once they have, so wait for it (running our own
-    // loop meanwhile, in case those calls wait for us).
-    auto barriers = std::make_shared<std::atomic<size_t>>(0);
-    size_t posted = 0;
-    for (auto& loop : waiting)
-        if (!stuck.count(loop.get()) && loop->post([barriers] { barriers->fetch_add(1); })) ++posted;
-    self->runUntil([&] { return barriers->load() >= posted; }, timeout);
 }
 
 void VirtualClock::advance(double seconds) {
