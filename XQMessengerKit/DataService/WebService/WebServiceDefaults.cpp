@@ -6,6 +6,8 @@
 #include "Platform/Storage/NSPropertyListSerialization.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
+#include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
+#include "XQMessengerKit/DataService/WebService/ITTBaseDataRequest.h"
 
 bool WebServiceDefaults::mergeUserSettings(const Dictionary& entries) {
     Value stored = NSUserDefaults::standardUserDefaults()->dictionaryForKey(kUserSettingInfo);
@@ -28,4 +30,14 @@ bool WebServiceDefaults::storeWithFetchTime(const Value& value, const char* key,
     defaults->setObjectForKey(Value(static_cast<long long>(std::floor(Clock::currentTimeIntervalSince1970()))), timeKey);
     defaults->synchronize();
     return true;
+}
+
+void WebServiceDefaults::keepAnswerData(const ITTBaseDataRequest& request, const char* key, const char* timeKey) {
+    if (!request.isSuccess()) return;
+    Value data = request.resultDic()["data"];
+    if (data.isNilOrNull() || storeWithFetchTime(data, key, timeKey)) return;
+    const std::string name = request.className();
+    MessengerLog::logFormat("%s(%d): %@ result processe error:%@ \n Request result:%@", name + "::processResult",
+                            __LINE__, name, "the data cannot be kept in the user defaults",
+                            request.resultString().value_or(""));
 }

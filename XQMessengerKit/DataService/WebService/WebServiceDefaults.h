@@ -5,6 +5,8 @@
 
 #include "Platform/Runtime/Value.h"
 
+class ITTBaseDataRequest;
+
 class WebServiceDefaults {
 public:
     WebServiceDefaults() = delete;
@@ -19,4 +21,7 @@ public:
     // Stores a value and, under timeKey, now in whole seconds since 1970; synchronised.
     // NO, storing nothing, for a value the defaults cannot keep (a JSON null inside).
     static bool storeWithFetchTime(const Value& value, const char* key, const char* timeKey);
+    // A successful answer's "data", when it has one, stored with its fetch time; a
+    // value the defaults cannot keep is logged as the request's "result processe error".
+    static void keepAnswerData(const ITTBaseDataRequest& request, const char* key, const char* timeKey);
 };

@@ -7,23 +7,9 @@
 #include "Platform/Runtime/JSON.h"
 
 std::string WebServiceExchange::encodeURL(std::string_view text, NSStringEncoding encoding) {
-    static const char* digits = "0123456789ABCDEF";
-    auto bytes = NSString::dataUsingEncoding(text, encoding);
-    if (!bytes) return {};
-    std::string out;
-    out.reserve(bytes->size() * 3);
-    for (uint8_t c : *bytes) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                     c == '_';
-        if (plain) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
+    if (!NSString::dataUsingEncoding(text, encoding)) return {};
+    // The form escaping keeps "~" as it is; these addresses escape it too.
+    return NSString::stringByReplacingOccurrencesOfString(FormDataRequest::encodeURLComponent(text, encoding), "~", "%7E");
 }
 
 std::string WebServiceExchange::parameterText(const Value& value) {
