@@ -45,6 +45,6 @@ void GetPluginListRequest::processResult() {
         DataEnvironment::sharedDataEnvironment()->saveCoreData();
     } catch (const std::exception& e) {
         MessengerLog::logFormat("%s(%d): PluginListRequest result process error:%@ \n Request result:%@",
-                                "GetPluginListRequest::processResult", __LINE__, e.what(), resultString().value_or(""));
+                                "GetPluginListRequest::processResult", __LINE__, e.what(), loggableResultString());
     }
 }

@@ -49,7 +49,7 @@ void GetPluginsDetailRequest::processResult() {
         uninstalPlugins(uninstall);
     } catch (const std::exception& e) {
         MessengerLog::logFormat("%s(%d): PluginListRequest process error:%@ \n Request result:%@",
-                                "GetPluginsDetailRequest::processResult", __LINE__, e.what(), resultString().value_or(""));
+                                "GetPluginsDetailRequest::processResult", __LINE__, e.what(), loggableResultString());
     }
 }
 

@@ -30,6 +30,6 @@ void GetUserSetting::processResult() {
         if (hasEntries) defaults->synchronize();
     } catch (const std::exception& e) {
         MessengerLog::logFormat("%s(%d): GetUserSetting result processe error:%@ \n Request result:%@",
-                                "GetUserSetting::processResult", __LINE__, e.what(), resultString().value_or(""));
+                                "GetUserSetting::processResult", __LINE__, e.what(), loggableResultString());
     }
 }

@@ -131,13 +131,17 @@ bool ITTBaseDataRequest::handleResultString(std::string_view text) {
         tellDelegate([&](DataRequestDelegate& d, const auto& r) { d.requestDidFailLoadWithError(r, error); });
         MessengerLog::logFormat("%s(%d): http request:%@\n with error:%@\n raw result:%@",
                                 "ITTBaseDataRequest::handleResultString", __LINE__,
-                                WebServiceExchange::loggableURL(getRequestUrl()), answer.problem, answer.text);
+                                WebServiceExchange::loggableURL(getRequestUrl()), answer.problem, loggableResultString());
         return false;
     }
     resultDic_ = answer.object;
     processResult();
     tellDelegate([](DataRequestDelegate& d, const auto& r) { d.requestDidFinishLoad(r); });
     return true;
+}
+
+std::string ITTBaseDataRequest::loggableResultString() const {
+    return WebServiceExchange::withoutSecret(resultString_.value_or(""), DataEnvironment::sharedDataEnvironment()->getToken());
 }
 
 Value ITTBaseDataRequest::getParamForKey(std::string_view key) const {

@@ -154,6 +154,8 @@ public:
     // A dictionary (shared: changes are seen by every holder); nil before an answer.
     const Value& resultDic() const { return resultDic_; }
     const std::optional<std::string>& resultString() const { return resultString_; }
+    // resultString for log lines: the stored token masked.
+    std::string loggableResultString() const;
     bool isLoading() const { return isLoading_; }
     const std::shared_ptr<UIView>& indicatorView() const { return indicatorView_; }
     const std::shared_ptr<DataRequestDelegate>& delegate() const { return delegate_; }

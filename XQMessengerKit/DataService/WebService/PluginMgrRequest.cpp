@@ -25,6 +25,6 @@ void PluginMgrRequest::processResult() {
         DataEnvironment::sharedDataEnvironment()->saveCoreData();
     } catch (const std::exception& e) {
         MessengerLog::logFormat("%s(%d): PluginMgrRequest result process error:%@ Request result:%@",
-                                "PluginMgrRequest::processResult", __LINE__, e.what(), resultString().value_or(""));
+                                "PluginMgrRequest::processResult", __LINE__, e.what(), loggableResultString());
     }
 }

@@ -23,6 +23,6 @@ void UpdateUserSetting::processResult() {
         NSUserDefaults::standardUserDefaults()->synchronize();
     } catch (const std::exception& e) {
         MessengerLog::logFormat("%s(%d): UpdateUserSetting result processe error:%@ \n Request result:%@",
-                                "UpdateUserSetting::processResult", __LINE__, e.what(), resultString().value_or(""));
+                                "UpdateUserSetting::processResult", __LINE__, e.what(), loggableResultString());
     }
 }

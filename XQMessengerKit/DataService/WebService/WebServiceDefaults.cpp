@@ -39,5 +39,5 @@ void WebServiceDefaults::keepAnswerData(const ITTBaseDataRequest& request, const
     const std::string name = request.className();
     MessengerLog::logFormat("%s(%d): %@ result processe error:%@ \n Request result:%@", name + "::processResult",
                             __LINE__, name, "the data cannot be kept in the user defaults",
-                            request.resultString().value_or(""));
+                            request.loggableResultString());
 }

@@ -81,3 +81,13 @@ std::string WebServiceExchange::loggableURL(std::string_view url) {
     size_t cut = url.find_first_of("?#");
     return std::string(url.substr(0, cut));
 }
+
+std::string WebServiceExchange::withoutSecret(std::string_view text, const std::optional<std::string>& secret) {
+    std::string out(text);
+    if (!secret || secret->empty()) return out;
+    const std::string jsonEscaped = NSString::stringByReplacingOccurrencesOfString(*secret, "/", "\\/");
+    for (const std::string& form : {*secret, jsonEscaped, encodeURL(*secret, NSUTF8StringEncoding),
+                                    FormDataRequest::encodeURLComponent(*secret, NSUTF8StringEncoding)})
+        if (!form.empty()) out = NSString::stringByReplacingOccurrencesOfString(out, form, "***");
+    return out;
+}

@@ -77,6 +77,10 @@ public:
     // The error of an empty or unreadable answer: NSURLErrorDomain, code 0, no details.
     static std::shared_ptr<NSError> unreadableAnswerError();
 
+    // A text as it may appear in a log line: every occurrence of the secret, as it
+    // stands and percent-escaped, replaced by "***" (a server may echo the token).
+    static std::string withoutSecret(std::string_view text, const std::optional<std::string>& secret);
+
     // An address as it may appear in a log line: without its query and fragment
     // (the query carries the token).
     static std::string loggableURL(std::string_view url);

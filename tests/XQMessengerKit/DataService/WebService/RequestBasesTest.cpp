@@ -293,6 +293,16 @@ TEST_F(BasesTest, CancellingBeforeAndDuringTheExchange) {
     gate->open();
 }
 
+TEST_F(BasesTest, AnAnswerEchoingTheTokenIsLoggedWithItMasked) {
+    const std::string escaped = NSString::stringByAddingPercentEscapes(kToken, NSUTF8StringEncoding, "/");
+    const std::string body = std::string("<html>") + kToken + " " + escaped + " T0k-en\\/secret</html>";
+    server.route("/echo", [body](auto&) { return TestHTTPResponse::text(body); });
+    get("/echo?");
+    waitForEnd();
+    EXPECT_TRUE(loggedContaining("raw result:<html>*** *** ***</html>"));
+    for (const auto& line : logCopy()) EXPECT_EQ(line.find("T0k-en"), std::string::npos) << line;
+}
+
 TEST_F(BasesTest, TransportFailuresAreLoggedWithoutTheQuery) {
     server.route("/drop", [](auto&) { return TestHTTPResponse::closeConnection(); });
     get("/drop?a=1&");
