@@ -12,7 +12,7 @@ ASIBaseDataRequest::~ASIBaseDataRequest() {
 }
 
 void ASIBaseDataRequest::doRequestWithParams(const Value& parameters) {
-    setRequestParam(parameters);
+    setRequestParam(parameters.copy());
     generateRequestWithUrlWithParameters(getRequestUrl(), parameters);
     retainSelf();
     request_->startAsynchronous();

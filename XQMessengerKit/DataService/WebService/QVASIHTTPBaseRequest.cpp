@@ -51,7 +51,7 @@ std::string QVASIHTTPBaseRequest::encodeURL(std::string_view text) const {
 }
 
 void QVASIHTTPBaseRequest::doRequestWithParams(const Value& parameters) {
-    requestParam_ = parameters;
+    requestParam_ = parameters.copy();
     generateRequestWithUrlWithParameters(getRequestUrl(), parameters);
     retainSelf();
     request_->startAsynchronous();

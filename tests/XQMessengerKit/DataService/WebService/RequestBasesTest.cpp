@@ -46,8 +46,18 @@ public:
     void doRequestWithParams(const Value& parameters) override { setRequestParam(parameters); }
 };
 
+// A GET of the upload base to a fixed address.
+class UploadBaseGet : public QVASIHTTPBaseRequest {
+    QD_CLASS(UploadBaseGet, QVASIHTTPBaseRequest)
+public:
+    static inline std::string address;
+    QV_HTTP_REQUEST_FACTORIES(UploadBaseGet)
+    std::string getRequestUrl() const override { return address; }
+};
+
 }  // namespace
 
+QD_IMPLEMENT_CLASS(UploadBaseGet)
 QD_IMPLEMENT_CLASS(PostRequest)
 QD_IMPLEMENT_CLASS(ParametersOnlyRequest)
 
@@ -228,6 +238,15 @@ TEST_F(BasesTest, TheUploadBaseSendsTheFileAsDataFileAndNoStaticParameters) {
     EXPECT_EQ(got.header("Content-Type").rfind("multipart/form-data", 0), 0u);
     ASSERT_EQ(got.multipartParts().size(), 1u);
     EXPECT_EQ(got.multipartParts()[0].name, "type");
+}
+
+TEST_F(BasesTest, TheUploadBaseEscapesGetValuesInGB18030) {
+    UploadBaseGet::address = server.url("/gbq?");
+    UploadBaseGet::requestWithDelegateWithParametersWithUrlParamWithCancelSubject(
+        delegate, Value::dictionary({{"q", Value("中 文")}, {"n", Value(3)}}), std::nullopt, std::nullopt);
+    waitForEnd();
+    EXPECT_EQ(server.lastRequest().target, "/gbq?q=%D6%D0%20%CE%C4&n=3");
+    EXPECT_EQ(server.lastRequest().method, "GET");
 }
 
 TEST_F(BasesTest, TheStoredUploadAddressCountsOnlyAsAWebURL) {
