@@ -173,7 +173,8 @@ void QDSCrashHandler::setCrashRecordPath(const std::string& path) {
 }
 
 void QDSCrashHandler::turnOn() {
-    setCrashRecordPath(crashRecordPath());
+    // The tracker names the place when a launch starts; before that, the current home's.
+    if (!gRecordPathSet.load(std::memory_order_acquire)) setCrashRecordPath(crashRecordPath());
     std::lock_guard lock(gTurnOnMutex);
     // A stack of its own lets the handler run after a stack overflow on this thread.
     stack_t stack {};

@@ -30,8 +30,9 @@ public:
     // The current page name as the crash record will carry it (kept in a fixed buffer;
     // longer names are cut at a character boundary).
     static void noteCurrentPageName(const std::string& pageName);
-    // Library/usertrack.crash of the current home: where turnOn has the record written.
+    // Library/usertrack.crash of the current home.
     static std::string crashRecordPath();
+    // Where the handlers write the record; the tracker sets it when a launch starts.
     static void setCrashRecordPath(const std::string& path);
     struct CrashRecord {
         std::string pageName;

@@ -86,8 +86,8 @@ Lock lockTracker() { return Lock(tracker().mutex); }
 
 std::string decimal(uint64_t n) { return std::to_string(n); }
 
-// Whole milliseconds between two times in seconds.
-std::string millisecondsBetween(double from, double to) { return std::to_string((long long)((to - from) * 1000.0)); }
+// Whole milliseconds between two times in seconds (rounded: the times are large doubles).
+std::string millisecondsBetween(double from, double to) { return std::to_string(std::llround((to - from) * 1000.0)); }
 
 // A field may not hold "||" (the separator) nor begin or end with "|": each "|"
 // next to another gets a blank between them.
@@ -171,6 +171,7 @@ LaunchState& current() {
     std::string seed = s.deviceIdentifier.value_or("") + std::to_string((long long)(NSDateTimeIntervalSince1970() * 1000.0));
     s.launchId = QDSDKUtility::md5ForData(Bytes(seed.begin(), seed.end())).value_or("");
     QDSCrashHandler::noteCurrentPageName("");
+    QDSCrashHandler::setCrashRecordPath(QDSCrashHandler::crashRecordPath());
 
     // A crash of the previous launch becomes event 1, at the time it happened.
     if (auto crash = QDSCrashHandler::takeCrashRecord(QDSCrashHandler::crashRecordPath())) {
@@ -377,6 +378,7 @@ void QDUserTrack::trackPageEnter(const Value& page) {
         s.lastEnterRecord = Dictionary();
         s.lastEnterTime = 0;
         QDSCrashHandler::noteCurrentPageName("");
+    QDSCrashHandler::setCrashRecordPath(QDSCrashHandler::crashRecordPath());
         return;
     }
     std::string recentControl;
