@@ -88,6 +88,7 @@ protected:
         runUntil([] { return !QDUserTrack::uploadInFlight(); });
         Reachability::setSimulatedStatus(std::nullopt);
         LoopbackServiceTest::TearDown();
+        server.stop();  // no handler may run once the recorded calls are gone
     }
 
     size_t callCount() {
