@@ -5,13 +5,12 @@
 #include "KapiPushkeyRequest.h"
 #include "QDLaunchValues.h"
 #include "QDPushCenter.h"
+#include "QDVersionedDefaults.h"
 #include "UIDevice+IdentifierAddition.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
-#include "Libraries/QDSDK/Classes/VOX.h"
 #include "Platform/Device/DeviceFacts.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Storage/Keychain.h"
-#include "Platform/Storage/NSUserDefaults.h"
 
 QD_IMPLEMENT_CLASS(KapiDeviceIdRequest)
 
@@ -50,18 +49,13 @@ std::optional<std::string> KapiDeviceIdRequest::getDeviceId() {
 }
 
 std::optional<std::string> KapiDeviceIdRequest::getDeviceIdForCurrentVersion() {
-    auto version = NSUserDefaults::standardUserDefaults()->stringForKey(kDeviceIdVersionKey);
-    if (!version || *version != VOX::getAppVersion()) return std::nullopt;
-    return getDeviceId();
+    return QDVersionedDefaults::isForCurrentVersion(kDeviceIdVersionKey) ? getDeviceId() : std::nullopt;
 }
 
 void KapiDeviceIdRequest::setDeviceIdForCurrentVersion(const std::string& deviceId) {
     values().with([&](DeviceIdValues& v) { v.deviceId = deviceId; });
     Keychain::setPasswordForAccountService(deviceId, kDeviceIdKey, kDeviceIdKey);
-    auto defaults = NSUserDefaults::standardUserDefaults();
-    defaults->setObjectForKey(Value(deviceId), kDeviceIdKey);
-    defaults->setObjectForKey(Value(VOX::getAppVersion()), kDeviceIdVersionKey);
-    defaults->synchronize();
+    QDVersionedDefaults::storeForCurrentVersion(deviceId, kDeviceIdKey, kDeviceIdVersionKey);
 }
 
 void KapiDeviceIdRequest::getDeviceIdFromHttp() {

@@ -2,6 +2,7 @@
 
 #include "KapiDeviceIdRequest.h"
 #include "QDLaunchValues.h"
+#include "QDVersionedDefaults.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Platform/Foundation/NSString.h"
@@ -37,17 +38,12 @@ std::optional<std::string> KapiPushkeyRequest::getPushkey() {
 }
 
 std::optional<std::string> KapiPushkeyRequest::getPushkeyForCurrentVersion() {
-    auto version = NSUserDefaults::standardUserDefaults()->stringForKey(kPushKeyVersionKey);
-    if (!version || *version != VOX::getAppVersion()) return std::nullopt;
-    return getPushkey();
+    return QDVersionedDefaults::isForCurrentVersion(kPushKeyVersionKey) ? getPushkey() : std::nullopt;
 }
 
 void KapiPushkeyRequest::setPushKeyForCurrentVersion(const std::string& pushKey) {
     values().with([&](PushKeyValues& v) { v.pushKey = pushKey; });
-    auto defaults = NSUserDefaults::standardUserDefaults();
-    defaults->setObjectForKey(Value(pushKey), kPushKeyKey);
-    defaults->setObjectForKey(Value(VOX::getAppVersion()), kPushKeyVersionKey);
-    defaults->synchronize();
+    QDVersionedDefaults::storeForCurrentVersion(pushKey, kPushKeyKey, kPushKeyVersionKey);
 }
 
 int KapiPushkeyRequest::deviceIdRetries() {

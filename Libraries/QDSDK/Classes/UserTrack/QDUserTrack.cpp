@@ -10,6 +10,7 @@
 #include "QDNavigationDelegateHelper.h"
 #include "QDSCrashHandler.h"
 #include "QDSEngine.h"
+#include "QDSExt.h"
 #include "UIDevice+QDSDKIdentifierAddition.h"
 #include "UIViewController+QDUserTrack.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
@@ -29,13 +30,10 @@
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "Platform/Storage/NSUserDefaults.h"
+#include "Platform/UIKit/UIApplication.h"
 
 namespace {
 
-// The application notifications the tracker observes.
-constexpr const char* kDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
-constexpr const char* kDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
-constexpr const char* kWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
 constexpr const char* kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr const char* kFailCode = "FAIL";
 
@@ -142,11 +140,11 @@ std::string tracePath() {
 void observeApplication(Tracker& t) {
     auto center = NSNotificationCenter::defaultCenter();
     t.observers.push_back(center->addObserverForNameObjectUsingBlock(
-        kDidFinishLaunchingNotification, Value(), [](const auto& n) { QDUserTrack::appDidFinishLaunching(n); }));
+        UIApplicationDidFinishLaunchingNotification, Value(), [](const auto& n) { QDUserTrack::appDidFinishLaunching(n); }));
     t.observers.push_back(center->addObserverForNameObjectUsingBlock(
-        kDidBecomeActiveNotification, Value(), [](const auto& n) { QDUserTrack::appBecameActive(n); }));
+        UIApplicationDidBecomeActiveNotification, Value(), [](const auto& n) { QDUserTrack::appBecameActive(n); }));
     t.observers.push_back(center->addObserverForNameObjectUsingBlock(
-        kWillResignActiveNotification, Value(), [](const auto& n) { QDUserTrack::appResignActive(n); }));
+        UIApplicationWillResignActiveNotification, Value(), [](const auto& n) { QDUserTrack::appResignActive(n); }));
     t.forwarder = std::make_shared<NavigationForwarder>();
     QDNavigationDelegateHelper::sharedHelper()->registerDelegate(t.forwarder);
 }
@@ -327,15 +325,15 @@ std::string QDUserTrack::argsFromPageData(const Value& page) {
     if (data.isString()) {
         if (!title.empty()) parts.push_back("title=" + title);
         if (!data.stringValue().empty()) parts.push_back(data.stringValue());
-    } else if (data.isDictionary()) {
-        Dictionary entries = data.dictionaryPtr() ? *data.dictionaryPtr() : Dictionary();
-        entries.remove("_pageName_");
-        if (!title.empty() && !entries.contains("title")) entries.set("title", Value(title));
-        for (const auto& [key, value] : entries) {
+    } else if (data.isDictionary() && data.dictionaryPtr()) {
+        Dictionary entries;
+        for (const auto& [key, value] : *data.dictionaryPtr()) {
+            if (key == "_pageName_") continue;
             std::string text = value.asString().value_or(value.description());
-            text = NSString::stringByReplacingOccurrencesOfString(text, "\n", " ");
-            parts.push_back(key + "=" + text);
+            entries.set(key, Value(NSString::stringByReplacingOccurrencesOfString(text, "\n", " ")));
         }
+        if (!title.empty() && !entries.contains("title")) entries.set("title", Value(title));
+        return QDSExt::dictionaryToString(Value(std::move(entries)));
     }
     return NSString::componentsJoinedByString(parts, ",");
 }
