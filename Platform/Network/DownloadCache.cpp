@@ -8,6 +8,7 @@
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Security/Digest.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/NSPathUtilities.h"
 
 namespace fs = std::filesystem;
@@ -20,22 +21,13 @@ constexpr size_t kMaxMetadataBytes = 1u << 20;
 constexpr size_t kMaxCachedDataBytes = 256u << 20;
 
 std::optional<Bytes> readFile(const std::string& path, size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0 || size_t(size) > limit) return std::nullopt;
-    in.seekg(0);
-    Bytes data(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return std::nullopt;
-    return data;
+    auto data = AtomicFile::read(path, limit);
+    if (!data.ok()) return std::nullopt;
+    return std::move(*data);
 }
 
 bool writeFile(const std::string& path, const Bytes& data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    out.close();
-    return bool(out);
+    return AtomicFile::write(path, std::span<const uint8_t>(data.data(), data.size())).ok();
 }
 
 // The expiry an answer states for itself, in seconds since 1970; nothing when it states

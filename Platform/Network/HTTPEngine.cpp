@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -88,6 +89,14 @@ std::string HTTPResponseHead::header(std::string_view name) const {
     return {};
 }
 
+std::string HTTPResponseHead::charset() const {
+    std::string type = NSString::lowercaseString(header("Content-Type"));
+    auto at = type.find("charset=");
+    if (at == std::string::npos) return {};
+    std::string value = type.substr(at + 8);
+    return NSString::stringByTrimmingCharactersInString(value.substr(0, value.find(';')), " \"'");
+}
+
 // ------------------------------------------------------------------ transfer
 
 struct Transfer {
@@ -160,6 +169,9 @@ HTTPEngine& HTTPEngine::shared() {
 }
 
 HTTPEngine::HTTPEngine() : impl_(std::make_unique<Impl>()) {
+    // A TLS write to a peer that has gone raises SIGPIPE; libcurl does not guard
+    // against it when told not to use signals, so the process ignores it.
+    std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_ALL);
     impl_->multi = curl_multi_init();
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
@@ -451,8 +463,12 @@ size_t HTTPEngine::Impl::headerCallback(char* data, size_t size, size_t count, v
         if (t.spec.followRedirects && isRedirectStatus(t.head.statusCode) && !location.empty()) {
             t.redirecting = true;
             t.redirectLocation = location;
-        } else if (t.handler) {
-            t.handler->transferDidReceiveResponse(t.head);
+        } else {
+            // Room for the announced body at once (never beyond the limit).
+            uint64_t announced = uint64_t(std::max<int64_t>(0, text::leadingInteger(t.head.header("Content-Length"))));
+            if (t.spec.collectBody && t.spec.downloadPath.empty() && announced <= t.spec.maxBodyLength)
+                t.body.reserve(size_t(announced));
+            if (t.handler) t.handler->transferDidReceiveResponse(t.head);
         }
         return length;
     }
@@ -487,7 +503,8 @@ size_t HTTPEngine::Impl::writeCallback(char* data, size_t size, size_t count, vo
                 return CURL_WRITEFUNC_ERROR;
             }
         }
-        if (fwrite(data, 1, length, t.file) != length) {
+        // Flushed piece by piece: what arrived is on disk for a later resume.
+        if (fwrite(data, 1, length, t.file) != length || fflush(t.file) != 0) {
             t.fileFailed = true;
             return CURL_WRITEFUNC_ERROR;
         }
@@ -584,6 +601,9 @@ void HTTPEngine::Impl::finish(Transfer& t, CURLcode code) {
         } else {
             result.error = errorKindOf(code);
             result.message = curl_easy_strerror(code);
+            result.certificateUntrusted = code == CURLE_PEER_FAILED_VERIFICATION;
+            result.secureConnectionFailed = code == CURLE_SSL_CONNECT_ERROR || code == CURLE_SSL_CERTPROBLEM ||
+                                            code == CURLE_SSL_CIPHER || code == CURLE_SSL_ISSUER_ERROR;
             if (code == CURLE_PEER_FAILED_VERIFICATION)
                 result.message = "The server's certificate could not be verified (" + result.message + ")";
         }

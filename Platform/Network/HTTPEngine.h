@@ -52,6 +52,8 @@ struct HTTPResponseHead {
 
     // A header value by name, compared without regard to case; empty when absent.
     std::string header(std::string_view name) const;
+    // The charset of the Content-Type in lower case ("utf-8"), empty when none.
+    std::string charset() const;
 };
 
 struct HTTPTransferSpec {
@@ -82,6 +84,8 @@ struct HTTPTransferResult {
     Bytes body;
     int redirectCount = 0;
     uint64_t bytesWrittenToFile = 0;
+    bool certificateUntrusted = false;  // the TLS peer did not verify
+    bool secureConnectionFailed = false;  // another TLS failure
 };
 
 // Called on the engine's I/O thread. Handlers must not block.

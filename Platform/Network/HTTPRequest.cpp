@@ -151,8 +151,11 @@ bool HTTPRequest::begin(bool synchronous) {
     }
 
     if (synchronous) {
-        sync_ = std::make_shared<SyncState>();
-        auto state = sync_;
+        auto state = std::make_shared<SyncState>();
+        {
+            std::lock_guard lock(syncMutex_);
+            sync_ = state;
+        }
         transferId_ = HTTPEngine::shared().start(std::move(spec), std::make_shared<Handler>(keep, nullptr, state));
         std::unique_lock lock(state->mutex);
         state->cv.wait(lock, [&] { return state->result.has_value() || state->cancelled; });
@@ -166,6 +169,7 @@ bool HTTPRequest::begin(bool synchronous) {
         } else {
             deliverResult(std::move(*result));
         }
+        std::lock_guard syncLock(syncMutex_);
         sync_.reset();
         return true;
     }
@@ -267,7 +271,12 @@ void HTTPRequest::cancel() {
     if ((!started_ && !queued_) || finished_) return;
     if (cancelled_.exchange(true)) return;
     if (uint64_t id = transferId_.exchange(0)) HTTPEngine::shared().cancel(id);
-    if (auto state = sync_) {
+    std::shared_ptr<SyncState> state;
+    {
+        std::lock_guard lock(syncMutex_);
+        state = sync_;
+    }
+    if (state) {
         // The thread waiting in startSynchronous reports.
         std::lock_guard lock(state->mutex);
         state->cancelled = true;
@@ -294,14 +303,9 @@ void HTTPRequest::clearDelegatesAndCancel() {
 }
 
 NSStringEncoding HTTPRequest::responseEncoding() const {
-    std::string type = NSString::lowercaseString(responseHead_.header("Content-Type"));
-    auto at = type.find("charset=");
-    if (at != std::string::npos) {
-        std::string charset = type.substr(at + 8);
-        charset = NSString::stringByTrimmingCharactersInString(charset.substr(0, charset.find(';')), " \"'");
-        if (charset == "utf-8" || charset == "utf8") return NSUTF8StringEncoding;
-        if (charset == "gb2312" || charset == "gbk" || charset == "gb18030") return NSGB18030StringEncoding;
-    }
+    std::string charset = responseHead_.charset();
+    if (charset == "utf-8" || charset == "utf8") return NSUTF8StringEncoding;
+    if (charset == "gb2312" || charset == "gbk" || charset == "gb18030") return NSGB18030StringEncoding;
     return defaultResponseEncoding_;
 }
 

@@ -52,7 +52,7 @@ enum HTTPCachePolicy : unsigned {
     HTTPUseDefaultCachePolicy = 0,           // the cache's default policy
     HTTPDoNotReadFromCacheCachePolicy = 1,   // always ask the server
     HTTPDoNotWriteToCacheCachePolicy = 2,    // keep nothing
-    HTTPUseCacheIfFreshCachePolicy = 4,      // use stored data only while it is fresh (Cache-Control / Expires)
+    HTTPUseCacheIfFreshCachePolicy = 4,      // use stored data only while fresh by its Cache-Control max-age
     HTTPOnlyLoadIfNotCachedCachePolicy = 8,  // use stored data of any age without asking the server
 };
 
@@ -257,7 +257,8 @@ private:
         std::optional<HTTPTransferResult> result;
         bool cancelled = false;
     };
-    std::shared_ptr<SyncState> sync_;
+    std::shared_ptr<SyncState> sync_;  // guarded by syncMutex_ (cancel may come from another thread)
+    std::mutex syncMutex_;
 
     HTTPResponseHead responseHead_;
     Bytes responseData_;

@@ -63,7 +63,16 @@ void NetworkQueue::cancelAllOperations() {
         all.assign(waiting_.begin(), waiting_.end());
         all.insert(all.end(), running_.begin(), running_.end());
     }
+    {
+        std::lock_guard lock(mutex_);
+        ++cancellingAll_;  // nothing waiting starts while the others are being cancelled
+    }
     for (auto& request : all) request->cancel();
+    {
+        std::lock_guard lock(mutex_);
+        --cancellingAll_;
+    }
+    startWaiting();
 }
 
 int NetworkQueue::maxConcurrentOperationCount() const {
@@ -123,7 +132,8 @@ void NetworkQueue::startWaiting() {
         std::shared_ptr<HTTPRequest> next;
         {
             std::lock_guard lock(mutex_);
-            if (!started_ || suspended_ || waiting_.empty() || int(running_.size()) >= maxConcurrent_) return;
+            if (!started_ || suspended_ || cancellingAll_ > 0 || waiting_.empty() || int(running_.size()) >= maxConcurrent_)
+                return;
             next = waiting_.front();
             waiting_.pop_front();
             if (next->isCancelled() || next->isFinished()) continue;

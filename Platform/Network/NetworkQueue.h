@@ -62,4 +62,5 @@ private:
     bool started_ = false;
     bool suspended_ = false;
     bool cancelOnFailure_ = true;
+    int cancellingAll_ = 0;
 };

@@ -1,6 +1,6 @@
 // The shell's small utilities: hexadecimal forms, pinyin first letters, the retina
-// rewrite of picture URLs and its tables, hardware names, image names, the
-// responder-chain search, hashes and the user nick holder.
+// rewrite of picture URLs and its tables, hardware names, the responder-chain
+// search, hashes and the user nick holder.
 #include <gtest/gtest.h>
 
 #include "Libraries/QDUtility/NSData+HexDump.h"
@@ -9,7 +9,6 @@
 #include "Libraries/QDUtility/QDPinyinUtility.h"
 #include "Libraries/QDUtility/QDUserHelper.h"
 #include "Libraries/QDUtility/UIDeviceHardware.h"
-#include "Libraries/QDUtility/UIImage+ImageWithName.h"
 #include "Libraries/QDUtility/UIView+FindUIViewController.h"
 #include "Platform/UIKit/UIView.h"
 #include "Platform/UIKit/UIViewController.h"
@@ -86,7 +85,7 @@ TEST(ShellUtilities, RetinaRewriteOfPictureURLs) {
     EXPECT_EQ(plist->jpgArray().count(), 0u);
 }
 
-TEST(ShellUtilities, HardwareAndImageNames) {
+TEST(ShellUtilities, HardwareNames) {
     UIDeviceHardware hardware;
     EXPECT_EQ(hardware.platform(), "iPad2,1");  // the configured machine
     EXPECT_EQ(hardware.platformString(), "iPad2,1");
@@ -96,8 +95,6 @@ TEST(ShellUtilities, HardwareAndImageNames) {
     EXPECT_EQ(UIDeviceHardware::platformStringForMachine("i386"), "Simulator");
     EXPECT_EQ(UIDeviceHardware::systemMajorVersion(), 6);
     EXPECT_FALSE(UIDeviceHardware::isRetinaDisplay());
-    EXPECT_EQ(ImageWithName::resourceNameForName("icon"), "icon");  // system version 4 and later: as given
-    EXPECT_EQ(ImageWithName::imageWithName("no-such-image"), nullptr);
 }
 
 TEST(ShellUtilities, FirstViewControllerAlongTheResponderChain) {

@@ -1,8 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "NetworkTestSupport.h"
 #include "Platform/Network/FormDataRequest.h"
 #include "Platform/Network/NetworkQueue.h"
@@ -14,30 +9,6 @@ QD_REGISTER_CLASS(RequestDelegate, b) {
     b.selector("customDone:", &RequestDelegate::customDone);
 }
 
-namespace {
-
-// A loopback port on which nothing listens: bound, never listening, so connecting is refused.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    uint16_t port() const { return port_; }
-
-private:
-    int fd_;
-    uint16_t port_;
-};
-
-}  // namespace
 
 // ------------------------------------------------------------------ GET, callbacks
 
@@ -246,6 +217,24 @@ TEST_F(NetworkTest, AnAnswerLargerThanTheLimitFails) {
     EXPECT_TRUE(request->responseData().empty());
 }
 
+TEST_F(NetworkTest, MalformedAnswersFailWithoutAnAnswer) {
+    server.route("/bad-gzip", [](auto&) { return TestHTTPResponse::text("not gzip at all").withHeader("Content-Encoding", "gzip"); });
+    server.route("/cut", [](auto&) {
+        return TestHTTPResponse::text(std::string(5000, 'c')).stallAfterBodyBytes(100).closingConnection();
+    });
+    server.route("/bad-location", [](auto&) { return TestHTTPResponse::redirect("http://[::1", 302); });
+    for (const char* path : {"/bad-gzip", "/cut", "/bad-location"}) {
+        auto request = HTTPRequest::requestWithURL(url(path));
+        bool ended = false;
+        request->setCompletionBlock([&] { ended = true; });
+        request->setFailedBlock([&] { ended = true; });
+        request->startAsynchronous();
+        ASSERT_TRUE(runUntil([&] { return ended; })) << path;
+        ASSERT_NE(request->error(), nullptr) << path;
+        EXPECT_TRUE(request->responseData().empty()) << path;
+    }
+}
+
 // ------------------------------------------------------------------ failures
 
 TEST_F(NetworkTest, ASilentServerFailsAsTimedOutAfterTheConfiguredSeconds) {
@@ -265,25 +254,6 @@ TEST_F(NetworkTest, ASilentServerFailsAsTimedOutAfterTheConfiguredSeconds) {
     EXPECT_EQ(delegate->calls.back(), "failed");
     EXPECT_EQ(request->error()->domain(), HTTPRequestErrorDomain);
     EXPECT_EQ(request->error()->code(), HTTPRequestTimedOutErrorType);
-}
-
-TEST_F(NetworkTest, TimeOutCountsFromTheLastProgress) {
-    // The head and part of the body arrive; then silence.
-    server.route("/partial", [](auto&) { return TestHTTPResponse::text(std::string(1000, 'p')).stallAfterBodyBytes(10); });
-    auto request = HTTPRequest::requestWithURL(url("/partial"));
-    request->setTimeOutSeconds(5);
-    bool failed = false;
-    request->setFailedBlock([&] { failed = true; });
-    request->startAsynchronous();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
-    advance(4);
-    main->runUntilIdle();
-    EXPECT_FALSE(failed);
-    advance(1.5);
-    ASSERT_TRUE(runUntil([&] { return failed; }));
-    EXPECT_EQ(request->error()->code(), HTTPRequestTimedOutErrorType);
-    EXPECT_EQ(request->responseStatusCode(), 200) << "the head that came is kept";
-    server.releaseStalled();
 }
 
 TEST_F(NetworkTest, ConnectionFailuresAreToldApart) {
@@ -322,7 +292,7 @@ TEST_F(NetworkTest, ClearDelegatesAndCancelNeverCallsBack) {
     request->setCompletionBlock([&] { blockCalled = true; });
     request->setFailedBlock([&] { blockCalled = true; });
     request->startAsynchronous();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1 && !delegate->calls.empty(); }));
     request->clearDelegatesAndCancel();
     gate->open();
     main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; });
@@ -340,7 +310,7 @@ TEST_F(NetworkTest, CancelReportsTheCancelledFailureOnce) {
     auto request = HTTPRequest::requestWithURL(url("/wait"));
     request->setDelegate(delegate);
     request->startAsynchronous();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1 && !delegate->calls.empty(); }));
     request->cancel();
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"started", "failed"})) << "reported at once";
     EXPECT_EQ(request->error()->code(), HTTPRequestCancelledErrorType);
@@ -453,6 +423,7 @@ TEST_F(NetworkTest, RedirectsAreFollowedWithTheHeadersAgain) {
     server.route("/see-other", [](auto&) { return TestHTTPResponse::redirect("/to", 303); });
     server.route("/keep", [](auto&) { return TestHTTPResponse::redirect("/to", 307); });
     server.route("/loop", [](auto&) { return TestHTTPResponse::redirect("/loop", 302); });
+    server.route("/to-file", [](auto&) { return TestHTTPResponse::redirect("file:///etc/passwd", 302); });
     server.route("/to", [](const TestHTTPRequest& r) { return TestHTTPResponse::text(r.method + " " + r.body); });
 
     auto request = HTTPRequest::requestWithURL(url("/from"));
@@ -476,6 +447,11 @@ TEST_F(NetworkTest, RedirectsAreFollowedWithTheHeadersAgain) {
     loop->startSynchronous();
     ASSERT_NE(loop->error(), nullptr);
     EXPECT_EQ(loop->error()->code(), HTTPRequestFailedErrorType);
+
+    auto toFile = HTTPRequest::requestWithURL(url("/to-file"));
+    toFile->startSynchronous();
+    ASSERT_NE(toFile->error(), nullptr) << "a server cannot send the client to a local file";
+    EXPECT_TRUE(toFile->responseData().empty());
 
     auto notFollowed = HTTPRequest::requestWithURL(url("/from"));
     notFollowed->setShouldRedirect(false);

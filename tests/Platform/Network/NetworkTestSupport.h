@@ -2,7 +2,11 @@
 // and a loopback server; helpers to run the main loop until requests have reported.
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -18,6 +22,27 @@
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Support/HTTPServer/TestHTTPServer.h"
+
+// A loopback port on which nothing listens: bound, never listening, so connecting is refused.
+class RefusingPort {
+public:
+    RefusingPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~RefusingPort() { ::close(fd_); }
+    uint16_t port() const { return port_; }
+
+private:
+    int fd_;
+    uint16_t port_;
+};
 
 // Records what a request reported, and on which thread.
 class RequestDelegate : public NSObject {

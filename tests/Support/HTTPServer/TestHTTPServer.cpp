@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <list>
@@ -406,6 +407,7 @@ TestHTTPServer::~TestHTTPServer() { stop(); }
 
 void TestHTTPServer::start(const TestCertificate* certificate) {
     impl_ = std::make_unique<Impl>();
+    std::signal(SIGPIPE, SIG_IGN);  // a client that goes away must not end the test
     if (certificate) {
         impl_->ssl = SSL_CTX_new(TLS_server_method());
         BIO* cb = BIO_new_mem_buf(certificate->certificatePEM().data(), int(certificate->certificatePEM().size()));
@@ -676,7 +678,7 @@ void TestHTTPServer::Impl::serve(Connection& c) {
         }
         if (!stream.write(out)) return;
         if (stallMidway) {
-            stallHere();
+            if (!closeAfter) stallHere();  // with closingConnection(): cut off at once
             return;
         }
         if (closeAfter) return;

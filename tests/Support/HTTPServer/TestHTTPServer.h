@@ -13,7 +13,8 @@
 // Answers: status, headers, body; gzip-compressed (`.gzipped()`), chunked (`.chunked()`),
 // redirects (`TestHTTPResponse::redirect`), held until a TestGate opens (`.waitFor(gate)`),
 // the connection closed without an answer (`closeConnection()`), no answer at all
-// (`stall()`), or the head and part of the body followed by silence (`.stallAfterBodyBytes(n)`).
+// (`stall()`), or the head and part of the body followed by silence (`.stallAfterBodyBytes(n)`)
+// or by the end of the connection (`.stallAfterBodyBytes(n).closingConnection()`).
 // Stalled connections end with releaseStalled() or when the server stops. A route
 // without a handler answers 404. "Expect: 100-continue" is honoured; connections are
 // kept alive unless the client or the answer says otherwise.
@@ -111,7 +112,8 @@ struct TestHTTPResponse {
     TestHTTPResponse& chunked();
     TestHTTPResponse& closingConnection();
     TestHTTPResponse& waitFor(std::shared_ptr<TestGate> gate);
-    // Sends the head and the first n bytes of the body, then nothing more.
+    // Sends the head and the first n bytes of the body, then nothing more; together with
+    // closingConnection() the connection is closed right after those bytes instead.
     TestHTTPResponse& stallAfterBodyBytes(size_t n);
 };
 
