@@ -30,19 +30,21 @@ struct Batch {
     }
 };
 
-std::string benchFolder() {
+// An engine on fresh trace files in the temporary folder.
+std::string startEngine(QDSEngine& engine, const Batch& batch, const std::string& name) {
     auto folder = std::filesystem::temp_directory_path() / "qd-bench-usertrack";
     std::filesystem::create_directories(folder);
-    return folder.string();
+    std::string path = (folder / name).string();
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".back");
+    engine.Init(path, 2048, 10240, batch.dictionary);
+    return path;
 }
 
 void BM_WriteChunk(benchmark::State& state) {
     Batch batch;
-    std::string path = benchFolder() + "/usertrack";
-    std::filesystem::remove(path);
-    std::filesystem::remove(path + ".back");
     QDSEngine engine;
-    engine.Init(path, 2048, 10240, batch.dictionary);
+    std::string path = startEngine(engine, batch, "usertrack");
     for (auto _ : state) {
         int rc = engine.Write(batch.info.data(), batch.info.size(), batch.records.data(), batch.records.size());
         benchmark::DoNotOptimize(rc);
@@ -55,11 +57,8 @@ BENCHMARK(BM_WriteChunk);
 
 void BM_Package(benchmark::State& state) {
     Batch batch;
-    std::string path = benchFolder() + "/usertrack-package";
-    std::filesystem::remove(path);
-    std::filesystem::remove(path + ".back");
     QDSEngine engine;
-    engine.Init(path, 2048, 10240, batch.dictionary);
+    std::string path = startEngine(engine, batch, "usertrack-package");
     for (int i = 0; i < 50; ++i) engine.Write(batch.info.data(), batch.info.size(), batch.records.data(), batch.records.size());
     Bytes package;
     for (auto _ : state) {
