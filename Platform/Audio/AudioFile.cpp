@@ -84,7 +84,8 @@ OSStatus AudioFile::writePackets(bool, uint32_t numBytes, int64_t startingPacket
         *ioNumPackets = 0;
         return kAudioFileUnspecifiedError;
     }
-    size_t written = std::fwrite(data, 1, length, file_);
+    size_t written = length ? std::fwrite(data, 1, length, file_) : 0;
+    std::fflush(file_);
     *ioNumPackets = uint32_t(written / bytesPerPacket);
     dataBytes_ = std::max<uint64_t>(dataBytes_, offset + uint64_t(*ioNumPackets) * bytesPerPacket);
     return written == length ? noErr : kAudioFileUnspecifiedError;

@@ -1,7 +1,7 @@
 // An audio file being written: a CAF container of linear-PCM packets, written at a
-// packet index as the packets arrive. The data chunk's size is written as "to the
-// end of the file" until close() puts the real size in, so a file left open by a
-// crash still reads.
+// packet index as the packets arrive and flushed each time. The data chunk's size
+// is written as "to the end of the file" until close() puts the real size in, so a
+// file left open by a crash still reads.
 #pragma once
 
 #include <cstdio>
