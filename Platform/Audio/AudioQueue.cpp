@@ -4,10 +4,15 @@
 
 #include "Platform/Audio/AudioInputSimulator.h"
 #include "Platform/Audio/PCMAudioData.h"
+#include "Platform/RunLoop/Clock.h"
 #include "Platform/RunLoop/NSThread.h"
 #include "Platform/RunLoop/NSTimer.h"
 
 QD_IMPLEMENT_CLASS(AudioQueue)
+
+namespace {
+constexpr double kEarly = 1e-7;
+}  // namespace
 
 OSStatus AudioQueue::newInput(const AudioStreamBasicDescription& format, InputCallback callback,
                               std::shared_ptr<AudioQueue>* outQueue) {
@@ -64,11 +69,21 @@ OSStatus AudioQueue::start() {
         interval = double(capacity / format_.mBytesPerFrame) / format_.mSampleRate;
         running_ = true;
     }
-    std::weak_ptr<AudioQueue> weak = std::static_pointer_cast<AudioQueue>(shared_from_this());
+    std::weak_ptr<AudioQueue> weak = self<AudioQueue>();
     bool scheduled = thread_->postAndWait([this, weak, interval] {
-        timer_ = NSTimer::scheduledTimerWithTimeInterval(interval, true, [weak](const std::shared_ptr<NSTimer>&) {
-            if (auto queue = weak.lock()) queue->deliverNextBuffer();
-        });
+        // Buffer k is due at start + k × interval, computed afresh each time so that
+        // no rounding piles up (a little early rather than late).
+        const double startedAt = Clock::currentTime();
+        auto ticks = std::make_shared<uint64_t>(0);
+        auto dueDate = [startedAt, interval](uint64_t k) { return startedAt + double(k) * interval - kEarly; };
+        timer_ = NSTimer::scheduledTimerWithTimeInterval(
+            interval, true, [weak, ticks, dueDate](const std::shared_ptr<NSTimer>& timer) {
+                auto queue = weak.lock();
+                if (!queue) return;
+                queue->deliverNextBuffer();
+                timer->setFireDate(dueDate(++*ticks + 1));
+            });
+        timer_->setFireDate(dueDate(1));
     });
     if (!scheduled) {
         std::lock_guard lock(mutex_);

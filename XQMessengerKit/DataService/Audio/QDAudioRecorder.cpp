@@ -161,13 +161,14 @@ bool QDAudioRecorder::abandonStart() {
 void QDAudioRecorder::handleInputBuffer(AudioQueue& queue, AudioQueueBufferRef buffer, const AudioTimeStamp& startTime,
                                         uint32_t numPackets) {
     if (numPackets == 0) return;
+    // The time first: who sees the packet count move sees the time of that buffer.
+    if (startTime.mFlags & kAudioTimeStampSampleTimeValid)
+        recordTime_ = float(startTime.mSampleTime / recordFormat_.mSampleRate);
     uint32_t written = numPackets;
     if (recordFile_ &&
         recordFile_->writePackets(false, buffer->mAudioDataByteSize, recordPacket_, &written, buffer->mAudioData.data()) ==
             noErr)
         recordPacket_ += written;
-    if (startTime.mFlags & kAudioTimeStampSampleTimeValid)
-        recordTime_ = float(startTime.mSampleTime / recordFormat_.mSampleRate);
 
     recordDataBufUnEncode_.insert(recordDataBufUnEncode_.end(), buffer->mAudioData.begin(),
                                   buffer->mAudioData.begin() + buffer->mAudioDataByteSize);
