@@ -14,7 +14,7 @@ Result<std::shared_ptr<AVAudioPlayer>> AVAudioPlayer::initWithDataError(const By
     if (!audio) return audio.error();
     auto player = std::make_shared<AVAudioPlayer>();
     player->audio_ = std::move(*audio);
-    player->levels_.assign(player->audio_.channels, {kAudioLevelFloorDB, kAudioLevelFloorDB});
+    player->meter_.setChannelCount(player->audio_.channels);
     return player;
 }
 
@@ -130,35 +130,17 @@ void AVAudioPlayer::reachedEnd() {
     if (delegate) delegate->audioPlayerDidFinishPlayingSuccessfully(self<AVAudioPlayer>(), true);
 }
 
-bool AVAudioPlayer::isMeteringEnabled() const {
-    std::lock_guard lock(mutex_);
-    return metering_;
-}
-
-void AVAudioPlayer::setMeteringEnabled(bool enabled) {
-    std::lock_guard lock(mutex_);
-    metering_ = enabled;
-}
-
 void AVAudioPlayer::updateMeters() {
+    if (!meter_.isEnabled()) return;
     std::lock_guard lock(mutex_);
-    if (!metering_) return;
     double d = audio_.duration();
     double at = d > 0 ? std::fmod(positionLocked(), d) : 0;
     size_t end = size_t(at * audio_.sampleRate);
     size_t window = size_t(0.1 * audio_.sampleRate);
     size_t first = end > window ? end - window : 0;
-    for (uint32_t c = 0; c < audio_.channels; ++c) levels_[c] = audio_.levelOfChannel(c, first, end - first);
-}
-
-float AVAudioPlayer::averagePowerForChannel(uint32_t channel) const {
-    std::lock_guard lock(mutex_);
-    return metering_ && channel < levels_.size() ? levels_[channel].mAveragePower : kAudioLevelFloorDB;
-}
-
-float AVAudioPlayer::peakPowerForChannel(uint32_t channel) const {
-    std::lock_guard lock(mutex_);
-    return metering_ && channel < levels_.size() ? levels_[channel].mPeakPower : kAudioLevelFloorDB;
+    std::vector<AudioQueueLevelMeterState> levels;
+    for (uint32_t c = 0; c < audio_.channels; ++c) levels.push_back(audio_.levelOfChannel(c, first, end - first));
+    meter_.update(std::move(levels));
 }
 
 std::weak_ptr<AVAudioPlayerDelegate> AVAudioPlayer::delegate() const {

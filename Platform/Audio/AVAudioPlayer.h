@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Platform/Audio/AVAudioPlayerDelegate.h"
+#include "Platform/Audio/AudioLevelMeter.h"
 #include "Platform/Audio/PCMAudioData.h"
 #include "Platform/Runtime/NSError.h"
 #include "Platform/Runtime/NSObject.h"
@@ -43,13 +44,13 @@ public:
     void setNumberOfLoops(int loops);
     uint32_t numberOfChannels() const { return audio_.channels; }
 
-    bool isMeteringEnabled() const;
-    void setMeteringEnabled(bool enabled);
+    bool isMeteringEnabled() const { return meter_.isEnabled(); }
+    void setMeteringEnabled(bool enabled) { meter_.setEnabled(enabled); }
     // Measures the 0.1 s of sound before the current position.
     void updateMeters();
     // Decibels at the last updateMeters(); kAudioLevelFloorDB while metering is off.
-    float averagePowerForChannel(uint32_t channel) const;
-    float peakPowerForChannel(uint32_t channel) const;
+    float averagePowerForChannel(uint32_t channel) const { return meter_.averagePowerForChannel(channel); }
+    float peakPowerForChannel(uint32_t channel) const { return meter_.peakPowerForChannel(channel); }
 
     std::weak_ptr<AVAudioPlayerDelegate> delegate() const;
     void setDelegate(std::weak_ptr<AVAudioPlayerDelegate> delegate);
@@ -63,13 +64,12 @@ private:
     mutable std::mutex mutex_;
     PCMAudioData audio_;
     bool playing_ = false;
-    double startedAt_ = 0;   // clock time at which playing began / resumed
+    double startedAt_ = 0;    // clock time at which playing began / resumed
     double startOffset_ = 0;  // seconds into the sound (all loops counted) at that time
     double pausedOffset_ = 0;
     float volume_ = 1;
     int loops_ = 0;
-    bool metering_ = false;
-    std::vector<AudioQueueLevelMeterState> levels_;
+    AudioLevelMeter meter_;
     std::shared_ptr<NSTimer> endTimer_;
     std::weak_ptr<AVAudioPlayerDelegate> delegate_;
 };

@@ -25,7 +25,9 @@ bool hasWAVExtension(const std::string& path) {
 
 Result<std::shared_ptr<AVAudioRecorder>> AVAudioRecorder::initWithURLSettingsError(const std::string& path,
                                                                                    const Dictionary& settings) {
-    auto refuse = [](const char* why) { return NSError::make(NSOSStatusErrorDomain, kAudioFormatUnsupportedDataFormatError, why); };
+    auto refuse = [](const char* why) {
+        return NSError::make(NSOSStatusErrorDomain, kAudioFormatUnsupportedDataFormatError, why);
+    };
     if (path.empty()) return NSError::make(NSOSStatusErrorDomain, kAudioFileUnspecifiedError, "no file to record into");
     double rate = 44100;
     uint32_t channels = 1;
@@ -45,7 +47,7 @@ Result<std::shared_ptr<AVAudioRecorder>> AVAudioRecorder::initWithURLSettingsErr
     recorder->settings_ = settings;
     recorder->sampleRate_ = std::round(rate);
     recorder->channels_ = channels;
-    recorder->levels_.assign(channels, {kAudioLevelFloorDB, kAudioLevelFloorDB});
+    recorder->meter_.setChannelCount(channels);
     return recorder;
 }
 
@@ -127,7 +129,8 @@ bool AVAudioRecorder::writeFileLocked(const std::vector<int16_t>& samples) const
     format.mChannelsPerFrame = channels_;
     format.mBitsPerChannel = 16;
     std::shared_ptr<AudioFile> file;
-    if (AudioFile::createWithURL(path_, kAudioFileCAFType, format, kAudioFileFlags_EraseFile, &file) != noErr) return false;
+    if (AudioFile::createWithURL(path_, kAudioFileCAFType, format, kAudioFileFlags_EraseFile, &file) != noErr)
+        return false;
     Bytes data;
     data.reserve(samples.size() * 2);
     for (int16_t s : samples) PCMAudioData::appendLE16(data, uint16_t(s));
@@ -136,33 +139,16 @@ bool AVAudioRecorder::writeFileLocked(const std::vector<int16_t>& samples) const
     return file->close() == noErr && ok;
 }
 
-bool AVAudioRecorder::isMeteringEnabled() const {
-    std::lock_guard lock(mutex_);
-    return metering_;
-}
-
-void AVAudioRecorder::setMeteringEnabled(bool enabled) {
-    std::lock_guard lock(mutex_);
-    metering_ = enabled;
-}
-
 void AVAudioRecorder::updateMeters() {
+    if (!meter_.isEnabled()) return;
     std::lock_guard lock(mutex_);
-    if (!metering_ || !recording_) return;
+    if (!recording_) return;
     uint64_t end = uint64_t(std::llround(elapsedLocked() * sampleRate_));
     uint64_t window = uint64_t(0.1 * sampleRate_);
     uint64_t first = end > window ? end - window : 0;
     auto samples = captureLocked(first, size_t(end - first));
+    std::vector<AudioQueueLevelMeterState> levels;
     for (uint32_t c = 0; c < channels_; ++c)
-        levels_[c] = PCMAudioData::level(samples.data(), size_t(end - first), channels_, c);
-}
-
-float AVAudioRecorder::averagePowerForChannel(uint32_t channel) const {
-    std::lock_guard lock(mutex_);
-    return metering_ && channel < levels_.size() ? levels_[channel].mAveragePower : kAudioLevelFloorDB;
-}
-
-float AVAudioRecorder::peakPowerForChannel(uint32_t channel) const {
-    std::lock_guard lock(mutex_);
-    return metering_ && channel < levels_.size() ? levels_[channel].mPeakPower : kAudioLevelFloorDB;
+        levels.push_back(PCMAudioData::level(samples.data(), size_t(end - first), channels_, c));
+    meter_.update(std::move(levels));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Audio/AudioLevelMeter.h"
 #include "Platform/Audio/CoreAudioTypes.h"
 #include "Platform/Runtime/NSError.h"
 #include "Platform/Runtime/NSObject.h"
@@ -38,12 +39,12 @@ public:
     const std::string& path() const { return path_; }
     const Dictionary& settings() const { return settings_; }
 
-    bool isMeteringEnabled() const;
-    void setMeteringEnabled(bool enabled);
+    bool isMeteringEnabled() const { return meter_.isEnabled(); }
+    void setMeteringEnabled(bool enabled) { meter_.setEnabled(enabled); }
     // Measures the 0.1 s of sound before now.
     void updateMeters();
-    float averagePowerForChannel(uint32_t channel) const;
-    float peakPowerForChannel(uint32_t channel) const;
+    float averagePowerForChannel(uint32_t channel) const { return meter_.averagePowerForChannel(channel); }
+    float peakPowerForChannel(uint32_t channel) const { return meter_.peakPowerForChannel(channel); }
 
 private:
     double elapsedLocked() const;
@@ -59,6 +60,5 @@ private:
     bool recording_ = false;
     double startedAt_ = 0;
     std::optional<double> limit_;
-    bool metering_ = false;
-    std::vector<AudioQueueLevelMeterState> levels_;
+    AudioLevelMeter meter_;
 };

@@ -42,8 +42,9 @@ std::vector<uint8_t> cafHeader(const AudioStreamBasicDescription& f, int64_t dat
 
 AudioFile::~AudioFile() { close(); }
 
-OSStatus AudioFile::createWithURL(const std::string& path, AudioFileTypeID type, const AudioStreamBasicDescription& format,
-                                  uint32_t flags, std::shared_ptr<AudioFile>* outFile) {
+OSStatus AudioFile::createWithURL(const std::string& path, AudioFileTypeID type,
+                                  const AudioStreamBasicDescription& format, uint32_t flags,
+                                  std::shared_ptr<AudioFile>* outFile) {
     if (!outFile) return kAudioFileUnspecifiedError;
     *outFile = nullptr;
     if (type != kAudioFileCAFType) return kAudioFileUnsupportedFileTypeError;
@@ -103,7 +104,8 @@ OSStatus AudioFile::close() {
     std::lock_guard lock(mutex_);
     if (!file_) return kAudioFileNotOpenError;
     auto header = cafHeader(format_, int64_t(dataBytes_ + 4));
-    bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+    bool ok =
+        std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     return ok ? noErr : kAudioFileUnspecifiedError;

@@ -25,8 +25,9 @@ public:
     // Creates the file at path (a file URL's path): only kAudioFileCAFType with a
     // signed 16-bit PCM format. An existing file is replaced only with
     // kAudioFileFlags_EraseFile.
-    static OSStatus createWithURL(const std::string& path, AudioFileTypeID type, const AudioStreamBasicDescription& format,
-                                  uint32_t flags, std::shared_ptr<AudioFile>* outFile);
+    static OSStatus createWithURL(const std::string& path, AudioFileTypeID type,
+                                  const AudioStreamBasicDescription& format, uint32_t flags,
+                                  std::shared_ptr<AudioFile>* outFile);
 
     // Writes *ioNumPackets packets of data (numBytes long) starting at packet index
     // startingPacket; *ioNumPackets answers how many were written.

@@ -76,13 +76,13 @@ OSStatus AudioQueue::start() {
         const double startedAt = Clock::currentTime();
         auto ticks = std::make_shared<uint64_t>(0);
         auto dueDate = [startedAt, interval](uint64_t k) { return startedAt + double(k) * interval - kEarly; };
-        timer_ = NSTimer::scheduledTimerWithTimeInterval(
-            interval, true, [weak, ticks, dueDate](const std::shared_ptr<NSTimer>& timer) {
-                auto queue = weak.lock();
-                if (!queue) return;
-                queue->deliverNextBuffer();
-                timer->setFireDate(dueDate(++*ticks + 1));
-            });
+        timer_ = NSTimer::scheduledTimerWithTimeInterval(interval, true,
+                                                         [weak, ticks, dueDate](const std::shared_ptr<NSTimer>& timer) {
+                                                             auto queue = weak.lock();
+                                                             if (!queue) return;
+                                                             queue->deliverNextBuffer();
+                                                             timer->setFireDate(dueDate(++*ticks + 1));
+                                                         });
         timer_->setFireDate(dueDate(1));
     });
     if (!scheduled) {

@@ -68,8 +68,7 @@ struct AudioStreamBasicDescription {
         return mFormatID == kAudioFormatLinearPCM && mBitsPerChannel == 16 && mChannelsPerFrame >= 1 &&
                (mFormatFlags & kLinearPCMFormatFlagIsSignedInteger) && !(mFormatFlags & kLinearPCMFormatFlagIsFloat) &&
                !(mFormatFlags & kLinearPCMFormatFlagIsBigEndian) && mBytesPerFrame == 2 * mChannelsPerFrame &&
-               mFramesPerPacket == 1 && mBytesPerPacket == mBytesPerFrame && mSampleRate > 0 &&
-               mSampleRate <= 192000;
+               mFramesPerPacket == 1 && mBytesPerPacket == mBytesPerFrame && mSampleRate > 0 && mSampleRate <= 192000;
     }
 };
 

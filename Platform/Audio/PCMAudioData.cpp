@@ -12,8 +12,12 @@ std::shared_ptr<NSError> audioError(OSStatus status, const char* message) {
 }
 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]); }
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
 uint64_t be64(const uint8_t* p) { return (uint64_t(be32(p)) << 32) | be32(p + 4); }
 
 Result<PCMAudioData> samplesFrom(std::span<const uint8_t> data, double rate, uint32_t channels, bool bigEndian) {
@@ -78,7 +82,8 @@ Result<PCMAudioData> decodeCAF(std::span<const uint8_t> b) {
         size_t body = pos + 12;
         size_t available = b.size() - body;
         if (std::memcmp(id, "desc", 4) == 0) {
-            if (size < 32 || uint64_t(size) > available) return audioError(kAudioFileInvalidFileError, "damaged description");
+            if (size < 32 || uint64_t(size) > available)
+                return audioError(kAudioFileInvalidFileError, "damaged description");
             const uint8_t* d = b.data() + body;
             uint64_t rateBits = be64(d);
             std::memcpy(&rate, &rateBits, sizeof rate);
@@ -107,7 +112,8 @@ Result<PCMAudioData> decodeCAF(std::span<const uint8_t> b) {
 }  // namespace
 
 Result<PCMAudioData> PCMAudioData::decode(std::span<const uint8_t> bytes) {
-    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+        std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
         return decodeWAV(bytes);
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), "caff", 4) == 0) return decodeCAF(bytes);
     return audioError(kAudioFileUnsupportedFileTypeError, "neither a WAV nor a CAF file");
@@ -142,7 +148,8 @@ Bytes PCMAudioData::wavData() const {
     return out;
 }
 
-AudioQueueLevelMeterState PCMAudioData::level(const int16_t* samples, size_t frames, uint32_t stride, uint32_t channel) {
+AudioQueueLevelMeterState PCMAudioData::level(const int16_t* samples, size_t frames, uint32_t stride,
+                                              uint32_t channel) {
     AudioQueueLevelMeterState state{kAudioLevelFloorDB, kAudioLevelFloorDB};
     if (!samples || frames == 0 || channel >= stride) return state;
     double sum = 0;

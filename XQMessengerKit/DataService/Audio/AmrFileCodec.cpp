@@ -159,13 +159,13 @@ void writeWavHeader(FILE* file, int frames) {
     putLE(file, dataBytes + 40, 4);
     std::fwrite("WAVE", 1, 4, file);
     std::fwrite("fmt ", 1, 4, file);
-    putLE(file, 20, 4);      // format chunk size (four zero bytes follow the fields)
-    putLE(file, 1, 2);       // PCM
-    putLE(file, 1, 2);       // mono
-    putLE(file, 8000, 4);    // samples per second
-    putLE(file, 16000, 4);   // bytes per second
-    putLE(file, 2, 2);       // block align
-    putLE(file, 16, 2);      // bits per sample
+    putLE(file, 20, 4);     // format chunk size (four zero bytes follow the fields)
+    putLE(file, 1, 2);      // PCM
+    putLE(file, 1, 2);      // mono
+    putLE(file, 8000, 4);   // samples per second
+    putLE(file, 16000, 4);  // bytes per second
+    putLE(file, 2, 2);      // block align
+    putLE(file, 16, 2);     // bits per sample
     putLE(file, 0, 4);
     std::fwrite("data", 1, 4, file);
     putLE(file, dataBytes, 4);

@@ -25,6 +25,7 @@ std::optional<Bytes> download(const std::string& url) {
     std::string scheme = NSString::lowercaseString(address->scheme());
     if (scheme != "http" && scheme != "https") return std::nullopt;
     auto request = HTTPRequest::requestWithURL(address);
+    request->setMaxResponseDataLength(AudioPlayer::kMaxVoiceDownloadBytes);
     request->startSynchronous();
     int status = request->responseStatusCode();
     if (request->error() || status < 200 || status >= 300 || request->responseData().empty()) return std::nullopt;

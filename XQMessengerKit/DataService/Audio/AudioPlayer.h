@@ -3,7 +3,8 @@
 // the address, so a message is downloaded and decoded once. Only http and https
 // addresses are fetched, synchronously on the calling (main) thread with the HTTP
 // client's time-out; a failed download, an answer that is no AMR file, or any
-// other kind of address leaves the player without data, and startPlay answers NO.
+// other kind of address leaves the player without data, and startPlay answers NO;
+// so does an answer larger than kMaxVoiceDownloadBytes.
 //
 // The delegate (not retained) is handed to the platform player, which tells it when
 // playback ends.
@@ -22,12 +23,15 @@ public:
     static constexpr float kVolume = 0.5f;
     static constexpr const char* kDownloadedAmrName = "play.amr";
     static constexpr const char* kDecodedWavName = "play.wav";
+    // The largest voice file fetched: over ten minutes at AMR-NB's highest rate, far
+    // beyond any recording, so a hostile answer cannot fill the disk with its WAV.
+    static constexpr size_t kMaxVoiceDownloadBytes = size_t(1) << 20;
 
     // initAudioPlayerWithData:withDelegate:
     AudioPlayer(std::optional<Bytes> data, std::weak_ptr<AVAudioPlayerDelegate> delegate);
     ~AudioPlayer() override;
-    static std::shared_ptr<AudioPlayer> initAudioPlayerWithDataWithDelegate(std::optional<Bytes> data,
-                                                                           std::weak_ptr<AVAudioPlayerDelegate> delegate);
+    static std::shared_ptr<AudioPlayer> initAudioPlayerWithDataWithDelegate(
+        std::optional<Bytes> data, std::weak_ptr<AVAudioPlayerDelegate> delegate);
     // initAudioPlayerWithSDCacheKey:withDelegate:
     static std::shared_ptr<AudioPlayer> initAudioPlayerWithSDCacheKeyWithDelegate(
         const std::string& url, std::weak_ptr<AVAudioPlayerDelegate> delegate);

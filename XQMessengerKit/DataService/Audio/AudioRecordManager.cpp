@@ -57,10 +57,10 @@ bool AudioRecordManager::isRecordProcessing() {
 void AudioRecordManager::addOperationWithType(int type) {
     std::shared_ptr<NSOperation> operation;
     switch (type) {
-    case kAudioRecordOperationStart: operation = std::make_shared<StartRecordOperation>(); break;
-    case kAudioRecordOperationCancel: operation = std::make_shared<CancelRecordOperation>(); break;
-    case kAudioRecordOperationEnd: operation = std::make_shared<EndRecordOperation>(); break;
-    default: return;
+        case kAudioRecordOperationStart: operation = std::make_shared<StartRecordOperation>(); break;
+        case kAudioRecordOperationCancel: operation = std::make_shared<CancelRecordOperation>(); break;
+        case kAudioRecordOperationEnd: operation = std::make_shared<EndRecordOperation>(); break;
+        default: return;
     }
     shareRecordOperationQueue()->addOperation(operation);
 }

@@ -10,7 +10,9 @@ class QDAudioRecorder;
 class AudioRecordManagerDelegate {
 public:
     virtual ~AudioRecordManagerDelegate() = default;
-    virtual void recorderOperationWillExecuteOperationType(const std::shared_ptr<QDAudioRecorder>& recorder, int type) {}
-    virtual void recorderOperationDidFinishedOperationType(const std::shared_ptr<QDAudioRecorder>& recorder, int type) {}
+    virtual void recorderOperationWillExecuteOperationType(const std::shared_ptr<QDAudioRecorder>& recorder, int type) {
+    }
+    virtual void recorderOperationDidFinishedOperationType(const std::shared_ptr<QDAudioRecorder>& recorder, int type) {
+    }
     virtual void recorderOperationFailedOperationType(const std::shared_ptr<QDAudioRecorder>& recorder, int type) {}
 };

@@ -5,7 +5,7 @@
 #include "Platform/Audio/AVAudioSettings.h"
 #include "Platform/Audio/AudioSession.h"
 #include "Platform/Foundation/NSString.h"
-#include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/NSFileManager.h"
 #include "XQMessengerKit/DataService/Audio/AmrFileCodec.h"
 #include "XQMessengerKit/DataService/Audio/QDAudioRecorder.h"
 
@@ -27,13 +27,6 @@ constexpr std::array<EncodingKind, 6> kEncodings = {{
     {kAudioFormatLinearPCM, "%@/%@record.wav"},
 }};
 constexpr int kLinearPCMType = 5;
-
-std::optional<Bytes> contentsOf(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    auto data = AtomicFile::read(path);
-    if (!data) return std::nullopt;
-    return std::move(*data);
-}
 
 }  // namespace
 
@@ -110,6 +103,10 @@ float AudioRecorder::averagePowerForChannel(uint32_t channel) const {
     return audioRecorder_->averagePowerForChannel(channel);
 }
 
-std::optional<Bytes> AudioRecorder::getRecordingData() const { return contentsOf(recordFilePath_); }
+std::optional<Bytes> AudioRecorder::getRecordingData() const {
+    return NSFileManager::defaultManager()->contentsAtPath(recordFilePath_);
+}
 
-std::optional<Bytes> AudioRecorder::getRecordingWavData() const { return contentsOf(strFilePath_); }
+std::optional<Bytes> AudioRecorder::getRecordingWavData() const {
+    return NSFileManager::defaultManager()->contentsAtPath(strFilePath_);
+}

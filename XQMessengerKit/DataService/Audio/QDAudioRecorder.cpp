@@ -4,24 +4,12 @@
 
 #include "Platform/Audio/AudioSession.h"
 #include "Platform/RunLoop/PerformSelector.h"
-#include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/NSFileManager.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "XQMessengerKit/DataService/Audio/AmrFileCodec.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
 
 QD_IMPLEMENT_CLASS(QDAudioRecorder)
-
-namespace {
-
-std::optional<Bytes> contentsOf(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    auto data = AtomicFile::read(path);
-    if (!data) return std::nullopt;
-    return std::move(*data);
-}
-
-}  // namespace
 
 std::shared_ptr<QDAudioRecorder> QDAudioRecorder::create() {
     auto recorder = std::make_shared<QDAudioRecorder>();
@@ -40,7 +28,8 @@ std::string QDAudioRecorder::recordingDirectory() {
     std::string directory = path::join(NSHomeDirectory(), "Library/recordingTmp");
     bool isDirectory = false;
     if (!NSFileManager::defaultManager()->fileExistsAtPath(directory, &isDirectory) || !isDirectory) {
-        auto created = NSFileManager::defaultManager()->createDirectoryAtPathWithIntermediateDirectories(directory, true);
+        auto created =
+            NSFileManager::defaultManager()->createDirectoryAtPathWithIntermediateDirectories(directory, true);
         if (!created) MessengerLog::logFormat("Create directory error: %@", created.error()->localizedDescription());
     }
     return directory;
@@ -119,9 +108,8 @@ bool QDAudioRecorder::startRecord(const std::optional<std::string>& fileName) {
     if (amrStreamOpen(amrFileName_) != 0) return abandonStart();
     recordDataBufUnEncode_.clear();
 
-    if (recordFileName_.empty() ||
-        AudioFile::createWithURL(recordFileName_, kAudioFileCAFType, format, kAudioFileFlags_EraseFile, &recordFile_) !=
-            noErr)
+    if (recordFileName_.empty() || AudioFile::createWithURL(recordFileName_, kAudioFileCAFType, format,
+                                                            kAudioFileFlags_EraseFile, &recordFile_) != noErr)
         return abandonStart();
 
     int bufferBytes = computeRecordBufferSizeSeconds(format, float(kBufferDuration));
@@ -165,9 +153,8 @@ void QDAudioRecorder::handleInputBuffer(AudioQueue& queue, AudioQueueBufferRef b
     if (startTime.mFlags & kAudioTimeStampSampleTimeValid)
         recordTime_ = float(startTime.mSampleTime / recordFormat_.mSampleRate);
     uint32_t written = numPackets;
-    if (recordFile_ &&
-        recordFile_->writePackets(false, buffer->mAudioDataByteSize, recordPacket_, &written, buffer->mAudioData.data()) ==
-            noErr)
+    if (recordFile_ && recordFile_->writePackets(false, buffer->mAudioDataByteSize, recordPacket_, &written,
+                                                 buffer->mAudioData.data()) == noErr)
         recordPacket_ += written;
 
     recordDataBufUnEncode_.insert(recordDataBufUnEncode_.end(), buffer->mAudioData.begin(),
@@ -228,9 +215,13 @@ float QDAudioRecorder::averagePowerForChannel(uint32_t channel) const {
     return levels[channel].mAveragePower;
 }
 
-std::optional<Bytes> QDAudioRecorder::getRecordingData() const { return contentsOf(amrFileName()); }
+std::optional<Bytes> QDAudioRecorder::getRecordingData() const {
+    return NSFileManager::defaultManager()->contentsAtPath(amrFileName());
+}
 
-std::optional<Bytes> QDAudioRecorder::getRecordingWavData() const { return contentsOf(recordFileName()); }
+std::optional<Bytes> QDAudioRecorder::getRecordingWavData() const {
+    return NSFileManager::defaultManager()->contentsAtPath(recordFileName());
+}
 
 std::string QDAudioRecorder::recordFileName() const {
     std::lock_guard lock(queueMutex_);
@@ -252,4 +243,7 @@ std::shared_ptr<AudioQueue> QDAudioRecorder::audioQueue() const {
     return audioQueue_;
 }
 
-std::shared_ptr<AudioFile> QDAudioRecorder::recordFile() const { return recordFile_; }
+std::shared_ptr<AudioFile> QDAudioRecorder::recordFile() const {
+    std::lock_guard state(stateMutex_);
+    return recordFile_;
+}

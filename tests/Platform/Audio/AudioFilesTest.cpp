@@ -9,28 +9,6 @@
 
 using namespace audio_test;
 
-namespace {
-
-AudioStreamBasicDescription monoPCM(double rate = 8000) {
-    AudioStreamBasicDescription f;
-    f.mSampleRate = rate;
-    f.mFormatID = kAudioFormatLinearPCM;
-    f.mFormatFlags = kLinearPCMFormatFlagIsSignedInteger | kLinearPCMFormatFlagIsPacked;
-    f.mBytesPerPacket = f.mBytesPerFrame = 2;
-    f.mFramesPerPacket = 1;
-    f.mChannelsPerFrame = 1;
-    f.mBitsPerChannel = 16;
-    return f;
-}
-
-Bytes littleEndian(const std::vector<int16_t>& samples) {
-    Bytes b;
-    for (int16_t s : samples) PCMAudioData::appendLE16(b, uint16_t(s));
-    return b;
-}
-
-}  // namespace
-
 TEST(PCMAudioData, WAVRoundTripKeepsRateChannelsAndSamples) {
     PCMAudioData stereo;
     stereo.sampleRate = 22050;
@@ -101,9 +79,9 @@ TEST(PCMAudioData, EveryCutOfAFileReadsOrFailsCleanly) {
     mono.samples = toneSamples(64);
     ScratchFolder folder;
     std::shared_ptr<AudioFile> file;
-    ASSERT_EQ(AudioFile::createWithURL(folder.file("a.caf"), kAudioFileCAFType, monoPCM(), kAudioFileFlags_EraseFile,
-                                       &file),
-              noErr);
+    ASSERT_EQ(
+        AudioFile::createWithURL(folder.file("a.caf"), kAudioFileCAFType, monoPCM(), kAudioFileFlags_EraseFile, &file),
+        noErr);
     Bytes pcm = littleEndian(mono.samples);
     uint32_t n = 64;
     file->writePackets(false, uint32_t(pcm.size()), 0, &n, pcm.data());
@@ -117,8 +95,10 @@ TEST(PCMAudioData, EveryCutOfAFileReadsOrFailsCleanly) {
         for (size_t cut = 0; cut <= whole.bytes.size(); ++cut) {
             auto r = PCMAudioData::decode(std::span(whole.bytes.data(), cut));
             // A file cut inside its samples reads the whole samples that are there.
-            if (r.ok()) EXPECT_EQ(r->frameCount(), (cut - whole.header) / 2) << cut;
-            else EXPECT_LT(cut, whole.header) << cut;
+            if (r.ok())
+                EXPECT_EQ(r->frameCount(), (cut - whole.header) / 2) << cut;
+            else
+                EXPECT_LT(cut, whole.header) << cut;
         }
     }
 }
@@ -154,7 +134,8 @@ TEST(AudioFile, WritesPacketsAtTheirIndexAndSizesTheDataAtClose) {
     EXPECT_EQ(audio->sampleRate, 8000);
     ASSERT_EQ(audio->frameCount(), 200u);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), audio->samples.begin()));
-    EXPECT_TRUE(std::all_of(audio->samples.begin() + 100, audio->samples.begin() + 150, [](int16_t s) { return s == 0; }));
+    EXPECT_TRUE(
+        std::all_of(audio->samples.begin() + 100, audio->samples.begin() + 150, [](int16_t s) { return s == 0; }));
     EXPECT_TRUE(std::equal(later.begin(), later.end(), audio->samples.begin() + 150));
 }
 

@@ -12,18 +12,6 @@ using namespace audio_test;
 
 namespace {
 
-AudioStreamBasicDescription monoPCM() {
-    AudioStreamBasicDescription f;
-    f.mSampleRate = 8000;
-    f.mFormatID = kAudioFormatLinearPCM;
-    f.mFormatFlags = kLinearPCMFormatFlagIsSignedInteger | kLinearPCMFormatFlagIsPacked;
-    f.mBytesPerPacket = f.mBytesPerFrame = 2;
-    f.mFramesPerPacket = 1;
-    f.mChannelsPerFrame = 1;
-    f.mBitsPerChannel = 16;
-    return f;
-}
-
 struct Delivery {
     std::thread::id thread;
     double sampleTime;
@@ -36,19 +24,20 @@ protected:
     // A queue of three 0.2 s buffers whose callback records each delivery and,
     // while reEnqueue holds, gives the buffer back.
     void makeQueue() {
-        ASSERT_EQ(AudioQueue::newInput(
-                      monoPCM(),
-                      [this](AudioQueue& q, AudioQueueBufferRef buffer, const AudioTimeStamp& t, uint32_t packets) {
-                          Delivery d{std::this_thread::get_id(), t.mSampleTime, packets, {}};
-                          for (uint32_t i = 0; i < buffer->mAudioDataByteSize / 2; ++i)
-                              d.samples.push_back(int16_t(buffer->mAudioData[2 * i] | (buffer->mAudioData[2 * i + 1] << 8)));
-                          EXPECT_TRUE(t.mFlags & kAudioTimeStampSampleTimeValid);
-                          std::lock_guard lock(mutex);
-                          deliveries.push_back(std::move(d));
-                          if (reEnqueue) q.enqueueBuffer(buffer);
-                      },
-                      &queue),
-                  noErr);
+        ASSERT_EQ(
+            AudioQueue::newInput(
+                monoPCM(),
+                [this](AudioQueue& q, AudioQueueBufferRef buffer, const AudioTimeStamp& t, uint32_t packets) {
+                    Delivery d{std::this_thread::get_id(), t.mSampleTime, packets, {}};
+                    for (uint32_t i = 0; i < buffer->mAudioDataByteSize / 2; ++i)
+                        d.samples.push_back(int16_t(buffer->mAudioData[2 * i] | (buffer->mAudioData[2 * i + 1] << 8)));
+                    EXPECT_TRUE(t.mFlags & kAudioTimeStampSampleTimeValid);
+                    std::lock_guard lock(mutex);
+                    deliveries.push_back(std::move(d));
+                    if (reEnqueue) q.enqueueBuffer(buffer);
+                },
+                &queue),
+            noErr);
         for (auto& b : buffers) {
             ASSERT_EQ(queue->allocateBuffer(3200, &b), noErr);
             ASSERT_EQ(queue->enqueueBuffer(b), noErr);

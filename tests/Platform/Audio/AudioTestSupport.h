@@ -34,9 +34,12 @@ inline uint32_t le32At(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
 }
 inline uint16_t le16At(const Bytes& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
-inline std::string textAt(const Bytes& b, size_t at, size_t n) { return std::string(b.begin() + at, b.begin() + at + n); }
+inline std::string textAt(const Bytes& b, size_t at, size_t n) {
+    return std::string(b.begin() + at, b.begin() + at + n);
+}
 
-inline std::vector<int16_t> toneSamples(size_t count, double rate = 8000, double frequency = 440, double amplitude = 0.25) {
+inline std::vector<int16_t> toneSamples(size_t count, double rate = 8000, double frequency = 440,
+                                        double amplitude = 0.25) {
     std::vector<int16_t> s(count);
     for (size_t i = 0; i < count; ++i)
         s[i] = int16_t(std::lround(amplitude * 32767 * std::sin(2 * 3.141592653589793 * frequency * double(i) / rate)));
@@ -49,13 +52,32 @@ inline double rms(const std::vector<int16_t>& s) {
     return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
 }
 
+// 16-bit signed integer mono PCM, the recorder's format.
+inline AudioStreamBasicDescription monoPCM(double rate = 8000) {
+    AudioStreamBasicDescription f;
+    f.mSampleRate = rate;
+    f.mFormatID = kAudioFormatLinearPCM;
+    f.mFormatFlags = kLinearPCMFormatFlagIsSignedInteger | kLinearPCMFormatFlagIsPacked;
+    f.mBytesPerPacket = f.mBytesPerFrame = 2;
+    f.mFramesPerPacket = 1;
+    f.mChannelsPerFrame = 1;
+    f.mBitsPerChannel = 16;
+    return f;
+}
+
+inline Bytes littleEndian(const std::vector<int16_t>& samples) {
+    Bytes b;
+    for (int16_t s : samples) PCMAudioData::appendLE16(b, uint16_t(s));
+    return b;
+}
+
 inline std::string fixture(const char* name) { return std::string(QD_AUDIO_FIXTURES) + "/" + name; }
 
 class ScratchFolder {
 public:
     ScratchFolder() {
-        path_ = std::filesystem::temp_directory_path() / ("quenda-audio-" + std::to_string(::getpid()) + "-" +
-                                                          std::to_string(counter()++));
+        path_ = std::filesystem::temp_directory_path() /
+                ("quenda-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(path_);
     }
     ~ScratchFolder() {

@@ -107,7 +107,8 @@ TEST_F(PlayerTest, LoopsPlayTheSoundAgainBeforeTheEnd) {
 
 TEST_F(PlayerTest, VolumeIsClampedAndMeteringMeasuresTheSound) {
     auto p = player();
-    for (auto [in, out] : std::vector<std::pair<float, float>>{{0.5f, 0.5f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {NAN, 0.0f}}) {
+    for (auto [in, out] :
+         std::vector<std::pair<float, float>>{{0.5f, 0.5f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {NAN, 0.0f}}) {
         p->setVolume(in);
         EXPECT_EQ(p->volume(), out) << in;
     }

@@ -45,10 +45,8 @@ TEST_F(AmrTest, StreamWritesTheMagicAndOneMR67FramePer320Bytes) {
         int consumed;
         size_t fileBytes;
     } cases[] = {
-        {320, 320, 6 + 18},
-        {3200, 3200, 186},
-        {700, 640, 6 + 2 * 18},  // the 60-byte tail waits for the next call
-        {100, 100, 6 + 18},      // a short piece is one frame filled up with silence
+        {320, 320, 6 + 18}, {3200, 3200, 186}, {700, 640, 6 + 2 * 18},  // the 60-byte tail waits for the next call
+        {100, 100, 6 + 18},  // a short piece is one frame filled up with silence
         {0, 0, 6},
     };
     for (const auto& c : cases) {
@@ -151,8 +149,12 @@ TEST_F(AmrTest, DamagedInputConvertsToNothing) {
     struct Case {
         const char* name;
         Bytes bytes;
-    } cases[] = {{"not AMR", noMagic},           {"only the magic", onlyMagic},         {"cut magic", cutMagic},
-                 {"empty", {}},                  {"undefined first frame", firstUndefined}, {"first frame cut short", firstCutShort}};
+    } cases[] = {{"not AMR", noMagic},
+                 {"only the magic", onlyMagic},
+                 {"cut magic", cutMagic},
+                 {"empty", {}},
+                 {"undefined first frame", firstUndefined},
+                 {"first frame cut short", firstCutShort}};
     for (const auto& c : cases) {
         writeBytes(file("bad.amr"), c.bytes);
         EXPECT_EQ(amrFileToWavFile(file("bad.amr"), file("bad.wav")), 0) << c.name;

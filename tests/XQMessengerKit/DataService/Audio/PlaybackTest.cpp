@@ -26,11 +26,20 @@ class PlaybackTest : public VoiceTest {
 protected:
     void SetUp() override {
         VoiceTest::SetUp();
-        server.route("GET", "/voice/one.amr", [this](const TestHTTPRequest&) { return TestHTTPResponse::bytes(amrOf(50)); });
-        server.route("GET", "/voice/two.amr", [this](const TestHTTPRequest&) { return TestHTTPResponse::bytes(amrOf(25)); });
-        server.route("GET", "/voice/missing.amr", [](const TestHTTPRequest&) { return TestHTTPResponse::text("gone", 404); });
-        server.route("GET", "/voice/text.amr", [](const TestHTTPRequest&) { return TestHTTPResponse::text("<html>hi</html>"); });
+        server.route("GET", "/voice/one.amr",
+                     [this](const TestHTTPRequest&) { return TestHTTPResponse::bytes(amrOf(50)); });
+        server.route("GET", "/voice/two.amr",
+                     [this](const TestHTTPRequest&) { return TestHTTPResponse::bytes(amrOf(25)); });
+        server.route("GET", "/voice/missing.amr",
+                     [](const TestHTTPRequest&) { return TestHTTPResponse::text("gone", 404); });
+        server.route("GET", "/voice/text.amr",
+                     [](const TestHTTPRequest&) { return TestHTTPResponse::text("<html>hi</html>"); });
         server.route("GET", "/voice/cut", [](const TestHTTPRequest&) { return TestHTTPResponse::closeConnection(); });
+        server.route("GET", "/voice/huge.amr", [this](const TestHTTPRequest&) {
+            std::string body = amrOf(1);
+            while (body.size() <= AudioPlayer::kMaxVoiceDownloadBytes) body += body.substr(6);
+            return TestHTTPResponse::bytes(body);
+        });
         server.route("GET", "/voice/error.amr", [this](const TestHTTPRequest&) {
             auto answer = TestHTTPResponse::bytes(amrOf(10));  // an AMR body, but with a server error
             answer.status = 500;
@@ -130,7 +139,7 @@ TEST_F(PlaybackTest, NoUsableAnswerLeavesNoDataAndNothingCached) {
 
     std::string refused = "http://127.0.0.1:1/voice/one.amr";
     for (const std::string& url : {server.url("/voice/missing.amr"), server.url("/voice/text.amr"),
-                                   server.url("/voice/cut"), server.url("/voice/error.amr"), refused}) {
+                                   server.url("/voice/cut"), server.url("/voice/error.amr"), server.url("/voice/huge.amr"), refused}) {
         auto player = AudioPlayer::initAudioPlayerWithSDCacheKeyWithDelegate(url, listener);
         EXPECT_FALSE(player->data()) << url;
         EXPECT_FALSE(player->startPlay()) << url;
@@ -140,7 +149,9 @@ TEST_F(PlaybackTest, NoUsableAnswerLeavesNoDataAndNothingCached) {
     }
     std::set<std::string> asked;
     for (const auto& r : server.requests()) asked.insert(r.path);
-    EXPECT_EQ(asked, (std::set<std::string>{"/voice/missing.amr", "/voice/text.amr", "/voice/cut", "/voice/error.amr"}));
+    EXPECT_EQ(asked,
+              (std::set<std::string>{"/voice/missing.amr", "/voice/text.amr", "/voice/cut", "/voice/error.amr",
+                                     "/voice/huge.amr"}));
 }
 
 TEST_F(PlaybackTest, OnlyWebAddressesAreFetched) {

@@ -39,7 +39,7 @@ TEST_F(RecordingTest, OneSecondOfSoundGivesTheAmrFileAndThePcmCopy) {
     start();
     EXPECT_TRUE(AudioRecordManager::isRecordProcessing());
     clock->advance(1.0);
-    ASSERT_TRUE(waitForPackets(8000));  // five buffers of 1600 samples
+    ASSERT_TRUE(waitForPackets(8000));                   // five buffers of 1600 samples
     EXPECT_FLOAT_EQ(recorder()->recordingTime(), 0.8f);  // the start of the last buffer
     EXPECT_EQ(end(), kAudioRecordOperationEnd);
     EXPECT_EQ(delegate->calls, (std::vector{will(0), finished(0), will(2), finished(2)}));
@@ -81,7 +81,8 @@ TEST_F(RecordingTest, UnderHalfASecondIsTooShort) {
     struct Case {
         double sampleTime;
         int type;
-    } cases[] = {{3200, kAudioRecordOperationTooShort}, {4000, kAudioRecordOperationEnd}, {12000, kAudioRecordOperationEnd}};
+    } cases[] = {
+        {3200, kAudioRecordOperationTooShort}, {4000, kAudioRecordOperationEnd}, {12000, kAudioRecordOperationEnd}};
     for (const auto& c : cases) {
         delegate->calls.clear();
         start();
@@ -145,10 +146,9 @@ TEST_F(RecordingTest, BufferSizeAndLevels) {
         float seconds;
         int bytes;
     } cases[] = {
-        {8000, 2, 1, 2, 0.2f, 3200},     // the recorder's buffers: ten AMR frames
-        {44100, 4, 1, 4, 0.5f, 88200},
-        {44100, 0, 1024, 600, 0.2f, 8 * 600},  // ceil(8820) frames make 8 packets
-        {8000, 0, 1024, 600, 0.0001f, 600},    // at least one packet
+        {8000, 2, 1, 2, 0.2f, 3200},  // the recorder's buffers: ten AMR frames
+        {44100, 4, 1, 4, 0.5f, 88200},      {44100, 0, 1024, 600, 0.2f, 8 * 600},  // ceil(8820) frames make 8 packets
+        {8000, 0, 1024, 600, 0.0001f, 600},                                        // at least one packet
         {8000, 0, 0, 7, 0.001f, 56},
     };
     for (const auto& c : cases) {
@@ -165,7 +165,7 @@ TEST_F(RecordingTest, BufferSizeAndLevels) {
     clock->advance(0.2);
     ASSERT_TRUE(waitForPackets(1600));
     EXPECT_NEAR(recorder()->averagePowerForChannel(0), -15.05, 0.1);  // metering was turned on at the start
-    EXPECT_EQ(recorder()->averagePowerForChannel(1), 0);               // mono: there is no channel 1
+    EXPECT_EQ(recorder()->averagePowerForChannel(1), 0);              // mono: there is no channel 1
 }
 
 TEST_F(RecordingTest, AStartWhoseAmrFileCannotBeCreatedFails) {

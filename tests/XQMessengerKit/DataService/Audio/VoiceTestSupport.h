@@ -6,16 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "Platform/Audio/AudioInputSimulator.h"
+#include "Platform/Audio/AudioTestSupport.h"
 #include "Platform/Audio/AudioServices.h"
 #include "Platform/Audio/AudioSession.h"
 #include "Platform/Audio/PCMAudioData.h"
@@ -33,15 +31,13 @@
 
 namespace voice_test {
 
-inline Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using audio_test::fixture;
+using audio_test::le16At;
+using audio_test::le32At;
+using audio_test::readBytes;
+using audio_test::rms;
+using audio_test::textAt;
+using audio_test::writeBytes;
 
 inline size_t fileSize(const std::string& path) {
     std::error_code ec;
@@ -51,28 +47,10 @@ inline size_t fileSize(const std::string& path) {
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
-inline uint32_t le32At(const Bytes& b, size_t at) {
-    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
-}
-inline uint16_t le16At(const Bytes& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
-inline std::string textAt(const Bytes& b, size_t at, size_t n) { return std::string(b.begin() + at, b.begin() + at + n); }
-
+// Little-endian 8 kHz PCM bytes of a tone.
 inline Bytes tonePCM(size_t samples, double frequency = 440, double amplitude = 0.25) {
-    Bytes b;
-    for (size_t i = 0; i < samples; ++i) {
-        auto s = int16_t(std::lround(amplitude * 32767 * std::sin(2 * 3.141592653589793 * frequency * double(i) / 8000)));
-        PCMAudioData::appendLE16(b, uint16_t(s));
-    }
-    return b;
+    return audio_test::littleEndian(audio_test::toneSamples(samples, 8000, frequency, amplitude));
 }
-
-inline double rms(const std::vector<int16_t>& s) {
-    double sum = 0;
-    for (int16_t v : s) sum += double(v) * v;
-    return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
-}
-
-inline std::string fixture(const char* name) { return std::string(QD_AUDIO_FIXTURES) + "/" + name; }
 
 struct DelegateCall {
     std::string what;  // "will", "finished", "failed"
@@ -139,7 +117,9 @@ protected:
     static std::shared_ptr<QDAudioRecorder> recorder() { return AudioRecordManager::shareQDAudioRecorder(); }
 
     // Runs the main loop until the delegate has heard n calls in all.
-    bool waitForCalls(size_t n) { return main->runUntil([&] { return delegate->calls.size() >= n; }); }
+    bool waitForCalls(size_t n) {
+        return main->runUntil([&] { return delegate->calls.size() >= n; });
+    }
     // Waits until the queued record operations have run, then delivers their reports.
     void drainOperations() {
         auto queue = AudioRecordManager::shareRecordOperationQueue();
@@ -147,7 +127,9 @@ protected:
         main->runUntilIdle();
     }
     // Waits until the input callbacks of the running recording have caught up with the clock.
-    bool waitForPackets(int64_t packets) { return main->runUntil([&] { return recorder()->recordPacket() >= packets; }); }
+    bool waitForPackets(int64_t packets) {
+        return main->runUntil([&] { return recorder()->recordPacket() >= packets; });
+    }
 
     std::string tmp(const std::string& name) const { return NSTemporaryDirectory() + name; }
     std::string recordingTmp(const std::string& name) const {
