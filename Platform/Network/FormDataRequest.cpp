@@ -62,6 +62,12 @@ void FormDataRequest::setDataWithFileNameAndContentTypeForKey(Bytes data, std::s
     addDataWithFileNameAndContentTypeForKey(std::move(data), std::move(fileName), std::move(contentType), std::move(key));
 }
 
+void FormDataRequest::addDataWithFileNameForKey(Bytes data, std::string fileName, std::string key) {
+    FilePart part{std::move(key), std::move(fileName), {}, std::move(data), {}};
+    part.omitContentType = true;
+    fileParts_.push_back(std::move(part));
+}
+
 void FormDataRequest::addFileWithFileNameAndContentTypeForKey(std::string path, std::string fileName,
                                                                std::string contentType, std::string key) {
     fileParts_.push_back(FilePart{std::move(key), std::move(fileName), std::move(contentType), {}, std::move(path)});
@@ -125,8 +131,9 @@ std::shared_ptr<NSError> FormDataRequest::buildPostBody() {
         }
         std::string type = part.contentType.empty() ? "application/octet-stream" : part.contentType;
         append(body, "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + quotedName(part.key) +
-                         "\"; filename=\"" + quotedName(part.fileName) + "\"\r\nContent-Type: " + quotedName(type) +
-                         "\r\n\r\n");
+                         "\"; filename=\"" + quotedName(part.fileName) + "\"\r\n");
+        if (!part.omitContentType) append(body, "Content-Type: " + quotedName(type) + "\r\n");
+        append(body, "\r\n");
         body.insert(body.end(), data.begin(), data.end());
         append(body, "\r\n");
     }

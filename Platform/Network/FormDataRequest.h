@@ -7,7 +7,8 @@
 //   - "multipart/form-data; charset=utf-8; boundary=..." once a file part is present
 //     (or setPostFormat(MultipartFormData)): one part per field in the order added,
 //     then one per file with its field name, file name and content type
-//     ("application/octet-stream" when none is given).
+//     ("application/octet-stream" when none is given; addDataWithFileNameForKey
+//     writes a part without a Content-Type line).
 // Field names and file names are written into the part headers with '"', CR and LF
 // escaped (%22, %0D, %0A), so no name can add a header or a part.
 #pragma once
@@ -30,6 +31,7 @@ public:
         std::string contentType;
         Bytes data;
         std::string path;  // read when the request starts, when data is not given
+        bool omitContentType = false;  // the part header carries no Content-Type line
     };
 
     FormDataRequest() = default;
@@ -42,6 +44,8 @@ public:
     void setPostValueForKey(const Value& value, std::string key);
     void addDataWithFileNameAndContentTypeForKey(Bytes data, std::string fileName, std::string contentType, std::string key);
     void setDataWithFileNameAndContentTypeForKey(Bytes data, std::string fileName, std::string contentType, std::string key);
+    // A file part whose header names no content type at all.
+    void addDataWithFileNameForKey(Bytes data, std::string fileName, std::string key);
     // A file read from disk when the request starts; an unreadable file fails the request.
     void addFileWithFileNameAndContentTypeForKey(std::string path, std::string fileName, std::string contentType,
                                                  std::string key);

@@ -89,10 +89,10 @@ public:
     static std::shared_ptr<QDModel> modelWithJSON(Class cls, const Value& json);
     static Value modelArrayWithJSON(Class cls, const Value& json);
 
-    // setup(), then setFromDictionary.
-    void initWithDictionary(const Value& dictionary);
+    // setup(), then setFromDictionary. Items with filling of their own override these.
+    virtual void initWithDictionary(const Value& dictionary);
     // Applies a dictionary (see above); may be called again to overlay more values.
-    void setFromDictionary(const Value& dictionary);
+    virtual void setFromDictionary(const Value& dictionary);
     // The properties named by keys() that are set and not the null marker; nested items
     // stay items.
     Dictionary toDictionary() const;

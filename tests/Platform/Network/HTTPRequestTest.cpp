@@ -144,6 +144,7 @@ TEST_F(NetworkTest, MultipartPostCarriesFieldsAndFilesByteExact) {
     request->addDataWithFileNameAndContentTypeForKey(binary, "image.jpg", "image/jpeg", "image");
     request->addDataWithFileNameAndContentTypeForKey(Bytes{'x'}, "sound", "", "sound");
     request->addFileWithFileNameAndContentTypeForKey(file, "a\"b\r\nX: y.amr", "", "file_data");
+    request->addDataWithFileNameForKey(Bytes{'v'}, "dataFile", "typeless");
     request->startSynchronous();
     ASSERT_EQ(request->error(), nullptr);
 
@@ -151,7 +152,7 @@ TEST_F(NetworkTest, MultipartPostCarriesFieldsAndFilesByteExact) {
     EXPECT_EQ(got.method, "POST");
     EXPECT_EQ(got.header("Content-Type").rfind("multipart/form-data; charset=utf-8; boundary=", 0), 0u);
     auto parts = got.multipartParts();
-    ASSERT_EQ(parts.size(), 4u);
+    ASSERT_EQ(parts.size(), 5u);
     EXPECT_EQ(parts[0].name, "title");
     EXPECT_FALSE(parts[0].hasFileName);
     EXPECT_EQ(parts[0].data, "文本");
@@ -163,6 +164,10 @@ TEST_F(NetworkTest, MultipartPostCarriesFieldsAndFilesByteExact) {
     EXPECT_EQ(parts[2].contentType, "application/octet-stream");
     EXPECT_EQ(parts[3].fileName, "a%22b%0D%0AX: y.amr") << "a file name cannot break out of its header";
     EXPECT_EQ(parts[3].data, std::string("#!AMR\n") + std::string(3, '\0'));
+    EXPECT_EQ(parts[4].name, "typeless");
+    EXPECT_EQ(parts[4].fileName, "dataFile");
+    EXPECT_EQ(parts[4].contentType, "") << "a part may name no content type";
+    EXPECT_EQ(parts[4].data, "v");
     // The body ends with the closing delimiter.
     std::string boundary = got.header("Content-Type").substr(got.header("Content-Type").find("boundary=") + 9);
     EXPECT_TRUE(got.body.ends_with("\r\n--" + boundary + "--\r\n"));
