@@ -138,8 +138,9 @@ TEST_F(PlaybackTest, NoUsableAnswerLeavesNoDataAndNothingCached) {
     writeBytes(recordingTmp("play.wav"), old.wavData());
 
     std::string refused = "http://127.0.0.1:1/voice/one.amr";
-    for (const std::string& url : {server.url("/voice/missing.amr"), server.url("/voice/text.amr"),
-                                   server.url("/voice/cut"), server.url("/voice/error.amr"), server.url("/voice/huge.amr"), refused}) {
+    for (const std::string& url :
+         {server.url("/voice/missing.amr"), server.url("/voice/text.amr"), server.url("/voice/cut"),
+          server.url("/voice/error.amr"), server.url("/voice/huge.amr"), refused}) {
         auto player = AudioPlayer::initAudioPlayerWithSDCacheKeyWithDelegate(url, listener);
         EXPECT_FALSE(player->data()) << url;
         EXPECT_FALSE(player->startPlay()) << url;
@@ -149,9 +150,8 @@ TEST_F(PlaybackTest, NoUsableAnswerLeavesNoDataAndNothingCached) {
     }
     std::set<std::string> asked;
     for (const auto& r : server.requests()) asked.insert(r.path);
-    EXPECT_EQ(asked,
-              (std::set<std::string>{"/voice/missing.amr", "/voice/text.amr", "/voice/cut", "/voice/error.amr",
-                                     "/voice/huge.amr"}));
+    EXPECT_EQ(asked, (std::set<std::string>{"/voice/missing.amr", "/voice/text.amr", "/voice/cut", "/voice/error.amr",
+                                            "/voice/huge.amr"}));
 }
 
 TEST_F(PlaybackTest, OnlyWebAddressesAreFetched) {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Platform/Audio/AudioInputSimulator.h"
-#include "Platform/Audio/AudioTestSupport.h"
 #include "Platform/Audio/AudioServices.h"
 #include "Platform/Audio/AudioSession.h"
+#include "Platform/Audio/AudioTestSupport.h"
 #include "Platform/Audio/PCMAudioData.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/RunLoop/NSOperationQueue.h"
