@@ -26,6 +26,7 @@ public:
     explicit UIScrollViewPanRecognizer(UIScrollView* owner) : owner_(owner) {}
 
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override {
+        if (trackedTouches().size() == 1) start_ = touches.front()->locationInView(nullptr);
         if (auto* s = owner_.get()) {
             if (trackedTouches().size() == 1) s->touchesDown();
             if (trackedTouches().size() > 1 && !hasRecognized() && s->pinch_->isEnabled()) {
@@ -36,12 +37,20 @@ public:
         UIPanGestureRecognizer::touchesBegan(touches, event);
     }
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override {
-        // A content view that keeps its touch keeps the scroll view from dragging.
         if (state() == UIGestureRecognizerStatePossible)
-            if (auto* s = owner_.get(); s && touches.front()->view() &&
-                                        !s->touchesShouldCancelInContentView(touches.front()->view().get())) {
-                setState(UIGestureRecognizerStateFailed);
-                return;
+            if (auto* s = owner_.get()) {
+                // A content view that keeps its touch keeps the scroll view from dragging.
+                bool refused = touches.front()->view() &&
+                               !s->touchesShouldCancelInContentView(touches.front()->view().get());
+                // A move along an axis the content cannot scroll is left to other gestures.
+                CGPoint p = touches.front()->locationInView(nullptr);
+                double dx = std::fabs(p.x - start_.x), dy = std::fabs(p.y - start_.y);
+                if (std::hypot(dx, dy) >= kHysteresis)
+                    refused = refused || (dx > dy && !s->scrollsHorizontally()) || (dy >= dx && !s->scrollsVertically());
+                if (refused) {
+                    setState(UIGestureRecognizerStateFailed);
+                    return;
+                }
             }
         UIPanGestureRecognizer::touchesMoved(touches, event);
     }
@@ -58,6 +67,7 @@ public:
 
 private:
     WeakRef<UIScrollView> owner_;
+    CGPoint start_{};
 };
 
 namespace {
