@@ -55,7 +55,7 @@ void UITabBarController::setViewControllersAnimated(std::vector<std::shared_ptr<
     for (auto& c : controllers)
         if (c && std::find(controllers_.begin(), controllers_.end(), c) == controllers_.end()) controllers_.push_back(c);
     for (auto& c : controllers_) addChildViewController(c);
-    if (controllers_.empty()) selectedIndex_ = NSNotFound;
+    if (controllers_.empty()) selectedIndex_ = kNoSelection;
     else if (auto it = std::find(controllers_.begin(), controllers_.end(), previous); previous && it != controllers_.end())
         selectedIndex_ = int64_t(it - controllers_.begin());
     else selectedIndex_ = std::clamp<int64_t>(selectedIndex_, 0, int64_t(controllers_.size()) - 1);

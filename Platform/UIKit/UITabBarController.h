@@ -30,7 +30,7 @@ public:
 class UITabBarController : public UIViewController, public UITabBarDelegate {
     QD_CLASS(UITabBarController, UIViewController)
 public:
-    static constexpr int64_t NSNotFound = -1;
+    static constexpr int64_t kNoSelection = -1;
 
     UITabBarController() = default;
 
@@ -41,7 +41,7 @@ public:
     void setViewControllersAnimated(std::vector<std::shared_ptr<UIViewController>> controllers, bool animated);
     std::shared_ptr<UIViewController> selectedViewController() const;
     void setSelectedViewController(const std::shared_ptr<UIViewController>& controller);
-    // NSNotFound without controllers.
+    // kNoSelection without controllers.
     int64_t selectedIndex() const { return selectedIndex_; }
     void setSelectedIndex(int64_t index);
     // Loads the view.
@@ -69,7 +69,7 @@ private:
     bool isOnScreen() const;
 
     std::vector<std::shared_ptr<UIViewController>> controllers_;
-    int64_t selectedIndex_ = NSNotFound;
+    int64_t selectedIndex_ = kNoSelection;
     std::shared_ptr<UITabBar> tabBar_;
     std::shared_ptr<UITransitionView> transitionView_;
     WeakDelegate<UITabBarControllerDelegate> delegate_;

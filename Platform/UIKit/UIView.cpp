@@ -347,6 +347,22 @@ void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>&
 
 void UIView::setViewController(UIViewController* vc) { viewController_ = vc; }
 
+namespace {
+bool endingByForce = false;
+}
+
+bool UIView::isEndingEditingByForce() { return endingByForce; }
+
+bool UIView::endEditing(bool force) {
+    auto fr = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder());
+    if (!fr || !fr->isDescendantOfView(this)) return true;
+    bool before = endingByForce;
+    endingByForce = force;
+    bool resigned = fr->resignFirstResponder();
+    endingByForce = before;
+    return resigned;
+}
+
 std::shared_ptr<UIViewController> UIView::viewController() const {
     return viewController_.lock();
 }

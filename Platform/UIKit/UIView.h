@@ -178,6 +178,14 @@ public:
     void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
 
+    // ---- editing
+    // Makes the first responder resign when it is this view or lies inside it; with
+    // force, it resigns even when its delegate would keep it. True when none is left.
+    bool endEditing(bool force);
+    // True while endEditing(true) makes a responder resign (text inputs then skip
+    // their should-end question).
+    static bool isEndingEditingByForce();
+
     // ---- responder chain: the owning controller, else the superview
     std::shared_ptr<UIResponder> nextResponder() const override;
     // The controller whose view this is (set by the controller).
