@@ -84,7 +84,7 @@ public:
 
     // YES when the failure reported was the gateway's refusal (an error answer of the
     // app-token or login call), NO for transport failures, unreadable or incomplete
-    // answers and failures found before sending.
+    // answers, an expired session sent along ("27") and failures found before sending.
     bool isRefusedByServer() const;
 
     const std::string& username() const { return username_; }
