@@ -204,6 +204,8 @@ private:
     int LoginToServer(int fd);
     Dictionary loginResult();
     void dropCurrentConnection();
+    // Sets gLogouted and sends the logout request; false when there is no login id.
+    bool markLoggedOutAndSendLogout(int type);
 
     std::shared_ptr<INetImpl> engine_;
     bool ownsEngine_ = false;

@@ -77,19 +77,22 @@ void IosNet::restartLogin() {
     spawnLoginThread(true);
 }
 
+bool IosNet::markLoggedOutAndSendLogout(int type) {
+    MutexLock lock(coreMutex);
+    gLogouted = true;
+    stateChanged();
+    if (gLoginId.empty()) return false;
+    CImReqLogout request;
+    request.loginId = gLoginId;
+    request.logoutType = uint32_t(type);
+    std::string body;
+    request.packBody(body);
+    notifyCallForParam(IM_REQ_LOGOUT, body);
+    return true;
+}
+
 void IosNet::logout(int type) {
-    {
-        MutexLock lock(coreMutex);
-        gLogouted = true;
-        stateChanged();
-        if (gLoginId.empty()) return;
-        CImReqLogout request;
-        request.loginId = gLoginId;
-        request.logoutType = uint32_t(type);
-        std::string body;
-        request.packBody(body);
-        notifyCallForParam(IM_REQ_LOGOUT, body);
-    }
+    if (!markLoggedOutAndSendLogout(type)) return;
     NSThread::sleepForTimeInterval(kLogoutSendWaitSeconds);
     {
         MutexLock lock(coreMutex);
@@ -99,18 +102,7 @@ void IosNet::logout(int type) {
 }
 
 void IosNet::enterBackLogout() {
-    {
-        MutexLock lock(coreMutex);
-        gLogouted = true;
-        stateChanged();
-        if (gLoginId.empty()) return;
-        CImReqLogout request;
-        request.loginId = gLoginId;
-        request.logoutType = 0;
-        std::string body;
-        request.packBody(body);
-        notifyCallForParam(IM_REQ_LOGOUT, body);
-    }
+    if (!markLoggedOutAndSendLogout(0)) return;
     NSThread::sleepForTimeInterval(kLogoutEndWaitSeconds);
 }
 
@@ -359,28 +351,29 @@ int IosNet::LoginToServer(int fd) {
         cliVersion = gCliVersion;
         password = gPassword;
     }
-    auto giveUpSocket = [this, fd] {
-        MutexLock lock(coreMutex);
-        engine_->UnRegisterFd(fd);
-        if (gCurrentFd == fd) gCurrentFd = -1;
+    // A synchronous exchange on the new socket; a failed one gives the socket up.
+    auto exchange = [this, fd](uint32_t cmdid, const std::string& body) -> std::optional<std::string> {
+        try {
+            return syncCallForParamForTimeout(cmdid, body, kLoginCallTimeout);
+        } catch (const INetException&) {
+            MutexLock lock(coreMutex);
+            engine_->UnRegisterFd(fd);
+            if (gCurrentFd == fd) gCurrentFd = -1;
+            return std::nullopt;
+        }
     };
 
     CImReqCheckversion check;
     check.version = cliVersion;
     std::string body;
     check.packBody(body);
-    std::string answer;
-    try {
-        answer = syncCallForParamForTimeout(IM_REQ_CHECKVERSION, body, kLoginCallTimeout);
-    } catch (const INetException&) {
-        giveUpSocket();
-        return 1;
-    }
+    std::optional<std::string> answer = exchange(IM_REQ_CHECKVERSION, body);
+    if (!answer) return 1;
     CImReqLogin login;
     {
         MutexLock lock(coreMutex);
         CImRspCheckversion checked;
-        const int rc = checked.unpackBody(answer);
+        const int rc = checked.unpackBody(*answer);
         if (rc != PACK_RIGHT) {
             // No usable return code: the decoder's own code is reported.
             gLastError = rc;
@@ -405,15 +398,11 @@ int IosNet::LoginToServer(int fd) {
         login.authCodeUrl = getAuthCodeUrl().value_or("");
     }
     login.packBody(body);
-    try {
-        answer = syncCallForParamForTimeout(IM_REQ_LOGIN, body, kLoginCallTimeout);
-    } catch (const INetException&) {
-        giveUpSocket();
-        return 1;
-    }
+    answer = exchange(IM_REQ_LOGIN, body);
+    if (!answer) return 1;
     CImRspLogin accepted;
     // Undecodable: the next server or attempt retires this socket.
-    if (accepted.unpackBody(answer) != PACK_RIGHT) return 1;
+    if (accepted.unpackBody(*answer) != PACK_RIGHT) return 1;
 
     MutexLock lock(coreMutex);
     if (accepted.retcode != 0) {

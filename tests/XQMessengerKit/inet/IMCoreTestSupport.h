@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,13 @@
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/INetImpl.h"
 
+// A body without the zero fill of its last DES block (bodies travel encrypted and
+// the wire does not carry their true length).
+inline std::string unpadded(std::string body) {
+    while (!body.empty() && body.back() == '\0') body.pop_back();
+    return body;
+}
+
 // What reached the main thread, in order: call results and notifies.
 class CoreRecorder : public AsyncCallbackBase, public ClientAsyncNotifyServiceBase {
 public:
@@ -43,14 +51,14 @@ public:
     std::function<void(const Event&)> onNotify;
 
     void responseSuccessForReqParamForRspData(uint32_t cmdid, const std::string& req, const std::string& rsp) override {
-        events.push_back({"success", cmdid, req, rsp, 0, "", NSThread::isMainThread()});
+        events.push_back({"success", cmdid, req, unpadded(rsp), 0, "", NSThread::isMainThread()});
     }
     void responseFailForReqParamForError(uint32_t cmdid, const std::string& req,
                                          const std::shared_ptr<NSError>& error) override {
         events.push_back({"fail", cmdid, req, "", error->code(), error->domain(), NSThread::isMainThread()});
     }
     void notifyForParam(uint32_t cmdid, const std::string& param) override {
-        Event e{"notify", cmdid, "", param, 0, "", NSThread::isMainThread()};
+        Event e{"notify", cmdid, "", unpadded(param), 0, "", NSThread::isMainThread()};
         if (onNotify) onNotify(e);
         events.push_back(e);
     }
@@ -115,11 +123,13 @@ protected:
         clock->advance(seconds);
         HTTPEngine::shared().sync();
     }
-    // Moves virtual time in steps until the condition holds (each step pumps the main
-    // loop briefly); false when maxSeconds of virtual time passed first.
-    bool advanceUntil(const std::function<bool()>& condition, double step, double maxSeconds) {
+    // Moves virtual time in steps until the condition holds (each step first pumps the
+    // main loop for at most stepWait real seconds); false when maxSeconds of virtual
+    // time passed first.
+    bool advanceUntil(const std::function<bool()>& condition, double step, double maxSeconds,
+                      double stepWait = 0.05) {
         for (double moved = 0; moved <= maxSeconds; moved += step) {
-            if (runUntil(condition, 0.05)) return true;
+            if (runUntil(condition, stepWait)) return true;
             advance(step);
         }
         return runUntil(condition, 1);
@@ -140,6 +150,17 @@ protected:
         net->startLoginWithLoginIdWithPwWithPwTypeWithLastSrvWithCheckcodeWithAuthCodeUrlWithUUID(
             "vovudura_buyer", std::string("secret-token"), 3, servers, std::nullopt, std::nullopt,
             std::string("client-uuid-1"));
+    }
+    // logout() waits 0.3 s and 0.2 s of the clock: it runs on a thread of its own
+    // while the clock moves.
+    void logOut(int type) {
+        std::atomic<bool> done{false};
+        std::thread user([&] {
+            net->logout(type);
+            done = true;
+        });
+        EXPECT_TRUE(advanceUntil([&] { return done.load(); }, 0.1, 5));
+        user.join();
     }
     // initNet, a login on the test server, and the success notification.
     void logIn() {
