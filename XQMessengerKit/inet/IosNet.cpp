@@ -4,11 +4,8 @@
 #include "XQMessengerKit/inet/IosNet.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 
 #include "Platform/Foundation/NSString.h"
-#include "Platform/Network/HTTPRequest.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/RunLoop/DispatchQueue.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
@@ -311,21 +308,8 @@ void IosNet::shutdown() {
     }
     for (auto& t : services)
         if (t.joinable()) t.join();
-    // A login thread may be waiting for the allot server; cancelling it again until
-    // every login thread has ended covers a request that was only starting.
-    for (;;) {
-        bool allDone = true;
-        {
-            std::lock_guard threads(threadsMutex_);
-            for (auto& t : loginThreads_) allDone = allDone && t.done->load();
-        }
-        if (allDone) break;
-        {
-            std::lock_guard allot(allotMutex_);
-            if (allotInFlight_) allotInFlight_->cancel();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // A login thread ends at its next check; one waiting for the allot server ends
+    // when the lookup does (at most its time-outs).
     std::list<LoginThread> ended;
     {
         std::lock_guard threads(threadsMutex_);

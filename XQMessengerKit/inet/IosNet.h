@@ -52,8 +52,6 @@
 #include "XQMessengerKit/inet/inetcore/RecursiveMutex.h"
 #include "XQMessengerKit/inet/inetcore/SafeQueue.h"
 
-class HTTPRequest;
-
 // Notifications of the login, posted on the main queue.
 inline constexpr const char* kIOSNetNotificationLoginIng = "uiloginIng";
 inline constexpr const char* kIOSNetNotificationLoginSuccess = "uiloginSuccess";
@@ -161,7 +159,8 @@ public:
     int conntoServerForPortForTimeout(const std::string& host, uint16_t port, uint32_t seconds);
 
     // ----- for tests
-    // stop(), then wakes and joins every thread of the core and stops the engine.
+    // stop(), then wakes and joins every thread of the core and stops the engine (one
+    // it was given). A login thread in an allot lookup is waited for until the lookup ends.
     void shutdown();
     const std::shared_ptr<INetImpl>& engine() const { return engine_; }
     bool isLoggedIn() const { return gLoggedIn.load(); }
@@ -263,7 +262,5 @@ private:
     unsigned short threadsPerKind_ = 0;
     std::vector<std::thread> serviceThreads_;
     std::list<LoginThread> loginThreads_;
-    std::mutex allotMutex_;
-    std::shared_ptr<HTTPRequest> allotInFlight_;
     bool shutDown_ = false;
 };

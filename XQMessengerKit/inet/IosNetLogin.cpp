@@ -262,16 +262,8 @@ std::optional<std::string> IosNet::allotRequest(const std::string& url) {
     auto request = HTTPRequest::requestWithURL(address);
     request->setTimeOutSeconds(kAllotTimeoutSeconds);
     request->setCachePolicy(HTTPDoNotReadFromCacheCachePolicy | HTTPDoNotWriteToCacheCachePolicy);
-    {
-        std::lock_guard allot(allotMutex_);
-        if (!gRun) return std::nullopt;
-        allotInFlight_ = request;
-    }
+    if (!gRun) return std::nullopt;
     request->startSynchronous();
-    {
-        std::lock_guard allot(allotMutex_);
-        allotInFlight_.reset();
-    }
     // An error page counts as a failed request, like no answer at all.
     const int status = request->responseStatusCode();
     if (request->error() || status < 200 || status > 299) return std::nullopt;

@@ -104,6 +104,9 @@ protected:
     }
 
     void TearDown() override {
+        // A login thread waiting for the allot server gets its answer now, and at once
+        // for any lookup after this one.
+        server->setAllotAnswer(TestHTTPResponse::text(""));
         server->allotServer().releaseStalled();
         net->shutdown();
         net.reset();
