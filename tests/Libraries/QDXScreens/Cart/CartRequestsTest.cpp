@@ -465,9 +465,10 @@ TEST_F(CartGateway, BuildSendsIdsAndFollowsTheQueuesAddressModel) {
     EXPECT_EQ(queued->addressId, "d2");
     EXPECT_TRUE(queued->cartOrderItems.empty());
 
-    // Asked to load another model, it does nothing.
+    // Asked to load another model, or without an address model first, it does nothing.
     EXPECT_FALSE(queued->queueLoadModel(queue, addresses));
-    EXPECT_FALSE(build->queueLoadModel(queue, build));
+    auto withoutAddresses = QDQueueModel::initWithModels({std::make_shared<QDCartModel>(), build});
+    EXPECT_FALSE(build->queueLoadModel(withoutAddresses, build));
     main->runUntilIdle();
     EXPECT_EQ(server.requests().size(), 3u);
 }
