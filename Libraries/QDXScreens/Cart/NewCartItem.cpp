@@ -93,15 +93,17 @@ std::shared_ptr<QDUser> NewCartSellerItem::sellerFromCartConfig(const Value& con
     return user;
 }
 
+void NewCartSellerItem::readCartConfig(const Value& config, QDText& type, std::shared_ptr<QDUser>& seller) {
+    if (!config.isDictionary()) return;
+    type = QDDataItem::textOf(config["type"]);
+    seller = sellerFromCartConfig(config);
+}
+
 void NewCartSellerItem::setFromDictionary(const Value& dictionary) {
     QDModel::setFromDictionary(dictionary);
     if (!dictionary.isDictionary()) return;
     items = QDModel::modelArrayWithJSON<NewCartItem>(dictionary["cartList"]);
-    Value config = dictionary["cartConfig"];
-    if (config.isDictionary()) {
-        type = QDDataItem::textOf(config["type"]);
-        seller = sellerFromCartConfig(config);
-    }
+    readCartConfig(dictionary["cartConfig"], type, seller);
 }
 
 // ---------------------------------------------------------------- order
@@ -110,11 +112,7 @@ void NewCartOrderItem::setFromDictionary(const Value& dictionary) {
     QDModel::setFromDictionary(dictionary);
     if (!dictionary.isDictionary()) return;
     items = QDModel::modelArrayWithJSON<NewCartItem>(dictionary["cartItemManifestPartList"]);
-    Value config = dictionary["cartConfig"];
-    if (config.isDictionary()) {
-        type = QDDataItem::textOf(config["type"]);
-        seller = NewCartSellerItem::sellerFromCartConfig(config);
-    }
+    NewCartSellerItem::readCartConfig(dictionary["cartConfig"], type, seller);
     cartOrderLevelPart = dictionary["cartOrderLevelPart"];
     totalFee = QDDataItem::textOf(cartOrderLevelPart["cartOrderDisplayPart"]["orderTotalPrice"]);
     Value post = dictionary["cartOrderPostPart"];

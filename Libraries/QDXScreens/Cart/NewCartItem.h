@@ -70,6 +70,8 @@ public:
 
     // The seller of a "cartConfig" object of type "0" ("id", "name"), else nil.
     static std::shared_ptr<QDUser> sellerFromCartConfig(const Value& config);
+    // type and seller from a "cartConfig" object; left alone without one.
+    static void readCartConfig(const Value& config, QDText& type, std::shared_ptr<QDUser>& seller);
 };
 
 class NewCartOrderItem : public QDModel {
