@@ -1,6 +1,8 @@
 #include "QDCartHelper.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "QDCartRequestSupport.h"
 
@@ -12,13 +14,18 @@ namespace {
 
 using Groups = std::vector<std::shared_ptr<NewCartSellerItem>>;
 
+// Unit sums are added in 64 bits and clamped, so absurd quantities cannot overflow.
+int clamped(int64_t sum) {
+    return int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int unitsOf(const Groups& groups) {
-    int sum = 0;
+    int64_t sum = 0;
     for (auto& group : groups)
         if (group)
             for (auto& entry : group->items)
                 if (entry) sum += QDDataItem::intOf(entry->quantity);
-    return sum;
+    return clamped(sum);
 }
 
 int entriesOf(const Groups& groups) {
@@ -45,9 +52,9 @@ int QDCartHelper::countOfValidSkus() const {
 }
 
 int QDCartHelper::countOfSelectedItems() const {
-    int sum = 0;
+    int64_t sum = 0;
     for (auto& entry : selectedItems_) sum += QDDataItem::intOf(entry->quantity);
-    return sum;
+    return clamped(sum);
 }
 
 int QDCartHelper::countOfAllInvalidSkus() const { return cartModel_ ? entriesOf(cartModel_->invalidCartItemList) : 0; }

@@ -347,6 +347,15 @@ TEST_F(CartGateway, HelperCountsSelectsAndBuffers) {
     EXPECT_EQ(reloaded->validCartItemList[0]->items.size(), 1u);
 }
 
+TEST_F(CartGateway, HugeQuantitiesDoNotOverflowTheCounts) {
+    auto cart = loadedCart("[" + group({cartEntry("1", "2147483647", "1"), cartEntry("2", "2147483647", "1")}) + "]",
+                           "[]");
+    auto helper = QDCartHelper::initWithCartModel(cart);
+    helper->selectAllItems();
+    EXPECT_EQ(helper->countOfAllItems(), 2147483647);
+    EXPECT_EQ(helper->countOfSelectedItems(), 2147483647);
+}
+
 TEST_F(CartGateway, EmptyCartIsAllSelected) {
     auto helper = QDCartHelper::initWithCartModel(std::make_shared<QDCartModel>());
     EXPECT_TRUE(helper->isAllSelected());
