@@ -14,7 +14,8 @@ Value json(const std::string& text) { return JSON::parse(text).value(); }
 std::shared_ptr<NewCartItem> entry(const std::string& prom, const std::string& quantity, const std::string& old,
                                    const std::string& extraDisplay = "") {
     return QDModel::modelWithJSON<NewCartItem>(json(
-        R"({"cartItemDisplayPart":{"promPrice":")" + prom + R"(","quantity":")" + quantity + R"(","title":"Tea","pic":"p.jpg")" +
+        R"({"cartItemDisplayPart":{"promPrice":")" + prom + R"(","quantity":")" + quantity +
+        R"(","title":"Tea","pic":"p.jpg")" +
         extraDisplay + R"(},"cartItemHiddenPart":{"oldPrice":")" + old +
         R"(","cartId":"c1","skuId":"s1","itemId":"123456789012"},"cartItemHiddenData":{"attributes":{"k":"v"}}})"));
 }
@@ -126,9 +127,11 @@ TEST(CartRecords, OrderItemReadsFeeAndPostModes) {
     auto order = QDModel::modelWithJSON<NewCartOrderItem>(json(R"({
         "cartConfig":{"type":"0","id":"9","name":"seller"},
         "cartItemManifestPartList":[{"cartItemHiddenPart":{"cartId":"11"}}],
-        "cartOrderLevelPart":{"cartOrderDisplayPart":{"orderTotalPrice":"12345"},"cartOrderHiddenData":{"attributes":{}}},
+        "cartOrderLevelPart":{"cartOrderDisplayPart":{"orderTotalPrice":"12345"},
+                              "cartOrderHiddenData":{"attributes":{}}},
         "cartOrderPostPart":{"orderPostInfoPart":{"mode":"0","name":"包邮","postFee":"0"},
-                             "orderPostInfoPartList":[{"mode":"0","name":"包邮","postFee":"0"},{"mode":"1","name":"快递","postFee":"1000"}]}})"));
+                             "orderPostInfoPartList":[{"mode":"0","name":"包邮","postFee":"0"},
+                                                      {"mode":"1","name":"快递","postFee":"1000"}]}})"));
     EXPECT_EQ(order->totalFee, "12345");
     ASSERT_EQ(order->items.size(), 1u);
     EXPECT_EQ(order->seller->nick, "seller");

@@ -426,7 +426,9 @@ TEST_F(CartGateway, AddressModelDropsASecondLoadAndEmptiesOnFailure) {
     ASSERT_TRUE(model->selectedAddress());
 
     bool emptiedFirst = false;
-    watcher->onEvent = [&] { emptiedFirst = model->addressList() && model->addressList()->empty() && !model->selectedAddress(); };
+    watcher->onEvent = [&] {
+        emptiedFirst = model->addressList() && model->addressList()->empty() && !model->selectedAddress();
+    };
     answer("{}", "ADDRESS_EMPTY::none");
     model->loadMore(0, false);
     ASSERT_TRUE(waitIdle(model->request()));
@@ -437,7 +439,8 @@ TEST_F(CartGateway, AddressModelDropsASecondLoadAndEmptiesOnFailure) {
 TEST_F(CartGateway, BuildSendsIdsAndFollowsTheQueuesAddressModel) {
     auto build = std::make_shared<QDBuildCartOrderModel>();
     answer(R"({"confirmOrderInfo":{"manifestPart":{"cartAllOrderHiddenData":{"attributes":{"all":"1"}}},
-               "cartOrderManifestPartList":[{"cartOrderLevelPart":{"cartOrderDisplayPart":{"orderTotalPrice":"100"}}}]}})");
+               "cartOrderManifestPartList":[
+                   {"cartOrderLevelPart":{"cartOrderDisplayPart":{"orderTotalPrice":"100"}}}]}})");
     build->buildOrderWithCartItemIdsAddressIdCartType(std::string("11,12"), std::nullopt, std::nullopt);
     ASSERT_TRUE(waitIdle(build->request()));
     EXPECT_EQ(sent(0, "api"), QDBuildCartOrderModel::kMethod);
@@ -459,7 +462,8 @@ TEST_F(CartGateway, BuildSendsIdsAndFollowsTheQueuesAddressModel) {
     server.route("/rest/api3.do", [](const TestHTTPRequest& r) {
         if (r.queryItem("api") == QDAddressModel::kMethod)
             return TestHTTPResponse::json(
-                R"({"ret":["SUCCESS::ok"],"data":{"addressList":[{"deliverId":"d1"},{"deliverId":"d2","status":"1"}]}})");
+                R"({"ret":["SUCCESS::ok"],"data":{"addressList":[{"deliverId":"d1"},
+                                                                {"deliverId":"d2","status":"1"}]}})");
         return TestHTTPResponse::json(R"({"ret":["SUCCESS::ok"],"data":{}})");
     });
     auto watcher = std::make_shared<Watcher>();
@@ -484,7 +488,8 @@ TEST_F(CartGateway, BuildSendsIdsAndFollowsTheQueuesAddressModel) {
 
 TEST_F(CartGateway, CreateFlattensHiddenAttributesInOrder) {
     auto orders = QDModel::modelArrayWithJSON<NewCartOrderItem>(json(R"([
-        {"cartOrderLevelPart":{"cartOrderHiddenData":{"attributes":{"shared":"order1","deliveryPost":"x","otherpost":"y"}}},
+        {"cartOrderLevelPart":{"cartOrderHiddenData":{"attributes":
+            {"shared":"order1","deliveryPost":"x","otherpost":"y"}}},
          "cartOrderPostPart":{"orderPostInfoPart":{"mode":"2","name":"EMS","postFee":"500"}},
          "cartItemManifestPartList":[{"cartItemHiddenData":{"attributes":{"item1":"a","shared":"entry1"}}}]},
         {"cartOrderLevelPart":{"cartOrderHiddenData":{"attributes":{"plain":"p"}}},
