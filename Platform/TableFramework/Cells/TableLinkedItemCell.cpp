@@ -1,6 +1,5 @@
 #include "Platform/TableFramework/Cells/TableLinkedItemCell.h"
 
-#include <limits>
 
 #include "Platform/TableFramework/Items/TableLinkedItem.h"
 #include "Platform/UIKit/UIFont.h"
@@ -20,6 +19,6 @@ void TableLinkedItemCell::setObject(std::shared_ptr<NSObject> object) {
 
 double TableLinkedItemCell::heightOfText(const std::string& text, const UIFont& font, double width, int maxLines) {
     if (text.empty()) return font.lineHeight();
-    const double h = maxLines > 0 ? font.lineHeight() * maxLines : std::numeric_limits<double>::max() / 4;
+    const double h = maxLines > 0 ? font.lineHeight() * maxLines : 1e7;
     return sizeWithFontConstrainedToSize(text, font, CGSizeMake(width, h)).height;
 }

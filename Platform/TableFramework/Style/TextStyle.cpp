@@ -1,7 +1,6 @@
 #include "Platform/TableFramework/Style/TextStyle.h"
 
 #include <cmath>
-#include <limits>
 
 #include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/UIKit/UIColor.h"
@@ -33,9 +32,9 @@ std::shared_ptr<UIFont> TextStyle::fontForContext(const StyleContext& context) c
 
 CGSize TextStyle::sizeOfText(const std::string& text, const UIFont& font, double width) const {
     if (text.empty()) return {};
-    const double w = width > 0 ? width : std::numeric_limits<double>::max() / 4;
+    const double w = width > 0 ? width : 1e7;
     if (numberOfLines_ == 1) return sizeWithFontForWidthLineBreakMode(text, font, w, lineBreakMode_);
-    const double h = numberOfLines_ > 0 ? font.lineHeight() * numberOfLines_ : std::numeric_limits<double>::max() / 4;
+    const double h = numberOfLines_ > 0 ? font.lineHeight() * numberOfLines_ : 1e7;
     return sizeWithFontConstrainedToSizeLineBreakMode(text, font, CGSizeMake(w, h), lineBreakMode_);
 }
 

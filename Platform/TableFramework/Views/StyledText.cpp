@@ -129,7 +129,21 @@ struct LineBuilder {
     explicit LineBuilder(double width) : limit(width) {}
 
     Line& line() { return lines.back(); }
-    void newLine() { lines.push_back(Line{}); }
+    // A blank where a line breaks takes no room.
+    void newLine() {
+        Line& l = lines.back();
+        if (!l.frames.empty()) {
+            StyledTextFrame& last = l.frames.back();
+            if (last.kind == StyledTextRun::Text && !last.text.empty() && last.text.back() == ' ' && last.font) {
+                const double blank = TextMeasurer::shared().lineWidth(" ", *last.font);
+                last.text.pop_back();
+                last.frame.size.width -= blank;
+                l.width -= blank;
+                if (last.text.empty()) l.frames.pop_back();
+            }
+        }
+        lines.push_back(Line{});
+    }
     bool fits(double w) const {
         const Line& l = lines.back();
         return limit <= 0 || l.width + w <= limit || l.frames.empty();
