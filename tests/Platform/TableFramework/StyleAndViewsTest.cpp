@@ -8,7 +8,13 @@
 #include "Platform/TableFramework/Style/ShapeStyle.h"
 #include "Platform/TableFramework/Style/SolidFillStyle.h"
 #include "Platform/TableFramework/Style/TextStyle.h"
+#include "Platform/Foundation/NSTimeZone.h"
+#include "Platform/TableFramework/Views/ActivityLabel.h"
+#include "Platform/TableFramework/Views/DragRefreshHeaderView.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
+#include "Platform/UIKit/UIActivityIndicatorView.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/TableFramework/Views/StyledButton.h"
 #include "Platform/TableFramework/Views/StyledTextLabel.h"
 #include "Platform/TableFramework/Views/StyledView.h"
@@ -289,4 +295,35 @@ TEST_F(StyleTest, RemoteImageViewShowsTheDefaultThenThePicture) {
     ASSERT_TRUE(runUntil([&] { return !view->isLoading(); }));
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"start", "failed"}));
     EXPECT_EQ(view->image(), placeholder);
+}
+
+TEST_F(StyleTest, ActivityLabelStylesAndDragRefreshStatuses) {
+    auto grey = std::make_shared<ActivityLabel>(CGRectMake(0, 0, 300, 100), ActivityLabelStyleGray, "加载中...");
+    grey->layoutIfNeeded();
+    EXPECT_EQ(grey->boxView(), nullptr);
+    EXPECT_TRUE(grey->isAnimating());
+    const CGRect spinner = grey->activityIndicator()->frame(), text = grey->textLabel()->frame();
+    EXPECT_LT(spinner.origin.x, text.origin.x) << "spinner, then the text";
+    EXPECT_NEAR(spinner.origin.x + (text.origin.x + text.size.width - spinner.origin.x) / 2, 150, 1) << "centred together";
+
+    auto box = std::make_shared<ActivityLabel>(CGRectMake(0, 0, 300, 100), ActivityLabelStyleWhiteBox, "Loading...");
+    box->layoutIfNeeded();
+    ASSERT_NE(box->boxView(), nullptr);
+    EXPECT_EQ(box->textLabel()->superview(), box->boxView());
+    EXPECT_EQ(box->boxView()->frame().size, box->sizeThatFits(CGSizeZero));
+    box->setIsAnimating(false);
+    EXPECT_TRUE(box->activityIndicator()->isHidden());
+
+    auto header = std::make_shared<DragRefreshHeaderView>(CGRectMake(0, -400, 320, 400));
+    EXPECT_EQ(header->statusLabel()->text(), "Pull down to update...");
+    header->setStatus(DragRefreshHeaderStatusReleaseToReload);
+    EXPECT_EQ(header->statusLabel()->text(), "Release to update...");
+    header->setStatus(DragRefreshHeaderStatusLoading);
+    EXPECT_TRUE(header->activityView()->isAnimating());
+    EXPECT_TRUE(header->arrowImageView()->isHidden());
+    header->setStatus(7);
+    EXPECT_EQ(header->status(), DragRefreshHeaderStatusLoading) << "unknown statuses are ignored";
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("Asia/Shanghai"));
+    header->setUpdateDate(Date{0});
+    EXPECT_EQ(header->lastUpdatedLabel()->text(), "Last updated: 1970-01-01 08:00");
 }
