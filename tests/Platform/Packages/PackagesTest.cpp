@@ -277,7 +277,7 @@ TEST_F(PackagesTest, PhotoBrowserStartsAtItsIndexAndLoadsNeighbours) {
     TestHTTPServer server;
     URLRequestQueue::mainQueue()->setCache(std::make_shared<URLCache>("PhotoTest"));
     const std::string picture = png(4, 3);
-    server.setFallback([&](auto&) { return TestHTTPResponse::bytes(picture, "image/png"); });
+    server.setFallback([picture](auto&) { return TestHTTPResponse::bytes(picture, "image/png"); });
     auto album = std::make_shared<Album>();
     for (int i = 0; i < 5; ++i) album->urls.push_back(server.url("/p" + std::to_string(i) + ".png"));
     auto browser = std::make_shared<PhotoBrowser>(album);

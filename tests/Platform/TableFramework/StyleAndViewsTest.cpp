@@ -261,7 +261,7 @@ TEST_F(StyleTest, StyledTextLabelSizesToItsTextWithInsets) {
 TEST_F(StyleTest, RemoteImageViewShowsTheDefaultThenThePicture) {
     const std::string png = pngBytes(8, 6);
     auto gate = std::make_shared<TestGate>();
-    server.route("/pic.png", [&](auto&) { return TestHTTPResponse::bytes(png, "image/png").waitFor(gate); });
+    server.route("/pic.png", [png, gate](auto&) { return TestHTTPResponse::bytes(png, "image/png").waitFor(gate); });
     server.route("/broken.png", [](auto&) { return TestHTTPResponse::text("nope", 404); });
     auto placeholder = std::make_shared<UIImage>(CGImage::createFilled(2, 2, CGPixel{1, 2, 3, 255}));
     auto recorder = std::make_shared<ImageLoadRecorder>();

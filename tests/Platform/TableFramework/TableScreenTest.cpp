@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include "Platform/Runtime/JSON.h"
 #include "Platform/TableFramework/Cells/TableCaptionItemCell.h"
 #include "Platform/TableFramework/Cells/TableControlCell.h"
@@ -109,8 +111,12 @@ std::shared_ptr<ErrorView> errorViewOf(const std::shared_ptr<UIView>& v) { retur
 QD_REGISTER_CLASS(TapTarget, b) { b.selector("itemTapped:", &TapTarget::itemTapped); }
 
 TEST_F(TableFrameworkUITest, FailedLoadShowsTheErrorOverlayUntilASuccessfulReload) {
-    int status = 500;
-    server.route("/names", [&](auto&) { return TestHTTPResponse::json(R"(["a","b","c"])", status); });
+    // Shared with the server's threads, which may outlive the test's locals.
+    auto status = std::make_shared<std::atomic<int>>(500);
+    auto gate = std::make_shared<TestGate>();
+    server.route("/names", [status, gate](auto&) {
+        return TestHTTPResponse::json(R"(["a","b","c"])", status->load()).waitFor(gate);
+    });
     auto screen = std::make_shared<RecordingTableScreen>();
     auto ds = std::make_shared<NamesDataSource>();
     ds->names->url = url("/names");
@@ -125,6 +131,7 @@ TEST_F(TableFrameworkUITest, FailedLoadShowsTheErrorOverlayUntilASuccessfulReloa
     EXPECT_EQ(loading->superview(), screen->view());
     EXPECT_EQ(loading->frame(), screen->tableView()->frame());
 
+    gate->open();
     ASSERT_TRUE(runUntil([&] { return !screen->model()->isLoading(); }));
     EXPECT_EQ(screen->loadingView(), nullptr);
     auto error = errorViewOf(screen->errorView());
@@ -136,7 +143,7 @@ TEST_F(TableFrameworkUITest, FailedLoadShowsTheErrorOverlayUntilASuccessfulReloa
     EXPECT_EQ(screen->log, (std::vector<std::string>{"loading", "-loading", "error"}));
 
     // A successful reload removes the overlay and shows the rows.
-    status = 200;
+    *status = 200;
     screen->log.clear();
     screen->reload();
     EXPECT_EQ(screen->modelError(), nullptr);
@@ -148,7 +155,7 @@ TEST_F(TableFrameworkUITest, FailedLoadShowsTheErrorOverlayUntilASuccessfulReloa
     EXPECT_EQ(screen->log, (std::vector<std::string>{"-error", "loading", "-loading", "model", "shown first"}));
 
     // A later failure keeps the rows on screen.
-    status = 503;
+    *status = 503;
     screen->log.clear();
     screen->reload();
     ASSERT_TRUE(runUntil([&] { return !screen->model()->isLoading(); }));
@@ -252,7 +259,12 @@ TEST_F(TableFrameworkUITest, SectionedDataSourceMapsItemsToCellsAndHeights) {
 TEST_F(TableFrameworkUITest, TapsHandLinkedItemsToTheNavigatorAndSelectorsAndLoadMore) {
     std::vector<std::string> opened;
     URLNavigator::setOpenURLHandler([&](const std::string& u) { opened.push_back(u); });
-    server.route("/names", [](auto&) { return TestHTTPResponse::json(R"(["n"])"); });
+    auto nextPage = std::make_shared<TestGate>();
+    server.route("/names", [nextPage](const TestHTTPRequest& r) {
+        auto answer = TestHTTPResponse::json(R"(["n"])");
+        if (r.queryItem("page") == "2") answer.waitFor(nextPage);
+        return answer;
+    });
     auto target = std::make_shared<TapTarget>();
     auto linked = TableTextItem::itemWithText("Go", "qd://shop/1");
     auto bySelector = TableTextItem::itemWithTextDelegateSelector("Act", target, "itemTapped:");
@@ -291,14 +303,20 @@ TEST_F(TableFrameworkUITest, TapsHandLinkedItemsToTheNavigatorAndSelectorsAndLoa
     EXPECT_EQ(screen->loadingView(), nullptr) << "loading more keeps the rows without an overlay";
     tapRow(3);
     EXPECT_EQ(model->loads.size(), 2u);
+    nextPage->open();
     ASSERT_TRUE(runUntil([&] { return !screen->model()->isLoading(); }));
     URLNavigator::setOpenURLHandler(nullptr);
 }
 
 TEST_F(TableFrameworkUITest, DragEndingSixtyFivePointsDownReloadsSixtyFourDoesNot) {
+    // The first load answers at once, the reload waits for the gate.
     auto gate = std::make_shared<TestGate>();
-    server.route("/names", [&](auto&) { return TestHTTPResponse::json(R"(["n"])").waitFor(gate); });
-    gate->open();
+    auto served = std::make_shared<std::atomic<int>>(0);
+    server.route("/names", [gate, served](auto&) {
+        auto answer = TestHTTPResponse::json(R"(["n"])");
+        if (served->fetch_add(1) > 0) answer.waitFor(gate);
+        return answer;
+    });
     struct Screen : RecordingTableScreen {
         std::shared_ptr<UITableViewDelegate> createDelegate() override {
             return TableViewDragRefreshDelegate::delegateWithController(this);
@@ -325,7 +343,6 @@ TEST_F(TableFrameworkUITest, DragEndingSixtyFivePointsDownReloadsSixtyFourDoesNo
     EXPECT_FALSE(screen->model()->isLoading());
     EXPECT_EQ(ds->names->loads.size(), 1u);
 
-    gate = std::make_shared<TestGate>();
     table->setContentOffset(CGPointMake(0, -65));
     refresh->scrollViewDidEndDraggingWillDecelerate(table.get(), false);
     EXPECT_TRUE(screen->model()->isLoading());
