@@ -6,8 +6,12 @@
 #include "Platform/RunLoop/InteractionEvents.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/UIKit/UIActionSheet.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIEvent.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -32,6 +36,11 @@ void UIApplication::resetForTesting() {
     remoteTypes_ = UIRemoteNotificationTypeNone;
     backgroundTasks_.clear();
     while (InteractionEvents::isIgnoring()) InteractionEvents::endIgnoring();
+    if (auto r = UIResponder::currentFirstResponder()) r->resignFirstResponder();
+    UIKeyboard::sharedKeyboard()->resetForTesting();
+    UIAlertView::resetForTesting();
+    UIActionSheet::resetForTesting();
+    UIMenuController::sharedMenuController()->resetForTesting();
 }
 
 // ---------------------------------------------------------------- windows
