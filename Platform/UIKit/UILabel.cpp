@@ -69,9 +69,14 @@ void UILabel::drawTextInRect(const CGRect& rect) {
 }
 
 void UILabel::drawRect(const CGRect&) {
+    CGRect r = textRectForBoundsLimitedToNumberOfLines(bounds(), numberOfLines_);
+    if (shadowColor_ && shadowColor_->alpha() > 0) {
+        shadowColor_->set();
+        drawTextInRect(CGRectOffset(r, shadowOffset_.width, shadowOffset_.height));
+    }
     auto colour = highlighted_ && highlightedTextColor_ ? highlightedTextColor_ : textColor_;
     if (colour) colour->set();
-    drawTextInRect(textRectForBoundsLimitedToNumberOfLines(bounds(), numberOfLines_));
+    drawTextInRect(r);
 }
 
 CGSize UILabel::sizeThatFits(CGSize size) const {
