@@ -256,3 +256,15 @@ TEST_F(ViewTreeTest, RenderInContextUsesTheRenderer) {
     EXPECT_PRED3(pixelNear, image->pixelAt(20, 32), (CGPixel{127, 127, 127, 255}), 2);
     EXPECT_PRED3(pixelNear, image->pixelAt(20, 20), (CGPixel{255, 127, 127, 255}), 2);
 }
+
+TEST_F(ViewTreeTest, ButtonTitleFollowsAFontSetAfterTheTitle) {
+    auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
+    button->setFrame(CGRectMake(0, 0, 200, 44));
+    button->setTitleForState("点我试试", UIControlStateNormal);
+    button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(22));
+    RenderedView shot(*button);
+    auto lines = button->titleLabel()->textLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "点我试试");
+    EXPECT_EQ(button->titleLabel()->frame().size.width, sizeWithFont("点我试试", *button->titleLabel()->font()).width);
+}
