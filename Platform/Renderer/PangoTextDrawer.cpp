@@ -8,19 +8,6 @@
 #include "Platform/UIKit/PangoTextMeasurer.h"
 #include "Platform/UIKit/UIFont.h"
 
-namespace {
-
-// Pango wants valid UTF-8; invalid bytes are drawn as U+FFFD.
-std::string validUTF8(const std::string& text) {
-    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return text;
-    gchar* fixed = g_utf8_make_valid(text.data(), gssize(text.size()));
-    std::string out(fixed);
-    g_free(fixed);
-    return out;
-}
-
-}  // namespace
-
 void PangoTextDrawer::install() { setTextDrawer(&PangoTextDrawer::draw); }
 
 PangoTextMeasurer& PangoTextDrawer::pangoMeasurer() {
@@ -48,7 +35,7 @@ void PangoTextDrawer::draw(CGContext& ctx, const UITextDrawRequest& request) {
 
     ctx.paintWithFillColor([&](cairo_t* cr) {
         for (size_t i = 0; i < lines.size(); ++i) {
-            std::string text = validUTF8(lines[i].text);
+            std::string text = PangoTextMeasurer::validUTF8(lines[i].text);
             pango_layout_set_text(layout, text.data(), int(text.size()));
             double width = lines[i].width;
             double x = rect.origin.x;
