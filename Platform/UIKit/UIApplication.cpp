@@ -10,6 +10,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIEvent.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UITouch.h"
@@ -41,6 +42,7 @@ void UIApplication::resetForTesting() {
     UIAlertView::resetForTesting();
     UIActionSheet::resetForTesting();
     UIMenuController::sharedMenuController()->resetForTesting();
+    UIImagePickerController::resetForTesting();
 }
 
 // ---------------------------------------------------------------- windows

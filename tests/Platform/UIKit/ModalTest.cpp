@@ -5,6 +5,10 @@
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImagePickerController.h"
+#include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIMenuItem.h"
 #include "Platform/UIKit/UIPopoverController.h"
@@ -236,4 +240,51 @@ TEST_F(ModalTest, MenuShowsTheActionsTheFirstResponderTakesAndSendsThem) {
     EXPECT_FALSE(menu->isMenuVisible());
     EXPECT_FALSE(menu->performItemWithTitle("拷贝"));
     NSNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(ModalTest, ImagePickerGivesTheAlbumImageOrTheCameraShotOrCancels) {
+    struct Delegate : NSObject, UIImagePickerControllerDelegate {
+        std::vector<Dictionary> picked;
+        int cancels = 0;
+        void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController*, const Dictionary& info) override {
+            picked.push_back(info);
+        }
+        void imagePickerControllerDidCancel(UIImagePickerController*) override { ++cancels; }
+    };
+    EXPECT_FALSE(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera));
+    EXPECT_TRUE(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypePhotoLibrary));
+    EXPECT_EQ(UIImagePickerController::availableMediaTypesForSourceType(UIImagePickerControllerSourceTypePhotoLibrary),
+              (std::vector<std::string>{kUTTypeImage}));
+    auto delegate = std::make_shared<Delegate>();
+    auto picker = std::make_shared<UIImagePickerController>();
+    picker->setDelegate(delegate);
+    picker->setSourceType(UIImagePickerControllerSourceTypeCamera);  // not available: ignored
+    EXPECT_EQ(picker->sourceType(), UIImagePickerControllerSourceTypePhotoLibrary);
+
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    root->presentModalViewControllerAnimated(picker, false);
+    advance(0.5);
+    auto thumbnails = picker->albumImageViews();
+    ASSERT_EQ(thumbnails.size(), 1u);
+    ASSERT_TRUE(UITouchInjector::tap(thumbnails[0]));
+    ASSERT_EQ(delegate->picked.size(), 1u);
+    EXPECT_EQ(delegate->picked[0].get(UIImagePickerControllerMediaType).stringValue(), kUTTypeImage);
+    EXPECT_EQ(delegate->picked[0].get(UIImagePickerControllerOriginalImage).objectAs<UIImage>(),
+              UIImagePickerController::albumImages()[0]);
+    // The cancel button of its bar.
+    auto cancel = picker->topViewController()->navigationItem()->rightBarButtonItem()->itemView();
+    ASSERT_TRUE(UITouchInjector::tap(cancel));
+    EXPECT_EQ(delegate->cancels, 1);
+    root->dismissModalViewControllerAnimated(false);
+
+    UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera, true);
+    picker->setSourceType(UIImagePickerControllerSourceTypeCamera);
+    EXPECT_TRUE(picker->albumImageViews().empty());
+    picker->pickAlbumImageAtIndex(0);  // no album in camera mode
+    picker->takePicture();
+    ASSERT_EQ(delegate->picked.size(), 2u);
+    EXPECT_EQ(delegate->picked[1].get(UIImagePickerControllerOriginalImage).objectAs<UIImage>(),
+              UIImagePickerController::cameraImage());
+    window->setRootViewController(nullptr);
 }
