@@ -5,10 +5,33 @@
 #include <memory>
 
 #include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/UIKit/CTFrame.h"
+#include "Platform/UIKit/CTRun.h"
+#include "Platform/UIKit/NSAttributedString.h"
 #include "Platform/UIKit/PangoTextMeasurer.h"
+#include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
 
-void PangoTextDrawer::install() { setTextDrawer(&PangoTextDrawer::draw); }
+namespace {
+
+// A layout of the measurer's context in the font, one paragraph.
+PangoLayout* newLayout(PangoContext* context, const UIFont& font) {
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* description = PangoTextMeasurer::describe(font);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    return layout;
+}
+
+double layoutBaseline(PangoLayout* layout) { return double(pango_layout_get_baseline(layout)) / PANGO_SCALE; }
+
+}  // namespace
+
+void PangoTextDrawer::install() {
+    setTextDrawer(&PangoTextDrawer::draw);
+    CTFrame::setRunDrawer(&PangoTextDrawer::drawRun);
+}
 
 PangoTextMeasurer& PangoTextDrawer::pangoMeasurer() {
     if (auto* shared = dynamic_cast<PangoTextMeasurer*>(&TextMeasurer::shared())) return *shared;
@@ -26,12 +49,7 @@ void PangoTextDrawer::draw(CGContext& ctx, const UITextDrawRequest& request) {
     if (lines.empty()) return;
     FontMetrics metrics = TextMeasurer::shared().metrics(font);
 
-    PangoContext* context = pangoMeasurer().context();
-    PangoLayout* layout = pango_layout_new(context);
-    PangoFontDescription* description = PangoTextMeasurer::describe(font);
-    pango_layout_set_font_description(layout, description);
-    pango_font_description_free(description);
-    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    PangoLayout* layout = newLayout(pangoMeasurer().context(), font);
 
     ctx.paintWithFillColor([&](cairo_t* cr) {
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -43,10 +61,42 @@ void PangoTextDrawer::draw(CGContext& ctx, const UITextDrawRequest& request) {
             else if (request.alignment == UITextAlignmentRight) x += rect.size.width - width;
             // The baseline sits where the measured line box puts it.
             double baseline = rect.origin.y + double(i) * metrics.lineHeight + metrics.ascender;
-            double layoutBaseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-            cairo_move_to(cr, x, baseline - layoutBaseline);
+            cairo_move_to(cr, x, baseline - layoutBaseline(layout));
             pango_cairo_show_layout(cr, layout);
         }
     });
+    g_object_unref(layout);
+}
+
+void PangoTextDrawer::drawRun(CGContext& ctx, const NSAttributedString& text, const CTRun& run, CGPoint origin) {
+    if (run.runDelegate() || run.stringRange().length == 0) return;
+    auto piece = text.attributedSubstringFromRange(run.stringRange());
+    if (!piece || piece->string().empty()) return;
+    static const auto fallback = UIFont::fontWithNameSize("Helvetica", 12);
+    auto font = run.font() ? run.font() : fallback;
+    if (!font) return;
+    auto colour = run.attributes().get(kCTForegroundColorAttributeName).objectAs<UIColor>();
+    int64_t underline = run.attributes().get(kCTUnderlineStyleAttributeName).integerValue();
+
+    PangoLayout* layout = newLayout(pangoMeasurer().context(), *font);
+    std::string utf8 = PangoTextMeasurer::validUTF8(piece->string());
+    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+    if (underline != kCTUnderlineStyleNone) {
+        PangoAttrList* list = pango_attr_list_new();
+        pango_attr_list_insert(list, pango_attr_underline_new(underline == kCTUnderlineStyleDouble ? PANGO_UNDERLINE_DOUBLE
+                                                                                                   : PANGO_UNDERLINE_SINGLE));
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+    }
+    ctx.saveGState();
+    ctx.setFillColor(colour ? colour->CGColor() : CGColor::white(0));
+    // Upright glyphs in the flipped (y up) space of the frame.
+    ctx.translateCTM(origin.x, origin.y);
+    ctx.scaleCTM(1, -1);
+    ctx.paintWithFillColor([&](cairo_t* cr) {
+        cairo_move_to(cr, 0, -layoutBaseline(layout));
+        pango_cairo_show_layout(cr, layout);
+    });
+    ctx.restoreGState();
     g_object_unref(layout);
 }

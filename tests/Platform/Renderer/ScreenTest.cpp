@@ -2,6 +2,8 @@
 // orientation, with the status bar along the top.
 #include "Platform/Renderer/DisplayGeometry.h"
 #include "Platform/Renderer/ScreenRenderer.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -127,4 +129,34 @@ TEST_F(ScreenTest, RetinaDisplayAndPNGFile) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->size().width, 768);
     EXPECT_FALSE(ScreenRenderer::writeDisplayPNG("/nonexistent-folder/x.png", 1).ok());
+}
+
+// An alert comes up in its own window above the application's, dimming it; its
+// title, message and buttons are drawn where they are laid out, upright in landscape.
+TEST_F(ScreenTest, AlertShowsAboveTheApplication) {
+    auto app = UIApplication::sharedApplication();
+    app->setStatusBarOrientation(UIInterfaceOrientationLandscapeRight);
+    auto window = std::make_shared<UIWindow>();
+    window->setRootViewController(std::make_shared<MarkedController>());
+    window->makeKeyAndVisible();
+    RenderedView before(ScreenRenderer::renderDisplay(1));
+
+    auto alert = std::make_shared<UIAlertView>("发现新版本 2.0", "是否立即更新？", nullptr, "稍后再说",
+                                               std::vector<std::string>{"立即去更新"});
+    alert->show();
+    advance(1);
+    RenderedView shot(ScreenRenderer::renderDisplay(1));
+    shot.save(shotName());
+    // The application is dimmed around the alert.
+    EXPECT_LT(shot.at(512, 700).r, before.at(512, 700).r);
+    CGRect r = alert->convertRectToView(alert->bounds(), nullptr);
+    CGRect onDisplay = CGRectApplyAffineTransform(r, DisplayGeometry::current().screenToDisplay());
+    EXPECT_NEAR(CGRectGetMidX(onDisplay), 512, 2);
+    EXPECT_NEAR(onDisplay.size.width, UIAlertView::kWidth, 1);  // upright: as wide as an alert is
+    // Text in the upper part (title and message) and buttons below.
+    CGPixel panel = shot.at(CGRectGetMinX(onDisplay) + 6, CGRectGetMidY(onDisplay));
+    CGRect top = CGRectMake(onDisplay.origin.x + 10, onDisplay.origin.y + 10, onDisplay.size.width - 20, 50);
+    EXPECT_GT(shot.countDiffering(top, panel, 60), 60);
+    alert->dismissWithClickedButtonIndexAnimated(0, false);
+    advance(1);
 }

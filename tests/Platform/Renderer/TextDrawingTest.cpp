@@ -1,5 +1,9 @@
 // Text drawn where the Pango measurer lays it out: alignment, wrapping, colours,
 // shadows, and the texts of text fields and text views.
+#include "Platform/UIKit/CTFrame.h"
+#include "Platform/UIKit/CTFramesetter.h"
+#include "Platform/UIKit/NSMutableAttributedString.h"
+#include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIStringDrawing.h"
 #include "Platform/UIKit/UITextField.h"
@@ -142,4 +146,47 @@ TEST_F(TextDrawingTest, TextViewDrawsItsTextInItsColour) {
     EXPECT_GT(ink.size.height, 30);
     EXPECT_GT(shot.countDiffering(ink, kWhite, 60), 40);
     EXPECT_LT(shot.boundsOfDiffering(view->bounds(), kWhite, 60).origin.y, 20);
+}
+
+// Attributed text laid out by the framesetter, drawn by a view that flips its
+// context as views drawing text frames do: runs in their colours, upright, on the
+// frame's lines from the top.
+TEST_F(TextDrawingTest, TextFrameRunsAreDrawnInTheirColoursOnTheirLines) {
+    auto text = std::make_shared<NSMutableAttributedString>("红色文字蓝色下划线");
+    text->addAttributeValueRange(kCTFontAttributeName, UIFont::systemFontOfSize(24), NSMakeRange(0, 9));
+    text->addAttributeValueRange(kCTForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(0, 4));
+    text->addAttributeValueRange(kCTForegroundColorAttributeName, UIColor::blueColor(), NSMakeRange(4, 5));
+    text->addAttributeValueRange(kCTUnderlineStyleAttributeName, int64_t(kCTUnderlineStyleSingle), NSMakeRange(4, 5));
+    struct FrameView : UIView {
+        using UIView::UIView;
+        std::shared_ptr<CTFrame> frame;
+        void drawRect(const CGRect&) override {
+            auto* ctx = UIGraphicsGetCurrentContext();
+            ctx->translateCTM(0, bounds().size.height);
+            ctx->scaleCTM(1, -1);
+            frame->draw(*ctx);
+        }
+    };
+    auto view = std::make_shared<FrameView>(CGRectMake(0, 0, 130, 120));
+    view->setBackgroundColor(UIColor::whiteColor());
+    view->frame = CTFramesetter::createWithAttributedString(*text)->createFrame(NSMakeRange(0, 0), view->bounds());
+    ASSERT_GE(view->frame->lines().size(), 2u);
+    RenderedView shot(*view);
+    shot.save(shotName());
+    int red = 0, blue = 0;
+    CGRect redInk = CGRectNull, blueInk = CGRectNull;
+    for (double y = 0; y < 120; ++y)
+        for (double x = 0; x < 130; ++x) {
+            CGPixel p = shot.at(x, y);
+            CGRect dot = CGRectMake(x, y, 1, 1);
+            if (p.r > 150 && p.g < 90 && p.b < 90) ++red, redInk = CGRectUnion(redInk, dot);
+            if (p.b > 150 && p.r < 90 && p.g < 90) ++blue, blueInk = CGRectUnion(blueInk, dot);
+        }
+    EXPECT_GT(red, 40);
+    EXPECT_GT(blue, 40);
+    // The first line is at the top; the blue run continues below it.
+    double lineHeight = UIFont::systemFontOfSize(24)->lineHeight();
+    EXPECT_LT(CGRectGetMaxY(redInk), lineHeight + 2);
+    EXPECT_GT(CGRectGetMaxY(blueInk), lineHeight);
+    EXPECT_LT(CGRectGetMaxY(blueInk), 3 * lineHeight);
 }
