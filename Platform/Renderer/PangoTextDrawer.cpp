@@ -70,8 +70,8 @@ void PangoTextDrawer::draw(CGContext& ctx, const UITextDrawRequest& request) {
 
 void PangoTextDrawer::drawRun(CGContext& ctx, const NSAttributedString& text, const CTRun& run, CGPoint origin) {
     if (run.runDelegate() || run.stringRange().length == 0) return;
-    auto piece = text.attributedSubstringFromRange(run.stringRange());
-    if (!piece || piece->string().empty()) return;
+    auto runText = text.attributedSubstringFromRange(run.stringRange());
+    if (!runText || runText->string().empty()) return;
     static const auto fallback = UIFont::fontWithNameSize("Helvetica", 12);
     auto font = run.font() ? run.font() : fallback;
     if (!font) return;
@@ -79,7 +79,7 @@ void PangoTextDrawer::drawRun(CGContext& ctx, const NSAttributedString& text, co
     int64_t underline = run.attributes().get(kCTUnderlineStyleAttributeName).integerValue();
 
     PangoLayout* layout = newLayout(pangoMeasurer().context(), *font);
-    std::string utf8 = PangoTextMeasurer::validUTF8(piece->string());
+    std::string utf8 = PangoTextMeasurer::validUTF8(runText->string());
     pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
     if (underline != kCTUnderlineStyleNone) {
         PangoAttrList* list = pango_attr_list_new();
