@@ -1,16 +1,19 @@
 // The application's entry: starts the platform and runs the application.
 #include <cstdio>
-#include <cstring>
 
+#include "App/ApplicationRunner.h"
 #include "Platform/Runtime/NSObject.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("usage: quenda [--home DIR] [--resources DIR] [--config FILE] [--help]");
-            return 0;
-        }
+    auto options = RunnerOptions::parse(argc, argv);
+    if (options.ok() && options->help) {
+        std::puts(RunnerOptions::usage());
+        return 0;
+    }
+    if (!options.ok()) {
+        std::fprintf(stderr, "quenda: %s\n%s\n", options.error()->localizedDescription().c_str(), RunnerOptions::usage());
+        return 2;
     }
     if (Status st = ApplicationEnvironment::configure(argc, argv); !st) {
         std::fprintf(stderr, "quenda: %s\n", st.error()->localizedDescription().c_str());
@@ -18,5 +21,5 @@ int main(int argc, char** argv) {
     }
     std::printf("quenda: %zu classes registered, home %s\n", ClassRegistry::allClassNames().size(),
                 ApplicationEnvironment::homeDirectory().c_str());
-    return 0;
+    return ApplicationRunner(std::move(*options)).run();
 }

@@ -62,11 +62,12 @@ function(qd_glob_sources out dir)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
-# qd_library(<name> [SOURCES_DIRS dir...] [DEPS lib...] [LIBS external...])
+# qd_library(<name> [SOURCES_DIRS dir...] [EXCLUDE file...] [DEPS lib...] [LIBS external...])
 # A static library made of every .cpp below the given folders (default: the
-# current folder). DEPS are project libraries, LIBS external targets.
+# current folder), less the EXCLUDE files (relative to the current folder, e.g. an
+# executable's main.cpp). DEPS are project libraries, LIBS external targets.
 function(qd_library name)
-  cmake_parse_arguments(A "" "" "SOURCES_DIRS;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES_DIRS;EXCLUDE;DEPS;LIBS" ${ARGN})
   if(NOT A_SOURCES_DIRS)
     set(A_SOURCES_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -74,6 +75,9 @@ function(qd_library name)
   foreach(d ${A_SOURCES_DIRS})
     qd_glob_sources(s ${d} *.cpp *.c)
     list(APPEND srcs ${s})
+  endforeach()
+  foreach(e ${A_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${e})
   endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -91,19 +91,29 @@ void CGContext::applySource(const CGColor& c) {
     }
 }
 
-void CGContext::paintPath(bool fill) {
+void CGContext::paint(const CGColor& colour, const std::function<void(cairo_t*)>& draw) {
     const State& st = states_.back();
-    applySource(fill ? st.fill : st.stroke);
-    if (!fill) cairo_set_line_width(cr_, st.lineWidth);
+    applySource(colour);
     if (st.alpha < 1) {
+        // The path and the source survive push_group.
         cairo_push_group(cr_);
-        // The path survives push_group.
-        fill ? cairo_fill(cr_) : cairo_stroke(cr_);
+        draw(cr_);
         cairo_pop_group_to_source(cr_);
         cairo_paint_with_alpha(cr_, st.alpha);
     } else {
-        fill ? cairo_fill(cr_) : cairo_stroke(cr_);
+        draw(cr_);
     }
+}
+
+void CGContext::paintPath(bool fill) {
+    const State& st = states_.back();
+    if (!fill) cairo_set_line_width(cr_, st.lineWidth);
+    paint(fill ? st.fill : st.stroke, [fill](cairo_t* cr) { fill ? cairo_fill(cr) : cairo_stroke(cr); });
+}
+
+void CGContext::paintWithFillColor(const std::function<void(cairo_t*)>& draw) {
+    cairo_new_path(cr_);
+    paint(states_.back().fill, draw);
 }
 
 void CGContext::fillRect(const CGRect& r) {

@@ -4,6 +4,7 @@
 // and restored as a stack.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "Platform/CoreGraphics/CGColor.h"
@@ -46,6 +47,7 @@ public:
     CGAffineTransform getCTM() const;
 
     void setFillColor(const CGColor& c);
+    const CGColor& fillColor() const { return states_.back().fill; }
     void setStrokeColor(const CGColor& c);
     void setLineWidth(CGFloat w);
     // Multiplies everything drawn afterwards.
@@ -80,6 +82,10 @@ public:
     // A bitmap of what was drawn so far (grey for a grey context).
     CGImageRef makeImage() const;
 
+    // Paints what draw() puts on the cairo context with the fill colour as source
+    // (a pattern colour tiles) and the context's alpha: the renderer draws text this way.
+    void paintWithFillColor(const std::function<void(cairo_t*)>& draw);
+
     // For the renderer.
     cairo_t* cairo() const { return cr_; }
 
@@ -87,6 +93,7 @@ private:
     CGContext() = default;
     void applySource(const CGColor& c);
     void paintPath(bool fill);
+    void paint(const CGColor& colour, const std::function<void(cairo_t*)>& draw);
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

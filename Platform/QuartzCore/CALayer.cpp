@@ -82,7 +82,9 @@ bool layoutFlushPosted = false;
 
 CALayer::Renderer installedRenderer = nullptr;
 
-CGRect gravityRect(const std::string& gravity, const CGRect& bounds, CGSize content) {
+}  // namespace
+
+CGRect CALayer::contentsRectForGravity(const std::string& gravity, const CGRect& bounds, CGSize content) {
     if (gravity == kCAGravityResize || content.width <= 0 || content.height <= 0) return bounds;
     if (gravity == kCAGravityCenter)
         return CGRectMake(CGRectGetMidX(bounds) - content.width / 2, CGRectGetMidY(bounds) - content.height / 2,
@@ -93,6 +95,8 @@ CGRect gravityRect(const std::string& gravity, const CGRect& bounds, CGSize cont
     CGSize sz{content.width * s, content.height * s};
     return CGRectMake(CGRectGetMidX(bounds) - sz.width / 2, CGRectGetMidY(bounds) - sz.height / 2, sz.width, sz.height);
 }
+
+namespace {
 
 void renderLayerContent(CALayer& l, CGContext& ctx) {
     ctx.saveGState();
@@ -112,7 +116,7 @@ void renderLayerContent(CALayer& l, CGContext& ctx) {
     if (l.contents()) {
         const auto& img = *l.contents();
         CGSize sz{img.width() / l.contentsScale(), img.height() / l.contentsScale()};
-        ctx.drawImage(gravityRect(l.contentsGravity(), b, sz), img);
+        ctx.drawImage(CALayer::contentsRectForGravity(l.contentsGravity(), b, sz), img);
     }
     l.drawInContext(ctx);
     auto subs = l.sublayers();

@@ -89,6 +89,8 @@ public:
     void setContents(CGImageRef image) { contents_ = std::move(image); }
     const std::string& contentsGravity() const { return contentsGravity_; }
     void setContentsGravity(std::string g) { contentsGravity_ = std::move(g); }
+    // Where contents of a size (points) go in the bounds for a gravity.
+    static CGRect contentsRectForGravity(const std::string& gravity, const CGRect& bounds, CGSize contentSize);
     CGFloat contentsScale() const { return contentsScale_; }
     void setContentsScale(CGFloat s) { contentsScale_ = s > 0 ? s : 1; }
     const std::optional<CGColor>& shadowColor() const { return shadowColor_; }

@@ -7,19 +7,13 @@
 
 #include "Platform/UIKit/UIFont.h"
 
-namespace {
-
-// Pango wants valid UTF-8; invalid bytes become U+FFFD so measurement never fails.
-std::string validUTF8(std::string_view text) {
-    const gchar* end = nullptr;
-    if (g_utf8_validate(text.data(), gssize(text.size()), &end)) return std::string(text);
+std::string PangoTextMeasurer::validUTF8(std::string_view text) {
+    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return std::string(text);
     gchar* fixed = g_utf8_make_valid(text.data(), gssize(text.size()));
     std::string out(fixed);
     g_free(fixed);
     return out;
 }
-
-}  // namespace
 
 PangoTextMeasurer::PangoTextMeasurer() {
     PangoFontMap* map = pango_cairo_font_map_new();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "Platform/UIKit/TextMeasurer.h"
 
@@ -24,6 +26,8 @@ public:
     PangoContext* context() const { return context_; }
     // A new description of the font (the caller frees it with pango_font_description_free).
     static PangoFontDescription* describe(const UIFont& font);
+    // Pango wants valid UTF-8: invalid bytes become U+FFFD, so measuring and drawing never fail.
+    static std::string validUTF8(std::string_view text);
 
 private:
     PangoLayout* layoutFor(std::string_view text, const UIFont& font);

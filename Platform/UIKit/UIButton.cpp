@@ -34,6 +34,7 @@ std::shared_ptr<UIButton> UIButton::buttonWithType(UIButtonType type) {
         b->setBackgroundColor(UIColor::whiteColor());
         b->layer()->setCornerRadius(9);
         b->layer()->setBorderWidth(1);
+        b->layer()->setBorderColor(CGColor::rgba(0.45, 0.5, 0.58));
     }
     b->refresh();
     return b;

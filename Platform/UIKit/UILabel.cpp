@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 
 QD_REGISTER_CLASS(UILabel, b) {
@@ -29,6 +30,8 @@ void UILabel::setText(const std::string& t) {
 void UILabel::setFont(std::shared_ptr<UIFont> f) {
     font_ = f ? std::move(f) : UIFont::systemFontOfSize(UIFont::labelFontSize());
     setNeedsDisplay();
+    // A button sizes its title label by the font: it lays out again before it is drawn.
+    if (auto* button = dynamic_cast<UIButton*>(superviewPointer())) button->setNeedsLayout();
 }
 
 void UILabel::setTextColor(std::shared_ptr<UIColor> c) {
@@ -69,9 +72,14 @@ void UILabel::drawTextInRect(const CGRect& rect) {
 }
 
 void UILabel::drawRect(const CGRect&) {
+    CGRect r = textRectForBoundsLimitedToNumberOfLines(bounds(), numberOfLines_);
+    if (shadowColor_ && shadowColor_->alpha() > 0) {
+        shadowColor_->set();
+        drawTextInRect(CGRectOffset(r, shadowOffset_.width, shadowOffset_.height));
+    }
     auto colour = highlighted_ && highlightedTextColor_ ? highlightedTextColor_ : textColor_;
     if (colour) colour->set();
-    drawTextInRect(textRectForBoundsLimitedToNumberOfLines(bounds(), numberOfLines_));
+    drawTextInRect(r);
 }
 
 CGSize UILabel::sizeThatFits(CGSize size) const {

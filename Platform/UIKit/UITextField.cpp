@@ -161,8 +161,14 @@ void UITextField::drawRect(const CGRect&) {
         r = CGRectMake(r.origin.x, r.origin.y + std::floor((r.size.height - line) / 2), r.size.width, line);
     else if (contentVerticalAlignment() == UIControlContentVerticalAlignmentBottom)
         r = CGRectMake(r.origin.x, CGRectGetMaxY(r) - line, r.size.width, line);
-    if (text_.empty()) drawPlaceholderInRect(placeholderRectForBounds(r));
-    else drawTextInRect(r);
+    if (text_.empty()) {
+        // The placeholder is grey unless a subclass sets its own colour.
+        UIColor::colorWithWhiteAlpha(0.7, 1)->set();
+        drawPlaceholderInRect(placeholderRectForBounds(r));
+    } else {
+        if (textColor_) textColor_->set();
+        drawTextInRect(r);
+    }
 }
 
 // ---------------------------------------------------------------- first responder

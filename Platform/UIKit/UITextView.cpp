@@ -86,6 +86,7 @@ void UITextView::drawRect(const CGRect&) {
     CGRect b = bounds();
     CGRect r = CGRectMake(kTextInset, kTextInset, std::max<CGFloat>(0, b.size.width - 2 * kTextInset),
                           std::max<CGFloat>(0, contentSize().height - 2 * kTextInset));
+    if (textColor_) textColor_->set();
     drawInRectWithFontLineBreakModeAlignment(text_, r, *font_, UILineBreakModeWordWrap, alignment_);
 }
 

@@ -18,9 +18,11 @@ QD_REGISTER_CLASS(UIViewController, b) {
 
 namespace {
 
+// Never destroyed: controllers still held by the application singleton unregister
+// while the process exits, after function statics of this file would be gone.
 std::set<UIViewController*>& liveControllers() {
-    static std::set<UIViewController*> s;
-    return s;
+    static auto* s = new std::set<UIViewController*>;
+    return *s;
 }
 
 bool isFullScreen(UIModalPresentationStyle s) {

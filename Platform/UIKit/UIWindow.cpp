@@ -11,18 +11,20 @@
 
 QD_IMPLEMENT_CLASS(UIWindow)
 
-namespace {
 
-double angleFor(UIInterfaceOrientation o) {
+CGAffineTransform UIWindow::rootViewTransformForOrientation(UIInterfaceOrientation o) {
+    double angle = 0;
     switch (o) {
-        case UIInterfaceOrientationPortraitUpsideDown: return M_PI;
-        case UIInterfaceOrientationLandscapeRight: return M_PI / 2;
-        case UIInterfaceOrientationLandscapeLeft: return -M_PI / 2;
-        default: return 0;
+        case UIInterfaceOrientationPortraitUpsideDown: angle = M_PI; break;
+        case UIInterfaceOrientationLandscapeRight: angle = M_PI / 2; break;
+        case UIInterfaceOrientationLandscapeLeft: angle = -M_PI / 2; break;
+        default: break;
     }
+    CGAffineTransform t = CGAffineTransformMakeRotation(angle);
+    // Exact quarter turns, without rounding noise.
+    t.a = std::round(t.a), t.b = std::round(t.b), t.c = std::round(t.c), t.d = std::round(t.d);
+    return t;
 }
-
-}  // namespace
 
 UIWindow::UIWindow() : UIWindow(UIScreen::mainScreen()->bounds()) {}
 
@@ -72,9 +74,7 @@ void UIWindow::placeRootLevelView(UIView& view, bool fullScreen) const {
     // Screen space to window space (windows normally cover the screen at its origin).
     area = convertRectFromView(area, nullptr);
     CGSize size = rootContentSize(fullScreen);
-    CGAffineTransform t = CGAffineTransformMakeRotation(angleFor(o));
-    // Exact quarter turns, without rounding noise.
-    t.a = std::round(t.a), t.b = std::round(t.b), t.c = std::round(t.c), t.d = std::round(t.d);
+    CGAffineTransform t = rootViewTransformForOrientation(o);
     view.setTransform(t);
     view.setBounds(CGRect{view.bounds().origin, size});
     view.setCenter({CGRectGetMidX(area), CGRectGetMidY(area)});

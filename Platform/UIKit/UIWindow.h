@@ -40,6 +40,9 @@ public:
     // orientation; a visible window gives it the appearance calls.
     void setRootViewController(const std::shared_ptr<UIViewController>& controller);
 
+    // The turn of the root view (and of presented views) for an interface orientation:
+    // exact quarter turns.
+    static CGAffineTransform rootViewTransformForOrientation(UIInterfaceOrientation orientation);
     // Places a view as the root view is placed: the application frame (or the whole
     // screen), turned for the orientation. The presented controllers' views use it too.
     void placeRootLevelView(UIView& view, bool fullScreen) const;

@@ -1,0 +1,96 @@
+#include "App/ApplicationRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "App/StartupSettings.h"
+#include "App/WindowHost.h"
+#include "Platform/Renderer/LayerRenderer.h"
+#include "Platform/Renderer/ScreenRenderer.h"
+#include "Platform/RunLoop/Clock.h"
+#include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/Storage/NSBundle.h"
+#include "Platform/UIKit/UIDevice.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIScreen.h"
+
+namespace {
+
+constexpr const char* kDomain = "QuendaRunnerErrorDomain";
+
+UIInterfaceOrientation interfaceOrientationFor(int deviceOrientation) {
+    switch (deviceOrientation) {
+        case UIDeviceOrientationPortraitUpsideDown: return UIInterfaceOrientationPortraitUpsideDown;
+        // The device turned left shows the interface turned right, and the other way round.
+        case UIDeviceOrientationLandscapeLeft: return UIInterfaceOrientationLandscapeRight;
+        case UIDeviceOrientationLandscapeRight: return UIInterfaceOrientationLandscapeLeft;
+        default: return UIInterfaceOrientationPortrait;
+    }
+}
+
+}  // namespace
+
+Status ApplicationRunner::launch(const std::string& delegateClassName) {
+    LayerRenderer::install();
+    UIImage::setResourceDirectories({NSBundle::mainBundle()->resourcePath()});
+    StartupSettings settings = StartupSettings::fromDeviceFacts();
+    UIScreen::mainScreen()->setScale(settings.screenScale);
+    auto app = UIApplication::sharedApplication();
+    if (settings.deviceOrientation >= UIDeviceOrientationPortrait &&
+        settings.deviceOrientation <= UIDeviceOrientationLandscapeRight)
+        UIDevice::currentDevice()->setOrientation(UIDeviceOrientation(settings.deviceOrientation));
+    app->setStatusBarOrientation(interfaceOrientationFor(settings.deviceOrientation));
+    auto delegate = std::dynamic_pointer_cast<UIApplicationDelegate>(NSObjectCreateByName(delegateClassName));
+    if (!delegate) return NSError::make(kDomain, 1, "no application delegate class " + delegateClassName);
+    app->setDelegate(delegate);
+    app->simulateLaunchWithOptions();
+    return Ok{};
+}
+
+Status ApplicationRunner::runThenSnapshot(double seconds, const std::string& path) {
+    auto loop = NSRunLoop::mainRunLoop();
+    loop->runUntilDate(Clock::currentTime() + seconds);
+    // What the last pass scheduled for now (layout, short delays) runs before the picture.
+    loop->runOnce();
+    return ScreenRenderer::writeDisplayPNG(path);
+}
+
+std::string ApplicationRunner::fallbackSnapshotPath() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path dir = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    return (dir / "quenda-window.png").string();
+}
+
+int ApplicationRunner::snapshot(const std::string& path) {
+    if (Status st = launch(kDelegateClassName); !st) {
+        std::fprintf(stderr, "quenda: %s\n", st.error()->localizedDescription().c_str());
+        return 1;
+    }
+    Status written = runThenSnapshot(options_.snapshotDelay, path);
+    UIApplication::sharedApplication()->simulateTerminate();
+    if (!written) {
+        std::fprintf(stderr, "quenda: %s\n", written.error()->localizedDescription().c_str());
+        return 1;
+    }
+    std::printf("quenda: wrote a picture of the window to %s\n", path.c_str());
+    return 0;
+}
+
+int ApplicationRunner::run() {
+    if (options_.snapshotPath) return snapshot(*options_.snapshotPath);
+    WindowHost host;
+    if (Status opened = host.open("Quenda"); !opened) {
+        std::string path = fallbackSnapshotPath();
+        std::printf("quenda: no window (%s); writing a picture of the window instead\n",
+                    opened.error()->localizedDescription().c_str());
+        return snapshot(path);
+    }
+    if (Status st = launch(kDelegateClassName); !st) {
+        std::fprintf(stderr, "quenda: %s\n", st.error()->localizedDescription().c_str());
+        return 1;
+    }
+    host.run();
+    UIApplication::sharedApplication()->simulateTerminate();
+    return 0;
+}

@@ -1,0 +1,48 @@
+// The application's window on the machine's display (SDL2): as large as the display
+// in the interface orientation (1024 x 768 in landscape) and redrawn when views may
+// have changed: after input, after the main run loop ran something, while anything
+// moves by itself (animations, spinners) and once a second. Mouse presses, drags
+// and releases become touches (TouchRouter); typed text, backspace, return and
+// escape go to the keyboard service and so to the first responder; Ctrl+V pastes;
+// Ctrl+Left and Ctrl+Right turn the device a quarter to the left or right.
+#pragma once
+
+#include <string>
+
+#include "App/TouchRouter.h"
+#include "Platform/CoreGraphics/CGImage.h"
+#include "Platform/Runtime/NSError.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+class WindowHost {
+public:
+    // Seconds between checks for input while the run loop has nothing to do.
+    static constexpr double kFrameInterval = 1.0 / 60;
+
+    WindowHost() = default;
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Connects to the display and opens the window; the error says why it could not.
+    Status open(const std::string& title);
+    // Runs the application until the window is closed.
+    void run();
+
+private:
+    void handle(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    CGPoint displayPoint(int x, int y) const;
+    void turnDevice(bool left);
+    void present();
+
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+    bool quit_ = false;
+    bool dirty_ = true;
+    double lastPresent_ = -1e9;
+    CGImageRef lastFrame_;
+    TouchRouter router_;
+};

@@ -1,0 +1,102 @@
+#include "Platform/Renderer/PangoTextDrawer.h"
+
+#include <pango/pangocairo.h>
+
+#include <memory>
+
+#include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/UIKit/CTFrame.h"
+#include "Platform/UIKit/CTRun.h"
+#include "Platform/UIKit/NSAttributedString.h"
+#include "Platform/UIKit/PangoTextMeasurer.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIFont.h"
+
+namespace {
+
+// A layout of the measurer's context in the font, one paragraph.
+PangoLayout* newLayout(PangoContext* context, const UIFont& font) {
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* description = PangoTextMeasurer::describe(font);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    return layout;
+}
+
+double layoutBaseline(PangoLayout* layout) { return double(pango_layout_get_baseline(layout)) / PANGO_SCALE; }
+
+}  // namespace
+
+void PangoTextDrawer::install() {
+    setTextDrawer(&PangoTextDrawer::draw);
+    CTFrame::setRunDrawer(&PangoTextDrawer::drawRun);
+}
+
+PangoTextMeasurer& PangoTextDrawer::pangoMeasurer() {
+    if (auto* shared = dynamic_cast<PangoTextMeasurer*>(&TextMeasurer::shared())) return *shared;
+    // Another measurer is installed (tests measure with fixed metrics): glyphs still
+    // come from Pango, placed on the lines that measurer laid out.
+    static PangoTextMeasurer own;
+    return own;
+}
+
+void PangoTextDrawer::draw(CGContext& ctx, const UITextDrawRequest& request) {
+    if (!request.font || request.text.empty()) return;
+    const UIFont& font = *request.font;
+    CGRect rect = CGRectStandardize(request.rect);
+    auto lines = layoutTextInSize(request.text, font, rect.size, request.lineBreakMode, 0);
+    if (lines.empty()) return;
+    FontMetrics metrics = TextMeasurer::shared().metrics(font);
+
+    PangoLayout* layout = newLayout(pangoMeasurer().context(), font);
+
+    ctx.paintWithFillColor([&](cairo_t* cr) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string text = PangoTextMeasurer::validUTF8(lines[i].text);
+            pango_layout_set_text(layout, text.data(), int(text.size()));
+            double width = lines[i].width;
+            double x = rect.origin.x;
+            if (request.alignment == UITextAlignmentCenter) x += (rect.size.width - width) / 2;
+            else if (request.alignment == UITextAlignmentRight) x += rect.size.width - width;
+            // The baseline sits where the measured line box puts it.
+            double baseline = rect.origin.y + double(i) * metrics.lineHeight + metrics.ascender;
+            cairo_move_to(cr, x, baseline - layoutBaseline(layout));
+            pango_cairo_show_layout(cr, layout);
+        }
+    });
+    g_object_unref(layout);
+}
+
+void PangoTextDrawer::drawRun(CGContext& ctx, const NSAttributedString& text, const CTRun& run, CGPoint origin) {
+    if (run.runDelegate() || run.stringRange().length == 0) return;
+    auto runText = text.attributedSubstringFromRange(run.stringRange());
+    if (!runText || runText->string().empty()) return;
+    static const auto fallback = UIFont::fontWithNameSize("Helvetica", 12);
+    auto font = run.font() ? run.font() : fallback;
+    if (!font) return;
+    auto colour = run.attributes().get(kCTForegroundColorAttributeName).objectAs<UIColor>();
+    int64_t underline = run.attributes().get(kCTUnderlineStyleAttributeName).integerValue();
+
+    PangoLayout* layout = newLayout(pangoMeasurer().context(), *font);
+    std::string utf8 = PangoTextMeasurer::validUTF8(runText->string());
+    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+    if (underline != kCTUnderlineStyleNone) {
+        PangoAttrList* list = pango_attr_list_new();
+        pango_attr_list_insert(list, pango_attr_underline_new(underline == kCTUnderlineStyleDouble ? PANGO_UNDERLINE_DOUBLE
+                                                                                                   : PANGO_UNDERLINE_SINGLE));
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+    }
+    ctx.saveGState();
+    ctx.setFillColor(colour ? colour->CGColor() : CGColor::white(0));
+    // Upright glyphs in the flipped (y up) space of the frame.
+    ctx.translateCTM(origin.x, origin.y);
+    ctx.scaleCTM(1, -1);
+    ctx.paintWithFillColor([&](cairo_t* cr) {
+        cairo_move_to(cr, 0, -layoutBaseline(layout));
+        pango_cairo_show_layout(cr, layout);
+    });
+    ctx.restoreGState();
+    g_object_unref(layout);
+}

@@ -1,0 +1,164 @@
+// The application runner without a display: options, start-up in the configured
+// orientation, pointer presses routed to the placeholder screen's button through
+// the turned display, and the snapshot file.
+#include <gtest/gtest.h>
+
+#include "App/ApplicationRunner.h"
+#include "App/PlaceholderAppDelegate.h"
+#include "App/PlaceholderViewController.h"
+#include "App/TouchRouter.h"
+#include "Platform/Renderer/DisplayGeometry.h"
+#include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/RunLoop/VirtualClock.h"
+#include "Platform/Storage/Configuration.h"
+#include "Platform/Storage/TemporaryHome.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "Support/Renderer/RenderedView.h"
+
+namespace {
+
+std::vector<const char*> argv(std::initializer_list<const char*> args) {
+    std::vector<const char*> v{"quenda"};
+    v.insert(v.end(), args.begin(), args.end());
+    return v;
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock = VirtualClock::install();
+        UIApplication::sharedApplication()->resetForTesting();
+        Configuration::setOverride("device.orientation", 3);
+        Configuration::setOverride("device.screenScale", 1.0);
+    }
+    void TearDown() override {
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+        UIApplication::sharedApplication()->resetForTesting();
+        Configuration::clearOverrides();
+        UIScreen::mainScreen()->setScale(1);
+        Clock::setCurrent(nullptr);
+    }
+    std::shared_ptr<PlaceholderViewController> launchPlaceholder() {
+        EXPECT_TRUE(ApplicationRunner::launch("PlaceholderAppDelegate").ok());
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+        auto delegate = std::dynamic_pointer_cast<PlaceholderAppDelegate>(UIApplication::sharedApplication()->delegate());
+        if (!delegate || !delegate->window()) return nullptr;
+        return std::dynamic_pointer_cast<PlaceholderViewController>(delegate->window()->rootViewController());
+    }
+    // Where a view's centre is on the display.
+    static CGPoint displayCentre(const UIView& view) {
+        CGRect b = view.bounds();
+        CGPoint screen = view.convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, nullptr);
+        return DisplayGeometry::current().displayPointForScreenPoint(screen);
+    }
+
+    TemporaryHome home;
+    std::shared_ptr<VirtualClock> clock;
+};
+
+}  // namespace
+
+TEST_F(RunnerTest, OptionsTable) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        std::optional<std::string> snapshot;
+        double delay;
+    } cases[] = {
+        {argv({}), true, std::nullopt, RunnerOptions::kDefaultSnapshotDelay},
+        {argv({"--snapshot", "out.png"}), true, "out.png", 2},
+        {argv({"--snapshot=out.png", "--snapshot-delay=0.5"}), true, "out.png", 0.5},
+        {argv({"--home", "/tmp/h", "--config=c.json", "--snapshot-delay", "10"}), true, std::nullopt, 10},
+        {argv({"--snapshot"}), false, std::nullopt, 0},
+        {argv({"--snapshot="}), false, std::nullopt, 0},
+        {argv({"--snapshot-delay", "soon"}), false, std::nullopt, 0},
+        {argv({"--snapshot-delay", "-1"}), false, std::nullopt, 0},
+        {argv({"--snapshot-delay", "5000"}), false, std::nullopt, 0},
+        {argv({"--snapshot-delay", "nan"}), false, std::nullopt, 0},
+        {argv({"--frobnicate"}), false, std::nullopt, 0},
+        {argv({"stray"}), false, std::nullopt, 0},
+    };
+    for (auto& c : cases) {
+        auto parsed = RunnerOptions::parse(int(c.args.size()), c.args.data());
+        std::string shown = c.args.size() > 1 ? c.args[1] : "(none)";
+        ASSERT_EQ(parsed.ok(), c.ok) << shown;
+        if (!c.ok) continue;
+        EXPECT_EQ(parsed->snapshotPath, c.snapshot) << shown;
+        EXPECT_EQ(parsed->snapshotDelay, c.delay) << shown;
+    }
+    auto help = argv({"--help"});
+    EXPECT_TRUE(RunnerOptions::parse(int(help.size()), help.data())->help);
+}
+
+TEST_F(RunnerTest, LaunchShowsThePlaceholderInTheConfiguredLandscape) {
+    auto screen = launchPlaceholder();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(UIApplication::sharedApplication()->statusBarOrientation(), UIInterfaceOrientationLandscapeRight);
+    EXPECT_EQ(DisplayGeometry::current().size().width, 1024);
+    // The root view is sized for landscape below the status bar.
+    EXPECT_EQ(screen->view()->bounds().size.width, 1024);
+    EXPECT_EQ(screen->view()->bounds().size.height, 748);
+    EXPECT_EQ(screen->statusLabel()->text(), PlaceholderViewController::kNotTappedText);
+    auto unknown = ApplicationRunner::launch("NoSuchDelegate");
+    EXPECT_FALSE(unknown.ok());
+}
+
+TEST_F(RunnerTest, PressesOnTheDisplayReachTheButtonThroughTheTurn) {
+    auto screen = launchPlaceholder();
+    ASSERT_TRUE(screen);
+    TouchRouter router;
+    CGPoint centre = displayCentre(*screen->button());
+    // In the middle of the landscape display, as drawn.
+    EXPECT_NEAR(centre.x, 512, 1);
+    ASSERT_TRUE(router.press(centre));
+    EXPECT_TRUE(screen->button()->isHighlighted());
+    router.release(centre);
+    EXPECT_EQ(screen->taps(), 1);
+    EXPECT_EQ(screen->statusLabel()->text(), "已点击 1 次");
+
+    // A press that slides off the button and is released outside does not count.
+    ASSERT_TRUE(router.press(centre));
+    router.drag({centre.x + 150, centre.y + 150});
+    router.release({centre.x + 300, centre.y + 200});
+    EXPECT_EQ(screen->taps(), 1);
+    // Presses beside the button and cancelled touches do nothing.
+    router.press({20, 700});
+    router.release({20, 700});
+    ASSERT_TRUE(router.press(centre));
+    router.cancel();
+    EXPECT_FALSE(router.isTouching());
+    EXPECT_EQ(screen->taps(), 1);
+
+    // After turning to portrait the same button is found where it is drawn now.
+    UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    CGPoint portrait = displayCentre(*screen->button());
+    EXPECT_NEAR(portrait.x, 384, 1);
+    router.press(portrait);
+    router.release(portrait);
+    EXPECT_EQ(screen->taps(), 2);
+}
+
+TEST_F(RunnerTest, SnapshotWritesTheDisplayWithTheScreen) {
+    auto screen = launchPlaceholder();
+    ASSERT_TRUE(screen);
+    std::string path = home.path() + "/window.png";
+    ASSERT_TRUE(ApplicationRunner::runThenSnapshot(0, path).ok());
+    auto image = UIImage::imageWithContentsOfFile(path);
+    ASSERT_TRUE(image);
+    RenderedView shot(image->CGImage());
+    shot.save("RunnerTest_Snapshot");
+    EXPECT_EQ(image->CGImage()->width(), 1024);
+    EXPECT_EQ(image->CGImage()->height(), 768);
+    CGPixel background = shot.at(100, 400);
+    for (auto& view : std::initializer_list<std::shared_ptr<UIView>>{screen->titleLabel(), screen->button(), screen->statusLabel()}) {
+        CGRect r = view->convertRectToView(view->bounds(), nullptr);
+        CGRect onDisplay = CGRectApplyAffineTransform(r, DisplayGeometry::current().screenToDisplay());
+        EXPECT_GT(shot.countDiffering(onDisplay, background, 40), 50);
+    }
+    EXPECT_FALSE(ApplicationRunner::runThenSnapshot(0, home.path() + "/missing/window.png").ok());
+}

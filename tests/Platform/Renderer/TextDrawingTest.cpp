@@ -1,0 +1,192 @@
+// Text drawn where the Pango measurer lays it out: alignment, wrapping, colours,
+// shadows, and the texts of text fields and text views.
+#include "Platform/UIKit/CTFrame.h"
+#include "Platform/UIKit/CTFramesetter.h"
+#include "Platform/UIKit/NSMutableAttributedString.h"
+#include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIStringDrawing.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITextView.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "RendererTestSupport.h"
+
+using TextDrawingTest = RendererTest;
+
+namespace {
+
+std::shared_ptr<UILabel> makeLabel(const CGRect& frame, const std::string& text, double size) {
+    auto label = std::make_shared<UILabel>(frame);
+    label->setText(text);
+    label->setFont(UIFont::systemFontOfSize(size));
+    return label;
+}
+
+}  // namespace
+
+// The ink of each alignment lies inside the rectangle the label computes for its text.
+TEST_F(TextDrawingTest, InkFollowsTheMeasuredLayoutForEveryAlignment) {
+    for (auto alignment : {UITextAlignmentLeft, UITextAlignmentCenter, UITextAlignmentRight}) {
+        auto label = makeLabel(CGRectMake(0, 0, 300, 40), "中文测试 Mixed 123", 22);
+        label->setTextAlignment(alignment);
+        RenderedView shot(*label);
+        CGRect layout = label->textRectForBoundsLimitedToNumberOfLines(label->bounds(), 1);
+        CGRect ink = shot.boundsOfDiffering(label->bounds(), kWhite, 60);
+        ASSERT_GT(ink.size.width, 100) << alignment;
+        // Glyphs sit inside their advance boxes, a point or two in from either side.
+        EXPECT_GE(ink.origin.x, layout.origin.x - 1) << alignment;
+        EXPECT_LE(CGRectGetMaxX(ink), CGRectGetMaxX(layout) + 1) << alignment;
+        EXPECT_LT(ink.origin.x - layout.origin.x, 4) << alignment;
+        EXPECT_LT(CGRectGetMaxX(layout) - CGRectGetMaxX(ink), 4) << alignment;
+        EXPECT_GE(ink.origin.y, layout.origin.y - 1) << alignment;
+        EXPECT_LE(CGRectGetMaxY(ink), CGRectGetMaxY(layout) + 1) << alignment;
+    }
+}
+
+TEST_F(TextDrawingTest, WrappedLinesAndTruncationStayInsideTheLabel) {
+    auto label = makeLabel(CGRectMake(0, 0, 120, 100), "这是一段会被折成好几行的中文文字，最后一行被截断", 18);
+    label->setNumberOfLines(0);
+    auto lines = label->textLines();
+    ASSERT_GE(lines.size(), 3u);
+    RenderedView shot(*label);
+    shot.save(shotName());
+    CGRect layout = label->textRectForBoundsLimitedToNumberOfLines(label->bounds(), 0);
+    double lineHeight = label->font()->lineHeight();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        CGRect band = CGRectMake(0, layout.origin.y + i * lineHeight, 120, lineHeight);
+        EXPECT_GT(shot.countDiffering(band, kWhite, 60), 30) << "line " << i;
+    }
+    // Nothing below the last line, nothing past the right edge of the text.
+    EXPECT_EQ(shot.countDiffering(CGRectMake(0, CGRectGetMaxY(layout) + 1, 120, 100), kWhite, 60), 0);
+}
+
+TEST_F(TextDrawingTest, ColoursHighlightAndShadow) {
+    auto label = makeLabel(CGRectMake(0, 0, 200, 40), "红色文字", 30);
+    label->setTextColor(UIColor::redColor());
+    label->setBackgroundColor(UIColor::blackColor());
+    auto reddest = [](const RenderedView& shot, const CGRect& r) {
+        int best = 0;
+        for (double y = r.origin.y; y < CGRectGetMaxY(r); ++y)
+            for (double x = r.origin.x; x < CGRectGetMaxX(r); ++x) {
+                CGPixel p = shot.at(x, y);
+                if (p.g == 0 && p.b == 0) best = std::max(best, int(p.r));
+            }
+        return best;
+    };
+    RenderedView red(*label);
+    EXPECT_EQ(reddest(red, label->bounds()), 255);
+
+    label->setHighlightedTextColor(UIColor::greenColor());
+    label->setHighlighted(true);
+    RenderedView green(*label);
+    EXPECT_EQ(reddest(green, label->bounds()), 0);
+    EXPECT_GT(green.countDiffering(label->bounds(), {0, 0, 0, 255}, 60), 50);
+
+    // A white shadow two points to the right: ink appears beyond the text's own right edge.
+    label->setHighlighted(false);
+    label->setShadowColor(UIColor::whiteColor());
+    label->setShadowOffset({2, 0});
+    RenderedView shadowed(*label);
+    CGRect plainInk = red.boundsOfDiffering(label->bounds(), {0, 0, 0, 255}, 60);
+    CGRect shadowInk = shadowed.boundsOfDiffering(label->bounds(), {0, 0, 0, 255}, 60);
+    EXPECT_NEAR(CGRectGetMaxX(shadowInk), CGRectGetMaxX(plainInk) + 2, 1);
+}
+
+TEST_F(TextDrawingTest, TextFieldShowsPlaceholderTextBorderAndCaret) {
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto field = std::make_shared<UITextField>(CGRectMake(10, 10, 200, 31));
+    field->setBorderStyle(UITextBorderStyleRoundedRect);
+    field->setFont(UIFont::systemFontOfSize(16));
+    field->setPlaceholder("请输入手机号码");
+    field->setContentVerticalAlignment(UIControlContentVerticalAlignmentCenter);
+    window->setBackgroundColor(UIColor::blueColor());
+    window->addSubview(field);
+
+    RenderedView placeholder(*field);
+    placeholder.save(shotName() + "_placeholder");
+    // The rounded field is white inside, its corner shows the window behind (transparent here).
+    EXPECT_PRED3(pixelNear, placeholder.at(100, 27), kWhite, 0);
+    EXPECT_EQ(placeholder.at(0.5, 0.5).a, 0);
+    // Grey placeholder ink, no black.
+    CGRect text = field->textRectForBounds(field->bounds());
+    CGRect ink = placeholder.boundsOfDiffering(text, kWhite, 40);
+    EXPECT_GT(ink.size.width, 60);
+    int darkest = 255;
+    for (double x = ink.origin.x; x < CGRectGetMaxX(ink); ++x)
+        for (double y = ink.origin.y; y < CGRectGetMaxY(ink); ++y) darkest = std::min<int>(darkest, placeholder.at(x, y).r);
+    EXPECT_GT(darkest, 120);
+
+    field->setText("13800138000");
+    field->setTextColor(UIColor::blackColor());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    RenderedView typed(*field);
+    typed.save(shotName() + "_typed");
+    CGRect typedInk = typed.boundsOfDiffering(text, kWhite, 40);
+    int darkestTyped = 255;
+    for (double x = typedInk.origin.x; x < CGRectGetMaxX(typedInk); ++x)
+        for (double y = typedInk.origin.y; y < CGRectGetMaxY(typedInk); ++y)
+            darkestTyped = std::min<int>(darkestTyped, typed.at(x, y).r);
+    EXPECT_LT(darkestTyped, 40);
+    // The caret stands right after the text.
+    double end = text.origin.x + TextMeasurer::shared().lineWidth("13800138000", *field->font());
+    CGPixel caret = typed.at(end + 1, CGRectGetMidY(text));
+    EXPECT_GT(caret.b, 200);
+    EXPECT_LT(caret.r, 60);
+    field->resignFirstResponder();
+}
+
+TEST_F(TextDrawingTest, TextViewDrawsItsTextInItsColour) {
+    auto view = std::make_shared<UITextView>(CGRectMake(0, 0, 200, 120));
+    view->setFont(UIFont::systemFontOfSize(16));
+    view->setTextColor(UIColor::blueColor());
+    view->setText("第一行\n第二行");
+    RenderedView shot(*view);
+    CGRect ink = shot.boundsOfDiffering(view->bounds(), kWhite, 60);
+    EXPECT_GT(ink.size.height, 30);
+    EXPECT_GT(shot.countDiffering(ink, kWhite, 60), 40);
+    EXPECT_LT(shot.boundsOfDiffering(view->bounds(), kWhite, 60).origin.y, 20);
+}
+
+// Attributed text laid out by the framesetter, drawn by a view that flips its
+// context as views drawing text frames do: runs in their colours, upright, on the
+// frame's lines from the top.
+TEST_F(TextDrawingTest, TextFrameRunsAreDrawnInTheirColoursOnTheirLines) {
+    auto text = std::make_shared<NSMutableAttributedString>("红色文字蓝色下划线");
+    text->addAttributeValueRange(kCTFontAttributeName, UIFont::systemFontOfSize(24), NSMakeRange(0, 9));
+    text->addAttributeValueRange(kCTForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(0, 4));
+    text->addAttributeValueRange(kCTForegroundColorAttributeName, UIColor::blueColor(), NSMakeRange(4, 5));
+    text->addAttributeValueRange(kCTUnderlineStyleAttributeName, int64_t(kCTUnderlineStyleSingle), NSMakeRange(4, 5));
+    struct FrameView : UIView {
+        using UIView::UIView;
+        std::shared_ptr<CTFrame> frame;
+        void drawRect(const CGRect&) override {
+            auto* ctx = UIGraphicsGetCurrentContext();
+            ctx->translateCTM(0, bounds().size.height);
+            ctx->scaleCTM(1, -1);
+            frame->draw(*ctx);
+        }
+    };
+    auto view = std::make_shared<FrameView>(CGRectMake(0, 0, 130, 120));
+    view->setBackgroundColor(UIColor::whiteColor());
+    view->frame = CTFramesetter::createWithAttributedString(*text)->createFrame(NSMakeRange(0, 0), view->bounds());
+    ASSERT_GE(view->frame->lines().size(), 2u);
+    RenderedView shot(*view);
+    shot.save(shotName());
+    int red = 0, blue = 0;
+    CGRect redInk = CGRectNull, blueInk = CGRectNull;
+    for (double y = 0; y < 120; ++y)
+        for (double x = 0; x < 130; ++x) {
+            CGPixel p = shot.at(x, y);
+            CGRect dot = CGRectMake(x, y, 1, 1);
+            if (p.r > 150 && p.g < 90 && p.b < 90) ++red, redInk = CGRectUnion(redInk, dot);
+            if (p.b > 150 && p.r < 90 && p.g < 90) ++blue, blueInk = CGRectUnion(blueInk, dot);
+        }
+    EXPECT_GT(red, 40);
+    EXPECT_GT(blue, 40);
+    // The first line is at the top; the blue run continues below it.
+    double lineHeight = UIFont::systemFontOfSize(24)->lineHeight();
+    EXPECT_LT(CGRectGetMaxY(redInk), lineHeight + 2);
+    EXPECT_GT(CGRectGetMaxY(blueInk), lineHeight);
+    EXPECT_LT(CGRectGetMaxY(blueInk), 3 * lineHeight);
+}
