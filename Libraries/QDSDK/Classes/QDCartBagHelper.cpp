@@ -21,11 +21,11 @@ void set(const Value& object, const Value& value, std::string_view key) {
     if (auto& target = object.object()) target->setValueForKey(value, key);
 }
 
-// The elements of an array value (none for anything else).
-const Array& elements(const Value& array) {
-    static const Array kNone;
+// The elements of an array value (none for anything else), as a copy that outlives the
+// values it was read from.
+Array elements(const Value& array) {
     auto& a = array.arrayPtr();
-    return a ? *a : kNone;
+    return a ? *a : Array();
 }
 
 // A cart id or price given as a text or a number, as a text.
@@ -142,7 +142,7 @@ void QDCartBagHelper::updateCartBagListWithUpdateInfoInCartBagList(const Object&
 }
 
 bool QDCartBagHelper::hasItemWithCartIdInGroupItem(const std::string& cartId, const Object& group) {
-    auto& items = elements(get(group, "ItemList"));
+    Array items = elements(get(group, "ItemList"));
     return std::any_of(items.begin(), items.end(), [&](const Value& item) { return hasCartId(item, cartId); });
 }
 
@@ -206,7 +206,7 @@ void QDCartBagHelper::deselectAllItemInCartBagList(const Object&) {
 }
 
 bool QDCartBagHelper::isAllItemsSelectedInGroupItem(const Object& group) {
-    auto& items = elements(get(group, "ItemList"));
+    Array items = elements(get(group, "ItemList"));
     return std::all_of(items.begin(), items.end(), [](const Value& item) { return get(item, "isSelected").boolValue(); });
 }
 
@@ -277,20 +277,21 @@ std::optional<std::string> QDCartBagHelper::afterSaleStringInListItem(const Obje
 // ---------------------------------------------------------------- after-sale services
 
 bool QDCartBagHelper::hasAfterSaleInAddtionContent(const Object& content) {
-    auto& dictionary = get(content, "addtionDictionary").dictionaryPtr();
-    return dictionary && dictionary->contains(kAfterSaleKey);
+    Value dictionary = get(content, "addtionDictionary");
+    return dictionary.isDictionary() && dictionary.dictionaryPtr()->contains(kAfterSaleKey);
 }
 
 Value QDCartBagHelper::afterSaleItemsInAddtionContent(const Object& content) {
-    auto text = get(content, "addtionDictionary")[kAfterSaleKey].asString();
+    Value services = get(content, "addtionDictionary")[kAfterSaleKey];
+    const std::string* text = services.stringPtr();
     if (!text || text->empty()) return Value();
-    Array services;
+    Array out;
     for (auto& piece : NSString::componentsSeparatedByString(*text, ",")) {
         Array parts;
         for (auto& part : NSString::componentsSeparatedByString(piece, "：")) parts.push_back(Value(part));
-        services.push_back(Value(std::move(parts)));
+        out.push_back(Value(std::move(parts)));
     }
-    return Value(std::move(services));
+    return Value(std::move(out));
 }
 
 std::optional<std::string> QDCartBagHelper::afterSaleStringInAddtionContent(const Object& content) {

@@ -180,7 +180,8 @@ Value KAPISmartNavigationRequest::normalizedNavigationData(const Value& data) {
 
     Dictionary children;
     std::set<std::string> childIds;
-    if (auto& map = data["navChidCatMap"].dictionaryPtr()) {
+    Value childMap = data["navChidCatMap"];
+    if (auto& map = childMap.dictionaryPtr()) {
         for (auto& [key, list] : *map) {
             Value normalized = normalizedList(list);
             for (auto& entry : *normalized.arrayPtr())

@@ -67,7 +67,8 @@ Value KAPIShopItemsRequest::itemDictionaries(const Value& data) {
         {"title", "title"}, {"pic_url", "picUrl"}, {"reservePrice", "reservePrice"},
         {"price", "salePrice"}, {"sold", "sold"}, {"type", "auctionType"}};
     Array out;
-    if (auto& entries = data["itemsArray"].arrayPtr()) {
+    Value list = data["itemsArray"];
+    if (auto& entries = list.arrayPtr()) {
         for (auto& entry : *entries) {
             if (!entry.isDictionary()) continue;
             Dictionary item;
