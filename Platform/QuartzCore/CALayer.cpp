@@ -145,8 +145,7 @@ CALayer::~CALayer() {
 }
 
 std::shared_ptr<CALayer> CALayer::superlayer() const {
-    if (!superlayer_) return nullptr;
-    return std::static_pointer_cast<CALayer>(superlayer_->weak_from_this().lock());
+    return superlayer_.lock();
 }
 
 // ---------------------------------------------------------------- geometry
@@ -221,7 +220,7 @@ void CALayer::setFrame(const CGRect& rect) {
 
 std::vector<const CALayer*> CALayer::ancestry() const {
     std::vector<const CALayer*> chain;
-    for (const CALayer* l = this; l; l = l->superlayer_) chain.push_back(l);
+    for (const CALayer* l = this; l; l = l->superlayer_.get()) chain.push_back(l);
     return chain;
 }
 
@@ -290,7 +289,7 @@ CGRect CALayer::convertRectFromLayer(const CGRect& r, const CALayer* layer) cons
 // ---------------------------------------------------------------- tree
 
 void CALayer::detachFromSuper() {
-    CALayer* s = superlayer_;
+    CALayer* s = superlayer_.get();
     if (!s) return;
     auto& v = s->sublayers_;
     // The caller holds a reference, so erasing does not destroy this layer.
@@ -342,13 +341,13 @@ void CALayer::removeFromSuperlayer() {
 
 std::shared_ptr<CALayer> CALayer::rootLayer() {
     CALayer* l = this;
-    while (l->superlayer_) l = l->superlayer_;
+    while (CALayer* up = l->superlayer_.get()) l = up;
     return std::static_pointer_cast<CALayer>(l->weak_from_this().lock());
 }
 
 bool CALayer::isDescendantOf(const CALayer* other) const {
     if (!other) return false;
-    for (CALayer* s = superlayer_; s; s = s->superlayer_)
+    for (CALayer* s = superlayer_.get(); s; s = s->superlayer_.get())
         if (s == other) return true;
     return false;
 }

@@ -105,7 +105,7 @@ public:
     // ---- tree
     // Null while the superlayer is still being constructed.
     std::shared_ptr<CALayer> superlayer() const;
-    CALayer* superlayerPointer() const { return superlayer_; }
+    CALayer* superlayerPointer() const { return superlayer_.get(); }
     const std::vector<std::shared_ptr<CALayer>>& sublayers() const { return sublayers_; }
     void addSublayer(const std::shared_ptr<CALayer>& layer);
     // index is clamped to the number of sublayers.
@@ -217,7 +217,7 @@ private:
     CGFloat shadowRadius_ = 3;
     std::string name_;
 
-    CALayer* superlayer_ = nullptr;  // the superlayer owns this layer and clears the link when it goes
+    WeakRef<CALayer> superlayer_;  // the superlayer owns this layer; reads null once it is gone
     std::vector<std::shared_ptr<CALayer>> sublayers_;
     CALayerDelegate* delegate_ = nullptr;
     bool needsLayout_ = false;

@@ -8,6 +8,7 @@
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/UIKit/UIEvent.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -32,6 +33,8 @@ void UIApplication::resetForTesting() {
     remoteTypes_ = UIRemoteNotificationTypeNone;
     backgroundTasks_.clear();
     while (InteractionEvents::isIgnoring()) InteractionEvents::endIgnoring();
+    if (auto r = UIResponder::currentFirstResponder()) r->resignFirstResponder();
+    UIKeyboard::sharedKeyboard()->resetForTesting();
 }
 
 // ---------------------------------------------------------------- windows

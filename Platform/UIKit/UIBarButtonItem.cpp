@@ -1,6 +1,10 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 
+#include <algorithm>
+
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIView.h"
 
 QD_IMPLEMENT_CLASS(UIBarButtonItem)
@@ -31,4 +35,41 @@ void UIBarButtonItem::setTargetAction(NSObject* target, const std::string& actio
 
 void UIBarButtonItem::sendAction() {
     if (enabled_ && action_) action_->perform(this, nullptr);
+}
+
+std::string UIBarButtonItem::systemItemTitle(UIBarButtonSystemItem item) {
+    switch (item) {
+        case UIBarButtonSystemItemDone: return "完成";
+        case UIBarButtonSystemItemCancel: return "取消";
+        case UIBarButtonSystemItemEdit: return "编辑";
+        case UIBarButtonSystemItemSave: return "存储";
+        case UIBarButtonSystemItemAdd: return "+";
+        default: return "";
+    }
+}
+
+std::shared_ptr<UIView> UIBarButtonItem::itemView() {
+    if (customView_) return customView_;
+    if (systemItem_ == UIBarButtonSystemItemFlexibleSpace || systemItem_ == UIBarButtonSystemItemFixedSpace) return nullptr;
+    if (!button_) {
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
+        WeakRef<UIBarButtonItem> self(this);
+        button->addActionForControlEvents(
+            [self](UIControl*, UIEvent*) {
+                if (auto* item = self.get()) item->sendAction();
+            },
+            UIControlEventTouchUpInside);
+        button_ = button;
+    }
+    auto* button = static_cast<UIButton*>(button_.get());
+    std::string title = systemItem_ >= 0 ? systemItemTitle(UIBarButtonSystemItem(systemItem_)) : title_;
+    button->setTitleForState(title, UIControlStateNormal);
+    button->setImageForState(image_, UIControlStateNormal);
+    button->setEnabled(enabled_);
+    CGSize fit = button->sizeThatFits({1000, 30});
+    double w = width_ > 0 ? width_ : std::max(30.0, fit.width + 20);
+    CGRect f = button->frame();
+    button->setFrame(CGRectMake(f.origin.x, f.origin.y, w, 30));
+    return button_;
 }

@@ -67,6 +67,12 @@ public:
     void setTargetAction(NSObject* target, const std::string& action);
     // What a tap on the item does: its action, when enabled.
     void sendAction();
+    // The view that stands for the item in a bar: the custom view, or a button made
+    // on first use (the title, the image or the system item's title) whose tap sends
+    // the action; null for flexible and fixed spaces.
+    std::shared_ptr<UIView> itemView();
+    // The title a system item shows (empty for the ones that show an icon).
+    static std::string systemItemTitle(UIBarButtonSystemItem item);
 
 private:
     std::string title_;
@@ -78,4 +84,5 @@ private:
     bool enabled_ = true;
     int64_t tag_ = 0;
     std::shared_ptr<UITargetAction> action_;
+    std::shared_ptr<UIView> button_;
 };

@@ -99,6 +99,10 @@ void UIControl::sendActionToForEvent(const std::string& action, NSObject* target
 
 void UIControl::sendEvents(unsigned events, UIEvent* event) {
     auto keep = weak_from_this().lock();
+    // Targets that are gone are dropped; they are never called again.
+    targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
+                                  [](const Entry& e) { return e.action.hasTarget() && !e.action.target(); }),
+                   targets_.end());
     auto entries = targets_;
     for (auto& e : entries) {
         if (!(e.events & events)) continue;

@@ -37,10 +37,9 @@ void UIGestureRecognizer::setEnabled(bool e) {
     if (!e && hasRecognized()) setState(UIGestureRecognizerStateCancelled);
 }
 
-std::shared_ptr<UIView> UIGestureRecognizer::view() const {
-    if (!view_) return nullptr;
-    return std::static_pointer_cast<UIView>(view_->weak_from_this().lock());
-}
+std::shared_ptr<UIView> UIGestureRecognizer::view() const { return view_.lock(); }
+
+UIView* UIGestureRecognizer::viewPointer() const { return view_.get(); }
 
 void UIGestureRecognizer::setViewInternal(UIView* view) {
     view_ = view;

@@ -55,7 +55,7 @@ public:
     UIGestureRecognizerState state() const { return state_; }
     // Null while the view is still being constructed.
     std::shared_ptr<UIView> view() const;
-    UIView* viewPointer() const { return view_; }
+    UIView* viewPointer() const;
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool e);
     bool cancelsTouchesInView() const { return cancelsTouchesInView_; }
@@ -100,7 +100,7 @@ private:
     void sendActions();
 
     std::vector<UITargetAction> targets_;
-    UIView* view_ = nullptr;  // the view owns its recognizers and clears the link when it goes
+    WeakRef<UIView> view_;  // the view owns its recognizers; reads null once it is gone
     std::weak_ptr<UIGestureRecognizerDelegate> delegate_;
     std::weak_ptr<UIGestureRecognizer> required_;
     UITouchSet touches_;

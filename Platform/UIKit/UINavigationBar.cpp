@@ -35,7 +35,7 @@ void UINavigationBar::refresh() {
         addSubview(titleLabel_);
     }
     for (auto& item : {top->leftBarButtonItem(), top->rightBarButtonItem()})
-        if (item && item->customView()) itemViews_.push_back(item->customView());
+        if (auto v = item ? item->itemView() : nullptr) itemViews_.push_back(v);
     for (auto& v : itemViews_) addSubview(v);
     setNeedsLayout();
 }
@@ -46,13 +46,13 @@ void UINavigationBar::layoutSubviews() {
     CGRect b = bounds();
     if (titleLabel_->superview().get() == this) titleLabel_->setFrame(CGRectInset(b, 80, 0));
     if (auto tv = top->titleView()) tv->setCenter({CGRectGetMidX(b), CGRectGetMidY(b)});
-    if (auto l = top->leftBarButtonItem(); l && l->customView()) {
-        auto f = l->customView()->frame();
-        l->customView()->setFrame(CGRectMake(5, (b.size.height - f.size.height) / 2, f.size.width, f.size.height));
+    if (auto l = top->leftBarButtonItem() ? top->leftBarButtonItem()->itemView() : nullptr) {
+        auto f = l->frame();
+        l->setFrame(CGRectMake(5, (b.size.height - f.size.height) / 2, f.size.width, f.size.height));
     }
-    if (auto r = top->rightBarButtonItem(); r && r->customView()) {
-        auto f = r->customView()->frame();
-        r->customView()->setFrame(CGRectMake(b.size.width - 5 - f.size.width, (b.size.height - f.size.height) / 2,
-                                             f.size.width, f.size.height));
+    if (auto r = top->rightBarButtonItem() ? top->rightBarButtonItem()->itemView() : nullptr) {
+        auto f = r->frame();
+        r->setFrame(CGRectMake(b.size.width - 5 - f.size.width, (b.size.height - f.size.height) / 2, f.size.width,
+                               f.size.height));
     }
 }

@@ -1,5 +1,6 @@
 // The bar of the platform navigation controller: 44 points high, showing the top
-// item's title (or title view) and the custom views of its left and right items.
+// item's title (or title view) and the views of its left and right items (their
+// custom views, or buttons that send their actions).
 #pragma once
 
 #include <memory>

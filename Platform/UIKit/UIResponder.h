@@ -10,6 +10,7 @@
 
 class UITouch;
 class UIEvent;
+class UIView;
 using UITouchSet = std::vector<std::shared_ptr<UITouch>>;
 
 class UIResponder : public NSObject {
@@ -24,6 +25,16 @@ public:
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
     static std::shared_ptr<UIResponder> currentFirstResponder();
+
+    // The views the keyboard shows for this responder while it is the first responder:
+    // instead of the keys, and above them.
+    virtual std::shared_ptr<UIView> inputView() const { return nullptr; }
+    virtual std::shared_ptr<UIView> inputAccessoryView() const { return nullptr; }
+    // Whether the responder takes an edit action ("copy:", "paste:", ...) now; by
+    // default the ones it registers as selectors.
+    virtual bool canPerformActionWithSender(const std::string& action, NSObject* sender) {
+        return respondsToSelector(action);
+    }
 
     // Default: passed to the next responder.
     virtual void touchesBegan(const UITouchSet& touches, UIEvent* event);

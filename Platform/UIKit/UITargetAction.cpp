@@ -2,27 +2,11 @@
 
 #include <cstdio>
 
-UITargetAction::UITargetAction(NSObject* target, std::string action) : raw_(target), action_(std::move(action)) {
-    hasTarget_ = target != nullptr;
-    if (target) {
-        weak_ = target->weak_from_this();
-        resolved_ = !weak_.expired();
-    }
-}
-
-NSObject* UITargetAction::target() {
-    if (!hasTarget_) return nullptr;
-    if (!resolved_ && raw_) {
-        weak_ = raw_->weak_from_this();
-        resolved_ = !weak_.expired();
-        if (!resolved_) return raw_;
-    }
-    auto t = weak_.lock();
-    return t.get();
-}
+UITargetAction::UITargetAction(NSObject* target, std::string action)
+    : target_(target), hasTarget_(target != nullptr), action_(std::move(action)) {}
 
 bool UITargetAction::matches(const NSObject* target, const std::string& action) const {
-    if (target && raw_ != target) return false;
+    if (target && target_.get() != target) return false;
     return action.empty() || action == action_;
 }
 
@@ -31,9 +15,10 @@ bool UITargetAction::perform(NSObject* sender, NSObject* event) {
         block_(sender, event);
         return true;
     }
-    NSObject* t = target();
+    NSObject* t = target_.get();
     if (!t) return false;
-    std::shared_ptr<NSObject> keep = t->weak_from_this().lock();
+    // Keep the target (when shared-owned) and the arguments alive through the call.
+    auto keep = target_.lock();
     auto senderRef = sender ? sender->weak_from_this().lock() : nullptr;
     auto eventRef = event ? event->weak_from_this().lock() : nullptr;
     Value args[2] = {Value(senderRef), Value(eventRef)};

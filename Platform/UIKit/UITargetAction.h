@@ -1,5 +1,6 @@
 // A target and an action, as controls and gesture recognizers keep them. The target
-// is not retained. The action is a selector performed by name through the runtime
+// is not retained: it is held by a WeakRef, so a target that is destroyed (also one
+// recorded while it was being constructed) is simply no longer called. The action is a selector performed by name through the runtime
 // (so the target's class must register it), with as many of the arguments (sender,
 // event) as the selector takes; or a block.
 #pragma once
@@ -18,8 +19,8 @@ public:
     UITargetAction(NSObject* target, std::string action);
     explicit UITargetAction(Block block) : block_(std::move(block)) {}
 
-    // The target, when it still lives (or was given as a plain object not owned by a shared_ptr).
-    NSObject* target();
+    // The target, while it lives.
+    NSObject* target() const { return target_.get(); }
     bool hasTarget() const { return hasTarget_; }
     bool isBlock() const { return bool(block_); }
     const std::string& action() const { return action_; }
@@ -28,12 +29,8 @@ public:
     bool perform(NSObject* sender, NSObject* event);
 
 private:
-    // A target given while it was being constructed has no shared owner yet; it is
-    // looked up again at first use.
-    std::weak_ptr<NSObject> weak_;
-    NSObject* raw_ = nullptr;
+    WeakRef<NSObject> target_;
     bool hasTarget_ = false;
-    bool resolved_ = false;
     std::string action_;
     Block block_;
 };

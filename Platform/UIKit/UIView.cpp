@@ -179,13 +179,12 @@ void UIView::sizeToFit() {
 // ---------------------------------------------------------------- tree
 
 std::shared_ptr<UIView> UIView::superview() const {
-    if (!superview_) return nullptr;
-    return std::static_pointer_cast<UIView>(superview_->weak_from_this().lock());
+    return superview_.lock();
 }
 
 std::shared_ptr<UIWindow> UIView::window() const {
     const UIView* v = this;
-    while (v->superview_) v = v->superview_;
+    while (const UIView* up = v->superview_.get()) v = up;
     if (auto* w = dynamic_cast<const UIWindow*>(v))
         return std::static_pointer_cast<UIWindow>(const_cast<UIWindow*>(w)->weak_from_this().lock());
     return nullptr;
@@ -201,7 +200,7 @@ void UIView::notifyWindowChange(UIView& view, UIWindow* oldWindow, UIWindow* new
 void UIView::attachSubview(const std::shared_ptr<UIView>& view, size_t index) {
     if (!view || view.get() == this || isDescendantOfView(view.get())) return;
     auto keep = view;
-    UIView* oldSuper = keep->superview_;
+    UIView* oldSuper = keep->superview_.get();
     bool newParent = oldSuper != this;
     auto oldWindow = keep->window();
     auto newWindow = window();
@@ -268,7 +267,7 @@ void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
 }
 
 void UIView::removeFromSuperview() {
-    UIView* sup = superview_;
+    UIView* sup = superview_.get();
     if (!sup) return;
     auto keep = weak_from_this().lock();
     if (auto fr = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder()))
@@ -288,7 +287,7 @@ void UIView::removeFromSuperview() {
 bool UIView::isDescendantOfView(const UIView* view) const {
     if (!view) return false;
     if (view == this) return true;
-    for (UIView* s = superview_; s; s = s->superview_)
+    for (UIView* s = superview_.get(); s; s = s->superview_.get())
         if (s == view) return true;
     return false;
 }
@@ -346,13 +345,30 @@ void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>&
     keep->setViewInternal(nullptr);
 }
 
+void UIView::setViewController(UIViewController* vc) { viewController_ = vc; }
+
+namespace {
+bool endingByForce = false;
+}
+
+bool UIView::isEndingEditingByForce() { return endingByForce; }
+
+bool UIView::endEditing(bool force) {
+    auto fr = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder());
+    if (!fr || !fr->isDescendantOfView(this)) return true;
+    bool before = endingByForce;
+    endingByForce = force;
+    bool resigned = fr->resignFirstResponder();
+    endingByForce = before;
+    return resigned;
+}
+
 std::shared_ptr<UIViewController> UIView::viewController() const {
-    if (!viewController_) return nullptr;
-    return std::static_pointer_cast<UIViewController>(viewController_->weak_from_this().lock());
+    return viewController_.lock();
 }
 
 std::shared_ptr<UIResponder> UIView::nextResponder() const {
-    if (viewController_ && viewController_->viewIfLoaded().get() == this)
+    if (auto* vc = viewController_.get(); vc && vc->viewIfLoaded().get() == this)
         if (auto vc = viewController()) return vc;
     return superview();
 }

@@ -135,7 +135,7 @@ public:
     // ---- tree
     // Null while the superview is still being constructed.
     std::shared_ptr<UIView> superview() const;
-    UIView* superviewPointer() const { return superview_; }
+    UIView* superviewPointer() const { return superview_.get(); }
     const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
     // The window at the top of the view's tree, or nullptr.
     std::shared_ptr<UIWindow> window() const;
@@ -178,12 +178,20 @@ public:
     void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
 
+    // ---- editing
+    // Makes the first responder resign when it is this view or lies inside it; with
+    // force, it resigns even when its delegate would keep it. True when none is left.
+    bool endEditing(bool force);
+    // True while endEditing(true) makes a responder resign (text inputs then skip
+    // their should-end question).
+    static bool isEndingEditingByForce();
+
     // ---- responder chain: the owning controller, else the superview
     std::shared_ptr<UIResponder> nextResponder() const override;
     // The controller whose view this is (set by the controller).
     std::shared_ptr<UIViewController> viewController() const;
-    UIViewController* viewControllerPointer() const { return viewController_; }
-    void setViewController(UIViewController* vc) { viewController_ = vc; }
+    UIViewController* viewControllerPointer() const { return viewController_.get(); }
+    void setViewController(UIViewController* vc);
 
     // ---- animations (see UIViewAnimation.h for how they run)
     static void beginAnimationsContext(const std::string& animationID, const Value& context = {});
@@ -228,9 +236,9 @@ private:
     void setGeometry(const CGRect& newBounds, CGPoint newCenter);
 
     std::shared_ptr<CALayer> layer_;
-    UIView* superview_ = nullptr;  // the superview owns this view and clears the link when it goes
+    WeakRef<UIView> superview_;  // the superview owns this view; reads null once it is gone
     std::vector<std::shared_ptr<UIView>> subviews_;
-    UIViewController* viewController_ = nullptr;  // cleared by the controller when it lets the view go
+    WeakRef<UIViewController> viewController_;  // cleared by the controller when it lets the view go
     std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
     std::shared_ptr<UIColor> backgroundColor_;
     UIViewContentMode contentMode_ = UIViewContentModeScaleToFill;

@@ -8,6 +8,8 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UITabBarController.h"
+#include "Platform/UIKit/UITabBarItem.h"
 #include "Platform/UIKit/UIWindow.h"
 
 QD_REGISTER_CLASS(UIViewController, b) {
@@ -153,6 +155,19 @@ std::shared_ptr<UINavigationController> UIViewController::navigationController()
         if (auto nav = std::dynamic_pointer_cast<UINavigationController>(p)) return nav;
     return nullptr;
 }
+
+std::shared_ptr<UITabBarController> UIViewController::tabBarController() const {
+    for (auto p = parent_.lock(); p; p = p->parent_.lock())
+        if (auto tabs = std::dynamic_pointer_cast<UITabBarController>(p)) return tabs;
+    return nullptr;
+}
+
+std::shared_ptr<UITabBarItem> UIViewController::tabBarItem() {
+    if (!tabBarItem_) tabBarItem_ = std::make_shared<UITabBarItem>(title_, nullptr, 0);
+    return tabBarItem_;
+}
+
+void UIViewController::setTabBarItem(std::shared_ptr<UITabBarItem> item) { tabBarItem_ = std::move(item); }
 
 // ---------------------------------------------------------------- containment
 

@@ -22,6 +22,8 @@
 
 class UINavigationController;
 class UINavigationItem;
+class UITabBarController;
+class UITabBarItem;
 class UIWindow;
 
 enum UIModalPresentationStyle {
@@ -90,6 +92,21 @@ public:
     std::shared_ptr<UINavigationItem> navigationItem();
     // The nearest platform navigation controller among the parents.
     std::shared_ptr<UINavigationController> navigationController() const;
+    // The nearest tab bar controller among the parents.
+    std::shared_ptr<UITabBarController> tabBarController() const;
+    // The item that stands for this controller in a tab bar (made on first use with the title).
+    std::shared_ptr<UITabBarItem> tabBarItem();
+    void setTabBarItem(std::shared_ptr<UITabBarItem> item);
+    bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
+    void setHidesBottomBarWhenPushed(bool h) { hidesBottomBarWhenPushed_ = h; }
+    // The size a popover gives this controller's view unless told otherwise.
+    CGSize contentSizeForViewInPopover() const { return contentSizeForViewInPopover_; }
+    void setContentSizeForViewInPopover(CGSize s) { contentSizeForViewInPopover_ = s; }
+
+    // ---- editing
+    bool isEditing() const { return editing_; }
+    void setEditing(bool e) { setEditingAnimated(e, false); }
+    virtual void setEditingAnimated(bool editing, bool animated) { editing_ = editing; }
     bool wantsFullScreenLayout() const { return wantsFullScreenLayout_; }
     void setWantsFullScreenLayout(bool w) { wantsFullScreenLayout_ = w; }
 
@@ -135,6 +152,10 @@ private:
     std::shared_ptr<UIView> view_;
     std::string title_;
     std::shared_ptr<UINavigationItem> navigationItem_;
+    std::shared_ptr<UITabBarItem> tabBarItem_;
+    bool hidesBottomBarWhenPushed_ = false;
+    bool editing_ = false;
+    CGSize contentSizeForViewInPopover_{320, 1100};
     bool wantsFullScreenLayout_ = false;
     std::vector<std::shared_ptr<UIViewController>> children_;
     std::weak_ptr<UIViewController> parent_;

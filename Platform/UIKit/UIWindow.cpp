@@ -105,6 +105,12 @@ void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& co
     if (visible) controller->endAppearanceTransition();
 }
 
+std::shared_ptr<UIResponder> UIWindow::firstResponder() const {
+    auto fr = UIResponder::currentFirstResponder();
+    auto v = std::dynamic_pointer_cast<UIView>(fr);
+    return v && v->isDescendantOfView(this) ? fr : nullptr;
+}
+
 std::shared_ptr<UIResponder> UIWindow::nextResponder() const { return UIApplication::sharedApplication(); }
 
 void UIWindow::sendEvent(UIEvent* event) {

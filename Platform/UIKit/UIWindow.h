@@ -48,6 +48,9 @@ public:
     // Places the root view and every presented view again (after a rotation).
     void layoutRootLevelViews();
 
+    // The first responder when it is this window or lies in it, else null.
+    std::shared_ptr<UIResponder> firstResponder() const;
+
     // Delivers the touches of the event that belong to this window.
     virtual void sendEvent(UIEvent* event);
     std::shared_ptr<UIResponder> nextResponder() const override;

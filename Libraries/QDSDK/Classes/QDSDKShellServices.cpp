@@ -12,6 +12,7 @@ struct Services {
     QDSDKShellServices::IdentifierSource deviceIdentifier;
     QDSDKShellServices::Action fetchDeviceId;
     QDSDKShellServices::Action reactivate;
+    QDSDKShellServices::PushDeviceUpdater pushUpdate;
 };
 
 Services& services() {
@@ -45,6 +46,10 @@ void QDSDKShellServices::setGlobalDeviceIdentifierSource(IdentifierSource source
 void QDSDKShellServices::setDeviceIdFetcher(Action fetcher) { put(&Services::fetchDeviceId, std::move(fetcher)); }
 void QDSDKShellServices::setSessionReactivator(Action reactivator) { put(&Services::reactivate, std::move(reactivator)); }
 
+void QDSDKShellServices::setPushDeviceUpdater(PushDeviceUpdater updater) {
+    put(&Services::pushUpdate, std::move(updater));
+}
+
 void QDSDKShellServices::reset() {
     put(&Services::channel, ChannelHandler());
     put(&Services::account, AccountHandler());
@@ -52,6 +57,7 @@ void QDSDKShellServices::reset() {
     put(&Services::deviceIdentifier, IdentifierSource());
     put(&Services::fetchDeviceId, Action());
     put(&Services::reactivate, Action());
+    put(&Services::pushUpdate, PushDeviceUpdater());
 }
 
 void QDSDKShellServices::trackingChannelChanged(const std::optional<std::string>& channel) {
@@ -81,4 +87,8 @@ bool QDSDKShellServices::reactivateSession() {
     if (!f) return false;
     f();
     return true;
+}
+
+void QDSDKShellServices::updatePushDevice(const std::optional<std::string>& userName) {
+    if (auto f = get(&Services::pushUpdate)) f(userName);
 }

@@ -1,6 +1,6 @@
 // The services of the application shell that the service client calls: usage
 // tracking, the push center's device id, the device identifier and the device-id
-// fetch, and the silent re-login of the session. The shell stands above this
+// fetch, the push registration's user, and the silent re-login of the session. The shell stands above this
 // library, so it installs them here at start-up; until it does, each one answers
 // as a device without that service would (nothing tracked, no device id, no
 // re-login).
@@ -19,6 +19,8 @@ public:
     // A stored identifier, or nullopt.
     using IdentifierSource = std::function<std::optional<std::string>()>;
     using Action = std::function<void()>;
+    // The push center's device update for a user name (nullopt: no stored user).
+    using PushDeviceUpdater = std::function<void(const std::optional<std::string>&)>;
 
     static void setTrackingChannelHandler(ChannelHandler handler);
     static void setUserAccountHandler(AccountHandler handler);
@@ -30,6 +32,8 @@ public:
     static void setDeviceIdFetcher(Action fetcher);
     // The session's silent re-login, started when a call reports an expired session.
     static void setSessionReactivator(Action reactivator);
+    // Registers the device for pushes to the user (called after every login and logout).
+    static void setPushDeviceUpdater(PushDeviceUpdater updater);
     // Forgets every installed service (tests).
     static void reset();
 
@@ -41,4 +45,5 @@ public:
     static void fetchDeviceId();
     // YES when a re-login was started (a reactivator is installed).
     static bool reactivateSession();
+    static void updatePushDevice(const std::optional<std::string>& userName);
 };

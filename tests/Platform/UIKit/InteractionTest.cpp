@@ -26,6 +26,18 @@ public:
     void swiped(std::shared_ptr<NSObject>) { ++calls["swiped:"]; }
 };
 
+// A panel that makes itself the target of a button it does not own, while it is
+// being constructed (before any shared owner exists).
+class Panel : public UIView {
+    QD_CLASS(Panel, UIView)
+public:
+    explicit Panel(const std::shared_ptr<UIButton>& button) {
+        button->addTargetActionForControlEvents(this, "pressed:", UIControlEventTouchUpInside);
+    }
+    int presses = 0;
+    void pressed(std::shared_ptr<NSObject>) { ++presses; }
+};
+
 class InteractionTest : public UIKitTest {
 protected:
     void SetUp() override {
@@ -49,6 +61,58 @@ QD_REGISTER_CLASS(ActionTarget, b) {
     b.selector("upOutside", &ActionTarget::upOutside);
     b.selector("down:forEvent:", &ActionTarget::down);
     b.selector("swiped:", &ActionTarget::swiped);
+}
+
+QD_REGISTER_CLASS(Panel, b) { b.selector("pressed:", &Panel::pressed); }
+
+TEST_F(InteractionTest, ControlsAndRecognizersSendNothingToTargetsThatAreGone) {
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(100, 100, 80, 40));
+    window->addSubview(button);
+
+    // A target added from its own constructor works while it lives...
+    auto panel = std::make_shared<Panel>(button);
+    ASSERT_TRUE(UITouchInjector::tap(button));
+    EXPECT_EQ(panel->presses, 1);
+    // ...and is never called once it is destroyed.
+    panel.reset();
+    ASSERT_TRUE(UITouchInjector::tap(button));
+    EXPECT_TRUE(button->allTargets().empty());
+
+    // A target that was never shared-owned but destroyed before the first tap.
+    {
+        auto gone = std::make_shared<Panel>(button);
+        gone.reset();
+    }
+    ASSERT_TRUE(UITouchInjector::tap(button));
+
+    // The same for a shared-owned target and for a recognizer's target.
+    auto shortLived = std::make_shared<ActionTarget>();
+    button->addTargetActionForControlEvents(shortLived.get(), "pressed:", UIControlEventTouchUpInside);
+    auto tap = std::make_shared<UITapGestureRecognizer>(shortLived.get(), "swiped:");
+    auto area = std::make_shared<UIView>(CGRectMake(300, 300, 100, 100));
+    area->addGestureRecognizer(tap);
+    window->addSubview(area);
+    shortLived.reset();
+    ASSERT_TRUE(UITouchInjector::tap(button));
+    ASSERT_TRUE(UITouchInjector::tap(area));
+    EXPECT_EQ(tap->state(), UIGestureRecognizerStatePossible);
+
+    // Back-links read null once their object is gone.
+    auto child = std::make_shared<UIView>(CGRectMake(0, 0, 10, 10));
+    {
+        auto parent = std::make_shared<UIView>(CGRectMake(0, 0, 50, 50));
+        parent->addSubview(child);
+        EXPECT_EQ(child->superview(), parent);
+        EXPECT_EQ(child->layer()->superlayer(), parent->layer());
+    }
+    EXPECT_EQ(child->superview(), nullptr);
+    EXPECT_EQ(child->superviewPointer(), nullptr);
+    EXPECT_EQ(child->layer()->superlayer(), nullptr);
+    EXPECT_EQ(tap->view(), area);
+    area->removeFromSuperview();
+    area.reset();
+    EXPECT_EQ(tap->view(), nullptr);
 }
 
 TEST_F(InteractionTest, TapOverAButtonInsideANonInteractiveViewDoesNotFire) {

@@ -1,0 +1,113 @@
+// The on-screen keyboard. It comes up when a text input becomes the first
+// responder and goes when the first responder stops taking text, posting the
+// platform's notifications: will-show (before the input's did-begin) and
+// will-hide, then did-show and did-hide once the animation's duration has passed on
+// the run loop's clock. Their user info carries the begin and end frames (screen
+// coordinates, as NSValue rectangles), the animation duration and curve, the
+// legacy bounds and centres.
+//
+// The keyboard stands at the bottom of the interface (turned with it), as high as
+// configured for the orientation, or as the input's input view instead of the
+// keys; an input accessory view adds its height on top. Both views are shown in
+// the keyboard's own window above the application's windows while the keyboard is
+// up, so they can be tapped. Moving from one text input to another keeps the
+// keyboard up (a new will-show only when the frame changes).
+//
+// Typing goes through here: tests and the application runner press keys with
+// typeText, pasteText, pressDeleteKey and pressReturnKey, which reach the first
+// responder as the platform's key input.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Platform/CoreGraphics/CGGeometry.h"
+#include "Platform/Runtime/NSObject.h"
+#include "Platform/UIKit/UITextInputTraits.h"
+#include "Platform/UIKit/UIView.h"
+
+class UIResponder;
+class UIWindow;
+
+inline constexpr const char* UIKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
+inline constexpr const char* UIKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
+inline constexpr const char* UIKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+inline constexpr const char* UIKeyboardDidHideNotification = "UIKeyboardDidHideNotification";
+inline constexpr const char* UIKeyboardFrameBeginUserInfoKey = "UIKeyboardFrameBeginUserInfoKey";
+inline constexpr const char* UIKeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
+inline constexpr const char* UIKeyboardAnimationDurationUserInfoKey = "UIKeyboardAnimationDurationUserInfoKey";
+inline constexpr const char* UIKeyboardAnimationCurveUserInfoKey = "UIKeyboardAnimationCurveUserInfoKey";
+inline constexpr const char* UIKeyboardBoundsUserInfoKey = "UIKeyboardBoundsUserInfoKey";
+inline constexpr const char* UIKeyboardCenterBeginUserInfoKey = "UIKeyboardCenterBeginUserInfoKey";
+inline constexpr const char* UIKeyboardCenterEndUserInfoKey = "UIKeyboardCenterEndUserInfoKey";
+
+class UIKeyboard : public NSObject {
+    QD_CLASS(UIKeyboard, NSObject)
+public:
+    static constexpr double kPortraitHeight = 264;
+    static constexpr double kLandscapeHeight = 352;
+    static constexpr double kAnimationDuration = 0.25;
+
+    static std::shared_ptr<UIKeyboard> sharedKeyboard();
+
+    // ---- configuration
+    double heightForPortrait() const { return portraitHeight_; }
+    double heightForLandscape() const { return landscapeHeight_; }
+    void setHeights(double portrait, double landscape);
+    double animationDuration() const { return duration_; }
+    void setAnimationDuration(double d);
+    UIViewAnimationCurve animationCurve() const { return curve_; }
+    void setAnimationCurve(UIViewAnimationCurve c) { curve_ = c; }
+
+    // ---- state
+    bool isVisible() const { return visible_; }
+    // In screen coordinates; empty while hidden.
+    CGRect frame() const { return visible_ ? frame_ : CGRectZero; }
+    // The frame the keyboard would have now for the first responder (screen coordinates).
+    CGRect frameForResponder(const UIResponder* responder) const;
+    // The first responder when it takes key input.
+    std::shared_ptr<UIResponder> activeInput() const;
+    // The window that shows the input view and accessory view while the keyboard is up.
+    const std::shared_ptr<UIWindow>& window() const { return window_; }
+
+    // ---- keys (false when nothing takes the key)
+    bool typeText(const std::string& text);
+    bool pasteText(const std::string& text);
+    bool pressDeleteKey();
+    // False also while the return key is disabled (see enablesReturnKeyAutomatically).
+    bool pressReturnKey();
+    // The key that lowers the keyboard: the first responder resigns.
+    bool pressDismissKey();
+
+    // ---- used by text inputs
+    // Call before a text input becomes the first responder in place of another, so
+    // that the other one resigning does not lower the keyboard.
+    void beginHandover() { handover_ = true; }
+    void endHandover() { handover_ = false; }
+    void inputDidBecomeFirstResponder(UIResponder* input);
+    void inputDidResignFirstResponder(UIResponder* input);
+    // The input's views changed while it is first responder.
+    void reloadInputViews();
+
+    // Lowers the keyboard without notifications and restores the configuration.
+    void resetForTesting();
+
+private:
+    void show(UIResponder* input);
+    void hide();
+    void post(const char* name, const CGRect& begin, const CGRect& end);
+    void placeViews(UIResponder* input);
+    CGRect interfaceRect(const UIResponder* responder, CGSize interfaceSize) const;
+
+    double portraitHeight_ = kPortraitHeight, landscapeHeight_ = kLandscapeHeight;
+    double duration_ = kAnimationDuration;
+    UIViewAnimationCurve curve_ = UIViewAnimationCurveEaseInOut;
+    bool visible_ = false;
+    bool handover_ = false;
+    CGRect frame_{}, interfaceFrame_{};
+    uint64_t generation_ = 0;
+    std::shared_ptr<UIWindow> window_;
+    std::shared_ptr<UIView> container_;
+    std::shared_ptr<UIView> keys_;
+    std::shared_ptr<UIView> shownInputView_, shownAccessoryView_;
+};

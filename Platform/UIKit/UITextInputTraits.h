@@ -1,0 +1,70 @@
+// What a text input asks of the keyboard: the kind of keys, the return key's
+// title, secure entry, capitalisation and correction. Text fields and text views
+// hold one each; the keyboard reads it from the first responder.
+#pragma once
+
+#include <string>
+
+enum UIKeyboardType {
+    UIKeyboardTypeDefault = 0,
+    UIKeyboardTypeASCIICapable = 1,
+    UIKeyboardTypeNumbersAndPunctuation = 2,
+    UIKeyboardTypeURL = 3,
+    UIKeyboardTypeNumberPad = 4,
+    UIKeyboardTypePhonePad = 5,
+    UIKeyboardTypeNamePhonePad = 6,
+    UIKeyboardTypeEmailAddress = 7,
+    UIKeyboardTypeDecimalPad = 8,
+};
+
+enum UIReturnKeyType {
+    UIReturnKeyDefault = 0,
+    UIReturnKeyGo = 1,
+    UIReturnKeyGoogle = 2,
+    UIReturnKeyJoin = 3,
+    UIReturnKeyNext = 4,
+    UIReturnKeyRoute = 5,
+    UIReturnKeySearch = 6,
+    UIReturnKeySend = 7,
+    UIReturnKeyYahoo = 8,
+    UIReturnKeyDone = 9,
+    UIReturnKeyEmergencyCall = 10,
+};
+
+enum UITextAutocapitalizationType {
+    UITextAutocapitalizationTypeNone = 0,
+    UITextAutocapitalizationTypeWords = 1,
+    UITextAutocapitalizationTypeSentences = 2,
+    UITextAutocapitalizationTypeAllCharacters = 3,
+};
+
+enum UITextAutocorrectionType {
+    UITextAutocorrectionTypeDefault = 0,
+    UITextAutocorrectionTypeNo = 1,
+    UITextAutocorrectionTypeYes = 2,
+};
+
+enum UIKeyboardAppearance { UIKeyboardAppearanceDefault = 0, UIKeyboardAppearanceAlert = 1 };
+
+struct UITextInputTraits {
+    UIKeyboardType keyboardType = UIKeyboardTypeDefault;
+    UIReturnKeyType returnKeyType = UIReturnKeyDefault;
+    UITextAutocapitalizationType autocapitalizationType = UITextAutocapitalizationTypeSentences;
+    UITextAutocorrectionType autocorrectionType = UITextAutocorrectionTypeDefault;
+    UIKeyboardAppearance keyboardAppearance = UIKeyboardAppearanceDefault;
+    // The return key is disabled while the input holds no text.
+    bool enablesReturnKeyAutomatically = false;
+    bool secureTextEntry = false;
+};
+
+// A view that takes typed text from the keyboard while it is the first responder.
+class UIKeyInput {
+public:
+    virtual ~UIKeyInput() = default;
+    virtual bool hasText() const = 0;
+    // Types text at the caret, as a key (or a paste) does; "\n" is the return key.
+    virtual void insertText(const std::string& text) = 0;
+    // The delete key: the selection, or the character before the caret.
+    virtual void deleteBackward() = 0;
+    virtual const UITextInputTraits& textInputTraits() const = 0;
+};

@@ -1,0 +1,156 @@
+#include "Platform/UIKit/UITextView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/Foundation/NSString.h"
+#include "Platform/UIKit/UITextEditing.h"
+#include "Platform/UIKit/UITouch.h"
+
+QD_REGISTER_CLASS(UITextView, b) {
+    b.property("text", &UITextView::text, &UITextView::setText);
+    b.property("editable", &UITextView::isEditable, &UITextView::setEditable);
+}
+
+UITextView::UITextView() : UITextView(CGRectZero) {}
+
+UITextView::UITextView(const CGRect& frame) : UIScrollView(frame) {
+    font_ = UIFont::systemFontOfSize(12);
+    textColor_ = UIColor::blackColor();
+    setBackgroundColor(UIColor::whiteColor());
+    updateContentSize();
+}
+
+void UITextView::setDelegate(WeakDelegate<UITextViewDelegate> d) {
+    UIScrollView::setDelegate(WeakDelegate<UIScrollViewDelegate>(d));
+    textDelegate_ = std::move(d);
+}
+
+void UITextView::setText(const std::string& text) {
+    text_ = text;
+    selection_ = NSMakeRange(UITextEditing::length(text_), 0);
+    updateContentSize();
+    setNeedsDisplay();
+}
+
+void UITextView::setFont(std::shared_ptr<UIFont> f) {
+    font_ = f ? std::move(f) : UIFont::systemFontOfSize(12);
+    updateContentSize();
+    setNeedsDisplay();
+}
+
+void UITextView::setEditable(bool e) {
+    editable_ = e;
+    if (!e && isFirstResponder()) resignFirstResponder();
+}
+
+void UITextView::setSelectedRange(NSRange range) { selection_ = UITextEditing::clampRange(text_, range); }
+
+double UITextView::textHeight() const {
+    double width = std::max(0.0, bounds().size.width - 2 * kTextInset);
+    double lines = 1;
+    if (!text_.empty() && width > 0) {
+        auto wrapped = TextMeasurer::shared().wrap(text_, *font_, width, UILineBreakModeWordWrap);
+        lines = std::max<double>(1, double(wrapped.size()));
+        // A line break at the very end starts a new, empty line.
+        if (text_.back() == '\n' && (wrapped.empty() || wrapped.back().end >= text_.size())) lines += 1;
+    }
+    return std::ceil(lines * font_->lineHeight()) + 2 * kTextInset;
+}
+
+void UITextView::updateContentSize() {
+    laidOutWidth_ = bounds().size.width;
+    setContentSize({bounds().size.width, textHeight()});
+}
+
+void UITextView::layoutSubviews() {
+    if (bounds().size.width != laidOutWidth_) updateContentSize();
+}
+
+void UITextView::scrollRangeToVisible(NSRange range) {
+    range = UITextEditing::clampRange(text_, range);
+    // The height of the text up to the range's start gives its line.
+    std::u16string units = NSString::toUTF16(text_);
+    std::string before = NSString::fromUTF16(units.substr(0, range.location));
+    double width = std::max(0.0, bounds().size.width - 2 * kTextInset);
+    double lines = before.empty() || width <= 0 ? 1 : double(TextMeasurer::shared().wrap(before, *font_, width, UILineBreakModeWordWrap).size());
+    double lineHeight = font_->lineHeight();
+    double top = kTextInset + std::max(0.0, lines - 1) * lineHeight;
+    scrollRectToVisibleAnimated(CGRectMake(0, top, bounds().size.width, lineHeight + kTextInset), false);
+}
+
+void UITextView::drawRect(const CGRect&) {
+    CGRect b = bounds();
+    CGRect r = CGRectMake(kTextInset, kTextInset, std::max<CGFloat>(0, b.size.width - 2 * kTextInset),
+                          std::max<CGFloat>(0, contentSize().height - 2 * kTextInset));
+    drawInRectWithFontLineBreakModeAlignment(text_, r, *font_, UILineBreakModeWordWrap, alignment_);
+}
+
+void UITextView::postNotification(const char* name) {
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(name, Value(weak_from_this().lock()));
+}
+
+bool UITextView::canBecomeFirstResponder() const { return editable_ && window(); }
+
+bool UITextView::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    if (!canBecomeFirstResponder()) return false;
+    auto keep = weak_from_this().lock();
+    if (auto* d = textDelegate_.get(); d && !d->textViewShouldBeginEditing(this)) return false;
+    auto keyboard = UIKeyboard::sharedKeyboard();
+    keyboard->beginHandover();
+    if (!UIScrollView::becomeFirstResponder()) {
+        keyboard->endHandover();
+        return false;
+    }
+    editing_ = true;
+    selection_ = NSMakeRange(UITextEditing::length(text_), 0);
+    keyboard->inputDidBecomeFirstResponder(this);
+    if (auto* d = textDelegate_.get()) d->textViewDidBeginEditing(this);
+    postNotification(UITextViewTextDidBeginEditingNotification);
+    return true;
+}
+
+bool UITextView::resignFirstResponder() {
+    if (!isFirstResponder()) return UIScrollView::resignFirstResponder();
+    auto keep = weak_from_this().lock();
+    if (auto* d = textDelegate_.get(); d && !UIView::isEndingEditingByForce() && !d->textViewShouldEndEditing(this))
+        return false;
+    if (!UIScrollView::resignFirstResponder()) return false;
+    editing_ = false;
+    UIKeyboard::sharedKeyboard()->inputDidResignFirstResponder(this);
+    if (auto* d = textDelegate_.get()) d->textViewDidEndEditing(this);
+    postNotification(UITextViewTextDidEndEditingNotification);
+    return true;
+}
+
+void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*) {
+    if (touches.empty() || editing_ || !editable_) return;
+    if (CGRectContainsPoint(bounds(), touches.front()->locationInView(this))) becomeFirstResponder();
+}
+
+void UITextView::replace(NSRange range, const std::string& replacement) {
+    range = UITextEditing::clampRange(text_, range);
+    auto keep = weak_from_this().lock();
+    if (auto* d = textDelegate_.get(); d && !d->textViewShouldChangeTextInRangeReplacementText(this, range, replacement))
+        return;
+    text_ = UITextEditing::replaceRange(text_, range, replacement);
+    selection_ = UITextEditing::clampRange(text_, NSMakeRange(range.location + UITextEditing::length(replacement), 0));
+    updateContentSize();
+    setNeedsDisplay();
+    if (auto* d = textDelegate_.get()) d->textViewDidChange(this);
+    postNotification(UITextViewTextDidChangeNotification);
+}
+
+void UITextView::insertText(const std::string& text) {
+    if (editing_) replace(selection_, text);
+}
+
+void UITextView::deleteBackward() {
+    if (!editing_) return;
+    NSRange r = UITextEditing::rangeForDeleteBackward(text_, selection_);
+    if (r.length > 0) replace(r, "");
+}

@@ -1,0 +1,3 @@
+#include "Platform/UIKit/UITransitionView.h"
+
+QD_IMPLEMENT_CLASS(UITransitionView)

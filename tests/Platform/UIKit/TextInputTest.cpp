@@ -1,0 +1,313 @@
+#include <string>
+#include <vector>
+
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/UIKit/GrowingTextView.h"
+#include "Platform/UIKit/NSValue.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITextView.h"
+#include "Platform/UIKit/UITouchInjector.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "UIKitTestSupport.h"
+
+namespace {
+
+// One log for the keyboard's notifications and the inputs' delegate messages, in order.
+struct Log {
+    std::vector<std::string> events;
+    std::vector<CGRect> endFrames;
+};
+
+class FieldDelegate : public NSObject, public UITextFieldDelegate {
+public:
+    explicit FieldDelegate(Log& log) : log(log) {}
+    Log& log;
+    bool refuseDigits = false, allowEnd = true, allowClear = true, allowReturn = true;
+    bool textFieldShouldBeginEditing(UITextField*) override { return log.events.push_back("shouldBegin"), true; }
+    void textFieldDidBeginEditing(UITextField* f) override { log.events.push_back("didBegin:" + std::to_string(f->tag())); }
+    bool textFieldShouldEndEditing(UITextField*) override { return allowEnd; }
+    void textFieldDidEndEditing(UITextField* f) override { log.events.push_back("didEnd:" + std::to_string(f->tag())); }
+    bool textFieldShouldChangeCharactersInRangeReplacementString(UITextField*, NSRange, const std::string& s) override {
+        return !(refuseDigits && s.find_first_of("0123456789") != std::string::npos);
+    }
+    bool textFieldShouldClear(UITextField*) override { return log.events.push_back("shouldClear"), allowClear; }
+    bool textFieldShouldReturn(UITextField*) override { return log.events.push_back("shouldReturn"), allowReturn; }
+};
+
+class TextInputTest : public UIKitTest {
+protected:
+    void SetUp() override {
+        UIKitTest::SetUp();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        auto center = NSNotificationCenter::defaultCenter();
+        for (const char* name : {UIKeyboardWillShowNotification, UIKeyboardDidShowNotification,
+                                 UIKeyboardWillHideNotification, UIKeyboardDidHideNotification})
+            tokens.push_back(center->addObserverForNameObjectUsingBlock(name, {}, [this, name](auto& n) {
+                log.events.push_back(std::string(name).substr(10, std::string(name).size() - 22));
+                log.endFrames.push_back(NSValue::rectFromValue(n->userInfo()[UIKeyboardFrameEndUserInfoKey]));
+            }));
+        tokens.push_back(center->addObserverForNameObjectUsingBlock(UITextFieldTextDidChangeNotification, {},
+                                                                     [this](auto&) { ++changes; }));
+        delegate = std::make_shared<FieldDelegate>(log);
+        field = makeField(1, CGRectMake(100, 100, 200, 30));
+        other = makeField(2, CGRectMake(100, 200, 200, 30));
+    }
+    void TearDown() override {
+        for (auto& t : tokens) NSNotificationCenter::defaultCenter()->removeObserver(t);
+        window->setHidden(true);
+        UIKitTest::TearDown();
+    }
+    std::shared_ptr<UITextField> makeField(int tag, const CGRect& frame) {
+        auto f = std::make_shared<UITextField>(frame);
+        f->setTag(tag);
+        f->setDelegate(delegate);
+        window->addSubview(f);
+        return f;
+    }
+    UIKeyboard& keyboard() { return *UIKeyboard::sharedKeyboard(); }
+
+    Log log;
+    int changes = 0;
+    std::vector<std::shared_ptr<NSObject>> tokens;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<FieldDelegate> delegate;
+    std::shared_ptr<UITextField> field, other;
+};
+
+}  // namespace
+
+TEST_F(TextInputTest, BecomingFirstResponderShowsTheKeyboardBeforeDidBeginAndHidesItAfterDidEnd) {
+    keyboard().setHeights(300, 400);
+    ASSERT_TRUE(UITouchInjector::tap(field));
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(window->firstResponder(), field);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"shouldBegin", "WillShow", "didBegin:1"}));
+    EXPECT_EQ(log.endFrames.front(), CGRectMake(0, 724, 768, 300));
+    EXPECT_TRUE(keyboard().isVisible());
+    advance(0.3);
+    EXPECT_EQ(log.events.back(), "DidShow");
+
+    // Moving to another field keeps the keyboard up.
+    log.events.clear();
+    ASSERT_TRUE(other->becomeFirstResponder());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"shouldBegin", "didEnd:1", "didBegin:2"}));
+
+    // An accessory view rises with the keyboard: a new will-show with the taller frame.
+    log.events.clear();
+    auto bar = std::make_shared<UIButton>(CGRectMake(0, 0, 100, 44));
+    int barTaps = 0;
+    bar->addActionForControlEvents([&](UIControl*, UIEvent*) { ++barTaps; }, UIControlEventTouchUpInside);
+    field->setInputAccessoryView(bar);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"shouldBegin", "didEnd:2", "WillShow", "didBegin:1"}));
+    EXPECT_EQ(log.endFrames.back(), CGRectMake(0, 680, 768, 344));
+    EXPECT_EQ(bar->window(), keyboard().window());
+    EXPECT_EQ(bar->frame().size.width, 768);
+    ASSERT_TRUE(UITouchInjector::tap(bar));
+    EXPECT_EQ(barTaps, 1);
+
+    // Resigning: the keyboard goes, then did-end.
+    log.events.clear();
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"WillHide", "didEnd:1"}));
+    EXPECT_FALSE(keyboard().isVisible());
+    EXPECT_EQ(bar->superview(), nullptr);
+    advance(0.3);
+    EXPECT_EQ(log.events.back(), "DidHide");
+    EXPECT_EQ(window->firstResponder(), nullptr);
+
+    // An input view replaces the keys.
+    field->setInputAccessoryView(nullptr);
+    field->setInputView(std::make_shared<UIView>(CGRectMake(0, 0, 10, 216)));
+    log.endFrames.clear();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(log.endFrames.back(), CGRectMake(0, 808, 768, 216));
+}
+
+TEST_F(TextInputTest, KeyboardFrameIsInScreenCoordinatesInLandscape) {
+    auto controller = std::make_shared<UIViewController>();
+    UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeRight);
+    window->setRootViewController(controller);
+    auto f = std::make_shared<UITextField>(CGRectMake(10, 10, 100, 30));
+    controller->view()->addSubview(f);
+    ASSERT_TRUE(f->becomeFirstResponder());
+    CGRect screen = keyboard().frame();
+    EXPECT_EQ(screen.size, CGSizeMake(352, 1024));
+    // In the interface (the root view's space) it lies along the bottom edge.
+    CGRect inView = controller->view()->convertRectFromView(screen, nullptr);
+    EXPECT_EQ(CGRectIntegral(inView), CGRectMake(0, 768 - 20 - 352, 1024, 352));
+    f->resignFirstResponder();
+    window->setRootViewController(nullptr);
+}
+
+TEST_F(TextInputTest, DelegateFiltersKeysAndPastesAndTheCaretMoves) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    delegate->refuseDigits = true;
+    keyboard().typeText("ab1c");
+    EXPECT_EQ(field->text(), "abc");
+    EXPECT_EQ(changes, 3);
+    keyboard().pasteText("12x");  // refused as a whole
+    EXPECT_EQ(field->text(), "abc");
+    keyboard().pasteText("xy");
+    EXPECT_EQ(field->text(), "abcxy");
+    EXPECT_EQ(field->selectedRange(), NSMakeRange(5, 0));
+
+    // Typing at a caret in the middle, deleting, and an emoji as one character.
+    delegate->refuseDigits = false;
+    field->setSelectedRange(NSMakeRange(1, 0));
+    keyboard().typeText("😀");
+    EXPECT_EQ(field->text(), "a😀bcxy");
+    EXPECT_EQ(field->selectedRange(), NSMakeRange(3, 0));
+    keyboard().pressDeleteKey();
+    EXPECT_EQ(field->text(), "abcxy");
+    field->setSelectedRange(NSMakeRange(3, 2));
+    keyboard().pressDeleteKey();
+    EXPECT_EQ(field->text(), "abc");
+    // Setting the text from code tells nobody and puts the caret at the end.
+    int before = changes;
+    field->setText("12");
+    EXPECT_EQ(changes, before);
+    EXPECT_EQ(field->selectedRange(), NSMakeRange(2, 0));
+    // Nothing types into a field that is not editing.
+    field->resignFirstResponder();
+    EXPECT_FALSE(keyboard().typeText("z"));
+    field->insertText("z");
+    EXPECT_EQ(field->text(), "12");
+}
+
+TEST_F(TextInputTest, ReturnKeyClearButtonAndEndingEditing) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->setEnablesReturnKeyAutomatically(true);
+    log.events.clear();
+    EXPECT_FALSE(keyboard().pressReturnKey());  // disabled while empty
+    keyboard().typeText("ok");
+    EXPECT_TRUE(keyboard().pressReturnKey());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"shouldReturn"}));
+    EXPECT_TRUE(field->isFirstResponder());  // nobody listens to the end-on-exit event
+    int exits = 0;
+    field->addActionForControlEvents([&](UIControl*, UIEvent*) { ++exits; }, UIControlEventEditingDidEndOnExit);
+    delegate->allowReturn = false;
+    keyboard().pressReturnKey();
+    EXPECT_TRUE(field->isFirstResponder());
+    delegate->allowReturn = true;
+    keyboard().pressReturnKey();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "ok");
+
+    // The clear button shows while editing with text, and asks first.
+    field->setClearButtonMode(UITextFieldViewModeWhileEditing);
+    field->layoutIfNeeded();
+    EXPECT_EQ(field->clearButton()->superview(), nullptr);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->layoutIfNeeded();
+    ASSERT_EQ(field->clearButton()->superview(), field);
+    delegate->allowClear = false;
+    ASSERT_TRUE(UITouchInjector::tap(field->clearButton()));
+    EXPECT_EQ(field->text(), "ok");
+    delegate->allowClear = true;
+    ASSERT_TRUE(UITouchInjector::tap(field->clearButton()));
+    EXPECT_EQ(field->text(), "");
+
+    // A delegate may keep the field editing, except when ending is forced.
+    delegate->allowEnd = false;
+    EXPECT_FALSE(window->endEditing(false));
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(other->endEditing(true));  // the first responder is not inside it
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(window->endEditing(true));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(keyboard().isVisible());
+
+    // A field that is disabled, refused by its delegate or outside a window does not begin.
+    field->setEnabled(false);
+    EXPECT_FALSE(field->becomeFirstResponder());
+    auto loose = std::make_shared<UITextField>(CGRectMake(0, 0, 10, 10));
+    EXPECT_FALSE(loose->becomeFirstResponder());
+}
+
+TEST_F(TextInputTest, TextRectanglesLeaveRoomForBorderSideViewsAndClearButton) {
+    auto f = std::make_shared<UITextField>(CGRectMake(0, 0, 200, 30));
+    EXPECT_EQ(f->textRectForBounds(f->bounds()), CGRectMake(0, 0, 200, 30));
+    f->setBorderStyle(UITextBorderStyleRoundedRect);
+    EXPECT_EQ(f->textRectForBounds(f->bounds()), CGRectMake(8, 0, 184, 30));
+    f->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 20, 10)));
+    f->setLeftViewMode(UITextFieldViewModeAlways);
+    EXPECT_EQ(f->textRectForBounds(f->bounds()), CGRectMake(20, 0, 172, 30));
+    f->layoutIfNeeded();
+    EXPECT_EQ(f->leftView()->frame(), CGRectMake(0, 10, 20, 10));
+    f->setText("x");
+    f->setClearButtonMode(UITextFieldViewModeAlways);
+    EXPECT_EQ(f->clearButtonRectForBounds(f->bounds()), CGRectMake(169, 5, 19, 19));
+    EXPECT_EQ(f->textRectForBounds(f->bounds()), CGRectMake(20, 0, 149, 30));
+}
+
+TEST_F(TextInputTest, TextViewEditsLinesAndGrowsItsContent) {
+    struct Delegate : NSObject, UITextViewDelegate {
+        int changes = 0;
+        bool refuseNewline = false;
+        std::vector<std::string> sent;
+        bool textViewShouldChangeTextInRangeReplacementText(UITextView* tv, NSRange, const std::string& t) override {
+            if (refuseNewline && t == "\n") {
+                sent.push_back(tv->text());
+                tv->setText("");
+                return false;
+            }
+            return true;
+        }
+        void textViewDidChange(UITextView*) override { ++changes; }
+    };
+    auto d = std::make_shared<Delegate>();
+    auto tv = std::make_shared<UITextView>(CGRectMake(0, 0, 216, 100));
+    tv->setFont(UIFont::systemFontOfSize(10));
+    tv->setDelegate(d);
+    window->addSubview(tv);
+    EXPECT_EQ(tv->contentSize().height, 12 + 16);
+    ASSERT_TRUE(tv->becomeFirstResponder());
+    keyboard().typeText("one\ntwo");
+    EXPECT_EQ(tv->text(), "one\ntwo");
+    EXPECT_EQ(d->changes, 7);
+    EXPECT_EQ(tv->contentSize().height, 24 + 16);
+    // 40 narrow characters of 5 points wrap at 200 points.
+    tv->setText(std::string(80, 'x'));
+    EXPECT_EQ(tv->contentSize().height, 24 + 16);
+
+    d->refuseNewline = true;
+    tv->setText("hello");
+    keyboard().pressReturnKey();
+    EXPECT_EQ(d->sent, (std::vector<std::string>{"hello"}));
+    EXPECT_EQ(tv->text(), "");
+
+    tv->setEditable(false);
+    EXPECT_FALSE(tv->isFirstResponder());
+    EXPECT_FALSE(tv->becomeFirstResponder());
+}
+
+TEST_F(TextInputTest, GrowingTextViewAnnouncesEachNewHeightWithinItsLineLimits) {
+    struct Delegate : NSObject, GrowingTextViewDelegate {
+        std::vector<std::string> events;
+        GrowingTextView* view = nullptr;
+        void growingTextViewWillChangeHeight(GrowingTextView* v, double h) override {
+            events.push_back("will " + std::to_string(int(h)) + " from " + std::to_string(int(v->frame().size.height)));
+        }
+        void growingTextViewDidChangeHeight(GrowingTextView*, double h) override {
+            events.push_back("did " + std::to_string(int(h)));
+        }
+    };
+    auto d = std::make_shared<Delegate>();
+    auto growing = std::make_shared<GrowingTextView>(CGRectMake(0, 100, 216, 28));
+    growing->setFont(UIFont::systemFontOfSize(10));
+    growing->setDelegate(d);
+    window->addSubview(growing);
+    ASSERT_TRUE(growing->becomeFirstResponder());
+    keyboard().typeText("a\nb\nc\nd");
+    EXPECT_EQ(d->events, (std::vector<std::string>{"will 40 from 28", "did 40", "will 52 from 40", "did 52"}));
+    EXPECT_EQ(growing->frame(), CGRectMake(0, 100, 216, 52));  // three lines at most
+    EXPECT_TRUE(growing->textView()->isScrollEnabled());
+    growing->setText("");
+    EXPECT_EQ(growing->frame().size.height, 28);
+}
