@@ -3,11 +3,11 @@
 // the check code and no delivery options. checkCodeUrl is the answer's "extInfo" →
 // "checkCode", set before the delegates hear that the load finished.
 //
-// The purchase (the order screens' QDCreateTradeInfo) is read by the names of its
-// registered properties: selectedAddressId, itemId, skuId, quantity and extraProperties
-// (its "swarmKey" entry is the group-buy key).
+// The purchase is the order screens' QDCreateTradeInfo, which lives above this library:
+// the screen hands over the values the check code needs as a CreateOrderData.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +18,15 @@
 class QDCheckCodeModel : public QDSDKRequestModel {
     QD_CLASS(QDCheckCodeModel, QDSDKRequestModel)
 public:
+    struct CreateOrderData {
+        std::optional<std::string> selectedAddressId;  // the chosen delivery address, if any
+        std::optional<std::string> itemId, skuId;
+        int32_t quantity = 0;
+        std::optional<std::string> swarmKey;  // the "swarmKey" extra property: the group-buy key
+    };
+
     QDCheckCodeModel() = default;
-    explicit QDCheckCodeModel(std::shared_ptr<NSObject> createOrderData);
+    explicit QDCheckCodeModel(CreateOrderData createOrderData);
     ~QDCheckCodeModel() override;
 
     // Drops the previous request (without a report) and sends a new one.
@@ -27,14 +34,14 @@ public:
     void loadMore(unsigned cachePolicy, bool more) override { reloadCheckCode(); }
     void requestDidFinishLoad(const std::shared_ptr<NSObject>& request) override;
 
-    const std::shared_ptr<NSObject>& createOrderData() const { return createOrderData_; }
-    void setCreateOrderData(std::shared_ptr<NSObject> data) { createOrderData_ = std::move(data); }
+    const CreateOrderData& createOrderData() const { return createOrderData_; }
+    void setCreateOrderData(CreateOrderData data) { createOrderData_ = std::move(data); }
     const std::optional<std::string>& checkCodeUrl() const { return checkCodeUrl_; }
     void setCheckCodeUrl(std::optional<std::string> url) { checkCodeUrl_ = std::move(url); }
     const std::shared_ptr<KAPIQueryTradeBuyRequest>& checkCodeRequest() const { return request_; }
 
 private:
-    std::shared_ptr<NSObject> createOrderData_;
+    CreateOrderData createOrderData_;
     std::optional<std::string> checkCodeUrl_;
     std::shared_ptr<KAPIQueryTradeBuyRequest> request_;
 };

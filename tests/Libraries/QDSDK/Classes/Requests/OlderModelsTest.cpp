@@ -61,20 +61,10 @@ public:
     void finished(std::shared_ptr<NSObject>) { events().push_back("action:finished"); }
 };
 
-// The order screens' purchase, read by property name.
-class TestPurchase : public NSObject {
-    QD_CLASS(TestPurchase, NSObject)
-public:
-    std::optional<std::string> selectedAddressId, itemId, skuId;
-    int32_t quantity = 0;
-    Value extraProperties;
-};
-
 }  // namespace
 
 QD_PROPERTIES(QDUserInfoModel, nick, fields)
 QD_REGISTER_CLASS(ActionListener, b) { b.selector("finished:", &ActionListener::finished); }
-QD_PROPERTIES(TestPurchase, selectedAddressId, itemId, skuId, quantity, extraProperties)
 
 namespace {
 
@@ -397,11 +387,11 @@ TEST_F(OlderModels, SkuPromotionsAndCheckCodes) {
     serveInTurn("kapi.trade.queryTradeBuy",
                 {R"({"ret":["SUCCESS::ok"],"data":{"extInfo":{"checkCode":"http://code/1.png"}}})",
                  R"({"ret":["SUCCESS::ok"],"data":{"extInfo":{"checkCode":"http://code/2.png"}}})"});
-    auto purchase = std::make_shared<TestPurchase>();
-    purchase->itemId = "11";
-    purchase->skuId = "s9";
-    purchase->quantity = 2;
-    purchase->extraProperties = Value::dictionary({{"swarmKey", "sk"}});
+    QDCheckCodeModel::CreateOrderData purchase;
+    purchase.itemId = "11";
+    purchase.skuId = "s9";
+    purchase.quantity = 2;
+    purchase.swarmKey = "sk";
     auto model = std::make_shared<QDCheckCodeModel>(purchase);
     model->addDelegate(listener);
     struct UrlAtFinish : ModelDelegate {
@@ -415,8 +405,9 @@ TEST_F(OlderModels, SkuPromotionsAndCheckCodes) {
     ASSERT_TRUE(load([&] { model->loadMore(URLRequestCachePolicyDefault, false); }));
     EXPECT_EQ(lastGatewayData(), json(R"({"itemId":"11","address":"default","includeCheckCode":"true","includeDeliver":"false",)"
                                       R"("quantity":"2","skuId":"s9","tgKey":"sk","sid":"sid-77"})"));
-    purchase->selectedAddressId = "a7";
-    purchase->extraProperties = Value();
+    purchase.selectedAddressId = "a7";
+    purchase.swarmKey.reset();
+    model->setCreateOrderData(purchase);
     ASSERT_TRUE(load([&] { model->reloadCheckCode(); }));
     EXPECT_EQ(lastGatewayData(), json(R"({"itemId":"11","address":"a7","includeCheckCode":"true","includeDeliver":"false",)"
                                       R"("quantity":"2","skuId":"s9","sid":"sid-77"})"));
