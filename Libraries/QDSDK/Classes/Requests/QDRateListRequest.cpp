@@ -1,8 +1,5 @@
 #include "QDRateListRequest.h"
 
-#include "QDRequestAnswers.h"
-#include "Platform/Network/HTTPRequest.h"
-#include "Platform/Runtime/JSON.h"
 #include "Platform/Storage/Configuration.h"
 
 QD_REGISTER_CLASS(QDRateListRequest, b) {
@@ -19,10 +16,7 @@ std::string numberText(const std::shared_ptr<NSDecimalNumber>& number) { return 
 
 }  // namespace
 
-QDRateListRequest::QDRateListRequest() {
-    mutableParams().clear();
-    setUsePOST(false);
-}
+QDRateListRequest::QDRateListRequest() { setUsePOST(false); }
 
 Dictionary QDRateListRequest::dataForRequest() {
     Dictionary& params = mutableParams();
@@ -42,16 +36,4 @@ std::string QDRateListRequest::urlForRequest() {
 std::string QDRateListRequest::jsonPartOfPage(const std::string& text) {
     size_t brace = text.find('{');
     return brace == std::string::npos ? text : text.substr(brace);
-}
-
-void QDRateListRequest::requestFinished(const std::shared_ptr<HTTPRequest>& request) {
-    auto keep = self<QDRateListRequest>();
-    auto parsed = JSON::parse(jsonPartOfPage(request->responseString().value_or(std::string())));
-    if (!parsed) {
-        setResponseError(QDRequestAnswers::unreadableAnswerError(*request));
-        reportFailure();
-        return;
-    }
-    setResponseJSON(parsed.value());
-    reportSuccess();
 }

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "Libraries/QDSDK/Classes/VOXRequest.h"
+#include "QDJSONPageRequest.h"
 #include "Platform/Foundation/NSDecimalNumber.h"
 
-class QDRateListRequest : public VOXRequest {
-    QD_CLASS(QDRateListRequest, VOXRequest)
+class QDRateListRequest : public QDJSONPageRequest {
+    QD_CLASS(QDRateListRequest, QDJSONPageRequest)
 public:
     // GET, showContent YES, isMore NO, no parameters of the open platform.
     QDRateListRequest();
@@ -21,7 +21,6 @@ public:
     // The six parameters, which it answers (unsigned).
     Dictionary dataForRequest() override;
     std::string urlForRequest() override;
-    void requestFinished(const std::shared_ptr<HTTPRequest>& request) override;
 
     // The answer text from its first "{" on (whole without one).
     static std::string jsonPartOfPage(const std::string& text);
@@ -36,6 +35,9 @@ public:
     void setPage(int32_t value) { page_ = value; }
     bool isMore() const { return isMore_; }
     void setIsMore(bool value) { isMore_ = value; }
+
+protected:
+    std::string jsonTextOfAnswer(const std::string& text) const override { return jsonPartOfPage(text); }
 
 private:
     std::shared_ptr<NSDecimalNumber> userId_, itemId_;

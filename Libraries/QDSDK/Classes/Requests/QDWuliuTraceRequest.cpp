@@ -1,10 +1,7 @@
 #include "QDWuliuTraceRequest.h"
 
-#include "QDRequestAnswers.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/NSString.h"
-#include "Platform/Network/HTTPRequest.h"
-#include "Platform/Runtime/JSON.h"
 #include "Platform/Security/Cryptor.h"
 #include "Platform/Security/Digest.h"
 #include "Platform/Storage/Configuration.h"
@@ -39,10 +36,7 @@ const Dictionary& companyTable() {
 
 }  // namespace
 
-QDWuliuTraceRequest::QDWuliuTraceRequest() {
-    mutableParams().clear();
-    setUsePOST(true);
-}
+QDWuliuTraceRequest::QDWuliuTraceRequest() { setUsePOST(true); }
 
 QDWuliuTraceRequest::QDWuliuTraceRequest(QDText companyId, QDText mailNo) : QDWuliuTraceRequest() {
     companyId_ = std::move(companyId);
@@ -81,17 +75,7 @@ std::string QDWuliuTraceRequest::urlForRequest() {
     return Configuration::stringForKeyPath("serviceClient.logisticsPartnerURL") + "/call/out_json_trace_query.do";
 }
 
-void QDWuliuTraceRequest::requestFinished(const std::shared_ptr<HTTPRequest>& request) {
-    auto keep = self<QDWuliuTraceRequest>();
-    std::string text = request->responseString().value_or(std::string());
-    text = NSString::stringByReplacingOccurrencesOfString(text, "'", "\"");
-    text = NSString::stringByReplacingOccurrencesOfString(text, "\t", "");
-    auto parsed = JSON::parse(text);
-    if (!parsed) {
-        setResponseError(QDRequestAnswers::unreadableAnswerError(*request));
-        reportFailure();
-        return;
-    }
-    setResponseJSON(parsed.value());
-    reportSuccess();
+std::string QDWuliuTraceRequest::jsonTextOfAnswer(const std::string& text) const {
+    return NSString::stringByReplacingOccurrencesOfString(NSString::stringByReplacingOccurrencesOfString(text, "'", "\""),
+                                                          "\t", "");
 }

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "Libraries/QDSDK/Classes/Models/QDDataItemSupport.h"
-#include "Libraries/QDSDK/Classes/VOXRequest.h"
+#include "QDJSONPageRequest.h"
 
-class QDWuliuTraceRequest : public VOXRequest {
-    QD_CLASS(QDWuliuTraceRequest, VOXRequest)
+class QDWuliuTraceRequest : public QDJSONPageRequest {
+    QD_CLASS(QDWuliuTraceRequest, QDJSONPageRequest)
 public:
     QDWuliuTraceRequest();
     // POST, no parameters of the open platform, both properties set.
@@ -35,12 +35,15 @@ public:
 
     Dictionary dataForRequest() override;
     std::string urlForRequest() override;
-    void requestFinished(const std::shared_ptr<HTTPRequest>& request) override;
 
     const QDText& companyId() const { return companyId_; }
     void setCompanyId(QDText value) { companyId_ = std::move(value); }
     const QDText& mailNo() const { return mailNo_; }
     void setMailNo(QDText value) { mailNo_ = std::move(value); }
+
+protected:
+    // Single quotes made double, tabs removed.
+    std::string jsonTextOfAnswer(const std::string& text) const override;
 
 private:
     QDText companyId_, mailNo_;
