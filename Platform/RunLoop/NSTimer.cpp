@@ -106,7 +106,9 @@ void NSTimer::setFireDate(double date) {
     {
         std::lock_guard lock(mutex_);
         loop = loop_.lock();
-        date_ = date;
+        // A scheduled timer keeps its old date until the loop has taken it out of its
+        // table by that date (scheduleTimer), so that it is not left there twice.
+        if (!loop || !scheduled_) date_ = date;
     }
     // On its loop (also from inside its own callback) the timer moves to the new date.
     if (loop && isValid()) loop->scheduleTimer(std::static_pointer_cast<NSTimer>(shared_from_this()), date);

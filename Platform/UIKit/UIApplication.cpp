@@ -6,9 +6,13 @@
 #include "Platform/RunLoop/InteractionEvents.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/UIKit/UIActionSheet.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIEvent.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -35,6 +39,10 @@ void UIApplication::resetForTesting() {
     while (InteractionEvents::isIgnoring()) InteractionEvents::endIgnoring();
     if (auto r = UIResponder::currentFirstResponder()) r->resignFirstResponder();
     UIKeyboard::sharedKeyboard()->resetForTesting();
+    UIAlertView::resetForTesting();
+    UIActionSheet::resetForTesting();
+    UIMenuController::sharedMenuController()->resetForTesting();
+    UIImagePickerController::resetForTesting();
 }
 
 // ---------------------------------------------------------------- windows

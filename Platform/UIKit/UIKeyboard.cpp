@@ -176,6 +176,33 @@ void UIKeyboard::hide() {
     });
 }
 
+bool UIKeyboard::beginEditing(UIResponder* input, const EditingSteps& steps) {
+    if (!input) return false;
+    if (input->isFirstResponder()) return true;
+    auto keep = input->weak_from_this().lock();
+    if (steps.should && !steps.should()) return false;
+    handover_ = true;
+    if (!steps.responder()) {
+        handover_ = false;
+        return false;
+    }
+    if (steps.changed) steps.changed();
+    inputDidBecomeFirstResponder(input);
+    if (steps.tell) steps.tell();
+    return true;
+}
+
+bool UIKeyboard::endEditing(UIResponder* input, const EditingSteps& steps) {
+    if (!input) return false;
+    auto keep = input->weak_from_this().lock();
+    if (steps.should && !UIView::isEndingEditingByForce() && !steps.should()) return false;
+    if (!steps.responder()) return false;
+    if (steps.changed) steps.changed();
+    inputDidResignFirstResponder(input);
+    if (steps.tell) steps.tell();
+    return true;
+}
+
 void UIKeyboard::inputDidBecomeFirstResponder(UIResponder* input) {
     handover_ = false;
     show(input);

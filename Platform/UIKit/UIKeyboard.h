@@ -18,6 +18,7 @@
 // responder as the platform's key input.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -80,12 +81,22 @@ public:
     bool pressDismissKey();
 
     // ---- used by text inputs
-    // Call before a text input becomes the first responder in place of another, so
-    // that the other one resigning does not lower the keyboard.
-    void beginHandover() { handover_ = true; }
-    void endHandover() { handover_ = false; }
-    void inputDidBecomeFirstResponder(UIResponder* input);
-    void inputDidResignFirstResponder(UIResponder* input);
+    // The steps of a text input's editing sequence: the delegate's question, the
+    // change of first responder (the input's base class), the input's own state,
+    // and what it tells (delegate, control events, notifications).
+    struct EditingSteps {
+        std::function<bool()> should;
+        std::function<bool()> responder;
+        std::function<void()> changed;
+        std::function<void()> tell;
+    };
+    // Begins editing: asks, becomes first responder in place of the one before
+    // (keeping the keyboard up when that was a text input too), changes its state,
+    // brings the keyboard up (will-show), then tells.
+    bool beginEditing(UIResponder* input, const EditingSteps& steps);
+    // Ends editing: asks (not while editing ends by force), resigns, changes its
+    // state, lowers the keyboard unless another text input takes over, then tells.
+    bool endEditing(UIResponder* input, const EditingSteps& steps);
     // The input's views changed while it is first responder.
     void reloadInputViews();
 
@@ -94,6 +105,8 @@ public:
 
 private:
     void show(UIResponder* input);
+    void inputDidBecomeFirstResponder(UIResponder* input);
+    void inputDidResignFirstResponder(UIResponder* input);
     void hide();
     void post(const char* name, const CGRect& begin, const CGRect& end);
     void placeViews(UIResponder* input);

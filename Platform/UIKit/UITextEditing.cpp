@@ -26,6 +26,12 @@ std::string replaceRange(std::string_view text, NSRange range, std::string_view 
     return NSString::fromUTF16(units);
 }
 
+void applyEdit(std::string& text, NSRange& selection, NSRange range, std::string_view replacement) {
+    range = clampRange(text, range);
+    text = replaceRange(text, range, replacement);
+    selection = clampRange(text, NSMakeRange(range.location + length(replacement), 0));
+}
+
 NSRange rangeForDeleteBackward(std::string_view text, NSRange selection) {
     NSRange r = clampRange(text, selection);
     if (r.length > 0) return r;

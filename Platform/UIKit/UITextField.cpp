@@ -139,7 +139,7 @@ void UITextField::layoutSubviews() {
 
 void UITextField::drawTextInRect(const CGRect& rect) {
     std::string shown = text_;
-    if (traits_.secureTextEntry) {
+    if (isSecureTextEntry()) {
         shown.clear();
         for (size_t i = 0, n = UITextEditing::length(text_); i < n; ++i) shown += "\u25CF";
     }
@@ -172,40 +172,44 @@ bool UITextField::canBecomeFirstResponder() const { return isEnabled() && window
 bool UITextField::becomeFirstResponder() {
     if (isFirstResponder()) return true;
     if (!canBecomeFirstResponder()) return false;
-    auto keep = weak_from_this().lock();
-    if (auto* d = delegate_.get(); d && !d->textFieldShouldBeginEditing(this)) return false;
-    auto keyboard = UIKeyboard::sharedKeyboard();
-    keyboard->beginHandover();
-    if (!UIControl::becomeFirstResponder()) {
-        keyboard->endHandover();
-        return false;
-    }
-    editing_ = true;
-    if (clearsOnBeginEditing_) text_.clear();
-    selection_ = NSMakeRange(UITextEditing::length(text_), 0);
-    setNeedsLayout();
-    setNeedsDisplay();
-    keyboard->inputDidBecomeFirstResponder(this);
-    if (auto* d = delegate_.get()) d->textFieldDidBeginEditing(this);
-    sendEvents(UIControlEventEditingDidBegin, nullptr);
-    postNotification(UITextFieldTextDidBeginEditingNotification);
-    return true;
+    return UIKeyboard::sharedKeyboard()->beginEditing(
+        this, {[this] {
+                   auto* d = delegate_.get();
+                   return !d || d->textFieldShouldBeginEditing(this);
+               },
+               [this] { return UIControl::becomeFirstResponder(); },
+               [this] {
+                   editing_ = true;
+                   if (clearsOnBeginEditing_) text_.clear();
+                   selection_ = NSMakeRange(UITextEditing::length(text_), 0);
+                   setNeedsLayout();
+                   setNeedsDisplay();
+               },
+               [this] {
+                   if (auto* d = delegate_.get()) d->textFieldDidBeginEditing(this);
+                   sendEvents(UIControlEventEditingDidBegin, nullptr);
+                   postNotification(UITextFieldTextDidBeginEditingNotification);
+               }});
 }
 
 bool UITextField::resignFirstResponder() {
     if (!isFirstResponder()) return UIControl::resignFirstResponder();
-    auto keep = weak_from_this().lock();
-    if (auto* d = delegate_.get(); d && !UIView::isEndingEditingByForce() && !d->textFieldShouldEndEditing(this))
-        return false;
-    if (!UIControl::resignFirstResponder()) return false;
-    editing_ = false;
-    setNeedsLayout();
-    setNeedsDisplay();
-    UIKeyboard::sharedKeyboard()->inputDidResignFirstResponder(this);
-    if (auto* d = delegate_.get()) d->textFieldDidEndEditing(this);
-    sendEvents(UIControlEventEditingDidEnd, nullptr);
-    postNotification(UITextFieldTextDidEndEditingNotification);
-    return true;
+    return UIKeyboard::sharedKeyboard()->endEditing(
+        this, {[this] {
+                   auto* d = delegate_.get();
+                   return !d || d->textFieldShouldEndEditing(this);
+               },
+               [this] { return UIControl::resignFirstResponder(); },
+               [this] {
+                   editing_ = false;
+                   setNeedsLayout();
+                   setNeedsDisplay();
+               },
+               [this] {
+                   if (auto* d = delegate_.get()) d->textFieldDidEndEditing(this);
+                   sendEvents(UIControlEventEditingDidEnd, nullptr);
+                   postNotification(UITextFieldTextDidEndEditingNotification);
+               }});
 }
 
 void UITextField::touchesEnded(const UITouchSet& touches, UIEvent* event) {
@@ -222,8 +226,7 @@ void UITextField::replace(NSRange range, const std::string& replacement) {
     auto keep = weak_from_this().lock();
     if (auto* d = delegate_.get(); d && !d->textFieldShouldChangeCharactersInRangeReplacementString(this, range, replacement))
         return;
-    text_ = UITextEditing::replaceRange(text_, range, replacement);
-    selection_ = UITextEditing::clampRange(text_, NSMakeRange(range.location + UITextEditing::length(replacement), 0));
+    UITextEditing::applyEdit(text_, selection_, range, replacement);
     setNeedsLayout();
     setNeedsDisplay();
     sendEvents(UIControlEventEditingChanged, nullptr);

@@ -134,21 +134,12 @@ public:
     bool isEditing() const { return editing_; }
     UITextFieldDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(WeakDelegate<UITextFieldDelegate> d) { delegate_ = std::move(d); }
-    UITextInputTraits& traits() { return traits_; }
-    const UITextInputTraits& textInputTraits() const override { return traits_; }
-    UIKeyboardType keyboardType() const { return traits_.keyboardType; }
-    void setKeyboardType(UIKeyboardType t) { traits_.keyboardType = t; }
-    UIReturnKeyType returnKeyType() const { return traits_.returnKeyType; }
-    void setReturnKeyType(UIReturnKeyType t) { traits_.returnKeyType = t; }
-    bool isSecureTextEntry() const { return traits_.secureTextEntry; }
-    void setSecureTextEntry(bool s) { traits_.secureTextEntry = s; setNeedsDisplay(); }
-    void setAutocapitalizationType(UITextAutocapitalizationType t) { traits_.autocapitalizationType = t; }
-    void setAutocorrectionType(UITextAutocorrectionType t) { traits_.autocorrectionType = t; }
-    void setEnablesReturnKeyAutomatically(bool e) { traits_.enablesReturnKeyAutomatically = e; }
-    std::shared_ptr<UIView> inputView() const override { return inputView_; }
-    void setInputView(std::shared_ptr<UIView> v) { inputView_ = std::move(v); }
-    std::shared_ptr<UIView> inputAccessoryView() const override { return inputAccessoryView_; }
-    void setInputAccessoryView(std::shared_ptr<UIView> v) { inputAccessoryView_ = std::move(v); }
+    void setSecureTextEntry(bool s) override {
+        UIKeyInput::setSecureTextEntry(s);
+        setNeedsDisplay();
+    }
+    std::shared_ptr<UIView> inputView() const override { return keyInputView(); }
+    std::shared_ptr<UIView> inputAccessoryView() const override { return keyInputAccessoryView(); }
 
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;
@@ -182,6 +173,4 @@ private:
     std::shared_ptr<UIButton> clearButton_;
     bool editing_ = false;
     WeakDelegate<UITextFieldDelegate> delegate_;
-    UITextInputTraits traits_;
-    std::shared_ptr<UIView> inputView_, inputAccessoryView_;
 };

@@ -3,6 +3,7 @@
 // hold one each; the keyboard reads it from the first responder.
 #pragma once
 
+#include <memory>
 #include <string>
 
 enum UIKeyboardType {
@@ -57,7 +58,11 @@ struct UITextInputTraits {
     bool secureTextEntry = false;
 };
 
-// A view that takes typed text from the keyboard while it is the first responder.
+class UIView;
+
+// A view that takes typed text from the keyboard while it is the first responder:
+// its traits, and the views the keyboard shows for it (the view's inputView and
+// inputAccessoryView answer the ones set here).
 class UIKeyInput {
 public:
     virtual ~UIKeyInput() = default;
@@ -66,5 +71,26 @@ public:
     virtual void insertText(const std::string& text) = 0;
     // The delete key: the selection, or the character before the caret.
     virtual void deleteBackward() = 0;
-    virtual const UITextInputTraits& textInputTraits() const = 0;
+
+    UITextInputTraits& traits() { return traits_; }
+    const UITextInputTraits& textInputTraits() const { return traits_; }
+    UIKeyboardType keyboardType() const { return traits_.keyboardType; }
+    void setKeyboardType(UIKeyboardType t) { traits_.keyboardType = t; }
+    UIReturnKeyType returnKeyType() const { return traits_.returnKeyType; }
+    void setReturnKeyType(UIReturnKeyType t) { traits_.returnKeyType = t; }
+    bool isSecureTextEntry() const { return traits_.secureTextEntry; }
+    virtual void setSecureTextEntry(bool s) { traits_.secureTextEntry = s; }
+    void setAutocapitalizationType(UITextAutocapitalizationType t) { traits_.autocapitalizationType = t; }
+    void setAutocorrectionType(UITextAutocorrectionType t) { traits_.autocorrectionType = t; }
+    void setEnablesReturnKeyAutomatically(bool e) { traits_.enablesReturnKeyAutomatically = e; }
+    void setInputView(std::shared_ptr<UIView> v) { inputView_ = std::move(v); }
+    void setInputAccessoryView(std::shared_ptr<UIView> v) { inputAccessoryView_ = std::move(v); }
+
+protected:
+    const std::shared_ptr<UIView>& keyInputView() const { return inputView_; }
+    const std::shared_ptr<UIView>& keyInputAccessoryView() const { return inputAccessoryView_; }
+
+private:
+    UITextInputTraits traits_;
+    std::shared_ptr<UIView> inputView_, inputAccessoryView_;
 };

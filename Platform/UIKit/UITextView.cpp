@@ -98,33 +98,34 @@ bool UITextView::canBecomeFirstResponder() const { return editable_ && window();
 bool UITextView::becomeFirstResponder() {
     if (isFirstResponder()) return true;
     if (!canBecomeFirstResponder()) return false;
-    auto keep = weak_from_this().lock();
-    if (auto* d = textDelegate_.get(); d && !d->textViewShouldBeginEditing(this)) return false;
-    auto keyboard = UIKeyboard::sharedKeyboard();
-    keyboard->beginHandover();
-    if (!UIScrollView::becomeFirstResponder()) {
-        keyboard->endHandover();
-        return false;
-    }
-    editing_ = true;
-    selection_ = NSMakeRange(UITextEditing::length(text_), 0);
-    keyboard->inputDidBecomeFirstResponder(this);
-    if (auto* d = textDelegate_.get()) d->textViewDidBeginEditing(this);
-    postNotification(UITextViewTextDidBeginEditingNotification);
-    return true;
+    return UIKeyboard::sharedKeyboard()->beginEditing(
+        this, {[this] {
+                   auto* d = textDelegate_.get();
+                   return !d || d->textViewShouldBeginEditing(this);
+               },
+               [this] { return UIScrollView::becomeFirstResponder(); },
+               [this] {
+                   editing_ = true;
+                   selection_ = NSMakeRange(UITextEditing::length(text_), 0);
+               },
+               [this] {
+                   if (auto* d = textDelegate_.get()) d->textViewDidBeginEditing(this);
+                   postNotification(UITextViewTextDidBeginEditingNotification);
+               }});
 }
 
 bool UITextView::resignFirstResponder() {
     if (!isFirstResponder()) return UIScrollView::resignFirstResponder();
-    auto keep = weak_from_this().lock();
-    if (auto* d = textDelegate_.get(); d && !UIView::isEndingEditingByForce() && !d->textViewShouldEndEditing(this))
-        return false;
-    if (!UIScrollView::resignFirstResponder()) return false;
-    editing_ = false;
-    UIKeyboard::sharedKeyboard()->inputDidResignFirstResponder(this);
-    if (auto* d = textDelegate_.get()) d->textViewDidEndEditing(this);
-    postNotification(UITextViewTextDidEndEditingNotification);
-    return true;
+    return UIKeyboard::sharedKeyboard()->endEditing(
+        this, {[this] {
+                   auto* d = textDelegate_.get();
+                   return !d || d->textViewShouldEndEditing(this);
+               },
+               [this] { return UIScrollView::resignFirstResponder(); }, [this] { editing_ = false; },
+               [this] {
+                   if (auto* d = textDelegate_.get()) d->textViewDidEndEditing(this);
+                   postNotification(UITextViewTextDidEndEditingNotification);
+               }});
 }
 
 void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*) {
@@ -137,8 +138,7 @@ void UITextView::replace(NSRange range, const std::string& replacement) {
     auto keep = weak_from_this().lock();
     if (auto* d = textDelegate_.get(); d && !d->textViewShouldChangeTextInRangeReplacementText(this, range, replacement))
         return;
-    text_ = UITextEditing::replaceRange(text_, range, replacement);
-    selection_ = UITextEditing::clampRange(text_, NSMakeRange(range.location + UITextEditing::length(replacement), 0));
+    UITextEditing::applyEdit(text_, selection_, range, replacement);
     updateContentSize();
     setNeedsDisplay();
     if (auto* d = textDelegate_.get()) d->textViewDidChange(this);

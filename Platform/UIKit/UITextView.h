@@ -78,17 +78,8 @@ public:
 
     UITextViewDelegate* delegate() const { return textDelegate_.get(); }
     void setDelegate(WeakDelegate<UITextViewDelegate> d);
-    UITextInputTraits& traits() { return traits_; }
-    const UITextInputTraits& textInputTraits() const override { return traits_; }
-    UIReturnKeyType returnKeyType() const { return traits_.returnKeyType; }
-    void setReturnKeyType(UIReturnKeyType t) { traits_.returnKeyType = t; }
-    UIKeyboardType keyboardType() const { return traits_.keyboardType; }
-    void setKeyboardType(UIKeyboardType t) { traits_.keyboardType = t; }
-    void setEnablesReturnKeyAutomatically(bool e) { traits_.enablesReturnKeyAutomatically = e; }
-    std::shared_ptr<UIView> inputView() const override { return inputView_; }
-    void setInputView(std::shared_ptr<UIView> v) { inputView_ = std::move(v); }
-    std::shared_ptr<UIView> inputAccessoryView() const override { return inputAccessoryView_; }
-    void setInputAccessoryView(std::shared_ptr<UIView> v) { inputAccessoryView_ = std::move(v); }
+    std::shared_ptr<UIView> inputView() const override { return keyInputView(); }
+    std::shared_ptr<UIView> inputAccessoryView() const override { return keyInputAccessoryView(); }
     bool isEditing() const { return editing_; }
 
     bool canBecomeFirstResponder() const override;
@@ -116,7 +107,5 @@ private:
     unsigned dataDetectorTypes_ = UIDataDetectorTypeNone;
     NSRange selection_{};
     WeakDelegate<UITextViewDelegate> textDelegate_;
-    UITextInputTraits traits_;
-    std::shared_ptr<UIView> inputView_, inputAccessoryView_;
     double laidOutWidth_ = -1;
 };

@@ -52,4 +52,6 @@ void setSuperController(const UIViewController& controller, const std::shared_pt
     links()[&controller] = Link{controller.lifetimeToken(), WeakRef<UIViewController>(superController.get())};
 }
 
+void doGarbageCollection() { dropStaleLinks(); }
+
 }  // namespace UIViewControllerAdditions

@@ -20,5 +20,8 @@ std::shared_ptr<UIViewController> superController(const UIViewController& contro
 void setSuperController(const UIViewController& controller, const std::shared_ptr<UIViewController>& superController);
 // The recorded link alone.
 std::shared_ptr<UIViewController> recordedSuperController(const UIViewController& controller);
+// The common clean-up on a memory warning: forgets the links of controllers that
+// have gone.
+void doGarbageCollection();
 
 }  // namespace UIViewControllerAdditions

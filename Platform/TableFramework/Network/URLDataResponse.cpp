@@ -1,6 +1,5 @@
 #include "Platform/TableFramework/Network/URLDataResponse.h"
 
-QD_IMPLEMENT_CLASS(URLResponse)
 QD_IMPLEMENT_CLASS(URLDataResponse)
 
 std::shared_ptr<NSError> URLDataResponse::requestProcessResponseData(URLRequest&, const Bytes& data) {

@@ -160,6 +160,15 @@ TEST_F(MainRunLoopTest, TimerMovedToANewFireDateFiresThereOnly) {
     EXPECT_EQ(manual, 1);
 }
 
+TEST_F(MainRunLoopTest, RepeatingTimerMovedToANewFireDateTicksFromThereOnly) {
+    std::vector<double> ticks;
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(1.0, true, [&](auto&) { ticks.push_back(clock->now()); });
+    timer->setFireDate(clock->now() + 0.5);
+    clock->advance(2.6);
+    EXPECT_EQ(ticks, (std::vector<double>{0.5, 1.5, 2.5}));
+    timer->invalidate();
+}
+
 TEST_F(MainRunLoopTest, PostedBlocksRunInOrderAndBlocksPostedWhileRunningWaitForTheNextPass) {
     std::vector<int> order;
     for (int i = 0; i < 5; ++i)

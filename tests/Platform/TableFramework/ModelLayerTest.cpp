@@ -217,7 +217,7 @@ TEST_F(TableFrameworkTest, FailuresAreReportedAndNothingIsStored) {
 
 TEST_F(TableFrameworkTest, ImagesComeFromTheNetworkThenFromMemory) {
     const std::string png = pngBytes(3, 2);
-    server.route("/p.png", [&](auto&) { return TestHTTPResponse::bytes(png, "image/png"); });
+    server.route("/p.png", [png](auto&) { return TestHTTPResponse::bytes(png, "image/png"); });
     auto r = std::make_shared<RequestRecorder>();
     auto req = URLRequest::requestWithURLDelegate(url("/p.png"), r);
     auto response = URLImageResponse::response();
@@ -320,7 +320,7 @@ TEST_F(TableFrameworkTest, DefaultTimeOutIsTwentySecondsWithoutProgress) {
 
 TEST_F(TableFrameworkTest, CancelTellsCancelOnceAndNothingAfterwards) {
     auto gate = std::make_shared<TestGate>();
-    server.route("/held", [&](auto&) { return TestHTTPResponse::text("late").waitFor(gate); });
+    server.route("/held", [gate](auto&) { return TestHTTPResponse::text("late").waitFor(gate); });
     auto r = std::make_shared<RequestRecorder>();
     auto other = std::make_shared<RequestRecorder>();
     auto a = URLRequest::requestWithURLDelegate(url("/held"), r);
@@ -390,7 +390,7 @@ TEST_F(TableFrameworkTest, ModelWithDefaultPolicyIsAnsweredByAFreshCacheEntryWit
 
 TEST_F(TableFrameworkTest, ModelLoadTimeOutdatingFailureCancelAndReset) {
     auto gate = std::make_shared<TestGate>();
-    server.route("/doc", [&](auto&) { return TestHTTPResponse::text("doc").waitFor(gate); });
+    server.route("/doc", [gate](auto&) { return TestHTTPResponse::text("doc").waitFor(gate); });
     server.route("/bad", [](auto&) { return TestHTTPResponse::text("", 500); });
 
     auto model = std::make_shared<DocumentModel>();

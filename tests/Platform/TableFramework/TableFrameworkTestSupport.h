@@ -20,6 +20,9 @@
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/TableFramework/Network/URLRequest.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
+#include "Platform/UIKit/FixedMetricTextMeasurer.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "Support/HTTPServer/TestHTTPServer.h"
 
 // Records what a URL request told it.
@@ -91,5 +94,37 @@ protected:
         auto image = CGImage::create(w, h, std::vector<uint32_t>(size_t(w) * h, 0xFFFF0000u), true);
         auto png = CGImageEncodePNG(*image);
         return std::string(png->begin(), png->end());
+    }
+};
+
+// With the UI kit: fixed text metrics, a fresh application and a key window.
+class TableFrameworkUITest : public TableFrameworkTest {
+protected:
+    std::shared_ptr<UIWindow> window;
+
+    void SetUp() override {
+        TableFrameworkTest::SetUp();
+        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+        UIApplication::sharedApplication()->resetForTesting();
+        window = std::make_shared<UIWindow>();
+    }
+    void TearDown() override {
+        window->setHidden(true);
+        window.reset();
+        main->runUntilIdle();
+        UIApplication::sharedApplication()->resetForTesting();
+        TextMeasurer::setShared(nullptr);
+        TableFrameworkTest::TearDown();
+    }
+    // Moves virtual time and runs what fell due.
+    void advanceUI(double seconds) {
+        clock->advance(seconds);
+        main->runUntilIdle();
+    }
+    // Shows a controller as the window's root.
+    void show(const std::shared_ptr<UIViewController>& controller) {
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+        main->runUntilIdle();
     }
 };

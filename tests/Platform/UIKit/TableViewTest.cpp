@@ -388,7 +388,9 @@ TEST_F(TableViewTest, CellStylesAccessoriesAndSelectionLook) {
         if (c.style == UITableViewCellStyleValue1) cell->textLabel()->setFont(UIFont::boldSystemFontOfSize(17));
         cell->layoutIfNeeded();
         EXPECT_EQ(cell->textLabel()->frame(), c.text) << c.style;
-        if (cell->detailTextLabel()) EXPECT_EQ(cell->detailTextLabel()->frame(), c.detail) << c.style;
+        if (cell->detailTextLabel()) {
+            EXPECT_EQ(cell->detailTextLabel()->frame(), c.detail) << c.style;
+        }
     }
     EXPECT_EQ(std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "")->detailTextLabel(), nullptr);
     EXPECT_EQ(std::make_shared<UITableViewCell>(UITableViewCellStyleValue2, "")->imageView(), nullptr);

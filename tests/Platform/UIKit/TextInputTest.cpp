@@ -6,6 +6,8 @@
 #include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UISearchBar.h"
+#include "Platform/UIKit/UISearchDisplayController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UITouchInjector.h"
@@ -310,4 +312,63 @@ TEST_F(TextInputTest, GrowingTextViewAnnouncesEachNewHeightWithinItsLineLimits) 
     EXPECT_TRUE(growing->textView()->isScrollEnabled());
     growing->setText("");
     EXPECT_EQ(growing->frame().size.height, 28);
+}
+
+TEST_F(TextInputTest, SearchDisplayShowsItsResultsTableWhileThereIsSearchText) {
+    struct Search : NSObject, UISearchDisplayDelegate, UISearchBarDelegate, UITableViewDataSource {
+        std::vector<std::string> reloads, events;
+        std::string filter;
+        bool searchDisplayControllerShouldReloadTableForSearchString(UISearchDisplayController*, const std::string& s) override {
+            reloads.push_back(s);
+            filter = s;
+            return true;
+        }
+        void searchDisplayControllerDidBeginSearch(UISearchDisplayController*) override { events.push_back("begin"); }
+        void searchDisplayControllerDidEndSearch(UISearchDisplayController*) override { events.push_back("end"); }
+        void searchBarSearchButtonClicked(UISearchBar*) override { events.push_back("search"); }
+        void searchBarCancelButtonClicked(UISearchBar*) override { events.push_back("cancel"); }
+        int64_t tableViewNumberOfRowsInSection(UITableView*, int64_t) override { return int64_t(filter.size()); }
+        std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView* t, const NSIndexPath&) override {
+            auto c = t->dequeueReusableCellWithIdentifier("r");
+            return c ? c : std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "r");
+        }
+    };
+    auto search = std::make_shared<Search>();
+    auto contents = std::make_shared<UIViewController>();
+    window->setRootViewController(contents);
+    auto bar = std::make_shared<UISearchBar>(CGRectMake(0, 0, 768, 44));
+    bar->setDelegate(search);
+    contents->view()->addSubview(bar);
+    auto display = std::make_shared<UISearchDisplayController>(bar, contents.get());
+    display->setDelegate(search);
+    display->setSearchResultsDataSource(search);
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->searchField()->returnKeyType(), UIReturnKeySearch);
+
+    ASSERT_TRUE(UITouchInjector::tap(bar->searchField()));
+    EXPECT_TRUE(display->isActive());
+    EXPECT_TRUE(bar->showsCancelButton());
+    EXPECT_FALSE(display->isShowingResults());
+    EXPECT_FALSE(keyboard().pressReturnKey());  // nothing to search yet
+    keyboard().typeText("ab");
+    EXPECT_EQ(search->reloads, (std::vector<std::string>{"a", "ab"}));
+    ASSERT_TRUE(display->isShowingResults());
+    auto results = display->searchResultsTableView();
+    EXPECT_EQ(results->superview(), contents->view());
+    EXPECT_EQ(results->frame().origin.y, 44);
+    EXPECT_EQ(results->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(keyboard().pressReturnKey());
+    keyboard().pressDeleteKey();
+    keyboard().pressDeleteKey();
+    EXPECT_FALSE(display->isShowingResults());
+
+    keyboard().typeText("c");
+    bar->layoutIfNeeded();
+    ASSERT_TRUE(UITouchInjector::tap(bar->cancelButton()));
+    EXPECT_EQ(search->events, (std::vector<std::string>{"begin", "search", "cancel", "end"}));
+    EXPECT_FALSE(display->isActive());
+    EXPECT_EQ(bar->text(), "");
+    EXPECT_FALSE(keyboard().isVisible());
+    EXPECT_EQ(results->superview(), nullptr);
+    window->setRootViewController(nullptr);
 }

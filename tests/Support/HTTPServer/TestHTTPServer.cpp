@@ -641,9 +641,16 @@ void TestHTTPServer::Impl::serve(Connection& c) {
         if (response.gate) response.gate->wait([this] { return stopping.load(); });
         if (stopping) return;
 
+        // The release generation is read before anything is sent: a client that sees the
+        // bytes may call releaseStalled() before this thread starts waiting, and that
+        // release must not be missed.
+        uint64_t generation;
+        {
+            std::lock_guard lock(mutex);
+            generation = releaseGeneration;
+        }
         auto stallHere = [&] {
             std::unique_lock lock(mutex);
-            uint64_t generation = releaseGeneration;
             changed.wait(lock, [&] { return stopping.load() || releaseGeneration != generation; });
         };
         if (response.action == TestHTTPResponse::Action::CloseConnection) return;

@@ -1,0 +1,98 @@
+// A picker: side-by-side wheels (components) of rows, one row of each selected in
+// the band across the middle. Each wheel is a scroll view of its rows: a drag
+// spins it, and when it comes to rest it settles on the nearest row, which becomes
+// selected, and the delegate hears didSelectRow. A tap on another row turns the
+// wheel to it the same way. Selecting from code moves the wheel without telling the
+// delegate. Row views are made for the rows in sight only (titles become labels;
+// the delegate's views are handed back for reuse).
+//
+// Widths: the delegate's, else the width shared equally; row height the delegate's,
+// else 44 points.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/UIView.h"
+#include "Platform/UIKit/WeakDelegate.h"
+
+class UIPickerView;
+class UIPickerComponentView;
+
+class UIPickerViewDataSource {
+public:
+    virtual ~UIPickerViewDataSource() = default;
+    virtual int64_t numberOfComponentsInPickerView(UIPickerView* pickerView) = 0;
+    virtual int64_t pickerViewNumberOfRowsInComponent(UIPickerView* pickerView, int64_t component) = 0;
+};
+
+// Optional messages.
+class UIPickerViewDelegate {
+public:
+    virtual ~UIPickerViewDelegate() = default;
+    virtual double pickerViewWidthForComponent(UIPickerView* pickerView, int64_t component);
+    virtual double pickerViewRowHeightForComponent(UIPickerView* pickerView, int64_t component);
+    virtual std::optional<std::string> pickerViewTitleForRowForComponent(UIPickerView* pickerView, int64_t row,
+                                                                         int64_t component) {
+        return std::nullopt;
+    }
+    // A view for the row instead of a title; `reusing` is a view given before that left sight.
+    virtual std::shared_ptr<UIView> pickerViewViewForRowForComponentReusingView(UIPickerView* pickerView, int64_t row,
+                                                                               int64_t component,
+                                                                               std::shared_ptr<UIView> reusing) {
+        return nullptr;
+    }
+    virtual void pickerViewDidSelectRowInComponent(UIPickerView* pickerView, int64_t row, int64_t component) {}
+};
+
+class UIPickerView : public UIView {
+    QD_CLASS(UIPickerView, UIView)
+public:
+    static constexpr double kDefaultHeight = 216;
+    static constexpr double kDefaultRowHeight = 44;
+    static constexpr double kComponentGap = 4;
+
+    UIPickerView();
+    explicit UIPickerView(const CGRect& frame);
+
+    UIPickerViewDataSource* dataSource() const { return dataSource_.get(); }
+    void setDataSource(WeakDelegate<UIPickerViewDataSource> d);
+    UIPickerViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(WeakDelegate<UIPickerViewDelegate> d);
+    bool showsSelectionIndicator() const { return showsSelectionIndicator_; }
+    void setShowsSelectionIndicator(bool s) { showsSelectionIndicator_ = s; setNeedsDisplay(); }
+
+    int64_t numberOfComponents();
+    int64_t numberOfRowsInComponent(int64_t component);
+    CGSize rowSizeForComponent(int64_t component);
+    // -1 for a component without rows.
+    int64_t selectedRowInComponent(int64_t component);
+    void selectRowInComponentAnimated(int64_t row, int64_t component, bool animated);
+    void reloadAllComponents();
+    void reloadComponent(int64_t component);
+    // The view of a row in sight, else null.
+    std::shared_ptr<UIView> viewForRowForComponent(int64_t row, int64_t component);
+    // The wheel of a component (a scroll view), for drags.
+    std::shared_ptr<UIView> componentView(int64_t component);
+
+    // The width a component gets when the delegate gives none.
+    double defaultWidthForComponent(int64_t component);
+
+    void layoutSubviews() override;
+    CGSize sizeThatFits(CGSize size) const override { return {size.width, kDefaultHeight}; }
+
+    // Used by the wheels.
+    void wheelDidSettle(int64_t component, int64_t row, bool byUser);
+
+private:
+    void ensureLoaded();
+    void rebuild();
+
+    WeakDelegate<UIPickerViewDataSource> dataSource_;
+    WeakDelegate<UIPickerViewDelegate> delegate_;
+    bool showsSelectionIndicator_ = false;
+    bool loaded_ = false;
+    std::vector<std::shared_ptr<UIPickerComponentView>> wheels_;
+};

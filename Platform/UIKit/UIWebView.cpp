@@ -1,0 +1,424 @@
+#include "Platform/UIKit/UIWebView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "Platform/Foundation/NSString.h"
+#include "Platform/Foundation/NSURL.h"
+#include "Platform/QuartzCore/CAClock.h"
+#include "Platform/Storage/NSHTTPCookieStorage.h"
+#include "Platform/UIKit/UIColor.h"
+
+QD_REGISTER_CLASS(UIWebView, b) {
+    b.property("scalesPageToFit", &UIWebView::scalesPageToFit, &UIWebView::setScalesPageToFit);
+}
+
+namespace {
+
+std::mutex loaderMutex;
+std::shared_ptr<UIWebViewPageLoader>& loaderSlot() {
+    static std::shared_ptr<UIWebViewPageLoader> loader;
+    return loader;
+}
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::optional<std::string> header(const std::map<std::string, std::string>& headers, const std::string& name) {
+    for (auto& [k, v] : headers)
+        if (lower(k) == name) return v;
+    return std::nullopt;
+}
+
+// The few entities page titles and links use.
+std::string decodeEntities(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out += s[i];
+            continue;
+        }
+        size_t end = s.find(';', i);
+        if (end == std::string_view::npos || end - i > 10) {
+            out += s[i];
+            continue;
+        }
+        std::string name(s.substr(i + 1, end - i - 1));
+        std::u16string unit;
+        if (name == "amp") out += '&';
+        else if (name == "lt") out += '<';
+        else if (name == "gt") out += '>';
+        else if (name == "quot") out += '"';
+        else if (name == "apos") out += '\'';
+        else if (name == "nbsp") out += ' ';
+        else if (name.size() > 1 && name[0] == '#') {
+            long code = name[1] == 'x' || name[1] == 'X' ? std::strtol(name.c_str() + 2, nullptr, 16)
+                                                         : std::strtol(name.c_str() + 1, nullptr, 10);
+            if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
+                out += s.substr(i, end - i + 1);
+            } else if (code < 0x10000) {
+                out += NSString::fromUTF16(std::u16string(1, char16_t(code)));
+            } else {
+                code -= 0x10000;
+                out += NSString::fromUTF16(std::u16string{char16_t(0xD800 + (code >> 10)), char16_t(0xDC00 + (code & 0x3FF))});
+            }
+        } else {
+            out += s.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        i = end;
+    }
+    return out;
+}
+
+// Where a tag's attribute value is, as written (quoted or not).
+std::optional<std::string> attribute(std::string_view tag, std::string_view name) {
+    std::string low = lower(std::string(tag));
+    size_t pos = 0;
+    while ((pos = low.find(name, pos)) != std::string::npos) {
+        bool boundary = pos > 0 && (std::isspace(static_cast<unsigned char>(low[pos - 1])) || low[pos - 1] == '"' || low[pos - 1] == '\'');
+        size_t p = pos + name.size();
+        while (p < low.size() && std::isspace(static_cast<unsigned char>(low[p]))) ++p;
+        if (!boundary || p >= low.size() || low[p] != '=') {
+            pos += name.size();
+            continue;
+        }
+        ++p;
+        while (p < low.size() && std::isspace(static_cast<unsigned char>(low[p]))) ++p;
+        if (p >= low.size()) return std::nullopt;
+        char quote = tag[p];
+        if (quote == '"' || quote == '\'') {
+            size_t end = tag.find(quote, p + 1);
+            if (end == std::string_view::npos) return std::nullopt;
+            return std::string(tag.substr(p + 1, end - p - 1));
+        }
+        size_t end = p;
+        while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])) && tag[end] != '>') ++end;
+        return std::string(tag.substr(p, end - p));
+    }
+    return std::nullopt;
+}
+
+std::string formEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string out;
+    for (auto& [k, v] : fields) {
+        if (!out.empty()) out += '&';
+        out += NSString::stringByAddingPercentEscapes(k, NSUTF8StringEncoding, NSString::kURLReservedCharacters) + "=" +
+               NSString::stringByAddingPercentEscapes(v, NSUTF8StringEncoding, NSString::kURLReservedCharacters);
+    }
+    return out;
+}
+
+bool isHTTP(const std::shared_ptr<NSURL>& url) {
+    if (!url) return false;
+    std::string scheme = lower(url->scheme());
+    return (scheme == "http" || scheme == "https") && !url->host().empty();
+}
+
+}  // namespace
+
+std::shared_ptr<NSURL> UIWebViewRequest::URL() const { return NSURL::URLWithString(url); }
+
+void UIWebView::setPageLoader(std::shared_ptr<UIWebViewPageLoader> loader) {
+    std::lock_guard<std::mutex> lock(loaderMutex);
+    loaderSlot() = std::move(loader);
+}
+
+std::shared_ptr<UIWebViewPageLoader> UIWebView::pageLoader() {
+    std::lock_guard<std::mutex> lock(loaderMutex);
+    return loaderSlot();
+}
+
+UIWebView::UIWebView() : UIWebView(CGRectZero) {}
+
+UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {
+    setBackgroundColor(UIColor::whiteColor());
+    scrollView_ = std::make_shared<UIScrollView>(bounds());
+    scrollView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    addSubview(scrollView_);
+}
+
+UIWebView::~UIWebView() { ++generation_; }
+
+void UIWebView::layoutSubviews() { scrollView_->setFrame(bounds()); }
+
+void UIWebView::setHeaderView(std::shared_ptr<UIView> view) {
+    if (headerView_) headerView_->removeFromSuperview();
+    headerView_ = std::move(view);
+    double h = headerView_ ? headerView_->frame().size.height : 0;
+    if (headerView_) {
+        headerView_->setFrame(CGRectMake(0, -h, bounds().size.width, h));
+        scrollView_->addSubview(headerView_);
+    }
+    UIEdgeInsets in = scrollView_->contentInset();
+    in.top = h;
+    scrollView_->setContentInset(in);
+    scrollView_->setContentOffset({0, -h});
+}
+
+// ---------------------------------------------------------------- navigation
+
+bool UIWebView::ask(const UIWebViewRequest& request, UIWebViewNavigationType type) {
+    auto keep = weak_from_this().lock();
+    auto* d = delegate_.get();
+    return !d || d->webViewShouldStartLoadWithRequestNavigationType(this, request, type);
+}
+
+void UIWebView::cancelRunning() {
+    if (!loading_) return;
+    ++generation_;
+    loading_ = false;
+    request_ = shownRequest_;
+    std::weak_ptr<NSObject> weak = weak_from_this();
+    CAPostToMainLoop([weak] {
+        auto self = std::static_pointer_cast<UIWebView>(weak.lock());
+        if (!self) return;
+        if (auto* d = self->delegate_.get())
+            d->webViewDidFailLoadWithError(self.get(), NSError::make(kURLErrorDomain, kErrorCancelled, "cancelled"));
+    });
+}
+
+void UIWebView::navigate(const UIWebViewRequest& request, UIWebViewNavigationType type, History history,
+                         std::optional<std::string> html, size_t targetIndex) {
+    auto keep = weak_from_this().lock();
+    if (!ask(request, type)) return;
+    auto url = request.URL();
+    bool blank = request.url == "about:blank";
+    cancelRunning();
+    uint64_t gen = ++generation_;
+    std::weak_ptr<NSObject> weak = weak_from_this();
+    if (!html && !blank && !isHTTP(url)) {
+        // Never fetched: only http and https go to the network.
+        CAPostToMainLoop([weak, gen] {
+            auto self = std::static_pointer_cast<UIWebView>(weak.lock());
+            if (self && self->generation_ == gen)
+                self->fail(kErrorUnsupportedURL, kURLErrorDomain, "unsupported URL");
+        });
+        return;
+    }
+    loading_ = true;
+    request_ = request;
+    CAPostToMainLoop([weak] {
+        auto self = std::static_pointer_cast<UIWebView>(weak.lock());
+        if (!self) return;
+        if (auto* d = self->delegate_.get()) d->webViewDidStartLoad(self.get());
+    });
+    if (html || blank) {
+        CAPostToMainLoop([weak, gen, request, html, history, targetIndex] {
+            auto self = std::static_pointer_cast<UIWebView>(weak.lock());
+            if (self && self->generation_ == gen) self->finish(request, html.value_or(""), history, targetIndex, html);
+        });
+        return;
+    }
+    fetch(request, gen, 0, history, targetIndex);
+}
+
+void UIWebView::fetch(UIWebViewRequest request, uint64_t gen, int redirects, History history, size_t targetIndex) {
+    std::weak_ptr<NSObject> weak = weak_from_this();
+    auto loader = pageLoader();
+    if (!loader) {
+        CAPostToMainLoop([weak, gen] {
+            auto self = std::static_pointer_cast<UIWebView>(weak.lock());
+            if (self && self->generation_ == gen)
+                self->fail(kErrorCannotConnectToHost, kURLErrorDomain, "no page loader is installed");
+        });
+        return;
+    }
+    // The cookies go with what is sent, not with the request the history keeps.
+    UIWebViewRequest sent = request;
+    if (auto url = request.URL(); url && !header(request.headers, "cookie")) {
+        std::string path = url->percentEncodedPath().empty() ? "/" : url->percentEncodedPath();
+        std::string cookies = NSHTTPCookieStorage::sharedHTTPCookieStorage()->cookieHeaderForHost(
+            lower(url->host()), path, lower(url->scheme()) == "https");
+        if (!cookies.empty()) sent.headers["Cookie"] = cookies;
+    }
+    loader->loadRequest(sent, [weak, request, gen, redirects, history, targetIndex](const Result<UIWebViewResponse>& r) {
+        auto result = std::make_shared<Result<UIWebViewResponse>>(r);
+        CAPostToMainLoop([weak, result, request, gen, redirects, history, targetIndex] {
+            auto self = std::static_pointer_cast<UIWebView>(weak.lock());
+            if (self) self->received(*result, request, gen, redirects, history, targetIndex);
+        });
+    });
+}
+
+void UIWebView::received(const Result<UIWebViewResponse>& result, UIWebViewRequest request, uint64_t gen,
+                         int redirects, History history, size_t targetIndex) {
+    if (gen != generation_) return;
+    auto keep = weak_from_this().lock();
+    if (!result) {
+        auto error = result.error();
+        loading_ = false;
+        request_ = shownRequest_;
+        if (auto* d = delegate_.get()) d->webViewDidFailLoadWithError(this, error);
+        return;
+    }
+    const auto& response = *result;
+    auto url = request.URL();
+    if (url && !response.setCookies.empty()) {
+        std::string path = url->percentEncodedPath().empty() ? "/" : url->percentEncodedPath();
+        NSHTTPCookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders(response.setCookies, lower(url->host()),
+                                                                                     path);
+    }
+    auto location = header(response.headers, "location");
+    if (response.statusCode >= 300 && response.statusCode < 400 && location) {
+        auto target = NSURL::URLWithStringRelativeToURL(*location, url);
+        if (!target) return fail(kErrorUnsupportedURL, kURLErrorDomain, "bad redirect address");
+        if (redirects >= kMaximumRedirects) return fail(kErrorTooManyRedirects, kURLErrorDomain, "too many redirects");
+        UIWebViewRequest next(target->absoluteString());
+        if (response.statusCode == 307 || response.statusCode == 308) {
+            next.method = request.method;
+            next.body = request.body;
+            if (auto type = header(request.headers, "content-type")) next.headers["Content-Type"] = *type;
+        }
+        // The redirect is a navigation of its own: the delegate may stop it (an OAuth
+        // callback address is caught here).
+        if (!ask(next, UIWebViewNavigationTypeOther))
+            return fail(kErrorFrameLoadInterrupted, kWebKitErrorDomain, "frame load interrupted");
+        if (gen != generation_) return;
+        if (!isHTTP(target)) return fail(kErrorUnsupportedURL, kURLErrorDomain, "unsupported URL");
+        request_ = next;
+        fetch(next, gen, redirects + 1, history, targetIndex);
+        return;
+    }
+    std::string encoding = lower(response.textEncodingName);
+    std::optional<std::string> text;
+    if (encoding == "gbk" || encoding == "gb2312" || encoding == "gb18030")
+        text = NSString::initWithDataEncoding(response.body, NSGB18030StringEncoding);
+    else text = NSString::initWithDataEncoding(response.body, NSUTF8StringEncoding);
+    finish(request, text.value_or(std::string(response.body.begin(), response.body.end())), history, targetIndex,
+           std::nullopt);
+}
+
+void UIWebView::finish(const UIWebViewRequest& request, std::string html, History history, size_t targetIndex,
+                       const std::optional<std::string>& givenHTML) {
+    auto keep = weak_from_this().lock();
+    loading_ = false;
+    html_ = std::move(html);
+    request_ = request;
+    shownRequest_ = request;
+    if (history == History::Push) {
+        if (!history_.empty()) history_.resize(index_ + 1);
+        history_.push_back({request, givenHTML});
+        index_ = history_.size() - 1;
+    } else if (targetIndex < history_.size()) {
+        index_ = targetIndex;
+    }
+    scrollView_->setContentOffset({0, -scrollView_->contentInset().top});
+    if (auto* d = delegate_.get()) d->webViewDidFinishLoad(this);
+}
+
+void UIWebView::fail(int64_t code, const std::string& domain, const std::string& message) {
+    auto keep = weak_from_this().lock();
+    loading_ = false;
+    request_ = shownRequest_;
+    if (auto* d = delegate_.get()) d->webViewDidFailLoadWithError(this, NSError::make(domain, code, message));
+}
+
+void UIWebView::loadRequest(const UIWebViewRequest& request) {
+    navigate(request, UIWebViewNavigationTypeOther, History::Push);
+}
+
+void UIWebView::loadHTMLStringBaseURL(const std::string& html, const std::string& baseURL) {
+    UIWebViewRequest request(baseURL.empty() ? std::string("about:blank") : baseURL);
+    navigate(request, UIWebViewNavigationTypeOther, History::Push, html);
+}
+
+void UIWebView::stopLoading() { cancelRunning(); }
+
+void UIWebView::reload() {
+    if (history_.empty()) return;
+    auto entry = history_[index_];
+    auto type = entry.request.method == "POST" ? UIWebViewNavigationTypeFormResubmitted : UIWebViewNavigationTypeReload;
+    navigate(entry.request, type, History::Keep, entry.html, index_);
+}
+
+void UIWebView::goBack() {
+    if (!canGoBack()) return;
+    auto entry = history_[index_ - 1];
+    navigate(entry.request, UIWebViewNavigationTypeBackForward, History::Keep, entry.html, index_ - 1);
+}
+
+void UIWebView::goForward() {
+    if (!canGoForward()) return;
+    auto entry = history_[index_ + 1];
+    navigate(entry.request, UIWebViewNavigationTypeBackForward, History::Keep, entry.html, index_ + 1);
+}
+
+void UIWebView::clickLink(const std::string& href) {
+    auto base = shownRequest_ ? shownRequest_->URL() : nullptr;
+    auto target = NSURL::URLWithStringRelativeToURL(href, base);
+    if (!target) return;
+    navigate(UIWebViewRequest(target->absoluteString()), UIWebViewNavigationTypeLinkClicked, History::Push);
+}
+
+void UIWebView::submitForm(const std::string& action, const std::string& method,
+                           const std::vector<std::pair<std::string, std::string>>& fields) {
+    auto base = shownRequest_ ? shownRequest_->URL() : nullptr;
+    auto target = NSURL::URLWithStringRelativeToURL(action, base);
+    if (!target) return;
+    std::string query = formEncode(fields);
+    UIWebViewRequest request(target->absoluteString());
+    if (lower(method) == "post") {
+        request.method = "POST";
+        request.body.assign(query.begin(), query.end());
+        request.headers["Content-Type"] = "application/x-www-form-urlencoded";
+    } else {
+        std::string url = request.url.substr(0, request.url.find('#'));
+        url = url.substr(0, url.find('?'));
+        request.url = url + (query.empty() ? "" : "?" + query);
+    }
+    navigate(request, UIWebViewNavigationTypeFormSubmitted, History::Push);
+}
+
+std::vector<std::string> UIWebView::links() const {
+    std::vector<std::string> out;
+    std::string low = lower(html_);
+    size_t pos = 0;
+    while ((pos = low.find("<a", pos)) != std::string::npos) {
+        size_t end = low.find('>', pos);
+        if (end == std::string::npos) break;
+        if (pos + 2 < low.size() && (std::isspace(static_cast<unsigned char>(low[pos + 2])))) {
+            if (auto href = attribute(std::string_view(html_).substr(pos, end - pos), "href"))
+                out.push_back(decodeEntities(*href));
+        }
+        pos = end;
+    }
+    return out;
+}
+
+std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    scripts_.push_back(script);
+    std::string s = script;
+    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) || s.back() == ';')) s.pop_back();
+    if (s == "document.title") {
+        std::string low = lower(html_);
+        size_t open = low.find("<title");
+        if (open == std::string::npos) return "";
+        size_t start = low.find('>', open);
+        size_t close = low.find("</title", start == std::string::npos ? open : start);
+        if (start == std::string::npos || close == std::string::npos) return "";
+        std::string title = decodeEntities(std::string_view(html_).substr(start + 1, close - start - 1));
+        // Runs of white space read as one blank, none at the ends.
+        std::string out;
+        bool blank = false;
+        for (char c : title) {
+            if (std::isspace(static_cast<unsigned char>(c))) {
+                blank = !out.empty();
+                continue;
+            }
+            if (blank) out += ' ';
+            blank = false;
+            out += c;
+        }
+        return out;
+    }
+    if (s == "document.URL" || s == "location.href" || s == "window.location.href" || s == "document.location.href")
+        return shownRequest_ ? shownRequest_->url : "";
+    return "";
+}
