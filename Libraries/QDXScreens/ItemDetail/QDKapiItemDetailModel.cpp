@@ -1,5 +1,6 @@
 #include "QDKapiItemDetailModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Libraries/QDSDK/Classes/Requests/KAPIItemDetailRequest.h"

@@ -222,4 +222,27 @@ TEST_F(Seckill, BuyButtonTitles) {
     }
 }
 
+TEST(ItemDetailDerived, HostileAnswersNeverCrash) {
+    std::vector<Value> hostile = {Value::null(), Value::array(), Value::dictionary(), Value(""), Value("元-"),
+                                  Value(-1), Value(1e308), Value(true), json(R"([{"x":1},"y",null])"),
+                                  json(R"({"value":"99999999999999999999","params":[1],"skus":[{"price":"1e400"}]})")};
+    const char* keys[] = {"item", "trade", "promotion", "delivery", "sku", "props", "guarantees", "seller", "swarmItemInfo"};
+    for (const char* key : keys) {
+        for (const auto& value : hostile) {
+            auto data = Value::dictionary();
+            data.dictionaryPtr()->set(key, value);
+            auto model = std::make_shared<QDKapiItemDetailModel>("1");
+            model->itemDetailRequestDidSucceed(data);
+            EXPECT_EQ(model->loadStatus(), 2);
+            EXPECT_EQ(model->itemPriceRange()->rfind("¥", 0), 0u) << key;
+            model->deliveryInfo();
+            model->promotionInfo();
+            model->seckillWattingTime();
+            model->titleForBuyButton();
+            model->qdWapItem();
+            model->itemImageUrlPath();
+        }
+    }
+}
+
 }  // namespace
