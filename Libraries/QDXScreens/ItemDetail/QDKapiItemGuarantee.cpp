@@ -1,0 +1,3 @@
+#include "QDKapiItemGuarantee.h"
+
+QD_PROPERTIES(QDKapiItemGuarantee, title, icon)

@@ -1,0 +1,3 @@
+#include "QDKapiItemTrade.h"
+
+QD_PROPERTIES(QDKapiItemTrade, tag, cartSupport, buySupport, url)

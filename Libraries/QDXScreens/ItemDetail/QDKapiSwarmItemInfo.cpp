@@ -1,0 +1,4 @@
+#include "QDKapiSwarmItemInfo.h"
+
+QD_PROPERTIES(QDKapiSwarmItemInfo, activityPrice, discount, groupId, soldCount, limitNum, onlineStartTime,
+              onlineEndTime, swarmItemStatus)
