@@ -1,5 +1,8 @@
 #include "QDModel.h"
 
+#include <mutex>
+#include <shared_mutex>
+
 QD_IMPLEMENT_CLASS(QDModel)
 
 namespace {
@@ -15,10 +18,47 @@ bool holdsList(const NSObject& item, const PropertyInfo& property) {
     }
 }
 
+// Choosers by base class; installed at start-up, read from any thread.
+struct Choosers {
+    std::shared_mutex mutex;
+    std::unordered_map<Class, QDModel::ClassChooser> byClass;
+};
+
+Choosers& choosers() {
+    static Choosers instance;
+    return instance;
+}
+
 }  // namespace
+
+void QDModel::setClassChooser(Class base, ClassChooser chooser) {
+    if (!base) return;
+    auto& c = choosers();
+    std::unique_lock lock(c.mutex);
+    if (chooser) c.byClass[base] = chooser;
+    else c.byClass.erase(base);
+}
+
+Class QDModel::chosenClass(Class cls, const Value& json) {
+    if (!cls) return cls;
+    ClassChooser chooser = nullptr;
+    {
+        auto& c = choosers();
+        std::shared_lock lock(c.mutex);
+        if (c.byClass.empty()) return cls;
+        for (Class k = cls; k && !chooser; k = k->superclass) {
+            auto found = c.byClass.find(k);
+            if (found != c.byClass.end()) chooser = found->second;
+        }
+    }
+    if (!chooser) return cls;
+    Class chosen = chooser(cls, json);
+    return chosen && chosen->isSubclassOfClass(cls) ? chosen : cls;
+}
 
 std::shared_ptr<QDModel> QDModel::modelWithJSON(Class cls, const Value& json) {
     if (!isModelClass(cls)) return nullptr;
+    cls = chosenClass(cls, json);
     auto item = std::dynamic_pointer_cast<QDModel>(cls->createInstance());
     if (item) item->initWithDictionary(json);
     return item;

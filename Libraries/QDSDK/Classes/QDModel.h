@@ -42,6 +42,14 @@
 // "absent" matters). Make items with model / modelWithJSON (a plain constructor does
 // not run setup()); an item class must be registered (QD_PROPERTIES) to be filled,
 // archived, or named by classForKey.
+//
+// Kinds chosen by the answer: a family of items whose class depends on a value inside
+// each item's own dictionary (a "type" looked up in a fixed table) installs one chooser
+// for its base class with setClassChooser. Every way of making an item of that base or
+// of a subclass (modelWithJSON<T>, modelWithJSON(cls, ...), nested items and lists)
+// asks the chooser of the nearest class that has one; the answer is used only when it
+// is the asked class or a subclass of it, else the asked class is made. The answer's
+// text thus never names a class: it can only pick a row of the family's own table.
 #pragma once
 
 #include <memory>
@@ -69,6 +77,12 @@ public:
     // empty item).
     template <class T = QDModel>
     static std::shared_ptr<T> modelWithJSON(const Value& json) {
+        Class chosen = chosenClass(T::staticClass(), json);
+        if (chosen != T::staticClass())
+            if (auto item = std::dynamic_pointer_cast<T>(chosen->createInstance())) {
+                item->initWithDictionary(json);
+                return item;
+            }
         auto item = std::make_shared<T>();
         item->initWithDictionary(json);
         return item;
@@ -88,6 +102,12 @@ public:
     // nullptr / an empty array for any other class.
     static std::shared_ptr<QDModel> modelWithJSON(Class cls, const Value& json);
     static Value modelArrayWithJSON(Class cls, const Value& json);
+
+    // The class an item made as `cls` from `json` gets: the chooser's answer (see above)
+    // when it is `cls` or a subclass of it, else `cls`.
+    using ClassChooser = Class (*)(Class receiver, const Value& json);
+    static void setClassChooser(Class base, ClassChooser chooser);
+    static Class chosenClass(Class cls, const Value& json);
 
     // setup(), then setFromDictionary. Items with filling of their own override these.
     virtual void initWithDictionary(const Value& dictionary);

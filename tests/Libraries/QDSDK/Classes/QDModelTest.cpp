@@ -184,3 +184,76 @@ TEST(QDModel, KeyedArchiveKeepsExactlyTheKeys) {
 }
 
 }  // namespace
+
+// A family whose kinds come from a "kind" text through a fixed table.
+namespace {
+
+class TestShape : public QDModel {
+    QD_CLASS(TestShape, QDModel)
+public:
+    std::string kind;
+    std::vector<std::shared_ptr<TestShape>> parts;
+};
+class TestCircle : public TestShape {
+    QD_CLASS(TestCircle, TestShape)
+public:
+    int32_t radius = 0;
+};
+class TestSquare : public TestShape {
+    QD_CLASS(TestSquare, TestShape)
+};
+class TestDrawing : public QDModel {
+    QD_CLASS(TestDrawing, QDModel)
+public:
+    std::shared_ptr<TestShape> main;
+    std::vector<std::shared_ptr<TestShape>> shapes;
+};
+
+}  // namespace
+
+QD_PROPERTIES(TestShape, kind, parts)
+QD_PROPERTIES(TestCircle, radius)
+QD_IMPLEMENT_CLASS(TestSquare)
+QD_PROPERTIES(TestDrawing, main, shapes)
+
+namespace {
+
+Class chooseShape(Class receiver, const Value& json) {
+    const Value kind = json["kind"];
+    if (kind.stringValue() == "circle") return TestCircle::staticClass();
+    if (kind.stringValue() == "square") return TestSquare::staticClass();
+    if (kind.stringValue() == "user") return TestUser::staticClass();  // not a shape: never made
+    return receiver;
+}
+
+TEST(QDModel, AChooserPicksTheKindOfEveryItemOfItsFamily) {
+    QDModel::setClassChooser(TestShape::staticClass(), &chooseShape);
+    auto drawing = QDModel::modelWithJSON<TestDrawing>(json(R"({
+        "main": {"kind": "circle", "radius": "4"},
+        "shapes": [{"kind": "square", "parts": [{"kind": "circle"}, {"kind": "user"}]}, {"kind": "other"}, {}]})"));
+    ASSERT_TRUE(drawing->main);
+    EXPECT_TRUE(drawing->main->isMemberOfClass(TestCircle::staticClass()));
+    EXPECT_EQ(std::static_pointer_cast<TestCircle>(drawing->main)->radius, 4);
+    ASSERT_EQ(drawing->shapes.size(), 3u);
+    EXPECT_TRUE(drawing->shapes[0]->isMemberOfClass(TestSquare::staticClass()));
+    ASSERT_EQ(drawing->shapes[0]->parts.size(), 2u);
+    EXPECT_TRUE(drawing->shapes[0]->parts[0]->isMemberOfClass(TestCircle::staticClass()));
+    EXPECT_TRUE(drawing->shapes[0]->parts[1]->isMemberOfClass(TestShape::staticClass()));
+    EXPECT_TRUE(drawing->shapes[1]->isMemberOfClass(TestShape::staticClass()));
+    EXPECT_TRUE(drawing->shapes[2]->isMemberOfClass(TestShape::staticClass()));
+
+    // Every way of making an item asks; a kind outside the asked class gives the asked class.
+    EXPECT_TRUE(QDModel::modelWithJSON<TestShape>(json(R"({"kind":"square"})"))->isKindOf<TestSquare>());
+    EXPECT_TRUE(QDModel::modelWithJSON(NSClassFromString("TestShape"), json(R"({"kind":"circle"})"))
+                    ->isMemberOfClass(TestCircle::staticClass()));
+    EXPECT_TRUE(QDModel::modelWithJSON<TestCircle>(json(R"({"kind":"square"})"))
+                    ->isMemberOfClass(TestCircle::staticClass()));
+    EXPECT_EQ(QDModel::chosenClass(TestSquare::staticClass(), json(R"({"kind":"circle"})")), TestSquare::staticClass());
+    // Other families are not asked.
+    EXPECT_EQ(QDModel::chosenClass(TestUser::staticClass(), json(R"({"kind":"circle"})")), TestUser::staticClass());
+
+    QDModel::setClassChooser(TestShape::staticClass(), nullptr);
+    EXPECT_TRUE(QDModel::modelWithJSON<TestShape>(json(R"({"kind":"square"})"))->isMemberOfClass(TestShape::staticClass()));
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "QDCreateTradeNodeTypeButton.h"
+
+QD_PROPERTIES(QDCreateTradeNodeTypeButton, key, value)

@@ -1,0 +1,3 @@
+#include "QDCreateTradeNodeTypeHidden.h"
+
+QD_PROPERTIES(QDCreateTradeNodeTypeHidden, key, value)

@@ -1,0 +1,3 @@
+#include "QDCreateTradeNodeTypeImage.h"
+
+QD_PROPERTIES(QDCreateTradeNodeTypeImage, url)

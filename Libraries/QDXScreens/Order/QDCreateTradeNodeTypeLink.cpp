@@ -1,0 +1,3 @@
+#include "QDCreateTradeNodeTypeLink.h"
+
+QD_PROPERTIES(QDCreateTradeNodeTypeLink, url)

@@ -1,0 +1,3 @@
+#include "QDCreateTradeNodeTypeRadio.h"
+
+QD_PROPERTIES(QDCreateTradeNodeTypeRadio, key, cell)

@@ -1,0 +1,3 @@
+#include "QDCreateTradeNodeTypeSelect.h"
+
+QD_PROPERTIES(QDCreateTradeNodeTypeSelect, key, cell)
