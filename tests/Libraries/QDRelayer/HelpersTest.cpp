@@ -8,6 +8,8 @@
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/RLYRequest.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/TSMutableString.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/UIImage+ImageWithName.h"
+#include "Libraries/QDRelayer/Relayer/Core/Helpers/UIWebView+PageTitle.h"
+#include "Platform/UIKit/UIWebView.h"
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSOperationQueue.h"
@@ -161,6 +163,15 @@ TEST_F(Helpers, ImageWithNameAddsThePngSuffixOnlyOnOldSystems) {
     EXPECT_EQ(resourceNameForSystemVersion("a.png", 3.0), "a.png");
     EXPECT_EQ(resourceNameForSystemVersion(".png", 3.0), ".png.png");
     EXPECT_FALSE(ImageWithName::imageWithName("no_such_image_anywhere"));
+}
+
+TEST_F(Helpers, PageTitleIsTheDocumentTitle) {
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 480));
+    web->loadHTMLStringBaseURL("<html><head><title>授权 微博</title></head><body>x</body></html>", "https://weibo.example/");
+    main->runUntilIdle();
+    EXPECT_EQ(PageTitle::pageTitle(*web), "授权 微博");
+    auto blank = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 480));
+    EXPECT_EQ(PageTitle::pageTitle(*blank), "");
 }
 
 namespace {
