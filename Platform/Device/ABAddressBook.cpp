@@ -7,7 +7,7 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSPathUtilities.h"
-#include "Platform/Storage/StorageCodecs.h"
+#include "Platform/Foundation/Base64.h"
 
 QD_IMPLEMENT_CLASS(ABAddressBook)
 
@@ -66,7 +66,7 @@ Result<std::shared_ptr<ABAddressBook>> ABAddressBook::createWithPath(const std::
                     person->addresses.push_back({str(a["label"]), str(a["street"]), str(a["city"]), str(a["state"]),
                                                  str(a["zip"]), str(a["country"])});
         if (p["image"].isString())
-            if (auto image = storage_codecs::base64Decode(p["image"].stringValue())) person->imageData = std::move(*image);
+            if (p["image"].isString()) person->imageData = Base64::decode(p["image"].stringValue());
         person->modificationDate = Date{p["modified"].doubleValue()};
         book->people_.push_back(std::move(person));
     }
@@ -121,7 +121,7 @@ Status ABAddressBook::save() const {
                                          {"emails", labeledToValue(p->emails)},
                                          {"addresses", Value(std::move(addresses))},
                                          {"modified", p->modificationDate.timeIntervalSince1970}});
-        if (p->imageData) entry.setObjectForKey(Value(storage_codecs::base64Encode(*p->imageData)), "image");
+        if (p->imageData) entry.setObjectForKey(Value(Base64::encode(*p->imageData)), "image");
         people.push_back(std::move(entry));
     }
     std::error_code ec;

@@ -74,4 +74,19 @@ Bytes decode(std::string_view text) {
     return out;
 }
 
+std::optional<Bytes> decodeStrict(std::string_view text) {
+    size_t symbols = 0, padding = 0;
+    for (unsigned char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == '=') {
+            ++padding;
+        } else if (padding || kTable[c] < 0) {
+            return std::nullopt;  // a stranger, or data after the padding
+        }
+        ++symbols;
+    }
+    if (symbols % 4 != 0 || padding > 2) return std::nullopt;
+    return decode(text);
+}
+
 }  // namespace Base64

@@ -1,6 +1,7 @@
 // Base64 with the standard alphabet ("A"-"Z", "a"-"z", "0"-"9", "+", "/") and "=" padding.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,8 @@ inline std::string encode(const Bytes& bytes, Lines lines = Lines::None) {
 // else). A final group of two or three characters gives one or two bytes; a lone
 // final character is dropped.
 Bytes decode(std::string_view text);
+// Decodes text that holds only the alphabet, padding and white space, in whole groups
+// of four; anything else is an error (nullopt).
+std::optional<Bytes> decodeStrict(std::string_view text);
 
 }  // namespace Base64

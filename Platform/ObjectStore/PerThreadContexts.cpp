@@ -7,13 +7,11 @@
 
 QD_IMPLEMENT_CLASS(PerThreadContexts)
 
-namespace {
-uint64_t currentThreadIdentity() {
+uint64_t PerThreadContexts::currentThreadIdentity() {
     static std::atomic<uint64_t> next{1};
     thread_local const uint64_t id = next.fetch_add(1);
     return id;
 }
-}  // namespace
 
 PerThreadContexts::MainThread PerThreadContexts::MainThread::mainRunLoop() {
     return {[] { return NSThread::isMainThread(); },
@@ -55,10 +53,17 @@ void PerThreadContexts::discardCurrentThreadContext() {
     others_.erase(it);
 }
 
-void PerThreadContexts::discardAllOtherThreadContexts() {
-    std::unordered_map<uint64_t, std::shared_ptr<NSManagedObjectContext>> dropped;
+void PerThreadContexts::discardAllOtherThreadContexts(const std::unordered_set<uint64_t>& keep) {
+    std::vector<std::shared_ptr<NSManagedObjectContext>> dropped;  // released outside the lock
     std::lock_guard lock(mutex_);
-    dropped.swap(others_);
+    for (auto it = others_.begin(); it != others_.end();) {
+        if (keep.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        dropped.push_back(std::move(it->second));
+        it = others_.erase(it);
+    }
 }
 
 size_t PerThreadContexts::otherThreadContextCount() const {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Platform/ObjectStore/NSManagedObjectContext.h"
 
@@ -39,9 +40,11 @@ public:
     std::shared_ptr<NSManagedObjectContext> currentContext();
     // Forgets the calling thread's own context (nothing on the main thread).
     void discardCurrentThreadContext();
-    // Forgets every other thread's context.
-    void discardAllOtherThreadContexts();
+    // Forgets every other thread's context, except those of the threads in keep.
+    void discardAllOtherThreadContexts(const std::unordered_set<uint64_t>& keep = {});
     size_t otherThreadContextCount() const;
+    // The calling thread's identity (never reused by a later thread).
+    static uint64_t currentThreadIdentity();
 
     // Merges another context's save into the main context: at once on the main
     // thread, else queued to it. Saves of other stores are ignored.

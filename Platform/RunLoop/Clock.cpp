@@ -1,5 +1,7 @@
 #include "Platform/RunLoop/Clock.h"
 
+#include "Platform/Foundation/NSDate.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -41,3 +43,11 @@ std::shared_ptr<Clock> Clock::system() {
 std::shared_ptr<Clock> Clock::current() { return slot().load(); }
 
 void Clock::setCurrent(std::shared_ptr<Clock> clock) { slot().store(clock ? std::move(clock) : system()); }
+
+// Dates read the run loop's clock, so a virtual clock in tests moves "now" as well.
+namespace {
+[[maybe_unused]] const bool kDatesFollowTheClock = [] {
+    NSDateSetClock([] { return Clock::currentTimeIntervalSince1970(); });
+    return true;
+}();
+}  // namespace

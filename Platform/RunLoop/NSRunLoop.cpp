@@ -57,12 +57,6 @@ std::shared_ptr<NSRunLoop> NSRunLoop::currentRunLoop() { return NSThread::curren
 
 std::shared_ptr<NSRunLoop> NSRunLoop::mainRunLoop() { return NSThread::mainThread()->runLoop(); }
 
-void NSRunLoop::bindToThread(const std::shared_ptr<NSThread>& thread, bool isMain) {
-    std::lock_guard lock(mutex_);
-    thread_ = thread;
-    isMain_ = isMain;
-}
-
 bool NSRunLoop::isMainRunLoop() const { return isMain_.load(); }
 
 bool NSRunLoop::isCurrent() const { return NSThread::currentThread()->runLoop().get() == this; }

@@ -20,6 +20,12 @@
 //             performSelectorInBackgroundWithObject, performOnMainThread(block, wait)
 //   NSNotificationCenter::defaultCenter(): addObserverSelectorNameObject, addObserver(observer, name, object, callback),
 //             addObserverForNameObjectUsingBlock -> token, removeObserver[NameObject], postNotificationNameObjectUserInfo
+//   NSOperationQueue: addOperation[WithBlock], setMaxConcurrentOperationCount (1 = serial), cancelAllOperations,
+//             waitUntilAllOperationsAreFinished, mainQueue(); NSOperation: main(), isCancelled(), isFinished()
+//   DispatchQueue.h: dispatch_async / dispatch_sync on dispatch_get_main_queue() / dispatch_get_global_queue(),
+//             dispatch_once
+//   NSCondition: lock, waitUntilDate(clock date), signal, broadcast (timed waits follow the virtual clock)
+//   BackgroundTasks::beginBackgroundTaskWithExpirationHandler / endBackgroundTask / expire
 //   InteractionEvents::beginIgnoring() / endIgnoring() / isIgnoring()
 #pragma once
 
@@ -115,7 +121,8 @@ public:
     // The loop's thread has ended: queued calls and timers are dropped, posts refused.
     void close();
     bool isClosed() const;
-    void bindToThread(const std::shared_ptr<NSThread>& thread, bool isMain);
+    // Marks the main thread's loop.
+    void setIsMainRunLoop(bool isMain) { isMain_ = isMain; }
     // Number of queued calls and scheduled timers.
     size_t pendingCount() const;
 
@@ -157,5 +164,4 @@ private:
     std::atomic<bool> cancelled_{false};
     std::atomic<int> runDepth_{0};
     std::atomic<bool> isMain_{false};
-    std::weak_ptr<NSThread> thread_;
 };

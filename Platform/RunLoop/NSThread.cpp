@@ -76,7 +76,7 @@ std::shared_ptr<NSThread> NSThread::mainThread() {
     static auto* main = [] {
         auto thread = std::shared_ptr<NSThread>(new NSThread(AdoptTag{}, true));
         thread->name_ = "main";
-        thread->runLoop_->bindToThread(thread, true);
+        thread->runLoop_->setIsMainRunLoop(true);
         return new std::shared_ptr<NSThread>(std::move(thread));
     }();
     return *main;
@@ -89,7 +89,6 @@ std::shared_ptr<NSThread> NSThread::currentThread() {
         return tlsCurrent.thread;
     }
     auto thread = std::shared_ptr<NSThread>(new NSThread(AdoptTag{}, false));
-    thread->runLoop_->bindToThread(thread, false);
     tlsCurrent.thread = thread;
     return thread;
 }
@@ -111,12 +110,13 @@ void NSThread::start() {
     State expected = State::Created;
     if (!state_.compare_exchange_strong(expected, State::Executing)) return;
     auto self = std::static_pointer_cast<NSThread>(shared_from_this());
-    runLoop_->bindToThread(self, false);
     std::lock_guard lock(joinMutex_);
     thread_ = std::thread([self]() mutable {
         self->runningId_ = std::this_thread::get_id();
         bindCurrent(self);
         self->main();
+        // What the block holds goes now, not when the last reference to the thread does.
+        self->block_ = nullptr;
         self->runLoop_->close();
         self->state_ = State::Finished;
         // The slot of the current thread keeps the object until the thread exits.

@@ -75,8 +75,7 @@ void NSTimer::invalidate() {
     if (loop) loop->unscheduleTimer(*this);
 }
 
-void NSTimer::fireFromRunLoop() {
-    if (!repeats_) valid_ = false;
+void NSTimer::invokeCallback() {
     std::shared_ptr<const Callback> callback;
     {
         std::lock_guard lock(mutex_);
@@ -87,16 +86,14 @@ void NSTimer::fireFromRunLoop() {
     if (!repeats_) invalidate();
 }
 
+void NSTimer::fireFromRunLoop() {
+    // A one-shot timer is spent from the moment it fires.
+    if (!repeats_) valid_ = false;
+    invokeCallback();
+}
+
 void NSTimer::fire() {
-    if (!isValid()) return;
-    std::shared_ptr<const Callback> callback;
-    {
-        std::lock_guard lock(mutex_);
-        callback = callback_;
-    }
-    auto self = std::static_pointer_cast<NSTimer>(shared_from_this());
-    if (callback && *callback) (*callback)(self);
-    if (!repeats_) invalidate();
+    if (isValid()) invokeCallback();
 }
 
 double NSTimer::fireDate() const {
@@ -109,7 +106,9 @@ void NSTimer::setFireDate(double date) {
     {
         std::lock_guard lock(mutex_);
         loop = loop_.lock();
-        date_ = date;
+        // A scheduled timer keeps its old date until the loop has taken it out of its
+        // table by that date (scheduleTimer), so that it is not left there twice.
+        if (!loop || !scheduled_) date_ = date;
     }
     // On its loop (also from inside its own callback) the timer moves to the new date.
     if (loop && isValid()) loop->scheduleTimer(std::static_pointer_cast<NSTimer>(shared_from_this()), date);

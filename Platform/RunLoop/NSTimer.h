@@ -48,8 +48,9 @@ private:
     friend class NSRunLoop;
     static std::shared_ptr<NSTimer> make(double seconds, bool repeats, Callback block, std::shared_ptr<NSObject> target,
                                          std::string selector, Value userInfo);
-    // Called by the run loop: runs the callback, answers whether the timer stays scheduled.
+    // Called by the run loop when the timer is due.
     void fireFromRunLoop();
+    void invokeCallback();
 
     mutable std::mutex mutex_;
     std::shared_ptr<const Callback> callback_;

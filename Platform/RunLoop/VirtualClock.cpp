@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/RunLoop/NSCondition.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 
 namespace {
@@ -52,6 +53,7 @@ void VirtualClock::setNow(double t) {
         if (t > now_) now_ = t;
     }
     sleepers_.notify_all();
+    NSCondition::clockDidMove();
 }
 
 void VirtualClock::runLoopDidRun() {

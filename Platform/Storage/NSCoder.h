@@ -8,8 +8,9 @@
 //       bool initWithCoder(NSCoder& c) override { name = c.decodeObjectForKey("name").stringValue(); return true; }
 //   };
 //
-// Values may be any property-list kind, the null marker, arrays and
-// dictionaries of them, and objects that implement NSCoding (nested freely).
+// Values may be any property-list kind, the null marker, decimal numbers (kept as
+// their exact text), arrays and dictionaries of them, and objects that implement
+// NSCoding (nested freely).
 #pragma once
 
 #include <memory>

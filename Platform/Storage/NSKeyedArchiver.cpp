@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "NSPropertyListSerialization.h"
+#include "Platform/Foundation/NSDecimalNumber.h"
 #include "Platform/Runtime/NSObject.h"
 
 namespace {
@@ -76,6 +77,9 @@ Value NSKeyedArchiver::encode(const Value& v, int depth) {
     }
     case Value::Kind::Object: {
         const auto& obj = v.object();
+        // Decimal numbers are values of the platform, kept exactly as their decimal text.
+        if (auto decimal = std::dynamic_pointer_cast<NSDecimalNumber>(obj))
+            return Value::dictionary({{"$class", "NSDecimalNumber"}, {"NS.decimal", decimal->stringValue()}});
         auto* coding = dynamic_cast<const NSCoding*>(obj.get());
         Class cls = obj->getClass();
         if (!coding || !cls || NSClassFromString(cls->name) != cls) {

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "NSKeyedArchiver.h"
 #include "NSPropertyListSerialization.h"
+#include "Platform/Foundation/NSDecimalNumber.h"
 #include "Platform/Runtime/NSObject.h"
 
 namespace {
@@ -70,6 +71,14 @@ Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
         }
         const std::string& name = cls->stringValue();
         if (name == "NSNull") return Value::null();
+        if (name == "NSDecimalNumber") {
+            const Value* text = d.find("NS.decimal");
+            if (!text || !text->isString()) {
+                failWithError(corrupt("a malformed decimal number"));
+                return {};
+            }
+            return Value(NSDecimalNumber::decimalNumberWithString(text->stringValue()));
+        }
         if (name == "NSDictionary") {
             Value keys = d.get("NS.keys"), objects = d.get("NS.objects");
             if (!keys.isArray() || !objects.isArray() || keys.count() != objects.count()) {

@@ -9,6 +9,7 @@
 
 #include "AtomicFile.h"
 #include "StorageCodecs.h"
+#include "Platform/Foundation/Base64.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ private:
                 if (!v) return fail("bad date \"" + text_ + "\"");
                 add(Value(*v));
             } else if (leaf == "data") {
-                auto v = storage_codecs::base64Decode(text_);
+                auto v = Base64::decodeStrict(text_);
                 if (!v) return fail("bad data");
                 add(Value(std::move(*v)));
             } else if (leaf == "true" || leaf == "false") {
@@ -281,7 +282,7 @@ public:
             return true;
         }
         case Value::Kind::Date: out += indent + "<date>" + storage_codecs::iso8601(v.dateValue()) + "</date>\n"; return true;
-        case Value::Kind::Data: out += indent + "<data>" + storage_codecs::base64Encode(*v.dataPtr()) + "</data>\n"; return true;
+        case Value::Kind::Data: out += indent + "<data>" + Base64::encode(*v.dataPtr()) + "</data>\n"; return true;
         case Value::Kind::Array: {
             const Array& a = *v.arrayPtr();
             if (a.empty()) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/CoreGraphics/CGGeometry.h"
+#include "Platform/RunLoop/BackgroundTasks.h"
 #include "Platform/Runtime/NSError.h"
 #include "Platform/UIKit/UIResponder.h"
 
@@ -39,8 +40,6 @@ enum UIRemoteNotificationType : unsigned {
     UIRemoteNotificationTypeAlert = 1 << 2,
 };
 
-using UIBackgroundTaskIdentifier = uint64_t;
-inline constexpr UIBackgroundTaskIdentifier UIBackgroundTaskInvalid = 0;
 
 inline constexpr const char* UIApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
 inline constexpr const char* UIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";

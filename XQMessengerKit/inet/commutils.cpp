@@ -1,5 +1,15 @@
 #include "XQMessengerKit/inet/commutils.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
 namespace {
 
 // Bit positions count from 1 at the most significant bit, as the standard does.
@@ -144,4 +154,71 @@ std::string DesDecrypt(const DesKeySchedule& schedule, std::string_view bytes) {
     out.reserve(whole);
     for (size_t pos = 0; pos < whole; pos += 8) storeBlock(out, crypt(schedule, loadBlock(bytes.data() + pos, 8), true));
     return out;
+}
+
+// ----- sockets
+
+bool ResolveAddress(const std::string& host, const std::string& port, const std::string& protocol, sockaddr_in& out) {
+    std::memset(&out, 0, sizeof out);
+    out.sin_family = AF_INET;
+
+    int portNumber = -1;
+    if (!port.empty()) {
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
+        if (ec == std::errc() && end == port.data() + port.size() && value <= 65535) portNumber = int(value);
+    }
+    if (portNumber >= 0) {
+        out.sin_port = htons(uint16_t(portNumber));
+    } else {
+        servent entry;
+        servent* found = nullptr;
+        char buffer[1024];
+        if (getservbyname_r(port.c_str(), protocol.c_str(), &entry, buffer, sizeof buffer, &found) != 0 || !found)
+            return false;
+        out.sin_port = uint16_t(found->s_port);  // already in network order
+    }
+
+    if (host.empty()) {
+        out.sin_addr.s_addr = htonl(INADDR_ANY);
+        return true;
+    }
+    if (inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1) return true;
+    addrinfo hints;
+    std::memset(&hints, 0, sizeof hints);
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &result) != 0 || !result) return false;
+    bool ok = false;
+    for (addrinfo* a = result; a; a = a->ai_next) {
+        if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
+            out.sin_addr = reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr;
+            ok = true;
+            break;
+        }
+    }
+    freeaddrinfo(result);
+    return ok;
+}
+
+bool setnonblocking(int fd) {
+    int flags;
+    do {
+        flags = fcntl(fd, F_GETFL);
+    } while (flags < 0 && errno == EINTR);
+    if (flags < 0) return false;
+    int rc;
+    do {
+        rc = fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    } while (rc < 0 && errno == EINTR);
+    return rc == 0;
+}
+
+ssize_t WriteNoIntr(int fd, const char* bytes, size_t n) {
+    ssize_t rc;
+    do {
+        rc = ::send(fd, bytes, n, MSG_NOSIGNAL);
+    } while (rc < 0 && errno == EINTR);
+    return rc;
 }

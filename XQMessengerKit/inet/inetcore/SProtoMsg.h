@@ -13,11 +13,12 @@ struct SProtoMsg {
     int rspret = 0;         // 0 from the server; a negative call error for a made-up packet
     uint32_t cmdid = 0;
     uint32_t seqid = 0;
-    int64_t sendtime = 0;   // seconds; when the packet was queued
+    double sendtime = 0;    // seconds of the clock; when the packet was queued
     uint32_t timeout = 0;   // seconds; time-out of the call that sent it
     std::string ext;        // extension text (the login id)
     std::string data;       // body as on the wire (still encrypted and compressed)
     uint16_t checksum = 0;
+    int connfd = -1;        // a lost-connection marker: the socket that was lost
 };
 
 using SProtoMsgPtr = std::shared_ptr<SProtoMsg>;

@@ -175,9 +175,11 @@ TEST_F(FetchedResultsTest, AWorkerDeleteReachesTheMainContext) {
 TEST_F(FetchedResultsTest, EachThreadHasItsOwnContextUntilItIsDiscarded) {
     EXPECT_EQ(contexts->currentContext(), main);
     std::shared_ptr<NSManagedObjectContext> first, again, otherThread;
+    uint64_t firstThread = 0;
     std::thread t1([&] {
         first = contexts->currentContext();
         again = contexts->currentContext();
+        firstThread = PerThreadContexts::currentThreadIdentity();
         EXPECT_EQ(contexts->mainContext(), nullptr);
     });
     t1.join();
@@ -185,7 +187,10 @@ TEST_F(FetchedResultsTest, EachThreadHasItsOwnContextUntilItIsDiscarded) {
     t2.join();
     EXPECT_EQ(first, again);
     EXPECT_NE(first, otherThread);
+    EXPECT_NE(firstThread, PerThreadContexts::currentThreadIdentity());
     EXPECT_EQ(contexts->otherThreadContextCount(), 2u);
+    contexts->discardAllOtherThreadContexts({firstThread});  // the first thread's stays
+    EXPECT_EQ(contexts->otherThreadContextCount(), 1u);
     contexts->discardAllOtherThreadContexts();
     EXPECT_EQ(contexts->otherThreadContextCount(), 0u);
     // A save of a discarded context still merges.

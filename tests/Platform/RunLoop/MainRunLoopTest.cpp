@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/NSDate.h"
 #include "Platform/RunLoop/InteractionEvents.h"
 #include "Platform/RunLoop/NSThread.h"
 #include "Platform/RunLoop/NSTimer.h"
@@ -159,6 +160,15 @@ TEST_F(MainRunLoopTest, TimerMovedToANewFireDateFiresThereOnly) {
     EXPECT_EQ(manual, 1);
 }
 
+TEST_F(MainRunLoopTest, RepeatingTimerMovedToANewFireDateTicksFromThereOnly) {
+    std::vector<double> ticks;
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(1.0, true, [&](auto&) { ticks.push_back(clock->now()); });
+    timer->setFireDate(clock->now() + 0.5);
+    clock->advance(2.6);
+    EXPECT_EQ(ticks, (std::vector<double>{0.5, 1.5, 2.5}));
+    timer->invalidate();
+}
+
 TEST_F(MainRunLoopTest, PostedBlocksRunInOrderAndBlocksPostedWhileRunningWaitForTheNextPass) {
     std::vector<int> order;
     for (int i = 0; i < 5; ++i)
@@ -280,4 +290,32 @@ TEST(InteractionEventsTest, NestedBeginsPairUpAndAStrayEndIsIgnored) {
     EXPECT_TRUE(InteractionEvents::isIgnoring());
     InteractionEvents::endIgnoring();
     EXPECT_FALSE(InteractionEvents::isIgnoring());
+}
+
+TEST(SystemClockRunLoopTest, TimersFireInRealTimeOnAWorkerLoop) {
+    // The one test on the system clock: a worker sleeps in its run loop until a 10 ms timer.
+    ASSERT_FALSE(Clock::current()->isVirtual());
+    auto worker = std::make_shared<NSThread>();
+    worker->start();
+    std::atomic<int> fired{0};
+    const double start = Clock::currentTime();
+    std::atomic<double> firedAt{0};
+    worker->post([&] {
+        NSRunLoop::currentRunLoop()->performBlockAfterDelay(0.01, [&] {
+            firedAt = Clock::currentTime();
+            ++fired;
+        });
+    });
+    EXPECT_TRUE(NSRunLoop::mainRunLoop()->runUntil([&] { return fired.load() == 1; }, 10));
+    EXPECT_GE(firedAt.load() - start, 0.01);
+    worker->cancel();
+    worker->join();
+}
+
+using DatesFollowTheClock = VirtualTimeTest;
+TEST_F(DatesFollowTheClock, NowMovesWithTheVirtualClock) {
+    double start = NSDateNow().timeIntervalSince1970;
+    EXPECT_DOUBLE_EQ(start, clock->timeIntervalSince1970());
+    clock->advance(10.5);
+    EXPECT_DOUBLE_EQ(NSDateNow().timeIntervalSince1970, start + 10.5);
 }

@@ -196,3 +196,22 @@ TEST(ThreadBasicsTest, IdentityAndLifecycle) {
     }).join();
     EXPECT_TRUE(foreignLoop->isClosed()) << "its loop closes when the thread exits";
 }
+
+TEST_F(ThreadTest, AdvanceReturnsOnlyAfterAWorkersDueCallsHaveReturned) {
+    auto worker = std::make_shared<NSThread>();
+    worker->start();
+    std::atomic<bool> finished{false};
+    worker->postAndWait([&] {
+        NSTimer::scheduledTimerWithTimeInterval(1.0, true, [&](auto& timer) {
+            timer->invalidate();
+            // The call waits for the main thread before it ends, as a slot that reports
+            // back does; advance must keep the main loop running and wait for it.
+            for (int i = 0; i < 20; ++i) performOnMainThread([] {}, true);
+            finished = true;
+        });
+    });
+    clock->advance(1.0);
+    EXPECT_TRUE(finished);
+    worker->cancel();
+    worker->join();
+}

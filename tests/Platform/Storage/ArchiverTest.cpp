@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Platform/Foundation/NSDecimalNumber.h"
 #include "Platform/Storage/NSKeyedArchiver.h"
 #include "Platform/Storage/NSKeyedUnarchiver.h"
 #include "Platform/Storage/TemporaryHome.h"
@@ -129,6 +130,19 @@ TEST(KeyedArchive, PlainValuesAndNilRoundTrip) {
     }
 }
 
+TEST(KeyedArchive, DecimalNumbersKeepTheirExactValue) {
+    for (const char* text : {"123456789012345678901234567890", "-0.05", "0", "NaN"}) {
+        auto number = NSDecimalNumber::decimalNumberWithString(text);
+        auto data = NSKeyedArchiver::archivedDataWithRootObject(Value::array({Value(number)}));
+        ASSERT_TRUE(data.ok()) << text;
+        auto back = NSKeyedUnarchiver::unarchiveObjectWithData(*data);
+        ASSERT_TRUE(back.ok()) << text;
+        auto copy = (*back)[0].objectAs<NSDecimalNumber>();
+        ASSERT_TRUE(copy) << text;
+        EXPECT_EQ(copy->stringValue(), number->stringValue());
+    }
+}
+
 TEST(KeyedArchive, TruncatedOrCorruptArchivesAreRejected) {
     auto data = NSKeyedArchiver::archivedDataWithRootObject(Value(sampleCache()));
     ASSERT_TRUE(data.ok());
@@ -152,6 +166,8 @@ TEST(KeyedArchive, TruncatedOrCorruptArchivesAreRejected) {
         header + "<dict><key>$class</key><string>NSDictionary</string><key>NS.keys</key><array><string>a</string>"
                  "</array><key>NS.objects</key><array/></dict>" + footer,
         header + "<dict><key>$other</key><string>x</string></dict>" + footer,
+        header + "<dict><key>$class</key><string>NSDecimalNumber</string></dict>" + footer,
+        header + "<dict><key>$class</key><string>NSDecimalNumber</string><key>NS.decimal</key><integer>5</integer></dict>" + footer,
     };
     for (const std::string& s : bad) {
         auto r = NSKeyedUnarchiver::unarchiveObjectWithData(text(s));

@@ -1,0 +1,3 @@
+#include "QDLocation.h"
+
+QD_PROPERTIES(QDLocation, zip, address, city, state, country, district)

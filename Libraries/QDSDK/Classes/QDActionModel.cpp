@@ -1,0 +1,3 @@
+#include "QDActionModel.h"
+
+QD_IMPLEMENT_CLASS(QDActionModel)

@@ -1,0 +1,88 @@
+// The signed-in user's login across launches. QDSession (one per launch) writes the
+// session values and the login credentials to the keychain, puts a stored session
+// back into VOX at start-up, re-checks it against both server families, and logs the
+// user in again without asking (a silent re-login with the stored user name and
+// auto-login token) when a session has died.
+//
+// Keychain entries live under the service "qdsdk_session_data", one account each:
+// "qdsdk_session_uname", "qdsdk_session_passwd", "qdsdk_session_auto_login_token",
+// "qdsdk_session_uid" (kept by clearSession), "qdsdk_wap_session", "qdsdk_vox_session",
+// "qdsdk_wap_session_ecode". Keychain failures are neither reported nor retried.
+//
+// The session installs its silent re-login as the service client's reactivator
+// (QDSDKShellServices), so a request failing with "27" starts it. A silent re-login
+// that the gateway refuses deletes the stored credentials; one that fails on the way
+// (offline, time-out, an unreadable answer) keeps them for the next launch.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "KAPILoginRequest.h"
+#include "Platform/Runtime/NSObject.h"
+
+class VOXRequest;
+
+inline constexpr const char* kQDNotificationUserLoggedIn = "QD_NOTIFICATION_USER_LOGGED_IN";
+inline constexpr const char* kQDNotificationUserLoggedOut = "QD_NOTIFICATION_USER_LOGGED_OUT";
+inline constexpr const char* kQDNotificationUserWillLogout = "QD_NOTIFICATION_USER_WILL_LOGOUT";
+
+// The stored credentials (nullopt when missing).
+std::optional<std::string> QDSDKStoredUsername();
+std::optional<std::string> QDSDKStoredPassword();
+std::optional<std::string> QDSDKStoredAutoLoginToken();
+// Write one entry, replacing an existing one; an empty value changes nothing.
+void QDSDKStoreUsername(const std::string& value);
+void QDSDKStoreUid(const std::string& value);
+void QDSDKStorePassword(const std::string& value);
+void QDSDKStoreAutoLoginToken(const std::string& value);
+
+class QDSession : public NSObject, public KAPILoginDelegate {
+    QD_CLASS(QDSession, NSObject)
+public:
+    static constexpr const char* kKeychainService = "qdsdk_session_data";
+    static constexpr const char* kCheckLoginMethod = "com.quenda.client.sys.checklogin";
+    static constexpr const char* kOpenPlatformProbeMethod = "quenda.trades.bought.get";
+
+    // The one instance of this launch; made (and loadSession run on it) on first use.
+    static std::shared_ptr<QDSession> sharedSession();
+    // Makes a request failing with "27" start the shared session's silent re-login.
+    // Done at start-up; call again after QDSDKShellServices::reset().
+    static void installSessionReactivator();
+    // A silent re-login is in flight.
+    static bool isReactivating();
+
+    // VOX's session forgotten; the keychain entries deleted except the user id.
+    void clearSession();
+    // Posts WILL_LOGOUT, clears the session, posts LOGGED_OUT.
+    void logout();
+    bool isLoggedIn() const;
+    std::string currentUsername() const;
+
+    // VOX's gateway session id, open-platform session and ecode into the keychain.
+    void saveSession();
+    // A complete stored session (user name, open-platform and gateway sessions) into VOX.
+    void loadSession();
+
+    // Checks a restored session with one probe per server family.
+    void reactivateSession();
+    // Logs in again with the stored user name and auto-login token.
+    void reactivateSessionWithoutCheck();
+
+    void qdLoginRequestIsSuccess(const std::shared_ptr<KAPILoginRequest>& request, bool success) override;
+
+    // The probes' finish and fail selectors.
+    void userStatusRequestFinished(const std::shared_ptr<VOXRequest>& request);
+    void userStatusRequestFailed(const std::shared_ptr<VOXRequest>& request);
+    void checkSessionIsAvailable();
+
+    int32_t sessionCheckRqeuestCount() const { return sessionCheckRqeuestCount_; }
+    int32_t sessionCheckSuccessCount() const { return sessionCheckSuccessCount_; }
+
+private:
+    int32_t sessionCheckRqeuestCount_ = 0;
+    int32_t sessionCheckSuccessCount_ = 0;
+};

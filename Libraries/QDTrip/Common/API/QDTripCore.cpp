@@ -1,0 +1,18 @@
+#include "Libraries/QDTrip/Common/API/QDTripCore.h"
+
+#include "Libraries/QDTrip/Common/API/QDFlightModule.h"
+#include "Libraries/QDTrip/EasyCore/EasyCore.h"
+#include "Libraries/QDTrip/EasyCore/NetKit/NetModule.h"
+
+QD_IMPLEMENT_CLASS(QDTripCore)
+
+std::shared_ptr<QDTripCore> QDTripCore::getInstance() {
+    static const std::shared_ptr<QDTripCore> instance(new QDTripCore());
+    return instance;
+}
+
+QDTripCore::QDTripCore() : netModule_(std::make_shared<NetModule>()), flightModule_(std::make_shared<QDFlightModule>()) {
+    auto core = EasyCore::getInstace();
+    core->registerModule(netModule_);
+    core->registerModule(flightModule_);
+}

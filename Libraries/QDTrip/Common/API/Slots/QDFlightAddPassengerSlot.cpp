@@ -1,0 +1,3 @@
+#include "Libraries/QDTrip/Common/API/Slots/QDFlightAddPassengerSlot.h"
+
+QD_IMPLEMENT_CLASS(QDFlightAddPassengerSlot)

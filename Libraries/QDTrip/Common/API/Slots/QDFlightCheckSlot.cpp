@@ -1,0 +1,3 @@
+#include "Libraries/QDTrip/Common/API/Slots/QDFlightCheckSlot.h"
+
+QD_IMPLEMENT_CLASS(QDFlightCheckSlot)

@@ -1,0 +1,5 @@
+#include "Libraries/QDTrip/EasyCore/EasyActionFilter.h"
+
+QD_IMPLEMENT_CLASS(EasyActionFilter)
+
+bool EasyActionFilter::filterEasyAction(const std::shared_ptr<EasyAction>&) { return false; }

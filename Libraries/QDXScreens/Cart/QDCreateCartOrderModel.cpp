@@ -1,0 +1,63 @@
+#include "QDCreateCartOrderModel.h"
+
+#include "QDCartRequestSupport.h"
+
+QD_PROPERTIES(QDCreateCartOrderModel, coinwellOrderIds, bizOrderIds)
+
+namespace {
+
+void copyInto(KAPIRequest& request, const Value& attributes) {
+    if (auto& entries = attributes.dictionaryPtr())
+        for (auto& [key, value] : *entries) request.addParam(value, key);
+}
+
+bool endsWithPost(const std::string& key) { return key.size() >= 4 && key.compare(key.size() - 4, 4, "post") == 0; }
+
+}  // namespace
+
+void QDCreateCartOrderModel::createOrderWithCartTypeCartItemsAddressIdOrderHiddenAttributes(
+    const QDText& cartType, const std::vector<std::shared_ptr<NewCartOrderItem>>& orders, const QDText& addressId,
+    const Value& allOrderAttributes) {
+    request_ = QDCartRequestSupport::makeRequest(*this, kMethod, "2.0");
+    copyInto(*request_, allOrderAttributes);
+    request_->addParam(Value(QDDataItem::textOrEmpty(addressId)), "addressId");
+    for (auto& order : orders) {
+        if (!order) continue;
+        Value attributes = order->cartOrderLevelPart["cartOrderHiddenData"]["attributes"];
+        auto mode = order->selectedPostMode();
+        if (auto& entries = attributes.dictionaryPtr(); entries && mode && mode->mode) {
+            for (auto& key : entries->allKeys())
+                if (endsWithPost(key)) {
+                    entries->set(key, Value(*mode->mode));
+                    break;
+                }
+        }
+        copyInto(*request_, attributes);
+        for (auto& entry : order->items)
+            if (entry) copyInto(*request_, entry->cartItemHiddenData["attributes"]);
+    }
+    request_->addParam(Value(QDDataItem::textOrEmpty(cartType)), "cartType");
+    request_->sendRequest();
+}
+
+std::vector<std::string> QDCreateCartOrderModel::splitIds(const Value& text) {
+    std::vector<std::string> ids;
+    auto s = text.asString();
+    if (!s || s->empty()) return ids;
+    size_t start = 0;
+    while (true) {
+        size_t end = s->find(',', start);
+        ids.push_back(s->substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return ids;
+}
+
+void QDCreateCartOrderModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
+    Value orderIds;
+    if (auto sent = std::dynamic_pointer_cast<VOXRequest>(request)) orderIds = sent->responseJSON()["orderIds"];
+    coinwellOrderIds = splitIds(orderIds["coinwellOrderIds"]);
+    bizOrderIds = splitIds(orderIds["bizOrderIds"]);
+    QDSDKActionModel::requestDidFinishLoad(request);
+}

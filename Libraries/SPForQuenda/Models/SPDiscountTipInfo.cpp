@@ -1,0 +1,3 @@
+#include "SPDiscountTipInfo.h"
+
+QD_IMPLEMENT_CLASS(SPDiscountTipInfo)

@@ -1,0 +1,3 @@
+#include "SPNeedInputData.h"
+
+QD_IMPLEMENT_CLASS(SPNeedInputData)

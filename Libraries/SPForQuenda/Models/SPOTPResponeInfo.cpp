@@ -1,0 +1,3 @@
+#include "SPOTPResponeInfo.h"
+
+QD_IMPLEMENT_CLASS(SPOTPResponeInfo)

@@ -1,0 +1,3 @@
+#include "SPSignCardData.h"
+
+QD_IMPLEMENT_CLASS(SPSignCardData)

@@ -1,0 +1,3 @@
+#include "SPTipDialogInfo.h"
+
+QD_IMPLEMENT_CLASS(SPTipDialogInfo)

@@ -1,0 +1,77 @@
+#include "Platform/Audio/AudioServices.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include "Platform/Audio/PCMAudioData.h"
+
+namespace {
+
+struct SystemSounds {
+    std::mutex mutex;
+    SystemSoundID nextID = 4097;
+    std::map<SystemSoundID, std::string> sounds;
+    std::vector<SystemSoundID> played;
+};
+
+SystemSounds& systemSounds() {
+    static SystemSounds s;
+    return s;
+}
+
+// System sounds are short; anything larger is not one.
+constexpr std::streamoff kMaxSoundFileSize = 8 << 20;
+
+}  // namespace
+
+OSStatus AudioServicesCreateSystemSoundID(const std::string& filePath, SystemSoundID* outSystemSoundID) {
+    if (!outSystemSoundID) return kAudioServicesSystemSoundUnspecifiedError;
+    *outSystemSoundID = 0;
+    std::ifstream in(filePath, std::ios::binary | std::ios::ate);
+    if (filePath.empty() || !in) return kAudioFileUnspecifiedError;
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxSoundFileSize) return kAudioFileInvalidFileError;
+    in.seekg(0);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto audio = PCMAudioData::decode(bytes);
+    if (!audio) return OSStatus(audio.error()->code());
+    SystemSounds& s = systemSounds();
+    std::lock_guard lock(s.mutex);
+    SystemSoundID id = s.nextID++;
+    s.sounds[id] = filePath;
+    *outSystemSoundID = id;
+    return noErr;
+}
+
+OSStatus AudioServicesDisposeSystemSoundID(SystemSoundID soundID) {
+    SystemSounds& s = systemSounds();
+    std::lock_guard lock(s.mutex);
+    return s.sounds.erase(soundID) ? noErr : kAudioServicesSystemSoundUnspecifiedError;
+}
+
+void AudioServicesPlaySystemSound(SystemSoundID soundID) {
+    SystemSounds& s = systemSounds();
+    std::lock_guard lock(s.mutex);
+    if (soundID == kSystemSoundID_Vibrate || s.sounds.count(soundID)) s.played.push_back(soundID);
+}
+
+std::vector<SystemSoundID> AudioServicesPlayedSystemSounds() {
+    SystemSounds& s = systemSounds();
+    std::lock_guard lock(s.mutex);
+    return s.played;
+}
+
+void AudioServicesClearPlayedSystemSounds() {
+    SystemSounds& s = systemSounds();
+    std::lock_guard lock(s.mutex);
+    s.played.clear();
+}
+
+std::string AudioServicesSystemSoundPath(SystemSoundID soundID) {
+    SystemSounds& s = systemSounds();
+    std::lock_guard lock(s.mutex);
+    auto it = s.sounds.find(soundID);
+    return it == s.sounds.end() ? std::string() : it->second;
+}

@@ -1,0 +1,3 @@
+#include "Platform/RunLoop/NSBlockOperation.h"
+
+QD_IMPLEMENT_CLASS(NSBlockOperation)

@@ -1,0 +1,21 @@
+#include "Platform/TableFramework/Controllers/URLNavigator.h"
+
+namespace URLNavigator {
+
+namespace {
+Handler& slot() {
+    static Handler handler;
+    return handler;
+}
+}  // namespace
+
+void setOpenURLHandler(Handler handler) { slot() = std::move(handler); }
+
+bool openURL(const std::string& url) {
+    Handler handler = slot();  // a handler may replace itself while it runs
+    if (!handler || url.empty()) return false;
+    handler(url);
+    return true;
+}
+
+}  // namespace URLNavigator

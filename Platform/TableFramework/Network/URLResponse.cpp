@@ -1,0 +1,3 @@
+#include "Platform/TableFramework/Network/URLResponse.h"
+
+QD_IMPLEMENT_CLASS(URLResponse)

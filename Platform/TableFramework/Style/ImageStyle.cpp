@@ -1,0 +1,144 @@
+#include "Platform/TableFramework/Style/ImageStyle.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/Network/URLCache.h"
+#include "Platform/TableFramework/Network/URLImageResponse.h"
+#include "Platform/TableFramework/Style/Shape.h"
+#include "Platform/UIKit/NSValue.h"
+#include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UIImage.h"
+
+QD_REGISTER_CLASS(ImageStyle, b) {
+    b.property("imageURL", &ImageStyle::imageURL, &ImageStyle::setImageURL);
+    b.property("image", &ImageStyle::image, &ImageStyle::setImage);
+    b.property("defaultImage", &ImageStyle::defaultImage, &ImageStyle::setDefaultImage);
+    b.property("contentMode", &ImageStyle::contentModeValue, &ImageStyle::setContentModeValue);
+    b.property("size", &ImageStyle::sizeValue, &ImageStyle::setSizeValue);
+}
+
+std::shared_ptr<ImageStyle> ImageStyle::styleWithImage(std::shared_ptr<UIImage> image, std::shared_ptr<Style> next) {
+    auto s = std::make_shared<ImageStyle>();
+    s->setImage(std::move(image));
+    s->setNext(std::move(next));
+    return s;
+}
+
+std::shared_ptr<ImageStyle> ImageStyle::styleWithImageURL(std::string imageURL, std::shared_ptr<UIImage> defaultImage,
+                                                          UIViewContentMode contentMode, CGSize size,
+                                                          std::shared_ptr<Style> next) {
+    auto s = std::make_shared<ImageStyle>();
+    s->imageURL_ = std::move(imageURL);
+    s->defaultImage_ = std::move(defaultImage);
+    s->contentMode_ = contentMode;
+    s->size_ = size;
+    s->setNext(std::move(next));
+    return s;
+}
+
+Value ImageStyle::sizeValue() const { return Value(std::static_pointer_cast<NSObject>(NSValue::valueWithCGSize(size_))); }
+
+void ImageStyle::setSizeValue(const Value& value) {
+    if (value.isString()) size_ = sizeFromString(value.stringValue());
+    else size_ = NSValue::sizeFromValue(value);
+}
+
+CGSize ImageStyle::sizeFromString(std::string_view text) {
+    // "{w,h}" with optional blanks.
+    auto skip = [&](size_t i) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        return i;
+    };
+    size_t i = skip(0);
+    if (i >= text.size() || text[i] != '{') return {};
+    double v[2] = {0, 0};
+    i = skip(i + 1);
+    for (int k = 0; k < 2; ++k) {
+        auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v[k]);
+        if (ec != std::errc() || !std::isfinite(v[k])) return {};
+        i = skip(size_t(end - text.data()));
+        const char expected = k == 0 ? ',' : '}';
+        if (i >= text.size() || text[i] != expected) return {};
+        i = skip(i + 1);
+    }
+    return CGSizeMake(v[0], v[1]);
+}
+
+std::shared_ptr<UIImage> ImageStyle::imageForContext(StyleContext& context) const {
+    if (image_) return image_;
+    if (!imageURL_.empty()) {
+        URLImageResponse::installImageDecoder();
+        // Images in memory and "bundle://" or "documents://" files; remote images are
+        // loaded by the owner (a styled button) and then found in memory.
+        const bool local = URLCache::isBundleURL(imageURL_) || URLCache::isDocumentsURL(imageURL_);
+        if (auto image = std::dynamic_pointer_cast<UIImage>(URLCache::sharedCache()->imageForURL(imageURL_, local)))
+            return image;
+    }
+    if (context.delegate)
+        if (auto image = context.delegate->imageForLayerWithStyle(*this)) return image;
+    return defaultImage_;
+}
+
+CGRect ImageStyle::rectForImageSizeInFrame(CGSize s, const CGRect& f, UIViewContentMode mode) {
+    const double fx = f.origin.x, fy = f.origin.y, fw = f.size.width, fh = f.size.height;
+    switch (mode) {
+        case UIViewContentModeScaleAspectFit:
+        case UIViewContentModeScaleAspectFill: {
+            if (s.width <= 0 || s.height <= 0) return f;
+            const double sx = fw / s.width, sy = fh / s.height;
+            const double k = mode == UIViewContentModeScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+            const double w = s.width * k, h = s.height * k;
+            return CGRectMake(fx + (fw - w) / 2, fy + (fh - h) / 2, w, h);
+        }
+        case UIViewContentModeCenter: return CGRectMake(fx + (fw - s.width) / 2, fy + (fh - s.height) / 2, s.width, s.height);
+        case UIViewContentModeTop: return CGRectMake(fx + (fw - s.width) / 2, fy, s.width, s.height);
+        case UIViewContentModeBottom: return CGRectMake(fx + (fw - s.width) / 2, fy + fh - s.height, s.width, s.height);
+        case UIViewContentModeLeft: return CGRectMake(fx, fy + (fh - s.height) / 2, s.width, s.height);
+        case UIViewContentModeRight: return CGRectMake(fx + fw - s.width, fy + (fh - s.height) / 2, s.width, s.height);
+        case UIViewContentModeTopLeft: return CGRectMake(fx, fy, s.width, s.height);
+        case UIViewContentModeTopRight: return CGRectMake(fx + fw - s.width, fy, s.width, s.height);
+        case UIViewContentModeBottomLeft: return CGRectMake(fx, fy + fh - s.height, s.width, s.height);
+        case UIViewContentModeBottomRight: return CGRectMake(fx + fw - s.width, fy + fh - s.height, s.width, s.height);
+        default: return f;
+    }
+}
+
+void ImageStyle::draw(StyleContext& context) {
+    if (context.ctx) {
+        if (auto image = imageForContext(context)) {
+            const CGSize imageSize = (size_.width > 0 && size_.height > 0) ? size_ : image->size();
+            CGRect frame = context.contentFrame;
+            // An image of a given size in the content mode's place; scale modes fill the content frame.
+            if (size_.width > 0 && size_.height > 0 && contentMode_ == UIViewContentModeScaleToFill)
+                frame = CGRectMake(frame.origin.x, frame.origin.y, size_.width, size_.height);
+            const CGRect rect = rectForImageSizeInFrame(imageSize, frame, contentMode_);
+            CGContext& ctx = *context.ctx;
+            ctx.saveGState();
+            if (context.shape) {
+                ctx.beginPath();
+                context.shape->addToPath(ctx, context.frame);
+                ctx.clip();
+            }
+            UIGraphicsPushContext(&ctx);
+            image->drawInRect(rect);
+            UIGraphicsPopContext();
+            ctx.restoreGState();
+            context.didDrawContent = true;
+        }
+    }
+    drawNext(context);
+}
+
+CGSize ImageStyle::addToSize(CGSize size, StyleContext& context) const {
+    if (size_.width > 0 || size_.height > 0) {
+        size.width += size_.width;
+        size.height += size_.height;
+    } else if (auto image = imageForContext(context)) {
+        size.width += image->size().width;
+        size.height += image->size().height;
+    }
+    return Style::addToSize(size, context);
+}

@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/BindPhoneNumber.h"
+
+QD_IMPLEMENT_CLASS(BindPhoneNumber)

@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/CheckVerificationCodeRequest.h"
+
+QD_IMPLEMENT_CLASS(CheckVerificationCodeRequest)

@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/DeviceTokenDataRequest.h"
+
+QD_IMPLEMENT_CLASS(DeviceTokenDataRequest)

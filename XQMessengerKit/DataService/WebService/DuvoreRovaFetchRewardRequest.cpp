@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/DuvoreRovaFetchRewardRequest.h"
+
+QD_IMPLEMENT_CLASS(DuvoreRovaFetchRewardRequest)

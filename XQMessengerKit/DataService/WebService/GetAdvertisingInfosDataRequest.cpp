@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/GetAdvertisingInfosDataRequest.h"
+
+QD_IMPLEMENT_CLASS(GetAdvertisingInfosDataRequest)

@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/GetDuvoreRovaShakeResultRequest.h"
+
+QD_IMPLEMENT_CLASS(GetDuvoreRovaShakeResultRequest)

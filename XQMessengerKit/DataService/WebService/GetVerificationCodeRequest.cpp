@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/GetVerificationCodeRequest.h"
+
+QD_IMPLEMENT_CLASS(GetVerificationCodeRequest)

@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/PostFeedbackDataRequest.h"
+
+QD_IMPLEMENT_CLASS(PostFeedbackDataRequest)

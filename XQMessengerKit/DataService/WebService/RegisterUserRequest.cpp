@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/RegisterUserRequest.h"
+
+QD_IMPLEMENT_CLASS(RegisterUserRequest)

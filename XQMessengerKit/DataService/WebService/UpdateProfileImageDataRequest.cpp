@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/UpdateProfileImageDataRequest.h"
+
+QD_IMPLEMENT_CLASS(UpdateProfileImageDataRequest)

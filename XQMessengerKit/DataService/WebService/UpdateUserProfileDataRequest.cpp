@@ -1,0 +1,3 @@
+#include "XQMessengerKit/DataService/WebService/UpdateUserProfileDataRequest.h"
+
+QD_IMPLEMENT_CLASS(UpdateUserProfileDataRequest)

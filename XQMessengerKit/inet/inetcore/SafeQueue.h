@@ -1,0 +1,79 @@
+// A blocking FIFO of shared pointers, the queue of the messaging core (receive,
+// pending-send, response, notify and offline-call queues). Timed waits read the
+// run loop's clock.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "Platform/RunLoop/Clock.h"
+#include "XQMessengerKit/inet/inetcore/ConditionLock.h"
+
+template <class T>
+class SafeQueue {
+public:
+    using Item = std::shared_ptr<T>;
+    static constexpr uint64_t kCapacity = 10'000'000;
+
+    // Appends the item and wakes one waiter. Unless forced, an item arriving when
+    // the queue holds kCapacity items is dropped and false is answered.
+    bool Put(Item item, bool force = false) {
+        MutexLock lock(mutex_);
+        if (!force && count_ >= capacity_) return false;
+        items_.push_back(std::move(item));
+        ++count_;
+        condition_.Signal();
+        return true;
+    }
+
+    // Puts the item at the front, whatever the count, and wakes one waiter.
+    void PutFront(Item item) {
+        MutexLock lock(mutex_);
+        items_.push_front(std::move(item));
+        ++count_;
+        condition_.Signal();
+    }
+
+    // Waits without limit for an item and takes the front one.
+    bool Get(Item& item) {
+        MutexLock lock(mutex_);
+        while (items_.empty()) condition_.Wait(lock, 0);
+        take(item);
+        return true;
+    }
+
+    // Waits until an item is there or the milliseconds have passed; false when the
+    // queue was still empty at the deadline (at once for milliseconds <= 0).
+    bool Get(int64_t milliseconds, Item& item) {
+        MutexLock lock(mutex_);
+        if (items_.empty()) {
+            if (milliseconds <= 0) return false;
+            const double deadline = Clock::currentTime() + double(milliseconds) / 1000.0;
+            while (items_.empty()) {
+                if (!condition_.WaitUntil(lock, deadline) && items_.empty()) return false;
+            }
+        }
+        take(item);
+        return true;
+    }
+
+    uint64_t Size() const {
+        MutexLock lock(mutex_);
+        return count_;
+    }
+
+private:
+    void take(Item& item) {
+        item = std::move(items_.front());
+        items_.pop_front();
+        --count_;
+    }
+
+    std::deque<Item> items_;
+    mutable std::mutex mutex_;
+    ConditionLock condition_;
+    uint64_t count_ = 0;
+    uint64_t capacity_ = kCapacity;
+};

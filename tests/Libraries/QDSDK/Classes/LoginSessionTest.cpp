@@ -1,0 +1,648 @@
+// The login request and the session against a loopback server playing the gateway
+// and the open platform. The gateway's side of the RSA is OpenSSL's big numbers with
+// a key made for the test run: the password that arrives is decrypted with the
+// private exponent, so the client's textbook RSA is checked end to end.
+#include "QDSDKTestSupport.h"
+
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/Runtime/JSON.h"
+#include "Platform/Storage/Keychain.h"
+#include "Platform/Storage/NSPropertyListSerialization.h"
+
+using namespace qdsdk_test;
+
+namespace {
+
+// A 1024-bit RSA key (309 decimal digits in the modulus: blocks of 102 bytes).
+struct TestRSAKey {
+    std::string n, e, d;
+
+    static const TestRSAKey& shared() {
+        static TestRSAKey key = make();
+        return key;
+    }
+
+    std::string publicKey() const { return n + "\n" + e; }
+
+    // The plain bytes of a lower-case hexadecimal ciphertext.
+    std::string decrypt(const std::string& hex) const {
+        BN_CTX* ctx = BN_CTX_new();
+        BIGNUM *bn = nullptr, *bd = nullptr, *bc = nullptr, *m = BN_new();
+        BN_dec2bn(&bn, n.c_str());
+        BN_dec2bn(&bd, d.c_str());
+        std::string out;
+        if (!hex.empty() && BN_hex2bn(&bc, hex.c_str()) == int(hex.size()) && BN_mod_exp(m, bc, bd, bn, ctx)) {
+            out.resize(size_t(BN_num_bytes(m)));
+            BN_bn2bin(m, reinterpret_cast<unsigned char*>(out.data()));
+        }
+        BN_free(bn);
+        BN_free(bd);
+        BN_free(bc);
+        BN_free(m);
+        BN_CTX_free(ctx);
+        return out;
+    }
+
+private:
+    static TestRSAKey make() {
+        EVP_PKEY* pkey = EVP_RSA_gen(1024);
+        TestRSAKey key;
+        for (auto [name, out] : {std::pair{OSSL_PKEY_PARAM_RSA_N, &key.n}, std::pair{OSSL_PKEY_PARAM_RSA_E, &key.e},
+                                 std::pair{OSSL_PKEY_PARAM_RSA_D, &key.d}}) {
+            BIGNUM* bn = nullptr;
+            EVP_PKEY_get_bn_param(pkey, name, &bn);
+            char* text = BN_bn2dec(bn);
+            *out = text;
+            OPENSSL_free(text);
+            BN_free(bn);
+        }
+        EVP_PKEY_free(pkey);
+        return key;
+    }
+};
+
+std::string gatewayAnswer(const std::string& ret, const Value& data) {
+    return JSON::write(Value::dictionary({{"ret", Value(Array{Value(ret)})}, {"data", data}}));
+}
+
+// The gateway's and the open platform's answers by method, set by a test before it sends.
+class FakeServices {
+public:
+    using Answer = std::function<TestHTTPResponse(const TestHTTPRequest&)>;
+
+    explicit FakeServices(TestHTTPServer& server) {
+        server.route("/rest/api3.do", [this](const TestHTTPRequest& r) { return answer(r.queryItem("api"), r); });
+        server.route("/router/rest", [this](const TestHTTPRequest& r) { return answer(r.formItems()["method"], r); });
+        appToken();
+    }
+
+    void on(const std::string& method, Answer answer) {
+        std::lock_guard lock(mutex_);
+        answers_[method] = std::move(answer);
+    }
+    void onGateway(const std::string& method, const std::string& ret, const Value& data) {
+        std::string body = gatewayAnswer(ret, data);
+        on(method, [body](const TestHTTPRequest&) { return TestHTTPResponse::json(body); });
+    }
+    // Every app-token call gets the next token ("app-token-1", ...) and the key given.
+    void appToken(std::string publicKey = TestRSAKey::shared().publicKey()) {
+        on(KAPILoginRequest::kAppTokenMethod, [this, publicKey](const TestHTTPRequest&) {
+            int n = ++tokens_;
+            return TestHTTPResponse::json(gatewayAnswer(
+                "SUCCESS::调用成功",
+                Value::dictionary({{"pubKey", Value(publicKey)}, {"token", Value("app-token-" + std::to_string(n))}})));
+        });
+    }
+    // A login (or auto-login) answer with these session values.
+    static Value sessionData(const std::string& nick, const std::string& token = "auto-1") {
+        return Value::dictionary({{"voxSession", "vs-1"},
+                                  {"sid", "sid-1"},
+                                  {"nick", Value(nick)},
+                                  {"userId", 12345},
+                                  {"token", Value(token)},
+                                  {"ecode", "ec-1"}});
+    }
+
+private:
+    TestHTTPResponse answer(const std::string& method, const TestHTTPRequest& r) {
+        Answer a;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = answers_.find(method);
+            if (it == answers_.end()) return TestHTTPResponse::text("no such method", 404);
+            a = it->second;
+        }
+        return a(r);
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Answer> answers_;
+    std::atomic<int> tokens_{0};
+};
+
+class LoginRecorder : public NSObject, public KAPILoginDelegate {
+    QD_CLASS(LoginRecorder, NSObject)
+public:
+    std::vector<bool> reports;
+    std::shared_ptr<KAPILoginRequest> last;
+    void qdLoginRequestIsSuccess(const std::shared_ptr<KAPILoginRequest>& request, bool success) override {
+        reports.push_back(success);
+        last = request;
+    }
+};
+
+// A delegate of the probes' kind that is not a login delegate.
+class Bystander : public NSObject {
+    QD_CLASS(Bystander, NSObject)
+};
+
+}  // namespace
+
+QD_IMPLEMENT_CLASS(LoginRecorder)
+QD_IMPLEMENT_CLASS(Bystander)
+
+namespace {
+
+constexpr const char* kAccounts[] = {"qdsdk_session_uname",       "qdsdk_session_uid",  "qdsdk_session_passwd",
+                                     "qdsdk_session_auto_login_token", "qdsdk_wap_session", "qdsdk_vox_session",
+                                     "qdsdk_wap_session_ecode"};
+
+class LoginSession : public LoopbackServiceTest {
+protected:
+    std::unique_ptr<FakeServices> services;
+    std::shared_ptr<LoginRecorder> recorder = std::make_shared<LoginRecorder>();
+    std::vector<std::string> notes;  // notifications posted, in order
+    std::vector<std::shared_ptr<NSObject>> tokens;
+    std::vector<std::optional<std::string>> pushUsers;
+
+    void SetUp() override {
+        LoopbackServiceTest::SetUp();
+        services = std::make_unique<FakeServices>(server);
+        QDSession::installSessionReactivator();
+        QDSDKShellServices::setPushDeviceUpdater([this](const std::optional<std::string>& u) { pushUsers.push_back(u); });
+        auto center = NSNotificationCenter::defaultCenter();
+        for (const char* name : {kQDNotificationUserLoggedIn, kQDNotificationUserLoggedOut, kQDNotificationUserWillLogout})
+            tokens.push_back(center->addObserverForNameObjectUsingBlock(
+                name, {}, [this, name](const std::shared_ptr<NSNotification>&) { notes.push_back(name); }));
+    }
+
+    void TearDown() override {
+        for (auto& t : tokens) NSNotificationCenter::defaultCenter()->removeObserver(t);
+        LoopbackServiceTest::TearDown();
+    }
+
+    std::shared_ptr<KAPILoginRequest> passwordLogin(const std::string& user, const std::string& password) {
+        auto login = std::make_shared<KAPILoginRequest>();
+        login->setUsername(user);
+        login->setPassword(password);
+        login->setDelegate(recorder);
+        return login;
+    }
+
+    // Sends and runs until the delegate has heard the outcome.
+    void runLogin(const std::shared_ptr<KAPILoginRequest>& login) {
+        size_t before = recorder->reports.size();
+        login->sendRequest();
+        ASSERT_TRUE(runUntil([&] { return recorder->reports.size() > before; }));
+        main->runUntilIdle();
+    }
+
+    std::vector<TestHTTPRequest> gatewayCalls(const std::string& api) {
+        std::vector<TestHTTPRequest> out;
+        for (auto& r : server.requests())
+            if (r.path == "/rest/api3.do" && r.queryItem("api") == api) out.push_back(r);
+        return out;
+    }
+
+    static Dictionary dataOf(const TestHTTPRequest& r) { return *JSON::parse(r.queryItem("data")).value().dictionaryPtr(); }
+
+    // The session's keychain accounts in the order they were first written.
+    static std::vector<std::string> storedAccounts() {
+        std::vector<std::string> out;
+        auto plist = NSPropertyListSerialization::propertyListWithContentsOfFile(Keychain::storePath());
+        if (!plist || !plist->isArray()) return out;
+        auto text = [](const Value& v) { return std::string(v.dataPtr()->begin(), v.dataPtr()->end()); };
+        for (const Value& item : *plist->arrayPtr())
+            if (text(item["service"]) == QDSession::kKeychainService) out.push_back(text(item["account"]));
+        return out;
+    }
+
+    static std::optional<std::string> entry(const std::string& account) {
+        return Keychain::passwordForAccountService(account, QDSession::kKeychainService);
+    }
+
+    // A remembered login stored by an earlier launch.
+    static void storeLogin(const std::string& user = "buyer", const std::string& token = "auto-0") {
+        QDSDKStoreUsername(user);
+        QDSDKStoreUid("777");
+        QDSDKStorePassword("old-pass");
+        QDSDKStoreAutoLoginToken(token);
+        Keychain::setPasswordForAccountService("sid-0", "qdsdk_wap_session", QDSession::kKeychainService);
+        Keychain::setPasswordForAccountService("vs-0", "qdsdk_vox_session", QDSession::kKeychainService);
+        Keychain::setPasswordForAccountService("ec-0", "qdsdk_wap_session_ecode", QDSession::kKeychainService);
+    }
+
+    void waitForRelogin() {
+        ASSERT_TRUE(runUntil([] { return !QDSession::isReactivating(); }));
+        main->runUntilIdle();
+    }
+};
+
+// ------------------------------------------------------------------ login request
+
+TEST_F(LoginSession, RememberedPasswordLoginMakesTwoCallsAndStoresEverything) {
+    clock->setTimeIntervalSince1970(1356998400.75);
+    VOX::setServerTimeOffset(5);  // "t" is the server-adjusted clock in whole seconds
+    services->onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS::登录成功", FakeServices::sessionData("小王nick"));
+    auto login = passwordLogin("买家小王", "pa55-密码");
+    runLogin(login);
+
+    auto appTokenCalls = gatewayCalls(KAPILoginRequest::kAppTokenMethod);
+    auto loginCalls = gatewayCalls(KAPILoginRequest::kLoginMethod);
+    ASSERT_EQ(server.requestCount(), 2u);
+    ASSERT_EQ(appTokenCalls.size(), 1u);
+    ASSERT_EQ(loginCalls.size(), 1u);
+    EXPECT_EQ(server.requests()[0].queryItem("api"), KAPILoginRequest::kAppTokenMethod);
+    EXPECT_EQ(dataOf(appTokenCalls[0]).get("key"), Value("买家小王"));
+
+    auto q = loginCalls[0].queryItems();
+    EXPECT_EQ(q["v"], "v2");
+    EXPECT_EQ(q["t"], "1356998405");
+    Dictionary data = dataOf(loginCalls[0]);
+    EXPECT_EQ(data.get("username"), Value("买家小王"));
+    EXPECT_EQ(data.get("appKey"), Value(kAppKey));
+    EXPECT_EQ(data.get("token"), Value("app-token-1"));
+    EXPECT_EQ(data.get("checkCodeId"), Value(""));
+    EXPECT_EQ(data.get("checkCode"), Value(""));
+    // md5 over the GB 18030 bytes of app key, md5(secret), user name and t (computed apart).
+    EXPECT_EQ(data.get("voxToken"), Value("4661d1c753267cccb22d37225fbd180c"));
+    EXPECT_EQ(TestRSAKey::shared().decrypt(data.get("password").stringValue()), "pa55-密码");
+
+    EXPECT_EQ(recorder->reports, std::vector<bool>{true});
+    EXPECT_EQ(recorder->last, login);
+    EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedIn});
+    EXPECT_EQ(VOX::session(), "vs-1");
+    EXPECT_EQ(VOX::wapSID(), "sid-1");
+    EXPECT_EQ(VOX::userNick(), "小王nick");
+    EXPECT_EQ(VOX::wapECode(), "ec-1");
+    EXPECT_EQ(VOX::userId(), "12345");
+    EXPECT_TRUE(VOX::isLoggedIn());
+    EXPECT_EQ(login->username(), "小王nick");  // the server's nick replaces the typed name
+
+    // Written in this order into an empty keychain.
+    EXPECT_EQ(storedAccounts(), std::vector<std::string>(std::begin(kAccounts), std::end(kAccounts)));
+    EXPECT_EQ(entry("qdsdk_session_uname"), "小王nick");
+    EXPECT_EQ(entry("qdsdk_session_uid"), "12345");
+    EXPECT_EQ(entry("qdsdk_session_passwd"), "pa55-密码");
+    EXPECT_EQ(entry("qdsdk_session_auto_login_token"), "auto-1");
+    EXPECT_EQ(entry("qdsdk_wap_session"), "sid-1");
+    EXPECT_EQ(entry("qdsdk_vox_session"), "vs-1");
+    EXPECT_EQ(entry("qdsdk_wap_session_ecode"), "ec-1");
+    EXPECT_EQ(pushUsers, (std::vector<std::optional<std::string>>{"小王nick"}));
+    EXPECT_FALSE(login->isRunning());
+    EXPECT_EQ(login->delegate(), nullptr);  // let go after the report
+
+    // Not remembered: VOX is filled, the keychain is not touched.
+    services->onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", FakeServices::sessionData("other"));
+    auto once = passwordLogin("other", "pw");
+    once->setRememberMe(false);
+    runLogin(once);
+    EXPECT_EQ(VOX::userNick(), "other");
+    EXPECT_EQ(entry("qdsdk_session_uname"), "小王nick");
+    EXPECT_EQ(entry("qdsdk_session_passwd"), "pa55-密码");
+}
+
+TEST_F(LoginSession, AutoLoginSendsTheStoredTokenAndKeepsTheStoredPassword) {
+    storeLogin("buyer", "auto-0");
+    services->onGateway(KAPILoginRequest::kAutoLoginMethod, "SUCCESS", FakeServices::sessionData("buyer", "auto-2"));
+    auto login = std::make_shared<KAPILoginRequest>();
+    ASSERT_TRUE(login->load());
+    EXPECT_EQ(login->username(), "buyer");
+    EXPECT_EQ(login->autoLoginToken(), "auto-0");
+    login->setDelegate(recorder);
+    runLogin(login);
+
+    ASSERT_EQ(gatewayCalls(KAPILoginRequest::kAppTokenMethod).size(), 1u);
+    auto calls = gatewayCalls(KAPILoginRequest::kAutoLoginMethod);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].queryItem("v"), "v2");
+    Dictionary data = dataOf(calls[0]);
+    EXPECT_EQ(data.get("token"), Value("auto-0"));
+    EXPECT_EQ(data.get("username"), Value("buyer"));
+    EXPECT_EQ(data.get("voxToken"), Value("7f3286f5b72b7728849b9408184346e0"));  // t 1356998400
+    for (const char* absent : {"password", "checkCodeId", "checkCode"}) EXPECT_FALSE(data.contains(absent)) << absent;
+
+    EXPECT_EQ(recorder->reports, std::vector<bool>{true});
+    EXPECT_EQ(entry("qdsdk_session_passwd"), "old-pass");
+    EXPECT_EQ(entry("qdsdk_session_auto_login_token"), "auto-2");
+    EXPECT_EQ(entry("qdsdk_wap_session"), "sid-1");
+
+    // Nothing stored: load answers NO and empties the fields.
+    Keychain::deletePasswordForAccountService("qdsdk_session_auto_login_token", QDSession::kKeychainService);
+    auto empty = std::make_shared<KAPILoginRequest>();
+    empty->setAutoLoginToken("x");
+    EXPECT_FALSE(empty->load());
+    EXPECT_EQ(empty->username(), "");
+    EXPECT_EQ(empty->autoLoginToken(), "");
+}
+
+TEST_F(LoginSession, CheckCodeChallengeThenRetry) {
+    logIn("sess-old", "sid-old", "buyer");
+    services->onGateway(KAPILoginRequest::kLoginMethod, "ERROR_NEED_CHECK_CODE::请输入验证码",
+                        Value::dictionary({{"checkCodeId", "cc-9"}, {"checkCodeUrl", "https://img.test/cc-9"}}));
+    auto first = passwordLogin("buyer", "pw-1");
+    runLogin(first);
+    EXPECT_EQ(recorder->reports, std::vector<bool>{false});
+    ASSERT_TRUE(first->responseError());
+    EXPECT_EQ(first->responseError()->code(), "ERROR_NEED_CHECK_CODE");
+    EXPECT_EQ(first->responseJSON()["checkCodeId"], Value("cc-9"));
+    EXPECT_EQ(first->responseJSON()["checkCodeUrl"], Value("https://img.test/cc-9"));
+    EXPECT_TRUE(first->isRefusedByServer());
+    EXPECT_FALSE(VOX::isLoggedIn());  // a failed login call clears VOX
+    EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedOut});
+
+    services->onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", FakeServices::sessionData("buyer"));
+    auto retry = passwordLogin("buyer", "pw-1");
+    retry->setCheckCodeId("cc-9");
+    retry->setCheckCode("x7k2");
+    runLogin(retry);
+    auto calls = gatewayCalls(KAPILoginRequest::kLoginMethod);
+    ASSERT_EQ(calls.size(), 2u);
+    Dictionary data = dataOf(calls[1]);
+    EXPECT_EQ(data.get("token"), Value("app-token-2"));  // a fresh app token
+    EXPECT_EQ(data.get("checkCodeId"), Value("cc-9"));
+    EXPECT_EQ(data.get("checkCode"), Value("x7k2"));
+    EXPECT_EQ(TestRSAKey::shared().decrypt(data.get("password").stringValue()), "pw-1");
+    EXPECT_EQ(recorder->reports, (std::vector<bool>{false, true}));
+}
+
+TEST_F(LoginSession, EveryFailureIsReportedOnce) {
+    std::string block102(102, 'p'), block103(103, 'p');
+    std::string hugeModulus = "1" + std::string(1300, '7');
+    struct Case {
+        const char* name;
+        std::string user, password;
+        std::function<void(FakeServices&)> serve;
+        std::optional<std::string> code;
+        size_t requests;  // calls that reached the server
+        bool sessionCleared;
+    } cases[] = {
+        {"no user name", "", "pw", nullptr, KAPILoginRequest::kMissingCredentialsCode, 0, false},
+        {"no password or token", "buyer", "", nullptr, KAPILoginRequest::kMissingCredentialsCode, 0, false},
+        {"app token refused", "buyer", "pw",
+         [](FakeServices& s) { s.onGateway(KAPILoginRequest::kAppTokenMethod, "FAIL_USER::no such user", Value::dictionary()); },
+         "FAIL_USER", 1, false},
+        {"key without exponent", "buyer", "pw", [](FakeServices& s) { s.appToken("12345678901"); },
+         KAPILoginRequest::kEncryptionFailedCode, 1, false},
+        {"key with letters", "buyer", "pw", [](FakeServices& s) { s.appToken("12345abc901\n65537"); },
+         KAPILoginRequest::kEncryptionFailedCode, 1, false},
+        {"7-digit modulus", "buyer", "pw", [](FakeServices& s) { s.appToken("1234567\n3"); },
+         KAPILoginRequest::kEncryptionFailedCode, 1, false},
+        {"huge modulus", "buyer", "pw", [&](FakeServices& s) { s.appToken(hugeModulus + "\n3"); },
+         KAPILoginRequest::kEncryptionFailedCode, 1, false},
+        {"huge exponent", "buyer", "pw",
+         [](FakeServices& s) { s.appToken(TestRSAKey::shared().n + "\n" + std::string(21, '9')); },
+         KAPILoginRequest::kEncryptionFailedCode, 1, false},
+        {"password longer than a block", "buyer", block103, nullptr, KAPILoginRequest::kEncryptionFailedCode, 1, false},
+        {"answer without sid", "buyer", "pw",
+         [](FakeServices& s) {
+             s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", Value::dictionary({{"voxSession", "vs"}, {"nick", "n"}}));
+         },
+         KAPILoginRequest::kIncompleteAnswerCode, 2, true},
+        {"answer without open-platform session", "buyer", "pw",
+         [](FakeServices& s) {
+             s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", Value::dictionary({{"sid", "s"}, {"nick", "n"}}));
+         },
+         KAPILoginRequest::kIncompleteAnswerCode, 2, true},
+        {"unreadable login answer", "buyer", "pw",
+         [](FakeServices& s) { s.on(KAPILoginRequest::kLoginMethod, [](auto&) { return TestHTTPResponse::text("<html>", 502); }); },
+         std::nullopt, 2, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services = std::make_unique<FakeServices>(server);
+        if (c.serve) c.serve(*services);
+        server.clearRequests();
+        notes.clear();
+        recorder->reports.clear();
+        logIn("sess-old", "sid-old", "old");
+        auto login = passwordLogin(c.user, c.password);
+        login->sendRequest();
+        EXPECT_TRUE(recorder->reports.empty());  // never inside sendRequest
+        ASSERT_TRUE(runUntil([&] { return !recorder->reports.empty(); }));
+        main->runUntilIdle();
+        EXPECT_EQ(recorder->reports, std::vector<bool>{false});
+        EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedOut});
+        ASSERT_TRUE(login->responseError());
+        EXPECT_EQ(login->responseError()->code(), c.code);
+        EXPECT_EQ(login->isRefusedByServer(), c.code == std::optional<std::string>("FAIL_USER"));
+        EXPECT_EQ(server.requestCount(), c.requests);
+        EXPECT_EQ(VOX::isLoggedIn(), !c.sessionCleared);
+        EXPECT_TRUE(pushUsers.empty());
+    }
+    // A full block is one block: it is encrypted and sent.
+    services = std::make_unique<FakeServices>(server);
+    services->onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", FakeServices::sessionData("buyer"));
+    recorder->reports.clear();
+    auto full = passwordLogin("buyer", block102);
+    runLogin(full);
+    EXPECT_EQ(recorder->reports, std::vector<bool>{true});
+    EXPECT_EQ(TestRSAKey::shared().decrypt(dataOf(gatewayCalls(KAPILoginRequest::kLoginMethod).back()).get("password").stringValue()),
+              block102);
+}
+
+// ------------------------------------------------------------------ session
+
+TEST_F(LoginSession, StoredSessionIsRestoredOnlyWhenComplete) {
+    storeLogin();
+    home.relaunch();
+    auto session = QDSession::sharedSession();  // loads on creation
+    EXPECT_TRUE(session->isLoggedIn());
+    EXPECT_EQ(session->currentUsername(), "buyer");
+    EXPECT_EQ(VOX::userId(), "777");
+    EXPECT_EQ(VOX::session(), "vs-0");
+    EXPECT_EQ(VOX::wapSID(), "sid-0");
+    EXPECT_EQ(VOX::wapECode(), "ec-0");
+    EXPECT_EQ(accounts.back(), "buyer");  // usage tracking heard of the account
+    EXPECT_EQ(QDSession::sharedSession(), session);
+
+    // Without the open-platform session nothing is restored, and the re-check sends nothing.
+    Keychain::deletePasswordForAccountService("qdsdk_vox_session", QDSession::kKeychainService);
+    VOX::clearSession();
+    home.relaunch();
+    auto next = QDSession::sharedSession();
+    EXPECT_NE(next, session);  // a new launch
+    EXPECT_FALSE(next->isLoggedIn());
+    next->reactivateSession();
+    main->runUntilIdle();
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(notes.empty());
+
+    // Store functions ignore empty values; clearing keeps only the user id.
+    QDSDKStorePassword("");
+    EXPECT_EQ(QDSDKStoredPassword(), "old-pass");
+    next->logout();
+    EXPECT_EQ(notes, (std::vector<std::string>{kQDNotificationUserWillLogout, kQDNotificationUserLoggedOut}));
+    EXPECT_EQ(storedAccounts(), std::vector<std::string>{"qdsdk_session_uid"});
+    EXPECT_EQ(entry("qdsdk_session_uid"), "777");
+    EXPECT_EQ(QDSDKStoredUsername(), std::nullopt);
+}
+
+TEST_F(LoginSession, ReCheckProbes) {
+    struct Case {
+        const char* name;
+        Value isLogin;
+        bool openFails;
+        bool confirmed;
+    } cases[] = {
+        {"both confirm", Value(1), false, true},
+        {"gateway says logged out", Value(0), false, false},
+        {"gateway says nothing", Value(), false, false},
+        {"open platform fails", Value("1"), true, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home.relaunch();
+        storeLogin();
+        auto session = QDSession::sharedSession();
+        ASSERT_TRUE(session->isLoggedIn());
+        services = std::make_unique<FakeServices>(server);
+        auto gate = std::make_shared<TestGate>();  // the gateway probe answers second
+        std::string checkBody =
+            gatewayAnswer("SUCCESS", c.isLogin.isNil() ? Value::dictionary() : Value::dictionary({{"isLogin", c.isLogin}}));
+        services->on(QDSession::kCheckLoginMethod,
+                     [gate, checkBody](auto&) { return TestHTTPResponse::json(checkBody).waitFor(gate); });
+        services->on(QDSession::kOpenPlatformProbeMethod, [&c](auto&) {
+            return c.openFails ? TestHTTPResponse::json(R"({"error_response":{"code":7,"msg":"App Call Limited"}})")
+                               : TestHTTPResponse::json(R"({"trades_bought_get_response":{"total_results":0}})");
+        });
+        services->onGateway(KAPILoginRequest::kAutoLoginMethod, "SUCCESS", FakeServices::sessionData("buyer"));
+        server.clearRequests();
+        notes.clear();
+
+        session->reactivateSession();
+        ASSERT_TRUE(runUntil([&] { return session->sessionCheckRqeuestCount() == 1; }));
+        EXPECT_TRUE(notes.empty());  // nothing before the second answer
+        EXPECT_FALSE(QDSession::isReactivating());
+        gate->open();
+        ASSERT_TRUE(runUntil([&] { return session->sessionCheckRqeuestCount() == 2; }));
+        waitForRelogin();
+
+        auto probes = gatewayCalls(QDSession::kCheckLoginMethod);
+        ASSERT_EQ(probes.size(), 1u);
+        EXPECT_EQ(probes[0].queryItem("v"), "1.0");
+        EXPECT_EQ(dataOf(probes[0]).get("usernick"), Value("buyer"));
+        EXPECT_EQ(dataOf(probes[0]).get("sid"), Value("sid-0"));
+        auto open = server.requests();
+        auto form = std::find_if(open.begin(), open.end(), [](auto& r) { return r.path == "/router/rest"; })->formItems();
+        EXPECT_EQ(form["fields"], "tid");
+        EXPECT_EQ(form["page_size"], "1");
+        EXPECT_EQ(form["page_no"], "1");
+        EXPECT_EQ(form["session"], "vs-0");
+
+        EXPECT_EQ(session->sessionCheckSuccessCount(), c.confirmed ? 2 : 1);
+        EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedIn});  // confirmed, or logged in again
+        EXPECT_EQ(gatewayCalls(KAPILoginRequest::kAppTokenMethod).size(), c.confirmed ? 0u : 1u);
+        EXPECT_EQ(gatewayCalls(KAPILoginRequest::kAutoLoginMethod).size(), c.confirmed ? 0u : 1u);
+    }
+}
+
+TEST_F(LoginSession, TwoExpiredSessionsStartOneSilentRelogin) {
+    storeLogin();
+    home.relaunch();
+    auto session = QDSession::sharedSession();
+    auto gate = std::make_shared<TestGate>();
+    services->on(KAPILoginRequest::kAppTokenMethod, [gate](auto&) {
+        return TestHTTPResponse::json(gatewayAnswer(
+                                          "SUCCESS", Value::dictionary({{"pubKey", Value(TestRSAKey::shared().publicKey())},
+                                                                        {"token", "app-token-1"}})))
+            .waitFor(gate);
+    });
+    services->onGateway("kapi.item.detail", "ERR_SID_INVALID::SESSION_EXPIRED", Value::dictionary());
+    services->onGateway(KAPILoginRequest::kAutoLoginMethod, "SUCCESS", FakeServices::sessionData("buyer", "auto-5"));
+
+    auto bystander = std::make_shared<Bystander>();
+    std::vector<std::shared_ptr<KAPIRequest>> calls;
+    for (int i = 0; i < 2; ++i) {
+        auto call = KAPIRequest::requestWithMethod("kapi.item.detail");
+        call->setDelegate(bystander);
+        call->sendRequest();
+        ASSERT_TRUE(runUntil([&] { return !call->isRunning(); }));
+        EXPECT_TRUE(call->responseError()->isSessinInvalid());
+        EXPECT_TRUE(QDSession::isReactivating());
+        calls.push_back(call);
+    }
+    gate->open();
+    waitForRelogin();
+    EXPECT_EQ(gatewayCalls(KAPILoginRequest::kAppTokenMethod).size(), 1u);
+    EXPECT_EQ(gatewayCalls(KAPILoginRequest::kAutoLoginMethod).size(), 1u);
+    EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedIn});
+    EXPECT_EQ(VOX::wapSID(), "sid-1");
+    EXPECT_EQ(entry("qdsdk_session_auto_login_token"), "auto-5");
+    EXPECT_EQ(entry("qdsdk_session_passwd"), "old-pass");
+}
+
+TEST_F(LoginSession, SilentReloginWithoutStoredTokenLogsOut) {
+    logIn("sess", "sid", "buyer");
+    QDSDKStoreUsername("buyer");
+    QDSDKStoreUid("777");
+    auto session = QDSession::sharedSession();
+    session->reactivateSessionWithoutCheck();
+    EXPECT_FALSE(QDSession::isReactivating());
+    EXPECT_FALSE(VOX::isLoggedIn());
+    EXPECT_EQ(storedAccounts(), std::vector<std::string>{"qdsdk_session_uid"});
+    EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedOut});
+    session->reactivateSessionWithoutCheck();  // again, every time
+    EXPECT_EQ(notes, (std::vector<std::string>{kQDNotificationUserLoggedOut, kQDNotificationUserLoggedOut}));
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    // After a new remembered login, an expired session starts a new silent re-login.
+    services->onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", FakeServices::sessionData("buyer", "auto-1"));
+    runLogin(passwordLogin("buyer", "pw"));
+    services->onGateway("kapi.item.detail", "ERR_SID_INVALID::SESSION_EXPIRED", Value::dictionary());
+    services->onGateway(KAPILoginRequest::kAutoLoginMethod, "SUCCESS", FakeServices::sessionData("buyer", "auto-2"));
+    auto call = KAPIRequest::requestWithMethod("kapi.item.detail");
+    auto bystander = std::make_shared<Bystander>();
+    call->setDelegate(bystander);
+    call->sendRequest();
+    ASSERT_TRUE(runUntil([&] { return !call->isRunning(); }));
+    waitForRelogin();
+    ASSERT_EQ(gatewayCalls(KAPILoginRequest::kAutoLoginMethod).size(), 1u);
+    EXPECT_EQ(dataOf(gatewayCalls(KAPILoginRequest::kAutoLoginMethod)[0]).get("token"), Value("auto-1"));
+    EXPECT_EQ(entry("qdsdk_session_auto_login_token"), "auto-2");
+}
+
+TEST_F(LoginSession, RefusedSilentReloginDeletesTheCredentialsAFailedOneKeepsThem) {
+    // Refused by the gateway: the stored login is gone.
+    storeLogin();
+    home.relaunch();
+    auto session = QDSession::sharedSession();
+    services->onGateway(KAPILoginRequest::kAutoLoginMethod, "ERR_TOKEN_INVALID::自动登录失效", Value::dictionary());
+    session->reactivateSessionWithoutCheck();
+    waitForRelogin();
+    EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedOut});
+    EXPECT_FALSE(VOX::isLoggedIn());
+    EXPECT_EQ(storedAccounts(), std::vector<std::string>{"qdsdk_session_uid"});
+
+    // Offline at start-up: both probes and the re-login fail on the way; the stored login
+    // and the restored session stay for the next attempt.
+    storeLogin();
+    home.relaunch();
+    uint16_t closedPort;
+    {
+        TestHTTPServer gone;
+        closedPort = gone.port();
+    }
+    Configuration::setOverride("serviceClient.openPlatformURL", Value("http://127.0.0.1:" + std::to_string(closedPort)));
+    Configuration::setOverride("serviceClient.gatewayURL", Value("http://127.0.0.1:" + std::to_string(closedPort)));
+    notes.clear();
+    session = QDSession::sharedSession();
+    ASSERT_TRUE(session->isLoggedIn());
+    session->reactivateSession();
+    ASSERT_TRUE(runUntil([&] { return session->sessionCheckRqeuestCount() == 2; }));
+    waitForRelogin();
+    EXPECT_EQ(session->sessionCheckSuccessCount(), 0);
+    EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedOut});  // the re-login's report
+    auto kept = storedAccounts();
+    std::sort(kept.begin(), kept.end());
+    auto all = std::vector<std::string>(std::begin(kAccounts), std::end(kAccounts));
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(kept, all);
+    EXPECT_EQ(QDSDKStoredAutoLoginToken(), "auto-0");
+    EXPECT_EQ(QDSDKStoredPassword(), "old-pass");
+    EXPECT_TRUE(VOX::isLoggedIn());  // the app-token call failed: VOX kept the restored session
+}
+
+}  // namespace

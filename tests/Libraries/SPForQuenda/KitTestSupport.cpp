@@ -1,0 +1,22 @@
+#include "KitTestSupport.h"
+
+#include <fstream>
+
+#include "Platform/CoreGraphics/CGImage.h"
+
+void KitTest::writeFile(const std::filesystem::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+void KitTest::addPicture(const std::string& name, int width, int height) {
+    auto image = UIImage::imageWithCGImage(CGImage::createFilled(width, height, CGPixel{200, 100, 50, 255}));
+    auto png = UIImagePNGRepresentation(image.get());
+    ASSERT_TRUE(png);
+    writeFile(resources / "SP4QuendaRes.bundle" / name, std::string(png->begin(), png->end()));
+}
+
+void KitTest::withoutHardwareAddress() {
+    Configuration::setOverride("device.hardwareAddress", "");
+    Configuration::setOverride("device.hardwareInterface", "qdnone0");
+    Configuration::setOverride("device.networkInterfacesPath", home->path());
+}
