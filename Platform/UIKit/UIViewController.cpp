@@ -145,6 +145,7 @@ void UIViewController::sendDidRotate(UIInterfaceOrientation from) {
 void UIViewController::setTitle(const std::string& title) {
     title_ = title;
     if (navigationItem_) navigationItem_->setTitle(title);
+    if (tabBarItem_) tabBarItem_->setTitle(title);
 }
 
 std::shared_ptr<UINavigationItem> UIViewController::navigationItem() {
