@@ -68,13 +68,13 @@ HTTPTransferError errorKindOf(CURLcode code) {
 }
 
 // The hop that follows a redirect answer: the method and body that go on.
-void applyRedirectMethod(int status, HTTPTransferSpec& spec) {
-    bool toGet = status == 303 ? spec.method != "HEAD" : ((status == 301 || status == 302) && spec.method == "POST");
+void applyRedirectMethod(int status, HTTPTransferSpec& xfer) {
+    bool toGet = status == 303 ? xfer.method != "HEAD" : ((status == 301 || status == 302) && xfer.method == "POST");
     if (toGet) {
-        spec.method = "GET";
-        spec.body.reset();
+        xfer.method = "GET";
+        xfer.body.reset();
         // Headers that described the body no longer apply.
-        std::erase_if(spec.headers, [](const auto& h) {
+        std::erase_if(xfer.headers, [](const auto& h) {
             return equalsIgnoringCase(h.first, "Content-Type") || equalsIgnoringCase(h.first, "Content-Length");
         });
     }
@@ -101,7 +101,7 @@ std::string HTTPResponseHead::charset() const {
 
 struct Transfer {
     uint64_t id = 0;
-    HTTPTransferSpec spec;
+    HTTPTransferSpec xfer;
     std::shared_ptr<HTTPTransferHandler> handler;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
@@ -190,11 +190,11 @@ HTTPEngine::~HTTPEngine() {
     curl_multi_cleanup(impl_->multi);
 }
 
-uint64_t HTTPEngine::start(HTTPTransferSpec spec, std::shared_ptr<HTTPTransferHandler> handler) {
+uint64_t HTTPEngine::start(HTTPTransferSpec xfer, std::shared_ptr<HTTPTransferHandler> handler) {
     auto t = std::make_unique<Transfer>();
-    t->spec = std::move(spec);
+    t->xfer = std::move(xfer);
     t->handler = std::move(handler);
-    t->currentURL = t->spec.url;
+    t->currentURL = t->xfer.url;
     // Progress is counted from the moment the caller starts the transfer.
     t->lastProgress = Clock::currentTime();
     uint64_t id;
@@ -301,9 +301,9 @@ long HTTPEngine::Impl::waitMilliseconds(double now) {
     bool anyTimeout = false;
     double earliest = INFINITY;
     for (const auto& [id, t] : active) {
-        if (t->spec.timeoutSeconds > 0) {
+        if (t->xfer.timeoutSeconds > 0) {
             anyTimeout = true;
-            earliest = std::min(earliest, t->lastProgress + t->spec.timeoutSeconds);
+            earliest = std::min(earliest, t->lastProgress + t->xfer.timeoutSeconds);
         }
     }
     if (anyTimeout) {
@@ -321,11 +321,11 @@ long HTTPEngine::Impl::waitMilliseconds(double now) {
 void HTTPEngine::Impl::checkTimeouts(double now) {
     std::vector<uint64_t> expired;
     for (const auto& [id, t] : active) {
-        if (t->spec.timeoutSeconds > 0 && now - t->lastProgress >= t->spec.timeoutSeconds) expired.push_back(id);
+        if (t->xfer.timeoutSeconds > 0 && now - t->lastProgress >= t->xfer.timeoutSeconds) expired.push_back(id);
     }
     for (uint64_t id : expired) {
         auto it = active.find(id);
-        double seconds = it->second->spec.timeoutSeconds;
+        double seconds = it->second->xfer.timeoutSeconds;
         fail(id, HTTPTransferError::TimedOut,
              NSString::stringWithFormat("The request timed out (no progress for %@ seconds)", seconds));
     }
@@ -386,7 +386,7 @@ bool HTTPEngine::Impl::configure(Transfer& t, std::string& problem) {
             curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
         }
     }
-    if (t.spec.acceptCompressed && t.spec.resumeOffset == 0) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    if (t.xfer.acceptCompressed && t.xfer.resumeOffset == 0) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::headerCallback);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::writeCallback);
@@ -395,7 +395,7 @@ bool HTTPEngine::Impl::configure(Transfer& t, std::string& problem) {
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::progressCallback);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
 
-    const std::string& method = t.spec.method;
+    const std::string& method = t.xfer.method;
     if (method == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
@@ -405,14 +405,14 @@ bool HTTPEngine::Impl::configure(Transfer& t, std::string& problem) {
     }
     if (method != "GET" && method != "HEAD") {
         static const uint8_t empty = 0;
-        const uint8_t* data = t.spec.body && !t.spec.body->empty() ? t.spec.body->data() : &empty;
-        curl_off_t size = t.spec.body ? curl_off_t(t.spec.body->size()) : 0;
+        const uint8_t* data = t.xfer.body && !t.xfer.body->empty() ? t.xfer.body->data() : &empty;
+        curl_off_t size = t.xfer.body ? curl_off_t(t.xfer.body->size()) : 0;
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, size);
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, data);
     }
 
     bool hasCookieHeader = false;
-    for (const auto& [name, value] : t.spec.headers) {
+    for (const auto& [name, value] : t.xfer.headers) {
         // A header line must not carry line breaks of its own.
         if (name.empty() || name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
             continue;
@@ -420,14 +420,14 @@ bool HTTPEngine::Impl::configure(Transfer& t, std::string& problem) {
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         t.headerList = curl_slist_append(t.headerList, line.c_str());
     }
-    if (t.spec.useCookies && !hasCookieHeader) {
+    if (t.xfer.useCookies && !hasCookieHeader) {
         std::string path = url->percentEncodedPath().empty() ? "/" : url->percentEncodedPath();
         std::string cookie = NSHTTPCookieStorage::sharedHTTPCookieStorage()->cookieHeaderForHost(
             url->host(), path, url->scheme() == "https");
         if (!cookie.empty()) t.headerList = curl_slist_append(t.headerList, ("Cookie: " + cookie).c_str());
     }
-    if (t.spec.resumeOffset > 0)
-        t.headerList = curl_slist_append(t.headerList, ("Range: bytes=" + std::to_string(t.spec.resumeOffset) + "-").c_str());
+    if (t.xfer.resumeOffset > 0)
+        t.headerList = curl_slist_append(t.headerList, ("Range: bytes=" + std::to_string(t.xfer.resumeOffset) + "-").c_str());
     // No "Expect: 100-continue" round trip before a body.
     t.headerList = curl_slist_append(t.headerList, "Expect:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
@@ -453,20 +453,20 @@ size_t HTTPEngine::Impl::headerCallback(char* data, size_t size, size_t count, v
     if (trimmed.empty()) {
         if (t.head.statusCode >= 100 && t.head.statusCode < 200) return length;  // 100 Continue and kin
         t.headComplete = true;
-        if (t.spec.useCookies && !t.head.setCookies.empty()) {
+        if (t.xfer.useCookies && !t.head.setCookies.empty()) {
             if (auto url = NSURL::URLWithString(t.currentURL)) {
                 std::string path = url->percentEncodedPath().empty() ? "/" : url->percentEncodedPath();
                 NSHTTPCookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders(t.head.setCookies, url->host(), path);
             }
         }
         std::string location = t.head.header("Location");
-        if (t.spec.followRedirects && isRedirectStatus(t.head.statusCode) && !location.empty()) {
+        if (t.xfer.followRedirects && isRedirectStatus(t.head.statusCode) && !location.empty()) {
             t.redirecting = true;
             t.redirectLocation = location;
         } else {
             // Room for the announced body at once (never beyond the limit).
             uint64_t announced = uint64_t(std::max<int64_t>(0, text::leadingInteger(t.head.header("Content-Length"))));
-            if (t.spec.collectBody && t.spec.downloadPath.empty() && announced <= t.spec.maxBodyLength)
+            if (t.xfer.collectBody && t.xfer.downloadPath.empty() && announced <= t.xfer.maxBodyLength)
                 t.body.reserve(size_t(announced));
             if (t.handler) t.handler->transferDidReceiveResponse(t.head);
         }
@@ -493,11 +493,11 @@ size_t HTTPEngine::Impl::writeCallback(char* data, size_t size, size_t count, vo
     size_t length = size * count;
     t.lastProgress = Clock::currentTime();
     if (t.redirecting) return length;  // the body of a redirect answer is not kept
-    bool toFile = !t.spec.downloadPath.empty() && t.head.statusCode >= 200 && t.head.statusCode < 300;
+    bool toFile = !t.xfer.downloadPath.empty() && t.head.statusCode >= 200 && t.head.statusCode < 300;
     if (toFile) {
         if (!t.file) {
-            bool append = t.spec.resumeOffset > 0 && t.head.statusCode == 206;
-            t.file = fopen(t.spec.downloadPath.c_str(), append ? "ab" : "wb");
+            bool append = t.xfer.resumeOffset > 0 && t.head.statusCode == 206;
+            t.file = fopen(t.xfer.downloadPath.c_str(), append ? "ab" : "wb");
             if (!t.file) {
                 t.fileFailed = true;
                 return CURL_WRITEFUNC_ERROR;
@@ -511,8 +511,8 @@ size_t HTTPEngine::Impl::writeCallback(char* data, size_t size, size_t count, vo
         t.fileBytes += length;
         return length;
     }
-    if (t.spec.collectBody) {
-        if (t.body.size() + length > t.spec.maxBodyLength) {
+    if (t.xfer.collectBody) {
+        if (t.body.size() + length > t.xfer.maxBodyLength) {
             t.tooLarge = true;
             return CURL_WRITEFUNC_ERROR;
         }
@@ -572,7 +572,7 @@ void HTTPEngine::Impl::finish(Transfer& t, CURLcode code) {
             return;
         }
         curl_multi_remove_handle(multi, t.easy);
-        applyRedirectMethod(t.head.statusCode, t.spec);
+        applyRedirectMethod(t.head.statusCode, t.xfer);
         t.currentURL = next->absoluteString();
         t.lastProgress = Clock::currentTime();
         std::string problem;
@@ -594,10 +594,10 @@ void HTTPEngine::Impl::finish(Transfer& t, CURLcode code) {
         result.body.clear();  // a cut-off answer is no answer
         if (t.tooLarge) {
             result.error = HTTPTransferError::Other;
-            result.message = "The answer is larger than " + std::to_string(t.spec.maxBodyLength) + " bytes";
+            result.message = "The answer is larger than " + std::to_string(t.xfer.maxBodyLength) + " bytes";
         } else if (t.fileFailed) {
             result.error = HTTPTransferError::Other;
-            result.message = "Unable to write the download to " + t.spec.downloadPath + ": " + std::strerror(errno);
+            result.message = "Unable to write the download to " + t.xfer.downloadPath + ": " + std::strerror(errno);
         } else {
             result.error = errorKindOf(code);
             result.message = curl_easy_strerror(code);
@@ -609,7 +609,7 @@ void HTTPEngine::Impl::finish(Transfer& t, CURLcode code) {
         }
     } else if (t.fileFailed) {
         result.error = HTTPTransferError::Other;
-        result.message = "Unable to write the download to " + t.spec.downloadPath;
+        result.message = "Unable to write the download to " + t.xfer.downloadPath;
     }
     complete(id, std::move(result));
 }

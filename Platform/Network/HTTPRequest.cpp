@@ -64,17 +64,17 @@ std::shared_ptr<NSError> HTTPRequest::makeError(int code, const std::string& mes
 }
 
 HTTPTransferSpec HTTPRequest::transferSpec() const {
-    HTTPTransferSpec spec;
-    spec.url = url_ ? url_->absoluteString() : std::string();
-    spec.method = method_.empty() ? "GET" : method_;
-    for (const auto& [name, value] : headers_) spec.headers.emplace_back(name, value.isString() ? value.stringValue() : value.description());
-    if (spec.method != "GET" && spec.method != "HEAD") spec.body = std::make_shared<const Bytes>(postBody_);
-    spec.timeoutSeconds = timeOutSeconds_;
-    spec.acceptCompressed = allowCompressedResponse_;
-    spec.followRedirects = shouldRedirect_;
-    spec.useCookies = useCookiePersistence_;
-    spec.maxBodyLength = maxResponseDataLength_;
-    return spec;
+    HTTPTransferSpec xfer;
+    xfer.url = url_ ? url_->absoluteString() : std::string();
+    xfer.method = method_.empty() ? "GET" : method_;
+    for (const auto& [name, value] : headers_) xfer.headers.emplace_back(name, value.isString() ? value.stringValue() : value.description());
+    if (xfer.method != "GET" && xfer.method != "HEAD") xfer.body = std::make_shared<const Bytes>(postBody_);
+    xfer.timeoutSeconds = timeOutSeconds_;
+    xfer.acceptCompressed = allowCompressedResponse_;
+    xfer.followRedirects = shouldRedirect_;
+    xfer.useCookies = useCookiePersistence_;
+    xfer.maxBodyLength = maxResponseDataLength_;
+    return xfer;
 }
 
 bool HTTPRequest::onDeliveryThread() const {
@@ -137,17 +137,17 @@ bool HTTPRequest::begin(bool synchronous) {
         return true;
     }
 
-    HTTPTransferSpec spec = transferSpec();
+    HTTPTransferSpec xfer = transferSpec();
     if (!downloadDestinationPath_.empty()) {
         std::string temp = temporaryFileDownloadPath_.empty() ? downloadDestinationPath_ + ".download" : temporaryFileDownloadPath_;
         std::error_code ec;
         if (allowResume_ && fs::is_regular_file(temp, ec)) {
-            spec.resumeOffset = fs::file_size(temp, ec);
-            if (ec) spec.resumeOffset = 0;
+            xfer.resumeOffset = fs::file_size(temp, ec);
+            if (ec) xfer.resumeOffset = 0;
         } else {
             fs::remove(temp, ec);
         }
-        spec.downloadPath = temp;
+        xfer.downloadPath = temp;
     }
 
     if (synchronous) {
@@ -156,7 +156,7 @@ bool HTTPRequest::begin(bool synchronous) {
             std::lock_guard lock(syncMutex_);
             sync_ = state;
         }
-        transferId_ = HTTPEngine::shared().start(std::move(spec), std::make_shared<Handler>(keep, nullptr, state));
+        transferId_ = HTTPEngine::shared().start(std::move(xfer), std::make_shared<Handler>(keep, nullptr, state));
         std::unique_lock lock(state->mutex);
         state->cv.wait(lock, [&] { return state->result.has_value() || state->cancelled; });
         bool cancelled = state->cancelled;
@@ -173,7 +173,7 @@ bool HTTPRequest::begin(bool synchronous) {
         sync_.reset();
         return true;
     }
-    transferId_ = HTTPEngine::shared().start(std::move(spec), std::make_shared<Handler>(keep, deliveryLoop_, nullptr));
+    transferId_ = HTTPEngine::shared().start(std::move(xfer), std::make_shared<Handler>(keep, deliveryLoop_, nullptr));
     return true;
 }
 

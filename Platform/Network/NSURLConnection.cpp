@@ -60,24 +60,24 @@ bool NSURLConnection::canStart(const NSURLRequest& request) {
 }
 
 HTTPTransferSpec NSURLConnection::specFor(const NSURLRequest& request) {
-    HTTPTransferSpec spec;
-    spec.url = request.URL()->absoluteString();
-    spec.method = request.HTTPMethod().empty() ? "GET" : request.HTTPMethod();
+    HTTPTransferSpec xfer;
+    xfer.url = request.URL()->absoluteString();
+    xfer.method = request.HTTPMethod().empty() ? "GET" : request.HTTPMethod();
     for (const auto& [name, value] : request.allHTTPHeaderFields())
-        spec.headers.emplace_back(name, value.isString() ? value.stringValue() : value.description());
-    if (spec.method != "GET" && spec.method != "HEAD") spec.body = std::make_shared<const Bytes>(request.HTTPBody());
-    spec.timeoutSeconds = request.timeoutInterval();
-    spec.useCookies = request.HTTPShouldHandleCookies();
-    return spec;
+        xfer.headers.emplace_back(name, value.isString() ? value.stringValue() : value.description());
+    if (xfer.method != "GET" && xfer.method != "HEAD") xfer.body = std::make_shared<const Bytes>(request.HTTPBody());
+    xfer.timeoutSeconds = request.timeoutInterval();
+    xfer.useCookies = request.HTTPShouldHandleCookies();
+    return xfer;
 }
 
 bool NSURLConnection::start() {
     if (!request_ || !canStart(*request_) || started_.exchange(true)) return false;
     loop_ = NSRunLoop::currentRunLoop();
     retainSelf();
-    HTTPTransferSpec spec = specFor(*request_);
-    spec.collectBody = false;
-    transferId_ = HTTPEngine::shared().start(std::move(spec), std::make_shared<Handler>(self<NSURLConnection>()));
+    HTTPTransferSpec xfer = specFor(*request_);
+    xfer.collectBody = false;
+    transferId_ = HTTPEngine::shared().start(std::move(xfer), std::make_shared<Handler>(self<NSURLConnection>()));
     return true;
 }
 
