@@ -433,17 +433,24 @@ TEST_F(Tracker, ApplicationEvents) {
                           }));
 }
 
+// Logs "<name>:will" / "<name>:did", followed by the shown screen's title when it has one.
+struct NavigationRecorder : UINavigationControllerDelegate {
+    std::vector<std::string>* log;
+    std::string name;
+    void navigationControllerWillShowViewControllerAnimated(UINavigationController*, UIViewController* vc, bool) override {
+        note(":will", vc);
+    }
+    void navigationControllerDidShowViewControllerAnimated(UINavigationController*, UIViewController* vc, bool) override {
+        note(":did", vc);
+    }
+    void note(const char* what, UIViewController* vc) {
+        std::string title = vc ? vc->title() : "";
+        log->push_back(name + what + (title.empty() ? "" : " " + title));
+    }
+};
+
 TEST_F(Tracker, NavigationHelperForwardsToItsDelegatesInOrder) {
-    struct Recorder : UINavigationControllerDelegate {
-        std::vector<std::string>* log;
-        std::string name;
-        void navigationControllerWillShowViewControllerAnimated(UINavigationController*, UIViewController*, bool) override {
-            log->push_back(name + ":will");
-        }
-        void navigationControllerDidShowViewControllerAnimated(UINavigationController*, UIViewController*, bool) override {
-            log->push_back(name + ":did");
-        }
-    };
+    using Recorder = NavigationRecorder;
     std::vector<std::string> log;
     auto first = std::make_shared<Recorder>();
     first->log = &log;
@@ -471,18 +478,7 @@ TEST_F(Tracker, NavigationHelperForwardsToItsDelegatesInOrder) {
 }
 
 TEST_F(Tracker, NavigationControllersReportToTheHelperOnlyWhileItIsEnabled) {
-    struct Recorder : UINavigationControllerDelegate {
-        std::vector<std::string>* log;
-        std::string name;
-        void navigationControllerWillShowViewControllerAnimated(UINavigationController*, UIViewController* vc,
-                                                                bool) override {
-            log->push_back(name + ":will " + vc->title());
-        }
-        void navigationControllerDidShowViewControllerAnimated(UINavigationController*, UIViewController* vc,
-                                                               bool) override {
-            log->push_back(name + ":did " + vc->title());
-        }
-    };
+    using Recorder = NavigationRecorder;
     std::vector<std::string> log;
     auto watcher = std::make_shared<Recorder>();
     watcher->log = &log;
