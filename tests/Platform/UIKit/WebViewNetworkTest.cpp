@@ -10,6 +10,7 @@
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/UIKit/UIWebView.h"
+#include "Platform/UIKit/UIWebViewNetworkPageLoader.h"
 #include "Support/HTTPServer/TestHTTPServer.h"
 #include "UIKitTestSupport.h"
 
@@ -191,4 +192,16 @@ TEST_F(WebViewNetworkTest, TransportFailuresReachTheDelegateInTheURLErrorDomain)
     EXPECT_EQ(recorder->errors[1]->domain(), UIWebView::kURLErrorDomain);
     EXPECT_LT(recorder->errors[1]->code(), 0);
     EXPECT_TRUE(web->pageHTML().empty());
+
+    // A server that never answers times the load out.
+    server.route("/never", [](const TestHTTPRequest&) { return TestHTTPResponse::stall(); });
+    size_t asked = server.requestCount();
+    web->loadRequest(UIWebViewRequest(server.url("/never")));
+    ASSERT_TRUE(server.waitForRequestCount(asked + 1));
+    clock->advance(UIWebViewNetworkPageLoader::kTimeOutSeconds + 1);
+    HTTPEngine::shared().sync();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(recorder->errors.size(), 3u);
+    EXPECT_EQ(recorder->errors[2]->code(), UIWebView::kErrorTimedOut);
+    server.releaseStalled();
 }
