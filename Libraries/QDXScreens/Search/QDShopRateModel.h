@@ -27,7 +27,8 @@ public:
     static constexpr uint32_t kPageSize = 10;
     static constexpr const char* kAllRates = "2";
 
-    // initWithSellerId:
+    // initWithSellerId: the rating request of that seller ("requireMall" "true", 10 to a
+    // page), made once; it keeps the seller id given here.
     explicit QDShopRateModel(std::optional<std::string> sellerId = std::nullopt);
     ~QDShopRateModel() override;
 
