@@ -234,10 +234,14 @@ void BuddyBizHelper::addFriendWithNicknameAndMd5PhoneWithSave(const std::string&
     auto person = getPersonById(userId);
     if (!person) person = addPersonWithTypeWithNameWithTxWithGetProf(userId, true, name, saveIt, false);
     if (!person) return;
+    makeFriend(person, name, md5Phone);
+    if (saveIt) save();
+}
+
+void BuddyBizHelper::makeFriend(const Row& person, const std::string& name, const std::string& md5Phone) {
     if (!name.empty()) person->setValueForKey(Value(name), "name");
     if (!md5Phone.empty()) person->setValueForKey(Value(md5Phone), "md5_phone");
     person->setValueForKey(Value(true), "isFriend");
-    if (saveIt) save();
 }
 
 void BuddyBizHelper::addFriendWithNicknameAndMd5PhoneLatestSyncFriendsFlag(const std::string& userId,

@@ -1,6 +1,8 @@
 // The contact operations over the loopback messaging server, in virtual time:
 // what each request carries, how each answer changes the store, what the delegate
 // hears, and the failures (refusals, unreadable answers, lost calls, cancels).
+#include <atomic>
+
 #include "XQMessengerKit/DataService/Messenger/ContactsTestSupport.h"
 
 namespace contacts_test {
@@ -81,20 +83,31 @@ TEST_F(FriendListTest, FailuresWithAnEmptyListRetryThenDropThenRetry) {
     ASSERT_TRUE(waitForFailures([&] { return sentCount() == 2; }));
     EXPECT_EQ(CB::friendListRetryCount(), 1);
     // Second failure: dropped.
-    ASSERT_TRUE(waitForFailures([&] { return net->pendingCallCount() == 0; }));
-    main->runUntilIdle();
-    EXPECT_EQ(CB::friendListRetryCount(), 0);
+    ASSERT_TRUE(waitForFailures([&] { return CB::friendListRetryCount() == 0; }));
+    EXPECT_EQ(net->pendingCallCount(), 0u);
     EXPECT_EQ(sentCount(), 2u);
     // The next failure retries again.
     logic->asyncSyncBuddyListWithServer(nullptr);
     ASSERT_TRUE(server->waitForPackets(3, IM_REQ_GETCONTACT));
     ASSERT_TRUE(waitForFailures([&] { return sentCount() == 4; }));
     EXPECT_TRUE(ui->results.empty());  // never reported
-    // An answer resets the counter.
-    answer(IM_REQ_GETCONTACT, listAnswer(0, {}));
-    ASSERT_TRUE(waitForFailures([&] { return net->pendingCallCount() == 0; }));
-    logic->asyncSyncBuddyListWithServer(nullptr);
-    ASSERT_TRUE(runUntil([&] { return net->pendingCallCount() == 0 && CB::friendListRetryCount() == 0; }));
+}
+
+TEST_F(FriendListTest, AnAnsweredRetryResetsTheCounter) {
+    auto received = std::make_shared<std::atomic<int>>(0);
+    const std::string emptyList = listAnswer(0, {});
+    // The first request of each pair goes unanswered, the second is answered.
+    server->setHandler(IM_REQ_GETCONTACT, [received, emptyList](const TestIMPacket&) -> std::optional<std::string> {
+        return ++*received % 2 == 1 ? std::nullopt : std::optional<std::string>(emptyList);
+    });
+    auto sentCount = [&] { return server->packetsOf(IM_REQ_GETCONTACT).size(); };
+    for (size_t round = 1; round <= 2; ++round) {
+        logic->asyncSyncBuddyListWithServer(nullptr);
+        // The failure retries, and the answer to the retry sets the counter back, so
+        // that the next round's failure retries again.
+        ASSERT_TRUE(waitForFailures([&] { return sentCount() == 2 * round; })) << round;
+        ASSERT_TRUE(runUntil([&] { return net->pendingCallCount() == 0 && CB::friendListRetryCount() == 0; }));
+    }
 }
 
 TEST_F(FriendListTest, AFailureWithFriendsAndAStampNeitherRetriesNorReports) {
@@ -104,12 +117,12 @@ TEST_F(FriendListTest, AFailureWithFriendsAndAStampNeitherRetriesNorReports) {
     ASSERT_TRUE(server->waitForPackets(1, IM_REQ_GETCONTACT));
     std::weak_ptr<RecordingBuddyDelegate> held = ui;
     ui.reset();
-    ASSERT_TRUE(waitForFailures([&] { return net->pendingCallCount() == 0; }));
+    // The delegate is let go, without being told, once the failure has arrived.
+    ASSERT_TRUE(waitForFailures([&] { return held.expired(); }));
+    EXPECT_EQ(net->pendingCallCount(), 0u);  // no retry
     main->runUntilIdle();
     EXPECT_EQ(server->packetsOf(IM_REQ_GETCONTACT).size(), 1u);
     EXPECT_EQ(CB::friendListRetryCount(), 0);
-    // The delegate was let go without being told.
-    EXPECT_TRUE(held.expired());
 }
 
 // ---------------------------------------------------------------- product-site list
