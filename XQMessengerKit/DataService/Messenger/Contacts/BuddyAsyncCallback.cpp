@@ -20,12 +20,18 @@ namespace {
 // The friend-list sync's retry counter; touched only on the main thread.
 int gFriendListRetryCount = 0;
 
-// "<function>(<line>): <what> unpackData Failed, ret=<code>"
-void logUnpackFailure(const char* function, int line, const char* what, int ret, const char* tail = "") {
+// Reads a record; a failure is logged as "<function>(<line>): <what> unpackData
+// Failed, ret=<code><tail>" and answers NO.
+template <class R>
+bool unpacked(R& record, const std::string& bytes, const char* function, int line, const char* what,
+              const char* tail = "") {
+    int ret = record.unpackBody(bytes);
+    if (ret == 0) return true;
     MessengerLog::log(std::string(function) + "(" + std::to_string(line) + "): " + what +
                       " unpackData Failed, ret=" + std::to_string(ret) + tail);
+    return false;
 }
-#define LOG_UNPACK_FAILURE(what, ret, ...) logUnpackFailure(__func__, __LINE__, what, ret __VA_OPT__(, ) __VA_ARGS__)
+#define UNPACKED(record, bytes, what, ...) unpacked(record, bytes, __func__, __LINE__, what __VA_OPT__(, ) __VA_ARGS__)
 
 // Record texts as the store takes them: nothing when the bytes are not UTF-8.
 std::optional<std::string> utf8(const std::string& bytes) {
@@ -116,16 +122,10 @@ void BuddyAsyncCallback::responseFailForReqParamForError(uint32_t cmdid, const s
 
 int BuddyAsyncCallback::processGetContactResultForRspData(const std::string& reqParam, const std::string& rspData) {
     CImRspGetcontact rsp;
-    if (int ret = rsp.unpackBody(rspData); ret != 0) {
-        LOG_UNPACK_FAILURE("processGetContactResult", ret);
-        return kResultListUnreadable;
-    }
+    if (!UNPACKED(rsp, rspData, "processGetContactResult")) return kResultListUnreadable;
     if (rsp.retcode != 0) return 0;
     CImReqGetcontact req;
-    if (int ret = req.unpackBody(reqParam); ret != 0) {
-        LOG_UNPACK_FAILURE("processGetContactResult", ret);
-        return kResultListUnreadable;
-    }
+    if (!UNPACKED(req, reqParam, "processGetContactResult")) return kResultListUnreadable;
     if (rsp.syncStamp == req.syncStamp && rsp.contacts.size() == req.friendCount) return 0;
 
     Array entries;
@@ -151,16 +151,10 @@ int BuddyAsyncCallback::processGetContactResultForRspData(const std::string& req
 int BuddyAsyncCallback::processGetHolloContactsResultForRspData(const std::string& reqParam,
                                                                 const std::string& rspData) {
     CImRspGetQdqvContact rsp;
-    if (int ret = rsp.unpackBody(rspData); ret != 0) {
-        LOG_UNPACK_FAILURE("processGetHolloContactResult", ret);
-        return kResultListUnreadable;
-    }
+    if (!UNPACKED(rsp, rspData, "processGetHolloContactResult")) return kResultListUnreadable;
     if (rsp.retcode != 0) return 0;
     CImReqGetQdqvContact req;
-    if (int ret = req.unpackBody(reqParam); ret != 0) {
-        LOG_UNPACK_FAILURE("processGetHolloContactResult", ret);
-        return kResultListUnreadable;
-    }
+    if (!UNPACKED(req, reqParam, "processGetHolloContactResult")) return kResultListUnreadable;
     if (rsp.syncStamp == uint32_t(req.syncStamp)) return 0;
 
     Array entries;
@@ -182,17 +176,11 @@ int BuddyAsyncCallback::processGetHolloContactsResultForRspData(const std::strin
 int BuddyAsyncCallback::processAddContactResultForRspDataResultInfo(const std::string& reqParam,
                                                                     const std::string& rspData, Dictionary& info) {
     CImRspAddcontactNew rsp;
-    if (int ret = rsp.unpackBody(rspData); ret != 0) {
-        LOG_UNPACK_FAILURE("processAddContactResult", ret);
-        return kResultUnreadable;
-    }
+    if (!UNPACKED(rsp, rspData, "processAddContactResult")) return kResultUnreadable;
     if (rsp.retcode != 0) return int(rsp.retcode);
     if (rsp.addResult == 1) return 0;  // the other side has to confirm first
     CImReqAddcontactNew req;
-    if (int ret = req.unpackBody(reqParam); ret != 0) {
-        LOG_UNPACK_FAILURE("processChgContactResult", ret);
-        return kResultUnreadable;
-    }
+    if (!UNPACKED(req, reqParam, "processChgContactResult")) return kResultUnreadable;
     std::string id = utf8OrEmpty(req.contact.contactId);
     if (id.empty()) return 0;  // nobody to add
     BuddyBizDB::sharedInstance()->addBuddyAndNameAndMd5PhoneAndFlag(id, utf8OrEmpty(req.contact.nickname),
@@ -207,16 +195,10 @@ int BuddyAsyncCallback::processAddContactResultForRspDataResultInfo(const std::s
 int BuddyAsyncCallback::processAddContactAckResultForRspData(const std::string& reqParam,
                                                              const std::string& rspData) {
     CImRspAddcntackNew rsp;
-    if (int ret = rsp.unpackBody(rspData); ret != 0) {
-        LOG_UNPACK_FAILURE("processAddContactResult", ret);
-        return kResultUnreadable;
-    }
+    if (!UNPACKED(rsp, rspData, "processAddContactResult")) return kResultUnreadable;
     if (rsp.retcode != 0) return kResultRefused;
     CImReqAddcntackNew req;
-    if (int ret = req.unpackBody(reqParam); ret != 0) {
-        LOG_UNPACK_FAILURE("processChgContactResult", ret);
-        return kResultUnreadable;
-    }
+    if (!UNPACKED(req, reqParam, "processChgContactResult")) return kResultUnreadable;
     // An id too long to be sent went out empty: there is nobody to add.
     std::string id = utf8OrEmpty(req.contactId);
     if (req.accept == 0 && !id.empty())
@@ -227,17 +209,11 @@ int BuddyAsyncCallback::processAddContactAckResultForRspData(const std::string& 
 
 int BuddyAsyncCallback::processDelContactResultForRspData(const std::string& reqParam, const std::string& rspData) {
     CImRspDelcontact rsp;
-    if (int ret = rsp.unpackBody(rspData); ret != 0) {
-        LOG_UNPACK_FAILURE("processDelContactResult", ret);
-        return kResultUnreadable;
-    }
+    if (!UNPACKED(rsp, rspData, "processDelContactResult")) return kResultUnreadable;
     // A delete the server refused removes nothing here either.
     if (rsp.retcode != 0) return kResultRefused;
     CImReqDelcontact req;
-    if (int ret = req.unpackBody(reqParam); ret != 0) {
-        LOG_UNPACK_FAILURE("processChgContactResult", ret);
-        return kResultUnreadable;
-    }
+    if (!UNPACKED(req, reqParam, "processChgContactResult")) return kResultUnreadable;
     if (!req.contactIds.empty()) {
         std::vector<std::string> ids;
         for (const auto& id : req.contactIds)
@@ -249,16 +225,10 @@ int BuddyAsyncCallback::processDelContactResultForRspData(const std::string& req
 
 int BuddyAsyncCallback::processChgContactResultForRspData(const std::string& reqParam, const std::string& rspData) {
     CImRspChgcontact rsp;
-    if (int ret = rsp.unpackBody(rspData); ret != 0) {
-        LOG_UNPACK_FAILURE("processChgContactResult", ret);
-        return kResultUnreadable;
-    }
+    if (!UNPACKED(rsp, rspData, "processChgContactResult")) return kResultUnreadable;
     if (rsp.retcode != 0) return kResultRefused;
     CImReqChgcontact req;
-    if (int ret = req.unpackBody(reqParam); ret != 0) {
-        LOG_UNPACK_FAILURE("processChgContactResult", ret);
-        return kResultUnreadable;
-    }
+    if (!UNPACKED(req, reqParam, "processChgContactResult")) return kResultUnreadable;
     if (!req.changes.empty() && (req.changes[0].changeFlags & 1)) {
         const SChgContactInfo& change = req.changes[0];
         BuddyBizDB::sharedInstance()->modifyContactNicknameNewNameAndFlag(
@@ -271,12 +241,9 @@ int BuddyAsyncCallback::processSearchFriendResultForRspDataResultInfo(const std:
                                                                       const std::string& rspData, Dictionary& info) {
     CImReqSearchLatentContact req;
     CImRspSearchLatentContact rsp;
-    int ret = req.unpackBody(reqParam);
-    if (ret == 0) ret = rsp.unpackBody(rspData);
-    if (ret != 0) {
-        LOG_UNPACK_FAILURE("processSearchFriendResult", ret, " OUT");
+    if (!UNPACKED(req, reqParam, "processSearchFriendResult", " OUT") ||
+        !UNPACKED(rsp, rspData, "processSearchFriendResult", " OUT"))
         return kResultUnreadable;
-    }
     if (rsp.retcode != 0) return kResultRefused;
     Array friends;
     friends.reserve(rsp.persons.size());

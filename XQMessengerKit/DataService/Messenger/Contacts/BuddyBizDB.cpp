@@ -1,6 +1,5 @@
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizDB.h"
 
-#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -30,10 +29,7 @@ std::vector<BuddyBizHelper::Row> allPersons() {
 }  // namespace
 
 std::shared_ptr<BuddyBizDB> BuddyBizDB::sharedInstance() {
-    static std::mutex lock;
-    static std::shared_ptr<BuddyBizDB> shared;
-    std::lock_guard guard(lock);
-    if (!shared) shared = std::make_shared<BuddyBizDB>();
+    static const auto shared = std::make_shared<BuddyBizDB>();  // made once, on first use
     return shared;
 }
 

@@ -1,6 +1,5 @@
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 
-#include <mutex>
 
 #include "Platform/Foundation/NSString.h"
 #include "Platform/ObjectStore/KeyPath.h"
@@ -105,10 +104,7 @@ void setUserInfoNumber(const char* key, int64_t value) {
 }  // namespace
 
 std::shared_ptr<BuddyBizHelper> BuddyBizHelper::shareInstance() {
-    static std::mutex lock;
-    static std::shared_ptr<BuddyBizHelper> shared;
-    std::lock_guard guard(lock);
-    if (!shared) shared = std::make_shared<BuddyBizHelper>();
+    static const auto shared = std::make_shared<BuddyBizHelper>();  // made once, on first use
     return shared;
 }
 

@@ -46,10 +46,7 @@ AddressMap addressMapOf(const Value& people) {
 }  // namespace
 
 std::shared_ptr<BuddyBizLogic> BuddyBizLogic::sharedInstance() {
-    static std::mutex lock;
-    static std::shared_ptr<BuddyBizLogic> shared;
-    std::lock_guard guard(lock);
-    if (!shared) shared = std::make_shared<BuddyBizLogic>();
+    static const auto shared = std::make_shared<BuddyBizLogic>();  // made once, on first use
     return shared;
 }
 

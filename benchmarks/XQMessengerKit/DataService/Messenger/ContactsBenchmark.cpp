@@ -5,8 +5,10 @@
 // changed (a later sync).
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Storage/TemporaryHome.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
@@ -55,54 +57,52 @@ struct Account {
     }
 };
 
-void BM_ProductSiteListIntoEmptyStore(benchmark::State& state) {
-    Array list = productSiteList(0);
+using Apply = std::function<std::vector<std::string>(const Array& list)>;
+
+// Each iteration applies the list to a new, empty store (made outside the timing).
+void intoEmptyStore(benchmark::State& state, const Array& list, const Apply& apply) {
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto account = std::make_unique<Account>(++n);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(BuddyBizDB::sharedInstance()->resetHolloContactListForList(1, list));
+        benchmark::DoNotOptimize(apply(list));
         state.PauseTiming();
         account.reset();
         state.ResumeTiming();
     }
+}
+
+// Each iteration applies the list to a store that holds the other variant of it.
+void again(benchmark::State& state, const Array (&lists)[2], const Apply& apply) {
+    Account account(0);
+    apply(lists[0]);
+    int n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(apply(lists[++n % 2]));
+}
+
+std::vector<std::string> applyProductSiteList(const Array& list) {
+    return BuddyBizDB::sharedInstance()->resetHolloContactListForList(1, list);
+}
+std::vector<std::string> applyFriendList(const Array& list) {
+    return BuddyBizDB::sharedInstance()->resetBuddyListForList(1, list);
+}
+
+void BM_ProductSiteListIntoEmptyStore(benchmark::State& state) {
+    intoEmptyStore(state, productSiteList(0), applyProductSiteList);
+}
+void BM_ProductSiteListAgain(benchmark::State& state) {
+    const Array lists[2] = {productSiteList(0), productSiteList(1)};
+    again(state, lists, applyProductSiteList);
+}
+void BM_FriendListIntoEmptyStore(benchmark::State& state) { intoEmptyStore(state, friendList(0), applyFriendList); }
+void BM_FriendListAgain(benchmark::State& state) {
+    const Array lists[2] = {friendList(0), friendList(1)};
+    again(state, lists, applyFriendList);
 }
 BENCHMARK(BM_ProductSiteListIntoEmptyStore)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_ProductSiteListAgain(benchmark::State& state) {
-    Account account(0);
-    Array lists[2] = {productSiteList(0), productSiteList(1)};
-    BuddyBizDB::sharedInstance()->resetHolloContactListForList(1, lists[0]);
-    int n = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BuddyBizDB::sharedInstance()->resetHolloContactListForList(2, lists[++n % 2]));
-}
 BENCHMARK(BM_ProductSiteListAgain)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_FriendListIntoEmptyStore(benchmark::State& state) {
-    Array list = friendList(0);
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto account = std::make_unique<Account>(++n);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(BuddyBizDB::sharedInstance()->resetBuddyListForList(1, list));
-        state.PauseTiming();
-        account.reset();
-        state.ResumeTiming();
-    }
-}
 BENCHMARK(BM_FriendListIntoEmptyStore)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_FriendListAgain(benchmark::State& state) {
-    Account account(0);
-    Array lists[2] = {friendList(0), friendList(1)};
-    BuddyBizDB::sharedInstance()->resetBuddyListForList(1, lists[0]);
-    int n = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BuddyBizDB::sharedInstance()->resetBuddyListForList(2, lists[++n % 2]));
-}
 BENCHMARK(BM_FriendListAgain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The address-book snapshot of the contact operations, and the error alert.
-#include "Platform/RunLoop/VirtualClock.h"
-#include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIKitTestSupport.h"
 #include "XQMessengerKit/DataService/Messenger/ContactsTestSupport.h"
 #include "XQMessengerKit/inet/inetcore/CPackData.h"
 
@@ -78,22 +76,16 @@ TEST_F(AddressBookTest, EmptyMissingAndOversizedSnapshots) {
     EXPECT_FALSE(logic->isSameWithSavedAddressbook(Value::array()));
 }
 
-class AlertTest : public ::testing::Test {
+class AlertTest : public UIKitTest {
 protected:
     void SetUp() override {
-        clock = VirtualClock::install();
-        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
-        UIApplication::sharedApplication()->resetForTesting();
+        UIKitTest::SetUp();
         UIAlertView::resetForTesting();
     }
     void TearDown() override {
-        NSRunLoop::mainRunLoop()->runUntilIdle();
         UIAlertView::resetForTesting();
-        UIApplication::sharedApplication()->resetForTesting();
-        TextMeasurer::setShared(nullptr);
-        Clock::setCurrent(nullptr);
+        UIKitTest::TearDown();
     }
-    std::shared_ptr<VirtualClock> clock;
 };
 
 TEST_F(AlertTest, AnErrorIsShownAsAnAlertWithOneButton) {
