@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
 
 namespace QDRequestModelSupport {
@@ -12,6 +13,12 @@ inline void detachRequest(const std::shared_ptr<VOXRequest>& request) {
     if (!request) return;
     request->setDelegate(nullptr);
     request->cancel();
+}
+
+// Whether the model's request is under way: from the send on, before the request reports
+// its start as well as after. A model's load:more: does nothing while this is YES.
+inline bool isBusy(const QDSDKRequestModel& model, const std::shared_ptr<VOXRequest>& request) {
+    return model.isLoading() || (request && request->isRunning());
 }
 
 }  // namespace QDRequestModelSupport

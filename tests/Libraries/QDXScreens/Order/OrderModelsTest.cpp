@@ -1,28 +1,14 @@
 // The earlier order-confirm and order-submit models against a loopback gateway.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
-#include "Libraries/QDSDK/Classes/QDSDKTestSupport.h"
+#include "GatewayTestSupport.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeNodeTypeInput.h"
 #include "Libraries/QDXScreens/Order/QDOrderConfirmModel.h"
 #include "Libraries/QDXScreens/Order/QDOrderSubmitModel.h"
-#include "Platform/Runtime/JSON.h"
-#include "Platform/TableFramework/Model/ModelDelegate.h"
 
 namespace {
 
-Value parse(const std::string& text) {
-    auto parsed = JSON::parse(text);
-    EXPECT_TRUE(parsed.ok()) << text;
-    return parsed.ok() ? *parsed : Value();
-}
-
-struct Events : ModelDelegate {
-    int finished = 0, failed = 0;
-    void modelDidFinishLoad(const std::shared_ptr<Model>&) override { ++finished; }
-    void modelDidFailLoadWithError(const std::shared_ptr<Model>&, const std::shared_ptr<NSError>&) override { ++failed; }
-};
+using namespace order_test;
 
 // A form: two grouped promotion switches (one on, 5 yuan; one off, 3 yuan), a payment
 // switch "helpPay", two inputs tied by a compare validator, a check code.
@@ -39,47 +25,8 @@ const char* kForm = R"({"iType":"0","realData":{
     {"type":"input","key":"mail2","value":"a@b"}],
   "extInfo":{"ext":[{"type":"input","key":"memo","value":"hi"}],"checkCode":"http://code/1.png"}}})";
 
-class OrderModels : public qdsdk_test::LoopbackServiceTest {
+class OrderModels : public GatewayTest {
 protected:
-    std::shared_ptr<Events> events = std::make_shared<Events>();
-    std::mutex mutex;
-    std::string body;
-
-    void SetUp() override {
-        LoopbackServiceTest::SetUp();
-        logIn();
-        VOX::setWapTTID("ttid-1");
-        auto answer = [this](const TestHTTPRequest&) {
-            std::lock_guard<std::mutex> lock(mutex);
-            return TestHTTPResponse::json(body);
-        };
-        server.route("/rest/api3.do", answer);
-        server.route("/router/rest", answer);
-    }
-
-    void serve(const std::string& data, const std::string& ret = "SUCCESS::ok") {
-        std::lock_guard<std::mutex> lock(mutex);
-        body = R"({"ret":[")" + ret + R"("],"data":)" + data + "}";
-    }
-
-    template <class F>
-    bool load(F&& start) {
-        int mark = events->finished + events->failed;
-        start();
-        return runUntil([&] { return events->finished + events->failed > mark; });
-    }
-
-    Value sentData() {
-        return parse(sent("data"));
-    }
-
-    // A field of the last call, from its form or its query.
-    std::string sent(const std::string& name) {
-        auto request = server.lastRequest();
-        auto value = request.formItems()[name];
-        return value.empty() ? request.queryItem(name) : value;
-    }
-
     std::shared_ptr<QDOrderConfirmModel> loadedConfirmModel() {
         serve(kForm);
         auto info = QDCreateTradeInfo::initWithAuctionIdAndQuantityAndSelectedSkuIdAndServiceIdAndActivityIdAndtgKeyAndExtraProperty(
