@@ -32,9 +32,7 @@ void QDOrderConfirmModel::loadMore(unsigned, bool) {
             request_->setCartIds(info->cartIds());
         }
     }
-    request_->setDelegate(self<QDOrderConfirmModel>());
-    setVOXRequestSelectors(request_);
-    request_->sendRequest();
+    QDRequestModelSupport::send(*this, request_);
 }
 
 void QDOrderConfirmModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {

@@ -47,9 +47,7 @@ void QDOrderSubmitModel::confirmBuy() {
     request_ = KAPIRequest::requestWithMethod(kMethod);
     request_->setUsePOST(true);
     for (const auto& [key, value] : *fields) request_->addParam(value, key);
-    request_->setDelegate(self<QDOrderSubmitModel>());
-    setVOXRequestSelectors(request_);
-    request_->sendRequest();
+    QDRequestModelSupport::send(*this, request_);
 }
 
 void QDOrderSubmitModel::keepAnswer(const std::shared_ptr<NSObject>& request) {

@@ -32,9 +32,7 @@ void QDXOrderConfirmModel::loadMore(unsigned, bool) {
     request->setSkuId(info.skuId());
     request->setQuantity(NSString::stringWithFormat("%d", info.quantity()));
     queryTradeRequest_ = request;
-    request->setDelegate(self<QDXOrderConfirmModel>());
-    setVOXRequestSelectors(request);
-    request->sendRequest();
+    QDRequestModelSupport::send(*this, request);
 }
 
 void QDXOrderConfirmModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {

@@ -38,9 +38,7 @@ void QDXOrderSubmitModel::loadMore(unsigned, bool) {
     }
     buyRequest_ = KAPIRequest::requestWithMethod(kMethod);
     for (const auto& [key, value] : *fields) buyRequest_->addParam(value, key);
-    buyRequest_->setDelegate(self<QDXOrderSubmitModel>());
-    setVOXRequestSelectors(buyRequest_);
-    buyRequest_->sendRequest();
+    QDRequestModelSupport::send(*this, buyRequest_);
 }
 
 void QDXOrderSubmitModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {

@@ -15,6 +15,13 @@ inline void detachRequest(const std::shared_ptr<VOXRequest>& request) {
     request->cancel();
 }
 
+// Sends the request with the model as its delegate and the model's request callbacks.
+inline void send(QDSDKRequestModel& model, const std::shared_ptr<VOXRequest>& request) {
+    request->setDelegate(model.self<NSObject>());
+    model.setVOXRequestSelectors(request);
+    request->sendRequest();
+}
+
 // Whether the model's request is under way: from the send on, before the request reports
 // its start as well as after. A model's load:more: does nothing while this is YES.
 inline bool isBusy(const QDSDKRequestModel& model, const std::shared_ptr<VOXRequest>& request) {

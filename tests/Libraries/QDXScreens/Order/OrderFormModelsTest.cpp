@@ -346,6 +346,8 @@ TEST_F(FormModels, SubmitSendsOnceAndKeepsTheLastGoodAnswer) {
     }));
     runUntil([&] { return !submit->buyRequest()->isRunning(); });
     EXPECT_EQ(server.requestCount(), before + 1);
+    EXPECT_TRUE(sentData()["checkCode"].isNil());  // asked for, but nothing typed
+    EXPECT_EQ(sentData()["securityPay"].asString(), QDText("typed"));  // the input; the switches are gone
     auto result = submit->createOrderResult();
     ASSERT_TRUE(result);
 
