@@ -1,26 +1,12 @@
 #include "QDOrderConfirmModel.h"
 
+#include <algorithm>
+
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
-#include "Libraries/QDXScreens/Order/QDCreateTradeFeature.h"
-#include "Libraries/QDXScreens/Order/QDCreateTradeNodeTypeInput.h"
-#include "Libraries/QDXScreens/Order/QDCreateTradeValidator.h"
 
 QD_IMPLEMENT_CLASS(QDOrderConfirmModel)
 
-namespace {
-
-// The node as a check button when its class is exactly that kind.
-QDOrderConfirmModel::CheckButton exactCheckButton(const QDCreateTradeNodePtr& node) {
-    if (!node || !node->isMemberOfClass(QDCreateTradeNodeTypeCheckButton::staticClass())) return nullptr;
-    return std::static_pointer_cast<QDCreateTradeNodeTypeCheckButton>(node);
-}
-
-QDText groupOf(const QDOrderConfirmModel::CheckButton& node) {
-    auto feature = std::dynamic_pointer_cast<QDCreateTradeFeatureCheckButton>(node->feature());
-    return feature ? feature->group : std::nullopt;
-}
-
-}  // namespace
+namespace Form = QDCreateTradeFormSupport;
 
 QDOrderConfirmModel::QDOrderConfirmModel(std::shared_ptr<QDCreateTradeInfo> createTradeInfo)
     : createTradeInfo_(std::move(createTradeInfo)) {}
@@ -28,8 +14,9 @@ QDOrderConfirmModel::QDOrderConfirmModel(std::shared_ptr<QDCreateTradeInfo> crea
 QDOrderConfirmModel::~QDOrderConfirmModel() { QDRequestModelSupport::detachRequest(request_); }
 
 void QDOrderConfirmModel::loadMore(unsigned, bool) {
-    if (isLoading()) return;
+    if (QDRequestModelSupport::isBusy(*this, request_)) return;
     QDRequestModelSupport::detachRequest(request_);
+    buildOrderResult_.reset();
     request_ = std::make_shared<KAPIBuildOrderRequest>();
     if (auto& info = createTradeInfo_) {
         if (info->selectedAddressId()) request_->setDeliveryId(info->selectedAddressId());
@@ -45,34 +32,41 @@ void QDOrderConfirmModel::loadMore(unsigned, bool) {
             request_->setCartIds(info->cartIds());
         }
     }
-    request_->setDelegate(self<QDOrderConfirmModel>());
-    setVOXRequestSelectors(request_);
-    request_->sendRequest();
+    QDRequestModelSupport::send(*this, request_);
 }
 
 void QDOrderConfirmModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
     if (request_ && request == request_) {
         const Value& data = request_->responseJSON();
+        const Value payload = data["realData"];
+        if (!payload.isDictionary()) {
+            // Neither a form nor a result: a failed load, not an empty order.
+            requestDidLoadFailed(request);
+            return;
+        }
         resultType_ = data["iType"].asString() == std::optional<std::string>("1") ? 1 : 0;
-        createDataWith(data["realData"]);
+        createDataWith(payload);
     }
     QDSDKRequestModel::requestDidFinishLoad(request);
 }
 
 void QDOrderConfirmModel::createDataWith(const Value& payload) {
     createTradeData_.reset();
+    buildOrderResult_.reset();
     selectedAddressAndPostage_.reset();
     selectedPostage_.reset();
     fortivaCheckButton_.reset();
     helpPayCheckButton_.reset();
     groups_.clear();
-    if (resultType_ == 1) return;  // build-order results are not read here (see the header)
+    if (resultType_ == 1) {
+        buildOrderResult_ = QDModel::modelWithJSON<KAPIBuildOrderResult>(payload);
+        setFortivaAndHelpPayButtonFromArray(buildOrderResult_->payInfo);
+        return;
+    }
     createTradeData_ = QDModel::modelWithJSON<QDCreateTradeData>(payload);
-    if (!createTradeData_) return;
     if (!createTradeData_->deliverList.empty()) {
         selectedAddressAndPostage_ = createTradeData_->deliverList.front();
-        if (selectedAddressAndPostage_ && !selectedAddressAndPostage_->postage.empty())
-            selectedPostage_ = selectedAddressAndPostage_->postage.front();
+        if (!selectedAddressAndPostage_->postage.empty()) selectedPostage_ = selectedAddressAndPostage_->postage.front();
     }
     createGroupNode();
     setFortivaAndHelpPayButtonFromArray(createTradeData_->payInfo);
@@ -80,46 +74,51 @@ void QDOrderConfirmModel::createDataWith(const Value& payload) {
 
 void QDOrderConfirmModel::setFortivaAndHelpPayButtonFromArray(const QDCreateTradeNodes& nodes) {
     for (const auto& node : nodes) {
-        auto button = exactCheckButton(node);
+        auto button = Form::exactCheckButton(node);
         if (!button) continue;
         if (QDDataItem::equals(button->key, "securityPay")) fortivaCheckButton_ = button;
         else if (QDDataItem::equals(button->key, "helpPay")) helpPayCheckButton_ = button;
     }
 }
 
-std::vector<const QDCreateTradeNodes*> QDOrderConfirmModel::formNodeLists() const {
-    std::vector<const QDCreateTradeNodes*> lists;
-    if (!createTradeData_) return lists;
-    auto add = [&](const QDCreateTradeNodes& list) { if (!list.empty()) lists.push_back(&list); };
-    add(createTradeData_->promInfo);
-    add(createTradeData_->payInfo);
-    if (createTradeData_->extInfo) add(createTradeData_->extInfo->ext);
-    add(createTradeData_->virtualInfo);
+Form::NodeLists QDOrderConfirmModel::formNodeLists() const { return Form::formNodeLists(createTradeData_.get()); }
+
+Form::NodeLists QDOrderConfirmModel::buildOrderNodesArray() const {
+    Form::NodeLists lists;
+    if (!buildOrderResult_) return lists;
+    Form::addList(lists, buildOrderResult_->payInfo);
+    Form::addList(lists, buildOrderResult_->extInfo);
+    for (const auto& trade : buildOrderResult_->tradeGroup) {
+        Form::addList(lists, trade->extInfo);
+        for (const auto& order : trade->orderGroup) {
+            Form::addList(lists, order->extInfo);
+            for (const auto& item : order->itemCell) Form::addList(lists, item->extInfo);
+        }
+    }
     return lists;
 }
 
-void QDOrderConfirmModel::createGroupNode() {
-    groups_.clear();
-    for (const auto* list : formNodeLists())
-        for (const auto& node : *list)
-            if (auto button = exactCheckButton(node))
-                if (auto group = groupOf(button)) groups_[*group].push_back(button);
-}
+void QDOrderConfirmModel::createGroupNode() { groups_ = Form::groupsOf(formNodeLists()); }
 
-bool QDOrderConfirmModel::checkIfNodeInGroup(const CheckButton& node) const {
-    if (!node) return false;
-    auto group = groupOf(node);
-    if (!group) return false;
-    auto found = groups_.find(*group);
-    return found != groups_.end() && !found->second.empty();
-}
+bool QDOrderConfirmModel::checkIfNodeInGroup(const CheckButton& node) const { return Form::isInGroup(groups_, node); }
 
 void QDOrderConfirmModel::checkButtonNodeSelected(const CheckButton& node, bool selected) {
     if (!node) return;
     node->selected = selected;
-    if (!selected || !checkIfNodeInGroup(node)) return;
-    for (const auto& other : groups_[*groupOf(node)])
-        if (other != node) other->selected = false;
+    if (!selected) return;
+    checkPayInfoGroup(node);
+    Form::selectInGroup(groups_, node, true);
+}
+
+void QDOrderConfirmModel::checkPayInfoGroup(const CheckButton& node) {
+    if (!node || !buildOrderResult_) return;
+    const auto& pay = buildOrderResult_->payInfo;
+    if (pay.size() < 2 || std::find(pay.begin(), pay.end(), node) == pay.end()) return;
+    auto group = Form::groupOf(*node);
+    if (!group) return;  // switches without a group exclude nothing
+    for (const auto& other : pay)
+        if (auto button = Form::exactCheckButton(other); button && button != node && Form::groupOf(*button) == group)
+            button->selected = false;
 }
 
 void QDOrderConfirmModel::setSelectedAddressId(const QDText& addressId) {
@@ -131,34 +130,31 @@ void QDOrderConfirmModel::setSelectedAddressId(const QDText& addressId) {
 }
 
 int64_t QDOrderConfirmModel::auctionQuantity() const {
-    if (!createTradeData_ || !createTradeData_->itemInfo) return 0;
-    return QDDataItem::intOf(createTradeData_->itemInfo->quantity);
+    if (createTradeData_) return createTradeData_->itemInfo ? QDDataItem::intOf(createTradeData_->itemInfo->quantity) : 0;
+    int64_t quantity = 0;
+    if (buildOrderResult_)
+        for (const auto& trade : buildOrderResult_->tradeGroup) quantity += trade->totalQuantity();
+    return quantity;
 }
 
-float QDOrderConfirmModel::totalPrice() const {
-    if (!createTradeData_) return 0;
-    double base = 0;
-    if (auto& item = createTradeData_->itemInfo)
-        base = QDDataItem::doubleOf(item->promPrice ? item->promPrice : item->price);
-    double postage = selectedPostage_ ? QDDataItem::doubleOf(selectedPostage_->price) : 0;
-    double adjustment = 0;
-    for (const auto& node : createTradeData_->promInfo) {
-        auto button = exactCheckButton(node);
-        if (!button || !button->feature()) continue;
-        bool cameOn = button->feature()->isChecked();
-        if (cameOn && !button->selected) adjustment -= button->feature()->priceValue();
-        else if (!cameOn && button->selected) adjustment += button->feature()->priceValue();
-    }
-    return static_cast<float>(adjustment + (base + postage));
+double QDOrderConfirmModel::totalPrice() const {
+    if (createTradeData_) return Form::formTotalPrice(*createTradeData_, selectedPostage_.get());
+    if (!buildOrderResult_) return 0;
+    double total = QDCreateTradeNodesPrice(buildOrderResult_->extInfo) + QDCreateTradeNodesPrice(buildOrderResult_->payInfo);
+    for (const auto& trade : buildOrderResult_->tradeGroup) total += trade->totalPrice();
+    return total;
 }
 
-float QDOrderConfirmModel::totalPostage() const {
-    return selectedPostage_ ? static_cast<float>(QDDataItem::doubleOf(selectedPostage_->price)) : 0.0f;
+double QDOrderConfirmModel::totalPostage() const {
+    return selectedPostage_ ? QDDataItem::doubleOf(selectedPostage_->price) : 0;
 }
 
 QDText QDOrderConfirmModel::lastItemId() const {
-    if (!createTradeData_) return std::nullopt;
-    return createTradeData_->hidden()["itemId"].asString();
+    if (createTradeData_) return createTradeData_->hidden()["itemId"].asString();
+    if (!buildOrderResult_ || buildOrderResult_->tradeGroup.empty()) return std::nullopt;
+    const auto& orders = buildOrderResult_->tradeGroup.back()->orderGroup;
+    if (orders.empty() || orders.back()->itemCell.empty()) return std::nullopt;
+    return orders.back()->itemCell.back()->itemId;
 }
 
 bool QDOrderConfirmModel::checkIfAllParamsLegal() {
@@ -167,57 +163,44 @@ bool QDOrderConfirmModel::checkIfAllParamsLegal() {
 
 bool QDOrderConfirmModel::checkOldDataLegal() {
     if (!createTradeData_) return false;
-    for (const auto* list : formNodeLists())
-        for (const auto& node : *list)
-            if (auto failure = node ? node->inValidNodeInfo() : nullptr) {
-                invalidInfo_ = failure;
-                return false;
-            }
-    if (!checkCompareNodes(nodesNeedToCheck())) return false;
-    auto& ext = createTradeData_->extInfo;
-    if (ext && ext->checkCode && (!ext->checkCodeValue() || ext->checkCodeValue()->empty())) {
-        invalidInfo_ = std::make_shared<QDCreateOrderInvalidNodeInfo>(QDCreateOrderInvalidReasonCheckCode,
-                                                                      QDCreateOrderInvalidNodeInfo::Nodes{});
+    if (auto failure = Form::firstNodeFailure(formNodeLists())) {
+        invalidInfo_ = failure;
         return false;
     }
+    if (!checkCompareNodes(nodesNeedToCheck())) return false;
+    if (auto& ext = createTradeData_->extInfo)
+        if (auto failure = Form::checkCodeFailure(ext->checkCode, ext->checkCodeValue())) {
+            invalidInfo_ = failure;
+            return false;
+        }
     invalidInfo_.reset();
     return true;
 }
 
-bool QDOrderConfirmModel::checkNewDataLegal() { return false; }
+bool QDOrderConfirmModel::checkNewDataLegal() {
+    if (!buildOrderResult_) return false;
+    auto lists = buildOrderNodesArray();
+    if (auto failure = Form::firstNodeFailure(lists)) {
+        invalidInfo_ = failure;
+        return false;
+    }
+    if (!checkCompareNodes(Form::nodesNeedToCheck(lists))) return false;
+    invalidInfo_.reset();
+    return true;
+}
 
 QDCreateTradeNodes QDOrderConfirmModel::nodesNeedToCheck() const {
-    QDCreateTradeNodes nodes;
-    for (const auto* list : formNodeLists())
-        for (const auto& node : *list)
-            if (node)
-                for (auto& each : node->nodesNeedToCheck()) nodes.push_back(each);
-    return nodes;
+    return Form::nodesNeedToCheck(createTradeData_ ? formNodeLists() : buildOrderNodesArray());
 }
 
 QDCreateTradeNodePtr QDOrderConfirmModel::nodeForKey(const std::string& key) const {
-    for (const auto& node : nodesNeedToCheck())
-        if (node && node->keyText() == std::optional<std::string>(key)) return node;
-    return nullptr;
+    return Form::nodeForKey(nodesNeedToCheck(), key);
 }
 
 bool QDOrderConfirmModel::checkCompareNodes(const QDCreateTradeNodes& nodes) {
-    auto inputClass = QDCreateTradeNodeTypeInput::staticClass();
-    for (const auto& node : nodes) {
-        if (!node || !node->isMemberOfClass(inputClass)) continue;
-        auto input = std::static_pointer_cast<QDCreateTradeNodeTypeInput>(node);
-        for (const auto& validator : input->validator) {
-            if (!validator || !validator->isMemberOfClass(QDCreateTradeValidatorCompare::staticClass())) continue;
-            auto& compare = static_cast<const QDCreateTradeValidatorCompare&>(*validator);
-            if (!compare.equalTo) continue;
-            auto other = nodeForKey(*compare.equalTo);
-            if (!other || !other->isMemberOfClass(inputClass)) continue;
-            if (std::static_pointer_cast<QDCreateTradeNodeTypeInput>(other)->value != input->value) {
-                invalidInfo_ = std::make_shared<QDCreateOrderInvalidNodeInfo>(
-                    QDCreateOrderInvalidReasonNotEqual, QDCreateOrderInvalidNodeInfo::Nodes{node, other});
-                return false;
-            }
-        }
+    if (auto failure = Form::compareFailure(nodes, nodesNeedToCheck())) {
+        invalidInfo_ = failure;
+        return false;
     }
     return true;
 }

@@ -1,13 +1,14 @@
 // The request model of the earlier order-confirmation screen: asks the gateway to build
 // the order ("kapi.trade.buildOrder") for one item bought at once or for cart entries,
-// and holds the order form the answer carries. It keeps the chosen delivery entry and
-// postage, groups the check buttons that exclude each other, computes quantity and
-// total price and validates every node before submission.
+// and holds whichever shape the answer carries: an order form (resultType() 0) or a
+// build-order result ("iType" "1", resultType() 1: trade groups of orders of item cells,
+// each level with its own nodes). It keeps the chosen delivery entry and postage, groups
+// the check buttons that exclude each other, computes quantity and total price and
+// validates every node before submission.
 //
-// An answer with "iType" "1" is a build-order result (trade groups of orders); this
-// application has no reader for that shape yet, so such an answer only sets
-// resultType() 1 and clears the form: quantities and prices read 0, lastItemId() nil,
-// and validation answers NO.
+// Each answer replaces the shape held before (the other one is let go). An answer whose
+// "realData" is not an object is a failed load that keeps what was held. Amounts are in
+// yuan, double precision.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +19,18 @@
 
 #include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPIBuildOrderRequest.h"
+#include "Libraries/QDXScreens/Order/KAPIBuildOrderResult.h"
 #include "Libraries/QDXScreens/Order/QDCreateOrderInvalidNodeInfo.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
+#include "Libraries/QDXScreens/Order/QDCreateTradeFormSupport.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeInfo.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeNodeTypeCheckButton.h"
 
 class QDOrderConfirmModel : public QDSDKRequestModel {
     QD_CLASS(QDOrderConfirmModel, QDSDKRequestModel)
 public:
-    using CheckButton = std::shared_ptr<QDCreateTradeNodeTypeCheckButton>;
+    using CheckButton = QDCreateTradeFormSupport::CheckButton;
+    using NodeLists = QDCreateTradeFormSupport::NodeLists;
 
     QDOrderConfirmModel() = default;
     // initWithCreateOrderData:
@@ -39,23 +43,36 @@ public:
     // Reads an answer's "realData" per resultType().
     void createDataWith(const Value& payload);
 
-    // Switches a check button; switching one on switches off the others of its group.
+    // Switches a check button; switching one on switches off the others of its group
+    // and, in a build-order result's payment nodes, those of the same feature group.
     void checkButtonNodeSelected(const CheckButton& node, bool selected);
+    void checkPayInfoGroup(const CheckButton& node);
     // Another delivery address for the next load (kept in the purchase).
     void setSelectedAddressId(const QDText& addressId);
 
+    // The form's checks when a form is held, else the build-order result's.
     bool checkIfAllParamsLegal();
     bool checkOldDataLegal();
     bool checkNewDataLegal();
 
+    // Form: the item summary's quantity; result: every item cell's quantity.
     int64_t auctionQuantity() const;
-    float totalPrice() const;
-    float totalPostage() const;
+    // Form: item, postage and promotion switches; result: its payment and extra nodes
+    // plus every trade group's total.
+    double totalPrice() const;
+    double totalPostage() const;
+    // Form: the hidden "itemId"; result: the item of the last cell of the last order of
+    // the last trade group (nil when one of them has none).
     QDText lastItemId() const;
 
     // The form's node lists, each only when non-empty: promotions, payment, the extra
     // part's message nodes, virtual goods.
-    std::vector<const QDCreateTradeNodes*> formNodeLists() const;
+    NodeLists formNodeLists() const;
+    // Every non-empty node list of the build-order result: its payment nodes, its extra
+    // nodes, then per trade group its nodes, per order its nodes and per item cell its nodes.
+    NodeLists buildOrderNodesArray() const;
+    // The nodes that checks and look-ups search: of the form when one is held, else of
+    // the build-order result.
     QDCreateTradeNodes nodesNeedToCheck() const;
     QDCreateTradeNodePtr nodeForKey(const std::string& key) const;
     bool checkCompareNodes(const QDCreateTradeNodes& nodes);
@@ -66,6 +83,8 @@ public:
     void setCreateTradeInfo(std::shared_ptr<QDCreateTradeInfo> v) { createTradeInfo_ = std::move(v); }
     const std::shared_ptr<QDCreateTradeData>& createTradeData() const { return createTradeData_; }
     void setCreateTradeData(std::shared_ptr<QDCreateTradeData> v) { createTradeData_ = std::move(v); }
+    const std::shared_ptr<KAPIBuildOrderResult>& buildOrderResult() const { return buildOrderResult_; }
+    void setBuildOrderResult(std::shared_ptr<KAPIBuildOrderResult> v) { buildOrderResult_ = std::move(v); }
     int32_t resultType() const { return resultType_; }
     void setResultType(int32_t v) { resultType_ = v; }
     const std::shared_ptr<QDAddressAndPostageModel>& selectedAddressAndPostage() const { return selectedAddressAndPostage_; }
@@ -85,12 +104,13 @@ private:
 
     std::shared_ptr<QDCreateTradeInfo> createTradeInfo_;
     std::shared_ptr<QDCreateTradeData> createTradeData_;
+    std::shared_ptr<KAPIBuildOrderResult> buildOrderResult_;
     int32_t resultType_ = 0;
     std::shared_ptr<QDAddressAndPostageModel> selectedAddressAndPostage_;
     std::shared_ptr<QDKapiPostageModel> selectedPostage_;
     std::shared_ptr<QDCreateOrderInvalidNodeInfo> invalidInfo_;
     bool buyNow_ = false;
     CheckButton fortivaCheckButton_, helpPayCheckButton_;
-    std::map<std::string, std::vector<CheckButton>> groups_;
+    QDCreateTradeFormSupport::Groups groups_;
     std::shared_ptr<KAPIBuildOrderRequest> request_;
 };

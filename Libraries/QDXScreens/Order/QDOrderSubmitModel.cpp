@@ -1,9 +1,10 @@
 #include "QDOrderSubmitModel.h"
 
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
-#include "Libraries/QDSDK/Classes/VOX.h"
 
 QD_IMPLEMENT_CLASS(QDOrderSubmitModel)
+
+namespace Form = QDCreateTradeFormSupport;
 
 QDOrderSubmitModel::QDOrderSubmitModel(std::shared_ptr<QDOrderConfirmModel> confirmModel)
     : confirmModel_(std::move(confirmModel)) {}
@@ -11,34 +12,27 @@ QDOrderSubmitModel::QDOrderSubmitModel(std::shared_ptr<QDOrderConfirmModel> conf
 QDOrderSubmitModel::~QDOrderSubmitModel() { QDRequestModelSupport::detachRequest(request_); }
 
 std::optional<Dictionary> QDOrderSubmitModel::orderFields() const {
-    if (!confirmModel_ || !confirmModel_->createTradeData()) return std::nullopt;
-    const auto& form = *confirmModel_->createTradeData();
-    Dictionary fields;
-    auto merge = [&](const Dictionary& more) {
-        for (const auto& [key, value] : more) fields.set(key, value);
-    };
-    if (form.hidden().isDictionary()) merge(*form.hidden().dictionaryPtr());
-    if (auto& postage = confirmModel_->selectedPostage(); postage && postage->shipping)
-        fields.set("shipping", Value(*postage->shipping));
-    if (auto& entry = confirmModel_->selectedAddressAndPostage(); entry && entry->address && entry->address->deliverId)
-        fields.set("addressId", Value(*entry->address->deliverId));
-    fields.set("ttid", Value(VOX::wapTTID()));
-    auto addNodes = [&](const QDCreateTradeNodes& nodes) {
-        for (const auto& node : nodes)
-            if (node)
-                if (auto submitted = node->dictionaryNeedToSubmit()) merge(*submitted);
-    };
-    addNodes(form.promInfo);
-    addNodes(form.virtualInfo);
-    addNodes(form.payInfo);
-    if (form.extInfo) {
-        addNodes(form.extInfo->ext);
-        const auto& code = form.extInfo->checkCodeValue();
-        if (form.extInfo->checkCode && code && !code->empty()) fields.set("checkCode", Value(*code));
+    if (!confirmModel_) return std::nullopt;
+    Form::OrderSources sources;
+    sources.postage = confirmModel_->selectedPostage().get();
+    sources.delivery = confirmModel_->selectedAddressAndPostage().get();
+    sources.purchase = confirmModel_->createTradeInfo().get();
+    if (auto& form = confirmModel_->createTradeData()) {
+        sources.hidden = &form->hidden();
+        sources.nodeLists = Form::formSubmitLists(form.get());
+        if (form->extInfo) {
+            sources.checkCode = form->extInfo->checkCode;
+            sources.checkCodeValue = form->extInfo->checkCodeValue();
+        }
+    } else if (auto& result = confirmModel_->buildOrderResult()) {
+        sources.hidden = &result->tradeHidden;
+        sources.nodeLists = confirmModel_->buildOrderNodesArray();
+        sources.checkCode = result->checkCode;
+        sources.checkCodeValue = result->checkCodeValue();
+    } else {
+        return std::nullopt;
     }
-    if (auto& info = confirmModel_->createTradeInfo())
-        for (const auto& [key, value] : info->extraProperties()) fields.set(key, Value(value));
-    return fields;
+    return Form::orderFields(sources);
 }
 
 void QDOrderSubmitModel::confirmBuy() {
@@ -53,16 +47,21 @@ void QDOrderSubmitModel::confirmBuy() {
     request_ = KAPIRequest::requestWithMethod(kMethod);
     request_->setUsePOST(true);
     for (const auto& [key, value] : *fields) request_->addParam(value, key);
-    request_->setDelegate(self<QDOrderSubmitModel>());
-    setVOXRequestSelectors(request_);
-    request_->sendRequest();
+    QDRequestModelSupport::send(*this, request_);
 }
 
 void QDOrderSubmitModel::keepAnswer(const std::shared_ptr<NSObject>& request) {
-    if (request_ && request == request_) createOrderResult_ = request_->responseJSON();
+    if (!request_ || request != request_) return;
+    const Value& data = request_->responseJSON();
+    createOrderResult_ = data.isDictionary() ? QDModel::modelWithJSON<QDCreateOrderResult>(data) : nullptr;
 }
 
 void QDOrderSubmitModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
+    if (request_ && request == request_ && !request_->responseJSON().isDictionary()) {
+        // No created orders to read: a failure, not an empty success.
+        requestDidLoadFailed(request);
+        return;
+    }
     keepAnswer(request);
     QDSDKRequestModel::requestDidFinishLoad(request);
 }

@@ -1,19 +1,23 @@
 // Submits the order held by a QDOrderConfirmModel: one POST gateway call
-// "kapi.trade.createOrder" whose business parameters are the form's hidden fields, the
-// chosen shipping and address, "ttid", every node's submission fields (promotions,
-// virtual goods, payment, buyer messages), the typed check code and the purchase's extra
-// pairs; later entries overwrite earlier ones. createOrderResult() is the answer's data
-// object, kept on failures too (the gateway sends it with refusals).
+// "kapi.trade.createOrder". With an order form its business parameters are the form's
+// hidden fields, the chosen shipping and address, "ttid", every node's submission fields
+// (promotions, virtual goods, payment, buyer messages), the typed check code and the
+// purchase's extra pairs. With a build-order result they are the result's hidden trade
+// fields, shipping, address and "ttid", the fields of every node of its node lists (see
+// QDOrderConfirmModel::buildOrderNodesArray), the typed check code and the extra pairs.
+// Later entries overwrite earlier ones.
 //
-// A confirm model without an order form (no answer yet, or a build-order result, which
-// this application does not read) cannot be submitted: the load fails with
-// "QDSDKRequestError" 0 and nothing is sent.
+// createOrderResult() is read from the answer's data object, on failures too (the gateway
+// sends it with refusals); nil when the answer has none. A success without a data object
+// is reported as a failure. A confirm model that holds neither shape (no answer yet)
+// cannot be submitted: the load fails with "QDSDKRequestError" 0 and nothing is sent.
 #pragma once
 
 #include <memory>
 
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
+#include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
 #include "Libraries/QDXScreens/Order/QDOrderConfirmModel.h"
 
 class QDOrderSubmitModel : public QDSDKRequestModel {
@@ -31,12 +35,12 @@ public:
     void requestDidFinishLoad(const std::shared_ptr<NSObject>& request) override;
     void requestDidLoadFailed(const std::shared_ptr<NSObject>& request) override;
 
-    // The order fields confirmBuy() sends; nullopt without an order form.
+    // The order fields confirmBuy() sends; nullopt without a form or a result.
     std::optional<Dictionary> orderFields() const;
 
     const std::shared_ptr<QDOrderConfirmModel>& confirmModel() const { return confirmModel_; }
-    const Value& createOrderResult() const { return createOrderResult_; }
-    void setCreateOrderResult(Value v) { createOrderResult_ = std::move(v); }
+    const std::shared_ptr<QDCreateOrderResult>& createOrderResult() const { return createOrderResult_; }
+    void setCreateOrderResult(std::shared_ptr<QDCreateOrderResult> v) { createOrderResult_ = std::move(v); }
     bool helpPay() const { return helpPay_; }
     void setHelpPay(bool v) { helpPay_ = v; }
     const std::shared_ptr<KAPIRequest>& buyRequest() const { return request_; }
@@ -46,6 +50,6 @@ private:
 
     std::shared_ptr<QDOrderConfirmModel> confirmModel_;
     std::shared_ptr<KAPIRequest> request_;
-    Value createOrderResult_;
+    std::shared_ptr<QDCreateOrderResult> createOrderResult_;
     bool helpPay_ = false;
 };

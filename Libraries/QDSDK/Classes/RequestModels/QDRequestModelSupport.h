@@ -20,6 +20,13 @@ inline void detachRequest(const std::shared_ptr<VOXRequest>& request) {
     request->cancel();
 }
 
+// Sends the request with the model as its delegate and the model's request callbacks.
+inline void send(QDSDKRequestModel& model, const std::shared_ptr<VOXRequest>& request) {
+    request->setDelegate(model.self<NSObject>());
+    model.setVOXRequestSelectors(request);
+    request->sendRequest();
+}
+
 // The model is loading, or its request is still running. A model's own isLoading only
 // begins with the request's start report, which comes on a later turn of the main
 // loop; a load asked for in between must not send (or restart) the request.

@@ -2,7 +2,8 @@
 // address ("buyerIp") is a deployment value (serviceClient.buyerIp); "ua" is the
 // device's system name and version. setAnonymous() puts "anony" = "true" / "false"
 // into the data at once. createTradeResult() reads the answer's data object into a
-// QDCreateTradeResult (nullptr while that class is not part of the application).
+// QDCreateTradeResult, found by name (nullptr when the order screens' library, which
+// defines it, is not linked).
 #pragma once
 
 #include <cstdint>

@@ -1,16 +1,22 @@
 // Arbitrary JSON read as an order form (and as a list of nodes, and as one node); every
 // node is shown, submitted, priced and validated, before and after every choice the
 // buyer could make. Validation must agree with itself: a node that has a failure record
-// is not legal and the other way round.
+// is not legal and the other way round. The same JSON is also read as a build-order
+// result and a created-order result, and handed to the confirm models as an answer of
+// each kind, whose totals, groups, switches and whole-form checks then run.
 #include <cstdlib>
 #include <unordered_set>
 
+#include "Libraries/QDXScreens/Order/KAPIBuildOrderResult.h"
 #include "Libraries/QDXScreens/Order/QDCreateOrderInvalidNodeInfo.h"
+#include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeNodeTypeCascade.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeNodeTypeCheckbox.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeNodeTypeInput.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeSingleChoiceNode.h"
+#include "Libraries/QDXScreens/Order/QDOrderConfirmModel.h"
+#include "Libraries/QDXScreens/Order/QDXOrderConfirmModel.h"
 #include "Platform/Runtime/JSON.h"
 
 namespace {
@@ -62,6 +68,73 @@ void visitAll(const QDCreateTradeNodes& nodes, std::unordered_set<const QDCreate
     for (auto& n : nodes) visit(n, seen);
 }
 
+// Every check button of the lists switched on and off through the model.
+template <class M>
+void switchAll(M& model, const QDCreateTradeFormSupport::NodeLists& lists) {
+    for (const auto* list : lists)
+        for (const auto& node : *list)
+            if (auto button = QDCreateTradeFormSupport::exactCheckButton(node)) {
+                model.checkButtonNodeSelected(button, true);
+                (void)model.totalPrice();
+                model.checkButtonNodeSelected(button, false);
+            }
+}
+
+template <class M>
+void checkModel(M& model) {
+    bool legal = model.checkIfAllParamsLegal();
+    if (!legal && model.invalidInfo()) (void)model.invalidInfo()->invalidReasonDescription();
+    if (legal) check(!model.invalidInfo());
+    // Every checkable node's key finds a node of that key.
+    for (auto& n : model.nodesNeedToCheck()) {
+        check(n != nullptr);
+        if (auto key = n->keyText()) check(model.nodeForKey(*key) && model.nodeForKey(*key)->keyText() == key);
+    }
+    (void)model.auctionQuantity();
+    (void)model.totalPrice();
+}
+
+void buildOrderResult(const Value& json, std::unordered_set<const QDCreateTradeNodeType*>& seen) {
+    auto result = QDModel::modelWithJSON<KAPIBuildOrderResult>(json);
+    visitAll(result->payInfo, seen);
+    visitAll(result->extInfo, seen);
+    for (auto& trade : result->tradeGroup) {
+        (void)trade->totalPrice();
+        (void)trade->totalQuantity();
+        visitAll(trade->extInfo, seen);
+        for (auto& order : trade->orderGroup) {
+            visitAll(order->extInfo, seen);
+            for (auto& item : order->itemCell) visitAll(item->extInfo, seen);
+        }
+    }
+    if (auto& invalid = result->invalidGroup())
+        for (auto& group : *invalid) check(group != nullptr);
+
+    auto created = QDModel::modelWithJSON<QDCreateOrderResult>(json);
+    (void)created->coinwellOrderIdArray();
+    (void)created->isSecrityPaySelected();
+}
+
+// The answer handed to the models as the form of the form request and as both answer
+// kinds of the older build-order request.
+void confirmModels(const Value& json) {
+    auto form = std::make_shared<QDXOrderConfirmModel>(QDCreateTradeInfo::initWithCartIds("c"));
+    form->createDataWith(json);
+    switchAll(*form, QDCreateTradeFormSupport::formNodeLists(form->createTradeData().get()));
+    checkModel(*form);
+    form->setSelectedAddressId("d");
+
+    for (int kind : {0, 1}) {
+        auto older = std::make_shared<QDOrderConfirmModel>(QDCreateTradeInfo::initWithCartIds("c"));
+        older->setResultType(kind);
+        older->createDataWith(json);
+        switchAll(*older, kind ? older->buildOrderNodesArray() : older->formNodeLists());
+        checkModel(*older);
+        (void)older->totalPostage();
+        (void)older->lastItemId();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,5 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     visitAll(QDCreateTradeNodeType::modelArrayWithJSON(*parsed), seen);
     visit(QDCreateTradeNodeType::modelWithJSON(*parsed), seen);
+
+    seen.clear();
+    buildOrderResult(*parsed, seen);
+    confirmModels(*parsed);
     return 0;
 }
