@@ -1,0 +1,76 @@
+#include "QDSwarmCateItemsModel.h"
+
+#include "Platform/TableFramework/Model/URLRequestCachePolicy.h"
+
+QD_IMPLEMENT_CLASS(QDSwarmCateItemsModel)
+
+QDSwarmCateItemsModel::QDSwarmCateItemsModel(std::optional<std::string> category) { setCategory(std::move(category)); }
+
+QDSwarmCateItemsModel::~QDSwarmCateItemsModel() {
+    if (queueModel_) queueModel_->removeDelegate(this);
+}
+
+void QDSwarmCateItemsModel::setCategory(std::optional<std::string> category) {
+    category_ = std::move(category);
+    if (auto ids = itemsIdsForCatModel()) ids->setType(category_);
+}
+
+std::shared_ptr<QDSwarmItemsIdsForCatModel> QDSwarmCateItemsModel::itemsIdsForCatModel() {
+    if (!itemsIdsForCatModel_ && category_ && !category_->empty())
+        itemsIdsForCatModel_ = std::make_shared<QDSwarmItemsIdsForCatModel>();
+    return itemsIdsForCatModel_;
+}
+
+std::shared_ptr<QDSwarmItemsForIdsModel> QDSwarmCateItemsModel::itemsForIdsModel() {
+    if (!itemsForIdsModel_) itemsForIdsModel_ = std::make_shared<QDSwarmItemsForIdsModel>();
+    return itemsForIdsModel_;
+}
+
+std::shared_ptr<QDQueueModel> QDSwarmCateItemsModel::queueModel() {
+    if (!queueModel_) {
+        queueModel_ = QDQueueModel::initWithModels({itemsIdsForCatModel(), itemsForIdsModel()});
+        queueModel_->setIsSupportPaging(true);
+        queueModel_->setPageSupportFlags(2);
+        queueModel_->addDelegate(self<QDSwarmCateItemsModel>());
+    }
+    return queueModel_;
+}
+
+void QDSwarmCateItemsModel::loadMore(unsigned, bool more) {
+    auto queue = queueModel();
+    if (queue->isLoading()) return;
+    if (isLoadingFinished()) didFinishLoad();
+    queue->loadMore(URLRequestCachePolicyDefault, more);
+}
+
+std::vector<std::shared_ptr<QDSwarmItem>> QDSwarmCateItemsModel::allSwarmCateItems() const {
+    return itemsForIdsModel_ ? itemsForIdsModel_->itemDetail() : std::vector<std::shared_ptr<QDSwarmItem>>();
+}
+
+bool QDSwarmCateItemsModel::isLoadingFinished() const {
+    return itemsIdsForCatModel_ && itemsIdsForCatModel_->isLoadFinished() && itemsForIdsModel_ &&
+           itemsForIdsModel_->isLoadFinished();
+}
+
+bool QDSwarmCateItemsModel::isLoaded() const { return queueModel_ && queueModel_->isLoaded(); }
+bool QDSwarmCateItemsModel::isLoading() const { return queueModel_ && queueModel_->isLoading(); }
+bool QDSwarmCateItemsModel::isLoadingMore() const { return queueModel_ && queueModel_->isLoadingMore(); }
+bool QDSwarmCateItemsModel::isOutdated() const { return queueModel_ && queueModel_->isOutdated(); }
+
+void QDSwarmCateItemsModel::cancel() {
+    if (queueModel_) queueModel_->cancel();
+}
+
+void QDSwarmCateItemsModel::invalidate(bool erase) {
+    if (queueModel_) queueModel_->invalidate(erase);
+}
+
+void QDSwarmCateItemsModel::reset() {
+    if (queueModel_) queueModel_->reset();
+}
+
+void QDSwarmCateItemsModel::modelDidFinishLoad(const std::shared_ptr<Model>&) { didFinishLoad(); }
+
+void QDSwarmCateItemsModel::modelDidFailLoadWithError(const std::shared_ptr<Model>&, const std::shared_ptr<NSError>& error) {
+    didFailLoadWithError(error);
+}
