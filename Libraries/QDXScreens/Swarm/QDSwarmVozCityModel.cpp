@@ -29,8 +29,10 @@ void QDSwarmVozCityModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& 
         Value list = page ? (*page)["data"]["searchList"] : Value();
         if (list.isArray()) {
             std::vector<std::string> cities;
-            for (const Value& entry : *list.arrayPtr())
-                if (const std::string* key = entry["key"].stringPtr()) cities.push_back(*key);
+            for (const Value& entry : *list.arrayPtr()) {
+                Value key = entry["key"];
+                if (key.isString()) cities.push_back(key.stringValue());
+            }
             cityItems_ = std::move(cities);
         }
     }
