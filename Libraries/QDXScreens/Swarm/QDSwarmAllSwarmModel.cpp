@@ -4,11 +4,6 @@
 
 QD_IMPLEMENT_CLASS(QDSwarmAllSwarmModel)
 
-QDSwarmAllSwarmModel::~QDSwarmAllSwarmModel() {
-    if (queueModel_) queueModel_->removeDelegate(this);
-    if (cityItemModel_) cityItemModel_->removeDelegate(this);
-}
-
 void QDSwarmAllSwarmModel::setCity(std::optional<std::string> city) {
     city_ = std::move(city);
     if (auto model = cityItemModel()) model->setRequestCity(city_);
@@ -17,7 +12,7 @@ void QDSwarmAllSwarmModel::setCity(std::optional<std::string> city) {
 std::shared_ptr<QDSwarmItemForCityModel> QDSwarmAllSwarmModel::cityItemModel() {
     if (!cityItemModel_ && city_ && !city_->empty()) {
         cityItemModel_ = std::make_shared<QDSwarmItemForCityModel>();
-        cityItemModel_->addDelegate(self<QDSwarmAllSwarmModel>());
+        follow(cityItemModel_);
     }
     return cityItemModel_;
 }
@@ -33,12 +28,7 @@ std::shared_ptr<QDSwarmItemsForIdsModel> QDSwarmAllSwarmModel::itemForIdsModel()
 }
 
 std::shared_ptr<QDQueueModel> QDSwarmAllSwarmModel::queueModel() {
-    if (!queueModel_) {
-        queueModel_ = QDQueueModel::initWithModels({idOfPageModel(), itemForIdsModel()});
-        queueModel_->setIsSupportPaging(true);
-        queueModel_->setPageSupportFlags(2);
-        queueModel_->addDelegate(self<QDSwarmAllSwarmModel>());
-    }
+    if (!queueModel_) queueModel_ = makePagingQueue(idOfPageModel(), itemForIdsModel());
     return queueModel_;
 }
 
@@ -65,40 +55,9 @@ bool QDSwarmAllSwarmModel::isLoadingFinished() const {
     return cityItemModel_ ? cityItemModel_->isloadingFinished() && nationwide : nationwide;
 }
 
-bool QDSwarmAllSwarmModel::isLoaded() const {
-    return (cityItemModel_ && cityItemModel_->isLoaded()) || (queueModel_ && queueModel_->isLoaded());
-}
-
-bool QDSwarmAllSwarmModel::isLoading() const {
-    return (cityItemModel_ && cityItemModel_->isLoading()) || (queueModel_ && queueModel_->isLoading());
-}
-
-bool QDSwarmAllSwarmModel::isLoadingMore() const {
-    return (cityItemModel_ && cityItemModel_->isLoadingMore()) || (queueModel_ && queueModel_->isLoadingMore());
-}
-
-bool QDSwarmAllSwarmModel::isOutdated() const {
-    return (cityItemModel_ && cityItemModel_->isOutdated()) || (queueModel_ && queueModel_->isOutdated());
-}
-
-void QDSwarmAllSwarmModel::cancel() {
-    if (cityItemModel_) cityItemModel_->cancel();
-    if (queueModel_) queueModel_->cancel();
-}
-
-void QDSwarmAllSwarmModel::invalidate(bool erase) {
-    if (cityItemModel_) cityItemModel_->invalidate(erase);
-    if (queueModel_) queueModel_->invalidate(erase);
-}
-
-void QDSwarmAllSwarmModel::reset() {
-    QDSDKRequestModel::reset();
-    if (cityItemModel_) cityItemModel_->reset();
-    if (queueModel_) queueModel_->reset();
-}
-
-void QDSwarmAllSwarmModel::modelDidFinishLoad(const std::shared_ptr<Model>&) { didFinishLoad(); }
-
-void QDSwarmAllSwarmModel::modelDidFailLoadWithError(const std::shared_ptr<Model>&, const std::shared_ptr<NSError>& error) {
-    didFailLoadWithError(error);
+std::vector<std::shared_ptr<Model>> QDSwarmAllSwarmModel::members() const {
+    std::vector<std::shared_ptr<Model>> all;
+    if (cityItemModel_) all.push_back(cityItemModel_);
+    if (queueModel_) all.push_back(queueModel_);
+    return all;
 }

@@ -2,9 +2,9 @@
 // their details six at a time, through a paging queue), then, when a city is set, the
 // group buys of that city. The screen stops asking once isLoadingFinished answers YES.
 //
-// The model follows its queue and its city model: their finishes and failures become
-// its own. Members are made on first use (the city model only once a city is set).
-// Main thread only.
+// The model follows its queue and its city model (QDSwarmModelGroup): their finishes and
+// failures become its own. Members are made on first use (the city model only once a
+// city is set). Main thread only.
 #pragma once
 
 #include <memory>
@@ -13,16 +13,14 @@
 #include <vector>
 
 #include "Libraries/QDSDK/Classes/QDQueueModel.h"
-#include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
 #include "QDSwarmItemForCityModel.h"
 #include "QDSwarmItemIdsofPageNoModel.h"
 #include "QDSwarmItemsForIdsModel.h"
+#include "QDSwarmModelGroup.h"
 
-class QDSwarmAllSwarmModel : public QDSDKRequestModel, public ModelDelegate {
-    QD_CLASS(QDSwarmAllSwarmModel, QDSDKRequestModel)
+class QDSwarmAllSwarmModel : public QDSwarmModelGroup {
+    QD_CLASS(QDSwarmAllSwarmModel, QDSwarmModelGroup)
 public:
-    ~QDSwarmAllSwarmModel() override;
-
     const std::optional<std::string>& city() const { return city_; }
     // Keeps the city and starts the city model over for it.
     void setCity(std::optional<std::string> city);
@@ -41,16 +39,8 @@ public:
     std::vector<std::shared_ptr<QDSwarmItem>> allSwarmItems() const;
     bool isLoadingFinished() const;
 
-    bool isLoaded() const override;
-    bool isLoading() const override;
-    bool isLoadingMore() const override;
-    bool isOutdated() const override;
-    void cancel() override;
-    void invalidate(bool erase) override;
-    void reset() override;
-
-    void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
-    void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>& error) override;
+protected:
+    std::vector<std::shared_ptr<Model>> members() const override;
 
 private:
     std::optional<std::string> city_;

@@ -6,10 +6,6 @@ QD_IMPLEMENT_CLASS(QDSwarmCateItemsModel)
 
 QDSwarmCateItemsModel::QDSwarmCateItemsModel(std::optional<std::string> category) { setCategory(std::move(category)); }
 
-QDSwarmCateItemsModel::~QDSwarmCateItemsModel() {
-    if (queueModel_) queueModel_->removeDelegate(this);
-}
-
 void QDSwarmCateItemsModel::setCategory(std::optional<std::string> category) {
     category_ = std::move(category);
     if (auto ids = itemsIdsForCatModel()) ids->setType(category_);
@@ -27,12 +23,7 @@ std::shared_ptr<QDSwarmItemsForIdsModel> QDSwarmCateItemsModel::itemsForIdsModel
 }
 
 std::shared_ptr<QDQueueModel> QDSwarmCateItemsModel::queueModel() {
-    if (!queueModel_) {
-        queueModel_ = QDQueueModel::initWithModels({itemsIdsForCatModel(), itemsForIdsModel()});
-        queueModel_->setIsSupportPaging(true);
-        queueModel_->setPageSupportFlags(2);
-        queueModel_->addDelegate(self<QDSwarmCateItemsModel>());
-    }
+    if (!queueModel_) queueModel_ = makePagingQueue(itemsIdsForCatModel(), itemsForIdsModel());
     return queueModel_;
 }
 
@@ -52,25 +43,7 @@ bool QDSwarmCateItemsModel::isLoadingFinished() const {
            itemsForIdsModel_->isLoadFinished();
 }
 
-bool QDSwarmCateItemsModel::isLoaded() const { return queueModel_ && queueModel_->isLoaded(); }
-bool QDSwarmCateItemsModel::isLoading() const { return queueModel_ && queueModel_->isLoading(); }
-bool QDSwarmCateItemsModel::isLoadingMore() const { return queueModel_ && queueModel_->isLoadingMore(); }
-bool QDSwarmCateItemsModel::isOutdated() const { return queueModel_ && queueModel_->isOutdated(); }
-
-void QDSwarmCateItemsModel::cancel() {
-    if (queueModel_) queueModel_->cancel();
-}
-
-void QDSwarmCateItemsModel::invalidate(bool erase) {
-    if (queueModel_) queueModel_->invalidate(erase);
-}
-
-void QDSwarmCateItemsModel::reset() {
-    if (queueModel_) queueModel_->reset();
-}
-
-void QDSwarmCateItemsModel::modelDidFinishLoad(const std::shared_ptr<Model>&) { didFinishLoad(); }
-
-void QDSwarmCateItemsModel::modelDidFailLoadWithError(const std::shared_ptr<Model>&, const std::shared_ptr<NSError>& error) {
-    didFailLoadWithError(error);
+std::vector<std::shared_ptr<Model>> QDSwarmCateItemsModel::members() const {
+    if (!queueModel_) return {};
+    return {queueModel_};
 }

@@ -1,6 +1,6 @@
 // The group buys of one category: its item ids six a page, then their details six at a
-// time, through a paging queue. The model follows the queue: its finishes and failures
-// become the model's own. Main thread only.
+// time, through a paging queue. The model follows the queue (QDSwarmModelGroup): its
+// finishes and failures become the model's own. Main thread only.
 #pragma once
 
 #include <memory>
@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "Libraries/QDSDK/Classes/QDQueueModel.h"
-#include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
 #include "QDSwarmItemsForIdsModel.h"
 #include "QDSwarmItemsIdsForCatModel.h"
+#include "QDSwarmModelGroup.h"
 
-class QDSwarmCateItemsModel : public QDSDKRequestModel, public ModelDelegate {
-    QD_CLASS(QDSwarmCateItemsModel, QDSDKRequestModel)
+class QDSwarmCateItemsModel : public QDSwarmModelGroup {
+    QD_CLASS(QDSwarmCateItemsModel, QDSwarmModelGroup)
 public:
     QDSwarmCateItemsModel() = default;
     // initWithCate: the model of the category (its id).
     explicit QDSwarmCateItemsModel(std::optional<std::string> category);
-    ~QDSwarmCateItemsModel() override;
 
     const std::optional<std::string>& category() const { return category_; }
     // Keeps the category and makes it the id model's type.
@@ -37,16 +36,8 @@ public:
     // Both the ids and their details are complete.
     bool isLoadingFinished() const;
 
-    bool isLoaded() const override;
-    bool isLoading() const override;
-    bool isLoadingMore() const override;
-    bool isOutdated() const override;
-    void cancel() override;
-    void invalidate(bool erase) override;
-    void reset() override;
-
-    void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
-    void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>& error) override;
+protected:
+    std::vector<std::shared_ptr<Model>> members() const override;
 
 private:
     std::optional<std::string> category_;

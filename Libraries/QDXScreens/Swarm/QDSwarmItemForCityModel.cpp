@@ -35,8 +35,7 @@ void QDSwarmItemForCityModel::loadItemsforCity(const std::optional<std::string>&
     auto request = openPlatformRequest(kMethod);
     request->addParam(Value(QDSwarmItem::kRequestFields), "fields");
     request->addParam(Value(*city), "city");
-    request->addParam(Value(std::to_string(items_.size() / kPageSize)), "page_no");
-    request->addParam(Value(std::to_string(kPageSize)), "page_size");
+    addPageParameters(*request, items_.size() / kPageSize, kPageSize);
     send(request);
 }
 

@@ -15,12 +15,7 @@ void QDSwarmItemIdsofPageNoModel::loadMore(unsigned, bool) {
 
 void QDSwarmItemIdsofPageNoModel::loadItemIdsofPageNoPageSize(uint32_t pageNo, uint32_t pageSize) {
     currentPageNO_ = pageNo;
-    auto request = openPlatformRequest(kMethod);
-    request->addParam(Value(kTerminalType), "terminal_type");
-    request->addParam(Value(kPlatformId), "platform_id");
-    request->addParam(Value(std::to_string(pageNo)), "page_no");
-    request->addParam(Value(std::to_string(pageSize)), "page_size");
-    send(request);
+    send(idPageRequest(kMethod, pageNo, pageSize));
 }
 
 std::vector<std::string> QDSwarmItemIdsofPageNoModel::lastPageIds() const {

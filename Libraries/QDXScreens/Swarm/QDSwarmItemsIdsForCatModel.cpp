@@ -13,12 +13,8 @@ void QDSwarmItemsIdsForCatModel::loadMore(unsigned, bool) {
 
 void QDSwarmItemsIdsForCatModel::loadItemsIdsForCatPageNoPageSize(const std::string& type, uint32_t pageNo,
                                                                  uint32_t pageSize) {
-    auto request = openPlatformRequest(kMethod);
-    request->addParam(Value(kTerminalType), "terminal_type");
-    request->addParam(Value(kPlatformId), "platform_id");
+    auto request = idPageRequest(kMethod, pageNo, pageSize);
     request->addParam(Value(type), "parent_categoryid");
-    request->addParam(Value(std::to_string(pageNo)), "page_no");
-    request->addParam(Value(std::to_string(pageSize)), "page_size");
     send(request);
 }
 

@@ -9,6 +9,7 @@
 // detaches its request. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,21 @@ protected:
         request->setDelegate(this->template self<NSObject>());
         this->setVOXRequestSelectors(request);
         return request;
+    }
+
+    // A request for a page of item ids: the client's terminal and platform, "page_no" and
+    // "page_size" (the caller adds what else the method takes).
+    std::shared_ptr<VOXRequest> idPageRequest(const std::string& method, uint64_t pageNo, uint64_t pageSize) {
+        auto request = openPlatformRequest(method);
+        request->addParam(Value(kTerminalType), "terminal_type");
+        request->addParam(Value(kPlatformId), "platform_id");
+        addPageParameters(*request, pageNo, pageSize);
+        return request;
+    }
+
+    static void addPageParameters(VOXRequest& request, uint64_t pageNo, uint64_t pageSize) {
+        request.addParam(Value(std::to_string(pageNo)), "page_no");
+        request.addParam(Value(std::to_string(pageSize)), "page_size");
     }
 
     // A plain GET of the address, reporting to this model's request callbacks.

@@ -133,6 +133,8 @@ TEST_F(SwarmCity, PlacemarksGiveTheCityNameWithoutItsSuffix) {
 TEST_F(SwarmCity, OnlyTheFirstAnswerCounts) {
     GeocoderSimulator::setAnswer(Value::dictionary({{"City", "上海市"}}));
     auto made = locator();
+    EXPECT_EQ(made->locationManager()->desiredAccuracy, 3000);
+    EXPECT_EQ(made->locationManager()->distanceFilter, 500);
     ASSERT_TRUE(fixTaken(made));
     main->runUntilIdle();
     EXPECT_EQ(screen->cities, std::vector<std::string>{"上海"});
