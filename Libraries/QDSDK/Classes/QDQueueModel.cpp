@@ -8,10 +8,19 @@ QD_IMPLEMENT_CLASS(QDQueueModel)
 
 std::shared_ptr<QDQueueModel> QDQueueModel::initWithModels(std::vector<std::shared_ptr<Model>> models) {
     auto queue = std::make_shared<QDQueueModel>();
-    queue->models_ = std::move(models);
-    std::erase(queue->models_, nullptr);
-    for (auto& model : queue->models_) model->addDelegate(queue);
+    queue->setModels(std::move(models));
+    queue->joinModelDelegates();
     return queue;
+}
+
+void QDQueueModel::setModels(std::vector<std::shared_ptr<Model>> models) {
+    models_ = std::move(models);
+    std::erase(models_, nullptr);
+}
+
+void QDQueueModel::joinModelDelegates() {
+    auto queue = self<QDQueueModel>();
+    for (auto& model : models_) model->addDelegate(queue);
 }
 
 QDQueueModel::~QDQueueModel() {

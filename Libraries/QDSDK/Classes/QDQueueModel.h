@@ -68,6 +68,14 @@ public:
     int32_t pageSupportFlags() const { return pageSupportFlags_; }
     void setPageSupportFlags(int32_t flags) { pageSupportFlags_ = flags; }
 
+protected:
+    // For subclasses that make their own models: keeps them (nulls dropped) without
+    // following them yet, since a queue under construction cannot be a delegate.
+    void setModels(std::vector<std::shared_ptr<Model>> models);
+    // Adds the queue to the delegates of each model (once; again changes nothing). The
+    // queue must be owned by a shared_ptr.
+    void joinModelDelegates();
+
 private:
     // The index of the model in models_, or models_.size().
     size_t indexOf(const Model* model) const;

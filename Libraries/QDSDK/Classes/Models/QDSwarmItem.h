@@ -16,6 +16,12 @@ class QDItemPromotion;
 class QDSwarmItem : public QDModel {
     QD_CLASS(QDSwarmItem, QDModel)
 public:
+    // The "fields" every open-platform request for group-buying items asks for.
+    static constexpr const char* kRequestFields =
+        "category_id,item_url,child_category,parent_category,original_price,activity_price,discount,pay_postage,"
+        "current_stock,exist_hold_stock,sold_count,is_lock,item_guarantee,item_id,item_status,long_name,pic_url,"
+        "online_end_time,online_start_time,seller_id,seller_nick,pic_wide_url";
+
     int32_t platform_id = 0, category_id = 0, child_category = 0, parent_category = 0;
     int32_t original_price = 0, activity_price = 0;  // cents
     QDText discount;

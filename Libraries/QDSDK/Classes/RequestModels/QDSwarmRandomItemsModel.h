@@ -15,10 +15,7 @@ class QDSwarmRandomItemsModel : public QDSDKActionModel {
     QD_CLASS(QDSwarmRandomItemsModel, QDSDKActionModel)
 public:
     static constexpr const char* kMethod = "quenda.bee.todayitems.get";
-    static constexpr const char* kFields =
-        "category_id,item_url,child_category,parent_category,original_price,activity_price,discount,pay_postage,"
-        "current_stock,exist_hold_stock,sold_count,is_lock,item_guarantee,item_id,item_status,long_name,pic_url,"
-        "online_end_time,online_start_time,seller_id,seller_nick,pic_wide_url";
+    static constexpr const char* kFields = QDSwarmItem::kRequestFields;
 
     QDSwarmRandomItemsModel() = default;
     ~QDSwarmRandomItemsModel() override;
