@@ -8,14 +8,13 @@
 #include "Platform/ObjectStore/KeyPath.h"
 #include "Platform/RunLoop/Clock.h"
 #include "XQMessengerKit/DataService/Audio/SoundEffect.h"
-#include "XQMessengerKit/DataService/MessageStore/ContactDisplayNames.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
 #include "XQMessengerKit/DataService/MessageStore/NSEntityDescriptionException.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextException.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
+#include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
-#include "XQMessengerKit/DataService/WebService/WebServiceCollaborators.h"
 
 namespace {
 
@@ -23,18 +22,25 @@ using Row = std::shared_ptr<NSManagedObject>;
 
 std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
 
-Row firstRow(const char* entity, const NSPredicate& predicate) {
+Row firstRow(const char* entity, const NSPredicate& predicate, const std::optional<NSSortDescriptor>& sort = {}) {
     auto rows = NSManagedObjectContextXQInterface::getObjectsWithEntityName(env()->managedObjectContext(), entity,
-                                                                            predicate, std::nullopt, 0, 0, 1);
+                                                                            predicate, sort, 0, 0, 1);
     return rows.empty() ? nullptr : rows.front();
+}
+
+std::string sessionIdOf(const Row& session) { return session->valueForKey("sessionId").asString().value_or(""); }
+
+// The chat's message with the highest sort index, or nil.
+Row newestMessageOf(const char* entity, const Row& session) {
+    if (!session) return nullptr;
+    return firstRow(entity, KeyPath("session.sessionId") == Value(sessionIdOf(session)),
+                    NSSortDescriptor("index", false));
 }
 
 Row newRow(const char* entity) {
     return NSEntityDescriptionException::insertNewObjectForEntityForNameExInManagedObjectContext(
         entity, env()->managedObjectContext());
 }
-
-std::string sessionIdOf(const Row& session) { return session->valueForKey("sessionId").asString().value_or(""); }
 
 // "YYYY/MM/dd" (week-based year) in the device's time zone.
 std::string sectionNameOf(Date time) {
@@ -80,21 +86,20 @@ std::vector<Row> otherOutgoingRows(const char* entity, const Row& session, int s
 void Messenger::saveStore() { env()->saveCoreData(); }
 
 Row Messenger::memberPerson(const std::string& userId) {
-    if (Row person = ContactDisplayNames::getPersonById(userId)) return person;
-    return WebServiceCollaborators::addPerson(userId, false, "", false);
+    if (Row person = BuddyBizHelper::getPersonById(userId)) return person;
+    return BuddyBizHelper::addPersonWithTypeWithNameWithTx(userId, false, "", false);
 }
 
-Row Messenger::memberHolloPerson(const std::string& qdId) { return ContactDisplayNames::getHolloPersonById(qdId); }
+Row Messenger::memberHolloPerson(const std::string& qdId) {
+    if (Row person = BuddyBizHelper::getHolloPersonById(qdId)) return person;
+    return BuddyBizHelper::addHolloPersonWithTypeWithNameWithTx(qdId, false, "", false);
+}
 
 // ----- lookups
 
-Row Messenger::getSessionById(const std::string& sessionId) {
-    return firstRow("Session", KeyPath("sessionId") == Value(sessionId));
-}
+Row Messenger::getSessionById(const std::string& sessionId) { return BuddyBizHelper::getSessionById(sessionId); }
 
-Row Messenger::getHolloSessionById(const std::string& sessionId) {
-    return firstRow("QVSession", KeyPath("sessionId") == Value(sessionId));
-}
+Row Messenger::getHolloSessionById(const std::string& sessionId) { return BuddyBizHelper::getQVSessionById(sessionId); }
 
 Row Messenger::getSystemSessionById(const std::string& sessionId) {
     if (auto session = getSessionById(sessionId)) return session;
@@ -124,21 +129,9 @@ Row Messenger::getHolloMessageByIdAndReceiverId(int64_t messageId, const std::st
                     KeyPath("messageId") == Value(messageId) && KeyPath("receiverId") == Value(receiverId));
 }
 
-Row Messenger::getLastMessage(const Row& session) {
-    if (!session) return nullptr;
-    auto rows = NSManagedObjectContextXQInterface::getObjectsWithEntityName(
-        env()->managedObjectContext(), "QDMessage", KeyPath("session.sessionId") == Value(sessionIdOf(session)),
-        NSSortDescriptor("index", false), 0, 0, 1);
-    return rows.empty() ? nullptr : rows.front();
-}
+Row Messenger::getLastMessage(const Row& session) { return newestMessageOf("QDMessage", session); }
 
-Row Messenger::getLastHolloMessage(const Row& session) {
-    if (!session) return nullptr;
-    auto rows = NSManagedObjectContextXQInterface::getObjectsWithEntityName(
-        env()->managedObjectContext(), "QVMessage", KeyPath("session.sessionId") == Value(sessionIdOf(session)),
-        NSSortDescriptor("index", false), 0, 0, 1);
-    return rows.empty() ? nullptr : rows.front();
-}
+Row Messenger::getLastHolloMessage(const Row& session) { return newestMessageOf("QVMessage", session); }
 
 // ----- sessions
 

@@ -351,6 +351,31 @@ TEST_F(MessengerStoreTest, SessionsAreMadeWithTheirRowsAndRemovedWithThem) {
     messenger->removeSessionById("nobody");
 }
 
+TEST_F(MessengerStoreTest, SingleChatsGetTheirMemberRow) {
+    Row chat = messenger->insertSessionWithType("cnhkelpoNew", 0);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FALSE(context()->hasChanges());
+    auto members = chat->relatedObjectsForKey("members");
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->valueForKey("user_id").stringValue(), "cnhkelpoNew");
+    EXPECT_FALSE(members[0]->valueForKey("isFriend").boolValue());
+    EXPECT_EQ(messenger->getSessionById("cnhkelpoNew"), chat);
+
+    // An existing row is the member; a room made with a name gets none.
+    Row known = insert("Person", {{"user_id", Value("cnhkelpoKnown")}, {"name", Value("老朋友")}});
+    Row second = messenger->insertSessionWithIdWithNameWithTX(0, "cnhkelpoKnown", "", true);
+    EXPECT_EQ(second->relatedObjectsForKey("members"), std::vector<Row>{known});
+    Row room = messenger->insertSessionWithIdWithNameWithTX(1, "room-9", "房间", true);
+    EXPECT_TRUE(room->relatedObjectsForKey("members").empty());
+    EXPECT_EQ(room->valueForKey("sessionName").stringValue(), "房间");
+    EXPECT_EQ(rows("Person").size(), 2u);
+
+    Row chatQV = holloSession("vovuduraNew");
+    ASSERT_EQ(chatQV->relatedObjectsForKey("members").size(), 1u);
+    EXPECT_EQ(chatQV->relatedObjectsForKey("members")[0]->valueForKey("qd_id").stringValue(), "vovuduraNew");
+    EXPECT_EQ(messenger->getHolloSessionById("vovuduraNew"), chatQV);
+}
+
 TEST_F(MessengerStoreTest, TheMessageAlertFollowsTheUsersSettings) {
     ASSERT_NE(messenger->soundEffect(), nullptr);
     const SystemSoundID tone = messenger->soundEffect()->soundID();
