@@ -77,6 +77,13 @@ TEST_F(MessengerTest, AnEmptyAllotURLLooksUpTheConfiguredDefaultAndEveryLoginUse
     EXPECT_EQ(loginRequest(logins[0]).pwType, 3);
 }
 
+TEST_F(MessengerTest, TheShippedConfigurationHasTheAllotLookupAndTheDefaultAvatars) {
+    Configuration::clearOverrides();
+    EXPECT_EQ(IosNet::defaultAllotURL(), "http://im.quenda.example/imlogingw/tcp60login?loginId=");
+    EXPECT_FALSE(Configuration::stringForKeyPath("messaging.defaultAvatarURL").empty());
+    EXPECT_FALSE(Configuration::stringForKeyPath("messaging.defaultProductSiteAvatarURL").empty());
+}
+
 TEST_F(MessengerTest, ALoginWithoutSiteOrUserIdDoesNothing) {
     const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
         {std::nullopt, std::string("abc")}, {std::string("cnhkelpo"), std::nullopt}, {std::nullopt, std::nullopt}};
