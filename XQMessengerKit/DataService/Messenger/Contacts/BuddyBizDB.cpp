@@ -1,6 +1,5 @@
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizDB.h"
 
-#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -9,6 +8,7 @@
 #include "XQMessengerKit/DataService/MessageStore/ContactDisplayNames.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
+#include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 
 QD_IMPLEMENT_CLASS(BuddyBizDB)
@@ -20,13 +20,16 @@ std::optional<std::string> entryText(const Value& entry, const char* key) { retu
 
 std::string entryTextOrEmpty(const Value& entry, const char* key) { return entryText(entry, key).value_or(""); }
 
+std::vector<BuddyBizHelper::Row> allPersons() {
+    auto context = DataEnvironment::sharedDataEnvironment()->managedObjectContext();
+    if (!context) return {};
+    return NSManagedObjectContextXQInterface::getObjectsWithEntityName(context, "Person");
+}
+
 }  // namespace
 
 std::shared_ptr<BuddyBizDB> BuddyBizDB::sharedInstance() {
-    static std::mutex lock;
-    static std::shared_ptr<BuddyBizDB> shared;
-    std::lock_guard guard(lock);
-    if (!shared) shared = std::make_shared<BuddyBizDB>();
+    static const auto shared = std::make_shared<BuddyBizDB>();  // made once, on first use
     return shared;
 }
 
@@ -67,12 +70,20 @@ std::vector<std::string> BuddyBizDB::resetBuddyListForList(int32_t stamp, const 
         }
     }
 
+    // As addFriend… for every entry but the own id, with the rows looked up in one
+    // fetch (the first row of an id, as getPersonById answers) instead of one each.
+    std::unordered_map<std::string, BuddyBizHelper::Row> persons;
+    for (const auto& row : allPersons()) {
+        if (auto id = row->valueForKey("user_id").asString()) persons.emplace(*id, row);
+    }
     const std::string ownId = DataEnvironment::sharedDataEnvironment()->getUserId();
     for (const Value& entry : entries) {
         auto id = entryText(entry, "cntid");
         if (!id || *id == ownId) continue;
-        BuddyBizHelper::addFriendWithNicknameAndMd5PhoneWithSave(*id, entryTextOrEmpty(entry, "nickname"),
-                                                                 entryTextOrEmpty(entry, "md5phone"), false);
+        std::string name = entryTextOrEmpty(entry, "nickname");
+        auto& row = persons[*id];
+        if (!row) row = BuddyBizHelper::addPersonWithTypeWithNameWithTxWithGetProf(*id, true, name, false, false);
+        if (row) BuddyBizHelper::makeFriend(row, name, entryTextOrEmpty(entry, "md5phone"));
     }
 
     DataEnvironment::sharedDataEnvironment()->saveCoreData();

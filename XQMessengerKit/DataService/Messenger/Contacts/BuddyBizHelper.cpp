@@ -1,6 +1,5 @@
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 
-#include <mutex>
 
 #include "Platform/Foundation/NSString.h"
 #include "Platform/ObjectStore/KeyPath.h"
@@ -105,10 +104,7 @@ void setUserInfoNumber(const char* key, int64_t value) {
 }  // namespace
 
 std::shared_ptr<BuddyBizHelper> BuddyBizHelper::shareInstance() {
-    static std::mutex lock;
-    static std::shared_ptr<BuddyBizHelper> shared;
-    std::lock_guard guard(lock);
-    if (!shared) shared = std::make_shared<BuddyBizHelper>();
+    static const auto shared = std::make_shared<BuddyBizHelper>();  // made once, on first use
     return shared;
 }
 
@@ -234,10 +230,14 @@ void BuddyBizHelper::addFriendWithNicknameAndMd5PhoneWithSave(const std::string&
     auto person = getPersonById(userId);
     if (!person) person = addPersonWithTypeWithNameWithTxWithGetProf(userId, true, name, saveIt, false);
     if (!person) return;
+    makeFriend(person, name, md5Phone);
+    if (saveIt) save();
+}
+
+void BuddyBizHelper::makeFriend(const Row& person, const std::string& name, const std::string& md5Phone) {
     if (!name.empty()) person->setValueForKey(Value(name), "name");
     if (!md5Phone.empty()) person->setValueForKey(Value(md5Phone), "md5_phone");
     person->setValueForKey(Value(true), "isFriend");
-    if (saveIt) save();
 }
 
 void BuddyBizHelper::addFriendWithNicknameAndMd5PhoneLatestSyncFriendsFlag(const std::string& userId,

@@ -122,4 +122,10 @@ public:
     static void setLatestSyncHolloFriendsFlag(uint32_t stamp);
     static int32_t getQVGroupStamp();
     static void setQVGroupStamp(int32_t stamp);
+
+private:
+    friend class BuddyBizDB;
+    // The friend part of addFriend…: the row (found or made by the caller) takes a
+    // non-empty name and phone hash and becomes a friend.
+    static void makeFriend(const Row& person, const std::string& name, const std::string& md5Phone);
 };
