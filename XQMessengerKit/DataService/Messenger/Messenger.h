@@ -34,6 +34,8 @@
 #include "Platform/Runtime/NSObject.h"
 #include "XQMessengerKit/inet/AsyncCallbackBase.h"
 #include "XQMessengerKit/inet/ClientAsyncNotifyServiceBase.h"
+#include "XQMessengerKit/inet/inetcore/MessageRecords.h"
+#include "XQMessengerKit/inet/inetcore/RoomRecords.h"
 
 class IosNet;
 class NSManagedObjectContext;
@@ -55,6 +57,10 @@ inline constexpr const char* kMessengerLoginFailed = "kMessengerLoginFailed";
 inline constexpr const char* kMessengerReLoginSuccess = "kMessengerReLoginSuccess";
 inline constexpr const char* kMessengerLogout = "kMessengerLogout";
 inline constexpr const char* kMessengerForceDisconnected = "kMessengerForceDisconnected";
+// Keys of the dictionary a received message notify is handed to the work thread in.
+inline constexpr const char* kKeyMsgData = "kKeyMsgData";
+inline constexpr const char* kKeyNeedPlaySound = "kKeyNeedPlaySound";
+inline constexpr const char* kKeyNeedSave = "kKeyNeedSave";
 // Keys of the check-code notifications' object.
 inline constexpr const char* kQueryKeyAuthCodeUrl = "kQueryKeyAuthCodeUrl";
 inline constexpr const char* kQueryKeyErrorInfo = "kQueryKeyErrorInfo";
@@ -275,14 +281,33 @@ public:
     // The read or delivery confirmation of a message to its partner.
     void sendConfirmMessageMessageStatus(const std::shared_ptr<NSManagedObject>& message, int status);
     void sendConfirmHolloMessageMessageStatus(const std::shared_ptr<NSManagedObject>& message, int status);
+    // Sends the confirmation record for a message id to the partner.
+    void sendConfirmMessage_rawWithReceiverIdAndMessageStatus(int64_t messageId, const std::string& receiverId,
+                                                              int status);
 
     // =====================================================================
     // Receiving (Messenger+Receiving.cpp)
     // =====================================================================
 
+    // Work thread: store one message notify of a product-site sender
+    // (receiveHolloMessagesInBackground) or of any other sender (the mobile site).
+    // The dictionary holds kKeyMsgData (the notify body as data), kKeyNeedPlaySound
+    // and kKeyNeedSave.
+    void receiveHolloMessagesInBackground(const Value& info);
+    void receiveChirpyMessagesInBackground(const Value& info);
+
     // =====================================================================
     // Rooms (Messenger+Rooms.cpp)
     // =====================================================================
+
+    // The room notices (main thread); each asks for the room's news.
+    void receiveNtfCreateRoom(const CMpcsNtfCreateroom& notice);
+    void receiveMpcsMessage(const CMpcsNtfMessage& notice);
+    void receiveNtfRoomUserChg(const CMpcsNtfUsersts& notice);
+    // Sends the room-info request with the stamps the room's session holds (0 without one).
+    void asyncGetMpcsRoomInfo(const std::string& roomId);
+    // Stores a room-info answer whose return code was 0.
+    void processGetMpcsRoomInfoResponse(const CMpcsRspGetroominfo& response);
 
     // =====================================================================
     // Plugins and contact notices (Messenger+Plugins.cpp)
@@ -290,10 +315,20 @@ public:
 
     // Fetches the user's settings; queued after a login that has none synced.
     void syncUserSettingInfo();
+    // Stores a plugin notice (with the save flag: saved, with sound and local notification).
+    void processPluginNotifyWithSave(const SNotifyPlugin& notice, bool save);
+    // Handles a contact-operation notice sent at sendTime (seconds since 1970).
+    void processNotifyContactOperationSendTimeAndSave(const SNotifyContactOperate& notice, uint32_t sendTime,
+                                                      bool save);
 
     // =====================================================================
     // Offline messages (Messenger+Offline.cpp)
     // =====================================================================
+
+    // Fetches count offline messages over HTTP (nothing for 0); size is not used.
+    void downloadOfflineMessageWithSize(uint32_t count, uint32_t size);
+    // Asks the server to delete the offline messages up to lastTime (milliseconds).
+    void sendDelofflinemsgReqWithLastTimeAndMsgCount(int64_t lastTime, uint32_t count);
 
 private:
     // Private methods and members, in the same blocks as above.
