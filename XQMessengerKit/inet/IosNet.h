@@ -141,6 +141,9 @@ public:
     // Withdraws a call; its callback is never invoked afterwards.
     void cancelAsyncCall(uint32_t seqid);
     bool isLoginThreadExist();
+    // The configured default allot lookup: messaging.allotScheme :// hosts.messagingLookup
+    // : messaging.allotPort (left out when usual for the scheme) + kDefaultAllotPath.
+    static std::string defaultAllotURL();
 
     // ----- login
     void startLoginWithLoginIdWithPwWithPwTypeWithLastSrvWithCheckcodeWithAuthCodeUrlWithUUID(
@@ -198,7 +201,6 @@ private:
     void loginThreadFunc(bool relogin);
     bool allotLookup();
     std::optional<std::string> allotRequest(const std::string& url);
-    std::string defaultAllotURL() const;
     int LoginAuthPw();
     int LoginToServer(int fd);
     Dictionary loginResult();

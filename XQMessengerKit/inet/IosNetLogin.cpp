@@ -246,7 +246,7 @@ Dictionary IosNet::loginResult() {
 
 // ----- allot lookup
 
-std::string IosNet::defaultAllotURL() const {
+std::string IosNet::defaultAllotURL() {
     const std::string scheme = Configuration::stringForKeyPath("messaging.allotScheme", "http");
     const std::string host = Configuration::stringForKeyPath("hosts.messagingLookup");
     const int64_t port = Configuration::integerForKeyPath("messaging.allotPort", 80);

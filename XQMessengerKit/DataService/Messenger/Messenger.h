@@ -1,0 +1,401 @@
+// The messaging client: one object per process between the protocol core
+// (IosNet) and the messaging store. It logs in and out, keeps the automatic-login
+// watchdog, hands out message ids and sort indexes, owns the session and message
+// rows of both sites, dispatches the server's notifies and answers, sends and
+// receives messages, and keeps rooms, plugins and offline messages.
+//
+//   auto messenger = Messenger::sharedMessenger();
+//   messenger->setAutoLogin(false);
+//   messenger->loginToServerWithUserIdAndTokenAndSiteAndCheckCodeAndAuthCodeUrlAndPwType(
+//       "", "buyer", token, "cnhkelpo", std::nullopt, std::nullopt, 1);
+//   ... kMessengerLoginSuccess / kMessengerLoginFailed / ... on the default centre
+//
+// The class is split by concern over several files; each block below names its
+// file. Threads: everything runs on the main thread except the work thread's
+// receiving, which uses the id and index counters, the current-session ids and
+// the store operations (each in the calling thread's own store context). The
+// counters and the current-session ids are guarded by locks of their own.
+//
+// Operations with "Hollo" in their name work on product-site chats (QVSession,
+// QVMessage); their twins without it on mobile-site sessions (Session, QDMessage).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/ObjectStore/NSManagedObject.h"
+#include "Platform/RunLoop/NSNotification.h"
+#include "Platform/RunLoop/NSThread.h"
+#include "Platform/RunLoop/NSTimer.h"
+#include "Platform/Runtime/NSObject.h"
+#include "XQMessengerKit/inet/AsyncCallbackBase.h"
+#include "XQMessengerKit/inet/ClientAsyncNotifyServiceBase.h"
+#include "XQMessengerKit/inet/inetcore/MessageRecords.h"
+#include "XQMessengerKit/inet/inetcore/RoomRecords.h"
+
+class IosNet;
+class NSManagedObjectContext;
+class NSManagedObjectModel;
+class NSPersistentStoreCoordinator;
+class NSUserDefaults;
+class SoundEffect;
+
+// Notifications posted by Messenger on the default centre; the payload is the
+// notification's object.
+inline constexpr const char* kMessengerBeginLoginToServer = "kMessengerBeginLoginToServer";
+inline constexpr const char* kMessengerLogining = "kMessengerLogining";
+inline constexpr const char* kMessengerLoginSuccess = "kMessengerLoginSuccess";
+inline constexpr const char* kMessengerLoginSuccessByQuenda = "kMessengerLoginSuccessByQuenda";
+inline constexpr const char* kMessengerLoginNeedCheckCode = "kMessengerLoginNeedCheckCode";
+inline constexpr const char* kMessengerLoginWrongCheckCode = "kMessengerLoginWrongCheckCode";
+inline constexpr const char* kMessengerLoginRightCheckCode = "kMessengerLoginRightCheckCode";
+inline constexpr const char* kMessengerLoginFailed = "kMessengerLoginFailed";
+inline constexpr const char* kMessengerReLoginSuccess = "kMessengerReLoginSuccess";
+inline constexpr const char* kMessengerLogout = "kMessengerLogout";
+inline constexpr const char* kMessengerForceDisconnected = "kMessengerForceDisconnected";
+// Keys of the dictionary a received message notify is handed to the work thread in.
+inline constexpr const char* kKeyMsgData = "kKeyMsgData";
+inline constexpr const char* kKeyNeedPlaySound = "kKeyNeedPlaySound";
+inline constexpr const char* kKeyNeedSave = "kKeyNeedSave";
+// Keys of the check-code notifications' object.
+inline constexpr const char* kQueryKeyAuthCodeUrl = "kQueryKeyAuthCodeUrl";
+inline constexpr const char* kQueryKeyErrorInfo = "kQueryKeyErrorInfo";
+// Notification of a login reported by the other login road; nothing posts it.
+inline constexpr const char* kUILoginSuccessByQuenda = "uiloginSuccessByQuenda";
+
+class Messenger : public NSObject, public ClientAsyncNotifyServiceBase, public AsyncCallbackBase {
+    QD_CLASS(Messenger, NSObject)
+public:
+    // ----- Site prefixes, fixed sessions and values of the store.
+    static constexpr const char* kProductSitePrefix = "vovudura";
+    static constexpr const char* kMobileSitePrefix = "cnhkelpo";
+    // The product-site summary session (type 2) and the friend-request session (type 2).
+    static constexpr const char* kHolloSystemSessionId = "SystemSessionId100000000000000001";
+    static constexpr const char* kHolloSystemSessionName = "科瓦霍洛消息";
+    static constexpr const char* kFriendRequestSessionName = "添加好友请求";
+    static constexpr int kSessionTypeSingle = 0;
+    static constexpr int kSessionTypeRoom = 1;
+    static constexpr int kSessionTypeSystem = 2;
+    static constexpr int kSessionTypePlugin = 6;
+    static constexpr int kMessageStatusSending = 0;
+    static constexpr int kMessageStatusDelivered = 2;
+    static constexpr int kMessageStatusRead = 3;
+    static constexpr int kMessageStatusReadConfirmed = 4;
+    static constexpr double kWatchdogSeconds = 5.0;
+    static constexpr const char* kThreadShouldExitNow = "ThreadShouldExitNow";
+    static constexpr const char* kUploadDefaultsSuite = "upLoadImageCacheDefaults";
+    static constexpr const char* kMessageSoundFile = "sent.caf";
+    static constexpr const char* kSectionNameFormat = "YYYY/MM/dd";
+
+    // =====================================================================
+    // Lifecycle and login (Messenger.cpp)
+    // =====================================================================
+
+    // The process's client on IosNet::sharedInstance(), made on first use.
+    static std::shared_ptr<Messenger> sharedMessenger();
+    // Tests: ends the current shared client (teardown below), empties the
+    // process-wide lists and makes a fresh shared client on the given core.
+    static std::shared_ptr<Messenger> startFreshSharedMessengerForTesting(std::shared_ptr<IosNet> net);
+    // Tests: ends and forgets the shared client (the next sharedMessenger() makes one).
+    static void endSharedMessengerForTesting();
+
+    // Use sharedMessenger(); public for make_shared only.
+    explicit Messenger(std::shared_ptr<IosNet> net);
+    ~Messenger() override;
+
+    // Starts a login. Nothing happens without a site or a user id (given without
+    // site prefix). An empty allot URL becomes the configured default followed by
+    // the user id. The login id is always the product-site prefix and the user id.
+    void loginToServerWithUserIdAndTokenAndSiteAndCheckCodeAndAuthCodeUrlAndPwType(
+        const std::optional<std::string>& allotUrl, const std::optional<std::string>& userId,
+        const std::optional<std::string>& token, const std::optional<std::string>& site,
+        const std::optional<std::string>& checkCode, const std::optional<std::string>& authCodeUrl, int pwType);
+    // Automatic logout when the app resigns active: stops the watchdog; the core
+    // logs out only while needAutoLogin is set. Keeps the account.
+    void logout();
+    // Gives up a login in progress: stops the watchdog, the core logs out.
+    void abortLogin();
+    // The core's enter-background logout, only while needAutoLogin is set.
+    void enterBackLogout();
+    // The user's logout: forgets the account and the pending lists, posts kMessengerLogout.
+    void manualLogout();
+    // Arms (YES) or stops (NO) the 5 s automatic-login watchdog on the main run loop.
+    void setAutoLogin(bool autoLogin);
+    bool isAutoLoginArmed() const { return ncTimer_ != nullptr; }
+    bool isNeedAutoLogin() const { return needAutoLogin_; }
+    void setNeedAutoLogin(bool need) { needAutoLogin_ = need; }
+    bool isPreloadingOfflineMsg() const { return isPreloadingOfflineMsg_; }
+    void setIsPreloadingOfflineMsg(bool preloading) { isPreloadingOfflineMsg_ = preloading; }
+
+    // Observers of the core's login notifications (main thread).
+    void onLoginSuccess(const std::shared_ptr<NSNotification>& notification);
+    void onReLoginSuccess(const std::shared_ptr<NSNotification>& notification);
+    void onLoginSuccessByQuenda(const std::shared_ptr<NSNotification>& notification);
+    void onLoginFailed(const std::shared_ptr<NSNotification>& notification);
+    void onLogining(const std::shared_ptr<NSNotification>& notification);
+    // One watchdog tick.
+    void onCheckLoginThreadTimer();
+
+    // The calling thread's store, forwarded to DataEnvironment.
+    std::shared_ptr<NSManagedObjectContext> managedObjectContext();
+    std::shared_ptr<NSManagedObjectModel> managedObjectModel();
+    std::shared_ptr<NSPersistentStoreCoordinator> persistentStoreCoordinator();
+
+    const std::shared_ptr<IosNet>& net() const { return net_; }
+    const std::shared_ptr<NSThread>& workThread() const { return workThread_; }
+    const std::shared_ptr<NSUserDefaults>& upLoadImageDefaults() const { return upLoadImageDefaults_; }
+    const std::shared_ptr<SoundEffect>& soundEffect() const { return soundEffect_; }
+
+    // Process-wide containers (main thread unless said otherwise). Each is a
+    // shared container: changes through the answered value stay.
+    // Parameter dictionaries of uploads waiting for a retry.
+    static Value shareUploadDataParamList();
+    // Resend entries [message id, kind].
+    static Value shareResendMsgInfoList();
+    // User id -> online-status text.
+    static Value shareHolloOnlineList();
+    // Work thread: file md5 -> list of message ids waiting for that file's details.
+    static Value shareDicMd5ToMsgId();
+    // Work thread: file md5 -> DownFileInfoCache.
+    static Value shareMd5ToDownFileInfo();
+
+    // Online status of a product-site user: YES when nothing or "" is stored or
+    // the stored text's integer value is 1.
+    void setHolloOnlineStatus(const std::string& userId, const std::string& status);
+    bool isHolloOnline(const std::string& userId) const;
+
+    // =====================================================================
+    // Message ids, sort indexes and current sessions (Messenger.cpp)
+    // =====================================================================
+
+    // The next message id: one more than the last (starting from the login's base number).
+    int64_t createMessageId();
+    int64_t messageIdBase() const;
+    // The next sort index of QDMessage / QVMessage rows: 1 + the highest stored one
+    // on first use after creation or manualLogout, then +1 per call.
+    int32_t getNextMessageIndex();
+    int32_t getNextHolloMessageIndex();
+
+    // Marks the session shown on screen (nil clears): unread counts go to 0 and
+    // the newest incoming message is marked read.
+    void setCurrentSession(const std::shared_ptr<NSManagedObject>& session);
+    void setCurrentHolloSession(const std::shared_ptr<NSManagedObject>& session);
+    std::shared_ptr<NSManagedObject> currentSession() const { return currentSession_; }
+    std::shared_ptr<NSManagedObject> currentHolloSession() const { return currentHolloSession_; }
+    // Copies, safe from any thread.
+    std::optional<std::string> curSessionId() const;
+    std::optional<std::string> curHolloSessionId() const;
+    void setCurSessionId(std::optional<std::string> sessionId);
+    void setCurHolloSessionId(std::optional<std::string> sessionId);
+
+    // =====================================================================
+    // Session and message rows (Messenger+Store.cpp). Every operation works in
+    // the calling thread's store context and answers rows of it.
+    // =====================================================================
+
+    // Lookups: the first row, or nil.
+    std::shared_ptr<NSManagedObject> getSessionById(const std::string& sessionId);
+    std::shared_ptr<NSManagedObject> getHolloSessionById(const std::string& sessionId);
+    // The session, made (type 2, "添加好友请求", saved) when missing.
+    std::shared_ptr<NSManagedObject> getSystemSessionById(const std::string& sessionId);
+    std::shared_ptr<NSManagedObject> getMessageByIdAndSenderId(int64_t messageId, const std::string& senderId);
+    std::shared_ptr<NSManagedObject> getMessageByIdAndReceiverId(int64_t messageId, const std::string& receiverId);
+    std::shared_ptr<NSManagedObject> getHolloMessageByIdAndSenderId(int64_t messageId, const std::string& senderId);
+    std::shared_ptr<NSManagedObject> getHolloMessageByIdAndReceiverId(int64_t messageId,
+                                                                      const std::string& receiverId);
+    // The session's message with the highest index, or nil.
+    std::shared_ptr<NSManagedObject> getLastMessage(const std::shared_ptr<NSManagedObject>& session);
+    std::shared_ptr<NSManagedObject> getLastHolloMessage(const std::shared_ptr<NSManagedObject>& session);
+
+    // Sessions. insertSessionWithType always adds the member Person and saves;
+    // the TX forms add a member only for type 0 and save only when asked.
+    std::shared_ptr<NSManagedObject> insertSessionWithType(const std::string& sessionId, int type);
+    std::shared_ptr<NSManagedObject> insertSessionWithIdWithNameWithTX(int type, const std::string& sessionId,
+                                                                       const std::string& name, bool save);
+    std::shared_ptr<NSManagedObject> insertHolloSessionWithIdWithNameWithTX(int type, const std::string& sessionId,
+                                                                            const std::string& name, bool save);
+    void removeSessionById(const std::string& sessionId);
+    void removeSession(const std::shared_ptr<NSManagedObject>& session);
+
+    // Messages. An id of 0 takes createMessageId(). A message already stored (same
+    // id and sender in a single chat) is answered unchanged with *inserted NO;
+    // nil when no row could be made.
+    std::shared_ptr<NSManagedObject> insertMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeMessageIdWithSenderIdWithTxResult(
+        const std::string& content, const std::shared_ptr<NSManagedObject>& session, int type, int status,
+        bool outgoing, Date time, int64_t messageId, const std::string& senderId, bool save, bool* inserted);
+    std::shared_ptr<NSManagedObject>
+    insertMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeFileSizeDurationImagePreviewURLMimeTypeMessageIdWithSenderIdWithTxResult(
+        const std::string& content, const std::shared_ptr<NSManagedObject>& session, int type, int status,
+        bool outgoing, Date time, int32_t fileSize, int32_t duration, const std::string& imagePreviewURL,
+        const std::string& mimeType, int64_t messageId, const std::string& senderId, bool save, bool* inserted);
+    std::shared_ptr<NSManagedObject>
+    insertMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeMessageIdWithSenderIdLongitudeLatitudeNameWithTxResult(
+        const std::string& content, const std::shared_ptr<NSManagedObject>& session, int type, int status,
+        bool outgoing, Date time, int64_t messageId, const std::string& senderId, double longitude, double latitude,
+        const std::string& name, bool save, bool* inserted);
+    // A product-site message; the status argument is not stored (a new row is
+    // "sending", 0) and the sender argument is not used.
+    std::shared_ptr<NSManagedObject>
+    insertHolloMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeFileSizeDurationImagePreviewURLMimeTypeMessageIdWithSenderIdWithTxResult(
+        const std::string& content, const std::shared_ptr<NSManagedObject>& session, int type, int status,
+        bool outgoing, Date time, int32_t fileSize, int32_t duration, const std::string& imagePreviewURL,
+        const std::string& mimeType, int64_t messageId, const std::string& senderId, bool save, bool* inserted);
+    // The same without the duplicate check; holloCell's latestTime follows the row.
+    std::shared_ptr<NSManagedObject>
+    insertOldHolloMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeFileSizeDurationImagePreviewURLMimeTypeMessageIdWithSenderIdWithTxWithHolloCell(
+        const std::string& content, const std::shared_ptr<NSManagedObject>& session, int type, int status,
+        bool outgoing, Date time, int32_t fileSize, int32_t duration, const std::string& imagePreviewURL,
+        const std::string& mimeType, int64_t messageId, const std::string& senderId, bool save,
+        const std::shared_ptr<NSManagedObject>& holloCell);
+
+    // Status. The first two store (and save) and send the confirmation: 2 for
+    // status 2, else 4. Status 3 also clears unread on the chat's other outgoing rows.
+    void updateMessageStatusMessageStatus(const std::shared_ptr<NSManagedObject>& message, int status);
+    void updateHolloMessageStatusMessageStatus(const std::shared_ptr<NSManagedObject>& message, int status);
+    void updateMessageStatusToDBMessageStatusWithSave(const std::shared_ptr<NSManagedObject>& message, int status,
+                                                      bool save);
+    void updateHolloMessageStatusToDBMessageStatusWithSave(const std::shared_ptr<NSManagedObject>& message, int status,
+                                                           bool save);
+    void updateAllMessagesStatusInSession(int status, const std::shared_ptr<NSManagedObject>& session);
+    void updateAllHolloMessagesStatusInSession(int status, const std::shared_ptr<NSManagedObject>& session);
+
+    // The new-message sound and vibration, as the user's settings say.
+    void playMessageSoundAndVibrate();
+    // Does nothing (no speech).
+    void playTTSWithMessage(const std::shared_ptr<NSManagedObject>& message);
+
+    // =====================================================================
+    // Notify and response dispatch / sending (Messenger+Sending.cpp)
+    // =====================================================================
+
+    // ClientAsyncNotifyServiceBase / AsyncCallbackBase (main thread).
+    void notifyForParam(uint32_t cmdid, const std::string& param) override;
+    void responseSuccessForReqParamForRspData(uint32_t cmdid, const std::string& reqParam,
+                                              const std::string& rspData) override;
+    void responseFailForReqParamForError(uint32_t cmdid, const std::string& reqParam,
+                                         const std::shared_ptr<NSError>& error) override;
+    // The read or delivery confirmation of a message to its partner.
+    void sendConfirmMessageMessageStatus(const std::shared_ptr<NSManagedObject>& message, int status);
+    void sendConfirmHolloMessageMessageStatus(const std::shared_ptr<NSManagedObject>& message, int status);
+    // Sends the confirmation record for a message id to the partner.
+    void sendConfirmMessage_rawWithReceiverIdAndMessageStatus(int64_t messageId, const std::string& receiverId,
+                                                              int status);
+
+    // =====================================================================
+    // Receiving (Messenger+Receiving.cpp)
+    // =====================================================================
+
+    // Work thread: store one message notify of a product-site sender
+    // (receiveHolloMessagesInBackground) or of any other sender (the mobile site).
+    // The dictionary holds kKeyMsgData (the notify body as data), kKeyNeedPlaySound
+    // and kKeyNeedSave.
+    void receiveHolloMessagesInBackground(const Value& info);
+    void receiveChirpyMessagesInBackground(const Value& info);
+
+    // =====================================================================
+    // Rooms (Messenger+Rooms.cpp)
+    // =====================================================================
+
+    // The room notices (main thread); each asks for the room's news.
+    void receiveNtfCreateRoom(const CMpcsNtfCreateroom& notice);
+    void receiveMpcsMessage(const CMpcsNtfMessage& notice);
+    void receiveNtfRoomUserChg(const CMpcsNtfUsersts& notice);
+    // Sends the room-info request with the stamps the room's session holds (0 without one).
+    void asyncGetMpcsRoomInfo(const std::string& roomId);
+    // Stores a room-info answer whose return code was 0.
+    void processGetMpcsRoomInfoResponse(const CMpcsRspGetroominfo& response);
+
+    // =====================================================================
+    // Plugins and contact notices (Messenger+Plugins.cpp)
+    // =====================================================================
+
+    // Fetches the user's settings; queued after a login that has none synced.
+    void syncUserSettingInfo();
+    // Stores a plugin notice (with the save flag: saved, with sound and local notification).
+    void processPluginNotifyWithSave(const SNotifyPlugin& notice, bool save);
+    // Handles a contact-operation notice sent at sendTime (seconds since 1970).
+    void processNotifyContactOperationSendTimeAndSave(const SNotifyContactOperate& notice, uint32_t sendTime,
+                                                      bool save);
+
+    // =====================================================================
+    // Offline messages (Messenger+Offline.cpp)
+    // =====================================================================
+
+    // Fetches count offline messages over HTTP (nothing for 0); size is not used.
+    void downloadOfflineMessageWithSize(uint32_t count, uint32_t size);
+    // Asks the server to delete the offline messages up to lastTime (milliseconds).
+    void sendDelofflinemsgReqWithLastTimeAndMsgCount(int64_t lastTime, uint32_t count);
+
+private:
+    // Private methods and members, in the same blocks as above.
+
+    // ----- Lifecycle and login (Messenger.cpp)
+    void init();
+    void teardown();
+    void observeLoginNotifications();
+    static void clearProcessWideContainers();
+
+    std::shared_ptr<IosNet> net_;
+    // Receives the core's notifies for this object without keeping it alive.
+    std::shared_ptr<ClientAsyncNotifyServiceBase> notifySink_;
+    bool needAutoLogin_ = false;
+    std::shared_ptr<SoundEffect> soundEffect_;
+    std::shared_ptr<NSThread> workThread_;
+    std::shared_ptr<NSUserDefaults> upLoadImageDefaults_;
+    bool isPreloadingOfflineMsg_ = false;
+    std::shared_ptr<NSTimer> ncTimer_;  // the watchdog
+    std::vector<std::shared_ptr<NSObject>> observerTokens_;
+    bool tornDown_ = false;
+
+    // ----- Message ids, sort indexes and current sessions (Messenger.cpp)
+    mutable std::mutex counterMutex_;  // the three counters, the first store read of an index base included
+    int64_t messageIdBase_ = 0;
+    int32_t messageIndexBase_ = 0;
+    int32_t hollomessageIndexBase_ = 0;
+    std::shared_ptr<NSManagedObject> currentSession_;
+    std::shared_ptr<NSManagedObject> currentHolloSession_;
+    mutable std::mutex currentIdMutex_;  // the two ids below
+    std::optional<std::string> curSessionId_;
+    std::optional<std::string> curHolloSessionId_;
+
+    // ----- Session and message rows (Messenger+Store.cpp)
+    // Fill a new QDMessage / QVMessage row; shared by the insert forms.
+    std::shared_ptr<NSManagedObject> insertNewMessageRow(const std::string& content,
+                                                          const std::shared_ptr<NSManagedObject>& session, int type,
+                                                          int status, bool outgoing, Date time, int64_t messageId,
+                                                          const std::string& senderId);
+    std::shared_ptr<NSManagedObject> insertNewHolloMessageRow(const std::string& content,
+                                                               const std::shared_ptr<NSManagedObject>& session,
+                                                               int type, bool outgoing, Date time, int32_t fileSize,
+                                                               int32_t duration, const std::string& imagePreviewURL,
+                                                               const std::string& mimeType, int64_t messageId);
+    // The product-site summary session, made when missing.
+    std::shared_ptr<NSManagedObject> holloSystemSession();
+    // The member of a new single chat: the contact row of the id, made when missing.
+    std::shared_ptr<NSManagedObject> memberPerson(const std::string& userId);
+    std::shared_ptr<NSManagedObject> memberHolloPerson(const std::string& qdId);
+    void saveStore();
+
+    // ----- Notify and response dispatch / sending (Messenger+Sending.cpp)
+    // One-shot retry timers; manualLogout invalidates both.
+    std::shared_ptr<NSTimer> resendTimer_;
+    std::shared_ptr<NSTimer> uploadTimer_;
+
+    // ----- Receiving (Messenger+Receiving.cpp)
+
+    // ----- Rooms (Messenger+Rooms.cpp)
+
+    // ----- Plugins and contact notices (Messenger+Plugins.cpp)
+    // What the web-service parsers use of the client (contact and plugin store
+    // helpers, profile hand-overs); installed at creation.
+    void installWebServiceCollaborators();
+    // Plugin messages waiting to be shown and the plugin message sound; teardown clears both.
+    Value cacheLastPluginMsgs_;
+    std::shared_ptr<SoundEffect> pluginMsgSoundEffect_;
+
+    // ----- Offline messages (Messenger+Offline.cpp)
+};
