@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "App/ShellHooks.h"
 #include "App/StartupSettings.h"
 #include "App/WindowHost.h"
 #include "Platform/Renderer/LayerRenderer.h"
@@ -35,6 +36,7 @@ Status ApplicationRunner::launch(const std::string& delegateClassName) {
     UIImage::setResourceDirectories({NSBundle::mainBundle()->resourcePath()});
     StartupSettings settings = StartupSettings::fromDeviceFacts();
     UIScreen::mainScreen()->setScale(settings.screenScale);
+    ShellHooks::install();
     auto app = UIApplication::sharedApplication();
     if (settings.deviceOrientation >= UIDeviceOrientationPortrait &&
         settings.deviceOrientation <= UIDeviceOrientationLandscapeRight)

@@ -24,10 +24,29 @@ enum NSRegularExpressionOptions : uint32_t {
     NSRegularExpressionUseUnicodeWordBoundaries = 1 << 6,
 };
 
+// What a text-checking result found (bits of a 64-bit mask).
+enum NSTextCheckingType : uint64_t {
+    NSTextCheckingTypeLink = 1ull << 5,
+    NSTextCheckingTypeRegularExpression = 1ull << 10,
+    NSTextCheckingTypePhoneNumber = 1ull << 11,
+};
+
 // One match: ranges[0] is the whole match, ranges[i] capture group i
-// ({NSNotFound, 0} for a group that took no part).
+// ({NSNotFound, 0} for a group that took no part). A data detector's results
+// (NSDataDetector) carry their type and the link's URL or the phone number.
 struct NSTextCheckingResult {
     std::vector<NSRange> ranges;
+    uint64_t resultType = NSTextCheckingTypeRegularExpression;
+    std::string URL;          // links: the absolute address
+    std::string phoneNumber;  // phone numbers: the text as written
+
+    static NSTextCheckingResult linkCheckingResultWithRangeURL(NSRange range, std::string url) {
+        NSTextCheckingResult r;
+        r.ranges = {range};
+        r.resultType = NSTextCheckingTypeLink;
+        r.URL = std::move(url);
+        return r;
+    }
     NSRange range() const { return ranges.empty() ? NSRange{NSNotFound, 0} : ranges[0]; }
     NSRange rangeAtIndex(size_t i) const { return i < ranges.size() ? ranges[i] : NSRange{NSNotFound, 0}; }
     size_t numberOfRanges() const { return ranges.size(); }

@@ -84,6 +84,10 @@ public:
     void takePicture();
     void cancel();
 
+protected:
+    // The application's navigation observer never hears a picker.
+    bool reportsToNavigationObserver() const override { return false; }
+
 private:
     explicit UIImagePickerController(std::shared_ptr<UIViewController> screen);
     void deliver(const std::shared_ptr<UIImage>& image);

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UINavigationBar.h"
@@ -8,6 +9,38 @@
 #include "Platform/UIKit/UIScreen.h"
 
 QD_IMPLEMENT_CLASS(UINavigationController)
+
+namespace {
+
+std::mutex observerMutex;
+std::weak_ptr<UINavigationControllerDelegate>& observerSlot() {
+    static std::weak_ptr<UINavigationControllerDelegate> observer;
+    return observer;
+}
+
+}  // namespace
+
+void UINavigationController::setNavigationObserver(std::weak_ptr<UINavigationControllerDelegate> observer) {
+    std::lock_guard lock(observerMutex);
+    observerSlot() = std::move(observer);
+}
+
+std::shared_ptr<UINavigationControllerDelegate> UINavigationController::navigationObserver() {
+    std::lock_guard lock(observerMutex);
+    return observerSlot().lock();
+}
+
+void UINavigationController::reportWillShow(UIViewController* vc, bool animated) {
+    if (reportsToNavigationObserver())
+        if (auto o = navigationObserver()) o->navigationControllerWillShowViewControllerAnimated(this, vc, animated);
+    if (auto d = delegate()) d->navigationControllerWillShowViewControllerAnimated(this, vc, animated);
+}
+
+void UINavigationController::reportDidShow(UIViewController* vc, bool animated) {
+    if (reportsToNavigationObserver())
+        if (auto o = navigationObserver()) o->navigationControllerDidShowViewControllerAnimated(this, vc, animated);
+    if (auto d = delegate()) d->navigationControllerDidShowViewControllerAnimated(this, vc, animated);
+}
 
 UINavigationController::UINavigationController(const std::shared_ptr<UIViewController>& root) : pendingRoot_(root) {}
 
@@ -112,7 +145,7 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
     CGRect frame = container_->bounds();
     tv->setFrame(frame);
     tv->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    if (auto d = delegate()) d->navigationControllerWillShowViewControllerAnimated(this, to.get(), animated);
+    reportWillShow(to.get(), animated);
     if (onScreen) {
         if (from) from->beginAppearanceTransition(false, animated);
         to->beginAppearanceTransition(true, animated);
@@ -128,7 +161,7 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
             to->endAppearanceTransition();
         }
         self->transitioning_ = false;
-        if (auto d = self->delegate()) d->navigationControllerDidShowViewControllerAnimated(self.get(), to.get(), animated);
+        self->reportDidShow(to.get(), animated);
         if (done) done();
     };
     if (!animated || !from) return finish(true);

@@ -1,6 +1,11 @@
 // The platform's navigation controller: a stack of controllers under a navigation
 // bar. Pushes and pops slide the views (0.35 s) and give the two controllers their
 // appearance calls (will at the start, did at the end) when the stack is on screen.
+//
+// The will-show and did-show of every navigation controller (an image picker's
+// excepted) go first to the process-wide navigation observer when one is installed
+// (setNavigationObserver; the application's usage tracking), then to the
+// controller's own delegate.
 #pragma once
 
 #include <memory>
@@ -46,6 +51,10 @@ public:
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden) { setNavigationBarHiddenAnimated(hidden, false); }
     void setNavigationBarHiddenAnimated(bool hidden, bool animated);
+    // Not retained; null removes it.
+    static void setNavigationObserver(std::weak_ptr<UINavigationControllerDelegate> observer);
+    static std::shared_ptr<UINavigationControllerDelegate> navigationObserver();
+
     std::shared_ptr<UINavigationControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UINavigationControllerDelegate> d) { delegate_ = std::move(d); }
 
@@ -61,7 +70,13 @@ public:
     void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation o, double d) override;
     void didRotateFromInterfaceOrientation(UIInterfaceOrientation from) override;
 
+protected:
+    // Whether the navigation observer hears this controller's will-show and did-show.
+    virtual bool reportsToNavigationObserver() const { return true; }
+
 private:
+    void reportWillShow(UIViewController* vc, bool animated);
+    void reportDidShow(UIViewController* vc, bool animated);
     // A root given to the constructor joins the stack at first use (a controller
     // cannot adopt children while it is being constructed).
     void adoptPendingRoot() const;

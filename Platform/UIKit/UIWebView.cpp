@@ -9,6 +9,7 @@
 #include "Platform/QuartzCore/CAClock.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIWebViewNetworkPageLoader.h"
 
 QD_REGISTER_CLASS(UIWebView, b) {
     b.property("scalesPageToFit", &UIWebView::scalesPageToFit, &UIWebView::setScalesPageToFit);
@@ -130,6 +131,7 @@ void UIWebView::setPageLoader(std::shared_ptr<UIWebViewPageLoader> loader) {
 
 std::shared_ptr<UIWebViewPageLoader> UIWebView::pageLoader() {
     std::lock_guard<std::mutex> lock(loaderMutex);
+    if (!loaderSlot()) loaderSlot() = std::make_shared<UIWebViewNetworkPageLoader>();
     return loaderSlot();
 }
 
@@ -220,14 +222,6 @@ void UIWebView::navigate(const UIWebViewRequest& request, UIWebViewNavigationTyp
 void UIWebView::fetch(UIWebViewRequest request, uint64_t gen, int redirects, History history, size_t targetIndex) {
     std::weak_ptr<NSObject> weak = weak_from_this();
     auto loader = pageLoader();
-    if (!loader) {
-        CAPostToMainLoop([weak, gen] {
-            auto self = std::static_pointer_cast<UIWebView>(weak.lock());
-            if (self && self->generation_ == gen)
-                self->fail(kErrorCannotConnectToHost, kURLErrorDomain, "no page loader is installed");
-        });
-        return;
-    }
     // The cookies go with what is sent, not with the request the history keeps.
     UIWebViewRequest sent = request;
     if (auto url = request.URL(); url && !header(request.headers, "cookie")) {

@@ -12,11 +12,11 @@
 // stopLoading. Delegate reports come on the main run loop after the call that
 // started the load.
 //
-// Pages are fetched by the installed page loader (setPageLoader), the network
-// stand-in of this layer: it receives the request with the shared cookie store's
-// Cookie header and answers status, headers, Set-Cookie values and body; cookies it
-// answers go into the shared store. Without a loader an http load fails with the
-// cannot-connect error (-1004).
+// Pages are fetched by the page loader: the HTTP client (UIWebViewNetworkPageLoader)
+// unless another one is installed (setPageLoader; tests install scripted sites). It
+// receives the request with the shared cookie store's Cookie header and answers
+// status, headers, Set-Cookie values and body; cookies it answers go into the shared
+// store. A loader's failure reaches the delegate's did-fail as the loader gave it.
 //
 // Scripts are not run: stringByEvaluatingJavaScriptFromString answers
 // "document.title" (the text of the page's <title>) and "document.URL" /
@@ -101,6 +101,7 @@ public:
     static constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
     static constexpr const char* kWebKitErrorDomain = "WebKitErrorDomain";
     static constexpr int64_t kErrorCancelled = -999;
+    static constexpr int64_t kErrorTimedOut = -1001;
     static constexpr int64_t kErrorUnsupportedURL = -1002;
     static constexpr int64_t kErrorCannotConnectToHost = -1004;
     static constexpr int64_t kErrorTooManyRedirects = -1007;
@@ -110,7 +111,7 @@ public:
     explicit UIWebView(const CGRect& frame);
     ~UIWebView() override;
 
-    // The process-wide page loader (null: none).
+    // The process-wide page loader; null puts the HTTP client's loader back.
     static void setPageLoader(std::shared_ptr<UIWebViewPageLoader> loader);
     static std::shared_ptr<UIWebViewPageLoader> pageLoader();
 

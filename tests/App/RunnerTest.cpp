@@ -7,14 +7,18 @@
 #include "App/PlaceholderAppDelegate.h"
 #include "App/PlaceholderViewController.h"
 #include "App/TouchRouter.h"
+#include "Libraries/QDSDK/Classes/UserTrack/QDNavigationDelegateHelper.h"
+#include "Libraries/QDUtility/Plist.h"
 #include "Platform/Renderer/DisplayGeometry.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/TemporaryHome.h"
+#include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Renderer/RenderedView.h"
@@ -105,6 +109,35 @@ TEST_F(RunnerTest, LaunchShowsThePlaceholderInTheConfiguredLandscape) {
     EXPECT_EQ(screen->statusLabel()->text(), PlaceholderViewController::kNotTappedText);
     auto unknown = ApplicationRunner::launch("NoSuchDelegate");
     EXPECT_FALSE(unknown.ok());
+}
+
+TEST_F(RunnerTest, StartUpInstallsThePictureRewriteAndTheNavigationHelper) {
+    Configuration::setOverride("device.screenScale", 2.0);
+    ASSERT_TRUE(launchPlaceholder());
+    // A retina screen: every URL image view asks for the retina size of a known picture size.
+    ASSERT_TRUE(Plist::instance()->retinaDisplay());
+    EXPECT_EQ(RemoteImageView::rewrittenURLPath("http://127.0.0.1/a.jpg_160x160.jpg"), "http://127.0.0.1/a.jpg_310x310.jpg");
+    EXPECT_EQ(RemoteImageView::rewrittenURLPath("http://127.0.0.1/a.png"), "http://127.0.0.1/a.png");
+
+    // Navigation controllers report to the helper, which passes events on only while enabled.
+    struct Recorder : UINavigationControllerDelegate {
+        int shown = 0;
+        void navigationControllerDidShowViewControllerAnimated(UINavigationController*, UIViewController*, bool) override {
+            ++shown;
+        }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    auto helper = QDNavigationDelegateHelper::sharedHelper();
+    helper->registerDelegate(recorder);
+    auto nav = UINavigationController::navigationControllerWithRootViewController(std::make_shared<UIViewController>());
+    nav->view();
+    nav->pushViewControllerAnimated(std::make_shared<UIViewController>(), false);
+    EXPECT_EQ(recorder->shown, 0);
+    helper->setEnabled(true);
+    nav->popViewControllerAnimated(false);
+    helper->setEnabled(false);
+    helper->unregisterDelegate(recorder);
+    EXPECT_EQ(recorder->shown, 1);
 }
 
 TEST_F(RunnerTest, PressesOnTheDisplayReachTheButtonThroughTheTurn) {

@@ -56,8 +56,9 @@ public:
     void setCurrentPage(uint32_t page) { currentPage_ = page; }
     int32_t totalCount() const { return totalCount_; }
     void setTotalCount(int32_t count) { totalCount_ = count; }
-    // currentPage × pageSize < totalCount, as unsigned 32-bit numbers.
-    bool hasNextPage() const;
+    // currentPage × pageSize < totalCount, as unsigned 32-bit numbers. Models that count
+    // their pages otherwise (per kind, or with an unknown total) answer their own.
+    virtual bool hasNextPage() const;
 
     // A VOXRequest (any subclass) or an HTTP client request (any kind) gets the model's
     // three request callbacks as its start, finish and fail selectors; anything else is

@@ -1,5 +1,7 @@
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 
+#include <mutex>
+
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/TableFramework/Network/URLRequest.h"
 #include "Platform/UIKit/UIImage.h"
@@ -8,6 +10,31 @@ QD_REGISTER_CLASS(RemoteImageView, b) {
     b.property("urlPath", &RemoteImageView::urlPath, &RemoteImageView::setUrlPath);
     b.property("defaultImage", &RemoteImageView::defaultImage, &RemoteImageView::setDefaultImage);
     b.property("autoresizesToImage", &RemoteImageView::autoresizesToImage, &RemoteImageView::setAutoresizesToImage);
+}
+
+namespace {
+
+std::mutex rewriterMutex;
+RemoteImageView::URLRewriter& rewriterSlot() {
+    static RemoteImageView::URLRewriter rewriter;
+    return rewriter;
+}
+
+}  // namespace
+
+void RemoteImageView::setURLRewriter(URLRewriter rewriter) {
+    std::lock_guard lock(rewriterMutex);
+    rewriterSlot() = std::move(rewriter);
+}
+
+std::string RemoteImageView::rewrittenURLPath(const std::string& urlPath) {
+    if (urlPath.empty()) return urlPath;
+    URLRewriter rewriter;
+    {
+        std::lock_guard lock(rewriterMutex);
+        rewriter = rewriterSlot();
+    }
+    return rewriter ? rewriter(urlPath) : urlPath;
 }
 
 RemoteImageView::RemoteImageView() : RemoteImageView(CGRectZero) {}
@@ -21,10 +48,11 @@ RemoteImageView::~RemoteImageView() {
     }
 }
 
-void RemoteImageView::setUrlPath(const std::string& urlPath) {
+void RemoteImageView::setUrlPath(const std::string& givenPath) {
+    std::string urlPath = rewrittenURLPath(givenPath);
     if (urlPath == urlPath_ && (isLoading() || isLoaded())) return;
     stopLoading();
-    urlPath_ = urlPath;
+    urlPath_ = std::move(urlPath);
     loadedImage_.reset();
     if (urlPath_.empty()) showImage(defaultImage_);
     else reload();

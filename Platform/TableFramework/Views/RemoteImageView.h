@@ -10,8 +10,13 @@
 // shown and when a load failed. unsetImage stops a load and goes back to the
 // default image; stopLoading only stops. With autoresizesToImage the view takes the
 // picture's size when it arrives.
+//
+// Every path given to setUrlPath first goes through the process-wide rewriter that
+// the application installs at start-up (setURLRewriter; the retina picture sizes);
+// without one a path is used as given.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "Platform/TableFramework/Network/URLRequestDelegate.h"
@@ -37,9 +42,17 @@ public:
     explicit RemoteImageView(const CGRect& frame);
     ~RemoteImageView() override;
 
+    using URLRewriter = std::function<std::string(const std::string& url)>;
+    // Installed once at start-up; null puts the identity back. Called on the main thread.
+    static void setURLRewriter(URLRewriter rewriter);
+    // The path as the installed rewriter gives it (an empty path stays empty).
+    static std::string rewrittenURLPath(const std::string& urlPath);
+
+    // The path being shown or loaded, as rewritten.
     const std::string& urlPath() const { return urlPath_; }
-    // A new path stops the current load and loads the picture; an empty one shows the
-    // default image. Setting the path the view already shows or loads does nothing.
+    // A new path (after the rewriter) stops the current load and loads the picture; an
+    // empty one shows the default image. Setting the path the view already shows or
+    // loads does nothing.
     virtual void setUrlPath(const std::string& urlPath);
     const std::shared_ptr<UIImage>& defaultImage() const { return defaultImage_; }
     void setDefaultImage(std::shared_ptr<UIImage> image);

@@ -297,6 +297,34 @@ TEST_F(StyleTest, RemoteImageViewShowsTheDefaultThenThePicture) {
     EXPECT_EQ(view->image(), placeholder);
 }
 
+TEST_F(StyleTest, RemoteImageViewLoadsEveryPathThroughTheInstalledRewriter) {
+    const std::string png = pngBytes(4, 4);
+    server.route("/a.jpg_320x320.jpg", [png](auto&) { return TestHTTPResponse::bytes(png, "image/jpeg"); });
+    std::vector<std::string> seen;
+    RemoteImageView::setURLRewriter([&seen](const std::string& url) {
+        seen.push_back(url);
+        std::string from = "_160x160.jpg";
+        size_t at = url.rfind(from);
+        return at == std::string::npos ? url : url.substr(0, at) + "_320x320.jpg";
+    });
+    auto view = std::make_shared<RemoteImageView>(CGRectMake(0, 0, 50, 50));
+    view->setUrlPath(url("/a.jpg_160x160.jpg"));
+    EXPECT_EQ(view->urlPath(), url("/a.jpg_320x320.jpg"));
+    ASSERT_TRUE(runUntil([&] { return !view->isLoading(); }));
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.lastRequest().path, "/a.jpg_320x320.jpg");
+    EXPECT_NE(view->loadedImage(), nullptr);
+    // The same picture given again is the one shown: no new load. An empty path is not rewritten.
+    view->setUrlPath(url("/a.jpg_160x160.jpg"));
+    EXPECT_FALSE(view->isLoading());
+    view->setUrlPath("");
+    EXPECT_EQ(seen, (std::vector<std::string>{url("/a.jpg_160x160.jpg"), url("/a.jpg_160x160.jpg")}));
+
+    // Without a rewriter a path is used as given.
+    RemoteImageView::setURLRewriter(nullptr);
+    EXPECT_EQ(RemoteImageView::rewrittenURLPath("http://127.0.0.1/p.jpg_160x160.jpg"), "http://127.0.0.1/p.jpg_160x160.jpg");
+}
+
 TEST_F(StyleTest, ActivityLabelStylesAndDragRefreshStatuses) {
     auto grey = std::make_shared<ActivityLabel>(CGRectMake(0, 0, 300, 100), ActivityLabelStyleGray, "加载中...");
     grey->layoutIfNeeded();

@@ -20,6 +20,7 @@
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/TableFramework/Network/URLRequest.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
+#include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -64,6 +65,7 @@ protected:
         URLRequestQueue::setMainQueue(queue);
     }
     void TearDown() override {
+        RemoteImageView::setURLRewriter(nullptr);
         queue->cancelAllRequests();
         main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
         main->runUntilIdle();

@@ -240,10 +240,4 @@ TEST_F(WebViewTest, ANewLoadOrStopCancelsTheRunningOne) {
     EXPECT_EQ(nav->events.back(), "fail -999");
     EXPECT_FALSE(web->isLoading());
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "fast");
-
-    // Without a page loader nothing can be fetched.
-    UIWebView::setPageLoader(nullptr);
-    web->loadRequest(UIWebViewRequest("http://m.example.com/fast"));
-    run();
-    EXPECT_EQ(nav->events.back(), "fail -1004");
 }

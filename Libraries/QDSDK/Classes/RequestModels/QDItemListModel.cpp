@@ -65,10 +65,3 @@ void QDItemListModel::preLoadDataFromToForListMode(int64_t from, int64_t to, int
         preloadingItems_.push_back(item);
     }
 }
-
-std::vector<std::string> QDItemListModel::sortButtons(const std::string& second, int32_t orderBy, bool forSetting) {
-    std::string price;
-    if (forSetting) price = orderBy == 1 || orderBy == 2 ? std::to_string(orderBy) : "1";
-    else price = orderBy == 1 ? "2" : "1";
-    return {"0", second, price, "4"};
-}

@@ -59,10 +59,6 @@ protected:
     // "total_results"; a short page ends the list, a full one moves pageNo on.
     void appendPage(const Value& answer, int32_t& pageNo, uint32_t pageSize);
     Items& mutableItemList() { return itemList_; }
-    // The four sort codes of a sort bar: "0", the list's second code, the price button and
-    // "4". The price button toggles: "2" while the order is 1, else "1"; for the settings
-    // it shows the current order when that is 1 or 2, else "1".
-    static std::vector<std::string> sortButtons(const std::string& second, int32_t orderBy, bool forSetting);
 
 private:
     Items itemList_;

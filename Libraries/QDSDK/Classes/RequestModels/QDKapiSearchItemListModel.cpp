@@ -58,9 +58,9 @@ void QDKapiSearchItemListModel::requestDidFinishLoad(const std::shared_ptr<NSObj
 }
 
 std::vector<std::string> QDKapiSearchItemListModel::quickOrderTypes() const {
-    return sortButtons("3", searchRequest_->orderBy(), false);
+    return QDRequestModelSupport::sortButtons("3", searchRequest_->orderBy(), false);
 }
 
 std::vector<std::string> QDKapiSearchItemListModel::quickOrderTypesForSetting() const {
-    return sortButtons("3", searchRequest_->orderBy(), true);
+    return QDRequestModelSupport::sortButtons("3", searchRequest_->orderBy(), true);
 }

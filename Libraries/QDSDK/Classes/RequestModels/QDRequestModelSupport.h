@@ -1,8 +1,14 @@
-// Small helpers of the older request models.
+// Small helpers shared by the request models (the older ones here and the screens'
+// models above this library).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Libraries/QDSDK/Classes/KAPIRequest.h"
+#include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
 
 namespace QDRequestModelSupport {
@@ -12,6 +18,38 @@ inline void detachRequest(const std::shared_ptr<VOXRequest>& request) {
     if (!request) return;
     request->setDelegate(nullptr);
     request->cancel();
+}
+
+// The model is loading, or its request is still running. A model's own isLoading only
+// begins with the request's start report, which comes on a later turn of the main
+// loop; a load asked for in between must not send (or restart) the request.
+inline bool isBusy(const QDSDKRequestModel& model, const std::shared_ptr<VOXRequest>& request) {
+    return model.isLoading() || (request && request->isRunning());
+}
+
+// A gateway request for the method with the model as delegate and the model's request
+// callbacks as its selectors; with a version, the envelope's default "v" is replaced by it.
+inline std::shared_ptr<KAPIRequest> makeGatewayRequest(QDSDKRequestModel& model, const std::string& method,
+                                                       const std::string& version = "") {
+    auto request = KAPIRequest::requestWithMethod(method);
+    model.setVOXRequestSelectors(request);
+    request->setDelegate(model.self<NSObject>());
+    if (!version.empty()) {
+        request->removeVoxParam("v");
+        request->addVoxParam(Value(version), "v");
+    }
+    return request;
+}
+
+// The four sort codes of a list's sort bar, as decimal texts: "0", the list's second
+// code, the price button, "4". For a tap (forSetting NO) the price button toggles: "2"
+// while the order is 1 (price rising), else "1". For the marking (forSetting YES) it
+// stands for the current order when that is 1 or 2, else "1".
+inline std::vector<std::string> sortButtons(const std::string& second, int32_t orderBy, bool forSetting) {
+    std::string price;
+    if (forSetting) price = orderBy == 1 || orderBy == 2 ? std::to_string(orderBy) : "1";
+    else price = orderBy == 1 ? "2" : "1";
+    return {"0", second, price, "4"};
 }
 
 }  // namespace QDRequestModelSupport

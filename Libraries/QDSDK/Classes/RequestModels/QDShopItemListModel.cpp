@@ -95,9 +95,9 @@ void QDShopItemListModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& 
 }
 
 std::vector<std::string> QDShopItemListModel::quickOrderTypes() const {
-    return sortButtons("5", searchRequest_->orderBy(), false);
+    return QDRequestModelSupport::sortButtons("5", searchRequest_->orderBy(), false);
 }
 
 std::vector<std::string> QDShopItemListModel::quickOrderTypesForSetting() const {
-    return sortButtons("5", searchRequest_->orderBy(), true);
+    return QDRequestModelSupport::sortButtons("5", searchRequest_->orderBy(), true);
 }

@@ -1,5 +1,7 @@
 #include "VOXSearchRequest.h"
 
+#include <algorithm>
+
 #include "QDRequestAnswers.h"
 #include "Libraries/QDSDK/Classes/Models/QDItemSearch.h"
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
@@ -50,6 +52,30 @@ int32_t VOXSearchRequest::orderTypeFromString(const std::string& text) const {
 
 std::optional<std::string> VOXSearchRequest::orderParamValue() const {
     return orderParamMap().get(std::to_string(orderBy_)).asString();
+}
+
+void VOXSearchRequest::setOrderBy(int32_t value) {
+    if (value == orderBy_) return;
+    int32_t previous = orderBy_;
+    orderBy_ = value;
+    // A snapshot, since an observer may add or remove observers while it is told; one
+    // removed meanwhile is skipped.
+    auto observers = orderByObservers_;
+    for (auto& [token, observer] : observers) {
+        bool present = std::any_of(orderByObservers_.begin(), orderByObservers_.end(),
+                                   [token = token](auto& entry) { return entry.first == token; });
+        if (present) observer(previous, value);
+    }
+}
+
+int VOXSearchRequest::addOrderByObserver(OrderByObserver observer) {
+    int token = nextOrderByObserverToken_++;
+    if (observer) orderByObservers_.emplace_back(token, std::move(observer));
+    return token;
+}
+
+void VOXSearchRequest::removeOrderByObserver(int token) {
+    std::erase_if(orderByObservers_, [token](auto& entry) { return entry.first == token; });
 }
 
 // ---------------------------------------------------------------- conditions
@@ -103,7 +129,7 @@ void VOXSearchRequest::configureWithDictionary(const Value& query) {
     if (auto sort = textOf(query, "sort")) {
         for (auto& [code, value] : orderParamMap())
             if (value.asString() == *sort) {
-                orderBy_ = int32_t(text::leadingInteger(code));
+                setOrderBy(int32_t(text::leadingInteger(code)));
                 break;
             }
     }
@@ -127,8 +153,8 @@ void VOXSearchRequest::resetParams() {
     extraParameters_ = Value();
     isMall_ = isPrepay_ = isFreeShipping_ = isAutoPost_ = isQVOnline_ = isCod_ = false;
     startPrice_ = endPrice_ = 0;
-    orderBy_ = 0;
     pageNo_ = 1;
+    setOrderBy(0);
 }
 
 void VOXSearchRequest::copyParametersTo(VOXRequest& copy) const {

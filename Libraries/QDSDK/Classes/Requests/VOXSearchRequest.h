@@ -18,8 +18,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
 
@@ -109,11 +112,22 @@ public:
     const std::optional<std::string>& props() const { return props_; }
     void setProps(std::optional<std::string> value) { props_ = std::move(value); }
     int32_t orderBy() const { return orderBy_; }
-    void setOrderBy(int32_t value) { orderBy_ = value; }
+    // A different code is stored and reported to the orderBy observers.
+    void setOrderBy(int32_t value);
     const std::optional<std::string>& ssid() const { return ssid_; }
     void setSsid(std::optional<std::string> value) { ssid_ = std::move(value); }
     const std::optional<std::string>& auctionTag() const { return auctionTag_; }
     void setAuctionTag(std::optional<std::string> value) { auctionTag_ = std::move(value); }
+    // ---- observing the sort code
+    // Told (previous code, new code) after every change of orderBy: by setOrderBy, a
+    // search URL's "sort" or resetParams; setting the same code again is no change. The
+    // result screens redraw their sort bar from it. An observer removed while others are
+    // told is not told any more; one added is told from the next change. Main thread only.
+    using OrderByObserver = std::function<void(int32_t previous, int32_t current)>;
+    // Answers a token for removeOrderByObserver.
+    int addOrderByObserver(OrderByObserver observer);
+    void removeOrderByObserver(int token);
+
     // A dictionary of extra parameters, or nil.
     const Value& extraParameters() const { return extraParameters_; }
     void setExtraParameters(Value value) { extraParameters_ = std::move(value); }
@@ -136,4 +150,6 @@ private:
     int32_t orderBy_ = 0;
     std::optional<std::string> ssid_, auctionTag_;
     Value extraParameters_;
+    std::vector<std::pair<int, OrderByObserver>> orderByObservers_;
+    int nextOrderByObserverToken_ = 1;
 };

@@ -2,9 +2,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// What the navigation controllers see: the shared helper, heard only while it is enabled.
+class EnabledHelperObserver : public UINavigationControllerDelegate {
+public:
+    void navigationControllerWillShowViewControllerAnimated(UINavigationController* nav, UIViewController* vc,
+                                                            bool animated) override {
+        auto helper = QDNavigationDelegateHelper::sharedHelper();
+        if (helper->enabled()) helper->navigationControllerWillShowViewControllerAnimated(nav, vc, animated);
+    }
+    void navigationControllerDidShowViewControllerAnimated(UINavigationController* nav, UIViewController* vc,
+                                                           bool animated) override {
+        auto helper = QDNavigationDelegateHelper::sharedHelper();
+        if (helper->enabled()) helper->navigationControllerDidShowViewControllerAnimated(nav, vc, animated);
+    }
+};
+
+}  // namespace
+
 std::shared_ptr<QDNavigationDelegateHelper> QDNavigationDelegateHelper::sharedHelper() {
     static auto helper = std::make_shared<QDNavigationDelegateHelper>();
     return helper;
+}
+
+void QDNavigationDelegateHelper::installOnNavigationControllers() {
+    static auto observer = std::make_shared<EnabledHelperObserver>();
+    UINavigationController::setNavigationObserver(observer);
 }
 
 void QDNavigationDelegateHelper::registerDelegate(const std::shared_ptr<UINavigationControllerDelegate>& delegate) {

@@ -13,6 +13,9 @@
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Security/Digest.h"
 #include "Platform/Storage/NSUserDefaults.h"
+#include "Platform/UIKit/FixedMetricTextMeasurer.h"
+#include "Platform/UIKit/UIImagePickerController.h"
+#include "Platform/UIKit/UINavigationController.h"
 
 namespace trace_test {
 
@@ -430,17 +433,24 @@ TEST_F(Tracker, ApplicationEvents) {
                           }));
 }
 
+// Logs "<name>:will" / "<name>:did", followed by the shown screen's title when it has one.
+struct NavigationRecorder : UINavigationControllerDelegate {
+    std::vector<std::string>* log;
+    std::string name;
+    void navigationControllerWillShowViewControllerAnimated(UINavigationController*, UIViewController* vc, bool) override {
+        note(":will", vc);
+    }
+    void navigationControllerDidShowViewControllerAnimated(UINavigationController*, UIViewController* vc, bool) override {
+        note(":did", vc);
+    }
+    void note(const char* what, UIViewController* vc) {
+        std::string title = vc ? vc->title() : "";
+        log->push_back(name + what + (title.empty() ? "" : " " + title));
+    }
+};
+
 TEST_F(Tracker, NavigationHelperForwardsToItsDelegatesInOrder) {
-    struct Recorder : UINavigationControllerDelegate {
-        std::vector<std::string>* log;
-        std::string name;
-        void navigationControllerWillShowViewControllerAnimated(UINavigationController*, UIViewController*, bool) override {
-            log->push_back(name + ":will");
-        }
-        void navigationControllerDidShowViewControllerAnimated(UINavigationController*, UIViewController*, bool) override {
-            log->push_back(name + ":did");
-        }
-    };
+    using Recorder = NavigationRecorder;
     std::vector<std::string> log;
     auto first = std::make_shared<Recorder>();
     first->log = &log;
@@ -465,6 +475,58 @@ TEST_F(Tracker, NavigationHelperForwardsToItsDelegatesInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"first:will", "second:will", "first:did", "second:did"}));
     // The tracker is registered too: the will-show became a page enter.
     EXPECT_EQ(flushedTails(), std::vector<std::string>{"Page_Shown||2001||-||-||-||dep=1"});
+}
+
+TEST_F(Tracker, NavigationControllersReportToTheHelperOnlyWhileItIsEnabled) {
+    using Recorder = NavigationRecorder;
+    std::vector<std::string> log;
+    auto watcher = std::make_shared<Recorder>();
+    watcher->log = &log;
+    watcher->name = "helper";
+    auto own = std::make_shared<Recorder>();
+    own->log = &log;
+    own->name = "own";
+    TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());  // bars measure their titles
+    QDNavigationDelegateHelper::installOnNavigationControllers();
+    auto helper = QDNavigationDelegateHelper::sharedHelper();
+    QDUserTrack::currentPage();  // the tracker registers itself at its first use
+    helper->registerDelegate(watcher);
+
+    auto nav = UINavigationController::navigationControllerWithRootViewController(
+        screen(Value::dictionary({{"_pageName_", "Under"}}), "under"));
+    nav->view();
+    nav->setDelegate(own);
+
+    // Disabled: the controller behaves as without the helper.
+    nav->pushViewControllerAnimated(screen(Value(), "quiet"), false);
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"own:will quiet", "own:did quiet", "own:will under", "own:did under"}));
+
+    // Enabled: the helper hears each push and pop first, then the controller's delegate.
+    log.clear();
+    helper->setEnabled(true);
+    nav->pushViewControllerAnimated(screen(Value::dictionary({{"_pageName_", "Pushed"}}), "pushed"), true);
+    advance(UINavigationController::kTransitionDuration + 0.1);
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"helper:will pushed", "own:will pushed", "helper:did pushed",
+                                             "own:did pushed", "helper:will under", "own:will under",
+                                             "helper:did under", "own:did under"}));
+
+    // An image picker is never observed.
+    log.clear();
+    auto picker = std::make_shared<UIImagePickerController>();
+    picker->view();
+    picker->pushViewControllerAnimated(screen(Value(), "album"), false);
+    for (auto& entry : log) EXPECT_EQ(entry.rfind("helper:", 0), std::string::npos) << entry;
+
+    helper->setEnabled(false);
+    helper->unregisterDelegate(watcher);
+    TextMeasurer::setShared(nullptr);
+    // The tracker is among the helper's delegates: each will-show became a page enter.
+    std::vector<std::string> enters;
+    for (auto& t : flushedTails())
+        if (t.find("||2001||") != std::string::npos) enters.push_back(t.substr(0, t.find("||2001||")));
+    EXPECT_EQ(enters, (std::vector<std::string>{"Page_Pushed", "Page_Under"}));
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include "App/ShellHooks.h"
+
+#include "Libraries/QDSDK/Classes/UserTrack/QDNavigationDelegateHelper.h"
+#include "Libraries/QDUtility/Plist.h"
+#include "Platform/TableFramework/Views/RemoteImageView.h"
+
+void ShellHooks::install() {
+    RemoteImageView::setURLRewriter([](const std::string& url) { return Plist::instance()->urlForDisplay(url); });
+    QDNavigationDelegateHelper::installOnNavigationControllers();
+}
