@@ -20,6 +20,7 @@
 // QVMessage); their twins without it on mobile-site sessions (Session, QDMessage).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -342,11 +343,11 @@ private:
     std::shared_ptr<IosNet> net_;
     // Receives the core's notifies for this object without keeping it alive.
     std::shared_ptr<ClientAsyncNotifyServiceBase> notifySink_;
-    bool needAutoLogin_ = false;
+    std::atomic<bool> needAutoLogin_{false};
     std::shared_ptr<SoundEffect> soundEffect_;
     std::shared_ptr<NSThread> workThread_;
     std::shared_ptr<NSUserDefaults> upLoadImageDefaults_;
-    bool isPreloadingOfflineMsg_ = false;
+    std::atomic<bool> isPreloadingOfflineMsg_{false};
     std::shared_ptr<NSTimer> ncTimer_;  // the watchdog
     std::vector<std::shared_ptr<NSObject>> observerTokens_;
     bool tornDown_ = false;
