@@ -17,6 +17,7 @@
 #include "Platform/Runtime/JSON.h"
 #include "Platform/TableFramework/Model/Model.h"
 #include "Platform/TableFramework/Model/ModelDelegate.h"
+#include "Support/TableFramework/ModelEventRecorder.h"
 
 namespace search_test {
 
@@ -31,22 +32,7 @@ inline std::string gatewayAnswer(const std::string& data, const std::string& ret
     return R"({"ret":[")" + ret + R"("],"data":)" + data + "}";
 }
 
-// Records the notifications of the models it follows.
-struct ModelEvents : ModelDelegate {
-    std::vector<std::string> log;
-    std::vector<std::shared_ptr<NSError>> errors;
-    void modelDidStartLoad(const std::shared_ptr<Model>&) override { log.push_back("start"); }
-    void modelDidFinishLoad(const std::shared_ptr<Model>&) override { log.push_back("finish"); }
-    void modelDidFailLoadWithError(const std::shared_ptr<Model>&, const std::shared_ptr<NSError>& e) override {
-        log.push_back("fail");
-        errors.push_back(e);
-    }
-    bool ended(size_t mark) const {
-        for (size_t i = mark; i < log.size(); ++i)
-            if (log[i] == "finish" || log[i] == "fail") return true;
-        return false;
-    }
-};
+using ModelEvents = ModelEventRecorder;
 
 class SearchModelsTest : public qdsdk_test::LoopbackServiceTest {
 protected:

@@ -14,26 +14,13 @@
 #include "Libraries/QDSDK/Classes/QDSDKTestSupport.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmVozCityModel.h"
 #include "Platform/TableFramework/Model/Model.h"
+#include "Support/TableFramework/ModelEventRecorder.h"
 
 namespace swarm_test {
 
 using Form = std::map<std::string, std::string>;
 
-// What a model told its delegates, in order ("start", "finish", "fail", "cancel").
-struct Recorder : ModelDelegate {
-    std::vector<std::string> log;
-    std::vector<std::shared_ptr<NSError>> errors;
-    void modelDidStartLoad(const std::shared_ptr<Model>&) override { log.push_back("start"); }
-    void modelDidFinishLoad(const std::shared_ptr<Model>&) override { log.push_back("finish"); }
-    void modelDidFailLoadWithError(const std::shared_ptr<Model>&, const std::shared_ptr<NSError>& e) override {
-        log.push_back("fail");
-        errors.push_back(e);
-    }
-    void modelDidCancelLoad(const std::shared_ptr<Model>&) override { log.push_back("cancel"); }
-    size_t count(const std::string& event) const { return size_t(std::count(log.begin(), log.end(), event)); }
-    // Finishes and failures so far.
-    size_t ends() const { return count("finish") + count("fail"); }
-};
+using Recorder = ModelEventRecorder;
 
 inline std::string join(const std::vector<std::string>& parts, const std::string& separator = ",") {
     std::string out;
