@@ -345,13 +345,16 @@ void Messenger::removeResentMsgWithId(int64_t messageId) {
 }
 
 void Messenger::reSendMsgLater() {
-    const float wait = nextWait(retryState().resendInterval);
-    if (resendTimer_) resendTimer_->invalidate();
-    resendTimer_ = NSTimer::timerWithTimeInterval(wait, false, [weak = weakSelf<Messenger>()](
-                                                                    const std::shared_ptr<NSTimer>&) {
-        if (auto self = weak.lock()) self->timerResendMsg();
+    armRetryTimer(resendTimer_, nextWait(retryState().resendInterval), &Messenger::timerResendMsg);
+}
+
+void Messenger::armRetryTimer(std::shared_ptr<NSTimer>& slot, float wait, void (Messenger::*tick)()) {
+    if (slot) slot->invalidate();
+    slot = NSTimer::timerWithTimeInterval(wait, false, [weak = weakSelf<Messenger>(), tick](
+                                                           const std::shared_ptr<NSTimer>&) {
+        if (auto self = weak.lock()) ((*self).*tick)();
     });
-    NSRunLoop::mainRunLoop()->addTimer(resendTimer_);
+    NSRunLoop::mainRunLoop()->addTimer(slot);
 }
 
 void Messenger::timerResendMsg() {
@@ -383,13 +386,7 @@ void Messenger::timerResendMsg() {
 }
 
 void Messenger::reRequestUploadDataLater() {
-    const float wait = nextWait(retryState().uploadInterval);
-    if (uploadTimer_) uploadTimer_->invalidate();
-    uploadTimer_ = NSTimer::timerWithTimeInterval(wait, false, [weak = weakSelf<Messenger>()](
-                                                                    const std::shared_ptr<NSTimer>&) {
-        if (auto self = weak.lock()) self->timerReRequestUploadData();
-    });
-    NSRunLoop::mainRunLoop()->addTimer(uploadTimer_);
+    armRetryTimer(uploadTimer_, nextWait(retryState().uploadInterval), &Messenger::timerReRequestUploadData);
 }
 
 void Messenger::timerReRequestUploadData() {

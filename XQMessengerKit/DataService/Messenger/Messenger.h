@@ -501,6 +501,8 @@ private:
     uint32_t asyncCall(uint32_t cmdid, const std::string& body, uint32_t timeout);
     std::shared_ptr<QVDataRequestDelegate> uploadDelegate();
     static void resetUploadInterval();
+    // Replaces the timer in the slot by a one-shot one calling tick after the wait.
+    void armRetryTimer(std::shared_ptr<NSTimer>& slot, float wait, void (Messenger::*tick)());
     // Builds and sends the message record of a stored row (kind: resend kind of the row).
     void sendStoredMessage(const std::shared_ptr<NSManagedObject>& message, bool room);
     // Stores an outgoing picture of either site; hollo: product site.

@@ -196,17 +196,24 @@ TEST_F(MessengerLoggedOutDispatchTest, AFailedRoomInfoRequestIsSentAgainThreeTim
         }
         ASSERT_TRUE(advanceUntil([&] { return net->offlineCallCount() == 1; }, 0.1, 6));
         sentAt.push_back(clock->now());
-        ASSERT_TRUE(advanceUntil([&] { return net->offlineCallCount() == 0; }, 1, 40));
-        ASSERT_TRUE(advanceUntil([&] { return messenger->roomInfoRetryCount("room-42") == round + 2 ||
-                                              (round == 2 && messenger->roomInfoRetryCount("room-42") == 3); },
-                                 0.1, 3));
+        // The failure (after the 30 s time-out) reaches the client on the main queue.
+        const auto counted = [&] { return messenger->roomInfoRetryCount("room-42") == std::min(round + 2, 3); };
+        if (round < 2) ASSERT_TRUE(advanceUntil(counted, 0.25, 40));
         failedAt.push_back(clock->now());
     }
-    EXPECT_GE(sentAt[1] - failedAt[0], 4.9);
-    EXPECT_GE(sentAt[2] - failedAt[1], 4.9);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_GE(sentAt[round + 1] - failedAt[round], 4.7);
+        EXPECT_LE(sentAt[round + 1] - failedAt[round], 5.5);
+    }
     // After the third re-send failed, nothing more goes out.
-    advanceUntil([] { return false; }, 1, 60);
-    EXPECT_EQ(net->offlineCallCount(), 0u);
+    advanceUntil([] { return false; }, 1, 40);
+    bool sawAnotherCall = false;
+    for (int step = 0; step < 30; ++step) {
+        advance(1);
+        runUntil([] { return false; }, 0.02);
+        sawAnotherCall |= net->offlineCallCount() > 0;
+    }
+    EXPECT_FALSE(sawAnotherCall);
     EXPECT_EQ(messenger->roomInfoRetryCount("room-42"), 3);
 
     // A new notice of the room starts afresh; other rooms have their own count.

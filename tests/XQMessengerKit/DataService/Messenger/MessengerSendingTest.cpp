@@ -239,7 +239,7 @@ TEST_F(MessengerSendingTest, APictureIsUploadedOnceAndTheSecondSendUsesItsAddres
     EXPECT_EQ(cache->dataForKey(previewKey), jpeg);
     EXPECT_EQ(resendList(), Value::array());  // not sent before its upload
 
-    ASSERT_TRUE(runUntil([&] { return text(first, "content") == "http://h/x"; }));
+    ASSERT_TRUE(runUntilWithHTTP([&] { return text(first, "content") == "http://h/x"; }));
     EXPECT_EQ(text(first, "imagePreviewURL"), "http://H/t");
     EXPECT_EQ(cache->dataForKey("http://h/x"), jpeg);
     EXPECT_EQ(cache->dataForKey("http://H/t"), jpeg);
@@ -372,10 +372,7 @@ TEST_F(MessengerSendingTest, AFailedUploadAndAnAnswerThatIsNotASuccessAreRetried
         messenger->sendHolloImageWithDataOfSessionAndProgressDelegate(bytes("pic " + std::to_string(i)),
                                                                       holloSession(chatId));
         Row message = rows("QVMessage", KeyPath("session.sessionId") == Value(chatId)).at(0);
-        ASSERT_TRUE(runUntil([&] {
-            HTTPEngine::shared().sync();
-            return messenger->uploadTimer() != nullptr;
-        })) << uploads().size();
+        ASSERT_TRUE(runUntilWithHTTP([&] { return messenger->uploadTimer() != nullptr; }));
         EXPECT_EQ(messenger->uploadTimer()->timeInterval(), 5);
         EXPECT_EQ(status(message), 0);
         EXPECT_EQ(Messenger::shareUploadDataParamList().count(), 1u);  // kept for the retry
@@ -409,8 +406,7 @@ TEST_F(MessengerSendingTest, TheAnswerForARowDeletedMeanwhileIsConsumed) {
     env()->saveCoreData();
 
     gate->open();
-    runUntil([] { return false; }, 0.5);
-    HTTPEngine::shared().sync();
+    ASSERT_TRUE(runUntilWithHTTP([] { return HTTPEngine::shared().activeTransferCount() == 0; }));
     runUntil([] { return false; }, 0.2);
     EXPECT_EQ(server->packetsOf(IM_REQ_SENDIMMESSAGE).size(), 0u);
     EXPECT_EQ(Messenger::shareUploadDataParamList().count(), 0u);
@@ -449,10 +445,7 @@ TEST_F(MessengerSendingTest, AVoiceMessageKeepsItsKeyUntilTheAnswerAndItsWAVCopy
     EXPECT_EQ(text(message, "content"), key);
 
     gate->open();
-    ASSERT_TRUE(runUntil([&] {
-        HTTPEngine::shared().sync();
-        return text(message, "content") == "http://f/v.amr";
-    }));
+    ASSERT_TRUE(runUntilWithHTTP([&] { return text(message, "content") == "http://f/v.amr"; }));
     EXPECT_EQ(MediaDataCache::sharedDataCache()->dataForKey("http://f/v.amr"), wav);
     EXPECT_FALSE(messenger->upLoadImageDefaults()->stringForKey(sha1Text(amr)).has_value());
     ASSERT_TRUE(server->waitForPackets(1, IM_REQ_SENDIMMESSAGE));
@@ -466,10 +459,7 @@ TEST_F(MessengerSendingTest, ARoomPictureGoesOutAsARoomMessageAfterItsUpload) {
     messenger->sendImageWithDataOfSessionAndProgressDelegate(bytes("room picture"), room);
     Row message = rows("QDMessage").at(0);
     ASSERT_TRUE(waitForUploads(1));
-    ASSERT_TRUE(runUntil([&] {
-        HTTPEngine::shared().sync();
-        return text(message, "content") == "http://h/room.jpg";
-    })) << text(message, "content") << " " << uploads().size();
+    ASSERT_TRUE(runUntilWithHTTP([&] { return text(message, "content") == "http://h/room.jpg"; }));
     ASSERT_TRUE(server->waitForPackets(1, MPCS_REQ_SENDMSG));
     auto sent = requestsOf<CMpcsReqSendMsg>(MPCS_REQ_SENDMSG);
     EXPECT_EQ(sent[0].roomId, "room-9");

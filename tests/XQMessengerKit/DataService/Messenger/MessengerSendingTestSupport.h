@@ -147,11 +147,17 @@ protected:
             return TestHTTPResponse::json(uploadAnswer(r, type, url, thumbnail));
         });
     }
+    // Runs the main loop, letting the HTTP client look at the clock, until the condition holds.
+    bool runUntilWithHTTP(const std::function<bool()>& condition, double seconds = 10) {
+        return runUntil(
+            [&] {
+                HTTPEngine::shared().sync();
+                return condition();
+            },
+            seconds);
+    }
     bool waitForUploads(size_t n) {
-        return runUntil([&] {
-            HTTPEngine::shared().sync();
-            return uploads().size() >= n;
-        });
+        return runUntilWithHTTP([&] { return uploads().size() >= n; });
     }
 };
 
