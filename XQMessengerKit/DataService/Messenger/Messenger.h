@@ -21,6 +21,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +45,9 @@ class NSManagedObjectModel;
 class NSPersistentStoreCoordinator;
 class NSUserDefaults;
 class SoundEffect;
+class UIImage;
+class QVASIHTTPBaseRequest;
+class QVDataRequestDelegate;
 
 // Notifications posted by Messenger on the default centre; the payload is the
 // notification's object.
@@ -269,21 +274,114 @@ public:
     void playTTSWithMessage(const std::shared_ptr<NSManagedObject>& message);
 
     // =====================================================================
-    // Notify and response dispatch / sending (Messenger+Sending.cpp)
+    // Notify and response dispatch / sending (Messenger+Dispatch.cpp,
+    // Messenger+Sending.cpp). Everything here runs on the main thread.
     // =====================================================================
 
-    // ClientAsyncNotifyServiceBase / AsyncCallbackBase (main thread).
+    // Resend entry kinds: [message id, kind].
+    static constexpr int kResendKindSingle = 0;  // QDMessage of a single chat
+    static constexpr int kResendKindRoom = 1;    // QDMessage of a room
+    static constexpr int kResendKindHollo = 5;   // QVMessage
+    // Waits of the retry timers: +5 s per failure up to 60 s.
+    static constexpr float kRetryStepSeconds = 5.0f;
+    static constexpr float kRetryMaxSeconds = 60.0f;
+    // A failed room-info request goes out again after 5 s, at most 3 times in a row per room.
+    static constexpr double kRoomInfoRetrySeconds = 5.0;
+    static constexpr int kRoomInfoMaxRetries = 3;
+    static constexpr uint32_t kSendTimeoutSeconds = 5;
+    // Pictures whose full-quality JPEG is longer than this are encoded again at half quality.
+    static constexpr size_t kMaxFullQualityJPEGBytes = 102400;
+    // User-defaults key (+ "_" + user id) of the offline receipt; posted after a contact-group list is stored.
+    static constexpr const char* kOfflineMsgReceiptKey = "kUserDefaultKeyOfflineMsgReceipt";
+    static constexpr const char* kGetQVGroupInfoNotification = "kGetQVGroupInfo";
+
+    // ClientAsyncNotifyServiceBase / AsyncCallbackBase: dispatch by command id.
     void notifyForParam(uint32_t cmdid, const std::string& param) override;
     void responseSuccessForReqParamForRspData(uint32_t cmdid, const std::string& reqParam,
                                               const std::string& rspData) override;
     void responseFailForReqParamForError(uint32_t cmdid, const std::string& reqParam,
                                          const std::shared_ptr<NSError>& error) override;
-    // The read or delivery confirmation of a message to its partner.
+
+    // The retry lists. A row has a resend kind when it is a QVMessage or the
+    // QDMessage of a single chat or room; an equal entry is not added twice.
+    void addIntoResentMsgListIfNeed(const std::shared_ptr<NSManagedObject>& message);
+    void removeResentMsgWithId(int64_t messageId);
+    // Arm the one-shot retry timers with the next wait (5, 10 ... 60 s).
+    void reSendMsgLater();
+    void reRequestUploadDataLater();
+    // The timers' work: re-send the first listed message whose row still exists
+    // (entries of gone rows are dropped); start the upload of the first listed entry.
+    void timerResendMsg();
+    void timerReRequestUploadData();
+    // Stores a contact-group list, its stamp, and posts kGetQVGroupInfo.
+    void processGetHolloGroup(const CImRspGetQvGroup& response);
+    // Process-wide retry state (kept across a logout).
+    static float resendInterval();
+    static float uploadInterval();
+    static int delOfflineMsgFailCount();
+    // Tests: both intervals and the delete-offline counter back to 0.
+    static void resetRetryStateForTesting();
+    const std::shared_ptr<NSTimer>& resendTimer() const { return resendTimer_; }
+    const std::shared_ptr<NSTimer>& uploadTimer() const { return uploadTimer_; }
+    // Room-info re-sends made in a row for the room since its last notice or success.
+    int roomInfoRetryCount(const std::string& roomId) const;
+
+    // Sending. Nil text, bytes or session: nothing is stored or sent. The progress
+    // delegates are accepted and not used.
+    void sendHolloTextOfSession(const std::optional<std::string>& text, const std::shared_ptr<NSManagedObject>& session);
+    void sendHolloImageOfSessionAndProgressDelegate(const std::shared_ptr<UIImage>& image,
+                                                    const std::shared_ptr<NSManagedObject>& session,
+                                                    const std::shared_ptr<NSObject>& progressDelegate = nullptr);
+    void sendHolloImageWithDataOfSessionAndProgressDelegate(const std::optional<Bytes>& jpeg,
+                                                            const std::shared_ptr<NSManagedObject>& session,
+                                                            const std::shared_ptr<NSObject>& progressDelegate = nullptr);
+    void sendImageWithDataOfSessionAndProgressDelegate(const std::optional<Bytes>& jpeg,
+                                                       const std::shared_ptr<NSManagedObject>& session,
+                                                       const std::shared_ptr<NSObject>& progressDelegate = nullptr);
+    void sendHolloAudioOfSessionAndDurationWithMimeWavDataAndProgressDelegate(
+        const std::optional<Bytes>& amr, const std::shared_ptr<NSManagedObject>& session, int32_t duration,
+        const std::string& mimeType, const Bytes& wav, const std::shared_ptr<NSObject>& progressDelegate = nullptr);
+    // The network send of a stored row (it joins the resend list first).
+    void sendHolloMessage(const std::shared_ptr<NSManagedObject>& message);
+    void sendMessage(const std::shared_ptr<NSManagedObject>& message);
+    void sendMpcsMessage(const std::shared_ptr<NSManagedObject>& message);
+    // Accept their arguments and do nothing.
+    void sendTextOfSession(const std::optional<std::string>& text, const std::shared_ptr<NSManagedObject>& session);
+    void sendGifEmoticonOfSession(const std::optional<std::string>& emoticon,
+                                  const std::shared_ptr<NSManagedObject>& session);
+    void sendHolloGifEmoticonOfSession(const std::optional<std::string>& emoticon,
+                                       const std::shared_ptr<NSManagedObject>& session);
+    void sendImageOfSessionAndProgressDelegate(const std::shared_ptr<UIImage>& image,
+                                               const std::shared_ptr<NSManagedObject>& session,
+                                               const std::shared_ptr<NSObject>& progressDelegate = nullptr);
+    void sendAudioOfSessionAndDurationWithMimeWavDataAndProgressDelegate(
+        const std::optional<Bytes>& amr, const std::shared_ptr<NSManagedObject>& session, int32_t duration,
+        const std::string& mimeType, const Bytes& wav, const std::shared_ptr<NSObject>& progressDelegate = nullptr);
+    void sendLocationAndNameOfSession(const Value& location, const std::optional<std::string>& name,
+                                      const std::shared_ptr<NSManagedObject>& session);
+    void sendHolloQDItemInfoOfSession(const Value& itemInfo, const std::shared_ptr<NSManagedObject>& session);
+    void sendInputStatusMessage(const Value& status);
+
+    // The read or delivery confirmation of a message to its partner (the row's id and sender).
     void sendConfirmMessageMessageStatus(const std::shared_ptr<NSManagedObject>& message, int status);
     void sendConfirmHolloMessageMessageStatus(const std::shared_ptr<NSManagedObject>& message, int status);
     // Sends the confirmation record for a message id to the partner.
     void sendConfirmMessage_rawWithReceiverIdAndMessageStatus(int64_t messageId, const std::string& receiverId,
                                                               int status);
+
+    // The uploaded address of these picture bytes (upload address cache), or nothing.
+    std::optional<std::string> getURLforData(const Bytes& data) const;
+    // Upload answers (main thread), as the uploads' delegate.
+    void requestDidFinishLoad(const std::shared_ptr<QVASIHTTPBaseRequest>& request);
+    void requestDidFailLoadWithError(const std::shared_ptr<QVASIHTTPBaseRequest>& request,
+                                     const std::shared_ptr<NSError>& error);
+    // A row about to be deleted leaves the retry lists (its upload entry too, for a picture or voice).
+    void deleteResendMsg(const std::shared_ptr<NSManagedObject>& message);
+
+    // The JPEG encoder of picture sends (UIImageJPEGRepresentation); tests fix the
+    // encoded sizes with their own. Nil restores the platform's.
+    using JPEGEncoder = std::function<std::optional<Bytes>(const UIImage& image, double quality)>;
+    static void setJPEGEncoderForTesting(JPEGEncoder encoder);
 
     // =====================================================================
     // Receiving (Messenger+Receiving.cpp)
@@ -412,10 +510,45 @@ private:
     std::shared_ptr<NSManagedObject> memberHolloPerson(const std::string& qdId);
     void saveStore();
 
-    // ----- Notify and response dispatch / sending (Messenger+Sending.cpp)
+    // ----- Notify and response dispatch / sending (Messenger+Dispatch.cpp, Messenger+Sending.cpp)
+    void doIMNotifyCmdForcedDisconnect(const std::string& body);
+    void doIMNotifyCmdIMMessage(const std::string& body);
+    void doIMNotifyCmdOperationTip(const std::string& body);
+    void doIMNotifyCmdOperationTipForOfflineMessage(const std::string& payload);
+    void doIMNotifyCmdOperationTipForContact(const std::string& payload);
+    void doIMNotifyCmdOperationTipForPlugin(const std::string& payload);
+    void doMPCSNotifyCmdCreateRoom(const std::string& body);
+    void doMPCSNotifyCmdMessage(const std::string& body);
+    void doMPCSNotifyCmdUsersts(const std::string& body);
+    // Response handlers: ok, the request body, the response body (empty on failure).
+    void dispatchResponse(uint32_t cmdid, bool ok, const std::string& reqParam, const std::string& rspData);
+    void doResponseImReqDeleteOfflineMessage(bool ok, const std::string& reqParam, const std::string& rspData);
+    void doResponseImReqGetQVGroup(bool ok, const std::string& reqParam, const std::string& rspData);
+    void doResponseImReqSendImMessage(bool ok, const std::string& reqParam, const std::string& rspData);
+    void doResponseMPCSReqGetRoomInfo(bool ok, const std::string& reqParam, const std::string& rspData);
+    void doResponseMPCSReqSendMessage(bool ok, const std::string& reqParam, const std::string& rspData);
+    // A confirmed send: the row gets status 1, leaves the resend list and the next wait starts at 5 s.
+    void confirmSentMessage(int64_t messageId, const std::shared_ptr<NSManagedObject>& message, bool hollo);
+    // An asynchronous call answered to this client (through a forwarder that does not keep it alive).
+    uint32_t asyncCall(uint32_t cmdid, const std::string& body, uint32_t timeout);
+    std::shared_ptr<QVDataRequestDelegate> uploadDelegate();
+    static void resetUploadInterval();
+    // Builds and sends the message record of a stored row (kind: resend kind of the row).
+    void sendStoredMessage(const std::shared_ptr<NSManagedObject>& message, bool room);
+    // Stores an outgoing picture of either site; hollo: product site.
+    void sendImageData(const Bytes& jpeg, const std::shared_ptr<NSManagedObject>& session, bool hollo);
+    // Adds the parameters to the upload list and starts the upload.
+    void startUpload(const Value& parameters);
+
+    // Answers of the calls and uploads, held by the core and the requests without keeping this client alive.
+    std::shared_ptr<AsyncCallbackBase> callbackSink_;
+    std::shared_ptr<QVDataRequestDelegate> uploadDelegate_;
     // One-shot retry timers; manualLogout invalidates both.
     std::shared_ptr<NSTimer> resendTimer_;
     std::shared_ptr<NSTimer> uploadTimer_;
+    // Room id -> re-sends of its room-info request in a row, and the pending re-send.
+    std::map<std::string, int> roomInfoRetries_;
+    std::map<std::string, std::shared_ptr<NSTimer>> roomInfoTimers_;
 
     // ----- Receiving (Messenger+Receiving.cpp)
     // The product-site receiver's work once the notify is known to be new.
