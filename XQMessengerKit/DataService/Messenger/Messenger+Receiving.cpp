@@ -17,7 +17,6 @@
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 #include "XQMessengerKit/DataService/Messenger/DownFileInfoCache.h"
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
-#include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 
 namespace {
@@ -71,6 +70,14 @@ bool unpackNotify(const Value& info, CImNtfImmessage& notify) {
     return true;
 }
 
+// The receivers' dictionary: the notify and the two flags.
+bool readReceiverInput(const Value& info, CImNtfImmessage& notify, bool& needPlaySound, bool& needSave) {
+    if (!unpackNotify(info, notify)) return false;
+    needPlaySound = info[kKeyNeedPlaySound].boolValue();
+    needSave = info[kKeyNeedSave].boolValue();
+    return true;
+}
+
 bool isProductSiteId(const std::string& userId) {
     if (NSString::length(userId) < ContactDisplayNames::kSitePrefixLength) return false;
     return NSString::caseInsensitiveCompare(NSString::substringToIndex(userId, ContactDisplayNames::kSitePrefixLength),
@@ -109,24 +116,6 @@ std::string typeText(const Row& message) {
     return content;
 }
 
-// Hands a call's answer to the client without the core keeping the client alive
-// (a call still registered when the core shuts down would otherwise hold it for good).
-class CallSink final : public AsyncCallbackBase {
-public:
-    explicit CallSink(std::weak_ptr<Messenger> messenger) : messenger_(std::move(messenger)) {}
-    void responseSuccessForReqParamForRspData(uint32_t cmdid, const std::string& reqParam,
-                                              const std::string& rspData) override {
-        if (auto m = messenger_.lock()) m->responseSuccessForReqParamForRspData(cmdid, reqParam, rspData);
-    }
-    void responseFailForReqParamForError(uint32_t cmdid, const std::string& reqParam,
-                                         const std::shared_ptr<NSError>& error) override {
-        if (auto m = messenger_.lock()) m->responseFailForReqParamForError(cmdid, reqParam, error);
-    }
-
-private:
-    std::weak_ptr<Messenger> messenger_;
-};
-
 std::string entityNameOf(const Row& row) { return row && row->entity() ? row->entity()->name() : std::string(); }
 
 }  // namespace
@@ -141,8 +130,7 @@ void Messenger::sendRecord(uint32_t cmdid, const Record& record, uint32_t timeou
         MessengerLog::logFormat("%s: the request does not pack", what);
         return;
     }
-    net_->asyncCallForParamForCallbackForTimeout(cmdid, body, std::make_shared<CallSink>(weakSelf<Messenger>()),
-                                                 timeout);
+    asyncCall(cmdid, body, timeout);
 }
 template void Messenger::sendRecord(uint32_t, const CMpcsReqGetroominfo&, uint32_t, const char*);
 
@@ -150,7 +138,10 @@ template void Messenger::sendRecord(uint32_t, const CMpcsReqGetroominfo&, uint32
 
 void Messenger::workThreadFunction() {
     auto thread = NSThread::currentThread();
-    thread->threadDictionary().setObjectForKey(Value(false), kThreadShouldExitNow);
+    // The creator may have written the flag before starting the thread (and a teardown
+    // may already have set it); it is written here only when nobody has.
+    if (thread->threadDictionary().objectForKey(kThreadShouldExitNow).isNil())
+        thread->threadDictionary().setObjectForKey(Value(false), kThreadShouldExitNow);
     auto loop = NSRunLoop::currentRunLoop();
     while (!thread->threadDictionary().objectForKey(kThreadShouldExitNow).boolValue() && !thread->isCancelled())
         loop->runBeforeDate(NSRunLoop::kDistantFuture);
@@ -176,9 +167,8 @@ void Messenger::sendConfirmMessage_rawWithReceiverIdAndMessageStatus(int64_t mes
 int Messenger::receiveHolloMessagesInBackground(const Value& info) {
     StoreBracket bracket;
     CImNtfImmessage notify;
-    if (!unpackNotify(info, notify)) return 0;
-    const bool needPlaySound = info[kKeyNeedPlaySound].boolValue();
-    const bool needSave = info[kKeyNeedSave].boolValue();
+    bool needPlaySound = false, needSave = false;
+    if (!readReceiverInput(info, notify, needPlaySound, needSave)) return 0;
     int count = 0;
     if (isProductSiteId(notify.senderId)) {
         const bool repeated =
@@ -308,9 +298,8 @@ void Messenger::applyHolloFileDetails(const SMsgItem& item, const std::string& s
 int Messenger::receiveChirpyMessagesInBackground(const Value& info) {
     StoreBracket bracket;
     CImNtfImmessage notify;
-    if (!unpackNotify(info, notify)) return 0;
-    const bool needPlaySound = info[kKeyNeedPlaySound].boolValue();
-    const bool needSave = info[kKeyNeedSave].boolValue();
+    bool needPlaySound = false, needSave = false;
+    if (!readReceiverInput(info, notify, needPlaySound, needSave)) return 0;
     int count = 0;
     switch (notify.msgType) {
     case 4:
@@ -383,20 +372,11 @@ int Messenger::storeChirpyMessage(const CImNtfImmessage& notify, bool needPlaySo
     int count = 0;
     bool lastInserted = false;
     for (const SMsgItem& item : body.items) {
-        const int64_t messageId = count == 0 ? notify.msgId : 0;
         bool inserted = false;
         Row row;
-        if (item.type == 8) {
-            const auto parts = NSString::componentsSeparatedByString(item.content, ",");
-            if (parts.size() < 3) continue;
-            row = insertMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeMessageIdWithSenderIdLongitudeLatitudeNameWithTxResult(
-                "", session, 8, status, false, sendDate(notify), messageId, sender, Value(parts[0]).doubleValue(),
-                Value(parts[1]).doubleValue(), parts[2], false, &inserted);
-        } else {
-            row = insertMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeFileSizeDurationImagePreviewURLMimeTypeMessageIdWithSenderIdWithTxResult(
-                item.content, session, item.type, status, false, sendDate(notify), int32_t(item.fileSize),
-                int32_t(item.duration), item.previewUrl, "", messageId, sender, false, &inserted);
-        }
+        if (!insertReceivedItem(item, session, status, sendDate(notify), count == 0 ? notify.msgId : 0, sender, row,
+                                inserted))
+            continue;
         lastInserted = inserted;
         if (!row || !inserted) continue;
         ++count;
@@ -408,6 +388,23 @@ int Messenger::storeChirpyMessage(const CImNtfImmessage& notify, bool needPlaySo
         notify.msgId, sender, status == kMessageStatusDelivered ? kMessageStatusDelivered : kMessageStatusReadConfirmed);
     if (needPlaySound && lastInserted && count > 0) playMessageSoundAndVibrate();
     return count;
+}
+
+bool Messenger::insertReceivedItem(const SMsgItem& item, const Row& session, int status, Date time, int64_t messageId,
+                                   const std::string& senderId, Row& row, bool& inserted) {
+    inserted = false;
+    if (item.type == 8) {
+        const auto parts = NSString::componentsSeparatedByString(item.content, ",");
+        if (parts.size() < 3) return false;
+        row = insertMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeMessageIdWithSenderIdLongitudeLatitudeNameWithTxResult(
+            "", session, 8, status, false, time, messageId, senderId, Value(parts[0]).doubleValue(),
+            Value(parts[1]).doubleValue(), parts[2], false, &inserted);
+    } else {
+        row = insertMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeFileSizeDurationImagePreviewURLMimeTypeMessageIdWithSenderIdWithTxResult(
+            item.content, session, item.type, status, false, time, int32_t(item.fileSize), int32_t(item.duration),
+            item.previewUrl, "", messageId, senderId, false, &inserted);
+    }
+    return true;
 }
 
 // ----- all-in-one reception (no caller in the client)

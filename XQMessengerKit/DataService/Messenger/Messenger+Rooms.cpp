@@ -10,7 +10,6 @@
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
 #include "XQMessengerKit/DataService/WebService/GetUsersProfileDataRequest.h"
-#include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 
 namespace {
@@ -136,21 +135,10 @@ void Messenger::processGetMpcsRoomInfoResponse(const CMpcsRspGetroominfo& respon
             continue;
         }
         const SMsgItem& item = body.items[0];
-        const Date time{double(message.sendTime)};
-        const int64_t id = createMessageId();
         bool rowInserted = false;
         Row row;
-        if (item.type == 8) {
-            const auto parts = NSString::componentsSeparatedByString(item.content, ",");
-            if (parts.size() < 3) continue;
-            row = insertMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeMessageIdWithSenderIdLongitudeLatitudeNameWithTxResult(
-                "", room, 8, kMessageStatusDelivered, false, time, id, message.senderId, Value(parts[0]).doubleValue(),
-                Value(parts[1]).doubleValue(), parts[2], false, &rowInserted);
-        } else {
-            row = insertMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeFileSizeDurationImagePreviewURLMimeTypeMessageIdWithSenderIdWithTxResult(
-                item.content, room, item.type, kMessageStatusDelivered, false, time, int32_t(item.fileSize),
-                int32_t(item.duration), item.previewUrl, "", id, message.senderId, false, &rowInserted);
-        }
+        insertReceivedItem(item, room, kMessageStatusDelivered, Date{double(message.sendTime)}, createMessageId(),
+                           message.senderId, row, rowInserted);
         if (!row || !rowInserted) continue;
         ++stored;
         inserted = true;

@@ -558,6 +558,12 @@ private:
     // A file-details item (type 7) of a product-site chat: completes the waiting rows
     // and keeps the details for references still to come.
     void applyHolloFileDetails(const SMsgItem& item, const std::string& sessionId);
+    // Stores one received item of a mobile-site chat or room (status, not outgoing, no
+    // save): a location with its place row, anything else with its file values. False
+    // (nothing tried) for a location whose content has fewer than three comma-separated parts.
+    bool insertReceivedItem(const SMsgItem& item, const std::shared_ptr<NSManagedObject>& session, int status,
+                            Date time, int64_t messageId, const std::string& senderId,
+                            std::shared_ptr<NSManagedObject>& row, bool& inserted);
     // A receipt (type 2) for a message this user sent: its status moves.
     void applyReceipt(const CImNtfImmessage& notify, bool save);
     // A plugin notice (type 4): stored and confirmed; false when it does not unpack.
