@@ -292,6 +292,35 @@ TEST_F(ReceivingTest, TheAllInOneReceptionStoresOnTheCallingThread) {
     EXPECT_EQ(soundsPlayed(), 0u);
 }
 
+TEST_F(ReceivingTest, InsideACallersStoreBracketTheReceiversLeaveTheSavingToIt) {
+    // As an offline batch does: one bracket around several receptions without sound.
+    const std::string first = chatNotify(kSeller, 13001, {msgItem(0, "one")});
+    const std::string second = chatNotify(kFriend, 13002, {msgItem(0, "two")});
+    auto data = [](const std::string& body) {
+        return Value::dictionary({{kKeyMsgData, Value(Bytes(body.begin(), body.end()))},
+                                  {kKeyNeedPlaySound, Value(false)},
+                                  {kKeyNeedSave, Value(false)}});
+    };
+    int counts[2] = {-1, -1};
+    bool insideAfter = false;
+    messenger->workThread()->postAndWait([&] {
+        auto manager = XQManagedObjectContextManager::shareXQManagedObjectContextManager();
+        manager->beginDealCoreData();
+        counts[0] = messenger->receiveHolloMessagesInBackground(data(first));
+        counts[1] = messenger->receiveChirpyMessagesInBackground(data(second));
+        insideAfter = manager->isInsideBracket();
+        EXPECT_EQ(manager->endDealCoreData().error, nullptr);
+    });
+    main->runUntilIdle();
+    EXPECT_EQ(counts[0], 1);
+    EXPECT_EQ(counts[1], 1);
+    EXPECT_TRUE(insideAfter);
+    EXPECT_EQ(messages("QVMessage").size(), 1u);
+    EXPECT_EQ(messages("QDMessage").size(), 1u);
+    EXPECT_EQ(confirmations(), (std::vector<Confirmation>{{kSeller, 13001, 2}, {kFriend, 13002, 2}}));
+    EXPECT_EQ(soundsPlayed(), 0u);
+}
+
 // ----- the work thread
 
 TEST_F(ReceivingTest, TheWorkThreadEndsWhenToldTo) {
