@@ -81,8 +81,15 @@ void Messenger::resetUploadInterval() { retryState().uploadInterval = 0; }
 void Messenger::resetRetryStateForTesting() { retryState() = RetryState{}; }
 
 uint32_t Messenger::asyncCall(uint32_t cmdid, const std::string& body, uint32_t timeout) {
-    if (!callbackSink_) callbackSink_ = std::make_shared<CallbackSink>(weakSelf<Messenger>());
-    return net_->asyncCallForParamForCallbackForTimeout(cmdid, body, callbackSink_, timeout);
+    // The work thread sends too (confirmations, room-info requests): the sink is made once under a lock.
+    static std::mutex sinkMutex;
+    std::shared_ptr<AsyncCallbackBase> sink;
+    {
+        std::lock_guard lock(sinkMutex);
+        if (!callbackSink_) callbackSink_ = std::make_shared<CallbackSink>(weakSelf<Messenger>());
+        sink = callbackSink_;
+    }
+    return net_->asyncCallForParamForCallbackForTimeout(cmdid, body, sink, timeout);
 }
 
 // ----- notifies
