@@ -27,13 +27,3 @@ void Messenger::asyncGetMpcsRoomInfo(const std::string&) { pending("asyncGetMpcs
 void Messenger::processGetMpcsRoomInfoResponse(const CMpcsRspGetroominfo&) {
     pending("processGetMpcsRoomInfoResponse");
 }
-
-void Messenger::processPluginNotifyWithSave(const SNotifyPlugin&, bool) { pending("processPluginNotify"); }
-
-void Messenger::processNotifyContactOperationSendTimeAndSave(const SNotifyContactOperate&, uint32_t, bool) {
-    pending("processNotifyContactOperation");
-}
-
-void Messenger::downloadOfflineMessageWithSize(uint32_t, uint32_t) { pending("downloadOfflineMessage"); }
-
-void Messenger::sendDelofflinemsgReqWithLastTimeAndMsgCount(int64_t, uint32_t) { pending("sendDelofflinemsgReq"); }
