@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Device/LocalNotificationCenter.h"
 #include "Platform/QuartzCore/CAClock.h"
 #include "Platform/RunLoop/InteractionEvents.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
@@ -31,10 +32,10 @@ void UIApplication::resetForTesting() {
     windows_.clear();
     orientation_ = UIInterfaceOrientationPortrait;
     statusBarHidden_ = false;
-    badge_ = 0;
+    LocalNotificationCenter::reset();
     opened_.clear();
     schemes_ = {"http", "https", "mailto", "itms", "itms-apps"};
-    remoteTypes_ = UIRemoteNotificationTypeNone;
+    PushRegistration::reset();
     backgroundTasks_.clear();
     while (InteractionEvents::isIgnoring()) InteractionEvents::endIgnoring();
     if (auto r = UIResponder::currentFirstResponder()) r->resignFirstResponder();
@@ -164,7 +165,27 @@ void UIApplication::registerExternalURLScheme(const std::string& scheme) {
     if (!s.empty() && std::find(schemes_.begin(), schemes_.end(), s) == schemes_.end()) schemes_.push_back(s);
 }
 
-void UIApplication::registerForRemoteNotificationTypes(unsigned types) { remoteTypes_ = types & 7; }
+int64_t UIApplication::applicationIconBadgeNumber() const { return LocalNotificationCenter::applicationIconBadgeNumber(); }
+
+void UIApplication::setApplicationIconBadgeNumber(int64_t n) { LocalNotificationCenter::setApplicationIconBadgeNumber(n); }
+
+void UIApplication::scheduleLocalNotification(std::shared_ptr<UILocalNotification> notification) {
+    LocalNotificationCenter::scheduleLocalNotification(std::move(notification));
+}
+
+std::vector<std::shared_ptr<UILocalNotification>> UIApplication::scheduledLocalNotifications() const {
+    return LocalNotificationCenter::scheduledLocalNotifications();
+}
+
+void UIApplication::cancelAllLocalNotifications() { LocalNotificationCenter::cancelAllLocalNotifications(); }
+
+void UIApplication::registerForRemoteNotificationTypes(unsigned types) {
+    PushRegistration::registerForRemoteNotificationTypes(types & 7);
+}
+
+unsigned UIApplication::enabledRemoteNotificationTypes() const { return PushRegistration::enabledRemoteNotificationTypes(); }
+
+void UIApplication::unregisterForRemoteNotifications() { PushRegistration::unregisterForRemoteNotifications(); }
 
 UIBackgroundTaskIdentifier UIApplication::beginBackgroundTaskWithExpirationHandler(std::function<void()> handler) {
     auto id = nextTask_++;

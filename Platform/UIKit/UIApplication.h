@@ -5,6 +5,7 @@
 // and post the matching notifications.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "Platform/CoreGraphics/CGGeometry.h"
+#include "Platform/Device/PushRegistration.h"
+#include "Platform/Device/UILocalNotification.h"
 #include "Platform/RunLoop/BackgroundTasks.h"
 #include "Platform/Runtime/NSError.h"
 #include "Platform/UIKit/UIResponder.h"
@@ -33,12 +36,6 @@ inline bool UIInterfaceOrientationIsPortrait(UIInterfaceOrientation o) { return 
 
 enum UIApplicationState { UIApplicationStateActive = 0, UIApplicationStateInactive = 1, UIApplicationStateBackground = 2 };
 
-enum UIRemoteNotificationType : unsigned {
-    UIRemoteNotificationTypeNone = 0,
-    UIRemoteNotificationTypeBadge = 1 << 0,
-    UIRemoteNotificationTypeSound = 1 << 1,
-    UIRemoteNotificationTypeAlert = 1 << 2,
-};
 
 
 inline constexpr const char* UIApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
@@ -84,7 +81,8 @@ public:
     // The application keeps its delegate.
     const std::shared_ptr<UIApplicationDelegate>& delegate() const { return delegate_; }
     void setDelegate(std::shared_ptr<UIApplicationDelegate> d) { delegate_ = std::move(d); }
-    UIApplicationState applicationState() const { return state_; }
+    // Safe to read from any thread.
+    UIApplicationState applicationState() const { return state_.load(); }
 
     // ---- windows
     std::shared_ptr<UIWindow> keyWindow() const { return keyWindow_.lock(); }
@@ -116,8 +114,12 @@ public:
     bool rotateToInterfaceOrientation(UIInterfaceOrientation o, double duration = 0.4);
 
     // ---- badge, URLs, notifications, background tasks
-    int64_t applicationIconBadgeNumber() const { return badge_; }
-    void setApplicationIconBadgeNumber(int64_t n) { badge_ = n; }
+    // The badge and the local notifications are kept by LocalNotificationCenter.
+    int64_t applicationIconBadgeNumber() const;
+    void setApplicationIconBadgeNumber(int64_t n);
+    void scheduleLocalNotification(std::shared_ptr<UILocalNotification> notification);
+    std::vector<std::shared_ptr<UILocalNotification>> scheduledLocalNotifications() const;
+    void cancelAllLocalNotifications();
     // Hands the URL to the system (recorded; nothing leaves the process). False for a
     // URL whose scheme no application handles.
     bool openURL(const std::string& url);
@@ -125,9 +127,10 @@ public:
     const std::vector<std::string>& openedURLs() const { return opened_; }
     // Schemes handled by other applications; "http", "https", "mailto", "itms" and "itms-apps" by default.
     void registerExternalURLScheme(const std::string& scheme);
+    // Remote-notification registration is PushRegistration's (safe from any thread).
     void registerForRemoteNotificationTypes(unsigned types);
-    unsigned enabledRemoteNotificationTypes() const { return remoteTypes_; }
-    void unregisterForRemoteNotifications() { remoteTypes_ = UIRemoteNotificationTypeNone; }
+    unsigned enabledRemoteNotificationTypes() const;
+    void unregisterForRemoteNotifications();
     UIBackgroundTaskIdentifier beginBackgroundTaskWithExpirationHandler(std::function<void()> handler);
     void endBackgroundTask(UIBackgroundTaskIdentifier identifier);
     size_t backgroundTaskCount() const { return backgroundTasks_.size(); }
@@ -161,15 +164,13 @@ public:
 private:
 
     std::shared_ptr<UIApplicationDelegate> delegate_;
-    UIApplicationState state_ = UIApplicationStateInactive;
+    std::atomic<UIApplicationState> state_{UIApplicationStateInactive};
     std::weak_ptr<UIWindow> keyWindow_;
     std::vector<std::weak_ptr<UIWindow>> windows_;
     UIInterfaceOrientation orientation_ = UIInterfaceOrientationPortrait;
     bool statusBarHidden_ = false;
-    int64_t badge_ = 0;
     std::vector<std::string> opened_;
     std::vector<std::string> schemes_{"http", "https", "mailto", "itms", "itms-apps"};
-    unsigned remoteTypes_ = UIRemoteNotificationTypeNone;
     std::map<UIBackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
     UIBackgroundTaskIdentifier nextTask_ = 1;
 };

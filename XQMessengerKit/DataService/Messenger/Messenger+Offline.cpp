@@ -195,8 +195,9 @@ void Messenger::dealOfflineMessagesInBackground(const std::string& text) {
             Value info = Value::dictionary({{kKeyMsgData, Value(Bytes(packed.begin(), packed.end()))},
                                             {kKeyNeedPlaySound, Value(false)},
                                             {kKeyNeedSave, Value(true)}});
-            if (productSite) receiveHolloMessagesInBackground(info);
-            else receiveChirpyMessagesInBackground(info);
+            const int stored =
+                productSite ? receiveHolloMessagesInBackground(info) : receiveChirpyMessagesInBackground(info);
+            if (stored > 0) wantSound = true;
             break;
         }
         case 1: {

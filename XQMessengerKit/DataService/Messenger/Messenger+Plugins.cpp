@@ -234,6 +234,7 @@ void Messenger::processPluginNotifyWithSave(const SNotifyPlugin& notice, bool sa
     if (save) {
         env()->saveCoreData();
         playPluginMsgSoundAndVibrate();
+        scheduleLocalMessageNotificationWhenAppIsNotActive(row);
     }
 }
 

@@ -131,7 +131,7 @@ void Messenger::init() {
     setAutoLogin(true);
     isPreloadingOfflineMsg_ = false;
     // The work thread: a run loop of its own until it is told to end.
-    workThread_ = std::make_shared<NSThread>();
+    workThread_ = std::make_shared<NSThread>(&Messenger::workThreadFunction);
     workThread_->setName("Messenger work thread");
     workThread_->threadDictionary().setObjectForKey(Value(false), kThreadShouldExitNow);
     workThread_->start();

@@ -291,12 +291,32 @@ public:
     // Receiving (Messenger+Receiving.cpp)
     // =====================================================================
 
+    // The work thread's body: runs the thread's run loop until its dictionary holds
+    // YES under "ThreadShouldExitNow" (or the thread is cancelled). Work arrives as
+    // calls posted to the thread.
+    static void workThreadFunction();
+
     // Work thread: store one message notify of a product-site sender
     // (receiveHolloMessagesInBackground) or of any other sender (the mobile site).
     // The dictionary holds kKeyMsgData (the notify body as data), kKeyNeedPlaySound
-    // and kKeyNeedSave.
-    void receiveHolloMessagesInBackground(const Value& info);
-    void receiveChirpyMessagesInBackground(const Value& info);
+    // and kKeyNeedSave. Each answers the number of message rows inserted (the
+    // mobile-site receiver answers 1 for a plugin notice). Outside a store bracket a
+    // receiver opens one of its own, so its rows stay in one context until it ends.
+    int receiveHolloMessagesInBackground(const Value& info);
+    int receiveChirpyMessagesInBackground(const Value& info);
+    // An all-in-one reception on the calling thread; nothing in the client calls it.
+    void receiveMessageWithSaveIsOffline(const std::string& notifyBody, bool save, bool offline);
+
+    // While the application is not active and some notification type is enabled:
+    // schedules a local notification announcing the message row (QVMessage,
+    // QDMessage or PluginMessages). Nothing for nil. Any thread.
+    void scheduleLocalMessageNotificationWhenAppIsNotActive(const std::shared_ptr<NSManagedObject>& message);
+    // The alert text of a message row; nullopt for rows of other entities.
+    static std::optional<std::string> getNotifyBodyWithMessage(const std::shared_ptr<NSManagedObject>& message);
+    // The notification's user info ("source", "session_id" / "plugin_id"); nil for other rows.
+    static Value getNotifyUserInfoWithMessage(const std::shared_ptr<NSManagedObject>& message);
+    static constexpr const char* kPluginMessageSoundFile = "sendplugin.caf";
+    static constexpr size_t kNotifyBodyMaxLength = 120;  // UTF-16 units of a text shown in full
 
     // =====================================================================
     // Rooms (Messenger+Rooms.cpp)
@@ -307,9 +327,21 @@ public:
     void receiveMpcsMessage(const CMpcsNtfMessage& notice);
     void receiveNtfRoomUserChg(const CMpcsNtfUsersts& notice);
     // Sends the room-info request with the stamps the room's session holds (0 without one).
+    // Any thread.
     void asyncGetMpcsRoomInfo(const std::string& roomId);
-    // Stores a room-info answer whose return code was 0.
+    void asyncGetMpcsRoomInfoWithMemFlagWithMsgFlag(const std::string& roomId, int64_t memberStamp,
+                                                    int64_t messageStamp);
+    // Stores a room-info answer whose return code was 0: members, messages, stamps.
     void processGetMpcsRoomInfoResponse(const CMpcsRspGetroominfo& response);
+    // A new room session (not saved unless asked) with the members of the map (user id
+    // -> name); the ids of the Person rows it had to make are put in addedIds.
+    std::shared_ptr<NSManagedObject> createMpcsSessionWithNameWithTypeWithMemberInfoWithMemFlagWithTxWithAddedCnt(
+        const std::string& roomId, const std::string& name, int type, const Dictionary& memberInfo,
+        int64_t memberStamp, bool save, std::vector<std::string>& addedIds);
+    // Adds the map's users to the room's members, stores the stamp and saves.
+    void updateMpcsSessionMemberWithNewMemberInfoWithMemFlag(const std::shared_ptr<NSManagedObject>& session,
+                                                             const Dictionary& memberInfo, int64_t memberStamp);
+    static constexpr const char* kMultiChatMemberChanged = "kMultiChatMemberChanged";
 
     // =====================================================================
     // Plugins and contact notices (Messenger+Plugins.cpp)
@@ -317,7 +349,6 @@ public:
 
     // The friend-request box (a system session, type 2, "添加好友请求").
     static constexpr const char* kFriendRequestSessionId = "SystemSessionId100000000000000000";
-    static constexpr const char* kPluginMessageSoundFile = "sendplugin.caf";
     // Posted with the Person who accepted the user's friend request.
     static constexpr const char* kNotificationAcceptAddRequest = "kNotificationAcceptAddRequest";
     // Posted with a copy of the result dictionary of a successful add-friend answer.
@@ -444,8 +475,24 @@ private:
     std::shared_ptr<NSTimer> uploadTimer_;
 
     // ----- Receiving (Messenger+Receiving.cpp)
+    // The product-site receiver's work once the notify is known to be new.
+    int storeHolloMessage(const CImNtfImmessage& notify, bool needPlaySound, bool needSave);
+    // The mobile-site receiver's chat messages (type 0).
+    int storeChirpyMessage(const CImNtfImmessage& notify, bool needPlaySound, bool needSave);
+    // A file-details item (type 7) of a product-site chat: completes the waiting rows
+    // and keeps the details for references still to come.
+    void applyHolloFileDetails(const SMsgItem& item, const std::string& sessionId);
+    // A receipt (type 2) for a message this user sent: its status moves.
+    void applyReceipt(const CImNtfImmessage& notify, bool save);
+    // A plugin notice (type 4): stored and confirmed; false when it does not unpack.
+    bool storePluginNotice(const CImNtfImmessage& notify, bool save);
+    // Packs the record and sends it as an asynchronous call with this client as callback.
+    template <class Record>
+    void sendRecord(uint32_t cmdid, const Record& record, uint32_t timeout, const char* what);
 
     // ----- Rooms (Messenger+Rooms.cpp)
+    // The room's session: the current session when it is the room (main thread), else the stored one.
+    std::shared_ptr<NSManagedObject> roomSession(const std::string& roomId);
 
     // ----- Plugins and contact notices (Messenger+Plugins.cpp)
     // What the web-service parsers and the contact logic use of the client (contact and

@@ -12,6 +12,7 @@
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizLogic.h"
 #include "XQMessengerKit/DataService/Utility/Base64.h"
 #include "XQMessengerKit/inet/inetcore/MessageRecords.h"
+#include "XQMessengerKit/inet/inetcore/RoomRecords.h"
 
 namespace messenger_test {
 namespace {
@@ -190,6 +191,7 @@ protected:
         logInOnServer(kMe);
         ASSERT_NE(context(), nullptr);
         server->setHandler(IM_REQ_GETQVGROUP, [](const TestIMPacket&) { return std::optional<std::string>(); });
+        server->setHandler(MPCS_REQ_GETROOMINFO, [](const TestIMPacket&) { return std::optional<std::string>(); });
         env()->updateUserInfo();
         env()->getUserInfo()->setValueForKey(Value(true), "messageSound");
         ASSERT_EQ(env()->saveCoreData(), nullptr);
@@ -220,12 +222,19 @@ TEST_F(MessengerOfflineBatchTest, ABatchStoresNoticesAsksForEachRoomOnceAndDelet
     auto tips = rows("QDMessage", KeyPath("session.sessionId") == Value(Messenger::kFriendRequestSessionId));
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0]->valueForKey("time").dateValue().timeIntervalSince1970, 1400000000.0);
-    EXPECT_EQ(logCount("asyncGetMpcsRoomInfo"), 2u);
+    ASSERT_TRUE(server->waitForPackets(2, MPCS_REQ_GETROOMINFO));
     EXPECT_EQ(AudioServicesPlayedSystemSounds().size(), 1u);  // once for the batch
     auto sent = deleteRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].lastTime, 1400000000u);
     EXPECT_EQ(sent[0].msgCount, 7u);
+    std::vector<std::string> rooms;
+    for (const auto& p : server->packetsOf(MPCS_REQ_GETROOMINFO)) {
+        CMpcsReqGetroominfo r;
+        EXPECT_EQ(r.unpackBody(p.body), 0);
+        rooms.push_back(r.roomId);
+    }
+    EXPECT_EQ(rooms, (std::vector<std::string>{"room-1", "room-2"}));
 }
 
 TEST_F(MessengerOfflineBatchTest, AnUnsuccessfulOrUnreadableBatchIsDroppedAndClearsThePreloadFlag) {
