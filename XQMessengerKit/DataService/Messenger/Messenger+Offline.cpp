@@ -3,6 +3,7 @@
 // receivers, and the server is then asked to delete what was stored. Also the
 // profile jobs of the work thread.
 #include <algorithm>
+#include <cctype>
 
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Network/HTTPRequest.h"
@@ -240,40 +241,39 @@ void Messenger::dealOfflineMessagesInBackground(const std::string& text) {
 
 // ----- profile jobs (work thread)
 
-void Messenger::updateLocalPersonsInfosInBackground(const Value& answer) {
+namespace {
+
+// One profile list: each user of "data"/"users" written into its row (looked up by the
+// id under idKey, made when missing), then a save. A user without a text id stops the
+// list with the job's log line; what was changed so far stays unsaved.
+template <class Lookup, class Add, class Fill>
+void updateProfiles(const Value& answer, const char* idKey, const char* job, Lookup lookup, Add add, Fill fill) {
     try {
         const Value users = answer["data"]["users"];
         for (size_t i = 0; i < users.count(); ++i) {
             const Value user = users[i];
-            if (!user.isDictionary() || !user["user_id"].isString())
-                throw std::runtime_error("user entry without a text \"user_id\"");
+            if (!user.isDictionary() || !user[idKey].isString())
+                throw std::runtime_error(std::string("user entry without a text \"") + idKey + "\"");
             Value profile = user.deepCopy();
-            const std::string userId = profile["user_id"].stringValue();
-            auto person = BuddyBizHelper::getPersonById(userId);
-            if (!person) person = BuddyBizHelper::addPersonWithTypeWithNameWithTx(userId, false, "", false);
-            ProfileRows::fillPersonRow(person, profile, userId);
+            const std::string id = profile[idKey].stringValue();
+            auto row = lookup(id);
+            if (!row) row = add(id, false, "", false);
+            fill(row, profile, id);
         }
         env()->saveCoreData();
     } catch (const std::exception& e) {
-        MessengerLog::log(std::string("updateLocalPersonsInfosInBackground processed exception:") + e.what());
+        MessengerLog::log(std::string(job) + " processed exception:" + e.what());
     }
 }
 
+}  // namespace
+
+void Messenger::updateLocalPersonsInfosInBackground(const Value& answer) {
+    updateProfiles(answer, "user_id", "updateLocalPersonsInfosInBackground", &BuddyBizHelper::getPersonById,
+                   &BuddyBizHelper::addPersonWithTypeWithNameWithTx, &ProfileRows::fillPersonRow);
+}
+
 void Messenger::updateLocalQVPersonsInfosInBackground(const Value& answer) {
-    try {
-        const Value users = answer["data"]["users"];
-        for (size_t i = 0; i < users.count(); ++i) {
-            const Value user = users[i];
-            if (!user.isDictionary() || !user["qd_id"].isString())
-                throw std::runtime_error("user entry without a text \"qd_id\"");
-            Value profile = user.deepCopy();
-            const std::string qdId = profile["qd_id"].stringValue();
-            auto person = BuddyBizHelper::getHolloPersonById(qdId);
-            if (!person) person = BuddyBizHelper::addHolloPersonWithTypeWithNameWithTx(qdId, false, "", false);
-            ProfileRows::fillQVPersonRow(person, profile, qdId);
-        }
-        env()->saveCoreData();
-    } catch (const std::exception& e) {
-        MessengerLog::log(std::string("updateLocalQVPersonsInfosInBackground processed exception:") + e.what());
-    }
+    updateProfiles(answer, "qd_id", "updateLocalQVPersonsInfosInBackground", &BuddyBizHelper::getHolloPersonById,
+                   &BuddyBizHelper::addHolloPersonWithTypeWithNameWithTx, &ProfileRows::fillQVPersonRow);
 }

@@ -62,7 +62,8 @@ private:
     std::weak_ptr<Messenger> messenger_;
 };
 
-// Hands call answers to the client without the core keeping the client alive.
+// Hands a call's answer to the client without the core keeping the client alive
+// (a call still registered when the core shuts down would otherwise hold it for good).
 class MessengerCallSink final : public AsyncCallbackBase {
 public:
     explicit MessengerCallSink(std::weak_ptr<Messenger> messenger) : messenger_(std::move(messenger)) {}

@@ -109,24 +109,6 @@ std::string typeText(const Row& message) {
     return content;
 }
 
-// Hands a call's answer to the client without the core keeping the client alive
-// (a call still registered when the core shuts down would otherwise hold it for good).
-class CallSink final : public AsyncCallbackBase {
-public:
-    explicit CallSink(std::weak_ptr<Messenger> messenger) : messenger_(std::move(messenger)) {}
-    void responseSuccessForReqParamForRspData(uint32_t cmdid, const std::string& reqParam,
-                                              const std::string& rspData) override {
-        if (auto m = messenger_.lock()) m->responseSuccessForReqParamForRspData(cmdid, reqParam, rspData);
-    }
-    void responseFailForReqParamForError(uint32_t cmdid, const std::string& reqParam,
-                                         const std::shared_ptr<NSError>& error) override {
-        if (auto m = messenger_.lock()) m->responseFailForReqParamForError(cmdid, reqParam, error);
-    }
-
-private:
-    std::weak_ptr<Messenger> messenger_;
-};
-
 std::string entityNameOf(const Row& row) { return row && row->entity() ? row->entity()->name() : std::string(); }
 
 }  // namespace
@@ -141,8 +123,7 @@ void Messenger::sendRecord(uint32_t cmdid, const Record& record, uint32_t timeou
         MessengerLog::logFormat("%s: the request does not pack", what);
         return;
     }
-    net_->asyncCallForParamForCallbackForTimeout(cmdid, body, std::make_shared<CallSink>(weakSelf<Messenger>()),
-                                                 timeout);
+    net_->asyncCallForParamForCallbackForTimeout(cmdid, body, callSink(), timeout);
 }
 template void Messenger::sendRecord(uint32_t, const CMpcsReqGetroominfo&, uint32_t, const char*);
 

@@ -498,8 +498,9 @@ private:
     // What the web-service parsers and the contact logic use of the client (contact and
     // plugin store helpers, profile hand-overs, the core, the group request); installed at creation.
     void installWebServiceCollaborators();
-    // The callback of this client's calls: answers go to the dispatch of this client
-    // while it lives; a call that is never answered does not keep it alive.
+    // The callback of this client's calls (every block uses it): answers go to the
+    // dispatch of this client while it lives; a call that is never answered does not
+    // keep it alive.
     std::shared_ptr<AsyncCallbackBase> callSink();
     // YES when the key is new (then remembered, newest first); NO for a repeat.
     bool rememberPluginNotice(const Value& key);

@@ -2,6 +2,7 @@
 // and local notifications meet them: a client logged in on the loopback messaging
 // server, the batch run on the work thread.
 #include "MessengerReceivingSupport.h"
+#include "MessengerOfflineSupport.h"
 #include "Platform/Runtime/JSON.h"
 #include "XQMessengerKit/DataService/Utility/Base64.h"
 #include "XQMessengerKit/inet/inetcore/RoomRecords.h"
@@ -36,19 +37,7 @@ protected:
         ASSERT_TRUE(messenger->workThread()->postAndWait([&] { messenger->dealOfflineMessagesInBackground(text); }));
         main->runUntilIdle();
     }
-    // The delete requests that reached the server before a marker call did.
-    std::vector<CImReqDelofflinemsg> deleteRequests() {
-        const size_t markers = server->packetsOf(IM_REQ_GETQVGROUP).size();
-        messenger->asyncGetHolloGroupInfo(1);
-        EXPECT_TRUE(server->waitForPackets(markers + 1, IM_REQ_GETQVGROUP));
-        std::vector<CImReqDelofflinemsg> found;
-        for (const auto& p : server->packetsOf(IM_REQ_DELOFFLINEMSG)) {
-            CImReqDelofflinemsg r;
-            EXPECT_EQ(r.unpackBody(p.body), 0);
-            found.push_back(r);
-        }
-        return found;
-    }
+    std::vector<CImReqDelofflinemsg> deleteRequests() { return deleteRequestsBeforeMarker(*server, *messenger); }
     static SNotifyPlugin pluginNotice(uint32_t pluginId, const std::string& item) {
         SNotifyPlugin n;
         n.pluginId = pluginId;

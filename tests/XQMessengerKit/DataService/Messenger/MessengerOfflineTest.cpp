@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "MessengerTestSupport.h"
+#include "MessengerOfflineSupport.h"
 #include "Platform/Runtime/JSON.h"
 #include "XQMessengerKit/DataService/MessageStore/XQManagedObjectContextManager.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
@@ -65,19 +66,7 @@ protected:
         ASSERT_TRUE(messenger->workThread()->postAndWait([&] { messenger->dealOfflineMessagesInBackground(text); }));
         main->runUntilIdle();
     }
-    // The delete requests that reached the server before a marker call did.
-    std::vector<CImReqDelofflinemsg> deleteRequests() {
-        const size_t markers = server->packetsOf(IM_REQ_GETQVGROUP).size();
-        messenger->asyncGetHolloGroupInfo(1);
-        EXPECT_TRUE(server->waitForPackets(markers + 1, IM_REQ_GETQVGROUP));
-        std::vector<CImReqDelofflinemsg> found;
-        for (const auto& p : server->packetsOf(IM_REQ_DELOFFLINEMSG)) {
-            CImReqDelofflinemsg r;
-            EXPECT_EQ(r.unpackBody(p.body), 0);
-            found.push_back(r);
-        }
-        return found;
-    }
+    std::vector<CImReqDelofflinemsg> deleteRequests() { return deleteRequestsBeforeMarker(*server, *messenger); }
     static std::string entry(int type, const std::string& loginId, int64_t gmtSend, const std::string& data,
                              const std::optional<std::string>& nickname = std::string("nick")) {
         Dictionary e{{"loginId", Value(base64(loginId))},
@@ -156,13 +145,14 @@ TEST_F(MessengerOfflineTest, AStoredAddressFormatIsUsedOnlyWithItsThreePlacehold
 
 TEST_F(MessengerOfflineTest, OnePreloadAtATimeAndAFailureAllowsTheNext) {
     web.route(kOfflinePath, [](const TestHTTPRequest&) { return TestHTTPResponse::closeConnection(); });
-    messenger->preloadOfflineMsgWithUserIdAndToken(kMe, "tok");
-    messenger->preloadOfflineMsgWithUserIdAndToken(kMe, "tok");
+    messenger->preloadOfflineMsgWithUserIdAndToken(kMe, "s3cr3t-preload");
+    messenger->preloadOfflineMsgWithUserIdAndToken(kMe, "s3cr3t-preload");
     EXPECT_TRUE(messenger->isPreloadingOfflineMsg());
     ASSERT_TRUE(runUntil([&] { return !messenger->isPreloadingOfflineMsg(); }));
     ASSERT_EQ(downloads().size(), 1u);
     EXPECT_EQ(downloads()[0].queryItem("count"), "2147483647");
     EXPECT_EQ(logCount("Download offline message fail with error:"), 1u);
+    EXPECT_EQ(logCount("s3cr3t-preload"), 0u);
 
     messenger->preloadOfflineMsgWithUserIdAndToken(kMe, "tok");
     ASSERT_TRUE(runUntil([&] { return !messenger->isPreloadingOfflineMsg(); }));
