@@ -58,16 +58,6 @@ private:
     std::weak_ptr<Messenger> messenger_;
 };
 
-// The first 8 characters are the product site's prefix, ignoring case.
-bool isProductSiteId(const std::string& userId) {
-    const std::string_view prefix = Messenger::kProductSitePrefix;
-    if (userId.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(userId[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
 std::string offlineReceiptKey() {
     return NSString::stringWithFormat("%@_%@", Messenger::kOfflineMsgReceiptKey, env()->getUserId());
 }
@@ -121,7 +111,7 @@ void Messenger::doIMNotifyCmdIMMessage(const std::string& body) {
     Value info = Value::dictionary({{kKeyMsgData, Value(Bytes(body.begin(), body.end()))},
                                     {kKeyNeedPlaySound, Value(true)},
                                     {kKeyNeedSave, Value(true)}});
-    const bool productSite = isProductSiteId(notice.senderId);
+    const bool productSite = Messenger::isProductSiteId(notice.senderId);
     if (!workThread_) return;
     workThread_->post([weak = weakSelf<Messenger>(), info, productSite] {
         auto self = weak.lock();
@@ -232,7 +222,7 @@ void Messenger::doResponseImReqSendImMessage(bool ok, const std::string& reqPara
     }
     CImReqSendimmessage request;
     if (request.unpackBody(reqParam) != 0) return;
-    if (isProductSiteId(request.receiverId)) {
+    if (Messenger::isProductSiteId(request.receiverId)) {
         confirmSentMessage(request.msgId, getHolloMessageByIdAndReceiverId(request.msgId, request.receiverId), true);
     } else {
         confirmSentMessage(request.msgId, getMessageByIdAndSenderId(request.msgId, env()->getUserId()), false);
@@ -282,6 +272,8 @@ void Messenger::doResponseImReqDeleteOfflineMessage(bool ok, const std::string& 
     } else {
         failures = 0;
         MessengerLog::log("delete offline messages: given up");
+        // The batch stays on the server; a later preload may fetch it again.
+        setIsPreloadingOfflineMsg(false);
     }
 }
 

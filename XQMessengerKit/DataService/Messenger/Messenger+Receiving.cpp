@@ -78,12 +78,6 @@ bool readReceiverInput(const Value& info, CImNtfImmessage& notify, bool& needPla
     return true;
 }
 
-bool isProductSiteId(const std::string& userId) {
-    if (NSString::length(userId) < ContactDisplayNames::kSitePrefixLength) return false;
-    return NSString::caseInsensitiveCompare(NSString::substringToIndex(userId, ContactDisplayNames::kSitePrefixLength),
-                                            Messenger::kProductSitePrefix) == NSOrderedSame;
-}
-
 bool isGifAddress(const std::string& file) {
     return NSString::rangeOfString(file, "suffix=gif", NSCaseInsensitiveSearch).location != NSNotFound ||
            NSString::rangeOfString(file, ".gif", NSCaseInsensitiveSearch).location != NSNotFound;
@@ -170,7 +164,7 @@ int Messenger::receiveHolloMessagesInBackground(const Value& info) {
     bool needPlaySound = false, needSave = false;
     if (!readReceiverInput(info, notify, needPlaySound, needSave)) return 0;
     int count = 0;
-    if (isProductSiteId(notify.senderId)) {
+    if (Messenger::isProductSiteId(notify.senderId)) {
         const bool repeated =
             notify.msgId != 0 && getHolloMessageByIdAndSenderId(notify.msgId, notify.senderId) != nullptr;
         if (!repeated) count = storeHolloMessage(notify, needPlaySound, needSave);
@@ -336,7 +330,7 @@ void Messenger::applyReceipt(const CImNtfImmessage& notify, bool save) {
         return;
     }
     const int status = (receipt.status == 1 || receipt.status == 2) ? int(receipt.status) : kMessageStatusRead;
-    if (isProductSiteId(notify.senderId)) {
+    if (Messenger::isProductSiteId(notify.senderId)) {
         updateHolloMessageStatusToDBMessageStatusWithSave(
             getHolloMessageByIdAndReceiverId(notify.msgId, notify.senderId), status, save);
     } else {
@@ -430,7 +424,7 @@ void Messenger::receiveMessageWithSaveIsOffline(const std::string& notifyBody, b
     const Value info = Value::dictionary({{kKeyMsgData, Value(Bytes(notifyBody.begin(), notifyBody.end()))},
                                           {kKeyNeedPlaySound, Value(false)},
                                           {kKeyNeedSave, Value(save)}});
-    if (isProductSiteId(notify.senderId))
+    if (Messenger::isProductSiteId(notify.senderId))
         receiveHolloMessagesInBackground(info);
     else
         receiveChirpyMessagesInBackground(info);

@@ -4,7 +4,9 @@
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "Platform/Device/PushRegistration.h"
 #include "Platform/Foundation/NSString.h"
@@ -23,6 +25,15 @@
 #include "XQMessengerKit/inet/IosNet.h"
 
 QD_IMPLEMENT_CLASS(Messenger)
+
+bool Messenger::isProductSiteId(const std::string& userId) {
+    const std::string_view prefix = kProductSitePrefix;
+    if (userId.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(userId[i])) != prefix[i]) return false;
+    }
+    return true;
+}
 
 namespace {
 

@@ -40,6 +40,8 @@
 #include "XQMessengerKit/inet/inetcore/MessageRecords.h"
 #include "XQMessengerKit/inet/inetcore/RoomRecords.h"
 
+class BuddyUIDelegate;
+class HTTPRequest;
 class IosNet;
 class NSManagedObjectContext;
 class NSManagedObjectModel;
@@ -78,6 +80,8 @@ class Messenger : public NSObject, public ClientAsyncNotifyServiceBase, public A
 public:
     // ----- Site prefixes, fixed sessions and values of the store.
     static constexpr const char* kProductSitePrefix = "vovudura";
+    // Whether the first 8 characters of the id are the product site's prefix, ignoring case.
+    static bool isProductSiteId(const std::string& userId);
     static constexpr const char* kMobileSitePrefix = "cnhkelpo";
     // The product-site summary session (type 2) and the friend-request session (type 2).
     static constexpr const char* kHolloSystemSessionId = "SystemSessionId100000000000000001";
@@ -444,22 +448,77 @@ public:
     // Plugins and contact notices (Messenger+Plugins.cpp)
     // =====================================================================
 
+    // The friend-request box (a system session, type 2, "添加好友请求").
+    static constexpr const char* kFriendRequestSessionId = "SystemSessionId100000000000000000";
+    // Posted with the Person who accepted the user's friend request.
+    static constexpr const char* kNotificationAcceptAddRequest = "kNotificationAcceptAddRequest";
+    // Posted with a copy of the result dictionary of a successful add-friend answer.
+    static constexpr const char* kNotificationReplyToAddFriends = "kNotificationReplyToAddFriends";
+    // Recent plugin notices remembered to drop repeats.
+    static constexpr size_t kPluginNoticeCacheLength = 20;
+    // Contact notices' tips; "%@" is the sender's name.
+    static constexpr const char* kTipAcceptedRequest = "%@ 同意了你加好友的请求，现在可以沟通了";
+    static constexpr const char* kTipAddedYou = "%@ 把你加为了好友，现在可以沟通了";
+    static constexpr const char* kTipBecameFriends = "%@ 和你成为了好友，现在可以沟通了";
+
     // Fetches the user's settings; queued after a login that has none synced.
     void syncUserSettingInfo();
     // Stores a plugin notice (with the save flag: saved, with sound and local notification).
+    // Main thread (operation tips) or work thread (offline batches, without saving).
     void processPluginNotifyWithSave(const SNotifyPlugin& notice, bool save);
     // Handles a contact-operation notice sent at sendTime (seconds since 1970).
     void processNotifyContactOperationSendTimeAndSave(const SNotifyContactOperate& notice, uint32_t sendTime,
                                                       bool save);
+    // The plugin sound ("sendplugin.caf", loaded once) and vibration, as the user's settings say.
+    void playPluginMsgSoundAndVibrate();
+    // The result of a contact operation started with buddyUI() as its UI: a successful
+    // add (operation 2) posts kNotificationReplyToAddFriends with a copy of the info.
+    void onBudyyOpResultWithInfoWithError(int32_t operationType, const Dictionary& info,
+                                          const std::shared_ptr<NSError>& error);
+    // A BuddyUIDelegate that forwards to this client without keeping it alive.
+    std::shared_ptr<BuddyUIDelegate> buddyUI();
+    // Asks for the product-site contact groups (30 s); the answer goes to the dispatch.
+    void asyncGetHolloGroupInfo(uint32_t groupStamp);
+    // Hands a profile answer ({"data": {"users": [...]}}) to the work thread; nothing
+    // when it lists no user.
+    void updateLocalPersonsInfosWithData(const Value& answer);
+    void updateLocalQVPersonsInfosWithData(const Value& answer);
+    // The notice cache: keys [notice time (Date), plugin id, item id], newest first (a copy).
+    Value cacheLastPluginMsgs() const;
+    void setCacheLastPluginMsgs(Value cache);
+    std::shared_ptr<SoundEffect> pluginMsgSoundEffect() const { return pluginMsgSoundEffect_; }
+    void setPluginMsgSoundEffect(std::shared_ptr<SoundEffect> sound) { pluginMsgSoundEffect_ = std::move(sound); }
 
     // =====================================================================
     // Offline messages (Messenger+Offline.cpp)
     // =====================================================================
 
+    // A stored address format replacing the configured one: three placeholders
+    // "%@" (uid), "%@" (token), "%d" (count), in this order and no others.
+    static constexpr const char* kUserDefaultKeyMessengerOfflineMessageAddress =
+        "kUserDefaultKeyMessengerOfflineMessageAddress";
+    // Configured base of the offline-message service (scheme and host) and the path.
+    static constexpr const char* kOfflineMessageHostKeyPath = "hosts.messagingOfflineMessageBaseURL";
+    static constexpr const char* kOfflineMessagePathFormat = "/mobileimweb/offmsg/get?uid=%@&token=%@&count=%d";
+    static constexpr int64_t kPreloadOfflineMessageTag = 20140;
+    static constexpr int32_t kPreloadOfflineMessageCount = 2147483647;
+    static constexpr double kOfflineMessageTimeout = 30.0;
+
     // Fetches count offline messages over HTTP (nothing for 0); size is not used.
     void downloadOfflineMessageWithSize(uint32_t count, uint32_t size);
+    // Fetches everything waiting for the user; at most one preload at a time.
+    void preloadOfflineMsgWithUserIdAndToken(const std::string& userId, const std::string& token);
+    // The download's answer (handed to the work thread) and its failure.
+    void requestDone(const std::shared_ptr<HTTPRequest>& request);
+    void requestWentWrong(const std::shared_ptr<HTTPRequest>& request);
     // Asks the server to delete the offline messages up to lastTime (milliseconds).
     void sendDelofflinemsgReqWithLastTimeAndMsgCount(int64_t lastTime, uint32_t count);
+    // Work thread: stores an offline batch (the service's answer text) and, when every
+    // save succeeded, asks the server to delete it.
+    void dealOfflineMessagesInBackground(const std::string& text);
+    // Work thread: writes a profile answer's users into Person / QVPerson rows.
+    void updateLocalPersonsInfosInBackground(const Value& answer);
+    void updateLocalQVPersonsInfosInBackground(const Value& answer);
 
 private:
     // Private methods and members, in the same blocks as above.
@@ -580,12 +639,22 @@ private:
     std::shared_ptr<NSManagedObject> roomSession(const std::string& roomId);
 
     // ----- Plugins and contact notices (Messenger+Plugins.cpp)
-    // What the web-service parsers use of the client (contact and plugin store
-    // helpers, profile hand-overs); installed at creation.
+    // What the web-service parsers and the contact logic use of the client (contact and
+    // plugin store helpers, profile hand-overs, the core, the group request); installed at creation.
     void installWebServiceCollaborators();
-    // Plugin messages waiting to be shown and the plugin message sound; teardown clears both.
+    // YES when the key is new (then remembered, newest first); NO for a repeat.
+    bool rememberPluginNotice(const Value& key);
+    // Adds the tip to the person's single chat (made when missing), as contact notices do.
+    void insertContactTip(const std::string& userId, const std::string& name, const char* format);
+    // Plugin notice keys (made from the store on the first notice) and the plugin
+    // message sound; teardown clears both. The cache is used from both threads.
+    mutable std::mutex pluginCacheMutex_;
     Value cacheLastPluginMsgs_;
     std::shared_ptr<SoundEffect> pluginMsgSoundEffect_;
 
     // ----- Offline messages (Messenger+Offline.cpp)
+    // Builds and starts one download of count messages.
+    void startOfflineDownload(const std::string& userId, const std::string& token, int32_t count, bool preload);
+    // Main thread, later: the preload flag goes down (a dropped or kept batch, a failure).
+    void clearPreloadFlagOnMainThread();
 };

@@ -145,7 +145,7 @@ TEST_F(MessengerDispatchTest, ADeleteOfflineSuccessRemovesTheReceiptAndClearsThe
     EXPECT_EQ(defaults()->stringForKey("otherKey"), std::optional<std::string>("kept"));
 }
 
-TEST_F(MessengerDispatchTest, AFailedDeleteOfflineIsRepeatedOnceWithALongerTimeOutThenGivenUp) {
+TEST_F(MessengerDispatchTest, AFailedDeleteOfflineIsRepeatedOnceWithALongerTimeOutThenGivenUpClearingThePreload) {
     server->setHandler(IM_REQ_DELOFFLINEMSG, [](const TestIMPacket&) { return std::optional<std::string>(); });
     messenger->setIsPreloadingOfflineMsg(true);
     CImReqDelofflinemsg request;
@@ -155,6 +155,7 @@ TEST_F(MessengerDispatchTest, AFailedDeleteOfflineIsRepeatedOnceWithALongerTimeO
 
     ASSERT_TRUE(advanceUntil([&] { return server->packetsOf(IM_REQ_DELOFFLINEMSG).size() == 2; }, 0.5, 10));
     EXPECT_EQ(Messenger::delOfflineMsgFailCount(), 1);
+    EXPECT_TRUE(messenger->isPreloadingOfflineMsg());
     auto packets = server->packetsOf(IM_REQ_DELOFFLINEMSG);
     EXPECT_EQ(packets[1].body, packets[0].body);
     const double repeatedAt = packets[1].clockTime;
@@ -165,7 +166,8 @@ TEST_F(MessengerDispatchTest, AFailedDeleteOfflineIsRepeatedOnceWithALongerTimeO
     EXPECT_GE(clock->now() - repeatedAt, 15.0);
     advanceUntil([] { return false; }, 1, 30);
     EXPECT_EQ(server->packetsOf(IM_REQ_DELOFFLINEMSG).size(), 2u);
-    EXPECT_TRUE(messenger->isPreloadingOfflineMsg());
+    // Given up: the batch stays on the server and a later preload may start.
+    EXPECT_FALSE(messenger->isPreloadingOfflineMsg());
 }
 
 class MessengerLoggedOutDispatchTest : public MessengerDispatchTest {

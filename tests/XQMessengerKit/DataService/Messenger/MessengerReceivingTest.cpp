@@ -80,6 +80,31 @@ TEST_F(ReceivingTest, AMessageForTheChatOnScreenIsReadAndConfirmedWithFour) {
     EXPECT_EQ(confirmations(), (std::vector<Confirmation>{{kSeller, 3001, 2}, {kSeller, 3002, 4}}));
 }
 
+TEST_F(ReceivingTest, StatusChangesAndTheChatOnScreenSendTheirConfirmations) {
+    ASSERT_EQ(receiveHollo(chatNotify(kSeller, 4001, {msgItem(0, "one")})), 1);
+    ASSERT_EQ(receiveHollo(chatNotify(kSeller, 4002, {msgItem(0, "two")})), 1);
+    auto stored = messages("QVMessage");
+    ASSERT_EQ(stored.size(), 2u);
+
+    // Read (3) is stored and confirmed with 4; delivered (2) is confirmed with 2.
+    messenger->updateHolloMessageStatusMessageStatus(stored[0], 3);
+    EXPECT_EQ(number(stored[0], "status"), 3);
+    messenger->updateHolloMessageStatusMessageStatus(stored[0], 2);
+    // Showing the chat marks its latest incoming message, when unread, read: 4 again.
+    stored[1]->setValueForKey(Value(true), "unread");
+    messenger->setCurrentHolloSession(holloSession(kSeller));
+    EXPECT_EQ(number(stored[1], "status"), 3);
+    // A partner id longer than the record allows goes out empty.
+    messenger->sendConfirmMessage_rawWithReceiverIdAndMessageStatus(4003, std::string(65, 'x'), 2);
+    EXPECT_EQ(confirmations(), (std::vector<Confirmation>{{kSeller, 4001, 2},
+                                                          {kSeller, 4002, 2},
+                                                          {kSeller, 4001, 4},
+                                                          {kSeller, 4001, 2},
+                                                          {kSeller, 4002, 4},
+                                                          {"", 4003, 2}}));
+    messenger->setCurrentHolloSession(nullptr);
+}
+
 TEST_F(ReceivingTest, AProductSiteMessageRepeatedIsStoredOnceAndNotConfirmedAgain) {
     const std::string notify = chatNotify(kSeller, 4001, {msgItem(0, "once")});
     ASSERT_EQ(receiveHollo(notify), 1);
