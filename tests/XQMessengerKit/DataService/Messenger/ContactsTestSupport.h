@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordTestSupport.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizDB.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyAsyncCallback.h"
@@ -26,6 +27,8 @@
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 
 namespace contacts_test {
+
+using messenger_test::packed;
 
 using webservice_test::kUserId;
 
@@ -121,22 +124,10 @@ protected:
     void answer(uint32_t cmdid, std::optional<std::string> body) {
         server->setHandler(cmdid, [body](const TestIMPacket&) { return body; });
     }
-    template <class R>
-    static std::string packed(const R& record) {
-        std::string body;
-        record.packBody(body);
-        return body;
-    }
     // The request bodies of a command the server received, read as the record R.
     template <class R>
     std::vector<R> requestsOf(uint32_t cmdid) {
-        std::vector<R> out;
-        for (const auto& p : server->packetsOf(cmdid)) {
-            R r;
-            EXPECT_EQ(r.unpackBody(p.body), 0);
-            out.push_back(r);
-        }
-        return out;
+        return messenger_test::receivedRequests<R>(*server, cmdid);
     }
     bool waitForResults(size_t n) { return runUntil([&] { return ui->results.size() >= n; }); }
     // Lets the failing calls of the core run out (no answer within 5 s of the clock).

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "RecordTestSupport.h"
 #include "Support/IMServer/TestIMServer.h"
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
@@ -18,13 +19,7 @@ inline std::vector<CImReqDelofflinemsg> deleteRequestsBeforeMarker(TestIMServer&
     const size_t markers = server.packetsOf(IM_REQ_GETQVGROUP).size();
     messenger.asyncGetHolloGroupInfo(1);
     EXPECT_TRUE(server.waitForPackets(markers + 1, IM_REQ_GETQVGROUP));
-    std::vector<CImReqDelofflinemsg> found;
-    for (const auto& p : server.packetsOf(IM_REQ_DELOFFLINEMSG)) {
-        CImReqDelofflinemsg r;
-        EXPECT_EQ(r.unpackBody(p.body), 0);
-        found.push_back(r);
-    }
-    return found;
+    return receivedRequests<CImReqDelofflinemsg>(server, IM_REQ_DELOFFLINEMSG);
 }
 
 }  // namespace messenger_test

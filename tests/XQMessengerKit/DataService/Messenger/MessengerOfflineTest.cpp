@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "RecordTestSupport.h"
 #include "MessengerTestSupport.h"
 #include "MessengerOfflineSupport.h"
 #include "Platform/Runtime/JSON.h"
@@ -205,8 +206,7 @@ TEST_F(MessengerOfflineBatchTest, AnOfflineTipDownloadsUnlessAReceiptAsksForTheD
     CImNtfOperationtip tip;
     tip.tipType = 0;
     tip.tipData = packStruct(waiting);
-    std::string body;
-    tip.packBody(body);
+    const std::string body = packed(tip);
 
     // A stored receipt: the server is told to delete with its values, nothing is fetched.
     const std::string receiptKey = std::string(Messenger::kOfflineMsgReceiptKey) + "_" + kMe;
@@ -249,11 +249,7 @@ TEST_F(MessengerOfflineBatchTest, ABatchStoresNoticesAsksForEachRoomOnceAndDelet
     EXPECT_EQ(sent[0].lastTime, 1400000000u);
     EXPECT_EQ(sent[0].msgCount, 7u);
     std::vector<std::string> rooms;
-    for (const auto& p : server->packetsOf(MPCS_REQ_GETROOMINFO)) {
-        CMpcsReqGetroominfo r;
-        EXPECT_EQ(r.unpackBody(p.body), 0);
-        rooms.push_back(r.roomId);
-    }
+    for (const auto& r : receivedRequests<CMpcsReqGetroominfo>(*server, MPCS_REQ_GETROOMINFO)) rooms.push_back(r.roomId);
     EXPECT_EQ(rooms, (std::vector<std::string>{"room-1", "room-2"}));
 }
 

@@ -1,6 +1,7 @@
 // Notifies pushed by the loopback messaging server through the core, the
 // dispatch and the work thread into the store, and a room's news fetched with a
 // room-info call the server answers.
+#include "RecordTestSupport.h"
 #include "MessengerReceivingSupport.h"
 
 namespace messenger_test {
@@ -50,15 +51,11 @@ TEST_F(ReceivingTest, APushedRoomNoticeFetchesTheRoomAndStoresItsNews) {
         message.sendTime = 1370000000;
         answer.room.messages.push_back(message);
         answer.room.messageTimeFlag = request.messageTimeFlag + 10;
-        std::string body;
-        answer.packBody(body);
-        return body;
+        return packed(answer);
     });
     CMpcsNtfMessage notice;
     notice.roomId = kRoom;
-    std::string body;
-    notice.packBody(body);
-    ASSERT_TRUE(server->pushNotify(MPCS_NTF_MESSAGE, body));
+    ASSERT_TRUE(server->pushNotify(MPCS_NTF_MESSAGE, packed(notice)));
     ASSERT_TRUE(runUntil([&] { return mobileSession(kRoom) != nullptr; }));
 
     Row room = mobileSession(kRoom);
@@ -72,7 +69,7 @@ TEST_F(ReceivingTest, APushedRoomNoticeFetchesTheRoomAndStoresItsNews) {
     EXPECT_EQ(text(stored[0], "content"), "出发");
 
     // The next notice asks with the stamps the answer left.
-    ASSERT_TRUE(server->pushNotify(MPCS_NTF_MESSAGE, body));
+    ASSERT_TRUE(server->pushNotify(MPCS_NTF_MESSAGE, packed(notice)));
     ASSERT_TRUE(runUntil([&] { return server->packetsOf(MPCS_REQ_GETROOMINFO).size() >= 2; }));  // delivered on the main loop
     CMpcsReqGetroominfo second;
     ASSERT_EQ(second.unpackBody(server->packetsOf(MPCS_REQ_GETROOMINFO)[1].body), 0);

@@ -5,6 +5,7 @@
 // and read the confirmations the server received.
 #pragma once
 
+#include "RecordTestSupport.h"
 #include "MessengerTestSupport.h"
 #include "Platform/Device/LocalNotificationCenter.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -41,9 +42,7 @@ inline std::string notifyWithContent(const std::string& sender, int64_t messageI
     notify.msgId = messageId;
     notify.content = content;
     notify.senderNick = "nick";
-    std::string body;
-    notify.packBody(body);
-    return body;
+    return packed(notify);
 }
 
 inline std::string chatNotify(const std::string& sender, int64_t messageId, const std::vector<SMsgItem>& items,

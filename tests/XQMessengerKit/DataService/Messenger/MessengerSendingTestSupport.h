@@ -3,6 +3,7 @@
 // as the file service, fresh retry state, and helpers to read what went out.
 #pragma once
 
+#include "RecordTestSupport.h"
 #include "MessengerTestSupport.h"
 #include "Platform/Network/MediaDataCache.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
@@ -55,20 +56,8 @@ protected:
     }
 
     template <class R>
-    static std::string packed(const R& record) {
-        std::string body;
-        record.packBody(body);
-        return body;
-    }
-    template <class R>
     std::vector<R> requestsOf(uint32_t cmdid) {
-        std::vector<R> out;
-        for (const auto& p : server->packetsOf(cmdid)) {
-            R r;
-            EXPECT_EQ(r.unpackBody(p.body), 0);
-            out.push_back(r);
-        }
-        return out;
+        return receivedRequests<R>(*server, cmdid);
     }
     static SMsgItem onlyItem(const std::string& packedBody) {
         SMessageBody body;
