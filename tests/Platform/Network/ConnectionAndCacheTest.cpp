@@ -144,6 +144,7 @@ TEST_F(NetworkTest, TimeOutCountsFromTheLastProgress) {
     auto request = NSURLRequest::requestWithURLCachePolicyTimeoutInterval(url("/partial"), NSURLRequestUseProtocolCachePolicy, 5);
     auto connection = NSURLConnection::connectionWithRequestDelegate(request, recorder);
     ASSERT_TRUE(runUntil([&] { return recorder->data.size() == 10; }));
+    HTTPEngine::shared().sync();  // the last progress is stamped before the clock moves
     advance(4);
     main->runUntilIdle();
     EXPECT_FALSE(recorder->ended());

@@ -211,6 +211,7 @@ TEST_F(RequestExchange, TransportFailures) {
     auto slow = openRequest();
     slow->sendRequest();
     ASSERT_TRUE(server.waitForRequestCount(1));
+    HTTPEngine::shared().sync();  // the send's progress is stamped before the clock moves
     advance(9.5);
     EXPECT_TRUE(slow->isRunning());
     advance(1);  // ten seconds without progress
