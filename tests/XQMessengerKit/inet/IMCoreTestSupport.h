@@ -24,6 +24,7 @@
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Support/IMServer/TestIMServer.h"
+#include "Support/RunLoop/NotificationRecording.h"
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/INetImpl.h"
 
@@ -69,7 +70,7 @@ public:
     }
 };
 
-class IMCoreTest : public ::testing::Test {
+class IMCoreTest : public ::testing::Test, protected NotificationRecording {
 protected:
     TemporaryHome home;
     std::shared_ptr<VirtualClock> clock;
@@ -78,8 +79,6 @@ protected:
     std::shared_ptr<INetImpl> engine;
     std::shared_ptr<IosNet> net;
     std::shared_ptr<CoreRecorder> recorder = std::make_shared<CoreRecorder>();
-    // Notifications of the login, in the order the main thread saw them.
-    std::vector<std::pair<std::string, Value>> notes;
     std::vector<std::shared_ptr<NSObject>> tokens;
 
     void SetUp() override {
@@ -138,16 +137,6 @@ protected:
         return runUntil(condition, 1);
     }
 
-    size_t noteCount(const std::string& name) const {
-        size_t n = 0;
-        for (const auto& [noteName, object] : notes) n += noteName == name;
-        return n;
-    }
-    const Value* lastNote(const std::string& name) const {
-        for (auto it = notes.rbegin(); it != notes.rend(); ++it)
-            if (it->first == name) return &it->second;
-        return nullptr;
-    }
 
     void startLogin(std::optional<std::vector<std::string>> servers) {
         net->startLoginWithLoginIdWithPwWithPwTypeWithLastSrvWithCheckcodeWithAuthCodeUrlWithUUID(

@@ -27,6 +27,7 @@
 #include "Platform/Storage/TemporaryHome.h"
 #include "Support/HTTPServer/TestHTTPServer.h"
 #include "Support/IMServer/TestIMServer.h"
+#include "Support/RunLoop/NotificationRecording.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
@@ -46,7 +47,7 @@ inline const char* const kMessengerNotifications[] = {
     kMessengerLoginFailed,        kMessengerLogout,            kMessengerForceDisconnected,
 };
 
-class MessengerTest : public ::testing::Test {
+class MessengerTest : public ::testing::Test, protected NotificationRecording {
 protected:
     std::unique_ptr<TemporaryHome> home = std::make_unique<TemporaryHome>();
     std::shared_ptr<VirtualClock> clock;
@@ -56,8 +57,6 @@ protected:
     std::shared_ptr<INetImpl> engine;
     std::shared_ptr<IosNet> net;
     std::shared_ptr<Messenger> messenger;
-    // kMessenger notifications in the order they were posted.
-    std::vector<std::pair<std::string, Value>> notes;
     // Called on the posting thread for each recorded notification.
     std::function<void(const std::string&)> onNote;
     std::vector<std::shared_ptr<NSObject>> tokens;
@@ -138,21 +137,6 @@ protected:
         pusher.join();
     }
 
-    size_t noteCount(const std::string& name) const {
-        size_t n = 0;
-        for (const auto& [noteName, object] : notes) n += noteName == name;
-        return n;
-    }
-    const Value* lastNote(const std::string& name) const {
-        for (auto it = notes.rbegin(); it != notes.rend(); ++it)
-            if (it->first == name) return &it->second;
-        return nullptr;
-    }
-    std::vector<std::string> noteNames() const {
-        std::vector<std::string> names;
-        for (const auto& [name, object] : notes) names.push_back(name);
-        return names;
-    }
 
     // A logged-in account in the environment (no connection), as a login on the
     // loopback server leaves it.
