@@ -20,10 +20,15 @@ inline void detachRequest(const std::shared_ptr<VOXRequest>& request) {
     request->cancel();
 }
 
-// Sends the request with the model as its delegate and the model's request callbacks.
-inline void send(QDSDKRequestModel& model, const std::shared_ptr<VOXRequest>& request) {
+// Makes the model the request's delegate with the model's request callbacks.
+inline void attach(QDSDKRequestModel& model, const std::shared_ptr<VOXRequest>& request) {
     request->setDelegate(model.self<NSObject>());
     model.setVOXRequestSelectors(request);
+}
+
+// Sends the request with the model as its delegate and the model's request callbacks.
+inline void send(QDSDKRequestModel& model, const std::shared_ptr<VOXRequest>& request) {
+    attach(model, request);
     request->sendRequest();
 }
 
@@ -39,8 +44,7 @@ inline bool isBusy(const QDSDKRequestModel& model, const std::shared_ptr<VOXRequ
 inline std::shared_ptr<KAPIRequest> makeGatewayRequest(QDSDKRequestModel& model, const std::string& method,
                                                        const std::string& version = "") {
     auto request = KAPIRequest::requestWithMethod(method);
-    model.setVOXRequestSelectors(request);
-    request->setDelegate(model.self<NSObject>());
+    attach(model, request);
     if (!version.empty()) {
         request->removeVoxParam("v");
         request->addVoxParam(Value(version), "v");

@@ -30,7 +30,7 @@ void QDSwarmCategoryModel::loadSwarmsalleCats() {
         return;
     }
     if (categoryRequest_ && !categoryRequest_->isFinished()) return;  // already fetching
-    std::string url = "http://" + Configuration::stringForKeyPath("hosts.mainWebHost") + kPath;
+    std::string url = Configuration::stringForKeyPath("hosts.mainWebBaseURL") + kPath;
     categoryRequest_ = HTTPRequest::requestWithURL(NSURL::URLWithString(url));
     categoryRequest_->setDelegate(self<QDSwarmCategoryModel>());
     setVOXRequestSelectors(categoryRequest_);

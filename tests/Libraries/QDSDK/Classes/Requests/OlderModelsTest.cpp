@@ -77,7 +77,7 @@ protected:
     void SetUp() override {
         RequestsTest::SetUp();
         events().clear();
-        Configuration::setOverride("hosts.mainWebHost", Value("127.0.0.1:" + std::to_string(server.port())));
+        Configuration::setOverride("hosts.mainWebBaseURL", Value("http://127.0.0.1:" + std::to_string(server.port())));
         auto serve = [this](const std::string& method) {
             std::lock_guard<std::mutex> lock(mutex);
             auto& queue = answers[method];
@@ -339,7 +339,7 @@ TEST_F(OlderModels, GroupBuyCategoriesAreKeptForFourteenDays) {
 }
 
 TEST_F(OlderModels, GroupBuyCategoriesFallBackToTheFixedEntries) {
-    Configuration::setOverride("hosts.mainWebHost", Value("127.0.0.1:1"));  // nothing listens there
+    Configuration::setOverride("hosts.mainWebBaseURL", Value("http://127.0.0.1:1"));  // nothing listens there
     auto model = std::make_shared<QDSwarmCategoryModel>();
     model->addDelegate(listener);
     model->loadSwarmsalleCats();
