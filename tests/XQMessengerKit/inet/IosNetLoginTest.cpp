@@ -189,7 +189,13 @@ TEST_F(IosNetLoginTest, AnAttemptOfFiveSecondsOrMoreIsRetriedAtOnce) {
     server->setAllotAnswer(TestHTTPResponse::stall());
     net->initNet(1);
     startLogin(std::nullopt);
-    ASSERT_TRUE(advanceUntil([&] { return server->allotRequestCount() == 3; }, 0.5, 10));
+    // Each lookup has reached the server before the clock moves by its 3 s, so the login
+    // thread's next lookup can never start late.
+    for (size_t lookup = 1; lookup <= 2; ++lookup) {
+        ASSERT_TRUE(runUntil([&] { return server->allotRequestCount() == lookup; }));
+        advance(3.0);
+    }
+    ASSERT_TRUE(runUntil([&] { return server->allotRequestCount() == 3; }));
     auto times = server->allotRequestTimes();
     EXPECT_DOUBLE_EQ(times[1] - times[0], 3.0);
     EXPECT_DOUBLE_EQ(times[2] - times[1], 3.0);
