@@ -251,8 +251,11 @@ void IosNet::cancelAsyncCall(uint32_t seqid) {
 // ----- shared helpers
 
 bool IosNet::waitState(double seconds, const std::function<bool()>& condition) {
+    return waitStateUntil(Clock::currentTime() + seconds, condition);
+}
+
+bool IosNet::waitStateUntil(double deadline, const std::function<bool()>& condition) {
     MutexLock lock(stateMutex_);
-    const double deadline = Clock::currentTime() + seconds;
     while (!condition()) {
         if (!stateCondition_.WaitUntil(lock, deadline)) return condition();
     }

@@ -34,6 +34,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -141,6 +142,9 @@ public:
     // Withdraws a call; its callback is never invoked afterwards.
     void cancelAsyncCall(uint32_t seqid);
     bool isLoginThreadExist();
+    // While the login thread waits before its next attempt (after a quick failure): the
+    // clock time of that attempt; otherwise nullopt.
+    std::optional<double> nextLoginAttemptTime() const;
     // The configured default allot lookup: messaging.allotScheme :// hosts.messagingLookup
     // : messaging.allotPort (left out when usual for the scheme) + kDefaultAllotPath.
     static std::string defaultAllotURL();
@@ -185,6 +189,7 @@ private:
     std::optional<std::string> textOf(const std::string& bytes);
     // Waits up to the seconds of the clock, or until the condition holds; true when it holds.
     bool waitState(double seconds, const std::function<bool()>& condition);
+    bool waitStateUntil(double deadline, const std::function<bool()>& condition);
     // Wakes every waitState so that it tests its condition again.
     void stateChanged();
     void postNotification(const char* name, Value object);
@@ -221,6 +226,8 @@ private:
     bool gLoginThreadExists = false;
     std::atomic<bool> gConnected{false};
     std::atomic<bool> gLogouted{false};
+    // Clock time of the next login attempt while backing off; NaN otherwise.
+    std::atomic<double> nextLoginAttempt_{std::numeric_limits<double>::quiet_NaN()};
     bool gConnLost = false;
     std::string gClientId;
     std::string gLoginId;

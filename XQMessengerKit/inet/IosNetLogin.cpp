@@ -182,7 +182,10 @@ void IosNet::loginThreadFunc(bool relogin) {
         }
         if (Clock::currentTime() - attemptStart < kQuickAttemptSeconds) {
             backoffStep = backoffStep % kBackoffSteps + 1;
-            waitState(kBackoffStepSeconds * backoffStep, [this] { return !gRun.load() || gLogouted.load(); });
+            const double nextAttempt = Clock::currentTime() + kBackoffStepSeconds * backoffStep;
+            nextLoginAttempt_ = nextAttempt;
+            waitStateUntil(nextAttempt, [this] { return !gRun.load() || gLogouted.load(); });
+            nextLoginAttempt_ = std::numeric_limits<double>::quiet_NaN();
         }
         storedServers = false;
     }
@@ -228,6 +231,12 @@ void IosNet::loginThreadFunc(bool relogin) {
     MutexLock lock(coreMutex);
     gLoginThreadExists = false;
     if (gRun && !gLogouted) restartLogin();
+}
+
+std::optional<double> IosNet::nextLoginAttemptTime() const {
+    const double at = nextLoginAttempt_.load();
+    if (std::isnan(at)) return std::nullopt;
+    return at;
 }
 
 Dictionary IosNet::loginResult() {
@@ -476,6 +485,6 @@ int IosNet::conntoServerForPortForTimeout(const std::string& host, uint16_t port
     if (connected) return fd;
     ::close(fd);
     // A failed connect lasts the whole time-out.
-    waitState(deadline - Clock::currentTime(), [this] { return !gRun.load(); });
+    waitStateUntil(deadline, [this] { return !gRun.load(); });
     return -1;
 }

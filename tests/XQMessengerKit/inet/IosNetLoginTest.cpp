@@ -171,12 +171,14 @@ TEST_F(IosNetLoginTest, QuickFailuresBackOffThreeSixAndNineSeconds) {
     ASSERT_TRUE(runUntil([&] { return server->allotRequestCount() == 1; }));
     for (double gap : {3.0, 6.0, 9.0}) {
         const size_t before = server->allotRequestCount();
-        ASSERT_TRUE(advanceUntil([&] { return server->allotRequestCount() == before + 1; }, 0.2, gap + 2, 0.02))
-            << gap;
-        // The sleep begins when the failure is seen, at or after the lookup's time.
+        // The clock stands still until the thread sleeps: the sleep begins when the
+        // failure is seen, which is the lookup's time.
+        ASSERT_TRUE(runUntil([&] { return net->nextLoginAttemptTime().has_value(); })) << gap;
+        EXPECT_DOUBLE_EQ(*net->nextLoginAttemptTime() - server->allotRequestTimes().back(), gap);
+        advance(gap);
+        ASSERT_TRUE(runUntil([&] { return server->allotRequestCount() == before + 1; })) << gap;
         auto times = server->allotRequestTimes();
-        EXPECT_GE(times[before] - times[before - 1], gap - 1e-9);
-        EXPECT_LT(times[before] - times[before - 1], gap + 1.0);
+        EXPECT_DOUBLE_EQ(times[before] - times[before - 1], gap);
     }
     EXPECT_TRUE(runUntil([&] { return noteCount(kIOSNetNotificationLoginIng) == 4; }));
     EXPECT_EQ(noteCount(kIOSNetNotificationLoginFail), 0u);
