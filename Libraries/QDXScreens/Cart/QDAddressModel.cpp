@@ -1,14 +1,14 @@
 #include "QDAddressModel.h"
 
-#include "QDCartRequestSupport.h"
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_REGISTER_CLASS(QDAddressModel, b) {
     b.property("selectedAddress", &QDAddressModel::selectedAddress, &QDAddressModel::setSelectedAddress);
 }
 
 void QDAddressModel::loadMore(unsigned, bool) {
-    if (QDCartRequestSupport::isBusy(*this, request_)) return;
-    request_ = QDCartRequestSupport::makeRequest(*this, kMethod);
+    if (QDRequestModelSupport::isBusy(*this, request_)) return;
+    request_ = QDRequestModelSupport::makeGatewayRequest(*this, kMethod);
     request_->sendRequest();
 }
 

@@ -1,13 +1,13 @@
 #include "QDBuildCartOrderModel.h"
 
 #include "QDAddressModel.h"
-#include "QDCartRequestSupport.h"
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_PROPERTIES(QDBuildCartOrderModel, cartAllOrderHiddenAttributes, cartOrderItems, addressId, itemIds)
 
 void QDBuildCartOrderModel::buildOrderWithCartItemIdsAddressIdCartType(const QDText& cartIds, const QDText& address,
                                                                       const QDText& cartType) {
-    request_ = QDCartRequestSupport::makeRequest(*this, kMethod, "2.0");
+    request_ = QDRequestModelSupport::makeGatewayRequest(*this, kMethod, "2.0");
     request_->addParam(Value(QDDataItem::textOrEmpty(cartIds)), "cartIds");
     request_->addParam(Value(QDDataItem::textOrEmpty(address)), "addressId");
     request_->addParam(Value(QDDataItem::textOrEmpty(cartType)), "cartType");

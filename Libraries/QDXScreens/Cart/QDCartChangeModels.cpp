@@ -1,6 +1,7 @@
 #include "QDCartChangeModels.h"
 
 #include "QDCartRequestSupport.h"
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_IMPLEMENT_CLASS(QDCartChangeModel)
 QD_IMPLEMENT_CLASS(QDAuctionAddCartModel)
@@ -19,8 +20,8 @@ Value textValue(const QDText& text) { return Value(QDDataItem::textOrEmpty(text)
 }  // namespace
 
 std::shared_ptr<KAPIRequest> QDCartChangeModel::begin(const std::string& method) {
-    if (QDCartRequestSupport::isBusy(*this, request_)) return nullptr;
-    request_ = QDCartRequestSupport::makeRequest(*this, method);
+    if (QDRequestModelSupport::isBusy(*this, request_)) return nullptr;
+    request_ = QDRequestModelSupport::makeGatewayRequest(*this, method);
     return request_;
 }
 

@@ -1,13 +1,13 @@
 #include "QDCartModel.h"
 
-#include "QDCartRequestSupport.h"
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_PROPERTIES(QDCartModel, validCartItemList, invalidCartItemList)
 
 void QDCartModel::loadMore(unsigned, bool) {
-    if (QDCartRequestSupport::isBusy(*this, request_)) return;
+    if (QDRequestModelSupport::isBusy(*this, request_)) return;
     reset();
-    request_ = QDCartRequestSupport::makeRequest(*this, kMethod, "2.0");
+    request_ = QDRequestModelSupport::makeGatewayRequest(*this, kMethod, "2.0");
     request_->sendRequest();
 }
 

@@ -1,6 +1,6 @@
 #include "QDCreateCartOrderModel.h"
 
-#include "QDCartRequestSupport.h"
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_PROPERTIES(QDCreateCartOrderModel, coinwellOrderIds, bizOrderIds)
 
@@ -18,7 +18,7 @@ bool endsWithPost(const std::string& key) { return key.size() >= 4 && key.compar
 void QDCreateCartOrderModel::createOrderWithCartTypeCartItemsAddressIdOrderHiddenAttributes(
     const QDText& cartType, const std::vector<std::shared_ptr<NewCartOrderItem>>& orders, const QDText& addressId,
     const Value& allOrderAttributes) {
-    request_ = QDCartRequestSupport::makeRequest(*this, kMethod, "2.0");
+    request_ = QDRequestModelSupport::makeGatewayRequest(*this, kMethod, "2.0");
     copyInto(*request_, allOrderAttributes);
     request_->addParam(Value(QDDataItem::textOrEmpty(addressId)), "addressId");
     for (auto& order : orders) {

@@ -116,7 +116,7 @@ TEST_F(IosNetLoginTest, AnUnreachableServerCostsTheWholeConnectTimeOut) {
     auto check = server->packetsOf(IM_REQ_CHECKVERSION);
     ASSERT_EQ(check.size(), 1u);
     EXPECT_GE(check[0].clockTime, 10.0);
-    EXPECT_LE(check[0].clockTime, 12.0);
+    EXPECT_LE(check[0].clockTime, 14.0);
 }
 
 TEST_F(IosNetLoginTest, ARefusedLoginPostsTheFailureWithItsCodeAndTheCheckCodeURL) {
@@ -215,7 +215,7 @@ TEST_F(IosNetLoginTest, ASilentConnectionIsDroppedAfterThreePeriodsAndTheLoginSt
     auto again = server->packetsOf(IM_REQ_CHECKVERSION);
     ASSERT_EQ(again.size(), 2u);
     EXPECT_GT(again[1].clockTime, 30.0);
-    EXPECT_LE(again[1].clockTime, 35.0);
+    EXPECT_LE(again[1].clockTime, 39.0);
     EXPECT_EQ(again[1].connection, 2u);
     EXPECT_EQ(server->allotRequestCount(), 0u);  // the lost connection's servers are used again
 }

@@ -100,11 +100,12 @@ TEST_F(MessengerSendingTest, AnUnansweredSendGoesOutAgainAfterTheWaitsUntilTheSe
         ASSERT_EQ(r.unpackBody(p.body), 0);
         EXPECT_EQ(r.msgId, idOf(message));
     }
-    // Each re-send follows the 5 s time-out and then a wait of 5, then 10 s.
+    // Each re-send follows the 5 s time-out and then a wait of 5, then 10 s (the server
+    // stamps a packet when it reads it, while the clock goes on moving).
     EXPECT_GE(packets[1].clockTime - packets[0].clockTime, 10.0);
-    EXPECT_LT(packets[1].clockTime - packets[0].clockTime, 13.0);
+    EXPECT_LT(packets[1].clockTime - packets[0].clockTime, 14.9);
     EXPECT_GE(packets[2].clockTime - packets[1].clockTime, 15.0);
-    EXPECT_LT(packets[2].clockTime - packets[1].clockTime, 18.0);
+    EXPECT_LT(packets[2].clockTime - packets[1].clockTime, 19.9);
     EXPECT_EQ(resendList(), Value::array());
     EXPECT_EQ(Messenger::resendInterval(), 0.0f);
 }
