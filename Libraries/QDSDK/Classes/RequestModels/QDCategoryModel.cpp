@@ -17,9 +17,7 @@ void QDCategoryModel::loadCategoryForCatId(const std::string& catId) {
     request_->addParam(Value(catId), "catId");
     request_->addParam(Value(std::to_string(pageIndex_)), "nextIndex");
     request_->addParam(Value("20"), "pageSize");
-    request_->setDelegate(self<QDCategoryModel>());
-    setVOXRequestSelectors(request_);
-    request_->sendRequest();
+    QDRequestModelSupport::send(*this, request_);
 }
 
 void QDCategoryModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {

@@ -19,9 +19,7 @@ void QDCheckCodeModel::reloadCheckCode() {
     request_->setItemId(order.itemId);
     request_->setSkuId(order.skuId);
     request_->setQuantity(std::to_string(order.quantity));
-    request_->setDelegate(self<QDCheckCodeModel>());
-    setVOXRequestSelectors(request_);
-    request_->sendRequest();
+    QDRequestModelSupport::send(*this, request_);
 }
 
 void QDCheckCodeModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {

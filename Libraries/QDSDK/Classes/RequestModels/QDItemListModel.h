@@ -58,7 +58,6 @@ protected:
     // The items of a page answer ("items") appended; the first page sets totalCount from
     // "total_results"; a short page ends the list, a full one moves pageNo on.
     void appendPage(const Value& answer, int32_t& pageNo, uint32_t pageSize);
-    Items& mutableItemList() { return itemList_; }
 
 private:
     Items itemList_;

@@ -15,7 +15,5 @@ void QDItemSkuPromotionModel::loadItemSkuPromotion() {
     request_->addVoxParam(Value("2.0"), "v");
     request_->addParam(QDDataItem::textValue(itemId_), "itemNumId");
     request_->addParam(QDDataItem::textValue(skuId_), "skuId");
-    request_->setDelegate(self<QDItemSkuPromotionModel>());
-    setVOXRequestSelectors(request_);
-    request_->sendRequest();
+    QDRequestModelSupport::send(*this, request_);
 }

@@ -83,10 +83,9 @@ void QDShopItemListModel::loadMoreData() {
 }
 
 void QDShopItemListModel::resetData() {
-    setIsDataLoadFinished(false);
     pageNo_ = 1;
     setTotalCount(-1);
-    mutableItemList().clear();
+    QDItemListModel::resetData();
 }
 
 void QDShopItemListModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {

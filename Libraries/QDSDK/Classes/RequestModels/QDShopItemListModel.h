@@ -44,6 +44,7 @@ public:
 
     void loadMore(unsigned cachePolicy, bool more) override { loadMoreData(); }
     void loadMoreData() override;
+    // Page 1, totalCount -1, then the base's reset.
     void resetData() override;
     void requestDidFinishLoad(const std::shared_ptr<NSObject>& request) override;
 

@@ -18,7 +18,5 @@ void QDShopSearchModel::loadShopList() {
     searchRequest_->addParam(QDDataItem::textValue(type_), "type");
     searchRequest_->addParam(QDDataItem::textValue(keyWord_), "q");
     searchRequest_->setNeedsUserSession(false);
-    searchRequest_->setDelegate(self<QDShopSearchModel>());
-    setVOXRequestSelectors(searchRequest_);
-    searchRequest_->sendRequest();
+    QDRequestModelSupport::send(*this, searchRequest_);
 }

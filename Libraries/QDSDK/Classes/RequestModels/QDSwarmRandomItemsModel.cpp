@@ -16,9 +16,7 @@ void QDSwarmRandomItemsModel::loadRandomSwarmSalleItems() {
     request_->addParam(Value(kFields), "fields");
     request_->addParam(Value("IPHONE"), "terminal_type");
     request_->addParam(Value(QDSDKShellServices::globalDeviceIdentifier().value_or("")), "uuid");
-    request_->setDelegate(self<QDSwarmRandomItemsModel>());
-    setVOXRequestSelectors(request_);
-    request_->sendRequest();
+    QDRequestModelSupport::send(*this, request_);
 }
 
 void QDSwarmRandomItemsModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {

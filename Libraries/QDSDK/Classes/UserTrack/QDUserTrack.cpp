@@ -169,10 +169,11 @@ LaunchState& current() {
     std::string seed = s.deviceIdentifier.value_or("") + std::to_string((long long)(NSDateTimeIntervalSince1970() * 1000.0));
     s.launchId = QDSDKUtility::md5ForData(Bytes(seed.begin(), seed.end())).value_or("");
     QDSCrashHandler::noteCurrentPageName("");
-    QDSCrashHandler::setCrashRecordPath(QDSCrashHandler::crashRecordPath());
+    std::string crashRecord = QDSCrashHandler::crashRecordPath();
+    QDSCrashHandler::setCrashRecordPath(crashRecord);
 
     // A crash of the previous launch becomes event 1, at the time it happened.
-    if (auto crash = QDSCrashHandler::takeCrashRecord(QDSCrashHandler::crashRecordPath())) {
+    if (auto crash = QDSCrashHandler::takeCrashRecord(crashRecord)) {
         std::optional<Date> when;
         if (crash->time > 0) when = Date{crash->time + VOX::serverTimeOffset()};
         QDUserTrack::addTraceRecordAt(when, QDUserTrack::getPageName(crash->pageName), QDSCrashHandler::kCrashEventId,
@@ -376,7 +377,6 @@ void QDUserTrack::trackPageEnter(const Value& page) {
         s.lastEnterRecord = Dictionary();
         s.lastEnterTime = 0;
         QDSCrashHandler::noteCurrentPageName("");
-    QDSCrashHandler::setCrashRecordPath(QDSCrashHandler::crashRecordPath());
         return;
     }
     std::string recentControl;

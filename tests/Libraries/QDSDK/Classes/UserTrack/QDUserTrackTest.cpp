@@ -435,6 +435,7 @@ TEST_F(Tracker, ApplicationEvents) {
 
 // Logs "<name>:will" / "<name>:did", followed by the shown screen's title when it has one.
 struct NavigationRecorder : UINavigationControllerDelegate {
+    NavigationRecorder(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
     std::vector<std::string>* log;
     std::string name;
     void navigationControllerWillShowViewControllerAnimated(UINavigationController*, UIViewController* vc, bool) override {
@@ -450,14 +451,9 @@ struct NavigationRecorder : UINavigationControllerDelegate {
 };
 
 TEST_F(Tracker, NavigationHelperForwardsToItsDelegatesInOrder) {
-    using Recorder = NavigationRecorder;
     std::vector<std::string> log;
-    auto first = std::make_shared<Recorder>();
-    first->log = &log;
-    first->name = "first";
-    auto second = std::make_shared<Recorder>();
-    second->log = &log;
-    second->name = "second";
+    auto first = std::make_shared<NavigationRecorder>(&log, "first");
+    auto second = std::make_shared<NavigationRecorder>(&log, "second");
     auto helper = QDNavigationDelegateHelper::sharedHelper();
     QDUserTrack::currentPage();  // the tracker registers itself at its first use
     EXPECT_FALSE(helper->enabled());
@@ -478,14 +474,9 @@ TEST_F(Tracker, NavigationHelperForwardsToItsDelegatesInOrder) {
 }
 
 TEST_F(Tracker, NavigationControllersReportToTheHelperOnlyWhileItIsEnabled) {
-    using Recorder = NavigationRecorder;
     std::vector<std::string> log;
-    auto watcher = std::make_shared<Recorder>();
-    watcher->log = &log;
-    watcher->name = "helper";
-    auto own = std::make_shared<Recorder>();
-    own->log = &log;
-    own->name = "own";
+    auto watcher = std::make_shared<NavigationRecorder>(&log, "helper");
+    auto own = std::make_shared<NavigationRecorder>(&log, "own");
     TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());  // bars measure their titles
     QDNavigationDelegateHelper::installOnNavigationControllers();
     auto helper = QDNavigationDelegateHelper::sharedHelper();
