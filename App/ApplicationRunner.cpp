@@ -29,6 +29,12 @@ UIInterfaceOrientation interfaceOrientationFor(int deviceOrientation) {
     }
 }
 
+// Says on the console why the run ends; answers the exit status.
+int reportFailure(const Status& failed) {
+    std::fprintf(stderr, "quenda: %s\n", failed.error()->localizedDescription().c_str());
+    return 1;
+}
+
 }  // namespace
 
 Status ApplicationRunner::launch(const std::string& delegateClassName) {
@@ -65,16 +71,10 @@ std::string ApplicationRunner::fallbackSnapshotPath() {
 }
 
 int ApplicationRunner::snapshot(const std::string& path) {
-    if (Status st = launch(kDelegateClassName); !st) {
-        std::fprintf(stderr, "quenda: %s\n", st.error()->localizedDescription().c_str());
-        return 1;
-    }
+    if (Status st = launch(kDelegateClassName); !st) return reportFailure(st);
     Status written = runThenSnapshot(options_.snapshotDelay, path);
     UIApplication::sharedApplication()->simulateTerminate();
-    if (!written) {
-        std::fprintf(stderr, "quenda: %s\n", written.error()->localizedDescription().c_str());
-        return 1;
-    }
+    if (!written) return reportFailure(written);
     std::printf("quenda: wrote a picture of the window to %s\n", path.c_str());
     return 0;
 }
@@ -88,10 +88,7 @@ int ApplicationRunner::run() {
                     opened.error()->localizedDescription().c_str());
         return snapshot(path);
     }
-    if (Status st = launch(kDelegateClassName); !st) {
-        std::fprintf(stderr, "quenda: %s\n", st.error()->localizedDescription().c_str());
-        return 1;
-    }
+    if (Status st = launch(kDelegateClassName); !st) return reportFailure(st);
     host.run();
     UIApplication::sharedApplication()->simulateTerminate();
     return 0;

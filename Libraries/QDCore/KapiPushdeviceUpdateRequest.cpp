@@ -4,7 +4,7 @@
 #include "KapiPushkeyRequest.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
-#include "Platform/Foundation/NSString.h"
+#include "Platform/Security/Digest.h"
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/Storage/NSUserDefaults.h"
 
@@ -17,8 +17,7 @@ std::optional<std::string> KapiPushdeviceUpdateRequest::getLastUserName() const 
 
 std::string KapiPushdeviceUpdateRequest::pushToken(const std::string& appKey, const std::string& deviceId,
                                                    const std::string& pushKey) {
-    std::string text = appKey + deviceId + pushKey;
-    return NSString::lowercaseString(VOXRequest::md5(Bytes(text.begin(), text.end())));
+    return Digest::md5Hex(appKey + deviceId + pushKey);
 }
 
 void KapiPushdeviceUpdateRequest::updatePushDeviceByUserName(const std::optional<std::string>& name) {

@@ -59,7 +59,8 @@ void KapiPushkeyRequest::updatePushkeyFromHttp() {
     auto request = KAPIRequest::requestWithMethod(kRegisterMethod);
     request->addVoxParam(Value("1.0"), "v");
     auto bundle = NSBundle::mainBundle();
-    request->addParam(KapiDeviceIdRequest::getDeviceId() ? Value(*KapiDeviceIdRequest::getDeviceId()) : Value(), "deviceId");
+    auto deviceId = KapiDeviceIdRequest::getDeviceId();
+    request->addParam(deviceId ? Value(*deviceId) : Value(), "deviceId");
     request->addParam(Value(VOX::getAppVersion()), "appVersion");
     request->addParam(bundle && bundle->bundleIdentifier() ? Value(*bundle->bundleIdentifier()) : Value(), "appInfo");
     auto self = this->self<KapiPushkeyRequest>();  // alive until the answer
