@@ -135,23 +135,24 @@ void QDSession::reactivateSession() {
     sessionCheckRqeuestCount_ = 0;
     sessionCheckSuccessCount_ = 0;
 
+    auto send = [this](const std::shared_ptr<VOXRequest>& probe) {
+        probe->setDelegate(self());
+        probe->setRequestDidFinishSelector("userStatusRequestFinished:");
+        probe->setRequestDidFailedSelector("userStatusRequestFailed:");
+        probe->sendRequest();
+    };
+
     auto gateway = KAPIRequest::requestWithMethod(kCheckLoginMethod);
     gateway->removeVoxParam("v");
     gateway->addVoxParam(Value("1.0"), "v");
     gateway->addParam(Value(VOX::userNick()), "usernick");
-    gateway->setDelegate(self());
-    gateway->setRequestDidFinishSelector("userStatusRequestFinished:");
-    gateway->setRequestDidFailedSelector("userStatusRequestFailed:");
-    gateway->sendRequest();
+    send(gateway);
 
     auto open = VOXRequest::requestWithMethod(kOpenPlatformProbeMethod);
     open->addParam(Value("tid"), "fields");
     open->addParam(Value("1"), "page_size");
     open->addParam(Value("1"), "page_no");
-    open->setDelegate(self());
-    open->setRequestDidFinishSelector("userStatusRequestFinished:");
-    open->setRequestDidFailedSelector("userStatusRequestFailed:");
-    open->sendRequest();
+    send(open);
 }
 
 void QDSession::userStatusRequestFinished(const std::shared_ptr<VOXRequest>& request) {
