@@ -3,7 +3,6 @@
 // timers, the contact-group answer, the delete-offline retry and the room-info
 // re-sends. Everything runs on the main thread.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "Platform/Foundation/NSString.h"

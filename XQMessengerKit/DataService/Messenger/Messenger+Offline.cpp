@@ -3,7 +3,6 @@
 // receivers, and the server is then asked to delete what was stored. Also the
 // profile jobs of the work thread.
 #include <algorithm>
-#include <cctype>
 
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Network/HTTPRequest.h"
@@ -62,6 +61,7 @@ std::string offlineAddress(const std::string& uid, const std::string& token, con
 
 std::string escaped(const std::string& text) { return Utils::urlEncodeStringEncoding(text, NSUTF8StringEncoding); }
 
+// The bytes of a base64 text; empty for anything else (which no record unpacks from).
 std::string decodedText(const Value& base64) {
     if (!base64.isString()) return {};
     auto bytes = XQMessengerKit::Base64::decode(base64.stringValue());
@@ -196,9 +196,8 @@ void Messenger::dealOfflineMessagesInBackground(const std::string& text) {
             break;
         }
         case 1: {
-            auto body = XQMessengerKit::Base64::decode(payload.isString() ? payload.stringValue() : std::string());
             SNotifyContactOperate notice;
-            if (!body || unpackStruct(notice, std::string(body->begin(), body->end())) != PACK_RIGHT) break;
+            if (unpackStruct(notice, decodedText(payload)) != PACK_RIGHT) break;
             processNotifyContactOperationSendTimeAndSave(notice, uint32_t(gmtSend / 1000), false);
             break;
         }
@@ -210,9 +209,8 @@ void Messenger::dealOfflineMessagesInBackground(const std::string& text) {
             break;
         }
         case 4: {
-            auto body = XQMessengerKit::Base64::decode(payload.isString() ? payload.stringValue() : std::string());
             SNotifyPlugin notice;
-            if (!body || unpackStruct(notice, std::string(body->begin(), body->end())) != PACK_RIGHT) break;
+            if (unpackStruct(notice, decodedText(payload)) != PACK_RIGHT) break;
             processPluginNotifyWithSave(notice, false);
             wantSound = true;
             break;

@@ -2,8 +2,6 @@
 // inserts and removals, message inserts with their sort index, direction and
 // duplicate check, status moves, the newest message of a chat and the
 // new-message alert. Every call works in the calling thread's store context.
-#include <algorithm>
-
 #include "Platform/Foundation/NSDateFormatter.h"
 #include "Platform/ObjectStore/KeyPath.h"
 #include "Platform/RunLoop/Clock.h"

@@ -128,19 +128,16 @@ Messenger::Messenger(std::shared_ptr<IosNet> net) : net_(std::move(net)) {}
 Messenger::~Messenger() { teardown(); }
 
 void Messenger::init() {
-    needAutoLogin_ = false;
     notifySink_ = std::make_shared<NotifySink>(self<Messenger>());
     net_->setDevtype(5);
     net_->setClientService(notifySink_);
     net_->setCliVersion(env()->getCurrentAppVer());
     net_->setHealthcheckperiod(10);
     net_->initNet(1);
-    setNeedAutoLogin(false);
     soundEffect_ = SoundEffect::initWithContentsOfFile(
         NSString::stringWithFormat("%@/%@", NSBundle::mainBundle()->resourcePath(), kMessageSoundFile));
     observeLoginNotifications();
     setAutoLogin(true);
-    isPreloadingOfflineMsg_ = false;
     // The work thread: a run loop of its own until it is told to end.
     workThread_ = std::make_shared<NSThread>(&Messenger::workThreadFunction);
     workThread_->setName("Messenger work thread");
@@ -280,9 +277,8 @@ void Messenger::onLoginSuccess(const std::shared_ptr<NSNotification>& notificati
         std::string(kProductSitePrefix) + environment->getUserIdWithoutSite().value_or("");
     GetQuendaProfileDataRequest::requestWithDelegateWithParameters(nullptr, Value::dictionary({{"qd_id", qdId}}));
 
-    // The summary of the product-site chats is a system session (type 2).
-    if (!getSessionById(kHolloSystemSessionId))
-        insertSessionWithIdWithNameWithTX(kSessionTypeSystem, kHolloSystemSessionId, kHolloSystemSessionName, true);
+    // The summary session of the product-site chats (type 2) exists from the login on.
+    holloSystemSession();
     if (!environment->hasSyncUserSetting()) {
         dispatch_async(dispatch_get_main_queue(), [weak = weakSelf<Messenger>()] {
             if (auto self = weak.lock()) self->syncUserSettingInfo();

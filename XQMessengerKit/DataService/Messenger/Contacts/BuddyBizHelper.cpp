@@ -1,6 +1,5 @@
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 
-
 #include "Platform/Foundation/NSString.h"
 #include "Platform/ObjectStore/KeyPath.h"
 #include "XQMessengerKit/DataService/MessageStore/ContactDisplayNames.h"
@@ -70,22 +69,6 @@ bool save() { return env()->saveCoreData() == nullptr; }
 // that carries its site prefix, else nothing.
 std::string profileIds(const std::string& id) {
     return NSString::length(id) >= ContactDisplayNames::kSitePrefixLength ? id + "," : std::string();
-}
-
-// The first character of a UTF-8 text as a code point and its byte length; 0 for
-// an empty text or a malformed start.
-std::pair<char32_t, size_t> firstCharacter(const std::string& t) {
-    if (t.empty()) return {0, 0};
-    auto b = static_cast<unsigned char>(t[0]);
-    size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || n > t.size()) return {0, 0};
-    char32_t c = n == 1 ? b : b & (0x7F >> n);
-    for (size_t i = 1; i < n; ++i) {
-        auto cont = static_cast<unsigned char>(t[i]);
-        if ((cont & 0xC0) != 0x80) return {0, 0};
-        c = (c << 6) | (cont & 0x3F);
-    }
-    return {c, n};
 }
 
 // Stamps in the UserInfo row.
@@ -319,12 +302,13 @@ std::string BuddyBizHelper::getHolloUserDisplayNameById(const std::string& qdId)
 }
 
 std::string BuddyBizHelper::sectionNameForText(const std::string& t) {
-    auto [c, length] = firstCharacter(t);
+    // Both ranges lie in the basic plane, so the first UTF-16 unit is the whole character.
+    const char16_t c = NSString::characterAtIndex(t, 0);
     const char* prefix = nullptr;
     if (c >= 0xF900 && c <= 0xFA2D) prefix = "\xEF\xA4\x80";  // U+F900
     else if (c >= 0x4E00 && c <= 0x9FA5) prefix = "\xE4\xB8\x80";  // U+4E00
     if (!prefix) return t;
-    auto letter = Utils::getPinyinCapChar(std::string_view(t).substr(0, length));
+    auto letter = Utils::getPinyinCapChar(NSString::substringToIndex(t, 1));
     return prefix + letter.value_or(std::string()) + t;
 }
 

@@ -37,6 +37,19 @@ inline std::vector<std::string> sorted(std::vector<std::string> v) {
     return v;
 }
 
+// The requests of one path that reached the HTTP server so far.
+inline std::vector<TestHTTPRequest> requestsTo(const TestHTTPServer& server, const std::string& pathPrefix) {
+    std::vector<TestHTTPRequest> out;
+    for (const auto& r : server.requests())
+        if (r.target.rfind(pathPrefix, 0) == 0) out.push_back(r);
+    return out;
+}
+
+// The web-service paths the contact code sends profile requests to.
+inline constexpr const char* kUsersProfilesPath = "/api/v2/users/profiles.json";
+inline constexpr const char* kQuendaProfilesPath = "/api/v2/users/quenda/profiles.json";
+inline constexpr const char* kUserProfilePath = "/api/v2/account/profile.json";
+
 class ContactsStoreTest : public webservice_test::WebServiceTest {
 protected:
     static Value friendEntry(const std::string& id, const std::string& nickname = "", const std::string& md5 = "") {
@@ -45,20 +58,13 @@ protected:
     static Value holloEntry(const std::string& id, const std::string& nickname, uint64_t groupId) {
         return Value::dictionary({{"cntid", Value(id)}, {"nickname", Value(nickname)}, {"groupid", Value(groupId)}});
     }
-    // The requests of one path that reached the HTTP server so far.
     std::vector<TestHTTPRequest> requestsTo(const std::string& pathPrefix) {
-        std::vector<TestHTTPRequest> out;
-        for (const auto& r : server.requests())
-            if (r.target.rfind(pathPrefix, 0) == 0) out.push_back(r);
-        return out;
+        return contacts_test::requestsTo(server, pathPrefix);
     }
     // Runs the main loop until n requests of the path have arrived.
     bool waitForRequestsTo(const std::string& pathPrefix, size_t n) {
         return runUntil([&] { return requestsTo(pathPrefix).size() >= n; });
     }
-    static constexpr const char* kUsersProfilesPath = "/api/v2/users/profiles.json";
-    static constexpr const char* kQuendaProfilesPath = "/api/v2/users/quenda/profiles.json";
-    static constexpr const char* kUserProfilePath = "/api/v2/account/profile.json";
 };
 
 // What contact operations reported, in order.
@@ -133,12 +139,7 @@ protected:
     // Lets the failing calls of the core run out (no answer within 5 s of the clock).
     bool waitForFailures(const std::function<bool()>& condition) { return advanceUntil(condition, 0.5, 12); }
 
-    std::vector<TestHTTPRequest> httpRequestsTo(const std::string& pathPrefix) {
-        std::vector<TestHTTPRequest> out;
-        for (const auto& r : http.requests())
-            if (r.target.rfind(pathPrefix, 0) == 0) out.push_back(r);
-        return out;
-    }
+    std::vector<TestHTTPRequest> httpRequestsTo(const std::string& pathPrefix) { return requestsTo(http, pathPrefix); }
     bool loggedContaining(const std::string& text) {
         std::lock_guard lock(logMutex);
         for (const auto& line : logLines)
@@ -163,8 +164,6 @@ protected:
         c.groupId = groupId;
         return c;
     }
-    static constexpr const char* kUsersProfilesPath = "/api/v2/users/profiles.json";
-    static constexpr const char* kUserProfilePath = "/api/v2/account/profile.json";
 };
 
 }  // namespace contacts_test

@@ -2,6 +2,7 @@
 // messaging client, on a real store of a logged-in account (and, where a call goes
 // out, a real login on the loopback messaging server).
 #include "MessengerTestSupport.h"
+#include "Platform/Foundation/NSString.h"
 #include "XQMessengerKit/DataService/Audio/SoundEffect.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizLogic.h"
@@ -67,11 +68,8 @@ protected:
         return found.empty() ? nullptr : found.front();
     }
     static bool playedSoundNamed(const std::string& file) {
-        for (auto id : AudioServicesPlayedSystemSounds()) {
-            const std::string path = AudioServicesSystemSoundPath(id);
-            if (path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0)
-                return true;
-        }
+        for (auto id : AudioServicesPlayedSystemSounds())
+            if (NSString::hasSuffix(AudioServicesSystemSoundPath(id), file)) return true;
         return false;
     }
     static SNotifyContactOperate contact(uint8_t op, const std::string& id = kAlice, const std::string& name = "Alice",
