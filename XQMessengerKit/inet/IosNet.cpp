@@ -52,55 +52,21 @@ void IosNet::setClientService(std::shared_ptr<ClientAsyncNotifyServiceBase> serv
     if (!gClientService) gClientService = std::move(service);
 }
 
-std::optional<std::string> IosNet::textOf(const std::string& bytes) {
-    if (!NSString::isValidUTF8(bytes)) return std::nullopt;
-    return bytes;
+std::optional<std::string> IosNet::textOf(const std::string& field) {
+    MutexLock lock(coreMutex);
+    if (!NSString::isValidUTF8(field)) return std::nullopt;
+    return field;
 }
 
-std::optional<std::string> IosNet::getUserId() {
-    MutexLock lock(coreMutex);
-    return textOf(gUserId);
-}
-
-std::optional<std::string> IosNet::getLoginUid() {
-    MutexLock lock(coreMutex);
-    return textOf(gLoginId);
-}
-
-std::optional<std::string> IosNet::getCheckCode() {
-    MutexLock lock(coreMutex);
-    return textOf(gCheckCode);
-}
-
-std::optional<std::string> IosNet::getToken() {
-    MutexLock lock(coreMutex);
-    return textOf(gToken);
-}
-
-std::optional<std::string> IosNet::getAuthCodeUrl() {
-    MutexLock lock(coreMutex);
-    return textOf(gAuthCodeUrl);
-}
-
-std::optional<std::string> IosNet::getNickname() {
-    MutexLock lock(coreMutex);
-    return textOf(gNickname);
-}
-
-std::optional<std::string> IosNet::getNewver() {
-    MutexLock lock(coreMutex);
-    return textOf(gNewver);
-}
-
-std::optional<std::string> IosNet::getNewverDesc() {
-    MutexLock lock(coreMutex);
-    return textOf(gNewverDesc);
-}
-
-std::string IosNet::getNewverurl() {
-    MutexLock lock(coreMutex);
-    return textOf(gNewverUrl).value_or("??????");
-}
+std::optional<std::string> IosNet::getUserId() { return textOf(gUserId); }
+std::optional<std::string> IosNet::getLoginUid() { return textOf(gLoginId); }
+std::optional<std::string> IosNet::getCheckCode() { return textOf(gCheckCode); }
+std::optional<std::string> IosNet::getToken() { return textOf(gToken); }
+std::optional<std::string> IosNet::getAuthCodeUrl() { return textOf(gAuthCodeUrl); }
+std::optional<std::string> IosNet::getNickname() { return textOf(gNickname); }
+std::optional<std::string> IosNet::getNewver() { return textOf(gNewver); }
+std::optional<std::string> IosNet::getNewverDesc() { return textOf(gNewverDesc); }
+std::string IosNet::getNewverurl() { return textOf(gNewverUrl).value_or("??????"); }
 
 std::vector<std::string> IosNet::getLastloginsrvs() {
     MutexLock lock(coreMutex);
@@ -241,11 +207,7 @@ void IosNet::cancelAsyncCall(uint32_t seqid) {
         return;
     }
     if (deliveringCalls.erase(seqid)) return;
-    for (uint64_t n = offlineCallQueue.Size(); n > 0; --n) {
-        SRpcActionResponsePtr call;
-        if (!offlineCallQueue.Get(0, call)) break;
-        if (call->seqid != seqid) offlineCallQueue.Put(std::move(call), true);
-    }
+    offlineCallQueue.Sweep([seqid](const SRpcActionResponsePtr& call) { return call->seqid != seqid; });
 }
 
 // ----- shared helpers

@@ -186,7 +186,8 @@ private:
     uint32_t makeAsyncCall(uint32_t cmdid, const std::string& body, std::shared_ptr<AsyncCallbackBase> callback,
                            uint32_t timeout, double starttime);
     void failCall(const SRpcActionResponsePtr& call, int errcode);
-    std::optional<std::string> textOf(const std::string& bytes);
+    // A field of the core state as text (read under coreMutex); nullopt when not UTF-8.
+    std::optional<std::string> textOf(const std::string& field);
     // Waits up to the seconds of the clock, or until the condition holds; true when it holds.
     bool waitState(double seconds, const std::function<bool()>& condition);
     bool waitStateUntil(double deadline, const std::function<bool()>& condition);

@@ -30,18 +30,6 @@ constexpr int kSocketBufferSize = 128 * 1024;
 // Longest real-time slice of a connect wait; the deadline itself is on the clock.
 constexpr int kConnectPollSliceMs = 100;
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return parts;
-}
-
 Value textValue(const std::optional<std::string>& text) { return text ? Value(*text) : Value(); }
 
 }  // namespace
@@ -297,7 +285,7 @@ bool IosNet::allotLookup() {
     if (answer->find("<!doctype html>") != std::string::npos) return knownServers();
     if (answer->empty()) return false;
     MutexLock lock(coreMutex);
-    gLastLoginSrvs = split(*answer, ',');
+    gLastLoginSrvs = NSString::componentsSeparatedByString(*answer, ",");
     return true;
 }
 
@@ -311,7 +299,7 @@ int IosNet::LoginAuthPw() {
         servers = gLastLoginSrvs;
     }
     for (size_t i = 0; i < servers.size() && !gAbortLogin; ++i) {
-        std::vector<std::string> parts = split(servers[i], ':');
+        std::vector<std::string> parts = NSString::componentsSeparatedByString(servers[i], ":");
         if (parts.size() != 2) continue;
         const int64_t port = Value(parts[1]).longLongValue();
         // A port that no socket can have is skipped like a malformed entry.
@@ -429,9 +417,7 @@ int IosNet::LoginToServer(int fd) {
     // Calls made while logged out go out now with new sequence ids and the time they
     // have left; those whose time has run out fail with -4.
     const double now = Clock::currentTime();
-    for (uint64_t n = offlineCallQueue.Size(); n > 0; --n) {
-        SRpcActionResponsePtr call;
-        if (!offlineCallQueue.Get(0, call)) break;
+    offlineCallQueue.Sweep([&](const SRpcActionResponsePtr& call) {
         const double waited = now - call->starttime;
         if (double(call->timeout) < waited) {
             failCall(call, -4);
@@ -439,7 +425,8 @@ int IosNet::LoginToServer(int fd) {
             const auto left = uint32_t(std::max(1.0, std::ceil(double(call->timeout) - waited)));
             makeAsyncCall(call->cmdid, call->reqparam, call->callback, left, now);
         }
-    }
+        return false;
+    });
     return 0;
 }
 

@@ -45,10 +45,6 @@ void IosNet::dispatcherThrFunc() {
 
         if (msg->cmdid & IM_NOTIFY_FLAG) msg->cmdtype = MSC_TYPE_NOTIFY;
         switch (msg->cmdtype) {
-        case MSC_TYPE_RESPONSE:
-            responseQueue.Put(std::move(msg));
-            forcedDisconnectSeen = false;
-            break;
         case MSC_TYPE_NOTIFY:
             notifyQueue.Put(std::move(msg));
             forcedDisconnectSeen = false;
@@ -65,7 +61,7 @@ void IosNet::dispatcherThrFunc() {
             stateChanged();
             break;
         }
-        default:  // a request that expired before it could be sent (-3)
+        default:  // a response, or a request that expired before it could be sent (-3)
             responseQueue.Put(std::move(msg));
             forcedDisconnectSeen = false;
             break;
@@ -162,14 +158,10 @@ void IosNet::clearTimeoutThrFunc() {
         if (!gRun) break;
         const double now = Clock::currentTime();
         MutexLock lock(coreMutex);
-        for (uint64_t n = offlineCallQueue.Size(); n > 0; --n) {
-            SRpcActionResponsePtr call;
-            if (!offlineCallQueue.Get(0, call)) break;
-            if (call->starttime + call->timeout < now) {
-                failCall(call, -4);
-            } else {
-                offlineCallQueue.Put(std::move(call), true);
-            }
-        }
+        offlineCallQueue.Sweep([&](const SRpcActionResponsePtr& call) {
+            if (!(call->starttime + call->timeout < now)) return true;
+            failCall(call, -4);
+            return false;
+        });
     }
 }

@@ -232,14 +232,10 @@ int amrFileToWavFile(const std::string& amrPath, const std::string& wavPath) {
     } while (readNextAmrFrame(in, frame, size, header));
     Decoder_Interface_exit(decoder);
     std::fclose(in);
-    bool ok = std::fclose(out) == 0;
-    FILE* update = ok ? std::fopen(wavPath.c_str(), "r+b") : nullptr;
-    if (update) {
-        writeWavHeader(update, frames);
-        ok = std::fclose(update) == 0;
-    } else {
-        ok = false;
-    }
+    // The header again, now with the frame count.
+    bool ok = std::fseek(out, 0, SEEK_SET) == 0;
+    if (ok) writeWavHeader(out, frames);
+    ok = std::fclose(out) == 0 && ok;
     if (!ok) {
         std::remove(wavPath.c_str());
         return 0;

@@ -133,6 +133,11 @@ bool QDAudioRecorder::startRecord(const std::optional<std::string>& fileName) {
 }
 
 bool QDAudioRecorder::abandonStart() {
+    releaseRecording();
+    return false;
+}
+
+void QDAudioRecorder::releaseRecording() {
     amrStreamClose();
     std::shared_ptr<AudioQueue> queue;
     {
@@ -143,7 +148,6 @@ bool QDAudioRecorder::abandonStart() {
     for (auto& buffer : buffers_) buffer = nullptr;
     if (recordFile_) recordFile_->close();
     recordFile_.reset();
-    return false;
 }
 
 void QDAudioRecorder::handleInputBuffer(AudioQueue& queue, AudioQueueBufferRef buffer, const AudioTimeStamp& startTime,
@@ -176,16 +180,7 @@ void QDAudioRecorder::stopRecord() {
     if (!recordDataBufUnEncode_.empty())
         amrStreamWritePcm(recordDataBufUnEncode_.data(), int(recordDataBufUnEncode_.size()));
     recordDataBufUnEncode_.clear();
-
-    amrStreamClose();
-    {
-        std::lock_guard lock(queueMutex_);
-        audioQueue_.reset();
-    }
-    if (queue) queue->dispose(true);
-    for (auto& buffer : buffers_) buffer = nullptr;
-    if (recordFile_) recordFile_->close();
-    recordFile_.reset();
+    releaseRecording();
 }
 
 void QDAudioRecorder::copyEncoderCookieToFile() {

@@ -61,7 +61,9 @@ private:
     void setUpAudioSession();
     void handleInputBuffer(AudioQueue& queue, AudioQueueBufferRef buffer, const AudioTimeStamp& startTime,
                            uint32_t numPackets);
-    // Frees what a failed start had made.
+    // Ends the AMR stream and frees the queue, its buffers and the CAF file.
+    void releaseRecording();
+    // releaseRecording() after a failed start; false.
     bool abandonStart();
 
     // Start and stop are serialised; the input callback never takes this lock.

@@ -159,13 +159,12 @@ SProtoMsgPtr INetImpl::GetRecvMsg(int64_t milliseconds) {
 
 void INetImpl::FlushPendingSend() {
     MutexLock lock(engineMutex_);
-    // Counted first: with no connection registered each packet goes straight back.
-    for (uint64_t n = pendingSendQueue_.Size(); n > 0; --n) {
-        SProtoMsgPtr msg;
-        if (!pendingSendQueue_.Get(0, msg)) break;
+    // Each packet once: with no connection registered it goes straight back.
+    pendingSendQueue_.Sweep([this](const SProtoMsgPtr& msg) {
         PostMsg(msg->cmdtype, msg->cmdid, msg->seqid, msg->ext, msg->data, msg->encrypt, msg->compress, msg->timeout,
                 msg->checksum);
-    }
+        return false;
+    });
 }
 
 bool INetImpl::ProcessMsgData(ProtoTcpConnect& conn) {

@@ -1,5 +1,5 @@
 // A scoped lock on a mutex of the messaging core (std::mutex or RecursiveMutex):
-// locked for the life of the object, or unlocked early with unlock().
+// locked for the life of the object.
 #pragma once
 
 #include <mutex>
@@ -11,9 +11,6 @@ public:
     MutexLock(const MutexLock&) = delete;
     MutexLock& operator=(const MutexLock&) = delete;
 
-    void lock() { lock_.lock(); }
-    void unlock() { lock_.unlock(); }
-    bool ownsLock() const { return lock_.owns_lock(); }
     std::unique_lock<Mutex>& native() { return lock_; }
 
 private:

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
 
 #include "Platform/RunLoop/Clock.h"
 #include "XQMessengerKit/inet/commutils.h"

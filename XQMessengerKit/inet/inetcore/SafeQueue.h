@@ -59,6 +59,18 @@ public:
         return true;
     }
 
+    // Takes each item queued at the call once, front first, and puts it back at the end
+    // when keep(item) answers true. The queue is not locked while keep runs, so keep may
+    // put items on this queue; those are not visited.
+    template <class Keep>
+    void Sweep(Keep&& keep) {
+        for (uint64_t n = Size(); n > 0; --n) {
+            Item item;
+            if (!Get(0, item)) break;
+            if (keep(item)) Put(std::move(item), true);
+        }
+    }
+
     uint64_t Size() const {
         MutexLock lock(mutex_);
         return count_;

@@ -24,8 +24,3 @@ void WaitObject::Signal() {
     signalled_ = true;
     condition_.Broadcast();
 }
-
-bool WaitObject::isSignalled() {
-    MutexLock lock(mutex_);
-    return signalled_;
-}

@@ -18,7 +18,6 @@ public:
     // The same with a deadline on the Clock::now() scale.
     int TimedWaitUntil(double deadline);
     void Signal();
-    bool isSignalled();
 
 private:
     std::mutex mutex_;
