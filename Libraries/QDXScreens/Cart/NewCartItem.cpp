@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Foundation/NSDecimalNumber.h"
+#include "Platform/Foundation/NSString.h"
 
 QD_PROPERTIES(NewCartItem, cartItemHiddenData, item, skuProps, promPrice, oldPrice, quantity, cartId, skuId,
               productPrice)
@@ -14,10 +15,7 @@ QD_PROPERTIES(NewCartOrderItem, items, type, seller, cartOrderLevelPart, totalFe
 Dictionary NewCartItem::parseSkuInfo(const std::string& text) {
     Dictionary props;
     std::string filler;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(';', start);
-        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (const auto& part : NSString::componentsSeparatedByString(text, ";")) {
         size_t colon = part.find(':');
         if (colon == std::string::npos) {
             filler += ' ';
@@ -25,8 +23,6 @@ Dictionary NewCartItem::parseSkuInfo(const std::string& text) {
         } else {
             props.set(part.substr(0, colon), Value(part.substr(colon + 1)));
         }
-        if (end == std::string::npos) break;
-        start = end + 1;
     }
     return props;
 }
@@ -80,6 +76,11 @@ std::string NewCartItem::skuPropsString() const {
         for (auto& [name, value] : *props)
             if (!name.empty()) pieces.push_back(name + ":" + value.asString().value_or(""));
     return QDDataItem::joined(pieces, ", ");
+}
+
+std::string NewCartItem::itemNumIdText() const {
+    auto id = item ? item->num_iid() : nullptr;
+    return id ? id->stringValue() : std::string();
 }
 
 // ---------------------------------------------------------------- group

@@ -46,6 +46,8 @@ public:
     double savePrice() const;
     // "key:value" of every non-empty key, joined by ", ", in key order.
     std::string skuPropsString() const;
+    // The item's numeric id as decimal text ("" without an item or id).
+    std::string itemNumIdText() const;
 
     // "name:value;name:value": a part is split at its first ":"; a part without ":" is
     // kept under a filler key of one blank, then two blanks, and so on.

@@ -1,6 +1,5 @@
 #include "QDCartChangeModels.h"
 
-#include "QDCartRequestSupport.h"
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_IMPLEMENT_CLASS(QDCartChangeModel)
@@ -10,10 +9,6 @@ QD_IMPLEMENT_CLASS(QDCartUpdateItemModel)
 QD_IMPLEMENT_CLASS(QDCartMoveFavoriteModel)
 
 namespace {
-
-std::string itemNumIdOf(const NewCartItem& entry) {
-    return entry.item ? QDCartRequestSupport::textOfNumber(entry.item->num_iid()) : std::string();
-}
 
 Value textValue(const QDText& text) { return Value(QDDataItem::textOrEmpty(text)); }
 
@@ -47,7 +42,7 @@ void QDCartUpdateItemModel::updateItemQuantity(const std::shared_ptr<NewCartItem
     auto request = begin("com.quenda.kapi.cart.updateCartCount");
     if (!request) return;
     request->addParam(textValue(entry->cartId), "cartId");
-    request->addParam(Value(itemNumIdOf(*entry)), "itemNumId");
+    request->addParam(Value(entry->itemNumIdText()), "itemNumId");
     request->addParam(Value(std::to_string(quantity)), "quantity");
     request->sendRequest();
 }
@@ -57,6 +52,6 @@ void QDCartMoveFavoriteModel::moveCartItemToFavorite(const std::shared_ptr<NewCa
     auto request = begin("com.quenda.kapi.cart.addFavor");
     if (!request) return;
     request->addParam(textValue(entry->cartId), "cartId");
-    request->addParam(Value(itemNumIdOf(*entry)), "itemNumId");
+    request->addParam(Value(entry->itemNumIdText()), "itemNumId");
     request->sendRequest();
 }

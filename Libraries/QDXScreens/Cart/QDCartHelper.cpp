@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "QDCartRequestSupport.h"
-
 QD_REGISTER_CLASS(QDCartHelper, b) {
     b.selector("invalidItemsDeletionFailed:", &QDCartHelper::invalidItemsDeletionFailed);
 }
@@ -175,9 +173,10 @@ bool QDCartHelper::hasSKUInItemList(const std::string& skuId) const {
 bool QDCartHelper::hasSKU(const std::string& skuId) const { return hasSKUInItemList(skuId) || buffered(skuId); }
 
 bool QDCartHelper::hasItemWithItemIdInItemList(const std::string& itemId) const {
+    // An entry without an item id never matches, not even an empty itemId.
     return anyEntry([&](const NewCartItem& entry) {
-        return entry.item && entry.item->num_iid() &&
-               QDCartRequestSupport::textOfNumber(entry.item->num_iid()) == itemId;
+        std::string id = entry.itemNumIdText();
+        return !id.empty() && id == itemId;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "QDCreateCartOrderModel.h"
 
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
+#include "Platform/Foundation/NSString.h"
 
 QD_PROPERTIES(QDCreateCartOrderModel, coinwellOrderIds, bizOrderIds)
 
@@ -41,17 +42,9 @@ void QDCreateCartOrderModel::createOrderWithCartTypeCartItemsAddressIdOrderHidde
 }
 
 std::vector<std::string> QDCreateCartOrderModel::splitIds(const Value& text) {
-    std::vector<std::string> ids;
     auto s = text.asString();
-    if (!s || s->empty()) return ids;
-    size_t start = 0;
-    while (true) {
-        size_t end = s->find(',', start);
-        ids.push_back(s->substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return ids;
+    if (!s || s->empty()) return {};
+    return NSString::componentsSeparatedByString(*s, ",");
 }
 
 void QDCreateCartOrderModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {

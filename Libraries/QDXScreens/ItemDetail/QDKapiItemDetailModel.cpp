@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPIItemDetailRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Platform/Foundation/NSDateFormatter.h"
@@ -48,12 +49,7 @@ NSDateFormatter& seckillFormatter() {
 
 QDKapiItemDetailModel::QDKapiItemDetailModel(std::string itemId) : itemId_(std::move(itemId)) {}
 
-QDKapiItemDetailModel::~QDKapiItemDetailModel() {
-    if (auto request = sentRequest_.lock()) {
-        request->setDelegate(nullptr);
-        request->cancel();
-    }
-}
+QDKapiItemDetailModel::~QDKapiItemDetailModel() { QDRequestModelSupport::detachRequest(sentRequest_.lock()); }
 
 // ---------------------------------------------------------------- loading
 
@@ -63,14 +59,11 @@ void QDKapiItemDetailModel::loadMore(unsigned, bool) {
 }
 
 void QDKapiItemDetailModel::startLoadData() {
-    request_ = std::make_shared<KAPIItemDetailRequest>();
-    request_->setDelegate(self());
-    setVOXRequestSelectors(request_);
-    request_->setV("2.0");
-    request_->setItemNumId(itemId_);
-    request_->sendRequest();
-    sentRequest_ = request_;
-    request_.reset();
+    auto request = std::make_shared<KAPIItemDetailRequest>();
+    request->setV("2.0");
+    request->setItemNumId(itemId_);
+    QDRequestModelSupport::send(*this, request);
+    sentRequest_ = request;
     loadStatus_ = kLoading;
 }
 
@@ -160,9 +153,8 @@ void QDKapiItemDetailModel::processSku() {
                 maximum = std::max(maximum, price);
             }
         }
-        itemPriceRange_ = minimum == maximum ? yen(minimum)
-                                             : kYen + QDDataItem::moneyString(minimum / 100.0) + "~" +
-                                                   QDDataItem::moneyString(maximum / 100.0);
+        itemPriceRange_ = yen(minimum);
+        if (minimum != maximum) *itemPriceRange_ += "~" + QDDataItem::moneyString(maximum / 100.0);
     } else {
         itemPriceRange_ = yen(item ? QDDataItem::doubleOf(item->price) : 0);
     }

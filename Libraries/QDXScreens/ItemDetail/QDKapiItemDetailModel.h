@@ -115,6 +115,5 @@ private:
     std::vector<std::string> spuNames_, spuValues_;
     QDText itemPriceRange_, promotionPrice_;
     std::shared_ptr<QDItemPromotion> externalPromotion_;
-    std::shared_ptr<KAPIItemDetailRequest> request_;  // only while it is built and sent
     std::weak_ptr<KAPIItemDetailRequest> sentRequest_;
 };

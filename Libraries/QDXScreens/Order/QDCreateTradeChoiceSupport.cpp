@@ -13,13 +13,4 @@ QDCreateTradeNodePtr lastServerChecked(const QDCreateTradeNodes& choices) {
     return found;
 }
 
-std::optional<Dictionary> pairOfChoice(const QDText& key, const QDCreateTradeNodePtr& chosen) {
-    if (!chosen || !key) return std::nullopt;
-    QDText value = chosen->valueText();
-    if (!value) return std::nullopt;
-    Dictionary d;
-    d.set(*key, Value(*value));
-    return d;
-}
-
 }  // namespace QDCreateTradeChoice

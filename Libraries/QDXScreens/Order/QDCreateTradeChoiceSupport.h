@@ -1,8 +1,6 @@
 // What the choice nodes (select, radio, checkbox) share: the choices the server marks
-// as chosen, and the pair of one chosen choice.
+// as chosen.
 #pragma once
-
-#include <optional>
 
 #include "Libraries/QDXScreens/Order/QDCreateTradeNodeType.h"
 
@@ -12,8 +10,5 @@ namespace QDCreateTradeChoice {
 bool isServerChecked(const QDCreateTradeNodePtr& choice);
 // The last choice marked "checked", or nullptr.
 QDCreateTradeNodePtr lastServerChecked(const QDCreateTradeNodes& choices);
-// {key: value of the chosen choice} when there is a choice, the key is set and the
-// choice has a value; nullopt otherwise.
-std::optional<Dictionary> pairOfChoice(const QDText& key, const QDCreateTradeNodePtr& chosen);
 
 }  // namespace QDCreateTradeChoice

@@ -115,6 +115,14 @@ std::shared_ptr<QDCreateOrderInvalidNodeInfo> checkCodeFailure(const QDText& che
                                                           QDCreateOrderInvalidNodeInfo::Nodes{});
 }
 
+std::shared_ptr<QDCreateOrderInvalidNodeInfo> formFailure(const QDCreateTradeData& form) {
+    auto lists = formNodeLists(&form);
+    if (auto failure = firstNodeFailure(lists)) return failure;
+    auto checkable = nodesNeedToCheck(lists);
+    if (auto failure = compareFailure(checkable, checkable)) return failure;
+    return form.extInfo ? checkCodeFailure(form.extInfo->checkCode, form.extInfo->checkCodeValue()) : nullptr;
+}
+
 double formTotalPrice(const QDCreateTradeData& form, const QDKapiPostageModel* postage) {
     double item = 0;
     if (auto& info = form.itemInfo) item = QDDataItem::doubleOf(info->promPrice ? info->promPrice : info->price);
@@ -129,6 +137,17 @@ double formTotalPrice(const QDCreateTradeData& form, const QDKapiPostageModel* p
         else if (!cameOn && button->selected && feature.price) adjustment += feature.priceValue();
     }
     return (item + shipping) + adjustment;
+}
+
+OrderSources formOrderSources(const QDCreateTradeData& form) {
+    OrderSources sources;
+    sources.hidden = &form.hidden();
+    sources.nodeLists = formSubmitLists(&form);
+    if (form.extInfo) {
+        sources.checkCode = form.extInfo->checkCode;
+        sources.checkCodeValue = form.extInfo->checkCodeValue();
+    }
+    return sources;
 }
 
 Dictionary orderFields(const OrderSources& sources) {

@@ -58,6 +58,10 @@ std::shared_ptr<QDCreateOrderInvalidNodeInfo> compareFailure(const QDCreateTrade
                                                              const QDCreateTradeNodes& checkable);
 // A reason-7 record when a check code is asked (`checkCode` set) and none was typed.
 std::shared_ptr<QDCreateOrderInvalidNodeInfo> checkCodeFailure(const QDText& checkCode, const QDText& typed);
+// The whole-form check of an item form: the first node failure of its lists, else the
+// first compare failure among its checkable nodes, else the check-code failure; nullptr
+// when the form passes.
+std::shared_ptr<QDCreateOrderInvalidNodeInfo> formFailure(const QDCreateTradeData& form);
 
 // The total of an item form in yuan: the promotional price (else the price), plus the
 // postage, corrected by the promotion switches the buyer changed.
@@ -73,6 +77,9 @@ struct OrderSources {
     QDText checkCodeValue;                                // sent as "checkCode" when asked and typed
     const QDCreateTradeInfo* purchase = nullptr;          // its extra pairs, sent last
 };
+// The sources an item form gives: its hidden pairs, its lists in submitting order and
+// its check code (the caller adds postage, delivery and purchase). Points into `form`.
+OrderSources formOrderSources(const QDCreateTradeData& form);
 // The fields in sending order: hidden pairs, "shipping", "addressId", "ttid", the
 // nodes' pairs, "checkCode", the purchase's extra pairs; a later value replaces an
 // earlier one under the same key.

@@ -53,10 +53,7 @@ std::optional<Dictionary> QDCreateTradeNodeTypeCheckbox::dictionaryNeedToSubmit(
         if (!joined.empty()) joined += ",";
         joined += *value;
     }
-    if (joined.empty()) return std::nullopt;
-    Dictionary d;
-    d.set(*key, Value(joined));
-    return d;
+    return joined.empty() ? std::nullopt : pair(key, joined);
 }
 
 double QDCreateTradeNodeTypeCheckbox::getPrice() const {

@@ -16,7 +16,8 @@ QDCreateTradeNodePtr QDCreateTradeSingleChoiceNode::selectedCell() const {
 }
 
 std::optional<Dictionary> QDCreateTradeSingleChoiceNode::dictionaryNeedToSubmit() const {
-    return QDCreateTradeChoice::pairOfChoice(key, selectedCell());
+    auto chosen = selectedCell();
+    return chosen ? pair(key, chosen->valueText()) : std::nullopt;
 }
 
 double QDCreateTradeSingleChoiceNode::getPrice() const {

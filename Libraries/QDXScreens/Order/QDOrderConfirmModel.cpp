@@ -44,7 +44,7 @@ void QDOrderConfirmModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& 
             requestDidLoadFailed(request);
             return;
         }
-        resultType_ = data["iType"].asString() == std::optional<std::string>("1") ? 1 : 0;
+        resultType_ = QDDataItem::equals(data["iType"].asString(), "1") ? 1 : 0;
         createDataWith(payload);
     }
     QDSDKRequestModel::requestDidFinishLoad(request);
@@ -163,18 +163,8 @@ bool QDOrderConfirmModel::checkIfAllParamsLegal() {
 
 bool QDOrderConfirmModel::checkOldDataLegal() {
     if (!createTradeData_) return false;
-    if (auto failure = Form::firstNodeFailure(formNodeLists())) {
-        invalidInfo_ = failure;
-        return false;
-    }
-    if (!checkCompareNodes(nodesNeedToCheck())) return false;
-    if (auto& ext = createTradeData_->extInfo)
-        if (auto failure = Form::checkCodeFailure(ext->checkCode, ext->checkCodeValue())) {
-            invalidInfo_ = failure;
-            return false;
-        }
-    invalidInfo_.reset();
-    return true;
+    invalidInfo_ = Form::formFailure(*createTradeData_);
+    return !invalidInfo_;
 }
 
 bool QDOrderConfirmModel::checkNewDataLegal() {

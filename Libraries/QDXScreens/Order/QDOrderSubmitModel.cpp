@@ -14,16 +14,8 @@ QDOrderSubmitModel::~QDOrderSubmitModel() { QDRequestModelSupport::detachRequest
 std::optional<Dictionary> QDOrderSubmitModel::orderFields() const {
     if (!confirmModel_) return std::nullopt;
     Form::OrderSources sources;
-    sources.postage = confirmModel_->selectedPostage().get();
-    sources.delivery = confirmModel_->selectedAddressAndPostage().get();
-    sources.purchase = confirmModel_->createTradeInfo().get();
     if (auto& form = confirmModel_->createTradeData()) {
-        sources.hidden = &form->hidden();
-        sources.nodeLists = Form::formSubmitLists(form.get());
-        if (form->extInfo) {
-            sources.checkCode = form->extInfo->checkCode;
-            sources.checkCodeValue = form->extInfo->checkCodeValue();
-        }
+        sources = Form::formOrderSources(*form);
     } else if (auto& result = confirmModel_->buildOrderResult()) {
         sources.hidden = &result->tradeHidden;
         sources.nodeLists = confirmModel_->buildOrderNodesArray();
@@ -32,6 +24,9 @@ std::optional<Dictionary> QDOrderSubmitModel::orderFields() const {
     } else {
         return std::nullopt;
     }
+    sources.postage = confirmModel_->selectedPostage().get();
+    sources.delivery = confirmModel_->selectedAddressAndPostage().get();
+    sources.purchase = confirmModel_->createTradeInfo().get();
     return Form::orderFields(sources);
 }
 

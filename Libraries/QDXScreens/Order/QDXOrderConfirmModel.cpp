@@ -99,18 +99,8 @@ bool QDXOrderConfirmModel::checkCompareNodes() {
 
 bool QDXOrderConfirmModel::checkIfAllParamsLegal() {
     if (!createTradeData_) return false;
-    if (auto failure = Form::firstNodeFailure(Form::formNodeLists(createTradeData_.get()))) {
-        invalidInfo_ = failure;
-        return false;
-    }
-    if (!checkCompareNodes()) return false;
-    if (auto& ext = createTradeData_->extInfo)
-        if (auto failure = Form::checkCodeFailure(ext->checkCode, ext->checkCodeValue())) {
-            invalidInfo_ = failure;
-            return false;
-        }
-    invalidInfo_.reset();
-    return true;
+    invalidInfo_ = Form::formFailure(*createTradeData_);
+    return !invalidInfo_;
 }
 
 void QDXOrderConfirmModel::setSelectedAddressId(const QDText& addressId) {

@@ -13,16 +13,9 @@ QDXOrderSubmitModel::~QDXOrderSubmitModel() { QDRequestModelSupport::detachReque
 
 std::optional<Dictionary> QDXOrderSubmitModel::orderFields() const {
     if (!confirmModel_ || !confirmModel_->createTradeData()) return std::nullopt;
-    const auto& form = *confirmModel_->createTradeData();
-    Form::OrderSources sources;
-    sources.hidden = &form.hidden();
+    auto sources = Form::formOrderSources(*confirmModel_->createTradeData());
     sources.postage = confirmModel_->selectedPostage().get();
     sources.delivery = confirmModel_->selectedAddressAndPostage().get();
-    sources.nodeLists = Form::formSubmitLists(&form);
-    if (form.extInfo) {
-        sources.checkCode = form.extInfo->checkCode;
-        sources.checkCodeValue = form.extInfo->checkCodeValue();
-    }
     sources.purchase = confirmModel_->createTradeInfo().get();
     return Form::orderFields(sources);
 }

@@ -1,14 +1,9 @@
 #include "QDKAPIItemSearchModel.h"
 
+#include "Libraries/QDSDK/Classes/Models/QDDataItemSupport.h"
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_IMPLEMENT_CLASS(QDKAPIItemSearchModel)
-
-namespace {
-
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
-
-}  // namespace
 
 QDKAPIItemSearchModel::QDKAPIItemSearchModel() : searchRequest_(std::make_shared<KAPISearchRequest>()) {
     searchRequest_->setNeedsUserSession(false);
@@ -28,7 +23,7 @@ void QDKAPIItemSearchModel::reset() {
 
 void QDKAPIItemSearchModel::loadMore(unsigned, bool) {
     if (QDRequestModelSupport::isBusy(*this, searchRequest_)) return;
-    if (!hasText(searchRequest_->keyword()) && !hasText(searchRequest_->categoryId())) return;
+    if (QDDataItem::isEmpty(searchRequest_->keyword()) && QDDataItem::isEmpty(searchRequest_->categoryId())) return;
     searchRequest_->setPageNo(currentPage() + 1);
     searchRequest_->setDelegate(self<NSObject>());
     searchRequest_->sendRequest();

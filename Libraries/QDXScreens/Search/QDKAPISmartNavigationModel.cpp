@@ -1,5 +1,6 @@
 #include "QDKAPISmartNavigationModel.h"
 
+#include "Libraries/QDSDK/Classes/Models/QDDataItemSupport.h"
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_IMPLEMENT_CLASS(QDKAPISmartNavigationModel)
@@ -24,8 +25,7 @@ QDKAPISmartNavigationModel::~QDKAPISmartNavigationModel() {
 
 void QDKAPISmartNavigationModel::loadMore(unsigned, bool) {
     if (QDRequestModelSupport::isBusy(*this, searchRequest_)) return;
-    const auto& keyword = searchRequest_->keyword();
-    if (!keyword || keyword->empty()) return;
+    if (QDDataItem::isEmpty(searchRequest_->keyword())) return;
     searchRequest_->setDelegate(self<NSObject>());
     searchRequest_->sendRequest();
 }

@@ -1,5 +1,6 @@
 #include "QDShopInfoModel.h"
 
+#include "Libraries/QDSDK/Classes/Models/QDDataItemSupport.h"
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_IMPLEMENT_CLASS(QDShopInfoModel)
@@ -13,7 +14,7 @@ void QDShopInfoModel::loadMore(unsigned, bool) {
     if (!shopInfoRequest_) {
         shopInfoRequest_ = QDRequestModelSupport::makeGatewayRequest(*this, kMethod, kVersion);
         auto add = [&](const std::optional<std::string>& value, const char* key) {
-            if (value && !value->empty()) shopInfoRequest_->addParam(Value(*value), key);
+            if (!QDDataItem::isEmpty(value)) shopInfoRequest_->addParam(Value(*value), key);
         };
         add(sellerId_, "sellerId");
         add(shopId_, "shopId");

@@ -1,5 +1,6 @@
 #include "QDShopRateModel.h"
 
+#include "Libraries/QDSDK/Classes/Models/QDDataItemSupport.h"
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_IMPLEMENT_CLASS(QDShopRateModel)
@@ -35,9 +36,7 @@ bool QDShopRateModel::hasNextPage() const {
 
 void QDShopRateModel::loadMore(unsigned, bool) {
     if (QDRequestModelSupport::isBusy(*this, request_)) return;
-    int64_t next = 1;
-    auto loaded = loadedPages_.find(currentRateType_);
-    if (loaded != loadedPages_.end()) next = text::leadingInteger(loaded->second) + 1;
+    int64_t next = text::leadingInteger(loadedPageForType(currentRateType_)) + 1;
     request_->setRateResult(currentRateType_);
     request_->setPageNo(std::to_string(next));
     request_->setDelegate(self<NSObject>());
@@ -53,7 +52,7 @@ void QDShopRateModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& requ
         list.insert(list.end(), page.begin(), page.end());
         loadedPages_[type] = request_->pageNo().value_or("");
         totals_[type] = answer["totalResults"];
-        isMall_ = answer["isMall"].asString() == std::optional<std::string>("true");
+        isMall_ = QDDataItem::isTrue(answer["isMall"].asString());
     }
     QDSDKRequestModel::requestDidFinishLoad(request);
 }

@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
-bool QDSwarmModelGroup::isLoaded() const {
+bool QDSwarmModelGroup::anyMember(bool (Model::*state)() const) const {
     auto all = members();
-    return std::any_of(all.begin(), all.end(), [](const auto& m) { return m->isLoaded(); });
+    return std::any_of(all.begin(), all.end(), [state](const auto& m) { return ((*m).*state)(); });
 }
 
-bool QDSwarmModelGroup::isLoading() const {
-    auto all = members();
-    return std::any_of(all.begin(), all.end(), [](const auto& m) { return m->isLoading(); });
-}
+bool QDSwarmModelGroup::isLoaded() const { return anyMember(&Model::isLoaded); }
 
-bool QDSwarmModelGroup::isLoadingMore() const {
-    auto all = members();
-    return std::any_of(all.begin(), all.end(), [](const auto& m) { return m->isLoadingMore(); });
-}
+bool QDSwarmModelGroup::isLoading() const { return anyMember(&Model::isLoading); }
 
-bool QDSwarmModelGroup::isOutdated() const {
-    auto all = members();
-    return std::any_of(all.begin(), all.end(), [](const auto& m) { return m->isOutdated(); });
-}
+bool QDSwarmModelGroup::isLoadingMore() const { return anyMember(&Model::isLoadingMore); }
+
+bool QDSwarmModelGroup::isOutdated() const { return anyMember(&Model::isOutdated); }
 
 void QDSwarmModelGroup::cancel() {
     for (auto& member : members()) member->cancel();

@@ -33,4 +33,8 @@ protected:
     std::shared_ptr<QDQueueModel> makePagingQueue(const std::shared_ptr<Model>& ids, const std::shared_ptr<Model>& details);
     // Follows a member that is not in the queue.
     void follow(const std::shared_ptr<Model>& member);
+
+private:
+    // Whether any member answers YES to the state query.
+    bool anyMember(bool (Model::*state)() const) const;
 };

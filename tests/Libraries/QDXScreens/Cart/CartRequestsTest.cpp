@@ -293,7 +293,6 @@ TEST_F(CartGateway, HelperCountsSelectsAndBuffers) {
     EXPECT_EQ(helper->currentTotalAmoutOfSelectedItems(), "0.00");
 
     auto& first = cart->validCartItemList[0]->items[0];
-    auto& second = cart->validCartItemList[1]->items[0];
     helper->selectItem(first);
     helper->selectItem(first);
     EXPECT_EQ(helper->selectedItems().size(), 1u);

@@ -8,16 +8,10 @@
 #include <string>
 
 #include "Libraries/QDSDK/Classes/QDSDKTestSupport.h"
-#include "Platform/Runtime/JSON.h"
+#include "OrderTestSupport.h"
 #include "Platform/TableFramework/Model/ModelDelegate.h"
 
 namespace order_test {
-
-inline Value parse(const std::string& text) {
-    auto parsed = JSON::parse(text);
-    EXPECT_TRUE(parsed.ok()) << text;
-    return parsed.ok() ? *parsed : Value();
-}
 
 struct Events : ModelDelegate {
     int finished = 0, failed = 0;
@@ -62,7 +56,7 @@ protected:
     }
 
     // The business parameters of the last call.
-    Value sentData() { return parse(sent("data")); }
+    Value sentData() { return json(sent("data")); }
 
     // A field of the last call, from its form or its query.
     std::string sent(const std::string& name) {

@@ -384,11 +384,11 @@ TEST(CreateOrderResult, ReadsTheAnswer) {
         {R"({"secrityPay":"TRUE"})", {}, false},
     };
     for (auto& c : cases) {
-        auto result = QDModel::modelWithJSON<QDCreateOrderResult>(parse(c.json));
+        auto result = QDModel::modelWithJSON<QDCreateOrderResult>(json(c.json));
         EXPECT_EQ(result->coinwellOrderIdArray(), c.ids) << c.json;
         EXPECT_EQ(result->isSecrityPaySelected(), c.secure) << c.json;
     }
-    auto full = QDModel::modelWithJSON<QDCreateOrderResult>(parse(
+    auto full = QDModel::modelWithJSON<QDCreateOrderResult>(json(
         R"({"bizOrderId":"b","buyerNumId":"7","nextUrl":"https://n","time":"t","orderKey":"k","unknown":1})"));
     for (auto [name, value] : Pairs{{"bizOrderId", "b"}, {"buyerNumId", "7"}, {"nextUrl", "https://n"}, {"time", "t"},
                                     {"orderKey", "k"}})

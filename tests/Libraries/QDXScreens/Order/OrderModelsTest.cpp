@@ -263,7 +263,7 @@ TEST_F(BuildOrderModels, ValidationWalksEveryLevelOfTheResult) {
 TEST_F(BuildOrderModels, SubmitSendsTheResultsFields) {
     auto confirm = loadedResult();
     confirm->setSelectedAddressAndPostage(QDModel::modelWithJSON<QDAddressAndPostageModel>(
-        parse(R"({"address":{"deliverId":"d9"},"postage":[{"shipping":"express","price":"8"}]})")));
+        json(R"({"address":{"deliverId":"d9"},"postage":[{"shipping":"express","price":"8"}]})")));
     confirm->setSelectedPostage(confirm->selectedAddressAndPostage()->postage.at(0));
     auto submit = std::make_shared<QDOrderSubmitModel>(confirm);
     submit->addDelegate(events);

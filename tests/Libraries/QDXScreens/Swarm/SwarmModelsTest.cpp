@@ -9,6 +9,7 @@
 #include "Libraries/QDXScreens/Swarm/QDSwarmItemForCityModel.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmItemIdsofPageNoModel.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmJoinGroupForItemModel.h"
+#include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/JSON.h"
 
 using namespace swarm_test;
@@ -35,18 +36,6 @@ std::vector<std::string> itemIdsOf(const std::vector<std::shared_ptr<QDSwarmItem
     return ids;
 }
 
-std::vector<std::string> split(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 class SwarmModels : public SwarmServerTest {
 protected:
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
@@ -65,7 +54,7 @@ protected:
     void serveItems(std::set<std::string> missing = {}) {
         answer(kItems, [missing](const Form& form) {
             std::vector<std::string> ids;
-            for (auto& id : split(form.at("ids")))
+            for (auto& id : NSString::componentsSeparatedByString(form.at("ids"), ","))
                 if (!missing.count(id)) ids.push_back(id);
             return openPlatformAnswer(kItems, itemsPayload(ids));
         });

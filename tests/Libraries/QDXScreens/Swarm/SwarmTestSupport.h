@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/QDSDK/Classes/Models/QDDataItemSupport.h"
 #include "Libraries/QDSDK/Classes/QDSDKTestSupport.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmVozCityModel.h"
 #include "Platform/TableFramework/Model/Model.h"
@@ -21,12 +22,6 @@ namespace swarm_test {
 using Form = std::map<std::string, std::string>;
 
 using Recorder = ModelEventRecorder;
-
-inline std::string join(const std::vector<std::string>& parts, const std::string& separator = ",") {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
-    return out;
-}
 
 // "first".."last" as decimal texts.
 inline std::vector<std::string> idRange(int first, int last) {
@@ -47,7 +42,7 @@ inline std::string errorAnswer(const std::string& code) {
 }
 
 inline std::string idsPayload(const std::vector<std::string>& ids) {
-    return R"({"item_ids":{"number":[)" + join(ids) + "]}}";
+    return R"({"item_ids":{"number":[)" + QDDataItem::joined(ids, ",") + "]}}";
 }
 
 // Items with these ids (each with a name and prices).
