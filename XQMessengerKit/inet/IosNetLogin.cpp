@@ -73,9 +73,7 @@ bool IosNet::markLoggedOutAndSendLogout(int type) {
     CImReqLogout request;
     request.loginId = gLoginId;
     request.logoutType = uint32_t(type);
-    std::string body;
-    request.packBody(body);
-    notifyCallForParam(IM_REQ_LOGOUT, body);
+    notifyCallForParam(IM_REQ_LOGOUT, request.packedBody());
     return true;
 }
 
@@ -354,9 +352,7 @@ int IosNet::LoginToServer(int fd) {
 
     CImReqCheckversion check;
     check.version = cliVersion;
-    std::string body;
-    check.packBody(body);
-    std::optional<std::string> answer = exchange(IM_REQ_CHECKVERSION, body);
+    std::optional<std::string> answer = exchange(IM_REQ_CHECKVERSION, check.packedBody());
     if (!answer) return 1;
     CImReqLogin login;
     {
@@ -386,8 +382,7 @@ int IosNet::LoginToServer(int fd) {
         login.extraDouble2 = 0;
         login.authCodeUrl = getAuthCodeUrl().value_or("");
     }
-    login.packBody(body);
-    answer = exchange(IM_REQ_LOGIN, body);
+    answer = exchange(IM_REQ_LOGIN, login.packedBody());
     if (!answer) return 1;
     CImRspLogin accepted;
     // Undecodable: the next server or attempt retires this socket.

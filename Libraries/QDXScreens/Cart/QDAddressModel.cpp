@@ -13,8 +13,7 @@ void QDAddressModel::loadMore(unsigned, bool) {
 }
 
 void QDAddressModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    Value list;
-    if (auto sent = std::dynamic_pointer_cast<VOXRequest>(request)) list = sent->responseJSON()["addressList"];
+    const Value list = QDRequestModelSupport::responseJSONOf(request)["addressList"];
     AddressList addresses = QDModel::modelArrayWithJSON<QDShippingAddress>(list);
     selectedAddress_ = nullptr;
     for (auto& address : addresses)

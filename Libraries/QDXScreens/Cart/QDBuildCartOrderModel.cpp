@@ -26,8 +26,7 @@ bool QDBuildCartOrderModel::queueLoadModel(const std::shared_ptr<QDQueueModel>& 
 }
 
 void QDBuildCartOrderModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    Value info;
-    if (auto sent = std::dynamic_pointer_cast<VOXRequest>(request)) info = sent->responseJSON()["confirmOrderInfo"];
+    const Value info = QDRequestModelSupport::responseJSONOf(request)["confirmOrderInfo"];
     cartAllOrderHiddenAttributes = info["manifestPart"]["cartAllOrderHiddenData"]["attributes"];
     cartOrderItems = QDModel::modelArrayWithJSON<NewCartOrderItem>(info["cartOrderManifestPartList"]);
     QDSDKRequestModel::requestDidFinishLoad(request);

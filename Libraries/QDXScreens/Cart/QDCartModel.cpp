@@ -18,8 +18,7 @@ void QDCartModel::reset() {
 }
 
 void QDCartModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    Value cart;
-    if (auto sent = std::dynamic_pointer_cast<VOXRequest>(request)) cart = sent->responseJSON()["CartList"];
+    const Value cart = QDRequestModelSupport::responseJSONOf(request)["CartList"];
     invalidCartItemList = QDModel::modelArrayWithJSON<NewCartSellerItem>(cart["invalidList"]);
     validCartItemList = QDModel::modelArrayWithJSON<NewCartSellerItem>(cart["validList"]);
     QDSDKActionModel::requestDidFinishLoad(request);

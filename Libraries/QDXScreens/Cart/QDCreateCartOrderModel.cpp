@@ -48,8 +48,7 @@ std::vector<std::string> QDCreateCartOrderModel::splitIds(const Value& text) {
 }
 
 void QDCreateCartOrderModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    Value orderIds;
-    if (auto sent = std::dynamic_pointer_cast<VOXRequest>(request)) orderIds = sent->responseJSON()["orderIds"];
+    const Value orderIds = QDRequestModelSupport::responseJSONOf(request)["orderIds"];
     coinwellOrderIds = splitIds(orderIds["coinwellOrderIds"]);
     bizOrderIds = splitIds(orderIds["bizOrderIds"]);
     QDSDKActionModel::requestDidFinishLoad(request);

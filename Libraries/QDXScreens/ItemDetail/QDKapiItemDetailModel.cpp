@@ -68,8 +68,7 @@ void QDKapiItemDetailModel::startLoadData() {
 }
 
 void QDKapiItemDetailModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    auto service = std::dynamic_pointer_cast<VOXRequest>(request);
-    Value data = service ? service->responseJSON() : Value();
+    Value data = QDRequestModelSupport::responseJSONOf(request);
     if (!data.isDictionary()) {
         // An answer without its detail object is a failed load, not an empty item.
         requestDidLoadFailed(request);

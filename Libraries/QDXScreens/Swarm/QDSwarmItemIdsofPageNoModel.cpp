@@ -1,4 +1,5 @@
 #include "QDSwarmItemIdsofPageNoModel.h"
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 #include <algorithm>
 
@@ -31,8 +32,7 @@ void QDSwarmItemIdsofPageNoModel::reset() {
 }
 
 void QDSwarmItemIdsofPageNoModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    auto service = std::dynamic_pointer_cast<VOXRequest>(request);
-    auto ids = itemIdsOfAnswer(service ? service->responseJSON() : Value());
+    auto ids = itemIdsOfAnswer(QDRequestModelSupport::responseJSONOf(request));
     if (!ids.empty() && std::find(itemsList_.begin(), itemsList_.end(), ids.front()) == itemsList_.end())
         itemsList_.insert(itemsList_.end(), ids.begin(), ids.end());
     if (ids.size() < kPageSize) isFinished_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Libraries/QDSDK/Classes/QDModel.h"
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_IMPLEMENT_CLASS(QDSwarmItemsForIdsModel)
 
@@ -66,9 +67,7 @@ bool QDSwarmItemsForIdsModel::isLoadFinished() const {
 }
 
 void QDSwarmItemsForIdsModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    auto service = std::dynamic_pointer_cast<VOXRequest>(request);
-    auto items = QDModel::modelArrayWithJSON<QDSwarmItem>(service ? service->responseJSON()["item_list"]["item_data"]
-                                                                  : Value());
+    auto items = QDModel::modelArrayWithJSON<QDSwarmItem>(QDRequestModelSupport::responseJSONOf(request)["item_list"]["item_data"]);
     for (auto& item : items) {
         loadedItemsId_.push_back(item->item_id ? item->item_id->stringValue() : std::string());
         itemDetail_.push_back(item);

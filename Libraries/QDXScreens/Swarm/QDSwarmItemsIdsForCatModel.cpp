@@ -1,4 +1,5 @@
 #include "QDSwarmItemsIdsForCatModel.h"
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_IMPLEMENT_CLASS(QDSwarmItemsIdsForCatModel)
 
@@ -25,8 +26,7 @@ std::vector<std::string> QDSwarmItemsIdsForCatModel::lastPageIds() const {
 }
 
 void QDSwarmItemsIdsForCatModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    auto service = std::dynamic_pointer_cast<VOXRequest>(request);
-    auto ids = itemIdsOfAnswer(service ? service->responseJSON() : Value());
+    auto ids = itemIdsOfAnswer(QDRequestModelSupport::responseJSONOf(request));
     result_.insert(result_.end(), ids.begin(), ids.end());
     if (ids.size() < kPageSize) isFinished_ = true;
     super::requestDidFinishLoad(request);

@@ -1,6 +1,7 @@
 #include "QDSwarmTodayCitiesModel.h"
 
 #include "QDSwarmCityModel.h"
+#include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 
 QD_IMPLEMENT_CLASS(QDSwarmTodayCitiesModel)
 
@@ -11,8 +12,7 @@ void QDSwarmTodayCitiesModel::loadMore(unsigned, bool) {
 void QDSwarmTodayCitiesModel::loadTodayCitys() { send(openPlatformRequest(kMethod)); }
 
 void QDSwarmTodayCitiesModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    auto service = std::dynamic_pointer_cast<VOXRequest>(request);
-    if (service && !service->responseJSON().isNil())
-        cities_ = QDSwarmCityModel::textsOf(service->responseJSON()["cities"]["string"]);
+    const Value answer = QDRequestModelSupport::responseJSONOf(request);
+    if (!answer.isNil()) cities_ = QDSwarmCityModel::textsOf(answer["cities"]["string"]);
     super::requestDidFinishLoad(request);
 }

@@ -140,9 +140,7 @@ void Messenger::sendDelofflinemsgReqWithLastTimeAndMsgCount(int64_t lastTime, ui
     CImReqDelofflinemsg request;
     request.lastTime = uint32_t(lastTime / 1000);
     request.msgCount = count;
-    std::string body;
-    request.packBody(body);
-    asyncCall(IM_REQ_DELOFFLINEMSG, body, kImAsyncCallTimeout);
+    asyncCall(IM_REQ_DELOFFLINEMSG, request.packedBody(), kImAsyncCallTimeout);
 }
 
 // ----- the batch (work thread)

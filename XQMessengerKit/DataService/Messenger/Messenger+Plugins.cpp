@@ -79,9 +79,7 @@ void Messenger::syncUserSettingInfo() {
 void Messenger::asyncGetHolloGroupInfo(uint32_t groupStamp) {
     CImReqGetQvGroup request;
     request.groupStamp = groupStamp;
-    std::string body;
-    request.packBody(body);
-    asyncCall(IM_REQ_GETQVGROUP, body, kImGroupListTimeout);
+    asyncCall(IM_REQ_GETQVGROUP, request.packedBody(), kImGroupListTimeout);
 }
 
 void Messenger::onBudyyOpResultWithInfoWithError(int32_t operationType, const Dictionary& info,

@@ -118,8 +118,7 @@ std::string entityNameOf(const Row& row) { return row && row->entity() ? row->en
 
 template <class Record>
 void Messenger::sendRecord(uint32_t cmdid, const Record& record, uint32_t timeout, const char* what) {
-    std::string body;
-    record.packBody(body);
+    const std::string body = record.packedBody();
     if (body.empty()) {
         MessengerLog::logFormat("%s: the request does not pack", what);
         return;

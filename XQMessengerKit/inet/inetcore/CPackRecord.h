@@ -282,6 +282,12 @@ struct CPackRecord {
             out.clear();
         }
     }
+    // The body as packBody writes it (empty when packing fails).
+    std::string packedBody() const {
+        std::string out;
+        packBody(out);
+        return out;
+    }
     // Reads the body: 0, or 3, 5, 6, 7. Fields read before a failure keep their new values.
     int unpackBody(const std::string& in) {
         try {

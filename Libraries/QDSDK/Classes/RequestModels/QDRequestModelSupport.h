@@ -39,6 +39,12 @@ inline bool isBusy(const QDSDKRequestModel& model, const std::shared_ptr<VOXRequ
     return model.isLoading() || (request && request->isRunning());
 }
 
+// The parsed answer of a request reported to a model (nil when it is not a service request).
+inline Value responseJSONOf(const std::shared_ptr<NSObject>& request) {
+    auto service = std::dynamic_pointer_cast<VOXRequest>(request);
+    return service ? service->responseJSON() : Value();
+}
+
 // A gateway request for the method with the model as delegate and the model's request
 // callbacks as its selectors; with a version, the envelope's default "v" is replaced by it.
 inline std::shared_ptr<KAPIRequest> makeGatewayRequest(QDSDKRequestModel& model, const std::string& method,

@@ -54,8 +54,7 @@ void QDShopItemListModel::loadUserInfo() {
 }
 
 void QDShopItemListModel::userInfoRequestFinished(const std::shared_ptr<NSObject>& request) {
-    auto service = std::dynamic_pointer_cast<VOXRequest>(request);
-    auto user = QDModel::modelWithJSON<QDUser>(service ? service->responseJSON()["user"] : Value());
+    auto user = QDModel::modelWithJSON<QDUser>(QDRequestModelSupport::responseJSONOf(request)["user"]);
     if (!user->user_id || user->user_id->isNaN()) {
         failLoad();  // asking again would only repeat the same look-up
         return;

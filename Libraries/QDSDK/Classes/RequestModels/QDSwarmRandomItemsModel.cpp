@@ -20,7 +20,6 @@ void QDSwarmRandomItemsModel::loadRandomSwarmSalleItems() {
 }
 
 void QDSwarmRandomItemsModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    auto service = std::dynamic_pointer_cast<VOXRequest>(request);
-    itemArray_ = QDModel::modelArrayWithJSON<QDSwarmItem>(service ? service->responseJSON()["item_list"]["item_data"] : Value());
+    itemArray_ = QDModel::modelArrayWithJSON<QDSwarmItem>(QDRequestModelSupport::responseJSONOf(request)["item_list"]["item_data"]);
     QDSDKActionModel::requestDidFinishLoad(request);
 }

@@ -21,13 +21,6 @@ namespace {
 enum : uint8_t { kAddPlain = 0, kAddWithMessage = 1, kAddFromChat = 2 };
 enum : uint32_t { kSearchPotential = 0, kSearchNearby = 1, kSearchByClick = 2, kSearchClearLocation = 3 };
 
-template <class R>
-std::string packed(const R& record) {
-    std::string body;
-    record.packBody(body);
-    return body;
-}
-
 using AddressMap = std::map<std::string, std::string>;
 
 // phone -> mail followed by name, for every person with a phone (the last one of
@@ -82,7 +75,7 @@ void BuddyBizLogic::asyncSyncBuddyListWithServer(UI ui) {
     CImReqGetcontact req;
     req.syncStamp = uint32_t(stamp);
     req.friendCount = uint32_t(count);
-    call(IM_REQ_GETCONTACT, packed(req), std::move(ui));
+    call(IM_REQ_GETCONTACT, req.packedBody(), std::move(ui));
 }
 
 bool BuddyBizLogic::asyncUpdateHolloContactListFromServer(UI ui) {
@@ -96,7 +89,7 @@ bool BuddyBizLogic::asyncUpdateHolloContactListFromServer(UI ui) {
     CImReqGetQdqvContact req;
     req.syncStamp = int32_t(BuddyBizHelper::getLatestSyncHolloFriendsFlag());
     req.reqValue2 = 0;
-    call(IM_REQ_GETQDQVCONTACT, packed(req), std::move(ui));
+    call(IM_REQ_GETQDQVCONTACT, req.packedBody(), std::move(ui));
     return true;
 }
 
@@ -109,7 +102,7 @@ void BuddyBizLogic::addBuddy(const std::string& userId, const std::string& name,
     req.contact.nickname = Utils::specialUTF8String(Value(name));
     req.addType = addType;
     req.addMessage = message;
-    call(IM_REQ_ADDCONTACTNEW, packed(req), std::move(ui));
+    call(IM_REQ_ADDCONTACTNEW, req.packedBody(), std::move(ui));
 }
 
 void BuddyBizLogic::asyncAddBuddyAndNameAndUI(const std::string& userId, const std::string& name, UI ui) {
@@ -133,13 +126,13 @@ void BuddyBizLogic::asyncAddBuddyAckWithTypeWithMsgWithMyNameAndUI(const std::st
     req.contactId = userId;  // the record sends an id longer than kMaxContactIdLength empty
     req.myName = myName.value_or("");
     req.ackMessage = message.value_or("");
-    call(IM_REQ_ADDCNTACKNEW, packed(req), std::move(ui));
+    call(IM_REQ_ADDCNTACKNEW, req.packedBody(), std::move(ui));
 }
 
 void BuddyBizLogic::asyncDelBuddysAndUI(const std::vector<std::string>& userIds, UI ui) {
     CImReqDelcontact req;
     req.contactIds.mutableItems() = userIds;
-    call(IM_REQ_DELCONTACT, packed(req), std::move(ui));
+    call(IM_REQ_DELCONTACT, req.packedBody(), std::move(ui));
 }
 
 void BuddyBizLogic::asyncModifyContactNicknameNewNameAndUI(const std::string& userId, const std::string& remark,
@@ -150,7 +143,7 @@ void BuddyBizLogic::asyncModifyContactNicknameNewNameAndUI(const std::string& us
     change.nickname = Utils::specialUTF8String(Value(remark));
     CImReqChgcontact req;
     req.changes.mutableItems().push_back(std::move(change));
-    call(IM_REQ_CHGCONTACT, packed(req), std::move(ui));
+    call(IM_REQ_CHGCONTACT, req.packedBody(), std::move(ui));
 }
 
 // ---------------------------------------------------------------- searching
@@ -161,7 +154,7 @@ uint32_t BuddyBizLogic::asyncSearchFriendsWithTypeAndLongitudeAndLatitudeAndDele
     req.searchType = uint32_t(type);
     req.longitude = longitude;
     req.latitude = latitude;
-    return call(IM_REQ_SEARCHLATENTCONTACT, packed(req), std::move(ui));
+    return call(IM_REQ_SEARCHLATENTCONTACT, req.packedBody(), std::move(ui));
 }
 
 uint32_t BuddyBizLogic::asyncGetPotentialFriends(UI ui) {

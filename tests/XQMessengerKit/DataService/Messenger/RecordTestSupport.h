@@ -14,9 +14,7 @@ namespace messenger_test {
 
 template <class R>
 std::string packed(const R& record) {
-    std::string body;
-    record.packBody(body);
-    return body;
+    return record.packedBody();
 }
 
 // Every request of the command the server has received so far, read as the record R.
