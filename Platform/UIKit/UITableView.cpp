@@ -626,22 +626,23 @@ void UITableView::touchesMoved(const UITouchSet& touches, UIEvent* event) {
         touchesCancelled(touches, event);
 }
 
-void UITableView::touchesEnded(const UITouchSet& touches, UIEvent*) {
+void UITableView::touchesEnded(const UITouchSet&, UIEvent*) {
     if (!pressed_) return;
     auto keep = weak_from_this().lock();
-    NSIndexPath ip = *pressed_;
-    pressed_.reset();
-    if (auto it = visibleCells_.find(ip); it != visibleCells_.end()) it->second->setHighlighted(false);
-    if (auto* d = tableDelegate_.get()) d->tableViewDidUnhighlightRowAtIndexPath(this, ip);
+    NSIndexPath ip = releasePressedRow();
     if (validIndexPath(ip)) selectRowByUser(ip);
 }
 
 void UITableView::touchesCancelled(const UITouchSet&, UIEvent*) {
-    if (!pressed_) return;
+    if (pressed_) releasePressedRow();
+}
+
+NSIndexPath UITableView::releasePressedRow() {
     NSIndexPath ip = *pressed_;
     pressed_.reset();
     if (auto it = visibleCells_.find(ip); it != visibleCells_.end()) it->second->setHighlighted(false);
     if (auto* d = tableDelegate_.get()) d->tableViewDidUnhighlightRowAtIndexPath(this, ip);
+    return ip;
 }
 
 // ---------------------------------------------------------------- editing

@@ -293,6 +293,8 @@ private:
     void applyUpdates(std::vector<Update> updates);
     void animateOut(const std::shared_ptr<UITableViewCell>& cell, UITableViewRowAnimation animation);
     void selectRowByUser(const NSIndexPath& ip);
+    // The pressed row (there must be one) loses its highlight; the delegate hears it.
+    NSIndexPath releasePressedRow();
     void endSwipeDelete();
     void handleSwipe();
     void configureCellEditing(UITableViewCell& cell, const NSIndexPath& ip);
