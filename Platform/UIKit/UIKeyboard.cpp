@@ -120,34 +120,37 @@ void UIKeyboard::post(const char* name, const CGRect& begin, const CGRect& end) 
     NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(name, {}, Value(std::move(info)));
 }
 
+CGRect UIKeyboard::screenRectBelowInterface(CGRect area) const {
+    UIView probe;
+    window_->placeRootLevelView(probe, true);
+    area.origin.y = probe.bounds().size.height;
+    return probe.convertRectToView(area, nullptr);
+}
+
+void UIKeyboard::announce(const char* will, const char* did, const CGRect& begin, const CGRect& end) {
+    uint64_t gen = ++generation_;
+    post(will, begin, end);
+    std::weak_ptr<NSObject> weak = weak_from_this();
+    CAScheduleAtTime(CACurrentMediaTime() + duration_, [weak, gen, did, begin, end] {
+        auto k = std::static_pointer_cast<UIKeyboard>(weak.lock());
+        if (k && k->generation_ == gen) k->post(did, begin, end);
+    });
+}
+
 void UIKeyboard::show(UIResponder* input) {
     auto keep = weak_from_this().lock();
     CGRect end = frameForResponder(input);
     placeViews(input);
     window_->setHidden(false);
-    CGRect begin;
-    if (visible_) {
-        if (end == frame_) return;
-        begin = frame_;
-    } else {
-        // It rises from below the interface's bottom edge.
-        UIView probe;
-        window_->placeRootLevelView(probe, true);
-        CGSize size = probe.bounds().size;
-        CGRect below = interfaceRect(input, size);
-        below.origin.y = size.height;
-        begin = probe.convertRectToView(below, nullptr);
-    }
+    if (visible_ && end == frame_) return;
+    // The container has just been placed as the interface is.
+    CGRect area = interfaceRect(input, container_->bounds().size);
+    // It rises from below the interface's bottom edge.
+    CGRect begin = visible_ ? frame_ : screenRectBelowInterface(area);
     visible_ = true;
     frame_ = end;
-    interfaceFrame_ = interfaceRect(input, container_->bounds().size);
-    uint64_t gen = ++generation_;
-    post(UIKeyboardWillShowNotification, begin, end);
-    std::weak_ptr<NSObject> weak = weak_from_this();
-    CAScheduleAtTime(CACurrentMediaTime() + duration_, [weak, gen, begin, end] {
-        auto k = std::static_pointer_cast<UIKeyboard>(weak.lock());
-        if (k && k->generation_ == gen) k->post(UIKeyboardDidShowNotification, begin, end);
-    });
+    interfaceFrame_ = area;
+    announce(UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, begin, end);
 }
 
 void UIKeyboard::hide() {
@@ -155,11 +158,7 @@ void UIKeyboard::hide() {
     auto keep = weak_from_this().lock();
     CGRect begin = frame_;
     // It sinks below the interface's bottom edge.
-    UIView probe;
-    window_->placeRootLevelView(probe, true);
-    CGRect below = interfaceFrame_;
-    below.origin.y = probe.bounds().size.height;
-    CGRect end = probe.convertRectToView(below, nullptr);
+    CGRect end = screenRectBelowInterface(interfaceFrame_);
     visible_ = false;
     window_->setHidden(true);
     for (auto* shown : {&shownInputView_, &shownAccessoryView_})
@@ -167,13 +166,7 @@ void UIKeyboard::hide() {
             if ((*shown)->superviewPointer() == container_.get()) (*shown)->removeFromSuperview();
             shown->reset();
         }
-    uint64_t gen = ++generation_;
-    post(UIKeyboardWillHideNotification, begin, end);
-    std::weak_ptr<NSObject> weak = weak_from_this();
-    CAScheduleAtTime(CACurrentMediaTime() + duration_, [weak, gen, begin, end] {
-        auto k = std::static_pointer_cast<UIKeyboard>(weak.lock());
-        if (k && k->generation_ == gen) k->post(UIKeyboardDidHideNotification, begin, end);
-    });
+    announce(UIKeyboardWillHideNotification, UIKeyboardDidHideNotification, begin, end);
 }
 
 bool UIKeyboard::beginEditing(UIResponder* input, const EditingSteps& steps) {

@@ -109,6 +109,11 @@ private:
     void inputDidResignFirstResponder(UIResponder* input);
     void hide();
     void post(const char* name, const CGRect& begin, const CGRect& end);
+    // Posts the will- notification now and the did- one when the animation has run
+    // (unless the keyboard has moved again by then).
+    void announce(const char* will, const char* did, const CGRect& begin, const CGRect& end);
+    // An interface rectangle moved just below the interface's bottom edge, in screen coordinates.
+    CGRect screenRectBelowInterface(CGRect area) const;
     void placeViews(UIResponder* input);
     CGRect interfaceRect(const UIResponder* responder, CGSize interfaceSize) const;
 

@@ -151,7 +151,7 @@ private:
     void finish() {
         userMove_ = false;
         selected_ = rowAtOffset();
-        if (auto* picker = picker_.get()) picker->wheelDidSettle(component_, selected_, true);
+        if (auto* picker = picker_.get()) picker->wheelDidSettle(component_, selected_);
     }
 
     WeakRef<UIPickerView> picker_;
@@ -192,8 +192,6 @@ void UIPickerView::rebuild() {
     auto keep = weak_from_this().lock();
     auto* ds = dataSource_.get();
     int64_t count = ds ? std::max<int64_t>(0, ds->numberOfComponentsInPickerView(this)) : 0;
-    std::vector<int64_t> selections;
-    for (auto& w : wheels_) selections.push_back(w->selected());
     while (int64_t(wheels_.size()) > count) {
         wheels_.back()->removeFromSuperview();
         wheels_.pop_back();
@@ -212,9 +210,14 @@ int64_t UIPickerView::numberOfComponents() {
     return int64_t(wheels_.size());
 }
 
-int64_t UIPickerView::numberOfRowsInComponent(int64_t c) {
+UIPickerComponentView* UIPickerView::wheel(int64_t c) {
     ensureLoaded();
-    return c >= 0 && c < int64_t(wheels_.size()) ? wheels_[size_t(c)]->rows() : 0;
+    return c >= 0 && c < int64_t(wheels_.size()) ? wheels_[size_t(c)].get() : nullptr;
+}
+
+int64_t UIPickerView::numberOfRowsInComponent(int64_t c) {
+    auto* w = wheel(c);
+    return w ? w->rows() : 0;
 }
 
 double UIPickerView::defaultWidthForComponent(int64_t) {
@@ -224,19 +227,17 @@ double UIPickerView::defaultWidthForComponent(int64_t) {
 }
 
 CGSize UIPickerView::rowSizeForComponent(int64_t c) {
-    ensureLoaded();
-    if (c < 0 || c >= int64_t(wheels_.size())) return CGSizeZero;
-    return {wheels_[size_t(c)]->bounds().size.width, wheels_[size_t(c)]->rowHeight()};
+    auto* w = wheel(c);
+    return w ? CGSize{w->bounds().size.width, w->rowHeight()} : CGSizeZero;
 }
 
 int64_t UIPickerView::selectedRowInComponent(int64_t c) {
-    ensureLoaded();
-    return c >= 0 && c < int64_t(wheels_.size()) ? wheels_[size_t(c)]->selected() : -1;
+    auto* w = wheel(c);
+    return w ? w->selected() : -1;
 }
 
 void UIPickerView::selectRowInComponentAnimated(int64_t row, int64_t c, bool animated) {
-    ensureLoaded();
-    if (c >= 0 && c < int64_t(wheels_.size())) wheels_[size_t(c)]->select(row, animated);
+    if (auto* w = wheel(c)) w->select(row, animated);
 }
 
 void UIPickerView::reloadAllComponents() {
@@ -245,19 +246,15 @@ void UIPickerView::reloadAllComponents() {
 }
 
 void UIPickerView::reloadComponent(int64_t c) {
-    ensureLoaded();
-    if (c >= 0 && c < int64_t(wheels_.size())) wheels_[size_t(c)]->reload();
+    if (auto* w = wheel(c)) w->reload();
 }
 
 std::shared_ptr<UIView> UIPickerView::viewForRowForComponent(int64_t row, int64_t c) {
-    ensureLoaded();
-    return c >= 0 && c < int64_t(wheels_.size()) ? wheels_[size_t(c)]->viewForRow(row) : nullptr;
+    auto* w = wheel(c);
+    return w ? w->viewForRow(row) : nullptr;
 }
 
-std::shared_ptr<UIView> UIPickerView::componentView(int64_t c) {
-    ensureLoaded();
-    return c >= 0 && c < int64_t(wheels_.size()) ? wheels_[size_t(c)] : nullptr;
-}
+std::shared_ptr<UIView> UIPickerView::componentView(int64_t c) { return wheel(c) ? wheels_[size_t(c)] : nullptr; }
 
 void UIPickerView::layoutSubviews() {
     if (!loaded_) {
@@ -279,8 +276,7 @@ void UIPickerView::layoutSubviews() {
     }
 }
 
-void UIPickerView::wheelDidSettle(int64_t component, int64_t row, bool byUser) {
-    if (!byUser) return;
+void UIPickerView::wheelDidSettle(int64_t component, int64_t row) {
     auto keep = weak_from_this().lock();
     if (auto* d = delegate_.get()) d->pickerViewDidSelectRowInComponent(this, row, component);
 }

@@ -83,11 +83,13 @@ public:
     void layoutSubviews() override;
     CGSize sizeThatFits(CGSize size) const override { return {size.width, kDefaultHeight}; }
 
-    // Used by the wheels.
-    void wheelDidSettle(int64_t component, int64_t row, bool byUser);
+    // Used by the wheels: a user's move came to rest on a row.
+    void wheelDidSettle(int64_t component, int64_t row);
 
 private:
     void ensureLoaded();
+    // The wheel of a component (loaded first), else null.
+    UIPickerComponentView* wheel(int64_t component);
     void rebuild();
 
     WeakDelegate<UIPickerViewDataSource> dataSource_;

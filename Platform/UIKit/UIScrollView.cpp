@@ -75,6 +75,14 @@ namespace {
 double easeInOut(double t) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }
 double easeOut(double t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
+// Past a limit a drag (or a pinch) goes half as far; without bounce it stops at the limit.
+double rubberBandValue(double v, double lo, double hi, bool bounces) {
+    if (!bounces) return std::clamp(v, lo, hi);
+    if (v < lo) return lo - (lo - v) / 2;
+    if (v > hi) return hi + (v - hi) / 2;
+    return v;
+}
+
 }  // namespace
 
 UIScrollView::UIScrollView() : UIScrollView(CGRectZero) {}
@@ -204,13 +212,7 @@ void UIScrollView::touchesUp() { tracking_ = false; }
 
 CGPoint UIScrollView::rubberBand(CGPoint p) const {
     CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
-    auto axis = [this](CGFloat v, CGFloat a, CGFloat b) {
-        if (!bounces_) return std::clamp(v, a, b);
-        if (v < a) return a - (a - v) / 2;
-        if (v > b) return b + (v - b) / 2;
-        return v;
-    };
-    return {axis(p.x, lo.x, hi.x), axis(p.y, lo.y, hi.y)};
+    return {rubberBandValue(p.x, lo.x, hi.x, bounces_), rubberBandValue(p.y, lo.y, hi.y, bounces_)};
 }
 
 void UIScrollView::handlePan() {
@@ -243,9 +245,12 @@ void UIScrollView::handlePan() {
             CGPoint velocity{scrollsHorizontally() ? -v.x : 0, scrollsVertically() ? -v.y : 0};
             if (pan_->state() == UIGestureRecognizerStateCancelled) velocity = {0, 0};
             CGPoint offset = contentOffset();
+            // Where the content settles: the page (paging), back inside the limits, or
+            // wherever a fast enough release carries it.
+            CGPoint target = offset;
+            bool decelerate = false;
             if (pagingEnabled_) {
                 CGSize page = bounds().size;
-                CGPoint target = offset;
                 auto axis = [](CGFloat pos, CGFloat size, CGFloat vel, CGFloat content) {
                     if (size <= 0) return pos;
                     double exact = pos / size;
@@ -257,24 +262,18 @@ void UIScrollView::handlePan() {
                 };
                 if (scrollsHorizontally()) target.x = axis(offset.x, page.width, velocity.x, contentSize_.width);
                 if (scrollsVertically()) target.y = axis(offset.y, page.height, velocity.y, contentSize_.height);
-                bool moves = target != offset;
-                if (auto* d = delegate_.get()) d->scrollViewDidEndDraggingWillDecelerate(this, moves);
-                if (moves) {
-                    decelerating_ = true;
-                    if (auto* d = delegate_.get()) d->scrollViewWillBeginDecelerating(this);
-                    startMotion(Motion::Paging, target, kAnimationDuration);
-                }
-                break;
+            } else if (CGPoint inside = clampOffset(offset); inside != offset) {
+                target = inside;
+            } else {
+                decelerate = std::hypot(velocity.x, velocity.y) >= kMinimumDecelerationVelocity;
             }
-            bool outside = clampOffset(offset) != offset;
-            bool fast = std::hypot(velocity.x, velocity.y) >= kMinimumDecelerationVelocity;
-            bool moves = outside || fast;
+            bool moves = decelerate || target != offset;
             if (auto* d = delegate_.get()) d->scrollViewDidEndDraggingWillDecelerate(this, moves);
             if (!moves) break;
             decelerating_ = true;
             if (auto* d = delegate_.get()) d->scrollViewWillBeginDecelerating(this);
-            if (outside) startMotion(Motion::Paging, clampOffset(offset), kAnimationDuration);
-            else startDeceleration(velocity);
+            if (decelerate) startDeceleration(velocity);
+            else startMotion(Motion::Paging, target, kAnimationDuration);
             break;
         }
         default: break;
@@ -460,11 +459,9 @@ void UIScrollView::zoomToRectAnimated(const CGRect& rect, bool animated) {
     scale = std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
     stopScrolling();
     applyZoom(scale, false);
+    // The rectangle's centre in content coordinates becomes the middle of the view.
     CGPoint centre = view->convertPointToView({CGRectGetMidX(rect), CGRectGetMidY(rect)}, this);
-    CGPoint offset = contentOffset();
-    setContentOffsetAnimated(clampOffset({offset.x + centre.x - offset.x - s.width / 2,
-                                          offset.y + centre.y - offset.y - s.height / 2}),
-                             animated);
+    setContentOffsetAnimated(clampOffset({centre.x - s.width / 2, centre.y - s.height / 2}), animated);
 }
 
 void UIScrollView::handlePinch() {
@@ -480,12 +477,8 @@ void UIScrollView::handlePinch() {
             d->scrollViewWillBeginZoomingWithView(this, view.get());
             [[fallthrough]];
         case UIGestureRecognizerStateChanged: {
-            double s = pinchStartScale_ * pinch_->scale();
             double lo = minimumZoomScale_, hi = std::max(minimumZoomScale_, maximumZoomScale_);
-            if (!bouncesZoom_) s = std::clamp(s, lo, hi);
-            else if (s < lo) s = lo - (lo - s) / 2;
-            else if (s > hi) s = hi + (s - hi) / 2;
-            applyZoom(s, true);
+            applyZoom(rubberBandValue(pinchStartScale_ * pinch_->scale(), lo, hi, bouncesZoom_), true);
             break;
         }
         case UIGestureRecognizerStateEnded:

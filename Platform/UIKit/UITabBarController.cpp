@@ -26,10 +26,20 @@ void UITabBarController::loadView() {
     tabBar_->setDelegate(this);
     v->addSubview(tabBar_);
     setView(v);
+    showItems();
+    showSelected(nullptr);
+}
+
+void UITabBarController::showItems() {
     std::vector<std::shared_ptr<UITabBarItem>> items;
     for (auto& c : controllers_) items.push_back(c->tabBarItem());
     tabBar_->setItems(items);
-    showSelected(nullptr);
+}
+
+void UITabBarController::takeOutView(UIViewController& controller, bool tell) {
+    if (tell) controller.beginAppearanceTransition(false, false);
+    if (auto v = controller.viewIfLoaded(); v && v->superviewPointer() == transitionView_.get()) v->removeFromSuperview();
+    if (tell) controller.endAppearanceTransition();
 }
 
 std::shared_ptr<UITabBar> UITabBarController::tabBar() {
@@ -46,9 +56,7 @@ void UITabBarController::setViewControllersAnimated(std::vector<std::shared_ptr<
     auto previous = selectedViewController();
     for (auto& c : controllers_)
         if (std::find(controllers.begin(), controllers.end(), c) == controllers.end()) {
-            if (c == previous && isOnScreen()) c->beginAppearanceTransition(false, false);
-            if (auto v = c->viewIfLoaded(); v && v->superviewPointer() == transitionView_.get()) v->removeFromSuperview();
-            if (c == previous && isOnScreen()) c->endAppearanceTransition();
+            takeOutView(*c, c == previous && isOnScreen());
             c->removeFromParentViewController();
         }
     controllers_.clear();
@@ -60,9 +68,7 @@ void UITabBarController::setViewControllersAnimated(std::vector<std::shared_ptr<
         selectedIndex_ = int64_t(it - controllers_.begin());
     else selectedIndex_ = std::clamp<int64_t>(selectedIndex_, 0, int64_t(controllers_.size()) - 1);
     if (tabBar_) {
-        std::vector<std::shared_ptr<UITabBarItem>> items;
-        for (auto& c : controllers_) items.push_back(c->tabBarItem());
-        tabBar_->setItems(items);
+        showItems();
         showSelected(previous);
     }
 }
@@ -92,11 +98,7 @@ void UITabBarController::showSelected(const std::shared_ptr<UIViewController>& p
                         current->viewIfLoaded()->superviewPointer() == transitionView_.get();
     if (current == previous && currentShown) return;
     bool onScreen = isOnScreen();
-    if (previous && previous != current) {
-        if (onScreen) previous->beginAppearanceTransition(false, false);
-        if (auto v = previous->viewIfLoaded(); v && v->superviewPointer() == transitionView_.get()) v->removeFromSuperview();
-        if (onScreen) previous->endAppearanceTransition();
-    }
+    if (previous && previous != current) takeOutView(*previous, onScreen);
     if (!current) return;
     if (onScreen) current->beginAppearanceTransition(true, false);
     auto v = current->view();

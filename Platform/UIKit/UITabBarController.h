@@ -66,6 +66,10 @@ public:
 
 private:
     void showSelected(const std::shared_ptr<UIViewController>& previous);
+    // The bar shows one item per controller.
+    void showItems();
+    // Takes the controller's view out of the transition view (with its disappearance calls when told).
+    void takeOutView(UIViewController& controller, bool tell);
     bool isOnScreen() const;
 
     std::vector<std::shared_ptr<UIViewController>> controllers_;

@@ -99,24 +99,22 @@ void UITableView::setDelegate(WeakDelegate<UITableViewDelegate> d) {
 
 // ---------------------------------------------------------------- geometry
 
-double UITableView::defaultHeaderHeightForSection(int64_t section) {
-    auto* ds = dataSource_.get();
-    auto title = ds ? ds->tableViewTitleForHeaderInSection(this, section) : std::nullopt;
-    bool hasTitle = title && !title->empty();
-    if (style_ == UITableViewStyleGrouped) return hasTitle ? kGroupedTitleHeight : sectionHeaderHeight_;
-    auto* dl = tableDelegate_.get();
-    bool hasView = dl && dl->tableViewViewForHeaderInSection(this, section);
-    return hasTitle || hasView ? sectionHeaderHeight_ : 0;
-}
+double UITableView::defaultHeaderHeightForSection(int64_t section) { return defaultSectionViewHeight(section, true); }
 
-double UITableView::defaultFooterHeightForSection(int64_t section) {
+double UITableView::defaultFooterHeightForSection(int64_t section) { return defaultSectionViewHeight(section, false); }
+
+double UITableView::defaultSectionViewHeight(int64_t section, bool header) {
     auto* ds = dataSource_.get();
-    auto title = ds ? ds->tableViewTitleForFooterInSection(this, section) : std::nullopt;
+    auto title = !ds ? std::nullopt
+                     : header ? ds->tableViewTitleForHeaderInSection(this, section)
+                              : ds->tableViewTitleForFooterInSection(this, section);
     bool hasTitle = title && !title->empty();
-    if (style_ == UITableViewStyleGrouped) return hasTitle ? kGroupedTitleHeight : sectionFooterHeight_;
+    double height = header ? sectionHeaderHeight_ : sectionFooterHeight_;
+    if (style_ == UITableViewStyleGrouped) return hasTitle ? kGroupedTitleHeight : height;
     auto* dl = tableDelegate_.get();
-    bool hasView = dl && dl->tableViewViewForFooterInSection(this, section);
-    return hasTitle || hasView ? sectionFooterHeight_ : 0;
+    bool hasView = dl && (header ? dl->tableViewViewForHeaderInSection(this, section)
+                                 : dl->tableViewViewForFooterInSection(this, section));
+    return hasTitle || hasView ? height : 0;
 }
 
 void UITableView::loadGeometry() {
@@ -392,6 +390,14 @@ void UITableView::layoutSectionViews(const CGRect& visible) {
     }
 }
 
+void UITableView::removeSectionViews() {
+    for (auto* views : {&headerViews_, &footerViews_}) {
+        for (auto& [s, v] : *views)
+            if (v->superviewPointer() == this) v->removeFromSuperview();
+        views->clear();
+    }
+}
+
 void UITableView::layoutIndex() {
     if (indexTitles_.empty()) {
         if (indexView_) indexView_->removeFromSuperview();
@@ -452,8 +458,6 @@ void UITableView::layoutSubviews() {
     inLayout_ = false;
 }
 
-void UITableView::setContentSize(CGSize size) { UIScrollView::setContentSize(size); }
-
 std::shared_ptr<UITableViewCell> UITableView::cellForRowAtIndexPath(const NSIndexPath& ip) {
     layoutIfNeeded();
     auto it = visibleCells_.find(ip);
@@ -501,11 +505,7 @@ void UITableView::reloadData() {
     auto cells = std::move(visibleCells_);
     visibleCells_.clear();
     for (auto& [ip, cell] : cells) enqueueCell(cell);
-    for (auto* views : {&headerViews_, &footerViews_}) {
-        for (auto& [s, v] : *views)
-            if (v->superviewPointer() == this) v->removeFromSuperview();
-        views->clear();
-    }
+    removeSectionViews();
     loadGeometry();
     setNeedsLayout();
 }
@@ -519,18 +519,14 @@ void UITableView::setRowHeight(double h) {
     setNeedsLayout();
 }
 
-void UITableView::setTableHeaderView(std::shared_ptr<UIView> view) {
-    if (tableHeaderView_) tableHeaderView_->removeFromSuperview();
-    tableHeaderView_ = std::move(view);
-    if (tableHeaderView_) addSubview(tableHeaderView_);
-    if (loaded_) loadGeometry();
-    setNeedsLayout();
-}
+void UITableView::setTableHeaderView(std::shared_ptr<UIView> view) { replaceTableEndView(tableHeaderView_, std::move(view)); }
 
-void UITableView::setTableFooterView(std::shared_ptr<UIView> view) {
-    if (tableFooterView_) tableFooterView_->removeFromSuperview();
-    tableFooterView_ = std::move(view);
-    if (tableFooterView_) addSubview(tableFooterView_);
+void UITableView::setTableFooterView(std::shared_ptr<UIView> view) { replaceTableEndView(tableFooterView_, std::move(view)); }
+
+void UITableView::replaceTableEndView(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view) {
+    if (slot) slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot) addSubview(slot);
     if (loaded_) loadGeometry();
     setNeedsLayout();
 }
@@ -630,22 +626,23 @@ void UITableView::touchesMoved(const UITouchSet& touches, UIEvent* event) {
         touchesCancelled(touches, event);
 }
 
-void UITableView::touchesEnded(const UITouchSet& touches, UIEvent*) {
+void UITableView::touchesEnded(const UITouchSet&, UIEvent*) {
     if (!pressed_) return;
     auto keep = weak_from_this().lock();
-    NSIndexPath ip = *pressed_;
-    pressed_.reset();
-    if (auto it = visibleCells_.find(ip); it != visibleCells_.end()) it->second->setHighlighted(false);
-    if (auto* d = tableDelegate_.get()) d->tableViewDidUnhighlightRowAtIndexPath(this, ip);
+    NSIndexPath ip = releasePressedRow();
     if (validIndexPath(ip)) selectRowByUser(ip);
 }
 
 void UITableView::touchesCancelled(const UITouchSet&, UIEvent*) {
-    if (!pressed_) return;
+    if (pressed_) releasePressedRow();
+}
+
+NSIndexPath UITableView::releasePressedRow() {
     NSIndexPath ip = *pressed_;
     pressed_.reset();
     if (auto it = visibleCells_.find(ip); it != visibleCells_.end()) it->second->setHighlighted(false);
     if (auto* d = tableDelegate_.get()) d->tableViewDidUnhighlightRowAtIndexPath(this, ip);
+    return ip;
 }
 
 // ---------------------------------------------------------------- editing
@@ -675,8 +672,12 @@ void UITableView::handleSwipe() {
     if (!cell) return;
     swipeDelete_ = ip;
     if (auto* d = tableDelegate_.get()) d->tableViewWillBeginEditingRowAtIndexPath(this, *ip);
-    std::string title = dl ? dl->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(this, *ip) : "删除";
-    cell->setShowingDeleteConfirmationInternal(true, title);
+    cell->setShowingDeleteConfirmationInternal(true, deleteConfirmationTitle(*ip));
+}
+
+std::string UITableView::deleteConfirmationTitle(const NSIndexPath& ip) {
+    auto* dl = tableDelegate_.get();
+    return dl ? dl->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(this, ip) : "删除";
 }
 
 void UITableView::endSwipeDelete() {
@@ -703,9 +704,7 @@ void UITableView::editingControlTappedInCell(UITableViewCell* cell) {
         ds->tableViewCommitEditingStyleForRowAtIndexPath(this, UITableViewCellEditingStyleInsert, *ip);
         return;
     }
-    auto* dl = tableDelegate_.get();
-    std::string title = dl ? dl->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(this, *ip) : "删除";
-    cell->setShowingDeleteConfirmationInternal(!cell->showingDeleteConfirmation(), title);
+    cell->setShowingDeleteConfirmationInternal(!cell->showingDeleteConfirmation(), deleteConfirmationTitle(*ip));
 }
 
 void UITableView::deleteConfirmedInCell(UITableViewCell* cell) {
@@ -919,11 +918,7 @@ void UITableView::applyUpdates(std::vector<Update> updates) {
         if (it != rowMap.end()) selected_ = it->second;
         else selected_.reset();
     }
-    for (auto* views : {&headerViews_, &footerViews_}) {
-        for (auto& [s, v] : *views)
-            if (v->superviewPointer() == this) v->removeFromSuperview();
-        views->clear();
-    }
+    removeSectionViews();
     loadGeometry();
     if (animated) {
         UIView::animateWithDurationAnimations(kUpdateAnimationDuration, [this] {

@@ -248,7 +248,6 @@ public:
     double defaultFooterHeightForSection(int64_t section);
 
     void layoutSubviews() override;
-    void setContentSize(CGSize size) override;
 
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
@@ -284,12 +283,18 @@ private:
     std::shared_ptr<UITableViewCell> makeCell(const NSIndexPath& indexPath);
     std::shared_ptr<UIView> makeSectionView(int64_t section, bool header);
     void layoutSectionViews(const CGRect& visible);
+    void removeSectionViews();
+    double defaultSectionViewHeight(int64_t section, bool header);
+    void replaceTableEndView(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view);
+    std::string deleteConfirmationTitle(const NSIndexPath& ip);
     void layoutIndex();
     bool validIndexPath(const NSIndexPath& ip) const;
     void addUpdate(Update u);
     void applyUpdates(std::vector<Update> updates);
     void animateOut(const std::shared_ptr<UITableViewCell>& cell, UITableViewRowAnimation animation);
     void selectRowByUser(const NSIndexPath& ip);
+    // The pressed row (there must be one) loses its highlight; the delegate hears it.
+    NSIndexPath releasePressedRow();
     void endSwipeDelete();
     void handleSwipe();
     void configureCellEditing(UITableViewCell& cell, const NSIndexPath& ip);

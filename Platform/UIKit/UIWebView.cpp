@@ -243,13 +243,7 @@ void UIWebView::received(const Result<UIWebViewResponse>& result, UIWebViewReque
                          int redirects, History history, size_t targetIndex) {
     if (gen != generation_) return;
     auto keep = weak_from_this().lock();
-    if (!result) {
-        auto error = result.error();
-        loading_ = false;
-        request_ = shownRequest_;
-        if (auto* d = delegate_.get()) d->webViewDidFailLoadWithError(this, error);
-        return;
-    }
+    if (!result) return fail(result.error());
     const auto& response = *result;
     auto url = request.URL();
     if (url && !response.setCookies.empty()) {
@@ -306,10 +300,14 @@ void UIWebView::finish(const UIWebViewRequest& request, std::string html, Histor
 }
 
 void UIWebView::fail(int64_t code, const std::string& domain, const std::string& message) {
+    fail(NSError::make(domain, code, message));
+}
+
+void UIWebView::fail(const std::shared_ptr<NSError>& error) {
     auto keep = weak_from_this().lock();
     loading_ = false;
     request_ = shownRequest_;
-    if (auto* d = delegate_.get()) d->webViewDidFailLoadWithError(this, NSError::make(domain, code, message));
+    if (auto* d = delegate_.get()) d->webViewDidFailLoadWithError(this, error);
 }
 
 void UIWebView::loadRequest(const UIWebViewRequest& request) {

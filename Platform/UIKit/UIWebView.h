@@ -176,6 +176,7 @@ private:
     void finish(const UIWebViewRequest& request, std::string html, History history, size_t targetIndex,
                 const std::optional<std::string>& givenHTML);
     void fail(int64_t code, const std::string& domain, const std::string& message);
+    void fail(const std::shared_ptr<NSError>& error);
     void cancelRunning();
     bool ask(const UIWebViewRequest& request, UIWebViewNavigationType type);
 

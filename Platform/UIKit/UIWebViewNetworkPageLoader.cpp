@@ -19,7 +19,7 @@ std::shared_ptr<NSError> webError(const std::shared_ptr<NSError>& cause) {
         }
     }
     Dictionary info;
-    info.set("NSLocalizedDescription", Value(cause ? cause->localizedDescription() : std::string("the page could not be loaded")));
+    info.set(NSLocalizedDescriptionKey, Value(cause ? cause->localizedDescription() : std::string("the page could not be loaded")));
     if (cause) info.set("NSUnderlyingError", Value(std::static_pointer_cast<NSObject>(cause)));
     return NSError::errorWithDomainCodeUserInfo(UIWebView::kURLErrorDomain, code, Value(std::move(info)));
 }

@@ -11,7 +11,6 @@
 
 QD_IMPLEMENT_CLASS(UIWindow)
 
-
 CGAffineTransform UIWindow::rootViewTransformForOrientation(UIInterfaceOrientation o) {
     double angle = 0;
     switch (o) {

@@ -50,22 +50,12 @@ public:
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) const override { return true; }
 };
 
-class ControlsTest : public UIKitTest {
+class ControlsTest : public UIKitWindowTest {
 protected:
-    void SetUp() override {
-        UIKitTest::SetUp();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        window->setHidden(true);
-        UIKitTest::TearDown();
-    }
     // A tap in a view at a point of its own space.
     void tapIn(const std::shared_ptr<UIView>& view, CGPoint p) {
         UITouchInjector::tapAt(window, view->convertPointToView(p, window.get()));
     }
-    std::shared_ptr<UIWindow> window;
 };
 
 }  // namespace

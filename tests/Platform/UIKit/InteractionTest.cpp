@@ -38,19 +38,12 @@ public:
     void pressed(std::shared_ptr<NSObject>) { ++presses; }
 };
 
-class InteractionTest : public UIKitTest {
+class InteractionTest : public UIKitWindowTest {
 protected:
     void SetUp() override {
-        UIKitTest::SetUp();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        UIKitWindowTest::SetUp();
         target = std::make_shared<ActionTarget>();
     }
-    void TearDown() override {
-        window->setHidden(true);
-        UIKitTest::TearDown();
-    }
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<ActionTarget> target;
 };
 

@@ -68,19 +68,12 @@ public:
     void viewDidDisappear(bool) override { calls.push_back("didDisappear"); }
 };
 
-class ModalTest : public UIKitTest {
+class ModalTest : public UIKitWindowTest {
 protected:
     void SetUp() override {
-        UIKitTest::SetUp();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        UIKitWindowTest::SetUp();
         recorder = std::make_shared<Recorder>();
     }
-    void TearDown() override {
-        window->setHidden(true);
-        UIKitTest::TearDown();
-    }
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<Recorder> recorder;
 };
 

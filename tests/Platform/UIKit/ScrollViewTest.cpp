@@ -39,20 +39,14 @@ public:
     }
 };
 
-class ScrollViewTest : public UIKitTest {
+class ScrollViewTest : public UIKitWindowTest {
 protected:
     void SetUp() override {
-        UIKitTest::SetUp();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        UIKitWindowTest::SetUp();
         recorder = std::make_shared<ScrollRecorder>();
         scroll = std::make_shared<UIScrollView>(CGRectMake(100, 100, 300, 200));
         scroll->setDelegate(recorder);
         window->addSubview(scroll);
-    }
-    void TearDown() override {
-        window->setHidden(true);
-        UIKitTest::TearDown();
     }
     // A finger from `from` by `steps` moves of `step` (window points), `dt` seconds apart.
     std::shared_ptr<UITouch> drag(CGPoint from, CGSize step, int steps, double dt) {
@@ -69,7 +63,6 @@ protected:
         UITouchInjector::touchUp(touch, touch->locationInView(nullptr));
     }
 
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<ScrollRecorder> recorder;
     std::shared_ptr<UIScrollView> scroll;
 };

@@ -93,21 +93,15 @@ public:
     void tableViewDidEndEditingRowAtIndexPath(UITableView*, const NSIndexPath& ip) override { editingEnded.push_back(ip); }
 };
 
-class TableViewTest : public UIKitTest {
+class TableViewTest : public UIKitWindowTest {
 protected:
     void SetUp() override {
-        UIKitTest::SetUp();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        UIKitWindowTest::SetUp();
         rows = std::make_shared<Rows>();
         table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440), UITableViewStylePlain);
         table->setDataSource(rows);
         table->setDelegate(rows);
         window->addSubview(table);
-    }
-    void TearDown() override {
-        window->setHidden(true);
-        UIKitTest::TearDown();
     }
     std::vector<std::string> visibleNames() {
         std::vector<std::string> out;
@@ -125,7 +119,6 @@ protected:
         UITouchInjector::tapAt(window, p);
     }
 
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<Rows> rows;
     std::shared_ptr<UITableView> table;
 };

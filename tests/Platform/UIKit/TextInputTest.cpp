@@ -39,12 +39,10 @@ public:
     bool textFieldShouldReturn(UITextField*) override { return log.events.push_back("shouldReturn"), allowReturn; }
 };
 
-class TextInputTest : public UIKitTest {
+class TextInputTest : public UIKitWindowTest {
 protected:
     void SetUp() override {
-        UIKitTest::SetUp();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        UIKitWindowTest::SetUp();
         auto center = NSNotificationCenter::defaultCenter();
         for (const char* name : {UIKeyboardWillShowNotification, UIKeyboardDidShowNotification,
                                  UIKeyboardWillHideNotification, UIKeyboardDidHideNotification})
@@ -60,8 +58,7 @@ protected:
     }
     void TearDown() override {
         for (auto& t : tokens) NSNotificationCenter::defaultCenter()->removeObserver(t);
-        window->setHidden(true);
-        UIKitTest::TearDown();
+        UIKitWindowTest::TearDown();
     }
     std::shared_ptr<UITextField> makeField(int tag, const CGRect& frame) {
         auto f = std::make_shared<UITextField>(frame);
@@ -75,7 +72,6 @@ protected:
     Log log;
     int changes = 0;
     std::vector<std::shared_ptr<NSObject>> tokens;
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<FieldDelegate> delegate;
     std::shared_ptr<UITextField> field, other;
 };

@@ -1,4 +1,5 @@
-// A virtual clock, the fixed-metric text measurer and a fresh application for each test.
+// A virtual clock, the fixed-metric text measurer and a fresh application for each test
+// (UIKitWindowTest adds a key window for the test's views).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIWindow.h"
 
 class UIKitTest : public ::testing::Test {
 protected:
@@ -28,4 +30,18 @@ protected:
         NSRunLoop::mainRunLoop()->runUntilIdle();
     }
     std::shared_ptr<VirtualClock> clock;
+};
+
+class UIKitWindowTest : public UIKitTest {
+protected:
+    void SetUp() override {
+        UIKitTest::SetUp();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        window->setHidden(true);
+        UIKitTest::TearDown();
+    }
+    std::shared_ptr<UIWindow> window;
 };
