@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "Platform/Audio/AVAudioSettings.h"
 #include "Platform/Audio/AudioFile.h"
 #include "Platform/Audio/AudioInputSimulator.h"
 #include "Platform/Audio/PCMAudioData.h"
 #include "Platform/RunLoop/Clock.h"
+#include "Platform/Storage/AtomicFile.h"
 
 QD_IMPLEMENT_CLASS(AVAudioRecorder)
 
@@ -115,10 +115,8 @@ bool AVAudioRecorder::writeFileLocked(const std::vector<int16_t>& samples) const
         audio.sampleRate = sampleRate_;
         audio.channels = channels_;
         audio.samples = samples;
-        Bytes bytes = audio.wavData();
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return bool(out.flush());
+        const Bytes bytes = audio.wavData();
+        return AtomicFile::write(path_, std::span<const uint8_t>(bytes.data(), bytes.size())).ok();
     }
     AudioStreamBasicDescription format;
     format.mSampleRate = sampleRate_;

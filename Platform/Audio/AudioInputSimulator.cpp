@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
 #include "Platform/Audio/PCMAudioData.h"
+#include "Platform/Storage/AtomicFile.h"
 
 AudioInputSimulator& AudioInputSimulator::shared() {
     static AudioInputSimulator simulator;
@@ -33,10 +32,9 @@ void AudioInputSimulator::useSamples(std::vector<int16_t> samples, double sample
 }
 
 Status AudioInputSimulator::useAudioFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return NSError::make("NSCocoaErrorDomain", 260, "cannot read " + path);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto audio = PCMAudioData::decode(bytes);
+    auto bytes = AtomicFile::read(path);
+    if (!bytes) return bytes.error();
+    auto audio = PCMAudioData::decode(*bytes);
     if (!audio) return audio.error();
     std::vector<int16_t> mono(audio->frameCount());
     for (size_t i = 0; i < mono.size(); ++i) mono[i] = audio->samples[i * audio->channels];

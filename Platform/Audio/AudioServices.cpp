@@ -1,11 +1,10 @@
 #include "Platform/Audio/AudioServices.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
 #include "Platform/Audio/PCMAudioData.h"
+#include "Platform/Storage/AtomicFile.h"
 
 namespace {
 
@@ -22,20 +21,19 @@ SystemSounds& systemSounds() {
 }
 
 // System sounds are short; anything larger is not one.
-constexpr std::streamoff kMaxSoundFileSize = 8 << 20;
+constexpr size_t kMaxSoundFileSize = size_t(8) << 20;
 
 }  // namespace
 
 OSStatus AudioServicesCreateSystemSoundID(const std::string& filePath, SystemSoundID* outSystemSoundID) {
     if (!outSystemSoundID) return kAudioServicesSystemSoundUnspecifiedError;
     *outSystemSoundID = 0;
-    std::ifstream in(filePath, std::ios::binary | std::ios::ate);
-    if (filePath.empty() || !in) return kAudioFileUnspecifiedError;
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxSoundFileSize) return kAudioFileInvalidFileError;
-    in.seekg(0);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto audio = PCMAudioData::decode(bytes);
+    if (filePath.empty()) return kAudioFileUnspecifiedError;
+    auto bytes = AtomicFile::read(filePath, kMaxSoundFileSize);
+    if (!bytes)
+        return bytes.error()->code() == AtomicFile::kReadTooLargeError ? kAudioFileInvalidFileError
+                                                                        : kAudioFileUnspecifiedError;
+    auto audio = PCMAudioData::decode(*bytes);
     if (!audio) return OSStatus(audio.error()->code());
     SystemSounds& s = systemSounds();
     std::lock_guard lock(s.mutex);

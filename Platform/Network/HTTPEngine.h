@@ -12,12 +12,12 @@
 //   from each answer and chosen afresh for each hop; 303 (and 301/302 after a POST)
 //   continue as GET without a body.
 // - Cookies: the shared NSHTTPCookieStorage gives the "Cookie" header and takes
-//   every "Set-Cookie" (unless the xfer says not to).
+//   every "Set-Cookie" (unless the transfer says not to).
 // - Compressed answers (gzip, deflate) are asked for and inflated when wanted.
 // - "No progress for N seconds": a transfer that neither sends nor receives a byte
 //   for its time-out fails as timed out. The engine reads Clock::current(), so a
 //   virtual clock in tests decides when that happens.
-// - An answer kept in memory may be at most xfer.maxBodyLength bytes (after inflating).
+// - An answer kept in memory may be at most the transfer's maxBodyLength bytes (after inflating).
 #pragma once
 
 #include <atomic>

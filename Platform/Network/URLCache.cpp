@@ -161,7 +161,7 @@ std::shared_ptr<NSObject> URLCache::imageForURL(const std::string& url, bool fro
     std::optional<Bytes> data;
     if (auto path = isBundleURL(url) ? pathForBundleURL(url) : isDocumentsURL(url) ? pathForDocumentsURL(url) : std::nullopt) {
         data = readFile(*path);
-    } else if (fromDisk && !isBundleURL(url) && !isDocumentsURL(url)) {
+    } else if (fromDisk && !isLocalURL(url)) {
         data = dataForURL(url);
     }
     if (!data) return nullptr;

@@ -66,6 +66,8 @@ public:
 
     static bool isBundleURL(std::string_view url);
     static bool isDocumentsURL(std::string_view url);
+    // A "bundle://" or "documents://" URL: a file of the application, never loaded.
+    static bool isLocalURL(std::string_view url) { return isBundleURL(url) || isDocumentsURL(url); }
     // The file a "bundle://" or "documents://" URL names, when it stays inside its folder.
     static std::optional<std::string> pathForBundleURL(std::string_view url);
     static std::optional<std::string> pathForDocumentsURL(std::string_view url);

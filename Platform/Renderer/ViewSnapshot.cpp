@@ -1,11 +1,10 @@
 #include "Platform/Renderer/ViewSnapshot.h"
 
-#include <cstdio>
-
 #include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/CoreGraphics/CGImageDestination.h"
 #include "Platform/QuartzCore/CALayer.h"
 #include "Platform/Renderer/LayerRenderer.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIView.h"
 
@@ -25,10 +24,5 @@ CGImageRef ViewSnapshot::imageOfView(UIView& view, double scale) { return imageO
 Status ViewSnapshot::writePNG(const CGImage& image, const std::string& path) {
     auto png = CGImageEncodePNG(image);
     if (!png.ok()) return png.error();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return NSError::make(kErrorDomain, 2, "cannot write " + path);
-    size_t written = std::fwrite(png->data(), 1, png->size(), f);
-    bool closed = std::fclose(f) == 0;
-    if (written != png->size() || !closed) return NSError::make(kErrorDomain, 3, "cannot write " + path);
-    return Ok{};
+    return AtomicFile::write(path, std::span<const uint8_t>(png->data(), png->size()));
 }

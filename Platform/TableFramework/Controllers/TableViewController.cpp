@@ -97,12 +97,13 @@ void TableViewController::showLoading(bool show) {
     setLoadingView(label);
 }
 
-void TableViewController::showModel(bool show) {
+void TableViewController::attachDataSource(bool attach) {
     auto table = tableView();
-    if (show && dataSource_) table->setDataSource(dataSource_);
-    else table->setDataSource(nullptr);
+    table->setDataSource(attach ? dataSource_ : nullptr);
     table->reloadData();
 }
+
+void TableViewController::showModel(bool show) { attachDataSource(show); }
 
 namespace {
 std::shared_ptr<UIView> overlayWithTexts(const std::string& title, const std::string& subtitle,
@@ -120,9 +121,7 @@ void TableViewController::showEmpty(bool show) {
     std::shared_ptr<UIView> view;
     if (dataSource_) view = overlayWithTexts(dataSource_->titleForEmpty(), dataSource_->subtitleForEmpty(), dataSource_->imageForEmpty());
     setEmptyView(view);
-    auto table = tableView();
-    table->setDataSource(nullptr);
-    table->reloadData();
+    attachDataSource(false);
 }
 
 void TableViewController::showError(bool show) {
@@ -136,9 +135,7 @@ void TableViewController::showError(bool show) {
         view = overlayWithTexts(dataSource_->titleForError(modelError()), dataSource_->subtitleForError(modelError()),
                                 dataSource_->imageForError(modelError()));
     setErrorView(view);
-    auto table = tableView();
-    table->setDataSource(nullptr);
-    table->reloadData();
+    attachDataSource(false);
 }
 
 void TableViewController::didLoadModel(bool firstTime) {

@@ -79,6 +79,8 @@ public:
 
 private:
     void placeOverlay(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view);
+    // Gives the table the data source (or none) and reloads it.
+    void attachDataSource(bool attach);
     void observeKeyboard(bool observe);
     void keyboardEvent(const std::string& name, const Value& userInfo);
 

@@ -31,6 +31,13 @@ public:
                            [&](const Entry& e) { return e.key == delegate && !e.object.expired(); });
     }
     void clear() { entries_.clear(); }
+    // Calls f with each delegate alive when the call begins, in order, skipping one
+    // that an earlier call removed (a delegate may add or remove delegates while told).
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& d : live())
+            if (contains(d.get())) f(*d);
+    }
 
 private:
     void prune() {

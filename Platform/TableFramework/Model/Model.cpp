@@ -15,10 +15,7 @@ void Model::notify(F&& call) {
     // A delegate may add or remove delegates, or let go of the model, while it is told.
     auto self = std::static_pointer_cast<Model>(weak_from_this().lock());
     if (!self) return;  // not owned by a shared_ptr (being built or destroyed)
-    for (const auto& d : delegates()) {
-        if (!hasDelegate(d.get())) continue;  // removed by an earlier delegate
-        call(*d, self);
-    }
+    delegates_.forEach([&](ModelDelegate& d) { call(d, self); });
 }
 
 void Model::didStartLoad() {

@@ -30,6 +30,13 @@ void URLImageResponse::installImageDecoder() {
     });
 }
 
+std::shared_ptr<UIImage> URLImageResponse::cachedImageForURL(const std::string& url) {
+    if (url.empty()) return nullptr;
+    installImageDecoder();
+    // Local files are read whatever fromDisk says; remote bytes on disk are left to requests.
+    return std::dynamic_pointer_cast<UIImage>(URLCache::sharedCache()->imageForURL(url, false));
+}
+
 std::shared_ptr<NSError> URLImageResponse::requestProcessResponseData(URLRequest&, const Bytes& data) {
     installImageDecoder();
     auto image = UIImage::imageWithData(data);

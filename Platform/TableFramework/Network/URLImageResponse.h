@@ -23,6 +23,10 @@ public:
     // Installs the UI kit's decoder in the URL cache (done once, on first use of any
     // image response or URL image view).
     static void installImageDecoder();
+    // The image of a URL without loading anything: the one the shared URL cache holds
+    // in memory, else the file of a "bundle://" or "documents://" URL; nothing for an
+    // empty URL or a remote image that has not been loaded.
+    static std::shared_ptr<UIImage> cachedImageForURL(const std::string& url);
 
 private:
     std::shared_ptr<UIImage> image_;

@@ -32,8 +32,7 @@ void URLRequest::cancel() {
         http_.reset();
     }
     end();
-    for (const auto& d : delegates())
-        if (hasDelegate(d.get())) d->requestDidCancelLoad(keep);
+    delegates_.forEach([&](URLRequestDelegate& d) { d.requestDidCancelLoad(keep); });
 }
 
 void URLRequest::begin(const std::shared_ptr<URLRequestQueue>& queue) {
@@ -59,14 +58,12 @@ void URLRequest::finish(std::optional<Date> timestamp, bool fromCache) {
     timestamp_ = timestamp;
     respondedFromCache_ = fromCache;
     end();
-    for (const auto& d : delegates())
-        if (hasDelegate(d.get())) d->requestDidFinishLoad(keep);
+    delegates_.forEach([&](URLRequestDelegate& d) { d.requestDidFinishLoad(keep); });
 }
 
 void URLRequest::fail(std::shared_ptr<NSError> error) {
     auto keep = strongSelf();
     error_ = std::move(error);
     end();
-    for (const auto& d : delegates())
-        if (hasDelegate(d.get())) d->requestDidFailLoadWithError(keep, error_);
+    delegates_.forEach([&](URLRequestDelegate& d) { d.requestDidFailLoadWithError(keep, error_); });
 }

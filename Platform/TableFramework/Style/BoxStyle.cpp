@@ -2,13 +2,6 @@
 
 QD_IMPLEMENT_CLASS(BoxStyle)
 
-namespace {
-CGRect inset(const CGRect& r, const UIEdgeInsets& i) {
-    return CGRectMake(r.origin.x + i.left, r.origin.y + i.top, r.size.width - i.left - i.right,
-                      r.size.height - i.top - i.bottom);
-}
-}  // namespace
-
 std::shared_ptr<BoxStyle> BoxStyle::styleWithMarginPadding(UIEdgeInsets margin, UIEdgeInsets padding,
                                                            std::shared_ptr<Style> next) {
     auto s = std::make_shared<BoxStyle>();
@@ -20,8 +13,8 @@ std::shared_ptr<BoxStyle> BoxStyle::styleWithMarginPadding(UIEdgeInsets margin, 
 
 void BoxStyle::draw(StyleContext& context) {
     const CGRect frame = context.frame, content = context.contentFrame;
-    context.frame = inset(frame, margin_);
-    context.contentFrame = inset(context.frame, padding_);
+    context.frame = UIEdgeInsetsInsetRect(frame, margin_);
+    context.contentFrame = UIEdgeInsetsInsetRect(context.frame, padding_);
     drawNext(context);
     context.frame = frame;
     context.contentFrame = content;

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "Platform/CoreGraphics/CGContext.h"
-#include "Platform/Network/URLCache.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/TableFramework/Style/Shape.h"
 #include "Platform/UIKit/NSValue.h"
@@ -69,14 +68,9 @@ CGSize ImageStyle::sizeFromString(std::string_view text) {
 
 std::shared_ptr<UIImage> ImageStyle::imageForContext(StyleContext& context) const {
     if (image_) return image_;
-    if (!imageURL_.empty()) {
-        URLImageResponse::installImageDecoder();
-        // Images in memory and "bundle://" or "documents://" files; remote images are
-        // loaded by the owner (a styled button) and then found in memory.
-        const bool local = URLCache::isBundleURL(imageURL_) || URLCache::isDocumentsURL(imageURL_);
-        if (auto image = std::dynamic_pointer_cast<UIImage>(URLCache::sharedCache()->imageForURL(imageURL_, local)))
-            return image;
-    }
+    // Images in memory and "bundle://" or "documents://" files; remote images are
+    // loaded by the owner (a styled button) and then found in memory.
+    if (auto image = URLImageResponse::cachedImageForURL(imageURL_)) return image;
     if (context.delegate)
         if (auto image = context.delegate->imageForLayerWithStyle(*this)) return image;
     return defaultImage_;

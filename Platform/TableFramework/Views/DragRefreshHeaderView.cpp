@@ -4,7 +4,6 @@
 
 #include "Platform/Foundation/NSDateFormatter.h"
 #include "Platform/Foundation/NSString.h"
-#include "Platform/Network/URLCache.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/TableFramework/TableFrameworkStrings.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
@@ -38,9 +37,7 @@ DragRefreshHeaderView::DragRefreshHeaderView(const CGRect& frame) : UIView(frame
     statusLabel_ = makeLabel(UIFont::boldSystemFontOfSize(13));
     arrow_ = std::make_shared<UIImageView>();
     arrow_->setContentMode(UIViewContentModeScaleAspectFit);
-    URLImageResponse::installImageDecoder();
-    if (auto image = std::dynamic_pointer_cast<UIImage>(URLCache::sharedCache()->imageForURL("bundle://blueArrow.png")))
-        arrow_->setImage(image);
+    if (auto image = URLImageResponse::cachedImageForURL("bundle://blueArrow.png")) arrow_->setImage(image);
     addSubview(arrow_);
     spinner_ = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyleGray);
     addSubview(spinner_);

@@ -60,17 +60,15 @@ std::shared_ptr<UIFont> StyledButton::currentFont() const {
 
 std::shared_ptr<UIImage> StyledButton::imageForURL(const std::string& url) {
     if (url.empty()) return nullptr;
-    URLImageResponse::installImageDecoder();
-    const bool local = URLCache::isBundleURL(url) || URLCache::isDocumentsURL(url);
-    if (auto image = std::dynamic_pointer_cast<UIImage>(URLCache::sharedCache()->imageForURL(url, local))) return image;
-    if (local || imageRequests_.count(url)) return nullptr;
+    if (auto image = URLImageResponse::cachedImageForURL(url)) return image;
+    if (URLCache::isLocalURL(url) || imageRequests_.count(url)) return nullptr;
     auto self = std::dynamic_pointer_cast<StyledButton>(weak_from_this().lock());
     if (!self) return nullptr;
     auto request = URLRequest::requestWithURLDelegate(url, std::shared_ptr<URLRequestDelegate>(self, self.get()));
     request->setResponse(URLImageResponse::response());
     imageRequests_[url] = request;
     request->send();
-    return std::dynamic_pointer_cast<UIImage>(URLCache::sharedCache()->imageForURL(url, false));
+    return URLImageResponse::cachedImageForURL(url);
 }
 
 std::shared_ptr<UIImage> StyledButton::currentImage() { return imageForURL(imageForState(state())); }

@@ -229,11 +229,8 @@ const std::vector<double>& StyledText::lineWidths() {
 
 std::shared_ptr<UIImage> StyledText::imageForRun(const StyledTextRun& run) {
     if (run.imageURL.empty()) return nullptr;
-    URLImageResponse::installImageDecoder();
-    const bool local = URLCache::isBundleURL(run.imageURL) || URLCache::isDocumentsURL(run.imageURL);
-    if (auto image = std::dynamic_pointer_cast<UIImage>(URLCache::sharedCache()->imageForURL(run.imageURL, local)))
-        return image;
-    if (local) return nullptr;
+    if (auto image = URLImageResponse::cachedImageForURL(run.imageURL)) return image;
+    if (URLCache::isLocalURL(run.imageURL)) return nullptr;
     for (const auto& r : imageRequests_)
         if (r->urlPath() == run.imageURL) return nullptr;  // on its way
     if (std::find(failedImageURLs_.begin(), failedImageURLs_.end(), run.imageURL) != failedImageURLs_.end()) return nullptr;

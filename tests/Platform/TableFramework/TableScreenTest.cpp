@@ -76,22 +76,12 @@ class RecordingTableScreen : public TableViewController {
 public:
     std::vector<std::string> log;
     std::vector<std::shared_ptr<NSObject>> selected;
-    void showLoading(bool s) override {
-        log.push_back(s ? "loading" : "-loading");
-        TableViewController::showLoading(s);
-    }
-    void showModel(bool s) override {
-        log.push_back(s ? "model" : "-model");
-        TableViewController::showModel(s);
-    }
-    void showError(bool s) override {
-        log.push_back(s ? "error" : "-error");
-        TableViewController::showError(s);
-    }
-    void showEmpty(bool s) override {
-        log.push_back(s ? "empty" : "-empty");
-        TableViewController::showEmpty(s);
-    }
+    // Each hook is logged as its name when shown and "-" + name when hidden.
+    void note(const std::string& hook, bool s) { log.push_back(s ? hook : "-" + hook); }
+    void showLoading(bool s) override { note("loading", s); TableViewController::showLoading(s); }
+    void showModel(bool s) override { note("model", s); TableViewController::showModel(s); }
+    void showError(bool s) override { note("error", s); TableViewController::showError(s); }
+    void showEmpty(bool s) override { note("empty", s); TableViewController::showEmpty(s); }
     void didShowModel(bool first) override { log.push_back(first ? "shown first" : "shown"); }
     void didSelectObjectAtIndexPath(const std::shared_ptr<NSObject>& o, const NSIndexPath&) override { selected.push_back(o); }
 };

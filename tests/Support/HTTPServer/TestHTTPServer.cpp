@@ -1,6 +1,5 @@
 #include "Support/HTTPServer/TestHTTPServer.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
@@ -25,6 +24,8 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+
+#include "Support/HTTPServer/LoopbackListener.h"
 
 namespace {
 
@@ -421,18 +422,7 @@ void TestHTTPServer::start(const TestCertificate* certificate) {
         X509_free(cert);
         EVP_PKEY_free(key);
     }
-    impl_->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    setsockopt(impl_->listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (::bind(impl_->listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(impl_->listenFd, 256) != 0)
-        throw std::runtime_error("test server: cannot listen on 127.0.0.1");
-    socklen_t len = sizeof addr;
-    getsockname(impl_->listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    impl_->listenFd = listenOnLoopback(256, port_, "test server");
     if (::pipe2(impl_->wakePipe, O_CLOEXEC) != 0) throw std::runtime_error("test server: pipe");
     impl_->acceptThread = std::thread([impl = impl_.get()] { impl->acceptLoop(); });
 }

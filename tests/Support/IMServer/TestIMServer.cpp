@@ -1,7 +1,5 @@
 #include "Support/IMServer/TestIMServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <stdexcept>
 
 #include "Platform/RunLoop/Clock.h"
+#include "Support/HTTPServer/LoopbackListener.h"
 #include "XQMessengerKit/inet/inetcore/CMscHead.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 #include "XQMessengerKit/inet/inetcore/PacketCodec.h"
@@ -42,19 +41,7 @@ TestIMServer::TestIMServer() {
     loginAnswer_.userId = "cnhkelpouser";
     loginAnswer_.nickname = "nick";
 
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) throw std::runtime_error("TestIMServer: no socket");
-    int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 64) != 0)
-        throw std::runtime_error("TestIMServer: cannot listen on 127.0.0.1");
-    socklen_t length = sizeof address;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listenFd_ = listenOnLoopback(64, port_, "TestIMServer");
 
     http_.route("GET", kAllotPath, [this](const TestHTTPRequest&) {
         std::lock_guard lock(mutex_);
