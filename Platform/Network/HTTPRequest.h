@@ -143,6 +143,8 @@ public:
     // The status line, "HTTP/1.1 200 OK"; empty when no answer came.
     const std::string& responseStatusMessage() const { return responseHead_.statusLine; }
     const Dictionary& responseHeaders() const { return responseHead_.headers; }
+    // Every Set-Cookie field of the answer, one entry each, in the order received.
+    const std::vector<std::string>& responseSetCookies() const { return responseHead_.setCookies; }
     // A response header by name, without regard to case; empty when absent.
     std::string responseHeader(std::string_view name) const { return responseHead_.header(name); }
     const Bytes& responseData() const { return responseData_; }

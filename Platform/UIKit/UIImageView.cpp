@@ -68,18 +68,19 @@ CGSize UIImageView::sizeThatFits(CGSize) const {
 
 CGRect UIImageView::imageRect() const {
     auto img = displayedImage();
-    CGRect b = bounds();
-    if (!img) return b;
-    CGSize s = img->size();
+    return img ? imageRectForSizeInBoundsWithContentMode(img->size(), bounds(), contentMode()) : bounds();
+}
+
+CGRect UIImageView::imageRectForSizeInBoundsWithContentMode(CGSize s, const CGRect& b, UIViewContentMode mode) {
     if (s.width <= 0 || s.height <= 0) return b;
     auto place = [&](double x, double y) { return CGRectMake(x, y, s.width, s.height); };
     double left = b.origin.x, top = b.origin.y, right = CGRectGetMaxX(b) - s.width, bottom = CGRectGetMaxY(b) - s.height;
     double cx = b.origin.x + (b.size.width - s.width) / 2, cy = b.origin.y + (b.size.height - s.height) / 2;
-    switch (contentMode()) {
+    switch (mode) {
         case UIViewContentModeScaleAspectFit:
         case UIViewContentModeScaleAspectFill: {
             double sx = b.size.width / s.width, sy = b.size.height / s.height;
-            double k = contentMode() == UIViewContentModeScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+            double k = mode == UIViewContentModeScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
             CGSize z{s.width * k, s.height * k};
             return CGRectMake(b.origin.x + (b.size.width - z.width) / 2, b.origin.y + (b.size.height - z.height) / 2,
                               z.width, z.height);

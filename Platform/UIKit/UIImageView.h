@@ -40,6 +40,9 @@ public:
     std::shared_ptr<UIImage> displayedImage() const;
     // Where the image is drawn in the bounds for the content mode.
     CGRect imageRect() const;
+    // Where an image of the size goes in the bounds under the content mode (the bounds
+    // themselves for the scale-to-fill and redraw modes and for an empty size).
+    static CGRect imageRectForSizeInBoundsWithContentMode(CGSize size, const CGRect& bounds, UIViewContentMode mode);
 
     CGSize sizeThatFits(CGSize size) const override;
     void drawRect(const CGRect& rect) override;

@@ -1,7 +1,6 @@
 #include "Platform/UIKit/UIWebViewNetworkPageLoader.h"
 
-#include <cctype>
-
+#include "Platform/Foundation/NSString.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Network/HTTPRequest.h"
 
@@ -28,22 +27,11 @@ UIWebViewResponse responseOf(const HTTPRequest& http) {
     UIWebViewResponse response;
     response.statusCode = http.responseStatusCode();
     for (const auto& [name, value] : http.responseHeaders()) {
-        if (!value.isString()) continue;
-        std::string lower = name;
-        for (auto& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (lower != "set-cookie") {
+        if (value.isString() && NSString::caseInsensitiveCompare(name, "Set-Cookie") != NSOrderedSame)
             response.headers[name] = value.stringValue();
-            continue;
-        }
-        // The client joins several Set-Cookie fields with line ends.
-        const std::string& all = value.stringValue();
-        size_t start = 0;
-        while (start <= all.size()) {
-            size_t end = all.find('\n', start);
-            if (end == std::string::npos) end = all.size();
-            if (end > start) response.setCookies.push_back(all.substr(start, end - start));
-            start = end + 1;
-        }
+    }
+    for (const auto& cookie : http.responseSetCookies()) {
+        if (!cookie.empty()) response.setCookies.push_back(cookie);
     }
     response.body = http.responseData();
     response.textEncodingName = http.responseEncoding() == NSGB18030StringEncoding ? "gb18030" : "utf-8";

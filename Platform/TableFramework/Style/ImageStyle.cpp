@@ -1,6 +1,5 @@
 #include "Platform/TableFramework/Style/ImageStyle.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,6 +9,7 @@
 #include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImageView.h"
 
 QD_REGISTER_CLASS(ImageStyle, b) {
     b.property("imageURL", &ImageStyle::imageURL, &ImageStyle::setImageURL);
@@ -76,30 +76,6 @@ std::shared_ptr<UIImage> ImageStyle::imageForContext(StyleContext& context) cons
     return defaultImage_;
 }
 
-CGRect ImageStyle::rectForImageSizeInFrame(CGSize s, const CGRect& f, UIViewContentMode mode) {
-    const double fx = f.origin.x, fy = f.origin.y, fw = f.size.width, fh = f.size.height;
-    switch (mode) {
-        case UIViewContentModeScaleAspectFit:
-        case UIViewContentModeScaleAspectFill: {
-            if (s.width <= 0 || s.height <= 0) return f;
-            const double sx = fw / s.width, sy = fh / s.height;
-            const double k = mode == UIViewContentModeScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
-            const double w = s.width * k, h = s.height * k;
-            return CGRectMake(fx + (fw - w) / 2, fy + (fh - h) / 2, w, h);
-        }
-        case UIViewContentModeCenter: return CGRectMake(fx + (fw - s.width) / 2, fy + (fh - s.height) / 2, s.width, s.height);
-        case UIViewContentModeTop: return CGRectMake(fx + (fw - s.width) / 2, fy, s.width, s.height);
-        case UIViewContentModeBottom: return CGRectMake(fx + (fw - s.width) / 2, fy + fh - s.height, s.width, s.height);
-        case UIViewContentModeLeft: return CGRectMake(fx, fy + (fh - s.height) / 2, s.width, s.height);
-        case UIViewContentModeRight: return CGRectMake(fx + fw - s.width, fy + (fh - s.height) / 2, s.width, s.height);
-        case UIViewContentModeTopLeft: return CGRectMake(fx, fy, s.width, s.height);
-        case UIViewContentModeTopRight: return CGRectMake(fx + fw - s.width, fy, s.width, s.height);
-        case UIViewContentModeBottomLeft: return CGRectMake(fx, fy + fh - s.height, s.width, s.height);
-        case UIViewContentModeBottomRight: return CGRectMake(fx + fw - s.width, fy + fh - s.height, s.width, s.height);
-        default: return f;
-    }
-}
-
 void ImageStyle::draw(StyleContext& context) {
     if (context.ctx) {
         if (auto image = imageForContext(context)) {
@@ -108,7 +84,7 @@ void ImageStyle::draw(StyleContext& context) {
             // An image of a given size in the content mode's place; scale modes fill the content frame.
             if (size_.width > 0 && size_.height > 0 && contentMode_ == UIViewContentModeScaleToFill)
                 frame = CGRectMake(frame.origin.x, frame.origin.y, size_.width, size_.height);
-            const CGRect rect = rectForImageSizeInFrame(imageSize, frame, contentMode_);
+            const CGRect rect = UIImageView::imageRectForSizeInBoundsWithContentMode(imageSize, frame, contentMode_);
             CGContext& ctx = *context.ctx;
             ctx.saveGState();
             if (context.shape) {

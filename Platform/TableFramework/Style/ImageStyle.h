@@ -43,8 +43,6 @@ public:
     void draw(StyleContext& context) override;
     CGSize addToSize(CGSize size, StyleContext& context) const override;
 
-    // Where an image of the size goes in the frame under the content mode.
-    static CGRect rectForImageSizeInFrame(CGSize imageSize, const CGRect& frame, UIViewContentMode mode);
     // "{12.5,30}" → (12.5, 30); text that does not parse gives zero.
     static CGSize sizeFromString(std::string_view text);
 

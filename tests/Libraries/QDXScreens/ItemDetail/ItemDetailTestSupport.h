@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Runtime/JSON.h"
+#include "Support/Runtime/TestJSON.h"
 
 namespace itemdetail_test {
 
-inline Value json(const std::string& text) {
-    auto parsed = JSON::parse(text);
-    EXPECT_TRUE(parsed.ok()) << text;
-    return parsed.ok() ? *parsed : Value();
-}
+using test_support::json;
 
 }  // namespace itemdetail_test

@@ -15,14 +15,11 @@
 #include "Platform/Foundation/NSLocale.h"
 #include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/Runtime/JSON.h"
+#include "Support/Runtime/TestJSON.h"
 
 namespace order_test {
 
-inline Value json(const std::string& text) {
-    auto parsed = JSON::parse(text);
-    EXPECT_TRUE(parsed.ok()) << text;
-    return parsed.ok() ? *parsed : Value();
-}
+using test_support::json;
 
 inline QDCreateTradeNodePtr node(const std::string& text) { return QDCreateTradeNodeType::modelWithJSON(json(text)); }
 

@@ -18,14 +18,11 @@
 #include "Platform/TableFramework/Model/Model.h"
 #include "Platform/TableFramework/Model/ModelDelegate.h"
 #include "Support/TableFramework/ModelEventRecorder.h"
+#include "Support/Runtime/TestJSON.h"
 
 namespace search_test {
 
-inline Value json(const std::string& text) {
-    auto parsed = JSON::parse(text);
-    EXPECT_TRUE(parsed.ok()) << text;
-    return parsed.ok() ? *parsed : Value();
-}
+using test_support::json;
 
 // A gateway answer: success with the data object, or a refusal.
 inline std::string gatewayAnswer(const std::string& data, const std::string& ret = "SUCCESS::ok") {

@@ -10,14 +10,11 @@
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSKeyedArchiver.h"
 #include "Platform/Storage/NSKeyedUnarchiver.h"
+#include "Support/Runtime/TestJSON.h"
 
 namespace models_test {
 
-inline Value json(const char* text) {
-    auto parsed = JSON::parse(text);
-    EXPECT_TRUE(parsed.ok()) << text;
-    return parsed.ok() ? *parsed : Value();
-}
+using test_support::json;
 
 // Archives a value and reads it back.
 inline Value roundTrip(const Value& v) {

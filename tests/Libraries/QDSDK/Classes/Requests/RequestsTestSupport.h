@@ -9,14 +9,11 @@
 #include "Libraries/QDSDK/Classes/QDSDKTestSupport.h"
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
 #include "Platform/Runtime/JSON.h"
+#include "Support/Runtime/TestJSON.h"
 
 namespace requests_test {
 
-inline Value json(const std::string& text) {
-    auto parsed = JSON::parse(text);
-    EXPECT_TRUE(parsed.ok()) << text;
-    return parsed.ok() ? *parsed : Value();
-}
+using test_support::json;
 
 class RequestsTest : public qdsdk_test::LoopbackServiceTest {
 protected:
