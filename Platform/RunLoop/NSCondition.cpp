@@ -1,10 +1,8 @@
 #include "Platform/RunLoop/NSCondition.h"
 
-#include <algorithm>
-#include <chrono>
 #include <unordered_set>
 
-#include "Platform/RunLoop/Clock.h"
+#include "Platform/RunLoop/ClockWait.h"
 
 QD_IMPLEMENT_CLASS(NSCondition)
 
@@ -19,7 +17,7 @@ ConditionRegistry& registry() {
 }
 // A timed wait under a virtual clock looks at the clock at least this often; the
 // clock's own wake-up normally comes first.
-constexpr auto kVirtualSlice = std::chrono::milliseconds(20);
+constexpr double kVirtualSliceSeconds = 0.020;
 }  // namespace
 
 NSCondition::NSCondition() {
@@ -46,20 +44,8 @@ void NSCondition::wait() {
 bool NSCondition::waitUntilDate(double date) {
     std::unique_lock held(mutex_, std::adopt_lock);
     const uint64_t seen = signals_.load();
-    bool signalled = false;
-    for (;;) {
-        if (signals_.load() != seen) {
-            signalled = true;
-            break;
-        }
-        auto clock = Clock::current();
-        const double left = date - clock->now();
-        if (!(left > 0)) break;
-        auto slice = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(std::min(left, 3600.0)));
-        if (clock->isVirtual()) slice = std::min<std::chrono::steady_clock::duration>(slice, kVirtualSlice);
-        cv_.wait_for(held, slice);
-    }
+    const bool signalled = waitForConditionUntilClockTime(
+        cv_, held, date, [&] { return signals_.load() != seen; }, kVirtualSliceSeconds);
     held.release();
     return signalled;
 }
