@@ -1,25 +1,15 @@
-// The device: a tablet ("iPad" idiom) with its system name and version and its
-// physical orientation. The runner and tests turn it with setOrientation, which
-// rotates the interface when the root controller allows it.
+// The device: its interface idiom (the configuration's "device.idiom", a tablet
+// unless it says "phone"), system name and version and its physical orientation.
+// The runner and tests turn it with setOrientation, which rotates the interface
+// when the root controller allows it.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Platform/Device/DeviceFacts.h"
 #include "Platform/Runtime/NSObject.h"
-
-enum UIUserInterfaceIdiom { UIUserInterfaceIdiomPhone = 0, UIUserInterfaceIdiomPad = 1 };
-
-enum UIDeviceOrientation {
-    UIDeviceOrientationUnknown = 0,
-    UIDeviceOrientationPortrait = 1,
-    UIDeviceOrientationPortraitUpsideDown = 2,
-    UIDeviceOrientationLandscapeLeft = 3,
-    UIDeviceOrientationLandscapeRight = 4,
-    UIDeviceOrientationFaceUp = 5,
-    UIDeviceOrientationFaceDown = 6,
-};
 
 inline bool UIDeviceOrientationIsLandscape(UIDeviceOrientation o) {
     return o == UIDeviceOrientationLandscapeLeft || o == UIDeviceOrientationLandscapeRight;
@@ -35,7 +25,7 @@ class UIDevice : public NSObject {
 public:
     static std::shared_ptr<UIDevice> currentDevice();
 
-    UIUserInterfaceIdiom userInterfaceIdiom() const { return UIUserInterfaceIdiomPad; }
+    UIUserInterfaceIdiom userInterfaceIdiom() const { return DeviceFacts::userInterfaceIdiom(); }
     UIDeviceOrientation orientation() const { return orientation_; }
     std::string systemName() const { return "iPhone OS"; }
     std::string systemVersion() const { return "5.1.1"; }
