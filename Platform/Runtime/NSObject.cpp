@@ -21,25 +21,19 @@ bool ClassInfo::isSubclassOfClass(Class other) const {
     return false;
 }
 
-const PropertyInfo* ClassInfo::property(std::string_view name) const {
-    auto it = properties.find(std::string(name));
-    return it == properties.end() ? nullptr : &it->second;
+namespace {
+// The entry of a table by name, or nullptr.
+template <class Table>
+const typename Table::mapped_type* entry(const Table& table, std::string_view name) {
+    auto it = table.find(std::string(name));
+    return it == table.end() ? nullptr : &it->second;
 }
+}  // namespace
 
-const SelectorInfo* ClassInfo::selector(std::string_view name) const {
-    auto it = selectors.find(std::string(name));
-    return it == selectors.end() ? nullptr : &it->second;
-}
-
-const ClassSelectorInfo* ClassInfo::classSelector(std::string_view name) const {
-    auto it = classSelectors.find(std::string(name));
-    return it == classSelectors.end() ? nullptr : &it->second;
-}
-
-const ClassSelectorInfo* ClassInfo::initializer(std::string_view name) const {
-    auto it = initializers.find(std::string(name));
-    return it == initializers.end() ? nullptr : &it->second;
-}
+const PropertyInfo* ClassInfo::property(std::string_view name) const { return entry(properties, name); }
+const SelectorInfo* ClassInfo::selector(std::string_view name) const { return entry(selectors, name); }
+const ClassSelectorInfo* ClassInfo::classSelector(std::string_view name) const { return entry(classSelectors, name); }
+const ClassSelectorInfo* ClassInfo::initializer(std::string_view name) const { return entry(initializers, name); }
 
 std::shared_ptr<NSObject> ClassInfo::createInstanceWithInitializer(std::string_view name,
                                                                    std::span<const Value> args) const {

@@ -16,12 +16,18 @@
 template <class T, class = void>
 struct PropertyTraits;  // toValue(const T&) -> Value; fromValue(const Value&) -> optional<T> (nullopt: leave unchanged)
 
+// Whether a value gives a number to a numeric property: numbers, texts (by their
+// leading number) and objects that stand for numbers (decimal numbers).
+inline bool readsAsNumber(const Value& v) {
+    return v.isNumber() || v.isString() || (v.isObject() && !v.object()->numericValue().isNil());
+}
+
 template <>
 struct PropertyTraits<bool> {
     static constexpr PropertyType type = PropertyType::Bool;
     static Value toValue(bool v) { return Value(v); }
     static std::optional<bool> fromValue(const Value& v) {
-        if (v.isNumber() || v.isString() || (v.isObject() && !v.object()->numericValue().isNil())) return v.boolValue();
+        if (readsAsNumber(v)) return v.boolValue();
         return std::nullopt;
     }
 };
@@ -34,7 +40,7 @@ struct PropertyTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same
         else return Value(uint64_t(v));
     }
     static std::optional<T> fromValue(const Value& v) {
-        if (!(v.isNumber() || v.isString() || (v.isObject() && !v.object()->numericValue().isNil()))) return std::nullopt;
+        if (!readsAsNumber(v)) return std::nullopt;
         if constexpr (sizeof(T) <= 4 && std::is_signed_v<T>) return T(v.intValue());
         else if constexpr (std::is_signed_v<T>) return T(v.longLongValue());
         else if (v.kind() == Value::Kind::UInt) return T(v.unsignedLongLongValue());
@@ -48,7 +54,7 @@ struct PropertyTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr PropertyType type = PropertyType::Integer;
     static Value toValue(T v) { return Value(int64_t(v)); }
     static std::optional<T> fromValue(const Value& v) {
-        if (!(v.isNumber() || v.isString() || (v.isObject() && !v.object()->numericValue().isNil()))) return std::nullopt;
+        if (!readsAsNumber(v)) return std::nullopt;
         return T(v.longLongValue());
     }
 };
@@ -58,7 +64,7 @@ struct PropertyTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr PropertyType type = sizeof(T) == 4 ? PropertyType::Float : PropertyType::Double;
     static Value toValue(T v) { return Value(double(v)); }
     static std::optional<T> fromValue(const Value& v) {
-        if (!(v.isNumber() || v.isString() || (v.isObject() && !v.object()->numericValue().isNil()))) return std::nullopt;
+        if (!readsAsNumber(v)) return std::nullopt;
         if constexpr (sizeof(T) == 4) return v.floatValue();
         else return v.doubleValue();
     }
