@@ -17,7 +17,7 @@ std::vector<std::string> sortedKeys(const Value& object) {
     return keys;
 }
 
-bool isTenDigits(const std::string& s) {
+bool isTenDigitKey(const std::string& s) {
     return s.size() == 10 && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
@@ -54,7 +54,7 @@ TEST_F(SPForQuendaLibSessionTest, FirstRequestCarriesTheEnvelopeAndTheOrderInfor
     EXPECT_EQ(sortedKeys(params),
               (std::vector<std::string>{"action", "device", "imei", "imsi", "key", "mac", "orderInfo", "partner", "sid",
                                         "tid", "user_agent", "version"}));
-    EXPECT_TRUE(isTenDigits(params["key"].stringValue())) << params["key"].description();
+    EXPECT_TRUE(isTenDigitKey(params["key"].stringValue())) << params["key"].description();
     EXPECT_EQ(params["key"], Value(identity->randomKey()));
     EXPECT_EQ(params["version"], Value("3.0.0"));
     EXPECT_EQ(params["tid"], Value(""));
@@ -227,7 +227,7 @@ TEST_F(SPForQuendaLibSessionTest, AStaleTerminalIdStartsAgainWithANewKey) {
     EXPECT_EQ(paramsOf(requests[0])["key"], Value(firstKey));
     EXPECT_EQ(paramsOf(requests[0])["tid"], Value("OLD"));
     Value second = paramsOf(requests[1]);
-    EXPECT_TRUE(isTenDigits(second["key"].stringValue()));
+    EXPECT_TRUE(isTenDigitKey(second["key"].stringValue()));
     EXPECT_NE(second["key"], Value(firstKey));
     EXPECT_EQ(second["tid"], Value(""));
     EXPECT_EQ(envelopeOf(requests[1])["data"]["tid"], Value(""));
