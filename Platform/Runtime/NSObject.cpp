@@ -24,16 +24,20 @@ bool ClassInfo::isSubclassOfClass(Class other) const {
 namespace {
 // The entry of a table by name, or nullptr.
 template <class Table>
-const typename Table::mapped_type* entry(const Table& table, std::string_view name) {
+const typename Table::mapped_type* classTableEntry(const Table& table, std::string_view name) {
     auto it = table.find(std::string(name));
     return it == table.end() ? nullptr : &it->second;
 }
 }  // namespace
 
-const PropertyInfo* ClassInfo::property(std::string_view name) const { return entry(properties, name); }
-const SelectorInfo* ClassInfo::selector(std::string_view name) const { return entry(selectors, name); }
-const ClassSelectorInfo* ClassInfo::classSelector(std::string_view name) const { return entry(classSelectors, name); }
-const ClassSelectorInfo* ClassInfo::initializer(std::string_view name) const { return entry(initializers, name); }
+const PropertyInfo* ClassInfo::property(std::string_view name) const { return classTableEntry(properties, name); }
+const SelectorInfo* ClassInfo::selector(std::string_view name) const { return classTableEntry(selectors, name); }
+const ClassSelectorInfo* ClassInfo::classSelector(std::string_view name) const {
+    return classTableEntry(classSelectors, name);
+}
+const ClassSelectorInfo* ClassInfo::initializer(std::string_view name) const {
+    return classTableEntry(initializers, name);
+}
 
 std::shared_ptr<NSObject> ClassInfo::createInstanceWithInitializer(std::string_view name,
                                                                    std::span<const Value> args) const {

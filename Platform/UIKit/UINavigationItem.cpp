@@ -10,7 +10,7 @@ QD_IMPLEMENT_CLASS(UINavigationItem)
 namespace {
 // Stores the value and answers whether it changed.
 template <class T>
-bool assign(T& field, T value) {
+bool assignIfChanged(T& field, T value) {
     if (field == value) return false;
     field = std::move(value);
     return true;
@@ -18,23 +18,23 @@ bool assign(T& field, T value) {
 }  // namespace
 
 void UINavigationItem::setTitle(const std::string& t) {
-    if (assign(title_, t)) didChange("title");
+    if (assignIfChanged(title_, t)) didChange("title");
 }
 
 void UINavigationItem::setTitleView(std::shared_ptr<UIView> v) {
-    if (assign(titleView_, std::move(v))) didChange("titleView");
+    if (assignIfChanged(titleView_, std::move(v))) didChange("titleView");
 }
 
 void UINavigationItem::setBackBarButtonItem(std::shared_ptr<UIBarButtonItem> i) {
-    if (assign(back_, std::move(i))) didChange("backBarButtonItem");
+    if (assignIfChanged(back_, std::move(i))) didChange("backBarButtonItem");
 }
 
 void UINavigationItem::setLeftBarButtonItem(std::shared_ptr<UIBarButtonItem> i) {
-    if (assign(left_, std::move(i))) didChange("leftBarButtonItem");
+    if (assignIfChanged(left_, std::move(i))) didChange("leftBarButtonItem");
 }
 
 void UINavigationItem::setRightBarButtonItem(std::shared_ptr<UIBarButtonItem> i) {
-    if (assign(right_, std::move(i))) didChange("rightBarButtonItem");
+    if (assignIfChanged(right_, std::move(i))) didChange("rightBarButtonItem");
 }
 
 void UINavigationItem::addObserver(WeakDelegate<UINavigationItemObserver> observer) {

@@ -18,7 +18,7 @@ namespace {
 using PropertiesByNameTest = UIKitTest;
 
 // Objects compare by isEqual (a geometry value read back is a new NSValue), the rest by value.
-bool same(const Value& a, const Value& b) {
+bool sameAsSet(const Value& a, const Value& b) {
     if (a.isObject() && b.isObject()) return a.object()->isEqual(b.object());
     return a == b;
 }
@@ -76,13 +76,13 @@ TEST_F(PropertiesByNameTest, ViewPropertiesTakeTheirKindAndKeepTheirValueAgainst
         SCOPED_TRACE(std::string(r.className) + "." + r.key);
         ASSERT_TRUE(view->getClass()->property(r.key));
         view->setValueForKey(r.value, r.key);
-        EXPECT_TRUE(same(view->valueForKey(r.key), r.value)) << view->valueForKey(r.key).description();
+        EXPECT_TRUE(sameAsSet(view->valueForKey(r.key), r.value)) << view->valueForKey(r.key).description();
         for (auto& wrong : r.wrongKinds) {
             view->setValueForKey(wrong, r.key);
-            EXPECT_TRUE(same(view->valueForKey(r.key), r.value)) << "after " << wrong.description();
+            EXPECT_TRUE(sameAsSet(view->valueForKey(r.key), r.value)) << "after " << wrong.description();
         }
         view->setValueForKey(Value::null(), r.key);
-        EXPECT_TRUE(same(view->valueForKey(r.key), r.value)) << "after null";
+        EXPECT_TRUE(sameAsSet(view->valueForKey(r.key), r.value)) << "after null";
     }
     EXPECT_EQ(UIScrollView::staticClass()->property("contentSize")->type, PropertyType::Struct);
     EXPECT_EQ(UIScrollView::staticClass()->property("contentSize")->objectClass(), NSValue::staticClass());
