@@ -78,6 +78,19 @@ Dictionary readEmoticonTableFile(int slot) {
     return *plist.value().dictionaryPtr();
 }
 
+// The launch's object of a table kind, built on first request (slotsOf names the
+// objects of that sort; building may ask for other shared objects).
+template <class T, class SlotsOf>
+std::shared_ptr<const T> sharedEmoticonObject(int type, SlotsOf slotsOf, std::shared_ptr<const T> (*build)(int)) {
+    auto slot = emoticonTableSlot(type);
+    if (!slot) return nullptr;
+    if (!slotsOf(emoticonTables())[*slot]) {
+        auto built = build(type);
+        slotsOf(emoticonTables())[*slot] = std::move(built);
+    }
+    return slotsOf(emoticonTables())[*slot];
+}
+
 }  // namespace
 
 std::shared_ptr<const EmoticonArray> EmoticonFactory::initEmoticonsInfoWithType(int type) {
@@ -134,31 +147,16 @@ std::shared_ptr<const EmoticonImages> EmoticonFactory::initEmoticonImagesWithTyp
 }
 
 std::shared_ptr<const EmoticonArray> EmoticonFactory::shareEmoticonsInfoWithType(int type) {
-    auto slot = emoticonTableSlot(type);
-    if (!slot) return nullptr;
-    auto& shared = emoticonTables().info[*slot];
-    if (!shared) shared = initEmoticonsInfoWithType(type);
-    return shared;
+    return sharedEmoticonObject(type, [](EmoticonTables& t) -> auto& { return t.info; }, &initEmoticonsInfoWithType);
 }
 
 std::shared_ptr<const std::vector<std::string>> EmoticonFactory::shareEmoticonsSymbolsWithType(int type) {
-    auto slot = emoticonTableSlot(type);
-    if (!slot) return nullptr;
-    if (!emoticonTables().symbols[*slot]) {
-        auto built = initEmoticonsSymbolsWithType(type);
-        emoticonTables().symbols[*slot] = built;
-    }
-    return emoticonTables().symbols[*slot];
+    return sharedEmoticonObject(type, [](EmoticonTables& t) -> auto& { return t.symbols; },
+                                &initEmoticonsSymbolsWithType);
 }
 
 std::shared_ptr<const EmoticonImages> EmoticonFactory::shareEmoticonImagesWithType(int type) {
-    auto slot = emoticonTableSlot(type);
-    if (!slot) return nullptr;
-    if (!emoticonTables().images[*slot]) {
-        auto built = initEmoticonImagesWithType(type);
-        emoticonTables().images[*slot] = built;
-    }
-    return emoticonTables().images[*slot];
+    return sharedEmoticonObject(type, [](EmoticonTables& t) -> auto& { return t.images; }, &initEmoticonImagesWithType);
 }
 
 std::shared_ptr<Emoticon> EmoticonFactory::getEmoticonInfoByEmoticonWithType(const std::string& symbol, int type) {
