@@ -1,9 +1,10 @@
-// One frame of the application's display as the window shows it (1024 x 768,
+// One frame of the application's display as the window asks for it (1024 x 768,
 // landscape, scale 1, with the status bar), laid out and drawn: the table screen
 // the shopping screens will look like (a navigation bar over a table of 200
 // subtitle rows, each a Chinese title, a subtitle, a 40 x 40 picture and a
-// chevron), at rest and while it scrolls, beside the placeholder screen of today.
-// Each figure also counts the heap blocks over 64 KB that a frame asks for.
+// chevron), at rest, while it scrolls and when nothing changed, beside the
+// placeholder screen of today. Each figure also counts the frames drawn and the heap
+// blocks over 64 KB that a frame asks for.
 //
 // QD_BENCH_PICTURES=DIR writes the screens measured as PNG files into DIR.
 #include <benchmark/benchmark.h>
@@ -96,19 +97,22 @@ void savePicture(const char* name) {
     if (dir && *dir) (void)ScreenRenderer::writeDisplayPNG(std::string(dir) + "/" + name + ".png");
 }
 
-// Frames after a few warm ones: each runs `change` (moving the table is part of the
-// frame), asks the view for layout and draws the display; large blocks are counted.
+// Frames as the window asks for them, after a few warm ones: each runs `change`
+// (moving the table is part of the frame, asking for layout is what a changed view
+// does), then the renderer draws the display into its kept surface if anything
+// changed. Drawn frames and large blocks are counted.
 template <class Change>
-void frames(benchmark::State& state, UIView& root, Change change) {
-    for (int warm = 0; warm < 3; ++warm) ScreenRenderer::renderDisplay();
+void frames(benchmark::State& state, Change change) {
+    for (int warm = 0; warm < 3; ++warm) ScreenRenderer::renderFrame();
     LargeAllocations::Count before = LargeAllocations::sinceStart();
+    int64_t drawn = 0;
     for (auto _ : state) {
         change();
-        root.setNeedsLayout();
-        benchmark::DoNotOptimize(ScreenRenderer::renderDisplay());
+        drawn += ScreenRenderer::renderFrameIfChanged() ? 1 : 0;
     }
     LargeAllocations::Count after = LargeAllocations::sinceStart();
     double n = double(state.iterations());
+    state.counters["drawn_per_frame"] = double(drawn) / n;
     state.counters["large_allocs_per_frame"] = double(after.blocks - before.blocks) / n;
     state.counters["large_KB_per_frame"] = double(after.bytes - before.bytes) / n / 1024;
 }
@@ -125,7 +129,8 @@ UITableView& tableOf(UINavigationController& nav) {
 void BM_PlaceholderFrame(benchmark::State& state) {
     show(placeholder());
     savePicture("placeholder");
-    frames(state, *placeholder()->view(), [] {});
+    UIView& root = *placeholder()->view();
+    frames(state, [&] { root.setNeedsLayout(); });
 }
 BENCHMARK(BM_PlaceholderFrame)->Unit(benchmark::kMillisecond);
 
@@ -134,9 +139,19 @@ void BM_TableFrame(benchmark::State& state) {
     show(nav);
     tableOf(*nav).setContentOffset({0, 0});
     savePicture("table");
-    frames(state, tableOf(*nav), [] {});
+    UITableView& table = tableOf(*nav);
+    frames(state, [&] { table.setNeedsLayout(); });
 }
 BENCHMARK(BM_TableFrame)->Unit(benchmark::kMillisecond);
+
+// Nothing changed since the last frame: the renderer finds that out and draws nothing.
+void BM_TableUnchangedFrame(benchmark::State& state) {
+    auto nav = tableScreen();
+    show(nav);
+    tableOf(*nav).setContentOffset({0, 0});
+    frames(state, [] {});
+}
+BENCHMARK(BM_TableUnchangedFrame)->Unit(benchmark::kMillisecond);
 
 // Every frame the table has moved on by 7 points (over 40 screens of rows, then back).
 void BM_TableScrolledFrame(benchmark::State& state) {
@@ -145,7 +160,7 @@ void BM_TableScrolledFrame(benchmark::State& state) {
     UITableView& table = tableOf(*nav);
     double limit = table.contentSize().height - table.bounds().size.height;
     double y = 0;
-    frames(state, table, [&] {
+    frames(state, [&] {
         y = y + 7 > limit ? 0 : y + 7;
         table.setContentOffset({0, y});
     });
@@ -156,6 +171,7 @@ BENCHMARK(BM_TableScrolledFrame)->Unit(benchmark::kMillisecond);
 
 QD_PEER_RATIO("frame of the table screen (200 rows)", "BM_TableFrame", "placeholder screen", "BM_PlaceholderFrame");
 QD_PEER_RATIO("scrolled frame of the table screen", "BM_TableScrolledFrame", "placeholder screen", "BM_PlaceholderFrame");
+QD_PEER_RATIO("unchanged frame of the table screen", "BM_TableUnchangedFrame", "a drawn one", "BM_TableFrame");
 
 }  // namespace
 
