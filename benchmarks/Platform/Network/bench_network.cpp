@@ -51,18 +51,23 @@ BENCHMARK(BM_SmallRequestsInParallel)->Arg(4)->Arg(16)->Unit(benchmark::kMillise
 
 constexpr int kOneByOne = 100;
 
+// One request to the end (answered or failed), on the main run loop.
+std::shared_ptr<HTTPRequest> fetch(const std::shared_ptr<NSURL>& url) {
+    auto r = HTTPRequest::requestWithURL(url);
+    bool ended = false;
+    r->setCompletionBlock([&] { ended = true; });
+    r->setFailedBlock([&] { ended = true; });
+    r->startAsynchronous();
+    NSRunLoop::mainRunLoop()->runUntil([&] { return ended; }, 60);
+    return r;
+}
+
 // One request at a time through the request class, each answered before the next starts.
 void BM_SmallRequestsOneByOne(benchmark::State& state) {
-    auto main = NSRunLoop::mainRunLoop();
     auto url = NSURL::URLWithString(server().url("/small"));
     for (auto _ : state) {
         for (int i = 0; i < kOneByOne; ++i) {
-            auto r = HTTPRequest::requestWithURL(url);
-            bool ended = false;
-            r->setCompletionBlock([&] { ended = true; });
-            r->setFailedBlock([&] { ended = true; });
-            r->startAsynchronous();
-            main->runUntil([&] { return ended; }, 60);
+            auto r = fetch(url);
             if (r->error() || r->responseStatusCode() != 200) state.SkipWithError("request failed");
         }
     }
@@ -99,16 +104,10 @@ BENCHMARK(BM_SmallRequestsOneByOne_CurlEasy)->Unit(benchmark::kMillisecond)->Use
 QD_PEER_RATIO("100 small GETs one by one", "BM_SmallRequestsOneByOne", "libcurl easy", "BM_SmallRequestsOneByOne_CurlEasy");
 
 void BM_LargeDownload(benchmark::State& state) {
-    auto main = NSRunLoop::mainRunLoop();
     auto url = NSURL::URLWithString(server().url("/large"));
     size_t bytes = 0;
     for (auto _ : state) {
-        auto r = HTTPRequest::requestWithURL(url);
-        bool ended = false;
-        r->setCompletionBlock([&] { ended = true; });
-        r->setFailedBlock([&] { ended = true; });
-        r->startAsynchronous();
-        main->runUntil([&] { return ended; }, 60);
+        auto r = fetch(url);
         if (r->error() || r->responseData().size() != (32u << 20)) state.SkipWithError("download failed");
         bytes += r->responseData().size();
     }

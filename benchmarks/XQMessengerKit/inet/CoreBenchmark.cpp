@@ -5,7 +5,6 @@
 // The round trip is measured beside a bare TCP echo of the same bodies on loopback:
 // the floor that the socket layer alone sets.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -136,15 +135,7 @@ struct TcpEcho {
                 }
             ::close(peer);
         });
-        client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(client);
-            client = -1;
-        }
+        client = connectToLoopback(port);
         int one = 1;
         if (client >= 0) ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
