@@ -4,10 +4,9 @@
 
 #include "Platform/Security/Compression.h"
 #include "Platform/Security/DeflateStream.h"
+#include "SecurityTestSupport.h"
 
 namespace {
-
-Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 Bytes dictionary() {
     std::string d;
