@@ -292,6 +292,8 @@ CGRect CALayer::convertRectFromLayer(const CGRect& r, const CALayer* layer) cons
     return convertCorners(r, [&](CGPoint p) { return convertPointFromLayer(p, layer); });
 }
 
+uint64_t CALayer::changes_ = 0;
+
 // ---------------------------------------------------------------- tree
 
 void CALayer::detachFromSuper() {
