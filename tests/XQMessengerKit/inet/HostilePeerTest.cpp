@@ -1,10 +1,6 @@
 // Peers that misbehave on purpose: an allot server that answers a byte at a time, a
 // core stopped in the middle of a lookup, and a flood of large compressed notifies
 // while the main thread asks the core for its state.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -15,18 +11,6 @@
 #include "XQMessengerKit/inet/inetcore/PacketCodec.h"
 
 namespace {
-
-uint16_t refusedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 double realSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
