@@ -18,7 +18,7 @@ struct Item {
     std::string account, service, password;
 };
 
-struct State {
+struct KeychainState {
     std::mutex mutex;
     uint64_t generation = 0;
     std::string path;
@@ -29,8 +29,8 @@ struct State {
 // The largest keychain file read or written.
 constexpr size_t kMaxFileSize = AtomicFile::kDefaultMaxRead;
 
-State& state() {
-    static State s;
+KeychainState& keychainState() {
+    static KeychainState s;
     return s;
 }
 
@@ -42,7 +42,7 @@ std::optional<std::string> text(const Value& v) {
 }
 
 // Loads the file when the home changed since the last access.
-void refreshLocked(State& s) {
+void refreshLocked(KeychainState& s) {
     uint64_t g = ApplicationEnvironment::generation();
     if (s.generation == g) return;
     s.generation = g;
@@ -62,7 +62,7 @@ void refreshLocked(State& s) {
     }
 }
 
-bool saveLocked(State& s) {
+bool saveLocked(KeychainState& s) {
     if (!s.mayWrite) {
         std::fprintf(stderr, "Keychain: %s could not be read and is kept; nothing is written over it\n", s.path.c_str());
         return false;
@@ -80,7 +80,7 @@ bool saveLocked(State& s) {
 std::string Keychain::storePath() { return path::join(NSHomeDirectory(), "Library/Keychains/keychain.plist"); }
 
 std::optional<std::string> Keychain::passwordForAccountService(const std::string& account, const std::string& service) {
-    State& s = state();
+    KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
     refreshLocked(s);
     for (const Item& i : s.items)
@@ -90,7 +90,7 @@ std::optional<std::string> Keychain::passwordForAccountService(const std::string
 
 bool Keychain::setPasswordForAccountService(const std::string& password, const std::string& account,
                                             const std::string& service) {
-    State& s = state();
+    KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
     refreshLocked(s);
     auto before = s.items;
@@ -108,7 +108,7 @@ bool Keychain::setPasswordForAccountService(const std::string& password, const s
 }
 
 bool Keychain::deletePasswordForAccountService(const std::string& account, const std::string& service) {
-    State& s = state();
+    KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
     refreshLocked(s);
     auto before = s.items;
