@@ -14,7 +14,7 @@
 #include "Platform/Network/URLCache.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "Support/Memory/HeapPeak.h"
-#include "Support/Storage/PrivateFiles.h"
+#include "Support/Storage/TestFiles.h"
 
 namespace fs = std::filesystem;
 

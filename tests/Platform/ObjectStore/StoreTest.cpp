@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "Platform/ObjectStore/ObjectStoreError.h"
-#include "Support/Storage/PrivateFiles.h"
+#include "Support/Storage/TestFiles.h"
 
 using namespace objectstore_test;
 

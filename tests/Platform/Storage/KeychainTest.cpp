@@ -7,15 +7,11 @@
 
 #include "Platform/Storage/Keychain.h"
 #include "Platform/Storage/TemporaryHome.h"
+#include "Support/Storage/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat st {};
@@ -86,8 +82,8 @@ TEST_F(KeychainTest, WiderPermissionsAreNarrowedAndUnreadableFileStartsEmpty) {
     { std::ofstream(Keychain::storePath()) << "more garbage"; }
     home.relaunch();
     EXPECT_FALSE(Keychain::passwordForAccountService("a", "s"));
-    EXPECT_EQ(contentsOf(Keychain::storePath() + ".corrupt.1"), "garbage");
-    EXPECT_EQ(contentsOf(Keychain::storePath() + ".corrupt.2"), "more garbage");
+    EXPECT_EQ(fileContents(Keychain::storePath() + ".corrupt.1"), "garbage");
+    EXPECT_EQ(fileContents(Keychain::storePath() + ".corrupt.2"), "more garbage");
 }
 
 // A copy that a write interrupted by a crash left beside the keychain still holds the

@@ -22,7 +22,7 @@
 #include "Platform/Storage/NSUserDefaults.h"
 #include "Platform/Storage/StoredPropertyList.h"
 #include "Platform/Storage/TemporaryHome.h"
-#include "Support/Storage/PrivateFiles.h"
+#include "Support/Storage/TestFiles.h"
 
 namespace fs = std::filesystem;
 

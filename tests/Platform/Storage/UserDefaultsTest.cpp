@@ -17,6 +17,7 @@
 #include "Platform/Storage/NSPropertyListSerialization.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "Platform/Storage/TemporaryHome.h"
+#include "Support/Storage/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +33,6 @@ std::vector<std::string> siblingsOf(const std::string& path, const std::string& 
     return out;
 }
 std::vector<std::string> temporaryCopiesOf(const std::string& path) { return siblingsOf(path, ".tmp."); }
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class UserDefaults : public ::testing::Test {
 protected:
@@ -241,7 +237,7 @@ TEST_F(UserDefaults, DamagedOrUnreadableFilesAreSetAsideEachUnderItsOwnName) {
         cases[i].damage();
         // Small files are compared whole, the large one by its size.
         const bool regular = fs::is_regular_file(path) && fs::file_size(path) < 4096;
-        const std::string original = regular ? contentsOf(path) : std::string();
+        const std::string original = regular ? fileContents(path) : std::string();
         const uintmax_t size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
         home.relaunch();
         EXPECT_FALSE(defaults()->objectForKey("a"));
@@ -250,7 +246,7 @@ TEST_F(UserDefaults, DamagedOrUnreadableFilesAreSetAsideEachUnderItsOwnName) {
         EXPECT_EQ(aside.size(), std::min(asideBefore.size() + 1, size_t(AtomicFile::kSetAsideKept)));
         std::string newest = path + ".corrupt." + std::to_string(i + 1);
         ASSERT_TRUE(fs::exists(newest));
-        if (regular) EXPECT_EQ(contentsOf(newest), original);
+        if (regular) EXPECT_EQ(fileContents(newest), original);
         if (size) EXPECT_EQ(fs::file_size(newest), size);
         for (const auto& kept : asideBefore)
             if (std::find(aside.begin(), aside.end(), kept) == aside.end())
@@ -260,7 +256,7 @@ TEST_F(UserDefaults, DamagedOrUnreadableFilesAreSetAsideEachUnderItsOwnName) {
         EXPECT_TRUE(defaults()->synchronize());
         home.relaunch();
         EXPECT_EQ(defaults()->stringForKey("a"), "fresh");
-        if (regular) EXPECT_EQ(contentsOf(newest), original) << "the copy set aside is never written over";
+        if (regular) EXPECT_EQ(fileContents(newest), original) << "the copy set aside is never written over";
         asideBefore = aside;
         fs::remove_all(path);
     }

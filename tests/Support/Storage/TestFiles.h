@@ -1,12 +1,14 @@
-// Test support for files the application keeps private (header only, include
-// "Support/Storage/PrivateFiles.h"): a umask for the scope of a test, and the list of
-// what below a folder is open to anyone but the user.
+// Test support for the files the application keeps (header only, include
+// "Support/Storage/TestFiles.h"): a umask for the scope of a test, the list of what
+// below a folder is open to anyone but the user, and a file's whole contents.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,4 +48,10 @@ inline std::vector<std::string> entriesNotPrivate(const std::string& root, size_
          it.increment(ec))
         check(it->path());
     return out;
+}
+
+// The whole file as bytes ("" when it cannot be read).
+inline std::string fileContents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
