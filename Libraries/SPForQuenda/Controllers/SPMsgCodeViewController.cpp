@@ -8,7 +8,6 @@
 #include "Libraries/SPForQuenda/Views/SPNoPasswordView.h"
 #include "Libraries/SPForQuenda/Views/SPVozPanel.h"
 #include "Libraries/SPForQuenda/Widgets/SPUPUIControl.h"
-#include "Platform/RunLoop/PerformSelector.h"
 
 QD_REGISTER_CLASS(SPMsgCodeViewController, b) {
     b.selector("okCallBack:", &SPMsgCodeViewController::okCallBack);
@@ -130,9 +129,7 @@ void SPMsgCodeViewController::createCVV2ViewSetCVV2(bool validate, bool cvv2) {
 
 void SPMsgCodeViewController::animationFromViewToView(const std::shared_ptr<UIView>& oldView,
                                                      const std::shared_ptr<UIView>& newView) {
-    if (!oldView || !newView) return;
-    SPVozPanel::slide("changeView", *oldView, *newView);
-    performSelectorWithObjectAfterDelay(self(), "removeSubview:", Value(oldView), SPVozPanel::kSlideDuration);
+    SPVozPanel::slide("changeView", oldView, newView, self());
 }
 
 void SPMsgCodeViewController::removeSubview(const std::shared_ptr<UIView>& view) {

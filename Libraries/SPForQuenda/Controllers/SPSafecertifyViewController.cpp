@@ -9,7 +9,6 @@
 #include "Libraries/SPForQuenda/Views/SPSafecertifyView.h"
 #include "Libraries/SPForQuenda/Views/SPVozPanel.h"
 #include "Libraries/SPForQuenda/Widgets/SPUPUIControl.h"
-#include "Platform/RunLoop/PerformSelector.h"
 
 QD_REGISTER_CLASS(SPSafecertifyViewController, b) {
     b.selector("OkCallBack:verify:", &SPSafecertifyViewController::okCallBackVerify);
@@ -128,9 +127,7 @@ void SPSafecertifyViewController::torkenCallBack(const std::string& token) {
 
 void SPSafecertifyViewController::animationFromViewToView(const std::shared_ptr<UIView>& oldView,
                                                          const std::shared_ptr<UIView>& newView) {
-    if (!oldView || !newView) return;
-    SPVozPanel::slide("swichView", *oldView, *newView);
-    performSelectorWithObjectAfterDelay(self(), "removeSubview:", Value(oldView), SPVozPanel::kSlideDuration);
+    SPVozPanel::slide("swichView", oldView, newView, self());
 }
 
 void SPSafecertifyViewController::removeSubview(const std::shared_ptr<UIView>& view) {

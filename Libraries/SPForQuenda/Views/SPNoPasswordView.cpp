@@ -110,14 +110,7 @@ void SPNoPasswordView::perform(const WeakRef<NSObject>& target, const std::strin
 void SPNoPasswordView::comfirCallBack() {
     auto keep = weak_from_this().lock();
     if (controlltype_ == kTypeSMSCode) {
-        auto field = std::dynamic_pointer_cast<UITextField>(viewWithTag(kSMSFieldTag));
-        if (!field) return;
-        if (field->text().empty()) {
-            setErrorMsg(std::string(kEmptySMSCode));
-            return;
-        }
-        field->resignFirstResponder();
-        perform(msgid_, msgCallBack_, field->text());
+        confirmCode(kSMSFieldTag, kEmptySMSCode, msgid_, msgCallBack_);
     } else if (controlltype_ == kTypeNoPassword) {
         auto row = std::dynamic_pointer_cast<SPPasswordSwichControl>(viewWithTag(kSwitchRowTag));
         if (!row) return;
@@ -127,14 +120,19 @@ void SPNoPasswordView::comfirCallBack() {
 
 void SPNoPasswordView::torkenOkBack() {
     auto keep = weak_from_this().lock();
-    auto field = std::dynamic_pointer_cast<UITextField>(viewWithTag(kTokenFieldTag));
+    confirmCode(kTokenFieldTag, kEmptyToken, torkenid_, torkenCallBack_);
+}
+
+void SPNoPasswordView::confirmCode(int64_t fieldTag, const char* emptyMessage, const WeakRef<NSObject>& target,
+                                   const std::string& selector) {
+    auto field = std::dynamic_pointer_cast<UITextField>(viewWithTag(fieldTag));
     if (!field) return;
     if (field->text().empty()) {
-        setErrorMsg(std::string(kEmptyToken));
+        setErrorMsg(std::string(emptyMessage));
         return;
     }
     field->resignFirstResponder();
-    perform(torkenid_, torkenCallBack_, field->text());
+    perform(target, selector, field->text());
 }
 
 void SPNoPasswordView::upCallBack() {

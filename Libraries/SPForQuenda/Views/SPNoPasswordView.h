@@ -85,6 +85,9 @@ public:
 private:
     // Performs a stored callback with one text, when its target lives.
     static void perform(const WeakRef<NSObject>& target, const std::string& selector, const std::string& text);
+    // Hands the code of the field of that tag to the callback; an empty one is refused with the message.
+    void confirmCode(int64_t fieldTag, const char* emptyMessage, const WeakRef<NSObject>& target,
+                     const std::string& selector);
     void dropErrorBubble();
 
     int32_t controlltype_ = kTypeSMSCode;

@@ -4,6 +4,7 @@
 
 #include "Libraries/SPForQuenda/Utilities/SPPub.h"
 #include "Libraries/SPForQuenda/Widgets/SPUIToolsFunction.h"
+#include "Platform/RunLoop/PerformSelector.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
@@ -86,17 +87,20 @@ std::shared_ptr<UILabel> SPVozPanel::addTipLine(UIView& block, double y, double 
     return label;
 }
 
-void SPVozPanel::slide(const std::string& animationID, UIView& oldView, UIView& newView) {
-    CGRect start = newView.frame();
+void SPVozPanel::slide(const std::string& animationID, const std::shared_ptr<UIView>& oldView,
+                       const std::shared_ptr<UIView>& newView, const std::shared_ptr<NSObject>& owner) {
+    if (!oldView || !newView) return;
+    CGRect start = newView->frame();
     start.origin.x = start.size.width;
-    newView.setFrame(start);
+    newView->setFrame(start);
     UIView::beginAnimationsContext(animationID);
     UIView::setAnimationDuration(kSlideDuration);
-    CGRect leaving = oldView.frame();
+    CGRect leaving = oldView->frame();
     leaving.origin.x = -leaving.size.width;
-    oldView.setFrame(leaving);
-    CGRect arriving = newView.frame();
+    oldView->setFrame(leaving);
+    CGRect arriving = newView->frame();
     arriving.origin.x = 0;
-    newView.setFrame(arriving);
+    newView->setFrame(arriving);
     UIView::commitAnimations();
+    performSelectorWithObjectAfterDelay(owner, "removeSubview:", Value(oldView), kSlideDuration);
 }

@@ -65,7 +65,8 @@ struct SPVozPanel {
     static std::shared_ptr<UILabel> addTipLine(UIView& block, double y, double labelWidth, const std::string& text);
     // The slide of a new panel over an old one: the new one starts at x = its width,
     // then an animation with that identifier moves the old one to x = -(its width) and
-    // the new one to x = 0 over kSlideDuration. The caller removes the old panel
-    // kSlideDuration later.
-    static void slide(const std::string& animationID, UIView& oldView, UIView& newView);
+    // the new one to x = 0 over kSlideDuration; kSlideDuration later the owner's
+    // "removeSubview:" is performed with the old panel.
+    static void slide(const std::string& animationID, const std::shared_ptr<UIView>& oldView,
+                      const std::shared_ptr<UIView>& newView, const std::shared_ptr<NSObject>& owner);
 };

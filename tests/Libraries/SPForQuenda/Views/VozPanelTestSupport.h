@@ -1,5 +1,4 @@
-// VozPanelTest: PaymentKitTest with the fixed-metric text measurer, the session
-// controller telling the test host, and the pictures of the voz panels in the
+// VozPanelTest: PaymentScreenTest with the pictures of the voz panels in the
 // kit's bundle, each in a colour of its own, so a rendering and backgroundOf tell
 // which one a field shows. PanelCallRecorder is a target whose registered
 // selectors note what the panels hand over.
@@ -12,7 +11,6 @@
 
 #include "Libraries/SPForQuenda/Service/PaymentKitTestSupport.h"
 #include "Libraries/SPForQuenda/Widgets/SPErrorImageView.h"
-#include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITextField.h"
@@ -39,7 +37,7 @@ private:
     static std::string shown(const Value& value) { return value.isNil() ? "nil" : value.asString().value_or("?"); }
 };
 
-class VozPanelTest : public PaymentKitTest {
+class VozPanelTest : public PaymentScreenTest {
 protected:
     static constexpr CGPixel kBandColour{53, 54, 56, 255};
     static constexpr CGPixel kFieldColour{70, 90, 140, 255};
@@ -53,8 +51,7 @@ protected:
     static constexpr CGPixel kIconColour{250, 120, 0, 255};
 
     void SetUp() override {
-        PaymentKitTest::SetUp();
-        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+        PaymentScreenTest::SetUp();
         addPicture("verifybg.png", 21, 43, kFieldColour);
         addPicture("verifyerrred.png", 21, 43, kFieldErrorColour);
         addPicture("verifyup.png", 40, 40, kBackColour);
@@ -65,13 +62,7 @@ protected:
         addPicture("error_popup.png", 21, 26, kBubbleColour);
         addPicture("error_popdown.png", 21, 26, kBubbleColour);
         addPicture("error_icon.png", 16, 16, kIconColour);
-        lib()->setDelegate(host);
         recorder = std::make_shared<PanelCallRecorder>();
-    }
-    void TearDown() override {
-        UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
-        PaymentKitTest::TearDown();
-        TextMeasurer::setShared(nullptr);
     }
 
     // The view of that tag (first found, depth first) as a T; nothing otherwise.
