@@ -80,6 +80,10 @@ void QDEmoticonSelectionViewController::viewDidLoad() {
         scrollView_->addSubview(grid);
         gridViews_.push_back(grid);
     }
+    // Pages as large as the view from the start: a page left at the grid's own size
+    // would collapse when the view is first made narrower than the screen by more
+    // than that size, and its emoticons would not find their places again.
+    layoutEmotionGridViews();
 }
 
 void QDEmoticonSelectionViewController::viewDidUnload() {

@@ -107,6 +107,9 @@ TEST_F(EmoticonPickerTest, EmoticonsArePagedAndTheDotsShowThePages) {
     EXPECT_EQ(dots->frame(), CGRectMake(0, 186, 320, 20));
     EXPECT_EQ(picker->scrollView()->contentSize(), CGSizeMake(960, 216));
     EXPECT_EQ(picker->emotionGridViews()[1]->frame(), CGRectMake(320, 0, 320, 216));
+    // The picker was made as wide as the screen and narrowed to 320: the cells keep their places.
+    for (const auto& grid : picker->emotionGridViews())
+        EXPECT_EQ(grid->containerView()->frame(), CGRectMake(8, 8, 304, 164));
 
     // Three dots of 7 points, 10 apart, centred: the current one white.
     RenderedView three(*dots);
@@ -207,6 +210,16 @@ TEST_F(EmoticonPickerTest, ChoicesReachTheDelegateAndOnlyScrollingTurnsThePage) 
     chosen->codes.clear();
     UITouchInjector::tapAt(window, {8 + 10, kGridTop + 8 + 10});
     EXPECT_EQ(chosen->codes, std::vector<std::string>{"c21"});
+
+    // A long press inside the scrolling pages moves the preview, not the page.
+    chosen->codes.clear();
+    auto touch = UITouchInjector::touchDown(window, {8 + 10, kGridTop + 8 + 10});
+    clock->advance(0.5);
+    UITouchInjector::touchMove(touch, {8 + 10 + 3 * 304 / 7.0, kGridTop + 8 + 10});
+    UITouchInjector::touchUp(touch, {8 + 10 + 3 * 304 / 7.0, kGridTop + 8 + 10});
+    clock->advance(1.0);
+    EXPECT_EQ(chosen->codes, std::vector<std::string>{"c24"});
+    EXPECT_EQ(scroll->contentOffset(), CGPointMake(320, 0));
 
     // The dots move on, the pages do not.
     int changed = 0;

@@ -68,6 +68,14 @@ TEST_F(InputBarLookTest, TextAndEmoticonModes) {
     EXPECT_TRUE(pixelNear(shot.at(CGRectGetMaxX(field) - 5, top + CGRectGetMidY(field)), {255, 255, 255, 255}));
     // Emoticons are drawn in the first row of cells.
     EXPECT_GT(shot.countDiffering(CGRectMake(8, top + kToolbar + 8, 300, 40), {213, 215, 217, 255}), 500);
+
+    // A narrow bar: seven columns across its width.
+    makeBar(320);
+    ASSERT_TRUE(tap(bar->keyboardSwitchButton()));
+    clock->advance(0.3);
+    RenderedView narrow(*bar);
+    narrow.save("InputBar_emoticonsNarrow");
+    EXPECT_GT(narrow.countDiffering(CGRectMake(270, kToolbar + 8, 42, 40), {213, 215, 217, 255}), 100);
 }
 
 TEST_F(InputBarLookTest, PressToTalk) {
