@@ -211,43 +211,31 @@ void SPAccountView::setCheckBoxEnable() {
 }
 
 void SPAccountView::checkRemain() {
-    balanceShare_ = couponShare_ = pointShare_ = remain_ = SPAmount();
+    balanceShare_ = couponShare_ = pointShare_ = SPAmount();
     const SPAmount fee = tradefeeInt_;
+    remain_ = fee;
+    // Coupon, points, balance: each ticked fund pays what the ones before left
+    // (the whole fee when none was used), up to its amount.
+    struct Fund {
+        bool ticked;
+        SPAmount amount;
+        SPAmount& share;
+    };
+    Fund funds[] = {{checkBoxCouponSelect_, couponInt_, couponShare_},
+                    {checkBoxPointSelect_, pointInt_, pointShare_},
+                    {checkBoxBalanceSelect_, balanceInt_, balanceShare_}};
     SPAmount rest;
-    if (!checkBoxBalanceSelect_ && !checkBoxCouponSelect_ && !checkBoxPointSelect_) {
-        remain_ = fee;
-        return;
-    }
-    if (checkBoxCouponSelect_) {
-        if (couponInt_ >= fee) {
-            couponShare_ = fee;
+    for (Fund& fund : funds) {
+        if (!fund.ticked) continue;
+        SPAmount base = rest.isPositive() ? rest : fee;
+        if (fund.amount >= base) {
+            fund.share = base;
             remain_ = SPAmount();
             return;
         }
-        rest = fee - couponInt_;
+        fund.share = fund.amount;
+        rest = base - fund.amount;
         remain_ = rest;
-        couponShare_ = couponInt_;
-    }
-    if (checkBoxPointSelect_) {
-        SPAmount base = rest.isPositive() ? rest : fee;
-        if (pointInt_ >= base) {
-            pointShare_ = base;
-            remain_ = SPAmount();
-            return;
-        }
-        rest = base - pointInt_;
-        remain_ = rest;
-        pointShare_ = pointInt_;
-    }
-    if (checkBoxBalanceSelect_) {
-        SPAmount base = rest.isPositive() ? rest : fee;
-        if (balanceInt_ >= base) {
-            balanceShare_ = base;
-            remain_ = SPAmount();
-        } else {
-            remain_ = base - balanceInt_;
-            balanceShare_ = balanceInt_;
-        }
     }
 }
 

@@ -2,10 +2,9 @@
 #include <vector>
 
 #include "Libraries/SPForQuenda/Controllers/SPDiscountViewController.h"
+#include "Libraries/SPForQuenda/Controllers/SheetTestSupport.h"
 #include "Libraries/SPForQuenda/Models/SPDiscountTipInfo.h"
 #include "Libraries/SPForQuenda/Models/SPOldCardPayInfo.h"
-#include "Libraries/SPForQuenda/Service/PaymentKitTestSupport.h"
-#include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UITouchInjector.h"
@@ -16,24 +15,11 @@ namespace {
 // Sheets laid out with the fixed-metric measurer: a 16-point label is 20 high (a
 // CJK character 16 wide, a digit 8; the font's line 19.2), a 12-point one 15 (12
 // and 6; line 14.4).
-class SPDiscountViewControllerTest : public PaymentKitTest {
+class SPDiscountViewControllerTest : public SheetTest {
 protected:
-    static constexpr CGPixel kDiscountConfirmColour{30, 160, 70, 255};
-    static constexpr CGPixel kDiscountBackColour{200, 60, 60, 255};
-
     void SetUp() override {
-        PaymentKitTest::SetUp();
-        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
-        addPicture("comfirm.png", 60, 60, kDiscountConfirmColour);
-        addPicture("comfirmpush.png", 60, 60, {20, 90, 40, 255});
-        addPicture("back.png", 60, 60, kDiscountBackColour);
-        addPicture("backpush.png", 60, 60, {120, 30, 30, 255});
+        SheetTest::SetUp();
         addPicture("info_icon.png", 16, 16, {40, 120, 220, 255});
-        lib()->setDelegate(host);
-    }
-    void TearDown() override {
-        PaymentKitTest::TearDown();
-        TextMeasurer::setShared(nullptr);
     }
 
     static std::shared_ptr<SPDiscountTipInfo> detail(const std::vector<std::string>& tips = {}) {
@@ -85,14 +71,14 @@ TEST_F(SPDiscountViewControllerTest, RowsWithoutTipsStartAt25InTheColumn) {
     EXPECT_EQ(back->frame(), CGRectMake(65, 180, 60, 60));
     EXPECT_EQ(confirm->frame(), CGRectMake(215, 180, 60, 60));
     EXPECT_TRUE(pixelNear(back->backgroundImageForState(UIControlStateNormal)->CGImage()->pixelAt(30, 30),
-                          kDiscountBackColour));
+                          kBackColour));
 
     window->addSubview(sheet->view());
     RenderedView shot(*sheet->view());
     shot.save("SPDiscountViewController_detail");
     const CGPixel white{255, 255, 255, 255};
-    EXPECT_TRUE(pixelNear(shot.at(214 + 95, 210), kDiscountBackColour));
-    EXPECT_TRUE(pixelNear(shot.at(214 + 245, 210), kDiscountConfirmColour));
+    EXPECT_TRUE(pixelNear(shot.at(214 + 95, 210), kBackColour));
+    EXPECT_TRUE(pixelNear(shot.at(214 + 245, 210), kConfirmColour));
     // Ink at the left of the first row and at its right end, none between.
     EXPECT_GT(shot.countDiffering(CGRectMake(214, 25, 64, 19), white), 20);
     EXPECT_GT(shot.countDiffering(CGRectMake(214 + 276, 25, 64, 19), white), 20);
