@@ -23,7 +23,7 @@ PICTURES = {
     "bank_confirm.png": (21, 34), "bank_confirm_push.png": (21, 34), "bank_confirm_disable.png": (21, 34),
     "bank_close.png": (34, 34), "bank_button_bg.png": (21, 34), "buttonbackground.png": (21, 21),
     "back.png": (60, 60), "backpush.png": (60, 60), "comfirm.png": (60, 60), "comfirmpush.png": (60, 60),
-    "verifyup.png": (40, 40), "banklistback.png": (60, 30),
+    "verifyup.png": (40, 40), "banklistback.png": (50, 30),
     "nextarrow.png": (30, 31), "nextarrowgray.png": (30, 31), "nextarrowgraypush.png": (30, 31),
     # fields and their error states
     "bank_input.png": (21, 31), "bank_input_error.png": (21, 31), "keyboard_input.png": (21, 43),
