@@ -5,7 +5,7 @@
 #include "Platform/Network/HTTPRequest.h"
 #include "Platform/Network/NetworkQueue.h"
 #include "Platform/RunLoop/NSRunLoop.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Storage/TemporaryHome.h"
-#include "Support/IMServer/TestIMServer.h"
+#include "Tools/LoopbackServers/IMServer/TestIMServer.h"
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 
