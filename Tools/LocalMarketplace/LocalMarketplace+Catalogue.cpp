@@ -106,10 +106,11 @@ std::vector<Value> LocalMarketplace::searchItems(const std::string& keyword, con
             return ascending ? x < y : x > y;
         });
     };
-    if (sort == "bid") by("price", true);
-    else if (sort == "_bid") by("price", false);
-    else if (sort == "_sale" || sort == "hotsell") by("soldCount", false);
-    else if (sort == "_ratesum") by("rateCount", false);
+    // The search site's and the open platform's sort names.
+    if (sort == "bid" || sort == "price:asc") by("price", true);
+    else if (sort == "_bid" || sort == "price:desc") by("price", false);
+    else if (sort == "_sale" || sort == "hotsell" || sort == "volume") by("soldCount", false);
+    else if (sort == "_ratesum" || sort == "seller_credit") by("rateCount", false);
     return found;
 }
 

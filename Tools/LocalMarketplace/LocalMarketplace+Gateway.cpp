@@ -98,7 +98,12 @@ TestHTTPResponse LocalMarketplace::respondGateway(const TestHTTPRequest& request
         valueOf(envelope, "appKey") != textOf(baseConfiguration_["keys"]["gatewayAppKey"]))
         return reply(Answer::fail("FAIL_SYS_APPKEY_NOT_EXIST", "应用不存在"));
     Value user = sessionUser("sid", textOf(data["sid"]));
-    if (!gatewaySignatureMatches(envelope, user)) return reply(Answer::fail("FAIL_SYS_ILLEGAL_SIGN", "非法签名"));
+    if (!gatewaySignatureMatches(envelope, user)) {
+        // A session this marketplace does not know (any more) cannot be checked for its
+        // ecode: the client is told to log in again.
+        if (!textOf(data["sid"]).empty() && user.isNil()) return reply(MarketplaceMethods::sessionExpired());
+        return reply(Answer::fail("FAIL_SYS_ILLEGAL_SIGN", "非法签名"));
+    }
     auto& methods = gatewayMethods();
     auto method = methods.find(api);
     if (method == methods.end()) return reply(Answer::fail("FAIL_SYS_API_NOT_FOUNDED", "API不存在"));

@@ -124,11 +124,15 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
     // and the OAuth and form parameters, each pair encoded and sorted as a whole text.
     auto oauth = authorizationFields(request.header("Authorization"));
     if (oauth.empty()) oauth = request.queryItems();
-    if (oauth["oauth_consumer_key"] != consumerKey || consumerKey.empty()) return unauthorised("invalid consumer");
+    auto field = [&](const char* name) {
+        auto it = oauth.find(name);
+        return it == oauth.end() ? std::string() : it->second;
+    };
+    if (field("oauth_consumer_key") != consumerKey || consumerKey.empty()) return unauthorised("invalid consumer");
     std::string tokenSecret;
     std::optional<MarketplaceStore::Record> token;
-    if (!oauth["oauth_token"].empty()) {
-        token = store_->record(rest == site->accessToken ? "oauthRequest" : "oauthAccess", oauth["oauth_token"]);
+    if (!field("oauth_token").empty()) {
+        token = store_->record(rest == site->accessToken ? "oauthRequest" : "oauthAccess", field("oauth_token"));
         if (!token || textOf(token->body["site"]) != site->name) return unauthorised("invalid token");
         tokenSecret = textOf(token->body["secret"]);
     }
@@ -144,19 +148,19 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
     for (auto& pair : pairs) normalised += (normalised.empty() ? "" : "&") + pair;
     std::string base = request.method + "&" + encoded("http://" + request.header("Host") + request.path) + "&" + encoded(normalised);
     std::string key = encoded(consumerSecret) + "&" + encoded(tokenSecret);
-    std::string expected = oauth["oauth_signature_method"] == "PLAINTEXT" ? key : Base64::encode(Digest::hmacSha1(key, base));
-    if (expected != oauth["oauth_signature"]) return unauthorised("invalid signature");
+    std::string expected = field("oauth_signature_method") == "PLAINTEXT" ? key : Base64::encode(Digest::hmacSha1(key, base));
+    if (expected != field("oauth_signature")) return unauthorised("invalid signature");
 
     if (rest == site->requestToken) {
         std::string id = randomHex(12), secret = randomHex(12);
-        Value body = Value::dictionary({{"site", Value(site->name)}, {"secret", Value(secret)}, {"callback", Value(oauth["oauth_callback"])}});
+        Value body = Value::dictionary({{"site", Value(site->name)}, {"secret", Value(secret)}, {"callback", Value(field("oauth_callback"))}});
         if (!store_->put("oauthRequest", id, "", body)) return TestHTTPResponse::text("busy", 503);
         return formAnswer("oauth_token=" + id + "&oauth_token_secret=" + secret + "&oauth_callback_confirmed=true");
     }
     if (rest == site->accessToken) {
         // Sina signs the verifier; Douban's flow takes the authorised request token alone.
         if (textOf(token->body["userId"]).empty() ||
-            (site->name == "sina" && oauth["oauth_verifier"] != textOf(token->body["verifier"])))
+            (site->name == "sina" && field("oauth_verifier") != textOf(token->body["verifier"])))
             return unauthorised("request token not authorised");
         std::string id = randomHex(12), secret = randomHex(12);
         std::string userId = textOf(token->body["userId"]);

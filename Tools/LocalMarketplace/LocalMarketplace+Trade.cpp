@@ -390,7 +390,8 @@ Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call
                                          {"coinwellOrderId", trade["coinwell_no"]},
                                          {"buyerNumId", call.user["userId"]},
                                          {"nextUrl", Value(market.origin(LocalMarketplace::Host::Web) +
-                                                           "/cashier/pay.htm?trade_nos=" + tid)},
+                                                           "/w/trade_pay.do?coinwell_trade_no=" + textOf(trade["coinwell_no"]) +
+                                                           "&s_id=" + textOf(call.user["sid"]))},
                                          {"secrityPay", Value("false")},
                                          {"time", Value(localTime(now()))},
                                          {"orderKey", Value(tid)}}));

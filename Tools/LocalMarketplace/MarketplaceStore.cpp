@@ -28,8 +28,7 @@ Result<std::unique_ptr<MarketplaceStore>> MarketplaceStore::open(const std::stri
     if (!db) return db.error();
     auto& database = *db.value();
     if (reset) {
-        if (auto st = database.exec("DROP TABLE IF EXISTS records; DROP TABLE IF EXISTS counters; "
-                                    "DROP TABLE IF EXISTS settings;");
+        if (auto st = database.exec("DROP TABLE IF EXISTS records; DROP TABLE IF EXISTS counters;");
             !st)
             return st.error();
     }

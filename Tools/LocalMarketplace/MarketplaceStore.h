@@ -24,7 +24,8 @@ public:
         Value body;
     };
 
-    // Opens (creating) the file; with reset, every record, counter and setting is removed first.
+    // Opens (creating) the file; with reset, every record and counter is removed first (the
+    // settings, which hold the signing material, stay).
     static Result<std::unique_ptr<MarketplaceStore>> open(const std::string& path, bool reset);
     ~MarketplaceStore();
 
