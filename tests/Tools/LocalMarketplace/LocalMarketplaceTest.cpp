@@ -444,3 +444,77 @@ TEST_F(LocalMarketplaceTest, StateSurvivesARestartAndResetEmptiesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Requests no client of the project sends: every host answers them (an error status or
+// an error answer) and nothing breaks. A fixed table of the shapes that matter, then
+// bounded pseudo-random mutations of real requests.
+TEST_F(LocalMarketplaceTest, MalformedRequestsGetAnswersOnEveryHost) {
+    using Host = LocalMarketplace::Host;
+    struct Case {
+        Host host;
+        const char* method;
+        const char* target;
+        const char* body;
+    } cases[] = {
+        {Host::Gateway, "GET", "/rest/api3.do?data=%7B%22sid%22%3A%5B1%5D%7D&api=x", ""},
+        {Host::Gateway, "GET", "/rest/api3.do?data=%ZZ%7B&sign=%", ""},
+        {Host::Gateway, "POST", "/rest/api3.do", "data=[1,2]&api=kapi.common.getTimestamp"},
+        {Host::OpenPlatform, "POST", "/router/rest", "method=quenda.items.search&sign="},
+        {Host::OpenPlatform, "GET", "/router/rest?method=&&&==&sign", ""},
+        {Host::Search, "GET", "/search.htm?n=-5&page=99999999999999999999&q=%FF%FE", ""},
+        {Host::Search, "GET", "/client/search.do?n=0&page=-1", ""},
+        {Host::Web, "GET", "/go/rgn/quenda4ipad/category.php?cid=%00", ""},
+        {Host::Web, "GET", "/i.htm", ""},
+        {Host::Web, "GET", "/w/trade_pay.do?coinwell_trade_no=,,,&s_id=", ""},
+        {Host::Web, "POST", "/w/pay_submit.do", "trade_nos=P&s_id=%"},
+        {Host::Web, "GET", "/call/out_json_trace_query.do?mailNo=Q", ""},
+        {Host::Pictures, "GET", "/pic/_99999x99999.jpg", ""},
+        {Host::Pictures, "GET", "/_0x0", ""},
+        {Host::MessagingWeb, "POST", "/file/upload", ""},
+        {Host::Flight, "GET", "/api/ticket/search?digest=00", ""},
+        {Host::Flight, "GET", "/api/ticket/", ""},
+        {Host::OAuth, "GET", "/sina/oauth/authorize?oauth_token=", ""},
+        {Host::OAuth, "POST", "/douban/service/auth/request_token", "a=%"},
+    };
+    auto request = [](const char* method, std::string target, std::string body) {
+        TestHTTPRequest r;
+        r.method = method;
+        r.target = std::move(target);
+        auto q = r.target.find('?');
+        r.path = r.target.substr(0, q);
+        if (q != std::string::npos) r.query = r.target.substr(q + 1);
+        r.body = std::move(body);
+        r.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+        r.headers.emplace_back("Authorization", "OAuth oauth_consumer_key=\"x\", oauth_signature=\"");
+        return r;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        TestHTTPResponse answer = market->respond(c.host, request(c.method, c.target, c.body));
+        EXPECT_GE(answer.status, 200);
+        EXPECT_LT(answer.status, 500);
+    }
+    // Mutations: bytes of real requests replaced, dropped and repeated.
+    uint32_t seed = 115;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int i = 0; i < 600; ++i) {
+        const Case& c = cases[next() % std::size(cases)];
+        std::string target = c.target, body = c.body;
+        for (int edits = 1 + int(next() % 4); edits > 0; --edits) {
+            std::string& text = next() % 2 ? target : body;
+            if (text.empty()) text = "x";
+            size_t at = next() % text.size();
+            switch (next() % 3) {
+            case 0: text[at] = char(next() % 256); break;
+            case 1: text.erase(at, 1); break;
+            default: text.insert(at, text.substr(at, 1 + next() % 8)); break;
+            }
+        }
+        TestHTTPResponse answer = market->respond(c.host, request(c.method, target, body));
+        EXPECT_LT(answer.status, 500) << target << " " << body;
+    }
+}
+
+}  // namespace
