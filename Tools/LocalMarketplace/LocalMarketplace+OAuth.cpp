@@ -1,6 +1,7 @@
 // The two microblog sites over OAuth 1.0 ("/sina/..." and "/douban/..."): request
 // token, authorise page, access token, account and posting.
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Network/FormDataRequest.h"
 #include "Platform/Security/Digest.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceMethods.h"
@@ -30,20 +31,7 @@ const Site* siteOf(const std::string& path, std::string& rest) {
 }
 
 // Percent-encoding as OAuth signs: everything but letters, digits and "-._~".
-std::string encoded(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string encoded(const std::string& text) { return FormDataRequest::encodeURLComponent(text); }
 
 // The fields of an "Authorization: OAuth a="b", c="d"" header, values percent-decoded.
 std::map<std::string, std::string> authorizationFields(const std::string& header) {

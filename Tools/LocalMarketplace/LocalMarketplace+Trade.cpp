@@ -36,6 +36,19 @@ int64_t unitPrice(const Value& item, const Value& sku) {
 
 }  // namespace
 
+// Fills the choice; a refusal when the item is unknown, its SKU missing or the quantity out of range.
+Answer MarketplaceMethods::choose(const LocalMarketplace& market, const Value& data, std::string itemId, Choice& out) {
+    out.itemId = std::move(itemId);
+    out.item = market.itemOf(out.itemId);
+    if (out.item.isNil()) return Answer::fail("ERRCODE_ITEM_NOT_EXIST", "宝贝不存在");
+    out.skuId = textOf(data["skuId"]);
+    out.sku = skuOf(out.item, out.skuId);
+    if (!listOf(out.item["skus"]).empty() && out.sku.isNil()) return Answer::fail("ERRCODE_NEED_SKU", "请选择宝贝规格");
+    out.quantity = integerOf(data["quantity"], 1);
+    if (out.quantity <= 0 || out.quantity > kMaxQuantity) return Answer::fail("ERRCODE_QUANTITY_INVALID", "购买数量不正确");
+    return Answer::ok(Value());
+}
+
 // ---------------------------------------------------------------- system
 
 Answer MarketplaceMethods::timestamp(LocalMarketplace&, const Call&) {
@@ -90,15 +103,15 @@ Value MarketplaceMethods::sellerConfig(const Value& shop) {
 
 Answer MarketplaceMethods::addCart(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
-    std::string itemId = textOf(call.data["itemNumId"]).empty() ? textOf(call.data["itemId"]) : textOf(call.data["itemNumId"]);
-    Value item = market.itemOf(itemId);
-    if (item.isNil()) return Answer::fail("ERRCODE_ITEM_NOT_EXIST", "宝贝不存在");
-    if (item["swarm"].isDictionary()) return Answer::fail("ERRCODE_NOT_SUPPORT_CART", "团购宝贝不能加入购物车");
-    std::string skuId = textOf(call.data["skuId"]);
-    if (!listOf(item["skus"]).empty() && skuOf(item, skuId).isNil())
-        return Answer::fail("ERRCODE_NEED_SKU", "请选择宝贝规格");
-    int64_t quantity = integerOf(call.data["quantity"], 1);
-    if (quantity <= 0 || quantity > kMaxQuantity) return Answer::fail("ERRCODE_QUANTITY_INVALID", "购买数量不正确");
+    Choice choice;
+    Answer refusal = choose(market, call.data,
+                            textOf(call.data["itemNumId"]).empty() ? textOf(call.data["itemId"]) : textOf(call.data["itemNumId"]),
+                            choice);
+    if (!refusal.code.empty()) return refusal;
+    if (choice.item["swarm"].isDictionary()) return Answer::fail("ERRCODE_NOT_SUPPORT_CART", "团购宝贝不能加入购物车");
+    const std::string& itemId = choice.itemId;
+    const std::string& skuId = choice.skuId;
+    int64_t quantity = choice.quantity;
     std::string owner = ownerOf(call);
     for (auto& line : market.store_->records("cart", owner)) {
         if (textOf(line.body["itemId"]) != itemId || textOf(line.body["skuId"]) != skuId) continue;
@@ -305,14 +318,14 @@ Answer MarketplaceMethods::createCartOrder(LocalMarketplace& market, const Call&
 // The order form of one item (typed nodes; the hidden values come back with the order).
 Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
-    std::string itemId = textOf(call.data["itemId"]);
-    Value item = market.itemOf(itemId);
-    if (item.isNil()) return Answer::fail("ERRCODE_ITEM_NOT_EXIST", "宝贝不存在");
-    std::string skuId = textOf(call.data["skuId"]);
-    Value sku = skuOf(item, skuId);
-    if (!listOf(item["skus"]).empty() && sku.isNil()) return Answer::fail("ERRCODE_NEED_SKU", "请选择宝贝规格");
-    int64_t quantity = integerOf(call.data["quantity"], 1);
-    if (quantity <= 0 || quantity > kMaxQuantity) return Answer::fail("ERRCODE_QUANTITY_INVALID", "购买数量不正确");
+    Choice choice;
+    Answer refusal = choose(market, call.data, textOf(call.data["itemId"]), choice);
+    if (!refusal.code.empty()) return refusal;
+    const std::string& itemId = choice.itemId;
+    const std::string& skuId = choice.skuId;
+    const Value& item = choice.item;
+    const Value& sku = choice.sku;
+    int64_t quantity = choice.quantity;
     Value shop = market.shopOf(textOf(item["shopId"]));
     int64_t price = unitPrice(item, sku), postFee = integerOf(item["postFee"]);
 
@@ -372,19 +385,15 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
 
 Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
-    std::string itemId = textOf(call.data["itemId"]);
-    Value item = market.itemOf(itemId);
-    if (item.isNil()) return Answer::fail("ERRCODE_ITEM_NOT_EXIST", "宝贝不存在");
-    std::string skuId = textOf(call.data["skuId"]);
-    if (!listOf(item["skus"]).empty() && skuOf(item, skuId).isNil())
-        return Answer::fail("ERRCODE_NEED_SKU", "请选择宝贝规格");
-    int64_t quantity = integerOf(call.data["quantity"], 1);
-    if (quantity <= 0 || quantity > kMaxQuantity) return Answer::fail("ERRCODE_QUANTITY_INVALID", "购买数量不正确");
+    Choice choice;
+    Answer refusal = choose(market, call.data, textOf(call.data["itemId"]), choice);
+    if (!refusal.code.empty()) return refusal;
     std::string addressId = textOf(call.data["deliverId"]).empty() ? textOf(call.data["addressId"]) : textOf(call.data["deliverId"]);
     auto address = market.store_->record("address", addressId);
     if (!address || address->owner != ownerOf(call)) return Answer::fail("ERRCODE_ADDRESS_EMPTY", "请选择收货地址");
-    Value line = Value::dictionary({{"itemId", Value(itemId)}, {"skuId", Value(skuId)}, {"quantity", Value(quantity)}});
-    Value trade = createTrade(market, call, textOf(item["shopId"]), {line}, addressId);
+    Value line = Value::dictionary(
+        {{"itemId", Value(choice.itemId)}, {"skuId", Value(choice.skuId)}, {"quantity", Value(choice.quantity)}});
+    Value trade = createTrade(market, call, textOf(choice.item["shopId"]), {line}, addressId);
     std::string tid = textOf(trade["tid"]);
     return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)},
                                          {"coinwellOrderId", trade["coinwell_no"]},

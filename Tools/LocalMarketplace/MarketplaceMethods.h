@@ -58,6 +58,12 @@ struct MarketplaceMethods {
     static Answer swarmJoin(LocalMarketplace&, const Call&);
 
     // buying (+Trade.cpp)
+    struct Choice {
+        std::string itemId, skuId;
+        Value item, sku;
+        int64_t quantity = 1;
+    };
+    static Answer choose(const LocalMarketplace&, const Value& data, std::string itemId, Choice& out);
     static Value cartEntry(const LocalMarketplace&, const Value& line);
     static Value sellerConfig(const Value& shop);
     static std::vector<std::pair<std::string, std::vector<Value>>> cartLinesByShop(LocalMarketplace&, const Call&,
