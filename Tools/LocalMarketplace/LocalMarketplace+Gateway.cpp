@@ -107,7 +107,7 @@ TestHTTPResponse LocalMarketplace::respondGateway(const TestHTTPRequest& request
     auto& methods = gatewayMethods();
     auto method = methods.find(api);
     if (method == methods.end()) return reply(Answer::fail("FAIL_SYS_API_NOT_FOUNDED", "API不存在"));
-    return reply(method->second(*this, Call{api, data, user}));
+    return reply(method->second(*this, Call{api, data, user, valueOf(envelope, "t")}));
 }
 
 // ---------------------------------------------------------------- open platform
@@ -156,6 +156,14 @@ Value MarketplaceLogin::userNamed(const LocalMarketplace& market, const std::str
     return Value();
 }
 
+// The login's own token: MD5 over the GB 18030 bytes of the app key, the secret's digest,
+// the user name and the envelope's time.
+bool MarketplaceLogin::voxTokenMatches(const LocalMarketplace& market, const Call& call, const std::string& name) {
+    std::string text = textOf(call.data["appKey"]) + Digest::md5Hex(market.signingSecret_) + name + call.time;
+    auto bytes = NSString::dataUsingEncoding(text, NSGB18030StringEncoding);
+    return bytes && sameDigest(Digest::hex(Digest::md5(*bytes)), textOf(call.data["voxToken"]));
+}
+
 Answer MarketplaceLogin::appToken(LocalMarketplace& market, const Call& call) {
     std::string name = textOf(call.data["key"]);
     if (name.empty()) return Answer::fail("FAIL_SYS_PARAM_MISSING", "缺少参数key");
@@ -196,7 +204,7 @@ Answer MarketplaceLogin::login(LocalMarketplace& market, const Call& call) {
         tokenMatches = it != market.appTokens_.end() && sameDigest(it->second, token);
         if (it != market.appTokens_.end()) market.appTokens_.erase(it);  // one-time
     }
-    if (user.isNil() || !tokenMatches) return refused;
+    if (user.isNil() || !tokenMatches || !voxTokenMatches(market, call, name)) return refused;
     std::string password =
         rsaDecrypt(textOf(call.data["password"]), market.rsaModulus_, market.rsaPrivateExponent_);
     if (!sameDigest(password, textOf(user["password"]))) return refused;
@@ -207,7 +215,8 @@ Answer MarketplaceLogin::autoLogin(LocalMarketplace& market, const Call& call) {
     std::string name = textOf(call.data["username"]);
     Value user = userNamed(market, name);
     auto stored = market.store_->record("autoLogin", name);
-    if (user.isNil() || !stored || !sameDigest(textOf(stored->body), textOf(call.data["token"])))
+    if (user.isNil() || !stored || !sameDigest(textOf(stored->body), textOf(call.data["token"])) ||
+        !voxTokenMatches(market, call, name))
         return Answer::fail("ERRCODE_AUTH_REJECT", "请重新登录");
     return openSession(market, user);
 }

@@ -61,6 +61,8 @@ const std::map<std::string, LocalMarketplace::Method>& LocalMarketplace::gateway
         {"kapi.trade.createTradeOrder", M::createTradeOrder},
         {"kapi.trade.createOrder", M::createTradeOrder},
         {"com.quenda.kapi.trade.createTrade", M::createTradeOrder},
+        {"com.quenda.kapi.trade.notifyDelivery", M::accepted},
+        {"com.quenda.wireless.coinwell.getConfirmGoodsUrl", M::confirmGoodsURL},
         // logistics, addresses, rating, voz-up
         {"kapi.logistic.getlogisticbyorder", M::logisticsOfTrade},
         {"kapi.logistic.boughtitemlogistic", M::shippedTrades},
@@ -82,6 +84,7 @@ const std::map<std::string, LocalMarketplace::Method>& LocalMarketplace::openPla
     static const std::map<std::string, Method> methods = {
         {"quenda.items.search", M::itemsSearch},
         {"quenda.trades.bought.get", M::tradesBought},
+        {"quenda.trade.fullinfo.get", M::tradeFullInfo},
         {"quenda.logistics.trace.search", M::logisticsOfTrade},
         {"quenda.bee.itemids.get", M::swarmIds},
         {"quenda.bee.catitemids.get", M::swarmIds},

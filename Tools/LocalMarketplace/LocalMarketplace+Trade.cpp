@@ -560,3 +560,24 @@ Answer MarketplaceMethods::chargeOrder(LocalMarketplace& market, const Call& cal
     std::string tid = std::to_string(4000000000LL + market.store_->nextNumber("charge"));
     return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)}, {"coinwellOrderId", Value("P" + tid)}}));
 }
+
+// ---------------------------------------------------------------- payment pages
+
+Answer MarketplaceMethods::tradeFullInfo(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return Answer::fail("27", "Invalid session");
+    auto trade = market.store_->record("trade", textOf(call.data["tid"]));
+    if (!trade || trade->owner != ownerOf(call)) return Answer::fail("isv.trade-not-exist", "交易不存在");
+    Value body = trade->body;
+    body.removeObjectForKey("addressId");
+    return Answer::ok(Value::dictionary({{"trade", body}}));
+}
+
+// The confirm-receipt page of a trade, for the signed-in buyer.
+Answer MarketplaceMethods::confirmGoodsURL(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    auto trade = market.store_->record("trade", textOf(call.data["payOrderId"]));
+    if (!trade || trade->owner != ownerOf(call)) return Answer::fail("ERRCODE_TRADE_NOT_EXIST", "交易不存在");
+    return Answer::ok(Value::dictionary(
+        {{"result", Value(market.origin(LocalMarketplace::Host::Web) + "/w/confirmGoods.do?coinwell_trade_no=" +
+                          textOf(trade->body["coinwell_no"]) + "&s_id=" + textOf(call.user["sid"]))}}));
+}

@@ -87,6 +87,7 @@ public:
         std::string method;
         Value data;  // gateway: the JSON "data"; open platform: the form as a dictionary
         Value user;  // nil without a valid session
+        std::string time;  // the gateway envelope's "t"
     };
     using Method = std::function<Answer(LocalMarketplace&, const Call&)>;
 

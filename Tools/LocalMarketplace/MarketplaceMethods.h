@@ -13,6 +13,7 @@ struct MarketplaceLogin {
     using Call = LocalMarketplace::Call;
     static Value userNamed(const LocalMarketplace& market, const std::string& name);
     static Answer openSession(LocalMarketplace& market, const Value& user);
+    static bool voxTokenMatches(const LocalMarketplace& market, const Call& call, const std::string& name);
     static Answer appToken(LocalMarketplace& market, const Call& call);
     static Answer login(LocalMarketplace& market, const Call& call);
     static Answer autoLogin(LocalMarketplace& market, const Call& call);
@@ -92,4 +93,6 @@ struct MarketplaceMethods {
     static Answer orderRateInfo(LocalMarketplace&, const Call&);
     static Answer doRate(LocalMarketplace&, const Call&);
     static Answer chargeOrder(LocalMarketplace&, const Call&);
+    static Answer tradeFullInfo(LocalMarketplace&, const Call&);
+    static Answer confirmGoodsURL(LocalMarketplace&, const Call&);
 };

@@ -306,6 +306,15 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     EXPECT_EQ(trades("WAIT_BUYER_CONFIRM_GOODS").json["trades"]["trade"][0]["tid"].asString(), std::optional<std::string>(tid));
     Reply trace = gateway("kapi.logistic.getlogisticbyorder", {{"orderId", Value(tid)}});
     EXPECT_GT(trace.json["trace_list"]["transit_step_info"].count(), 0u);
+
+    // Receipt is confirmed on the page whose address the gateway gives.
+    Reply confirmPage = gateway("com.quenda.wireless.coinwell.getConfirmGoodsUrl", {{"payOrderId", Value(tid)}});
+    std::string confirmURL = confirmPage.json["result"].asString().value_or("");
+    EXPECT_NE(fetch(confirmURL)->responseString().value_or("").find("确认收货"), std::string::npos);
+    auto confirmed = fetch(market->origin(LocalMarketplace::Host::Web) + "/w/confirm_submit.do",
+                           "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID());
+    EXPECT_NE(confirmed->responseString().value_or("").find("交易完成"), std::string::npos);
+    EXPECT_EQ(trades("TRADE_FINISHED").json["trades"]["trade"].count(), 1u);
 }
 
 TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheirShapes) {
