@@ -154,7 +154,9 @@ void UITextField::drawRect(const CGRect&) {
     CGRect b = bounds();
     auto image = isEnabled() || !disabledBackground_ ? background_ : disabledBackground_;
     if (image) image->drawInRect(borderRectForBounds(b));
-    CGRect r = editing_ ? editingRectForBounds(b) : textRectForBounds(b);
+    // The placeholder has a rectangle of its own (the text's by default), taken from
+    // the bounds like the text's.
+    CGRect r = text_.empty() ? placeholderRectForBounds(b) : editing_ ? editingRectForBounds(b) : textRectForBounds(b);
     // One line, placed by the vertical alignment.
     double line = std::ceil(font_->lineHeight());
     if (contentVerticalAlignment() == UIControlContentVerticalAlignmentCenter)
@@ -164,7 +166,7 @@ void UITextField::drawRect(const CGRect&) {
     if (text_.empty()) {
         // The placeholder is grey unless a subclass sets its own colour.
         UIColor::colorWithWhiteAlpha(0.7, 1)->set();
-        drawPlaceholderInRect(placeholderRectForBounds(r));
+        drawPlaceholderInRect(r);
     } else {
         if (textColor_) textColor_->set();
         drawTextInRect(r);

@@ -134,7 +134,11 @@ std::shared_ptr<UIColor> SPPub::colorWithHexString(std::string_view text) {
         if (high < 0 || low < 0) return UIColor::blackColor();
         component[i] = high * 16 + low;
     }
-    return UIColor::colorWithRedGreenBlueAlpha(component[0] / 255.0, component[1] / 255.0, component[2] / 255.0, 1.0);
+    return colorWithRedGreenBlue(component[0], component[1], component[2]);
+}
+
+std::shared_ptr<UIColor> SPPub::colorWithRedGreenBlue(int red, int green, int blue) {
+    return UIColor::colorWithRedGreenBlueAlpha(red / 255.0, green / 255.0, blue / 255.0, 1.0);
 }
 
 // ---------------------------------------------------------------- device and screen

@@ -39,6 +39,9 @@ public:
     // "#RRGGBB", "0xRRGGBB" or "RRGGBB" (blanks and line breaks around it allowed)
     // as an opaque colour; black for anything else.
     static std::shared_ptr<UIColor> colorWithHexString(std::string_view text);
+    // The kit writes its colours as 0-255 components, opaque; grey g is (g, g, g).
+    static std::shared_ptr<UIColor> colorWithRedGreenBlue(int red, int green, int blue);
+    static std::shared_ptr<UIColor> colorWithGrey(int grey) { return colorWithRedGreenBlue(grey, grey, grey); }
 
     // ---- device and screen
     // The leading number of the system version ("4.3.1" gives 4.3).

@@ -8,8 +8,8 @@ void KitTest::writeFile(const std::filesystem::path& path, const std::string& co
     std::ofstream(path, std::ios::binary) << contents;
 }
 
-void KitTest::addPicture(const std::string& name, int width, int height) {
-    auto image = UIImage::imageWithCGImage(CGImage::createFilled(width, height, CGPixel{200, 100, 50, 255}));
+void KitTest::addPicture(const std::string& name, int width, int height, CGPixel colour) {
+    auto image = UIImage::imageWithCGImage(CGImage::createFilled(width, height, colour));
     auto png = UIImagePNGRepresentation(image.get());
     ASSERT_TRUE(png);
     writeFile(resources / "SP4QuendaRes.bundle" / name, std::string(png->begin(), png->end()));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/Device/Reachability.h"
 #include "Platform/Foundation/NSLocale.h"
 #include "Platform/RunLoop/NSRunLoop.h"
@@ -57,7 +58,7 @@ protected:
 
     static void writeFile(const std::filesystem::path& path, const std::string& contents);
     // A w x h PNG of one colour, written into the kit's bundle under name.
-    void addPicture(const std::string& name, int width, int height);
+    void addPicture(const std::string& name, int width, int height, CGPixel colour = {200, 100, 50, 255});
     // Makes the primary interface's hardware address unreadable.
     void withoutHardwareAddress();
 

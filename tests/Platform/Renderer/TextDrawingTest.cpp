@@ -136,6 +136,25 @@ TEST_F(TextDrawingTest, TextFieldShowsPlaceholderTextBorderAndCaret) {
     field->resignFirstResponder();
 }
 
+// The placeholder starts where typed text would: after the border and the left view, once.
+TEST_F(TextDrawingTest, PlaceholderStartsAfterTheLeftView) {
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto field = std::make_shared<UITextField>(CGRectMake(0, 0, 300, 40));
+    field->setBackgroundColor(UIColor::whiteColor());
+    field->setFont(UIFont::systemFontOfSize(16));
+    field->setPlaceholder("请输入支付密码");
+    field->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 60, 20)));
+    field->setLeftViewMode(UITextFieldViewModeAlways);
+    window->addSubview(field);
+    RenderedView shot(*field);
+    shot.save(shotName());
+    CGRect ink = shot.boundsOfDiffering(field->bounds(), kWhite, 40);
+    ASSERT_FALSE(CGRectIsEmpty(ink));
+    EXPECT_GE(ink.origin.x, 60);
+    EXPECT_LT(ink.origin.x, 64);
+}
+
 TEST_F(TextDrawingTest, TextViewDrawsItsTextInItsColour) {
     auto view = std::make_shared<UITextView>(CGRectMake(0, 0, 200, 120));
     view->setFont(UIFont::systemFontOfSize(16));

@@ -1,0 +1,7 @@
+#include "SPOrientation.h"
+
+QD_IMPLEMENT_CLASS(SPOrientation)
+
+UIInterfaceOrientation SPOrientation::rootOrientation() {
+    return UIApplication::sharedApplication()->statusBarOrientation();
+}

@@ -1,0 +1,16 @@
+// Orientation tests of the payment kit, read from the status bar (class methods only).
+#pragma once
+
+#include "Platform/Runtime/NSObject.h"
+#include "Platform/UIKit/UIApplication.h"
+
+class SPOrientation : public NSObject {
+    QD_CLASS(SPOrientation, NSObject)
+public:
+    static UIInterfaceOrientation rootOrientation();
+    // Landscape-right (3) or landscape-left (4).
+    static bool rootOrientationIsLandscape() { return bOrientationIsLandscape(rootOrientation()); }
+    static bool bOrientationIsLandscape(UIInterfaceOrientation orientation) {
+        return UIInterfaceOrientationIsLandscape(orientation);
+    }
+};
