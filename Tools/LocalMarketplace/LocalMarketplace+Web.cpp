@@ -2,7 +2,6 @@
 // documents, item and description pages, the web cashier, rate and logistics pages) and
 // the picture host (invented artwork drawn on request).
 #include <algorithm>
-#include <ctime>
 
 #include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/CoreGraphics/CGImage.h"
@@ -14,22 +13,6 @@
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
 
 using namespace MarketplaceSupport;
-
-namespace MarketplaceSupport {
-
-double now() { return double(std::time(nullptr)); }
-
-std::string localTime(double secondsSince1970, size_t length) {
-    // The marketplace keeps Shanghai time (UTC+8, no daylight saving).
-    std::time_t shifted = std::time_t(secondsSince1970) + 8 * 3600;
-    std::tm parts{};
-    gmtime_r(&shifted, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return std::string(text).substr(0, length);
-}
-
-}  // namespace MarketplaceSupport
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "Platform/Foundation/Base64.h"
@@ -19,6 +20,22 @@
 #include "Tools/LoopbackServers/IMServer/TestIMServer.h"
 
 namespace fs = std::filesystem;
+
+namespace MarketplaceSupport {
+
+double now() { return double(std::time(nullptr)); }
+
+std::string localTime(double secondsSince1970, size_t length) {
+    // The marketplace keeps Shanghai time (UTC+8, no daylight saving).
+    std::time_t shifted = std::time_t(secondsSince1970) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&shifted, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return std::string(text).substr(0, length);
+}
+
+}  // namespace MarketplaceSupport
 
 namespace {
 
