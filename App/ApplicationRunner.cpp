@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kDomain = "QuendaRunnerErrorDomain";
+constexpr const char* kRunnerErrorDomain = "QuendaRunnerErrorDomain";
 
 UIInterfaceOrientation interfaceOrientationFor(int deviceOrientation) {
     switch (deviceOrientation) {
@@ -49,7 +49,7 @@ Status ApplicationRunner::launch(const std::string& delegateClassName) {
         UIDevice::currentDevice()->setOrientation(UIDeviceOrientation(settings.deviceOrientation));
     app->setStatusBarOrientation(interfaceOrientationFor(settings.deviceOrientation));
     auto delegate = std::dynamic_pointer_cast<UIApplicationDelegate>(NSObjectCreateByName(delegateClassName));
-    if (!delegate) return NSError::make(kDomain, 1, "no application delegate class " + delegateClassName);
+    if (!delegate) return NSError::make(kRunnerErrorDomain, 1, "no application delegate class " + delegateClassName);
     app->setDelegate(delegate);
     app->simulateLaunchWithOptions();
     return Ok{};

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr const char* kDomain = "QuendaOptionsErrorDomain";
+constexpr const char* kOptionsErrorDomain = "QuendaOptionsErrorDomain";
 
-std::shared_ptr<NSError> failure(const std::string& message) { return NSError::make(kDomain, 1, message); }
+std::shared_ptr<NSError> failure(const std::string& message) { return NSError::make(kOptionsErrorDomain, 1, message); }
 
 }  // namespace
 

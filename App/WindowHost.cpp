@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kDomain = "QuendaWindowErrorDomain";
+constexpr const char* kWindowErrorDomain = "QuendaWindowErrorDomain";
 
 bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -30,13 +30,13 @@ WindowHost::~WindowHost() {
 }
 
 Status WindowHost::open(const std::string& title) {
-    if (!hasDisplay()) return NSError::make(kDomain, 1, "no display");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NSError::make(kDomain, 2, SDL_GetError());
+    if (!hasDisplay()) return NSError::make(kWindowErrorDomain, 1, "no display");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NSError::make(kWindowErrorDomain, 2, SDL_GetError());
     videoStarted_ = true;
     CGSize size = DisplayGeometry::current().size();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.width),
                                int(size.height), SDL_WINDOW_SHOWN);
-    if (!window_) return NSError::make(kDomain, 3, SDL_GetError());
+    if (!window_) return NSError::make(kWindowErrorDomain, 3, SDL_GetError());
     SDL_StartTextInput();
     return Ok{};
 }

@@ -79,7 +79,13 @@ function(qd_library name)
   foreach(e ${A_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${e})
   endforeach()
-  add_library(${name} STATIC ${srcs})
+  if(QD_SHARED_LIBS)
+    add_library(${name} SHARED ${srcs})
+    # A library needed only for the classes it registers stays needed.
+    target_link_options(${name} PRIVATE "-Wl,--no-as-needed")
+  else()
+    add_library(${name} STATIC ${srcs})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY QD_LIBRARIES ${name})
@@ -89,6 +95,8 @@ endfunction()
 # qd_link(<executable> lib...): links project libraries and everything they depend on
 # whole, each exactly once, so that classes registered by name at start-up are never
 # dropped by the linker; other items (external targets) are linked as usual after them.
+# With QD_SHARED_LIBS the libraries are shared objects, each recorded as needed even
+# when the executable names none of its symbols, so its registrars still run at load.
 # Runs once every area has been added, so the order of the folders does not matter.
 function(qd_link target)
   # Deferred arguments are expanded when the call runs; bake the values in now.
@@ -112,7 +120,9 @@ function(qd_link_now target)
   foreach(lib ${closure})
     list(APPEND files "$<TARGET_FILE:${lib}>")
   endforeach()
-  if(files)
+  if(closure AND QD_SHARED_LIBS)
+    target_link_libraries(${target} PRIVATE "-Wl,--no-as-needed" ${closure})
+  elseif(files)
     target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${files} "-Wl,--no-whole-archive")
   endif()
   target_link_libraries(${target} PRIVATE ${ARGN})

@@ -21,7 +21,7 @@ struct DeviceIdValues {
     int newDeviceFlag = 0;
 };
 
-QDLaunchValues<DeviceIdValues>& values() {
+QDLaunchValues<DeviceIdValues>& deviceIdValues() {
     static QDLaunchValues<DeviceIdValues> v;
     return v;
 }
@@ -33,15 +33,15 @@ bool validDeviceId(const std::optional<std::string>& id) {
 }  // namespace
 
 void QDSetNewDeviceFlag(int flag) {
-    values().with([&](DeviceIdValues& v) { v.newDeviceFlag = flag; });
+    deviceIdValues().with([&](DeviceIdValues& v) { v.newDeviceFlag = flag; });
 }
 
 int QDIsNewDevice() {
-    return values().with([](DeviceIdValues& v) { return v.newDeviceFlag; });
+    return deviceIdValues().with([](DeviceIdValues& v) { return v.newDeviceFlag; });
 }
 
 std::optional<std::string> KapiDeviceIdRequest::getDeviceId() {
-    auto id = values().with([](DeviceIdValues& v) {
+    auto id = deviceIdValues().with([](DeviceIdValues& v) {
         if (!v.deviceId) v.deviceId = Keychain::passwordForAccountService(kDeviceIdKey, kDeviceIdKey);
         return v.deviceId;
     });
@@ -53,7 +53,7 @@ std::optional<std::string> KapiDeviceIdRequest::getDeviceIdForCurrentVersion() {
 }
 
 void KapiDeviceIdRequest::setDeviceIdForCurrentVersion(const std::string& deviceId) {
-    values().with([&](DeviceIdValues& v) { v.deviceId = deviceId; });
+    deviceIdValues().with([&](DeviceIdValues& v) { v.deviceId = deviceId; });
     Keychain::setPasswordForAccountService(deviceId, kDeviceIdKey, kDeviceIdKey);
     QDVersionedDefaults::storeForCurrentVersion(deviceId, kDeviceIdKey, kDeviceIdVersionKey);
 }

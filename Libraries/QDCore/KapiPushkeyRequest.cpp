@@ -18,7 +18,7 @@ struct PushKeyValues {
     int deviceIdRetries = 0;
 };
 
-QDLaunchValues<PushKeyValues>& values() {
+QDLaunchValues<PushKeyValues>& pushKeyValues() {
     static QDLaunchValues<PushKeyValues> v;
     return v;
 }
@@ -30,7 +30,7 @@ bool validPushKey(const std::optional<std::string>& key) {
 }  // namespace
 
 std::optional<std::string> KapiPushkeyRequest::getPushkey() {
-    auto key = values().with([](PushKeyValues& v) {
+    auto key = pushKeyValues().with([](PushKeyValues& v) {
         if (!v.pushKey) v.pushKey = NSUserDefaults::standardUserDefaults()->stringForKey(kPushKeyKey);
         return v.pushKey;
     });
@@ -42,12 +42,12 @@ std::optional<std::string> KapiPushkeyRequest::getPushkeyForCurrentVersion() {
 }
 
 void KapiPushkeyRequest::setPushKeyForCurrentVersion(const std::string& pushKey) {
-    values().with([&](PushKeyValues& v) { v.pushKey = pushKey; });
+    pushKeyValues().with([&](PushKeyValues& v) { v.pushKey = pushKey; });
     QDVersionedDefaults::storeForCurrentVersion(pushKey, kPushKeyKey, kPushKeyVersionKey);
 }
 
 int KapiPushkeyRequest::deviceIdRetries() {
-    return values().with([](PushKeyValues& v) { return v.deviceIdRetries; });
+    return pushKeyValues().with([](PushKeyValues& v) { return v.deviceIdRetries; });
 }
 
 void KapiPushkeyRequest::getPushkeyFromHttp() {
@@ -72,7 +72,7 @@ void KapiPushkeyRequest::updatePushkeyFromHttp() {
         auto error = r->responseError();
         if (!error || error->code() != std::optional<std::string>(kInvalidDeviceIdCode)) return;
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(KapiDeviceIdRequest::kDeviceIdKey);
-        bool retry = values().with([](PushKeyValues& v) {
+        bool retry = pushKeyValues().with([](PushKeyValues& v) {
             if (v.deviceIdRetries >= kMaxDeviceIdRetries) return false;
             ++v.deviceIdRetries;
             return true;

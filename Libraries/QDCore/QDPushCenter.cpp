@@ -17,7 +17,7 @@ struct TokenValues {
     std::optional<std::string> token;
 };
 
-QDLaunchValues<TokenValues>& values() {
+QDLaunchValues<TokenValues>& tokenValues() {
     static QDLaunchValues<TokenValues> v;
     return v;
 }
@@ -47,13 +47,13 @@ void QDPushCenter::fetchPushToken() {
 }
 
 void QDPushCenter::receivePushTokenFromApple(const std::string& token) {
-    values().with([&](TokenValues& v) { v.token = token; });
+    tokenValues().with([&](TokenValues& v) { v.token = token; });
     std::string environment = DeviceFacts::model() + DeviceFacts::systemName() + DeviceFacts::systemVersion();
     QDDeviceIdSynchronizationRequest::registerPushNotificationSystemEnvironment(token, environment);
 }
 
 std::optional<std::string> QDPushCenter::pushToken() const {
-    return values().with([](TokenValues& v) { return v.token; });
+    return tokenValues().with([](TokenValues& v) { return v.token; });
 }
 
 void QDPushCenter::installServiceHooks() {

@@ -8,14 +8,14 @@
 
 namespace {
 
-struct State {
+struct OpenerState {
     std::mutex mutex;
     std::vector<std::string> opened;
     std::optional<std::vector<std::string>> schemes;
 };
 
-State& state() {
-    static State s;
+OpenerState& openerState() {
+    static OpenerState s;
     return s;
 }
 
@@ -42,7 +42,7 @@ bool URLOpener::canOpenURL(const std::string& url) {
     if (!scheme) return false;
     std::optional<std::vector<std::string>> fixed;
     {
-        State& s = state();
+        OpenerState& s = openerState();
         std::lock_guard lock(s.mutex);
         fixed = s.schemes;
     }
@@ -60,26 +60,26 @@ bool URLOpener::canOpenURL(const std::string& url) {
 
 bool URLOpener::openURL(const std::string& url) {
     if (!canOpenURL(url)) return false;
-    State& s = state();
+    OpenerState& s = openerState();
     std::lock_guard lock(s.mutex);
     s.opened.push_back(url);
     return true;
 }
 
 std::vector<std::string> URLOpener::openedURLs() {
-    State& s = state();
+    OpenerState& s = openerState();
     std::lock_guard lock(s.mutex);
     return s.opened;
 }
 
 void URLOpener::clearOpenedURLs() {
-    State& s = state();
+    OpenerState& s = openerState();
     std::lock_guard lock(s.mutex);
     s.opened.clear();
 }
 
 void URLOpener::setOpenableSchemes(std::optional<std::vector<std::string>> schemes) {
-    State& s = state();
+    OpenerState& s = openerState();
     std::lock_guard lock(s.mutex);
     if (schemes)
         for (auto& x : *schemes) x = lower(x);

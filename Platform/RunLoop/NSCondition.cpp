@@ -11,7 +11,7 @@ struct ConditionRegistry {
     std::mutex mutex;
     std::unordered_set<std::condition_variable*> conditions;
 };
-ConditionRegistry& registry() {
+ConditionRegistry& conditionRegistry() {
     static auto* r = new ConditionRegistry;
     return *r;
 }
@@ -21,18 +21,18 @@ constexpr double kVirtualSliceSeconds = 0.020;
 }  // namespace
 
 NSCondition::NSCondition() {
-    std::lock_guard lock(registry().mutex);
-    registry().conditions.insert(&cv_);
+    std::lock_guard lock(conditionRegistry().mutex);
+    conditionRegistry().conditions.insert(&cv_);
 }
 
 NSCondition::~NSCondition() {
-    std::lock_guard lock(registry().mutex);
-    registry().conditions.erase(&cv_);
+    std::lock_guard lock(conditionRegistry().mutex);
+    conditionRegistry().conditions.erase(&cv_);
 }
 
 void NSCondition::clockDidMove() {
-    std::lock_guard lock(registry().mutex);
-    for (auto* cv : registry().conditions) cv->notify_all();
+    std::lock_guard lock(conditionRegistry().mutex);
+    for (auto* cv : conditionRegistry().conditions) cv->notify_all();
 }
 
 void NSCondition::wait() {

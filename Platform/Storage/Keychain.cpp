@@ -19,15 +19,15 @@ struct Item {
     std::string account, service, password;
 };
 
-struct State {
+struct KeychainState {
     std::mutex mutex;
     uint64_t generation = 0;
     std::string path;
     std::vector<Item> items;
 };
 
-State& state() {
-    static State s;
+KeychainState& keychainState() {
+    static KeychainState s;
     return s;
 }
 
@@ -39,7 +39,7 @@ std::optional<std::string> text(const Value& v) {
 }
 
 // Loads the file when the home changed since the last access.
-void refreshLocked(State& s) {
+void refreshLocked(KeychainState& s) {
     uint64_t g = ApplicationEnvironment::generation();
     if (s.generation == g) return;
     s.generation = g;
@@ -65,7 +65,7 @@ void refreshLocked(State& s) {
     }
 }
 
-bool saveLocked(State& s) {
+bool saveLocked(KeychainState& s) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(s.path).parent_path();
     std::error_code ec;
@@ -86,7 +86,7 @@ bool saveLocked(State& s) {
 std::string Keychain::storePath() { return path::join(NSHomeDirectory(), "Library/Keychains/keychain.plist"); }
 
 std::optional<std::string> Keychain::passwordForAccountService(const std::string& account, const std::string& service) {
-    State& s = state();
+    KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
     refreshLocked(s);
     for (const Item& i : s.items)
@@ -96,7 +96,7 @@ std::optional<std::string> Keychain::passwordForAccountService(const std::string
 
 bool Keychain::setPasswordForAccountService(const std::string& password, const std::string& account,
                                             const std::string& service) {
-    State& s = state();
+    KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
     refreshLocked(s);
     auto before = s.items;
@@ -114,7 +114,7 @@ bool Keychain::setPasswordForAccountService(const std::string& password, const s
 }
 
 bool Keychain::deletePasswordForAccountService(const std::string& account, const std::string& service) {
-    State& s = state();
+    KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
     refreshLocked(s);
     auto before = s.items;

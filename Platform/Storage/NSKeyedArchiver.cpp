@@ -9,8 +9,6 @@ namespace {
 
 // Keys that begin with "$" are reserved for the archive's own markers; an
 // object's own key of that form is written with one more "$".
-std::string escapeKey(const std::string& key) { return !key.empty() && key[0] == '$' ? "$" + key : key; }
-
 bool hasReservedKey(const Dictionary& d) {
     for (const auto& [k, v] : d)
         if (!k.empty() && k[0] == '$') return true;

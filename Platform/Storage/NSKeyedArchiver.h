@@ -17,6 +17,8 @@ public:
     static constexpr int kVersion = 1;
 
     static Result<Bytes> archivedDataWithRootObject(const Value& root);
+    // A field key as stored: keys starting with "$" (the archive's own markers) get one more "$".
+    static std::string escapeKey(const std::string& key) { return !key.empty() && key[0] == '$' ? "$" + key : key; }
     // Writes the archive atomically.
     static Status archiveRootObjectToFile(const Value& root, const std::string& path);
 

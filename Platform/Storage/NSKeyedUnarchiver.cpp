@@ -8,10 +8,7 @@
 
 namespace {
 
-std::string escapeKey(const std::string& key) { return !key.empty() && key[0] == '$' ? "$" + key : key; }
-
-
-std::shared_ptr<NSError> corrupt(const std::string& why) {
+std::shared_ptr<NSError> corruptArchive(const std::string& why) {
     return NSError::make(NSKeyedUnarchiver::kErrorDomain, NSKeyedUnarchiver::kDecodeError, "The archive is invalid: " + why);
 }
 
@@ -23,11 +20,11 @@ void NSKeyedUnarchiver::failWithError(std::shared_ptr<NSError> error) {
 
 std::shared_ptr<NSError> NSKeyedUnarchiver::error() const { return context_->error; }
 
-bool NSKeyedUnarchiver::containsValueForKey(const std::string& key) const { return fields_.contains(escapeKey(key)); }
+bool NSKeyedUnarchiver::containsValueForKey(const std::string& key) const { return fields_.contains(NSKeyedArchiver::escapeKey(key)); }
 
 Value NSKeyedUnarchiver::decodeObjectForKey(const std::string& key) {
     if (context_->error) return {};
-    const Value* v = fields_.find(escapeKey(key));
+    const Value* v = fields_.find(NSKeyedArchiver::escapeKey(key));
     if (!v) return {};
     return decode(*v, depth_ + 1);
 }
@@ -35,7 +32,7 @@ Value NSKeyedUnarchiver::decodeObjectForKey(const std::string& key) {
 Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
     if (context_->error) return {};
     if (depth > NSKeyedArchiver::kMaxDepth) {
-        failWithError(corrupt("nested too deeply"));
+        failWithError(corruptArchive("nested too deeply"));
         return {};
     }
     switch (v.kind()) {
@@ -56,7 +53,7 @@ Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
             Dictionary out;
             for (const auto& [k, e] : d) {
                 if (!k.empty() && k[0] == '$') {
-                    failWithError(corrupt("unexpected marker " + k));
+                    failWithError(corruptArchive("unexpected marker " + k));
                     return {};
                 }
                 Value x = decode(e, depth + 1);
@@ -66,7 +63,7 @@ Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
             return Value(std::move(out));
         }
         if (!cls->isString()) {
-            failWithError(corrupt("a class name that is not text"));
+            failWithError(corruptArchive("a class name that is not text"));
             return {};
         }
         const std::string& name = cls->stringValue();
@@ -74,7 +71,7 @@ Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
         if (name == "NSDecimalNumber") {
             const Value* text = d.find("NS.decimal");
             if (!text || !text->isString()) {
-                failWithError(corrupt("a malformed decimal number"));
+                failWithError(corruptArchive("a malformed decimal number"));
                 return {};
             }
             return Value(NSDecimalNumber::decimalNumberWithString(text->stringValue()));
@@ -82,13 +79,13 @@ Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
         if (name == "NSDictionary") {
             Value keys = d.get("NS.keys"), objects = d.get("NS.objects");
             if (!keys.isArray() || !objects.isArray() || keys.count() != objects.count()) {
-                failWithError(corrupt("a malformed dictionary"));
+                failWithError(corruptArchive("a malformed dictionary"));
                 return {};
             }
             Dictionary out;
             for (size_t i = 0; i < keys.count(); ++i) {
                 if (!keys[i].isString()) {
-                    failWithError(corrupt("a dictionary key that is not text"));
+                    failWithError(corruptArchive("a dictionary key that is not text"));
                     return {};
                 }
                 Value x = decode(objects[i], depth + 1);
@@ -101,7 +98,7 @@ Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
         std::shared_ptr<NSObject> instance = c ? c->createInstance() : nullptr;
         auto* coding = dynamic_cast<NSCoding*>(instance.get());
         if (!coding) {
-            failWithError(corrupt("cannot decode an object of class \"" + name + "\""));
+            failWithError(corruptArchive("cannot decode an object of class \"" + name + "\""));
             return {};
         }
         Dictionary fields;
@@ -111,7 +108,7 @@ Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
         bool ok = coding->initWithCoder(child);
         if (context_->error) return {};
         if (!ok) {
-            failWithError(corrupt("an object of class " + name + " refused its archived state"));
+            failWithError(corruptArchive("an object of class " + name + " refused its archived state"));
             return {};
         }
         return Value(instance);
@@ -122,13 +119,13 @@ Value NSKeyedUnarchiver::decode(const Value& v, int depth) {
 
 Result<Value> NSKeyedUnarchiver::unarchiveObjectWithData(const Bytes& data) {
     auto plist = NSPropertyListSerialization::propertyListWithData(data);
-    if (!plist) return corrupt(plist.error()->localizedDescription());
+    if (!plist) return corruptArchive(plist.error()->localizedDescription());
     const Value& archive = *plist;
     if (!archive.isDictionary() || archive["$archiver"].stringValue() != NSKeyedArchiver::kArchiverName)
-        return corrupt("not a keyed archive");
-    if (archive["$version"].integerValue() != NSKeyedArchiver::kVersion) return corrupt("an unknown version");
+        return corruptArchive("not a keyed archive");
+    if (archive["$version"].integerValue() != NSKeyedArchiver::kVersion) return corruptArchive("an unknown version");
     Value top = archive["$top"];
-    if (!top.isDictionary()) return corrupt("no top object");
+    if (!top.isDictionary()) return corruptArchive("no top object");
     auto context = std::make_shared<Context>();
     NSKeyedUnarchiver unarchiver(context, *top.dictionaryPtr(), 0);
     Value root = unarchiver.decodeObjectForKey("root");

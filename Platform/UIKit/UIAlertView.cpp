@@ -15,7 +15,7 @@ QD_REGISTER_CLASS(UIAlertView, b) {
 
 namespace {
 
-constexpr double kMargin = 12, kButtonHeight = 44;
+constexpr double kAlertMargin = 12, kAlertButtonHeight = 44;
 
 struct AlertHost {
     std::shared_ptr<UIWindow> window;
@@ -85,30 +85,30 @@ void UIAlertView::setMessage(const std::string& m) {
 }
 
 void UIAlertView::layoutSubviews() {
-    double width = kWidth - 2 * kMargin;
-    double y = kMargin;
+    double width = kWidth - 2 * kAlertMargin;
+    double y = kAlertMargin;
     for (auto* label : {titleLabel().get(), messageLabel_.get()}) {
         if (!label || label->text().empty()) continue;
         CGSize s = label->sizeThatFits({width, 10000});
-        label->setFrame(CGRectMake(kMargin, y, width, s.height));
+        label->setFrame(CGRectMake(kAlertMargin, y, width, s.height));
         y += s.height + 8;
     }
     auto& buttons = buttonViews();
     if (buttons.size() == 2) {
         double w = (width - 8) / 2;
         // The cancel button sits at the left.
-        buttons[0]->setFrame(CGRectMake(kMargin, y, w, kButtonHeight));
-        buttons[1]->setFrame(CGRectMake(kMargin + w + 8, y, w, kButtonHeight));
-        y += kButtonHeight + 8;
+        buttons[0]->setFrame(CGRectMake(kAlertMargin, y, w, kAlertButtonHeight));
+        buttons[1]->setFrame(CGRectMake(kAlertMargin + w + 8, y, w, kAlertButtonHeight));
+        y += kAlertButtonHeight + 8;
     } else {
         for (auto& b : buttons) {
-            b->setFrame(CGRectMake(kMargin, y, width, kButtonHeight));
-            y += kButtonHeight + 8;
+            b->setFrame(CGRectMake(kAlertMargin, y, width, kAlertButtonHeight));
+            y += kAlertButtonHeight + 8;
         }
     }
     CGRect f = frame();
-    if (f.size.width != kWidth || f.size.height != y + kMargin - 8)
-        setFrame(CGRectMake(f.origin.x, f.origin.y, kWidth, y + kMargin - 8));
+    if (f.size.width != kWidth || f.size.height != y + kAlertMargin - 8)
+        setFrame(CGRectMake(f.origin.x, f.origin.y, kWidth, y + kAlertMargin - 8));
 }
 
 void UIAlertView::show() {

@@ -7,19 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Device/DeviceFacts.h"
 #include "Platform/Runtime/NSObject.h"
-
-enum UIUserInterfaceIdiom { UIUserInterfaceIdiomPhone = 0, UIUserInterfaceIdiomPad = 1 };
-
-enum UIDeviceOrientation {
-    UIDeviceOrientationUnknown = 0,
-    UIDeviceOrientationPortrait = 1,
-    UIDeviceOrientationPortraitUpsideDown = 2,
-    UIDeviceOrientationLandscapeLeft = 3,
-    UIDeviceOrientationLandscapeRight = 4,
-    UIDeviceOrientationFaceUp = 5,
-    UIDeviceOrientationFaceDown = 6,
-};
 
 inline bool UIDeviceOrientationIsLandscape(UIDeviceOrientation o) {
     return o == UIDeviceOrientationLandscapeLeft || o == UIDeviceOrientationLandscapeRight;

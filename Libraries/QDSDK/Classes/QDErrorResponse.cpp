@@ -13,7 +13,7 @@ QD_REGISTER_CLASS(QDErrorResponse, b) {
 
 namespace {
 
-std::optional<std::string> textOf(const Value& v) {
+std::optional<std::string> errorTextOf(const Value& v) {
     if (v.isString()) return v.stringValue();
     if (v.isNumber()) return v.description();
     return std::nullopt;
@@ -32,9 +32,9 @@ void QDErrorResponse::initWithDictionary(const Value& dictionary) {
     Value raw = dictionary["raw"];
     raw_ = raw.isNil() ? dictionary : raw;
     setCode(dictionary["code"]);
-    msg_ = textOf(dictionary["msg"]);
-    subMsg_ = textOf(dictionary["sub_msg"]);
-    subCode_ = textOf(dictionary["sub_code"]);
+    msg_ = errorTextOf(dictionary["msg"]);
+    subMsg_ = errorTextOf(dictionary["sub_msg"]);
+    subCode_ = errorTextOf(dictionary["sub_code"]);
     Value args = dictionary["args"];
     if (!args.isNil()) args_ = args;
 }

@@ -88,6 +88,10 @@ void SPUserInfo::refreshTidAndKey() {
 
 std::string SPUserInfo::tid() { return stored(kTidKey).value_or(""); }
 
+void SPUserInfo::updateTid(const std::string& tid) {
+    if (NSUserDefaults::standardUserDefaults()->stringForKey(kTidKey) != tid) store(tid, kTidKey);
+}
+
 std::string SPUserInfo::randomKey() {
     if (auto key = Keychain::passwordForAccountService(kRandomKeyAccount, kKeychainService); key && !key->empty())
         return *key;

@@ -37,6 +37,9 @@ public:
 
     // The stored terminal id, or "".
     std::string tid();
+    // Keeps the terminal id the service handed out, saved to the disk at once; the
+    // id already stored causes no write.
+    void updateTid(const std::string& tid);
     // The stored random key, or ten new random digits, stored first.
     std::string randomKey();
     // The stored MAC text, or the primary interface's hardware address

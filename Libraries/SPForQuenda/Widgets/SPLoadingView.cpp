@@ -33,13 +33,14 @@ void SPLoadingView::showLoading() {
     CGPoint middle = CGPointMake(bounds().size.width / 2, bounds().size.height / 2);
     if (!background_) {
         background_ = std::make_shared<UIImageView>(CGRectMake(0, 0, kBackgroundSize, kBackgroundSize));
-        background_->setImage(SPUIToolsFunction::loadimage("sp_loading_bg"));
         background_->setCenter(middle);
         addSubview(background_);
         loadingActivityView_ = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyleWhiteLarge);
         loadingActivityView_->setCenter(middle);
         addSubview(loadingActivityView_);
     }
+    // A picture that could not be read is looked for again at the next showing.
+    if (!background_->image()) background_->setImage(SPUIToolsFunction::loadimage("sp_loading_bg"));
     if (isShown()) return;
     // Without a window there is nothing to cover.
     auto windows = UIApplication::sharedApplication()->windows();

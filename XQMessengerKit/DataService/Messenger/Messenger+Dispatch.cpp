@@ -17,12 +17,13 @@
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 #include "XQMessengerKit/inet/inetcore/SessionRecords.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 namespace {
 
 using Row = std::shared_ptr<NSManagedObject>;
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 
 // The retry state lives for the process: a logout keeps it.
 struct RetryState {

@@ -20,10 +20,11 @@
 #include "XQMessengerKit/DataService/WebService/ProfileRows.h"
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 namespace {
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 
 // Fills a format's "%@", "%@", "%d" in order with the three texts, as plain text.
 // Nothing for a format with any other placeholder, or not exactly these three.

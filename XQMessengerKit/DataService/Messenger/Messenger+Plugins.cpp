@@ -26,12 +26,13 @@
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/ContactRecords.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 namespace {
 
 using Row = std::shared_ptr<NSManagedObject>;
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 
 // "%@" of a tip replaced by the name as plain text.
 std::string tipText(const char* format, const std::string& name) {

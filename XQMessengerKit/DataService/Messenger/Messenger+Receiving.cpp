@@ -18,14 +18,15 @@
 #include "XQMessengerKit/DataService/Messenger/DownFileInfoCache.h"
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 namespace {
 
 using Row = std::shared_ptr<NSManagedObject>;
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 
-std::string sessionIdOf(const Row& session) { return session->valueForKey("sessionId").asString().value_or(""); }
+using messenger_store::sessionIdOf;
 
 // Keeps the calling thread's store context for the whole of a receiver: a save in
 // the middle (a new summary session is saved at once) must not end the context

@@ -11,12 +11,13 @@
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
 #include "XQMessengerKit/DataService/WebService/GetUsersProfileDataRequest.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 namespace {
 
 using Row = std::shared_ptr<NSManagedObject>;
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 
 int64_t stampOf(const Row& room, const char* key) { return room ? room->valueForKey(key).longLongValue() : 0; }
 

@@ -19,6 +19,7 @@
 #include "XQMessengerKit/DataService/Utility/Utils.h"
 #include "XQMessengerKit/DataService/WebService/PostImageDataRequest.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr int kTypeImage = 1;
 constexpr int kTypeVoice = 2;
 constexpr int kTypeLocation = 8;
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 
 Messenger::JPEGEncoder& jpegEncoder() {
     static Messenger::JPEGEncoder encoder;

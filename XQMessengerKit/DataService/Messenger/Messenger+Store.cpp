@@ -13,12 +13,13 @@
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 namespace {
 
 using Row = std::shared_ptr<NSManagedObject>;
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 
 Row firstRow(const char* entity, const NSPredicate& predicate, const std::optional<NSSortDescriptor>& sort = {}) {
     auto rows = NSManagedObjectContextXQInterface::getObjectsWithEntityName(env()->managedObjectContext(), entity,
@@ -26,7 +27,7 @@ Row firstRow(const char* entity, const NSPredicate& predicate, const std::option
     return rows.empty() ? nullptr : rows.front();
 }
 
-std::string sessionIdOf(const Row& session) { return session->valueForKey("sessionId").asString().value_or(""); }
+using messenger_store::sessionIdOf;
 
 // The chat's message with the highest sort index, or nil.
 Row newestMessageOf(const char* entity, const Row& session) {

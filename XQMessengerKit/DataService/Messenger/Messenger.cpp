@@ -23,6 +23,7 @@
 #include "XQMessengerKit/DataService/WebService/GetQuendaProfileDataRequest.h"
 #include "XQMessengerKit/DataService/WebService/GetUserProfileDataRequest.h"
 #include "XQMessengerKit/inet/IosNet.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 QD_IMPLEMENT_CLASS(Messenger)
 
@@ -37,7 +38,7 @@ bool Messenger::isProductSiteId(const std::string& userId) {
 
 namespace {
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 
 void post(const char* name, Value object = {}) {
     NSNotificationCenter::defaultCenter()->postNotificationNameObject(name, std::move(object));

@@ -14,6 +14,7 @@
 #include "XQMessengerKit/DataService/WebService/GetPluginsDetailRequest.h"
 #include "XQMessengerKit/DataService/WebService/PluginMgrRequest.h"
 #include "XQMessengerKit/DataService/WebService/WebServiceKeys.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 QD_IMPLEMENT_CLASS(PluginUtils)
 
@@ -22,7 +23,7 @@ namespace {
 using Row = PluginUtils::Row;
 namespace XQ = NSManagedObjectContextXQInterface;
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 std::shared_ptr<NSManagedObjectContext> context() { return env()->managedObjectContext(); }
 
 void save() { NSManagedObjectContextException::saveEx(context()); }

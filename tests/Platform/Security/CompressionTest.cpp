@@ -3,10 +3,9 @@
 #include <zlib.h>
 
 #include "Platform/Security/Compression.h"
+#include "SecurityTestSupport.h"
 
 namespace {
-
-Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 Bytes dictionary() {
     std::string d;

@@ -2,6 +2,7 @@
 
 #include "Platform/Security/Cryptor.h"
 #include "Platform/Security/Digest.h"
+#include "SecurityTestSupport.h"
 
 namespace {
 
@@ -10,8 +11,6 @@ Bytes fromHex(std::string_view h) {
     for (size_t i = 0; i + 1 < h.size(); i += 2) out.push_back(uint8_t(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
     return out;
 }
-
-Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 TEST(Cryptor, AesKnownAnswers) {
     // FIPS-197 appendix C.1 (one block, no padding, ECB).

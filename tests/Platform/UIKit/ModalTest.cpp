@@ -59,7 +59,7 @@ public:
     void resend(std::shared_ptr<NSObject>) { performed.push_back("resend:"); }
 };
 
-class Appearing : public UIViewController {
+class ModalAppearing : public UIViewController {
 public:
     std::vector<std::string> calls;
     void viewWillAppear(bool) override { calls.push_back("willAppear"); }
@@ -163,7 +163,7 @@ TEST_F(ModalTest, ActionSheetInAPopoverCancelsOnATapOutside) {
 }
 
 TEST_F(ModalTest, PopoverPlacesItsBoxByArrowAndAsksBeforeATapOutsideDismisses) {
-    auto content = std::make_shared<Appearing>();
+    auto content = std::make_shared<ModalAppearing>();
     auto selector = std::make_shared<UIButton>(CGRectMake(30, 100, 270, 34));
     window->addSubview(selector);
     std::shared_ptr<UIPopoverController> popover = std::make_shared<UIPopoverController>(content);

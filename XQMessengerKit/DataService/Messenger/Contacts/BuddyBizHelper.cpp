@@ -9,6 +9,7 @@
 #include "XQMessengerKit/DataService/Utility/Utils.h"
 #include "XQMessengerKit/DataService/WebService/GetQuendaUsersProfileDataRequest.h"
 #include "XQMessengerKit/DataService/WebService/GetUsersProfileDataRequest.h"
+#include "XQMessengerKit/DataService/Messenger/MessengerStoreAccess.h"
 
 QD_IMPLEMENT_CLASS(BuddyBizHelper)
 
@@ -17,7 +18,7 @@ namespace {
 using Row = BuddyBizHelper::Row;
 namespace XQ = NSManagedObjectContextXQInterface;
 
-std::shared_ptr<DataEnvironment> env() { return DataEnvironment::sharedDataEnvironment(); }
+using messenger_store::env;
 std::shared_ptr<NSManagedObjectContext> context() { return env()->managedObjectContext(); }
 
 std::vector<Row> rows(const char* entity, const NSPredicate& predicate = {}) {

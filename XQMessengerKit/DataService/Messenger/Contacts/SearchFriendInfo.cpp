@@ -7,7 +7,7 @@ QD_PROPERTIES(SearchFriendInfo, userId, nickname, phoneMD5, reason, avatar, sign
 
 namespace {
 
-std::string utf8(const std::string& bytes) {
+std::string textOrEmpty(const std::string& bytes) {
     return Utils::stableStringWithUTF8StringWithLength(bytes.data(), bytes.size()).value_or(std::string());
 }
 
@@ -15,12 +15,12 @@ std::string utf8(const std::string& bytes) {
 
 std::shared_ptr<SearchFriendInfo> SearchFriendInfo::infoWithLatentContact(const SLatentContact& person) {
     auto info = std::make_shared<SearchFriendInfo>();
-    info->userId = utf8(person.userId);
-    info->nickname = utf8(person.nickname);
-    info->phoneMD5 = utf8(person.phoneMd5);
-    info->reason = utf8(person.reason);
-    info->avatar = utf8(person.avatar);
-    info->signature = utf8(person.signature);
+    info->userId = textOrEmpty(person.userId);
+    info->nickname = textOrEmpty(person.nickname);
+    info->phoneMD5 = textOrEmpty(person.phoneMd5);
+    info->reason = textOrEmpty(person.reason);
+    info->avatar = textOrEmpty(person.avatar);
+    info->signature = textOrEmpty(person.signature);
     info->distance = person.distance;
     info->gender = person.gender;
     return info;

@@ -16,7 +16,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-Log& events() {
+Log& modelEvents() {
     static Log log;
     return log;
 }
@@ -48,20 +48,20 @@ public:
 class ActionScreen : public NSObject {
     QD_CLASS(ActionScreen, NSObject)
 public:
-    void finished(std::shared_ptr<VOXRequest> r) { events().push_back(std::string("action:finished:") + (r ? "request" : "nil")); }
-    void failed(std::shared_ptr<VOXRequest>) { events().push_back("action:failed"); }
+    void finished(std::shared_ptr<VOXRequest> r) { modelEvents().push_back(std::string("action:finished:") + (r ? "request" : "nil")); }
+    void failed(std::shared_ptr<VOXRequest>) { modelEvents().push_back("action:failed"); }
 };
 
 struct ModelEvents : ModelDelegate {
     std::string name = "model";
     std::vector<std::shared_ptr<NSError>> errors;
-    void modelDidStartLoad(const std::shared_ptr<Model>&) override { events().push_back(name + ":start"); }
-    void modelDidFinishLoad(const std::shared_ptr<Model>&) override { events().push_back(name + ":finish"); }
+    void modelDidStartLoad(const std::shared_ptr<Model>&) override { modelEvents().push_back(name + ":start"); }
+    void modelDidFinishLoad(const std::shared_ptr<Model>&) override { modelEvents().push_back(name + ":finish"); }
     void modelDidFailLoadWithError(const std::shared_ptr<Model>&, const std::shared_ptr<NSError>& e) override {
-        events().push_back(name + ":fail");
+        modelEvents().push_back(name + ":fail");
         errors.push_back(e);
     }
-    void modelDidCancelLoad(const std::shared_ptr<Model>&) override { events().push_back(name + ":cancel"); }
+    void modelDidCancelLoad(const std::shared_ptr<Model>&) override { modelEvents().push_back(name + ":cancel"); }
 };
 
 class PortalModel : public QDURLRequestModel {
@@ -91,7 +91,7 @@ protected:
 
     void SetUp() override {
         LoopbackServiceTest::SetUp();
-        events().clear();
+        modelEvents().clear();
         model->addDelegate(watcher);
         model->setActionDelegate(screen);
         model->setActionStartSelector("started:");  // not answered by the screen
@@ -108,9 +108,9 @@ protected:
     }
 
     void loadAndWait() {
-        size_t before = events().size();
+        size_t before = modelEvents().size();
         model->loadMore(URLRequestCachePolicyDefault, false);
-        ASSERT_TRUE(runUntil([&] { return events().size() > before && !model->isLoading() && !model->request->isRunning(); }));
+        ASSERT_TRUE(runUntil([&] { return modelEvents().size() > before && !model->isLoading() && !model->request->isRunning(); }));
     }
 };
 
@@ -144,7 +144,7 @@ TEST_F(RequestModels, LoadCycleTellsTheActionDelegateFirst) {
     ASSERT_TRUE(runUntil([&] { return !model->isLoading(); }));
 
     EXPECT_EQ(server.requestCount(), 1u);
-    EXPECT_EQ(events(), (Log{"model:start", "action:finished:request", "model:finish"}));
+    EXPECT_EQ(modelEvents(), (Log{"model:start", "action:finished:request", "model:finish"}));
     EXPECT_TRUE(model->isLoaded());
     EXPECT_EQ(model->loadedTime(), Date{sentAt});  // when it was sent, not when it came back
     EXPECT_EQ(model->requestStartedTime(), Date{sentAt + 3});
@@ -154,21 +154,21 @@ TEST_F(RequestModels, LoadCycleTellsTheActionDelegateFirst) {
 
     // A failure: the action delegate, then the model's delegates with the request's error;
     // what was loaded stays.
-    events().clear();
+    modelEvents().clear();
     answer(R"({"ret":["FAIL_BIZ::系统繁忙"],"data":{}})");
     loadAndWait();
-    EXPECT_EQ(events(), (Log{"model:start", "action:failed", "model:fail"}));
+    EXPECT_EQ(modelEvents(), (Log{"model:start", "action:failed", "model:fail"}));
     ASSERT_EQ(watcher->errors.size(), 1u);
     EXPECT_EQ(watcher->errors[0], model->request->responseError());
     EXPECT_EQ(model->loadedTime(), Date{sentAt});
     EXPECT_EQ(model->currentPage(), 1u);
 
     // Without the finished selector on the delegate only the base runs.
-    events().clear();
+    modelEvents().clear();
     model->setActionFinishedSelector("");
     answer(R"({"ret":["SUCCESS"],"data":{"total":41}})");
     loadAndWait();
-    EXPECT_EQ(events(), (Log{"model:start", "model:finish"}));
+    EXPECT_EQ(modelEvents(), (Log{"model:start", "model:finish"}));
 
     model->reset();
     EXPECT_FALSE(model->isLoaded());
@@ -197,7 +197,7 @@ TEST_F(RequestModels, FailureErrors) {
     }
     auto url = NSURL::URLWithString("http://127.0.0.1:" + std::to_string(closedPort) + "/list");
     for (auto http : {HTTPRequest::requestWithURL(url), std::shared_ptr<HTTPRequest>(FormDataRequest::requestWithURL(url))}) {
-        events().clear();
+        modelEvents().clear();
         watcher->errors.clear();
         http->setDelegate(model);
         model->setVOXRequestSelectors(http);
@@ -207,7 +207,7 @@ TEST_F(RequestModels, FailureErrors) {
         EXPECT_EQ(watcher->errors[0], http->error());
         EXPECT_EQ(watcher->errors[0]->domain(), HTTPRequestErrorDomain);
         EXPECT_FALSE(model->isLoading());
-        EXPECT_EQ(events(), (Log{"model:start", "action:failed", "model:fail"}));
+        EXPECT_EQ(modelEvents(), (Log{"model:start", "action:failed", "model:fail"}));
     }
 }
 
@@ -220,17 +220,17 @@ TEST_F(RequestModels, CancelledModelLoadsAgain) {
     model->cancel();
     EXPECT_FALSE(model->isLoading());
     EXPECT_FALSE(first->isRunning());
-    EXPECT_EQ(events(), (Log{"model:start", "model:cancel"}));
+    EXPECT_EQ(modelEvents(), (Log{"model:start", "model:cancel"}));
     gate->open();  // the cancelled call's answer reaches nobody
 
-    events().clear();
+    modelEvents().clear();
     answer(R"({"ret":["SUCCESS"],"data":{"total":5}})");
     loadAndWait();
-    EXPECT_EQ(events(), (Log{"model:start", "action:finished:request", "model:finish"}));
+    EXPECT_EQ(modelEvents(), (Log{"model:start", "action:finished:request", "model:finish"}));
     EXPECT_TRUE(model->isLoaded());
     EXPECT_EQ(model->totalCount(), 5);
     model->cancel();  // nothing loading: nothing told
-    EXPECT_EQ(events().size(), 3u);
+    EXPECT_EQ(modelEvents().size(), 3u);
 }
 
 TEST(URLRequestModels, FillByNameAndActionSettings) {
@@ -266,15 +266,15 @@ public:
     bool isLoading() const override { return loading; }
     bool isLoaded() const override { return loaded; }
     void loadMore(unsigned policy, bool more) override {
-        events().push_back(name + ":load" + std::to_string(policy) + (more ? "+" : ""));
+        modelEvents().push_back(name + ":load" + std::to_string(policy) + (more ? "+" : ""));
         loading = true;
         didStartLoad();
     }
     void cancel() override {
-        events().push_back(name + ":cancel");
+        modelEvents().push_back(name + ":cancel");
         loading = false;
     }
-    void reset() override { events().push_back(name + ":reset"); }
+    void reset() override { modelEvents().push_back(name + ":reset"); }
     void finish() {
         loading = false;
         loaded = true;
@@ -293,11 +293,11 @@ public:
     bool startsItself = false;
     bool isLoadFinished() const override { return finished; }
     void queueWillStartLoadModel(const std::shared_ptr<QDQueueModel>& queue, const std::shared_ptr<Model>& m) override {
-        events().push_back(name + ":will" + (m.get() == this && queue ? "" : "?"));
+        modelEvents().push_back(name + ":will" + (m.get() == this && queue ? "" : "?"));
     }
     bool queueLoadModel(const std::shared_ptr<QDQueueModel>& queue, const std::shared_ptr<Model>&) override {
         if (!startsItself) return false;
-        events().push_back(name + ":startsItself after " + std::to_string(queue->models().size() - 1) + " others");
+        modelEvents().push_back(name + ":startsItself after " + std::to_string(queue->models().size() - 1) + " others");
         loading = true;
         didStartLoad();
         return true;
@@ -315,7 +315,7 @@ class QueueModels : public ::testing::Test {
 protected:
     std::shared_ptr<ModelEvents> watcher = std::make_shared<ModelEvents>();
 
-    void SetUp() override { events().clear(); }
+    void SetUp() override { modelEvents().clear(); }
 
     template <class T>
     std::vector<std::shared_ptr<T>> make(size_t n) {
@@ -346,18 +346,18 @@ TEST_F(QueueModels, ChainsModelsAndReportsOnce) {
     m[0]->finish();
     m[1]->finish();
     m[2]->finish();
-    EXPECT_EQ(events(), (Log{"m0:load2+", "queue:start", "m1:load7", "m2:load7", "queue:finish"}));
+    EXPECT_EQ(modelEvents(), (Log{"m0:load2+", "queue:start", "m1:load7", "m2:load7", "queue:finish"}));
     EXPECT_TRUE(queue->isLoaded());
     EXPECT_FALSE(queue->isLoading());
     EXPECT_EQ(queue->currentLoadingModel(), m[2]);
 
     // Past the last model without paging nothing starts.
-    events().clear();
+    modelEvents().clear();
     queue->loadMore(URLRequestCachePolicyDefault, false);
-    EXPECT_TRUE(events().empty());
+    EXPECT_TRUE(modelEvents().empty());
 
     queue->reset();
-    EXPECT_EQ(events(), (Log{"m0:reset", "m1:reset", "m2:reset"}));
+    EXPECT_EQ(modelEvents(), (Log{"m0:reset", "m1:reset", "m2:reset"}));
 }
 
 TEST_F(QueueModels, PagingModelStaysCurrentUntilFinished) {
@@ -368,13 +368,13 @@ TEST_F(QueueModels, PagingModelStaysCurrentUntilFinished) {
     queue->loadMore(URLRequestCachePolicyDefault, false);
     m[0]->finish();
     m[1]->finish();
-    EXPECT_EQ(events(), (Log{"m0:will", "m0:load7", "queue:start", "m1:will", "m1:load7", "queue:finish"}));
+    EXPECT_EQ(modelEvents(), (Log{"m0:will", "m0:load7", "queue:start", "m1:will", "m1:load7", "queue:finish"}));
 
     for (int page = 0; page < 2; ++page) {
-        events().clear();
+        modelEvents().clear();
         queue->loadMore(URLRequestCachePolicyDefault, true);
         m[1]->finish();
-        EXPECT_EQ(events(), (Log{"m1:will", "m1:load7+", "queue:finish"}));  // only the first model's start is told
+        EXPECT_EQ(modelEvents(), (Log{"m1:will", "m1:load7+", "queue:finish"}));  // only the first model's start is told
     }
 
     // Model 1 has everything: the queue starts over, and first tells that it is finished
@@ -382,9 +382,9 @@ TEST_F(QueueModels, PagingModelStaysCurrentUntilFinished) {
     m[0]->finished = true;
     m[1]->finished = true;
     EXPECT_TRUE(queue->isLoadFinished());
-    events().clear();
+    modelEvents().clear();
     queue->loadMore(URLRequestCachePolicyDefault, true);
-    EXPECT_EQ(events(), (Log{"queue:finish", "m0:will", "m0:load7+", "queue:start"}));
+    EXPECT_EQ(modelEvents(), (Log{"queue:finish", "m0:will", "m0:load7+", "queue:start"}));
     EXPECT_EQ(queue->currentLoadingModel(), m[0]);
 }
 
@@ -409,10 +409,10 @@ TEST_F(QueueModels, OnlyTheFirst32ModelsCanPage) {
     m[31]->finish();
     queue->loadMore(URLRequestCachePolicyDefault, false);
     ASSERT_EQ(queue->currentLoadingModel(), m[32]);
-    events().clear();
+    modelEvents().clear();
     m[32]->finish();  // index 32 cannot be marked: the queue goes on by itself
     EXPECT_EQ(queue->currentLoadingModel(), m[33]);
-    EXPECT_EQ(events(), (Log{"m33:will", "m33:load7"}));
+    EXPECT_EQ(modelEvents(), (Log{"m33:will", "m33:load7"}));
 }
 
 TEST_F(QueueModels, FailureStartsOverAndHooksReplaceTheLoad) {
@@ -421,18 +421,18 @@ TEST_F(QueueModels, FailureStartsOverAndHooksReplaceTheLoad) {
     auto queue = queueOf(m);
     queue->loadMore(URLRequestCachePolicyDefault, false);
     m[0]->finish();
-    EXPECT_EQ(events(), (Log{"m0:will", "m0:load7", "queue:start", "m1:will", "m1:startsItself after 2 others"}));
+    EXPECT_EQ(modelEvents(), (Log{"m0:will", "m0:load7", "queue:start", "m1:will", "m1:startsItself after 2 others"}));
 
-    events().clear();
+    modelEvents().clear();
     auto error = NSError::make("test", 5, "broken");
     queue->cancel();  // only the loading model is cancelled
-    EXPECT_EQ(events(), (Log{"m1:cancel"}));
+    EXPECT_EQ(modelEvents(), (Log{"m1:cancel"}));
     m[1]->fail(error);
     EXPECT_EQ(watcher->errors, std::vector<std::shared_ptr<NSError>>{error});
     EXPECT_EQ(queue->currentLoadingModel(), nullptr);
-    events().clear();
+    modelEvents().clear();
     queue->loadMore(URLRequestCachePolicyDefault, false);
-    EXPECT_EQ(events(), (Log{"m0:will", "m0:load7", "queue:start"}));
+    EXPECT_EQ(modelEvents(), (Log{"m0:will", "m0:load7", "queue:start"}));
 
     // An empty queue is finished and loaded; a gone queue leaves its models' delegates.
     auto empty = QDQueueModel::initWithModels({});

@@ -6,10 +6,11 @@
 
 #include "Libraries/QDXScreens/Cart/NewCartItem.h"
 #include "Platform/Runtime/JSON.h"
+#include "Support/Runtime/TestJSON.h"
 
 namespace {
 
-Value json(const std::string& text) { return JSON::parse(text).value(); }
+using test_support::json;
 
 std::shared_ptr<NewCartItem> entry(const std::string& prom, const std::string& quantity, const std::string& old,
                                    const std::string& extraDisplay = "") {

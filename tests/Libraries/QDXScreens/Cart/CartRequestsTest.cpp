@@ -11,12 +11,13 @@
 #include "Libraries/QDXScreens/Cart/QDCartModel.h"
 #include "Libraries/QDXScreens/Cart/QDCreateCartOrderModel.h"
 #include "Platform/Runtime/JSON.h"
+#include "Support/Runtime/TestJSON.h"
 
 using namespace qdsdk_test;
 
 namespace {
 
-Value json(const std::string& text) { return JSON::parse(text).value(); }
+using test_support::json;
 
 // The action delegate of the change models: records what reached it.
 class CartScreen : public NSObject {

@@ -12,7 +12,7 @@ using namespace order_test;
 
 // A form: two grouped promotion switches (one on, 5 yuan; one off, 3 yuan), a payment
 // switch "helpPay", two inputs tied by a compare validator, a check code.
-const char* kForm = R"({"iType":"0","realData":{
+const char* kBuildOrderForm = R"({"iType":"0","realData":{
   "hidden":{"itemId":"11","token":"t1"},
   "itemInfo":{"price":"100.00","quantity":"2"},
   "deliverList":[{"address":{"deliverId":"d1"},"postage":[{"price":"10","shipping":"express"},{"price":"20","shipping":"ems"}]}],
@@ -28,7 +28,7 @@ const char* kForm = R"({"iType":"0","realData":{
 class OrderModels : public GatewayTest {
 protected:
     std::shared_ptr<QDOrderConfirmModel> loadedConfirmModel() {
-        serve(kForm);
+        serve(kBuildOrderForm);
         auto info = QDCreateTradeInfo::initWithAuctionIdAndQuantityAndSelectedSkuIdAndServiceIdAndActivityIdAndtgKeyAndExtraProperty(
             "11", 2, "s9", "sv", "ac", "tg", {{"zvn", "z1"}});
         auto model = std::make_shared<QDOrderConfirmModel>(info);
@@ -314,7 +314,7 @@ TEST_F(BuildOrderModels, AnAnswerWithoutAnOrderFailsAndKeepsTheForm) {
     }
     // A result replaces the form, and a form the result.
     auto result = loadedResult();
-    ASSERT_TRUE(load([&] { serve(kForm); result->loadMore(0, false); }));
+    ASSERT_TRUE(load([&] { serve(kBuildOrderForm); result->loadMore(0, false); }));
     EXPECT_TRUE(result->createTradeData());
     EXPECT_FALSE(result->buildOrderResult());
     EXPECT_EQ(result->resultType(), 0);

@@ -10,9 +10,7 @@
 namespace messenger_test {
 namespace {
 
-constexpr const char* kSeller = "vovuduraseller";
 
-std::string base64(const std::string& text) { return XQMessengerKit::Base64::encode(Bytes(text.begin(), text.end())); }
 
 class OfflineReceiversTest : public ReceivingTest {
 protected:

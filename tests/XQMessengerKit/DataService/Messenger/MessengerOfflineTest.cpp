@@ -19,12 +19,10 @@
 namespace messenger_test {
 namespace {
 
-constexpr const char* kMe = "vovuduraMe";
 constexpr const char* kOfflinePath = "/mobileimweb/offmsg/get";
 // Base64 of "vovuduraMe", then escaped.
 constexpr const char* kEscapedUid = "dm92dWR1cmFNZQ%3D%3D";
 
-std::string base64(const std::string& text) { return XQMessengerKit::Base64::encode(Bytes(text.begin(), text.end())); }
 
 class MessengerOfflineTest : public MessengerTest {
 protected:
@@ -108,7 +106,7 @@ protected:
 // ----- download
 
 TEST_F(MessengerOfflineTest, TheDownloadAsksForTheCountWithEscapedIdAndTokenAndNeverLogsTheToken) {
-    storeAccount(kMe, "tok/en+1");
+    storeAccount(kStoreUser, "tok/en+1");
     messenger->downloadOfflineMessageWithSize(0, 10);
     messenger->downloadOfflineMessageWithSize(5, 10);
     ASSERT_TRUE(runUntil([&] { return downloads().size() == 1; }));
@@ -121,7 +119,7 @@ TEST_F(MessengerOfflineTest, TheDownloadAsksForTheCountWithEscapedIdAndTokenAndN
 }
 
 TEST_F(MessengerOfflineTest, AStoredAddressFormatIsUsedOnlyWithItsThreePlaceholders) {
-    storeAccount(kMe, "tok");
+    storeAccount(kStoreUser, "tok");
     struct Case {
         std::string format;
         std::string path;
@@ -146,8 +144,8 @@ TEST_F(MessengerOfflineTest, AStoredAddressFormatIsUsedOnlyWithItsThreePlacehold
 
 TEST_F(MessengerOfflineTest, OnePreloadAtATimeAndAFailureAllowsTheNext) {
     web.route(kOfflinePath, [](const TestHTTPRequest&) { return TestHTTPResponse::closeConnection(); });
-    messenger->preloadOfflineMsgWithUserIdAndToken(kMe, "s3cr3t-preload");
-    messenger->preloadOfflineMsgWithUserIdAndToken(kMe, "s3cr3t-preload");
+    messenger->preloadOfflineMsgWithUserIdAndToken(kStoreUser, "s3cr3t-preload");
+    messenger->preloadOfflineMsgWithUserIdAndToken(kStoreUser, "s3cr3t-preload");
     EXPECT_TRUE(messenger->isPreloadingOfflineMsg());
     ASSERT_TRUE(runUntil([&] { return !messenger->isPreloadingOfflineMsg(); }));
     ASSERT_EQ(downloads().size(), 1u);
@@ -155,12 +153,12 @@ TEST_F(MessengerOfflineTest, OnePreloadAtATimeAndAFailureAllowsTheNext) {
     EXPECT_EQ(logCount("Download offline message fail with error:"), 1u);
     EXPECT_EQ(logCount("s3cr3t-preload"), 0u);
 
-    messenger->preloadOfflineMsgWithUserIdAndToken(kMe, "tok");
+    messenger->preloadOfflineMsgWithUserIdAndToken(kStoreUser, "tok");
     ASSERT_TRUE(runUntil([&] { return !messenger->isPreloadingOfflineMsg(); }));
     EXPECT_EQ(downloads().size(), 2u);
 
     // An ordinary download's failure leaves the flag alone.
-    storeAccount(kMe);
+    storeAccount(kStoreUser);
     messenger->setIsPreloadingOfflineMsg(true);
     messenger->downloadOfflineMessageWithSize(4, 0);
     ASSERT_TRUE(runUntil([&] { return logCount("Download offline message fail with error:") == 3; }));
@@ -168,7 +166,7 @@ TEST_F(MessengerOfflineTest, OnePreloadAtATimeAndAFailureAllowsTheNext) {
 }
 
 TEST_F(MessengerOfflineTest, ADroppedPreloadAnswerClearsTheFlag) {
-    messenger->preloadOfflineMsgWithUserIdAndToken(kMe, "tok");  // answered with "code" 500
+    messenger->preloadOfflineMsgWithUserIdAndToken(kStoreUser, "tok");  // answered with "code" 500
     ASSERT_TRUE(runUntil([&] { return !messenger->isPreloadingOfflineMsg(); }));
     EXPECT_EQ(logCount("offline messages dropped"), 1u);
 }
@@ -179,7 +177,7 @@ class MessengerOfflineBatchTest : public MessengerOfflineTest {
 protected:
     void SetUp() override {
         MessengerOfflineTest::SetUp();
-        logInOnServer(kMe);
+        logInOnServer(kStoreUser);
         ASSERT_NE(context(), nullptr);
         server->setHandler(IM_REQ_GETQVGROUP, [](const TestIMPacket&) { return std::optional<std::string>(); });
         server->setHandler(MPCS_REQ_GETROOMINFO, [](const TestIMPacket&) { return std::optional<std::string>(); });
@@ -199,7 +197,7 @@ TEST_F(MessengerOfflineBatchTest, TheDeleteRequestCarriesWholeSecondsAndTheCount
 }
 
 TEST_F(MessengerOfflineBatchTest, AnOfflineTipDownloadsUnlessAReceiptAsksForTheDeleteInstead) {
-    storeAccount(kMe, "tok");
+    storeAccount(kStoreUser, "tok");
     SOfflineMsgTip waiting;
     waiting.msgCount = 5;
     waiting.msgSize = 900;
@@ -209,7 +207,7 @@ TEST_F(MessengerOfflineBatchTest, AnOfflineTipDownloadsUnlessAReceiptAsksForTheD
     const std::string body = packed(tip);
 
     // A stored receipt: the server is told to delete with its values, nothing is fetched.
-    const std::string receiptKey = std::string(Messenger::kOfflineMsgReceiptKey) + "_" + kMe;
+    const std::string receiptKey = std::string(Messenger::kOfflineMsgReceiptKey) + "_" + kStoreUser;
     defaults()->setObjectForKey(Value::dictionary({{"Count", 4}, {"LastTime", 1400000000999LL}}), receiptKey);
     messenger->notifyForParam(IM_NTF_OPERATIONTIP, body);
     auto sent = deleteRequests();
@@ -284,7 +282,7 @@ TEST_F(MessengerOfflineBatchTest, ABatchThatCannotBeSavedStaysOnTheServer) {
 // ----- profile jobs
 
 TEST_F(MessengerOfflineTest, ProfileListsAreWrittenOnTheWorkThread) {
-    storeAccount(kMe);
+    storeAccount(kStoreUser);
     ASSERT_NE(context(), nullptr);
     messenger->updateLocalPersonsInfosWithData(Value::dictionary({{"data", Value::dictionary({{"users", Value::array()}})}}));
     messenger->updateLocalPersonsInfosWithData(JSON::parse(R"({"data":{"users":[
@@ -312,7 +310,7 @@ TEST_F(MessengerOfflineTest, ProfileListsAreWrittenOnTheWorkThread) {
 }
 
 TEST_F(MessengerOfflineTest, AMalformedProfileEntryIsLoggedAndDoesNotCrash) {
-    storeAccount(kMe);
+    storeAccount(kStoreUser);
     ASSERT_TRUE(messenger->workThread()->postAndWait([&] {
         messenger->updateLocalPersonsInfosInBackground(JSON::parse(R"({"data":{"users":[{"user_id":5}]}})").value());
         messenger->updateLocalQVPersonsInfosInBackground(JSON::parse(R"({"data":{"users":["text"]}})").value());

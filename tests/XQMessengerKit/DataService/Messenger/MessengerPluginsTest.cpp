@@ -14,14 +14,13 @@
 namespace messenger_test {
 namespace {
 
-constexpr const char* kMe = "vovuduraMe";
 constexpr const char* kAlice = "cnhkelpoAlice";
 
 class MessengerPluginsTest : public MessengerTest {
 protected:
     void SetUp() override {
         MessengerTest::SetUp();
-        storeAccount(kMe);
+        storeAccount(kStoreUser);
         ASSERT_NE(context(), nullptr);
         env()->updateUserInfo();
         Row me = env()->getUserInfo();
@@ -319,7 +318,7 @@ TEST_F(MessengerPluginsTest, BecomingFriendsStoresThePhoneHashAndSyncsTheFriendL
 // ----- entry points
 
 TEST_F(MessengerPluginsTest, ALoginWithoutSyncedSettingsFetchesAllSettings) {
-    postLoginSuccess(kMe, 0);
+    postLoginSuccess(kStoreUser, 0);
     auto settingsRequests = [&] {
         size_t n = 0;
         for (const auto& r : web.requests())

@@ -7,9 +7,7 @@
 namespace messenger_test {
 namespace {
 
-constexpr const char* kSeller = "vovuduraseller";
-constexpr const char* kFriend = "cnhkelpofriend";
-constexpr const char* kRoom = "room-7";
+constexpr const char* kEndToEndRoom = "room-7";
 
 TEST_F(ReceivingTest, PushedChatMessagesReachTheStoreAndAreConfirmed) {
     ASSERT_TRUE(server->pushNotify(IM_NTF_IMMESSAGE, chatNotify(kSeller, 501, {msgItem(0, "hi")})));
@@ -54,17 +52,17 @@ TEST_F(ReceivingTest, APushedRoomNoticeFetchesTheRoomAndStoresItsNews) {
         return packed(answer);
     });
     CMpcsNtfMessage notice;
-    notice.roomId = kRoom;
+    notice.roomId = kEndToEndRoom;
     ASSERT_TRUE(server->pushNotify(MPCS_NTF_MESSAGE, packed(notice)));
-    ASSERT_TRUE(runUntil([&] { return mobileSession(kRoom) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return mobileSession(kEndToEndRoom) != nullptr; }));
 
-    Row room = mobileSession(kRoom);
+    Row room = mobileSession(kEndToEndRoom);
     EXPECT_EQ(number(room, "type"), 1);
     EXPECT_EQ(text(room, "sessionName"), "周末");
     EXPECT_EQ(room->valueForKey("latestMemberInfoTimeFlag").longLongValue(), 1);
     EXPECT_EQ(room->valueForKey("latestMessageTimeFlag").longLongValue(), 10);
     EXPECT_EQ(unread(room), 1);
-    auto stored = messages("QDMessage", KeyPath("session.sessionId") == Value(kRoom));
+    auto stored = messages("QDMessage", KeyPath("session.sessionId") == Value(kEndToEndRoom));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(text(stored[0], "content"), "出发");
 
@@ -75,7 +73,7 @@ TEST_F(ReceivingTest, APushedRoomNoticeFetchesTheRoomAndStoresItsNews) {
     ASSERT_EQ(second.unpackBody(server->packetsOf(MPCS_REQ_GETROOMINFO)[1].body), 0);
     EXPECT_EQ(second.memberTimeFlag, 1);
     EXPECT_EQ(second.messageTimeFlag, 10);
-    ASSERT_TRUE(runUntil([&] { return unread(mobileSession(kRoom)) == 2; }));
+    ASSERT_TRUE(runUntil([&] { return unread(mobileSession(kEndToEndRoom)) == 2; }));
 }
 
 }  // namespace

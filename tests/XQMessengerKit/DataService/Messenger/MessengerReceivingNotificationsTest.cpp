@@ -6,8 +6,6 @@
 namespace messenger_test {
 namespace {
 
-constexpr const char* kSeller = "vovuduraseller";
-constexpr const char* kFriend = "cnhkelpofriend";
 
 std::string repeated(const std::string& text, int times) {
     std::string out;

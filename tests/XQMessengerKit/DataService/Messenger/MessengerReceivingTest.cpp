@@ -9,8 +9,6 @@
 namespace messenger_test {
 namespace {
 
-constexpr const char* kSeller = "vovuduraseller";
-constexpr const char* kFriend = "cnhkelpofriend";
 
 // ----- product site
 

@@ -15,7 +15,6 @@
 namespace messenger_test {
 
 inline constexpr const char* kMe = "vovudurabuyer";
-inline constexpr const char* kSeller = "vovuduraseller";
 
 class MessengerSendingTest : public MessengerTest {
 protected:
@@ -99,9 +98,6 @@ protected:
     static Value resendList() { return Messenger::shareResendMsgInfoList().deepCopy(); }
     static Value resendEntry(int64_t id, int kind) {
         return Value::array({Value(static_cast<long long>(id)), Value(kind)});
-    }
-    static std::string base64(const std::string& text) {
-        return XQMessengerKit::Base64::encode(Bytes(text.begin(), text.end()));
     }
     static Bytes bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 

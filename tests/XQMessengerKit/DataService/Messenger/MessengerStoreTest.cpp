@@ -9,14 +9,13 @@
 namespace messenger_test {
 namespace {
 
-constexpr const char* kMe = "vovuduraMe";
 constexpr const char* kPartner = "vovuduraPartner";
 
 class MessengerStoreTest : public MessengerTest {
 protected:
     void SetUp() override {
         MessengerTest::SetUp();
-        storeAccount(kMe);
+        storeAccount(kStoreUser);
         ASSERT_NE(context(), nullptr);
     }
 
@@ -56,7 +55,7 @@ TEST_F(MessengerStoreTest, IndexesStartAfterTheHighestStoredOneAndAreReadAgainAf
     ASSERT_EQ(env()->saveCoreData(), nullptr);
     EXPECT_EQ(messenger->getNextHolloMessageIndex(), 44);
     messenger->manualLogout();
-    storeAccount(kMe);
+    storeAccount(kStoreUser);
     EXPECT_EQ(messenger->getNextHolloMessageIndex(), 101);
     EXPECT_EQ(messenger->getNextMessageIndex(), 10);
 }
@@ -149,7 +148,7 @@ TEST_F(MessengerStoreTest, AnIncomingProductSiteMessageIsStoredOnce) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(inserted);
     EXPECT_EQ(first->valueForKey("senderId").stringValue(), kPartner);
-    EXPECT_EQ(first->valueForKey("receiverId").stringValue(), kMe);
+    EXPECT_EQ(first->valueForKey("receiverId").stringValue(), kStoreUser);
 
     Row second = holloMessage(chat, false, 2000, 77, &inserted);
     EXPECT_EQ(second, first);
@@ -165,7 +164,7 @@ TEST_F(MessengerStoreTest, ProductSiteInsertsMoveTheSummaryForwardOnlyAndIgnoreT
     Row row = holloMessage(chat, true, t0 + 5000, 1, nullptr, 2);
     EXPECT_EQ(row->valueForKey("status").intValue(), 0);
     EXPECT_FALSE(row->valueForKey("unread").boolValue());
-    EXPECT_EQ(row->valueForKey("senderId").stringValue(), kMe);
+    EXPECT_EQ(row->valueForKey("senderId").stringValue(), kStoreUser);
     EXPECT_EQ(row->valueForKey("receiverId").stringValue(), kPartner);
     ASSERT_NE(summary(), nullptr);
     EXPECT_EQ(summary()->valueForKey("type").intValue(), 2);
@@ -233,8 +232,8 @@ TEST_F(MessengerStoreTest, SenderAndReceiverFollowTheSessionType) {
         const char* receiver;  // "session": the session id
     };
     const Case cases[] = {
-        {0, true, kMe, "session"},      {0, false, "session", kMe},   {1, false, "cnhkelpoSpeaker", "session"},
-        {2, false, "cnhkelpoSpeaker", kMe}, {6, false, nullptr, nullptr},
+        {0, true, kStoreUser, "session"},      {0, false, "session", kStoreUser},   {1, false, "cnhkelpoSpeaker", "session"},
+        {2, false, "cnhkelpoSpeaker", kStoreUser}, {6, false, nullptr, nullptr},
     };
     int n = 0;
     for (const Case& c : cases) {

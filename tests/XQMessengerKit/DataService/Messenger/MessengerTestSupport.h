@@ -36,8 +36,18 @@
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 #include "XQMessengerKit/inet/inetcore/INetImpl.h"
+#include "XQMessengerKit/DataService/Utility/Base64.h"
 
 namespace messenger_test {
+
+// Ids the tests share: a product-site seller, a friend, and the owner of a store the tests fill directly.
+inline constexpr const char* kSeller = "vovuduraseller";
+inline constexpr const char* kFriend = "cnhkelpofriend";
+inline constexpr const char* kStoreUser = "vovuduraMe";
+
+inline std::string base64(const std::string& text) {
+    return XQMessengerKit::Base64::encode(Bytes(text.begin(), text.end()));
+}
 
 using Row = std::shared_ptr<NSManagedObject>;
 

@@ -8,7 +8,6 @@
 namespace messenger_test {
 namespace {
 
-constexpr const char* kMe = "vovuduraMe";
 constexpr const char* kServicePath = "/mobileimweb/xqplugin/userplugin";
 
 class PluginUtilsTest : public MessengerTest {
@@ -19,7 +18,7 @@ protected:
 
     void SetUp() override {
         MessengerTest::SetUp();
-        storeAccount(kMe);
+        storeAccount(kStoreUser);
         ASSERT_NE(context(), nullptr);
         Configuration::setOverride("hosts.messagingPluginServiceBaseURL", Value(web.origin()));
         web.route(kServicePath, [this](const TestHTTPRequest& r) {
@@ -63,7 +62,7 @@ TEST_F(PluginUtilsTest, AListAnswerMarksNewPluginsDropsUnlistedOnesAndAsksForThe
     PluginUtils::sharedInstance()->updatePluginsInfo();
     ASSERT_TRUE(waitForServiceRequests("1", 1));
     EXPECT_EQ(serviceRequests("1")[0].queryItem("version"), "2");
-    EXPECT_EQ(serviceRequests("1")[0].queryItem("uid"), kMe);
+    EXPECT_EQ(serviceRequests("1")[0].queryItem("uid"), kStoreUser);
     ASSERT_TRUE(waitForServiceRequests("2", 1));
     const auto detail = serviceRequests("2")[0];
     EXPECT_EQ(detail.queryItem("pluginids"), "7,12");
@@ -109,7 +108,7 @@ TEST_F(PluginUtilsTest, AbandonedPluginsAreUninstalledTogetherAndDroppedPluginsL
         {"id":12,"abandoned":0,"installed":0,"title":"Twelve","gmtModify":5},
         {"id":40,"abandoned":1,"installed":0,"title":"Forty"}]})");
     GetPluginsDetailRequest::requestWithDelegateWithParameters(
-        nullptr, Value::dictionary({{"uid", Value(kMe)}, {"token", Value("t")}, {"pluginids", Value("3,9,12,40")}}));
+        nullptr, Value::dictionary({{"uid", Value(kStoreUser)}, {"token", Value("t")}, {"pluginids", Value("3,9,12,40")}}));
     ASSERT_TRUE(waitForServiceRequests("4", 1));
     settle();
     EXPECT_EQ(serviceRequests("4").size(), 1u);
@@ -152,7 +151,7 @@ TEST_F(PluginUtilsTest, InstallStateAnswersClearThePendingStateOnlyForOneIdAndAS
     EXPECT_EQ(serviceRequests("3").size(), 1u);
     EXPECT_EQ(serviceRequests("3")[0].queryItem("pluginids"), "7");
     EXPECT_EQ(serviceRequests("4")[0].queryItem("pluginids"), "12");
-    EXPECT_EQ(serviceRequests("4")[0].queryItem("uid"), kMe);
+    EXPECT_EQ(serviceRequests("4")[0].queryItem("uid"), kStoreUser);
     EXPECT_EQ(pluginRow(7)->valueForKey("uninstall_pending").intValue(), 0);
     EXPECT_TRUE(pluginRow(7)->valueForKey("installed").boolValue());
     EXPECT_EQ(pluginRow(12)->valueForKey("uninstall_pending").intValue(), 0);

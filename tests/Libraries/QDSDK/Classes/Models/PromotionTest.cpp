@@ -12,7 +12,7 @@ class PromotionTest : public ModelsTest {};
 
 using Strings = std::vector<std::string>;
 
-std::shared_ptr<QDItem> item(const char* text) { return QDModel::modelWithJSON<QDItem>(json(text)); }
+std::shared_ptr<QDItem> promotedItem(const char* text) { return QDModel::modelWithJSON<QDItem>(json(text)); }
 
 // A promotion set filled from JSON and handed its item.
 std::shared_ptr<QDItemPromotion> promotionFor(const std::shared_ptr<QDItem>& i, const char* text) {
@@ -28,7 +28,7 @@ std::shared_ptr<QDItemSwarmPromotion> swarm(const char* key, const char* itemJSO
 }
 
 TEST_F(PromotionTest, GroupBuyWinsOverTheOthers) {
-    auto i = item(R"({"price":"100"})");
+    auto i = promotedItem(R"({"price":"100"})");
     auto set = QDModel::modelWithJSON<QDItemPromotion>(json(R"({
         "limit_prom":{"idValue":"L1","isInlimitPromotion":"true","lpp":"850","lpc":"2"},
         "fix_prom":{"promId":"F1","policyId":"P1","promPrice":"5000"}})"));
@@ -90,7 +90,7 @@ TEST_F(PromotionTest, LimitRateOnThePriceRange) {
         {"850", R"({})", {}},
     };
     for (auto& c : cases) {
-        auto i = item(c.item);
+        auto i = promotedItem(c.item);
         Dictionary limit{{"idValue", "1"}, {"isInlimitPromotion", "true"}};
         if (c.lpp) limit.set("lpp", Value(c.lpp));
         auto set = QDModel::modelWithJSON<QDItemPromotion>(Value::dictionary({{"limit_prom", Value(limit)}}));
@@ -104,7 +104,7 @@ TEST_F(PromotionTest, LimitRateOnThePriceRange) {
 }
 
 TEST_F(PromotionTest, LimitRateFollowsTheChosenSku) {
-    auto i = item(R"({"price":"100","skus":[{"price":"40"},{"price":"200"}]})");
+    auto i = promotedItem(R"({"price":"100","skus":[{"price":"40"},{"price":"200"}]})");
     auto set = promotionFor(i, R"({"limit_prom":{"idValue":"1","isInlimitPromotion":"true","lpp":"500"}})");
     i->setSelectedSku(i->skus()[0]);
     EXPECT_EQ(set->priceRange(), (Strings{"20.00"}));
@@ -126,7 +126,7 @@ TEST_F(PromotionTest, DirectionalPriceRanges) {
         {R"({"promId":"1"})", "{}", {}},
     };
     for (auto& c : cases) {
-        auto i = item(c.item);
+        auto i = promotedItem(c.item);
         auto set = QDModel::modelWithJSON<QDItemPromotion>(json("{}"));
         set->fix_prom = QDModel::modelWithJSON<QDItemDirectionalPromotion>(json(c.promotion));
         i->setItemPromotion(set);
@@ -139,7 +139,7 @@ TEST_F(PromotionTest, DirectionalPriceRanges) {
 }
 
 TEST_F(PromotionTest, GiftPromotionsLeaveTheItemsOwnRange) {
-    auto i = item(R"({"price":"10","skus":[{"price":"8"},{"price":"12"}]})");
+    auto i = promotedItem(R"({"price":"10","skus":[{"price":"8"},{"price":"12"}]})");
     auto set = promotionFor(i, R"({"mjs_prom":[{"mjsGiftUrl":"g","mjsInfo":"送"}]})");
     i->setSelectedSku(i->skus()[0]);
     EXPECT_TRUE(set->hasPromotion());
@@ -150,7 +150,7 @@ TEST_F(PromotionTest, GiftPromotionsLeaveTheItemsOwnRange) {
 }
 
 TEST_F(PromotionTest, ItemReferencesAreHandedOnAndCleared) {
-    auto i = item(R"({"price":"1"})");
+    auto i = promotedItem(R"({"price":"1"})");
     auto set = promotionFor(i, R"({"limit_prom":{"idValue":"1"},"fix_prom":{"promId":"2"}})");
     auto late = swarm("k", nullptr);
     set->setSwarm_prom(late);
@@ -165,7 +165,7 @@ TEST_F(PromotionTest, ItemReferencesAreHandedOnAndCleared) {
     EXPECT_EQ(fix->item(), nullptr);
     EXPECT_TRUE(fix->priceRange().empty());
 
-    auto other = item("{}");
+    auto other = promotedItem("{}");
     auto kept = QDModel::modelWithJSON<QDItemPromotion>(json(R"({"limit_prom":{"idValue":"1"}})"));
     kept->setItem(other.get());
     auto limit = kept->limit_prom;
@@ -270,7 +270,7 @@ TEST_F(PromotionTest, JoinResultBecomesAGroupBuyPromotion) {
 }
 
 TEST_F(PromotionTest, HostileAnswersNeverCrash) {
-    auto i = item(R"({"price":"10","skus":[{"price":"1"}]})");
+    auto i = promotedItem(R"({"price":"10","skus":[{"price":"1"}]})");
     fillWithHostileAnswers<QDItemPromotion>([&](QDItemPromotion& set) {
         set.setItem(i.get());
         set.priceRangeString();

@@ -2,14 +2,11 @@
 
 #include "Libraries/QDTrip/Common/API/ErrorHelper.h"
 #include "Platform/Runtime/JSON.h"
+#include "Support/Runtime/TestJSON.h"
 
 namespace {
 
-Value parse(const char* text) {
-    auto v = JSON::parse(text);
-    EXPECT_TRUE(v.ok()) << text;
-    return v.ok() ? *v : Value();
-}
+using test_support::json;
 
 Value reply(const char* status, const Value& code) {
     Value r = Value::dictionary({{"status", status}});
@@ -31,7 +28,7 @@ const char* kTable = R"({
 })";
 
 TEST(ErrorHelperTest, TheActionEntryWinsThenItsDefaultsThenTheGlobalTable) {
-    const Value table = parse(kTable);
+    const Value table = json(kTable);
     struct Case {
         uint32_t action;
         const char* status;
@@ -72,7 +69,7 @@ TEST(ErrorHelperTest, TheActionEntryWinsThenItsDefaultsThenTheGlobalTable) {
 }
 
 TEST(ErrorHelperTest, TheMessageIsACopyWithEveryKeyOfTheEntry) {
-    const Value table = parse(kTable);
+    const Value table = json(kTable);
     Value info = ErrorHelper::errorMsgFromResponseActionIDInTable(reply("fail", "E1"), 300005, table);
     EXPECT_EQ(info, Value::dictionary({{"title", "A-fail-E1"}, {"msg", "a"}, {"status", "fail"}}));
     info.setObjectForKey("changed", "msg");
@@ -80,8 +77,8 @@ TEST(ErrorHelperTest, TheMessageIsACopyWithEveryKeyOfTheEntry) {
 }
 
 TEST(ErrorHelperTest, WithoutAFittingTableOnlyTheStatusComesBack) {
-    const Value noGlobal = parse(R"({"300005": {"fail": {"E1": {"title": "t"}}}})");
-    for (const Value& table : {noGlobal, Value(), parse("[1, 2]"), parse(R"({"default": "not a map"})")}) {
+    const Value noGlobal = json(R"({"300005": {"fail": {"E1": {"title": "t"}}}})");
+    for (const Value& table : {noGlobal, Value(), json("[1, 2]"), json(R"({"default": "not a map"})")}) {
         SCOPED_TRACE(JSON::write(table));
         EXPECT_EQ(ErrorHelper::errorMsgFromResponseActionIDInTable(reply("fail", "E1"), 300006, table),
                   Value::dictionary({{"status", "fail"}}));

@@ -10,6 +10,7 @@
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/TemporaryHome.h"
+#include "Support/Runtime/TestJSON.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ Strings namesOf(const Value& cities) {
     return names;
 }
 
-Value parse(const char* text) { return *JSON::parse(text); }
+using test_support::json;
 
 TEST(ReferenceTablesTest, ShippedCityTableLooksUpCodesAndNamesInOrder) {
     auto cities = QDTripCityHelper::getInstance();
@@ -42,7 +43,7 @@ TEST(ReferenceTablesTest, ShippedHotCitiesStandInPinyinOrderAndUnderTheirLetters
 }
 
 TEST(ReferenceTablesTest, SectionsFromAGivenCityList) {
-    QDTripCityHelper cities(parse(R"([
+    QDTripCityHelper cities(json(R"([
         {"city_name": "包头", "city_code": "BAV", "city_pinyin": "baotou", "hot": 0},
         {"city_name": "北京", "city_code": "PEK", "city_pinyin": "Beijing", "hot": true},
         {"city_name": "阿勒泰", "city_code": "AAT", "city_pinyin": "aletai", "hot": 2},
@@ -63,8 +64,8 @@ TEST(ReferenceTablesTest, SectionsFromAGivenCityList) {
 }
 
 TEST(ReferenceTablesTest, ATableIsLoadedOnceWhenThreadsAskTogether) {
-    auto cities = std::make_shared<QDTripCityHelper>(parse(R"([{"city_name": "杭州", "city_code": "HGH", "city_pinyin": "hangzhou", "hot": true}])"));
-    auto airlines = std::make_shared<QDTripAirLineHelper>(parse(R"([{"airline_code": "CA", "airline_short": "国航"}])"));
+    auto cities = std::make_shared<QDTripCityHelper>(json(R"([{"city_name": "杭州", "city_code": "HGH", "city_pinyin": "hangzhou", "hot": true}])"));
+    auto airlines = std::make_shared<QDTripAirLineHelper>(json(R"([{"airline_code": "CA", "airline_short": "国航"}])"));
     std::vector<std::thread> threads;
     std::atomic<int> good{0};
     for (int i = 0; i < 8; ++i) {
@@ -82,7 +83,7 @@ TEST(ReferenceTablesTest, AirlinesAndCertificateTypes) {
     auto airlines = QDTripAirLineHelper::getInstance();
     EXPECT_EQ(airlines->getAirLineNameByCode("CA"), std::optional<std::string>("国航"));
     EXPECT_EQ(airlines->getAirLineNameByCode("XX"), std::nullopt);
-    QDTripAirLineHelper repeated(parse(R"([{"airline_code": "MU", "airline_short": "旧"}, {"airline_code": "MU", "airline_short": "东航"}])"));
+    QDTripAirLineHelper repeated(json(R"([{"airline_code": "MU", "airline_short": "旧"}, {"airline_code": "MU", "airline_short": "东航"}])"));
     EXPECT_EQ(repeated.getAirLineNameByCode("MU"), std::optional<std::string>("东航"));
 
     auto types = QDTripCertificateTypeHelper::getInstance();

@@ -1,0 +1,500 @@
+#include "SPForQuendaLib.h"
+
+#include <mutex>
+
+#include "Libraries/SPForQuenda/Controllers/SPConfirmViewController.h"
+#include "Libraries/SPForQuenda/Controllers/SPDiscountViewController.h"
+#include "Libraries/SPForQuenda/Controllers/SPMsgCodeViewController.h"
+#include "Libraries/SPForQuenda/Controllers/SPSafecertifyViewController.h"
+#include "Libraries/SPForQuenda/Controllers/SPTipdialogViewController.h"
+#include "Libraries/SPForQuenda/Models/SPCaisherBalanceInfo.h"
+#include "Libraries/SPForQuenda/Models/SPConfirmTradeInfo.h"
+#include "Libraries/SPForQuenda/Models/SPDiscountTipInfo.h"
+#include "Libraries/SPForQuenda/Models/SPInitalResponeInfo.h"
+#include "Libraries/SPForQuenda/Models/SPOTPResponeInfo.h"
+#include "Libraries/SPForQuenda/Models/SPOldCardPayInfo.h"
+#include "Libraries/SPForQuenda/Models/SPPwdAndOTPResponeInfo.h"
+#include "Libraries/SPForQuenda/Models/SPPwdResponeInfo.h"
+#include "Libraries/SPForQuenda/Models/SPPwdSettingResponeInfo.h"
+#include "Libraries/SPForQuenda/Models/SPSignNewCardInfo.h"
+#include "Libraries/SPForQuenda/Models/SPTipDialogInfo.h"
+#include "Libraries/SPForQuenda/Service/SPNotifications.h"
+#include "Libraries/SPForQuenda/Utilities/SPUserInfo.h"
+#include "Libraries/SPForQuenda/Widgets/SPLoadingView.h"
+#include "Platform/Foundation/NSString.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/Runtime/JSON.h"
+#include "Platform/Storage/Configuration.h"
+
+QD_IMPLEMENT_CLASS(SPForQuendaLib)
+
+namespace {
+
+// The envelope of gateway requests.
+constexpr const char* kSPGatewayNamespace = "com.coinwell.vexopad";
+constexpr const char* kSPGatewayApiVersion = "1.0.0";
+// What the initial request says about the caller.
+constexpr const char* kSPPartner = "PARTNER_QUENDA_ORDER";
+constexpr const char* kSPAppName = "quendasdk";
+constexpr const char* kSPSid = "1";
+
+// The endpoints: a base URL from the configuration and a fixed path.
+constexpr const char* kSPGatewayBaseURLKey = "hosts.paymentGatewayBaseURL";
+constexpr const char* kSPGatewayPath = "/gateway.do";
+constexpr const char* kSPCardBaseURLKey = "hosts.paymentCardBaseURL";
+constexpr const char* kSPCardPath = "/pad/padpci.htm";
+
+// Status codes with a meaning in the flow.
+constexpr const char* kSPStatusNotPop = "not_pop_type";
+constexpr const char* kSPStatusPop = "pop_type";
+constexpr const char* kSPStatusPaymentResult = "payment_result";
+constexpr const char* kSPStatusMixPayIllegal = "mix_pay_illegal";
+constexpr const char* kSPStatusMixOldCardPayIllegal = "mix_oldcard_pay_illegal";
+constexpr const char* kSPStatusInitialInvalid = "initial_invalid";
+constexpr const char* kSPStatusTidRefreshInvalid = "tid_refresh_invalid";
+constexpr const char* kSPStatusNetworkError = "err_network";
+constexpr const char* kSPStatusExit = "Exit_Fortiva";
+constexpr const char* kSPStatusCancelTip = "Cancel_TipDialog";
+constexpr const char* kSPStatusInitialOver = "Vertify_Initial_Over";
+
+// Dialog kinds.
+constexpr int32_t kSPDialogSuccess = 0;
+constexpr int32_t kSPDialogFailure = 1;
+constexpr int32_t kSPDialogQuestion = 2;
+constexpr int32_t kSPDialogPopFailure = 3;
+
+// Result statuses.
+constexpr int32_t kSPResultDone = 0;
+constexpr int32_t kSPResultFailed = 1;
+constexpr int32_t kSPResultPartly = 2;
+
+// Business types of the SMS and card-check screens.
+constexpr int32_t kSPBizPayment = 1;
+
+std::mutex gSPForQuendaLibMutex;
+std::shared_ptr<SPForQuendaLib> gSPForQuendaLibInstance;
+
+// The dismissal type the host carries out for a status word.
+int32_t spDismissalTypeForStatusWord(const std::string& word) {
+    if (word == kSPStatusInitialOver || word == "Vertify_Pay_Over" || word == "Vertify_Confirm_Over" ||
+        word == "Vertify_SignNewCard_Over")
+        return 3;
+    if (word == "force_exit" || word == kSPStatusExit || word == kSPStatusPaymentResult) return 0;
+    if (word == "reset_cashier") return 6;
+    return 1;
+}
+
+std::shared_ptr<SPTipDialogInfo> spTipDialog(int32_t dialogtype, const std::string& title,
+                                             const std::string& statusType) {
+    auto info = std::make_shared<SPTipDialogInfo>();
+    info->setDialogtype(dialogtype);
+    info->setTitle(title);
+    info->setStatusType(statusType);
+    return info;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the instance
+
+std::shared_ptr<SPForQuendaLib> SPForQuendaLib::shareLib() {
+    std::lock_guard lock(gSPForQuendaLibMutex);
+    if (!gSPForQuendaLibInstance) gSPForQuendaLibInstance = std::shared_ptr<SPForQuendaLib>(new SPForQuendaLib());
+    return gSPForQuendaLibInstance;
+}
+
+void SPForQuendaLib::resetForTesting() {
+    std::lock_guard lock(gSPForQuendaLibMutex);
+    gSPForQuendaLibInstance = std::shared_ptr<SPForQuendaLib>(new SPForQuendaLib());
+}
+
+// ---------------------------------------------------------------- the session
+
+void SPForQuendaLib::initialWithOrderWithSessionIDDelegate(SPOrderList orders, std::string sessionId,
+                                                           WeakDelegate<SPForQuendaLibDelegate> delegate) {
+    orderlist_.clear();
+    extoken_.clear();
+    sessionId_.reset();
+    logonId_.reset();
+    extoken_ = std::move(sessionId);
+    orderlist_ = std::move(orders);
+    delegate_ = std::move(delegate);
+    sendInitialRequest();
+}
+
+// ---------------------------------------------------------------- requests
+
+void SPForQuendaLib::sendRequestURLStringIsStreamComplation(const Dictionary& params, const std::string& url,
+                                                            bool stream, SPNetwork::Completion completion) {
+    SPLoadingView::share()->showLoading();
+    std::string json = josnStringFromObject(stream ? getStreamQureyDic(params) : params);
+    SPNetwork::shareLib()->requestWithRequestStringURLStringIsStreamComplation(std::move(json), url, stream,
+                                                                               std::move(completion));
+}
+
+Dictionary SPForQuendaLib::getStreamQureyDic(const Dictionary& params) {
+    auto identity = SPUserInfo::share();
+    Dictionary data{
+        {"namespace", kSPGatewayNamespace},
+        {"api_version", kSPGatewayApiVersion},
+        {"api_name", kSPGatewayNamespace},
+        {"params", Value(params)},
+        {"version", identity->spVersion()},
+        {"mac", identity->macValue().value_or("")},
+        {"imei", identity->imei()},
+        {"imsi", identity->imsi()},
+        {"tid", identity->tid()},
+    };
+    if (sessionId_) data.set("session", *sessionId_);
+    return Dictionary{{"data", Value(std::move(data))}};
+}
+
+Dictionary SPForQuendaLib::getRequestDicWithActionMethodActionType(const std::string& method,
+                                                                   const std::string& type) {
+    Dictionary params = utilyinfo();
+    params.set("action", Value(Dictionary{{"type", type}, {"method", method}}));
+    return params;
+}
+
+Dictionary SPForQuendaLib::userinfoDic() {
+    auto identity = SPUserInfo::share();
+    return Dictionary{
+        {"key", identity->randomKey()},
+        {"version", identity->spVersion()},
+        {"tid", identity->tid()},
+        {"mac", identity->macValue().value_or("")},
+        {"sid", kSPSid},
+        {"imei", identity->imei()},
+        {"imsi", identity->imsi()},
+        {"user_agent", identity->useragent()},
+        {"device", identity->deviceInfo()},
+        {"partner", kSPPartner},
+    };
+}
+
+Dictionary SPForQuendaLib::utilyinfo() {
+    Dictionary params{{"tid", SPUserInfo::share()->tid()}};
+    if (sessionId_) {
+        params.set("session", *sessionId_);
+        if (logonId_) params.set("logon_id", *logonId_);
+    }
+    return params;
+}
+
+std::string SPForQuendaLib::urlEncodeOrderInfo(const SPOrderList& orders) {
+    std::string tradeNumbers;
+    bool first = true;
+    for (const auto& order : orders) {
+        if (!order) continue;
+        if (!first) tradeNumbers += ";";
+        tradeNumbers += order->tradeNum();
+        first = false;
+    }
+    std::string text = NSString::stringWithFormat("partner=\"%@\"&extern_token=\"%@\"&trade_no=\"%@\"&app_name=\"%@\"",
+                                                  kSPPartner, extoken_, tradeNumbers, kSPAppName);
+    return SPNetwork::urlEncode(text);
+}
+
+std::string SPForQuendaLib::josnStringFromObject(const Dictionary& object) { return JSON::write(Value(object)); }
+
+std::optional<Value> SPForQuendaLib::objectFromJsonString(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    auto parsed = JSON::parse(*text);
+    if (!parsed.ok()) return std::nullopt;
+    return *parsed;
+}
+
+std::string SPForQuendaLib::endpointURL(SPEndpoint endpoint) {
+    if (endpoint == SPEndpoint::Gateway) return Configuration::stringForKeyPath(kSPGatewayBaseURLKey) + kSPGatewayPath;
+    return Configuration::stringForKeyPath(kSPCardBaseURLKey) + kSPCardPath;
+}
+
+std::optional<Value> SPForQuendaLib::answerObject(const std::optional<std::string>& answer, SPEndpoint endpoint) {
+    // Only objects make models: anything else is an answer that cannot be read.
+    auto parsed = objectFromJsonString(answer);
+    if (!parsed || !parsed->isDictionary()) return std::nullopt;
+    if (endpoint == SPEndpoint::Card) return parsed;
+    const Value* data = parsed->dictionaryPtr()->find("data");
+    if (!data || !data->isDictionary()) return std::nullopt;
+    const Value* params = data->dictionaryPtr()->find("params");
+    if (!params || !params->isDictionary()) return std::nullopt;
+    return *params;
+}
+
+void SPForQuendaLib::dismissLoading() { SPLoadingView::share()->dismissLoading(); }
+
+// ---------------------------------------------------------------- session start and the status check
+
+void SPForQuendaLib::sendInitialRequest() {
+    if (orderlist_.empty()) return;
+    Dictionary params = userinfoDic();
+    params.set("action", Value(Dictionary{{"type", "initial"}, {"method", "validate"}}));
+    params.set("orderInfo", urlEncodeOrderInfo(orderlist_));
+    SPLoadingView::share()->showLoading();
+    auto self = this->self<SPForQuendaLib>();
+    SPNetwork::shareLib()->requestWithRequestStringURLStringIsStreamComplation(
+        josnStringFromObject(getStreamQureyDic(params)), endpointURL(SPEndpoint::Gateway), true,
+        [self](const std::optional<std::string>& answer, const std::shared_ptr<NSError>& error) {
+            auto model = self->dealWithInitialData(answer);
+            self->dismissLoading();
+            if (!self->vertifyStatusIsSuccessWithDataAndError(model, error) || !model->status()) return;
+            const std::string& code = model->statusCode();
+            if (code == kSPStatusInitialInvalid) {
+                int32_t mode = model->isMobileUser() ? 0 : model->isOtpUser() ? 1 : 2;
+                self->createInitialViewControllerWithLogonIdMobileOrOTPTipInfo(self->logonId_.value_or(""), mode,
+                                                                              model->tipInfo());
+            } else if (code == kSPStatusTidRefreshInvalid) {
+                self->refreshTidAndRequest();
+            } else {
+                self->getCaisherBalanceInfo();
+            }
+        });
+}
+
+std::shared_ptr<SPInitalResponeInfo> SPForQuendaLib::dealWithInitialData(const std::optional<std::string>& answer) {
+    auto object = answerObject(answer, SPEndpoint::Gateway);
+    if (!object) return nullptr;
+    sessionId_.reset();
+    logonId_.reset();
+    const Dictionary& params = *object->dictionaryPtr();
+    auto text = [&params](std::string_view key) -> std::optional<std::string> {
+        const Value* value = params.find(key);
+        return value ? SPReading::comparableText(*value) : std::nullopt;
+    };
+    if (text("biztype") == "trade")
+        tradeType_ = orderlist_.size() < 2 ? kTradeTypeSingle : kTradeTypeMultiple;
+    else
+        tradeType_ = kTradeTypeConfirm;
+    sessionId_ = text("session");
+    logonId_ = text("logon_id");
+    if (auto tid = text("tid")) SPUserInfo::share()->updateTid(*tid);
+    return SPInitalResponeInfo::initWithData(*object);
+}
+
+bool SPForQuendaLib::vertifyStatusIsSuccessWithDataAndError(const std::shared_ptr<SPBaseInfo>& model,
+                                                           const std::shared_ptr<NSError>& error) {
+    if (error || !model) {
+        showNetworkError();
+        return false;
+    }
+    if (model->status()) return true;
+    const std::string& code = model->statusCode();
+    if (code == kSPStatusNotPop) return false;
+    if (code == kSPStatusPaymentResult || code == kSPStatusMixOldCardPayIllegal || code == kSPStatusMixPayIllegal)
+        return true;
+    createTipViewControllerWithMessage(
+        spTipDialog(code == kSPStatusPop ? kSPDialogPopFailure : kSPDialogFailure, model->message(), code));
+    return false;
+}
+
+void SPForQuendaLib::showNetworkError() {
+    createTipViewControllerWithMessage(spTipDialog(kSPDialogFailure, "网络错误，请重试！", kSPStatusNetworkError));
+}
+
+void SPForQuendaLib::refreshTidAndRequest() {
+    SPUserInfo::share()->refreshTidAndKey();
+    sendInitialRequest();
+}
+
+// ---------------------------------------------------------------- identity check
+
+void SPForQuendaLib::sendInitialPwdAndSMSComplation(
+    const std::string& pwd, const std::optional<std::string>& sms,
+    std::function<void(const std::shared_ptr<SPPwdResponeInfo>&)> completion) {
+    Dictionary fields{{"pwd", pwd}};
+    if (sms) fields.set("smscode", *sms);
+    sendAction<SPPwdResponeInfo>("initial", "verifyPwd", fields, SPEndpoint::Gateway, {std::move(completion)});
+}
+
+void SPForQuendaLib::sendInitialPwdAndOTPCOmplation(
+    const std::string& pwd, const std::string& otp,
+    std::function<void(const std::shared_ptr<SPPwdAndOTPResponeInfo>&)> completion) {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPPwdAndOTPResponeInfo>("initial", "verifyOtp", Dictionary{{"pwd", pwd}, {"otpcode", otp}},
+                                       SPEndpoint::Gateway,
+                                       {std::move(completion), [self](const auto& model) {
+                                            if (!model->status()) return;
+                                            self->destoryViewControllerWithStatusType(kSPStatusInitialOver);
+                                            self->getCaisherBalanceInfo();
+                                        }});
+}
+
+void SPForQuendaLib::sendInitialPwdSettingComplation(
+    bool open, std::function<void(const std::shared_ptr<SPPwdSettingResponeInfo>&)> completion) {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPPwdSettingResponeInfo>("initial", "setNoPwd", Dictionary{{"nopwd", open ? "open" : "close"}},
+                                        SPEndpoint::Gateway,
+                                        {std::move(completion), [self](const auto& model) {
+                                             // A payer with one-time passwords is asked for one first.
+                                             if (model->isOtpUser()) return;
+                                             self->destoryViewControllerWithStatusType(kSPStatusInitialOver);
+                                             self->getCaisherBalanceInfo();
+                                         }});
+}
+
+void SPForQuendaLib::sendInitialOTPComplation(const std::string& otp,
+                                              std::function<void(const std::shared_ptr<SPOTPResponeInfo>&)> completion) {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPOTPResponeInfo>("initial", "verifyOtp", Dictionary{{"otpcode", otp}}, SPEndpoint::Gateway,
+                                 {std::move(completion), [self](const auto& model) {
+                                      if (!model->status()) return;
+                                      self->destoryViewControllerWithStatusType(kSPStatusInitialOver);
+                                      self->getCaisherBalanceInfo();
+                                  }});
+}
+
+void SPForQuendaLib::getCaisherBalanceInfo() {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPCaisherBalanceInfo>("cashier", "getBalance", {}, SPEndpoint::Gateway,
+                                     {nullptr, [self](const auto& model) {
+                                          if (!model->status()) return;
+                                          self->createCaisherViewControllerWithBalanceInfoOrderListIsConfirmOrTradeType(
+                                              model, self->orderlist_, self->tradeType_);
+                                      }});
+}
+
+// ---------------------------------------------------------------- dialogs and leaving
+
+void SPForQuendaLib::exitFortivaWithCurrentStatus(int32_t status) {
+    const char* title = status != 0 ? "您的交易尚未完成付款，确认退出快捷支付？" : "安全认证尚未成功，确认退出快捷支付？";
+    createTipViewControllerWithMessage(spTipDialog(kSPDialogQuestion, title, kSPStatusExit));
+}
+
+void SPForQuendaLib::cancelTipDialog() { destoryViewControllerWithStatusType(kSPStatusCancelTip); }
+
+void SPForQuendaLib::confirmTipDialogWithStatusType(const std::string& statusType) {
+    if (statusType == kSPStatusMixPayIllegal)
+        signNewCardFromMixTipView();
+    else if (statusType == kSPStatusMixOldCardPayIllegal)
+        payOldCardFromMixTipView();
+    destoryViewControllerWithStatusType(statusType);
+}
+
+void SPForQuendaLib::signNewCardFromMixTipView() {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPSignNewCardInfo>("card", "payFullUsingCard", {}, SPEndpoint::Card,
+                                  {nullptr, [self](const auto& model) {
+                                       self->createPaymentStatusViewControllerWithInfo(model);
+                                   }});
+}
+
+void SPForQuendaLib::payOldCardFromMixTipView() {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPOldCardPayInfo>(
+        "cashier", "pay", Dictionary{{"onlycardpay", "true"}}, SPEndpoint::Gateway,
+        {nullptr, [self](const std::shared_ptr<SPOldCardPayInfo>& model) {
+             if (model->status()) {
+                 if (model->needPwd())
+                     NSNotificationCenter::defaultCenter()->postNotificationNameObject(kSPNotificationCardPayNeedPwd);
+                 else if (model->needCvv2() || model->needValidate())
+                     self->createCvv2AndValidateViewControllerWithCvv2ValidateAndBizType(
+                         model->needCvv2(), model->needValidate(), kSPBizPayment);
+                 else if (model->needSmsCode())
+                     self->createSMSCodeViewControllerWithTipAndBizType(model->smsTip(), kSPBizPayment);
+                 else if (model->discountinfo())
+                     self->createCardPayDiscountDetailViewController(model);
+             }
+             if (model->statusCode() == kSPStatusPaymentResult) self->createPaymentStatusViewControllerWithInfo(model);
+         }});
+}
+
+void SPForQuendaLib::destoryViewControllerWithStatusType(const std::string& statusWord) {
+    if (auto host = delegate_.lock()) host->destoryViewControllerWithType(spDismissalTypeForStatusWord(statusWord));
+}
+
+// ---------------------------------------------------------------- screens
+
+void SPForQuendaLib::present(const std::shared_ptr<UIViewController>& controller, int32_t type) {
+    // A copy: the host may start another session from inside the call.
+    SPOrderList orders = orderlist_;
+    if (auto host = delegate_.lock()) host->viewControllerWithOrderViewControllerAndviewControllerType(orders, controller, type);
+}
+
+void SPForQuendaLib::createInitialViewControllerWithLogonIdMobileOrOTPTipInfo(const std::string& logonId, int32_t mode,
+                                                                             const std::string& tip) {
+    auto controller = SPSafecertifyViewController::initWithNibNameBundle();
+    controller->setSafeParamSetMobileSetTip(logonId, mode, tip);
+    present(controller, kScreenVozPanel);
+}
+
+void SPForQuendaLib::createCaisherViewControllerWithBalanceInfoOrderListIsConfirmOrTradeType(
+    const std::shared_ptr<SPCaisherBalanceInfo>& info, const SPOrderList& orders, int32_t tradeType) {
+    present(SPConfirmViewController::initWithNibNameBundleOrderListTypeCashInfo(orders, tradeType, info),
+            kScreenCashier);
+}
+
+void SPForQuendaLib::createCvv2AndValidateViewControllerWithCvv2ValidateAndBizType(bool cvv2, bool validate,
+                                                                                  int32_t bizType) {
+    present(SPMsgCodeViewController::initSetCVV2SetType(validate, cvv2, bizType), kScreenVozPanel);
+}
+
+void SPForQuendaLib::createSMSCodeViewControllerWithTipAndBizType(const std::string& tip, int32_t bizType) {
+    present(SPMsgCodeViewController::initSetType(tip, bizType), kScreenVozPanel);
+}
+
+void SPForQuendaLib::createTipViewControllerWithMessage(const std::shared_ptr<SPTipDialogInfo>& info) {
+    present(SPTipdialogViewController::init(info), kScreenBottomSheet);
+}
+
+void SPForQuendaLib::createCardPayDiscountDetailViewController(const std::shared_ptr<SPOldCardPayInfo>& info) {
+    auto detail = std::make_shared<SPDiscountTipInfo>();
+    detail->setCarinfo(info->bankName());
+    if (const auto& discount = info->discountinfo()) {
+        detail->setDiscount(discount->discountamt());
+        detail->setDiscountinfo(discount->discountdesc());
+    }
+    detail->setPaymoney(info->tradeFee());
+    detail->setTipArray(info->tipArray().value_or(std::vector<std::string>{}));
+    present(SPDiscountViewController::init(detail), kScreenBottomSheet);
+}
+
+void SPForQuendaLib::createCardMixPaymentTipViewControllerWithInfo(const std::shared_ptr<SPBaseInfo>& info) {
+    createTipViewControllerWithMessage(spTipDialog(kSPDialogQuestion, info->message(), info->statusCode()));
+}
+
+void SPForQuendaLib::createPaymentStatusViewControllerWithInfo(const std::shared_ptr<SPResultStatusInfo>& info) {
+    auto dialog = std::make_shared<SPTipDialogInfo>();
+    dialog->setTipsArray(info->tipArray().value_or(std::vector<std::string>{}));
+    dialog->setDeviceName(info->deviceName());
+    dialog->setAccountInfo(info->logonId());
+    dialog->setStatusType(info->statusCode());
+    bool several = tradeType_ == kTradeTypeMultiple;
+    int32_t result;
+    if (!info->status()) {
+        dialog->setDialogtype(kSPDialogFailure);
+        dialog->setTitle(info->message());
+        if (several) dialog->setPayCount(info->failedCount());
+        result = kSPResultFailed;
+    } else if (several && !info->failedCount().empty() && Value(info->failedCount()).integerValue() > 0) {
+        dialog->setTitle(NSString::stringWithFormat("成功付款%@笔订单，共%@元，您还有%@订单待付款！", info->successCount(),
+                                                    info->tradeFee(), info->failedCount()));
+        dialog->setDialogtype(kSPDialogPopFailure);
+        dialog->setPayCount(info->failedCount());
+        result = kSPResultPartly;
+    } else {
+        dialog->setTitle(NSString::stringWithFormat("成功付款%@元！", info->tradeFee()));
+        dialog->setDialogtype(kSPDialogSuccess);
+        if (several) dialog->setPayCount(info->successCount());
+        result = kSPResultDone;
+    }
+    createTipViewControllerWithMessage(dialog);
+    if (auto host = delegate_.lock()) host->paymentReslutStatusType(result);
+}
+
+void SPForQuendaLib::createConfirmTradeStatusViewControllerWithInfo(const std::shared_ptr<SPConfirmTradeInfo>& info) {
+    auto dialog = std::make_shared<SPTipDialogInfo>();
+    int32_t result;
+    if (info->status()) {
+        dialog->setDialogtype(kSPDialogSuccess);
+        dialog->setTitle("确认收货成功！");
+        result = kSPResultDone;
+    } else {
+        dialog->setDialogtype(kSPDialogFailure);
+        dialog->setTitle(info->message());
+        result = kSPResultFailed;
+    }
+    dialog->setAccountInfo(info->logonId());
+    dialog->setStatusType(info->statusCode());
+    createTipViewControllerWithMessage(dialog);
+    if (auto host = delegate_.lock()) host->paymentReslutStatusType(result);
+}

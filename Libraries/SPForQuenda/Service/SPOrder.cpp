@@ -1,0 +1,3 @@
+#include "SPOrder.h"
+
+QD_IMPLEMENT_CLASS(SPOrder)
