@@ -26,7 +26,7 @@
 #include "Platform/RunLoop/NSThread.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "Support/Runtime/TestJSON.h"
 
 // One call of the kit to its host, or a note a test adds to the same log.
