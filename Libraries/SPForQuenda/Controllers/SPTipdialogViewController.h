@@ -2,27 +2,71 @@
 // Its description names the kind (0 success, 1 failure or tip, 2 question, 3
 // "pop_type" failure or partial success), the title and the status type sent back
 // to the session controller when the payer confirms.
+//
+// The sheet is built once, in the initialiser: as wide as the screen and 290
+// points high, with a 340-point column holding the title (24 points, wrapped by
+// characters), then the content, the account ("币泉账户: …"), the order count
+// ("成功订单: …笔" for a success, else "未付订单: …笔"), the device ("当前设备: …")
+// and one line per tip, each only when present. Content higher than the band
+// above the buttons scrolls. A question (kind 2) has "确定" and "返回", every other
+// kind "确定" alone: "确定" hands the status type to the session controller,
+// "返回" closes the sheet.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Platform/UIKit/UIViewController.h"
 
 class SPTipDialogInfo;
+class UIScrollView;
 
 class SPTipdialogViewController : public UIViewController {
     QD_CLASS(SPTipdialogViewController, UIViewController)
 public:
+    static constexpr double kSheetHeight = 290;
+    // Space left under the sheet.
+    static constexpr double kSheetBottomGap = 70;
+    static constexpr double kColumnWidth = 340;
+    // A wrapped title ending in a closing mark gets a little more room.
+    static constexpr double kWideTitleWidth = 345;
+    // The first line's y, with and without lines under the title.
+    static constexpr double kTopWithDetails = 35;
+    static constexpr double kTopTitleOnly = 60;
+    // Content higher than this band above the buttons scrolls.
+    static constexpr double kContentBottom = 165;
+    static constexpr double kLineGap = 10;
+    static constexpr double kSmallLineHeight = 14;
+    static constexpr double kTipWidth = 580;
+    static constexpr double kButtonsY = 180;
+    // The confirm and back buttons of a question, from the column's left edge.
+    static constexpr double kQuestionConfirmX = 65;
+    static constexpr double kQuestionBackX = kColumnWidth - 65 - 60;
+
     explicit SPTipdialogViewController(std::shared_ptr<SPTipDialogInfo> info);
+    // init: the sheet built from the description.
     static std::shared_ptr<SPTipdialogViewController> init(std::shared_ptr<SPTipDialogInfo> info) {
         return std::make_shared<SPTipdialogViewController>(std::move(info));
     }
 
-    const std::shared_ptr<SPTipDialogInfo>& info() const { return info_; }
-    int32_t dialogtype() const { return dialogtype_; }
+    const std::shared_ptr<SPTipDialogInfo>& dialoginfo() const { return dialoginfo_; }
+    int32_t dialogType() const { return dialogType_; }
+    // The scroll view of content that scrolls; nothing otherwise.
+    const std::shared_ptr<UIScrollView>& tipScrollView() const { return tipScrollView_; }
+
+    // "确定": the status type to the session controller. "返回": only the sheet closes.
+    void confirmBtnClick(const std::shared_ptr<NSObject>& sender);
+    void backBtnClick(const std::shared_ptr<NSObject>& sender);
+
+    // Every orientation; after a rotation the scrolling content is as wide as the screen.
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) const override { return true; }
+    void didRotateFromInterfaceOrientation(UIInterfaceOrientation fromOrientation) override;
 
 private:
-    std::shared_ptr<SPTipDialogInfo> info_;
-    int32_t dialogtype_ = 0;
+    void createDialogWithInfo(const SPTipDialogInfo& info);
+
+    std::shared_ptr<SPTipDialogInfo> dialoginfo_;
+    int32_t dialogType_ = 0;
+    std::shared_ptr<UIScrollView> tipScrollView_;
 };

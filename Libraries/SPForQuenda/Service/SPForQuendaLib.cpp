@@ -8,14 +8,19 @@
 #include "Libraries/SPForQuenda/Controllers/SPSafecertifyViewController.h"
 #include "Libraries/SPForQuenda/Controllers/SPTipdialogViewController.h"
 #include "Libraries/SPForQuenda/Models/SPCaisherBalanceInfo.h"
+#include "Libraries/SPForQuenda/Models/SPCaisherBanklistInfo.h"
+#include "Libraries/SPForQuenda/Models/SPCaisherCardlistInfo.h"
 #include "Libraries/SPForQuenda/Models/SPConfirmTradeInfo.h"
 #include "Libraries/SPForQuenda/Models/SPDiscountTipInfo.h"
 #include "Libraries/SPForQuenda/Models/SPInitalResponeInfo.h"
+#include "Libraries/SPForQuenda/Models/SPNewCardInfo.h"
 #include "Libraries/SPForQuenda/Models/SPOTPResponeInfo.h"
 #include "Libraries/SPForQuenda/Models/SPOldCardPayInfo.h"
+#include "Libraries/SPForQuenda/Models/SPProtcolInfo.h"
 #include "Libraries/SPForQuenda/Models/SPPwdAndOTPResponeInfo.h"
 #include "Libraries/SPForQuenda/Models/SPPwdResponeInfo.h"
 #include "Libraries/SPForQuenda/Models/SPPwdSettingResponeInfo.h"
+#include "Libraries/SPForQuenda/Models/SPSignCardData.h"
 #include "Libraries/SPForQuenda/Models/SPSignNewCardInfo.h"
 #include "Libraries/SPForQuenda/Models/SPTipDialogInfo.h"
 #include "Libraries/SPForQuenda/Service/SPNotifications.h"
@@ -56,6 +61,10 @@ constexpr const char* kSPStatusNetworkError = "err_network";
 constexpr const char* kSPStatusExit = "Exit_Fortiva";
 constexpr const char* kSPStatusCancelTip = "Cancel_TipDialog";
 constexpr const char* kSPStatusInitialOver = "Vertify_Initial_Over";
+constexpr const char* kSPStatusPayOver = "Vertify_Pay_Over";
+constexpr const char* kSPStatusConfirmOver = "Vertify_Confirm_Over";
+constexpr const char* kSPStatusSignNewCardOver = "Vertify_SignNewCard_Over";
+constexpr const char* kSPStatusDiscountOver = "Discount_View_Over";
 
 // Dialog kinds.
 constexpr int32_t kSPDialogSuccess = 0;
@@ -69,15 +78,17 @@ constexpr int32_t kSPResultFailed = 1;
 constexpr int32_t kSPResultPartly = 2;
 
 // Business types of the SMS and card-check screens.
+constexpr int32_t kSPBizConfirm = 0;
 constexpr int32_t kSPBizPayment = 1;
+constexpr int32_t kSPBizSignCard = 2;
 
 std::mutex gSPForQuendaLibMutex;
 std::shared_ptr<SPForQuendaLib> gSPForQuendaLibInstance;
 
 // The dismissal type the host carries out for a status word.
 int32_t spDismissalTypeForStatusWord(const std::string& word) {
-    if (word == kSPStatusInitialOver || word == "Vertify_Pay_Over" || word == "Vertify_Confirm_Over" ||
-        word == "Vertify_SignNewCard_Over")
+    if (word == kSPStatusInitialOver || word == kSPStatusPayOver || word == kSPStatusConfirmOver ||
+        word == kSPStatusSignNewCardOver)
         return 3;
     if (word == "force_exit" || word == kSPStatusExit || word == kSPStatusPaymentResult) return 0;
     if (word == "reset_cashier") return 6;
@@ -91,6 +102,29 @@ std::shared_ptr<SPTipDialogInfo> spTipDialog(int32_t dialogtype, const std::stri
     info->setTitle(title);
     info->setStatusType(statusType);
     return info;
+}
+
+// How the service writes a boolean and a card type.
+const char* spFieldBool(bool value) { return value ? "true" : "false"; }
+const char* spFieldCardType(int32_t cardType) { return cardType == 1 ? "credit" : "debit"; }
+
+// Sets the field when there is a value.
+void spSetIfGiven(Dictionary& fields, const char* key, const std::optional<std::string>& value) {
+    if (value) fields.set(key, *value);
+}
+
+// The "needinput" object of the sign action: the inputs that were given.
+Dictionary spNeedInputFields(const SPNeedInputData* input) {
+    Dictionary fields;
+    if (!input) return fields;
+    const std::pair<const char*, const std::string*> inputs[] = {
+        {"certno", &input->certNum()},   {"certType", &input->certType()}, {"cvv2", &input->cvv2()},
+        {"validate", &input->validate()}, {"pwd", &input->pwd()},          {"username", &input->userName()},
+        {"bankmobile", &input->bankMobile()},
+    };
+    for (const auto& [key, value] : inputs)
+        if (!value->empty()) fields.set(key, *value);
+    return fields;
 }
 
 }  // namespace
@@ -353,6 +387,182 @@ void SPForQuendaLib::getCaisherBalanceInfo() {
                                       }});
 }
 
+// ---------------------------------------------------------------- cashier, cards and payments
+
+void SPForQuendaLib::getCaisherCardInfoWithComplation(
+    std::function<void(const std::shared_ptr<SPCaisherCardlistInfo>&)> completion) {
+    sendAction<SPCaisherCardlistInfo>("cashier", "getCardList", {}, SPEndpoint::Gateway, {std::move(completion)});
+}
+
+void SPForQuendaLib::getCaisherBankInfoWithComplation(
+    std::function<void(const std::shared_ptr<SPCaisherBanklistInfo>&)> completion) {
+    sendAction<SPCaisherBanklistInfo>("cashier", "getBankList", {}, SPEndpoint::Gateway, {std::move(completion)});
+}
+
+void SPForQuendaLib::contractNewCardWithBankCodeCardIDCheckBalanceCheckCouponCheckPointComplation(
+    const std::string& bankCode, const std::string& cardNo, bool balance, bool coupon, bool point,
+    std::function<void(const std::shared_ptr<SPNewCardInfo>&)> completion) {
+    Dictionary fields{{"cardno", cardNo},
+                      {"bankcode", bankCode},
+                      {"balance", spFieldBool(balance)},
+                      {"coupon", spFieldBool(coupon)},
+                      {"point", spFieldBool(point)}};
+    sendAction<SPNewCardInfo>("card", "verifyCardNo", fields, SPEndpoint::Card, {std::move(completion)});
+}
+
+void SPForQuendaLib::watchCardProtcolWithBankCodeCardIDCardTypeComplation(
+    const std::string& bankCode, const std::string& cardIndex, int32_t cardType,
+    std::function<void(const std::shared_ptr<SPProtcolInfo>&)> completion) {
+    Dictionary fields{{"bankcode", bankCode}, {"cardindex", cardIndex}, {"cardtype", spFieldCardType(cardType)}};
+    sendAction<SPProtcolInfo>("card", "protocol", fields, SPEndpoint::Gateway, {std::move(completion)});
+}
+
+void SPForQuendaLib::signNewCardWithDataComplation(
+    const std::shared_ptr<SPSignCardData>& data,
+    std::function<void(const std::shared_ptr<SPSignNewCardInfo>&)> completion) {
+    Dictionary fields;
+    if (data) {
+        fields = Dictionary{{"bankcode", data->bankCode()},
+                            {"cardno", data->cardIndex()},
+                            {"cardtype", spFieldCardType(data->cardType())},
+                            {"savecard", spFieldBool(data->saveCard())},
+                            {"needinput", Value(spNeedInputFields(data->needinputData().get()))}};
+    }
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPSignNewCardInfo>(
+        "card", "sign", fields, SPEndpoint::Card,
+        {std::move(completion), [self](const std::shared_ptr<SPSignNewCardInfo>& model) {
+             if (!model->status() && model->statusCode() == kSPStatusMixPayIllegal)
+                 self->createCardMixPaymentTipViewControllerWithInfo(model);
+             else if (model->status() && model->needSmscode())
+                 self->createSMSCodeViewControllerWithTipAndBizType(model->smsTip(), kSPBizSignCard);
+             self->showPaymentResultIfCarried(model);
+         }});
+}
+
+void SPForQuendaLib::signNewCardCheckSMSCodeComplation(
+    const std::string& smsCode, std::function<void(const std::shared_ptr<SPSignNewCardInfo>&)> completion) {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPSignNewCardInfo>(
+        "card", "sign", Dictionary{{"smscode", smsCode}}, SPEndpoint::Card,
+        {std::move(completion),
+         [self](const std::shared_ptr<SPSignNewCardInfo>& model) {
+             self->destoryViewControllerWithStatusType(kSPStatusSignNewCardOver);
+             if (model->statusCode() == kSPStatusMixPayIllegal) self->createCardMixPaymentTipViewControllerWithInfo(model);
+             self->showPaymentResultIfCarried(model);
+         },
+         [self](const auto& model) { self->closePanelAfterFailure(model, kSPStatusSignNewCardOver); }});
+}
+
+void SPForQuendaLib::confirmTradeWithPWDComplation(
+    const std::string& pwd, std::function<void(const std::shared_ptr<SPConfirmTradeInfo>&)> completion) {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPConfirmTradeInfo>(
+        "cashier", "pay", Dictionary{{"pwd", pwd}}, SPEndpoint::Gateway,
+        {std::move(completion), [self](const std::shared_ptr<SPConfirmTradeInfo>& model) {
+             if (!model->needPwd() && model->needSmsCode())
+                 self->createSMSCodeViewControllerWithTipAndBizType(model->smsTip(), kSPBizConfirm);
+             if (model->statusCode() == kSPStatusPaymentResult)
+                 self->createConfirmTradeStatusViewControllerWithInfo(model);
+         }});
+}
+
+void SPForQuendaLib::confirmTradeCheckSMSCodeComplation(
+    const std::string& smsCode, std::function<void(const std::shared_ptr<SPConfirmTradeInfo>&)> completion) {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPConfirmTradeInfo>("cashier", "confirm", Dictionary{{"smscode", smsCode}}, SPEndpoint::Gateway,
+                                   {std::move(completion), [self](const std::shared_ptr<SPConfirmTradeInfo>& model) {
+                                        self->destoryViewControllerWithStatusType(kSPStatusConfirmOver);
+                                        self->createConfirmTradeStatusViewControllerWithInfo(model);
+                                    }});
+}
+
+void SPForQuendaLib::payWithOldCardIndexPWDCheckBalanceCouponPointComplation(
+    const std::optional<std::string>& cardId, const std::string& pwd, bool balance, bool coupon, bool point,
+    std::function<void(const std::shared_ptr<SPOldCardPayInfo>&)> completion) {
+    Dictionary fields;
+    spSetIfGiven(fields, "cardid", cardId);
+    fields.set("balance", spFieldBool(balance));
+    fields.set("coupon", spFieldBool(coupon));
+    fields.set("point", spFieldBool(point));
+    fields.set("pwd", pwd);
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPOldCardPayInfo>(
+        "cashier", "pay", fields, SPEndpoint::Gateway,
+        {std::move(completion), [self](const std::shared_ptr<SPOldCardPayInfo>& model) {
+             if (model->status())
+                 self->continueCardPayment(model, false);
+             else if (model->statusCode() == kSPStatusMixOldCardPayIllegal)
+                 self->createCardMixPaymentTipViewControllerWithInfo(model);
+             self->showPaymentResultIfCarried(model);
+         }});
+}
+
+void SPForQuendaLib::payWithDiscountCard() {
+    destoryViewControllerWithStatusType(kSPStatusDiscountOver);
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPOldCardPayInfo>("cashier", "payment", {}, SPEndpoint::Gateway,
+                                 {nullptr, [self](const std::shared_ptr<SPOldCardPayInfo>& model) {
+                                      self->createPaymentStatusViewControllerWithInfo(model);
+                                  }});
+}
+
+void SPForQuendaLib::checkSMSCodeComplation(const std::string& smsCode,
+                                            std::function<void(const std::shared_ptr<SPOldCardPayInfo>&)> completion) {
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPOldCardPayInfo>(
+        "cashier", "payment", Dictionary{{"smscode", smsCode}}, SPEndpoint::Gateway,
+        {std::move(completion),
+         [self](const std::shared_ptr<SPOldCardPayInfo>& model) {
+             self->destoryViewControllerWithStatusType(kSPStatusPayOver);
+             if (model->discountinfo()) self->createCardPayDiscountDetailViewController(model);
+             self->showPaymentResultIfCarried(model);
+         },
+         [self](const auto& model) { self->closePanelAfterFailure(model, kSPStatusPayOver); }});
+}
+
+void SPForQuendaLib::checkValidateCvv2Complation(const std::optional<std::string>& validate,
+                                                 const std::optional<std::string>& cvv2,
+                                                 std::function<void(const std::shared_ptr<SPOldCardPayInfo>&)> completion) {
+    Dictionary fields;
+    spSetIfGiven(fields, "cvv2", cvv2);
+    spSetIfGiven(fields, "validate", validate);
+    auto self = this->self<SPForQuendaLib>();
+    sendAction<SPOldCardPayInfo>(
+        "cashier", "payment", fields, SPEndpoint::Card,
+        {std::move(completion),
+         [self](const std::shared_ptr<SPOldCardPayInfo>& model) {
+             if (!model->needSmsCode()) {
+                 self->destoryViewControllerWithStatusType(kSPStatusPayOver);
+                 if (model->discountinfo()) self->createCardPayDiscountDetailViewController(model);
+             }
+             self->showPaymentResultIfCarried(model);
+         },
+         [self](const auto& model) { self->closePanelAfterFailure(model, kSPStatusPayOver); }});
+}
+
+void SPForQuendaLib::continueCardPayment(const std::shared_ptr<SPOldCardPayInfo>& model, bool notifyPasswordNeeded) {
+    if (model->needPwd()) {
+        if (notifyPasswordNeeded)
+            NSNotificationCenter::defaultCenter()->postNotificationNameObject(kSPNotificationCardPayNeedPwd);
+    } else if (model->needCvv2() || model->needValidate()) {
+        createCvv2AndValidateViewControllerWithCvv2ValidateAndBizType(model->needCvv2(), model->needValidate(),
+                                                                      kSPBizPayment);
+    } else if (model->needSmsCode()) {
+        createSMSCodeViewControllerWithTipAndBizType(model->smsTip(), kSPBizPayment);
+    } else if (model->discountinfo()) {
+        createCardPayDiscountDetailViewController(model);
+    }
+}
+
+void SPForQuendaLib::showPaymentResultIfCarried(const std::shared_ptr<SPResultStatusInfo>& model) {
+    if (model->statusCode() == kSPStatusPaymentResult) createPaymentStatusViewControllerWithInfo(model);
+}
+
+void SPForQuendaLib::closePanelAfterFailure(const std::shared_ptr<SPBaseInfo>& model, const std::string& statusWord) {
+    if (!model || model->statusCode() != kSPStatusNotPop) destoryViewControllerWithStatusType(statusWord);
+}
+
 // ---------------------------------------------------------------- dialogs and leaving
 
 void SPForQuendaLib::exitFortivaWithCurrentStatus(int32_t status) {
@@ -380,22 +590,11 @@ void SPForQuendaLib::signNewCardFromMixTipView() {
 
 void SPForQuendaLib::payOldCardFromMixTipView() {
     auto self = this->self<SPForQuendaLib>();
-    sendAction<SPOldCardPayInfo>(
-        "cashier", "pay", Dictionary{{"onlycardpay", "true"}}, SPEndpoint::Gateway,
-        {nullptr, [self](const std::shared_ptr<SPOldCardPayInfo>& model) {
-             if (model->status()) {
-                 if (model->needPwd())
-                     NSNotificationCenter::defaultCenter()->postNotificationNameObject(kSPNotificationCardPayNeedPwd);
-                 else if (model->needCvv2() || model->needValidate())
-                     self->createCvv2AndValidateViewControllerWithCvv2ValidateAndBizType(
-                         model->needCvv2(), model->needValidate(), kSPBizPayment);
-                 else if (model->needSmsCode())
-                     self->createSMSCodeViewControllerWithTipAndBizType(model->smsTip(), kSPBizPayment);
-                 else if (model->discountinfo())
-                     self->createCardPayDiscountDetailViewController(model);
-             }
-             if (model->statusCode() == kSPStatusPaymentResult) self->createPaymentStatusViewControllerWithInfo(model);
-         }});
+    sendAction<SPOldCardPayInfo>("cashier", "pay", Dictionary{{"onlycardpay", "true"}}, SPEndpoint::Gateway,
+                                 {nullptr, [self](const std::shared_ptr<SPOldCardPayInfo>& model) {
+                                      if (model->status()) self->continueCardPayment(model, true);
+                                      self->showPaymentResultIfCarried(model);
+                                  }});
 }
 
 void SPForQuendaLib::destoryViewControllerWithStatusType(const std::string& statusWord) {

@@ -21,8 +21,10 @@
 // that carry a result or a mixed-payment refusal, shows nothing for
 // "not_pop_type" and a tip with the service's message for every other failure.
 //
-// Pay passwords, SMS codes and one-time passwords travel as typed inside the HTTPS
-// body, as the service expects; nothing here logs a parameter or an answer.
+// Pay passwords, SMS codes, one-time passwords and the card's details (number,
+// security code, expiry date, holder's name, identity number, bank phone number)
+// travel as typed inside the HTTPS body, as the service expects; nothing here logs
+// a parameter or an answer.
 //
 // Main thread only; the delegate is not retained.
 #pragma once
@@ -42,14 +44,20 @@
 
 class SPBaseInfo;
 class SPCaisherBalanceInfo;
+class SPCaisherBanklistInfo;
+class SPCaisherCardlistInfo;
 class SPConfirmTradeInfo;
 class SPInitalResponeInfo;
+class SPNewCardInfo;
 class SPOTPResponeInfo;
 class SPOldCardPayInfo;
+class SPProtcolInfo;
 class SPPwdAndOTPResponeInfo;
 class SPPwdResponeInfo;
 class SPPwdSettingResponeInfo;
 class SPResultStatusInfo;
+class SPSignCardData;
+class SPSignNewCardInfo;
 class SPTipDialogInfo;
 
 // Where an action goes: the gateway (envelope, stream mode, answer at "data" →
@@ -158,6 +166,60 @@ public:
     // "getBalance"; on success the cashier is shown.
     void getCaisherBalanceInfo();
 
+    // ---- cashier, cards and payments
+    // Booleans go as "true"/"false", card types as "credit" (1) or "debit" (any
+    // other); a value given as nothing is left out. Card numbers, security codes,
+    // expiry dates and the holder's details travel as typed.
+    //
+    // The saved cards and the banks for a new card ("getCardList", "getBankList").
+    void getCaisherCardInfoWithComplation(std::function<void(const std::shared_ptr<SPCaisherCardlistInfo>&)> completion);
+    void getCaisherBankInfoWithComplation(std::function<void(const std::shared_ptr<SPCaisherBanklistInfo>&)> completion);
+    // "verifyCardNo" on the card endpoint: a new card's number, with the funds the
+    // payer ticked.
+    void contractNewCardWithBankCodeCardIDCheckBalanceCheckCouponCheckPointComplation(
+        const std::string& bankCode, const std::string& cardNo, bool balance, bool coupon, bool point,
+        std::function<void(const std::shared_ptr<SPNewCardInfo>&)> completion);
+    // "protocol": the card's quick-payment agreement.
+    void watchCardProtcolWithBankCodeCardIDCardTypeComplation(
+        const std::string& bankCode, const std::string& cardIndex, int32_t cardType,
+        std::function<void(const std::shared_ptr<SPProtcolInfo>&)> completion);
+    // "sign" on the card endpoint: the new card with what the form collected
+    // ("needinput" holds the inputs that are not empty). Then the SMS code
+    // (business type 2), the mixed-payment tip or the result.
+    void signNewCardWithDataComplation(const std::shared_ptr<SPSignCardData>& data,
+                                       std::function<void(const std::shared_ptr<SPSignNewCardInfo>&)> completion);
+    // "sign" with the SMS code alone; closes the code panel (also on a failure that
+    // shows a tip or on no answer), then the mixed-payment tip or the result.
+    void signNewCardCheckSMSCodeComplation(const std::string& smsCode,
+                                           std::function<void(const std::shared_ptr<SPSignNewCardInfo>&)> completion);
+    // Confirmation of receipt: "pay" with the pay password, then the SMS code
+    // (business type 0) or the confirmation result.
+    void confirmTradeWithPWDComplation(const std::string& pwd,
+                                       std::function<void(const std::shared_ptr<SPConfirmTradeInfo>&)> completion);
+    // "confirm" with the SMS code; on a passed check the code panel closes and the
+    // confirmation result follows.
+    void confirmTradeCheckSMSCodeComplation(const std::string& smsCode,
+                                            std::function<void(const std::shared_ptr<SPConfirmTradeInfo>&)> completion);
+    // "pay" with the saved card (none: no "cardid"), the pay password and the funds
+    // ticked; then what the answer asks for: the card check, the SMS code (business
+    // type 1) or the discount detail, the mixed-payment tip, or the result. An answer
+    // that wants the password is left to the completion.
+    void payWithOldCardIndexPWDCheckBalanceCouponPointComplation(
+        const std::optional<std::string>& cardId, const std::string& pwd, bool balance, bool coupon, bool point,
+        std::function<void(const std::shared_ptr<SPOldCardPayInfo>&)> completion);
+    // Closes the discount sheet, then "payment"; the result follows.
+    void payWithDiscountCard();
+    // "payment" with the SMS code; closes the code panel (also on a failure that
+    // shows a tip or on no answer), then the discount detail or the result.
+    void checkSMSCodeComplation(const std::string& smsCode,
+                                std::function<void(const std::shared_ptr<SPOldCardPayInfo>&)> completion);
+    // "payment" on the card endpoint with the expiry date and the security code
+    // (nothing for one that was not asked for). Unless an SMS code is wanted next,
+    // the panel closes and the discount detail follows; a failure closes it as the
+    // SMS code's does.
+    void checkValidateCvv2Complation(const std::optional<std::string>& validate, const std::optional<std::string>& cvv2,
+                                     std::function<void(const std::shared_ptr<SPOldCardPayInfo>&)> completion);
+
     // ---- dialogs and leaving
     // Asks whether to leave: 0 while the identity check is not passed, else the
     // payment is not finished.
@@ -194,6 +256,15 @@ private:
     static std::optional<Value> answerObject(const std::optional<std::string>& answer, SPEndpoint endpoint);
     void present(const std::shared_ptr<UIViewController>& controller, int32_t type);
     void dismissLoading();
+    // What a passed card payment asks for next: the pay password (left to the
+    // cashier's completion, or asked for by notification), the card check, the SMS
+    // code or the discount detail.
+    void continueCardPayment(const std::shared_ptr<SPOldCardPayInfo>& model, bool notifyPasswordNeeded);
+    // The payment result dialog, when the answer carries one.
+    void showPaymentResultIfCarried(const std::shared_ptr<SPResultStatusInfo>& model);
+    // Closes a code panel after a failed check, unless the screen shows the failure
+    // in place ("not_pop_type").
+    void closePanelAfterFailure(const std::shared_ptr<SPBaseInfo>& model, const std::string& statusWord);
 
     SPOrderList orderlist_;
     std::optional<std::string> sessionId_;

@@ -25,6 +25,8 @@
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/RunLoop/NSThread.h"
 #include "Platform/Runtime/JSON.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "Support/Runtime/TestJSON.h"
@@ -47,7 +49,7 @@ struct PaymentHostEvent {
         if (auto c = std::dynamic_pointer_cast<SPSafecertifyViewController>(controller))
             screen = "identity " + c->logonId() + " " + std::to_string(c->type()) + " " + c->tipInfo();
         else if (auto c = std::dynamic_pointer_cast<SPTipdialogViewController>(controller))
-            screen = "tip " + std::to_string(c->dialogtype()) + " " + c->info()->title() + " " + c->info()->statusType();
+            screen = "tip " + std::to_string(c->dialogType()) + " " + c->dialoginfo()->title() + " " + c->dialoginfo()->statusType();
         else if (auto c = std::dynamic_pointer_cast<SPConfirmViewController>(controller))
             screen = "cashier " + std::to_string(c->isConfirm());
         else if (auto c = std::dynamic_pointer_cast<SPMsgCodeViewController>(controller))
@@ -142,6 +144,25 @@ protected:
 
     static std::shared_ptr<SPForQuendaLib> lib() { return SPForQuendaLib::shareLib(); }
 
+    // The network tip as the host's log shows it.
+    static constexpr const char* kNetworkTip = "present 2: tip 1 网络错误，请重试！ err_network";
+    // A completion that notes its model in the host's log ("completion 1", "completion
+    // 0" or "completion nil"), so that its place among the kit's calls shows.
+    template <class Model>
+    std::function<void(const std::shared_ptr<Model>&)> noting() {
+        auto log = host;
+        return [log](const std::shared_ptr<Model>& model) {
+            std::string text = "completion " + (model ? std::to_string(int(model->status())) : std::string("nil"));
+            if (!NSThread::isMainThread()) text += " off the main thread";
+            log->note(text);
+        };
+    }
+    // Sends an endpoint's requests to a port where nothing listens, and back.
+    void refuseGateway() { Configuration::setOverride("hosts.paymentGatewayBaseURL", refusingOrigin()); }
+    void restoreGateway() { Configuration::setOverride("hosts.paymentGatewayBaseURL", server->origin()); }
+    void refuseCard() { Configuration::setOverride("hosts.paymentCardBaseURL", refusingOrigin()); }
+    void restoreCard() { Configuration::setOverride("hosts.paymentCardBaseURL", server->origin()); }
+
     // ---- answers, taken in order per endpoint; without one the server answers 500
     void answerGateway(TestHTTPResponse response) { push(gatewayAnswers_, std::move(response)); }
     // A gateway answer with these action results at "data" → "params".
@@ -195,6 +216,21 @@ protected:
     }
     static std::vector<std::string> keysOf(const Value& object) {
         return object.isDictionary() ? object.dictionaryPtr()->allKeys() : std::vector<std::string>{};
+    }
+    // The image button of a bottom sheet whose title reads title (the button
+    // above the label, at the label's x); nothing when there is none.
+    static std::shared_ptr<UIButton> sheetButton(const std::shared_ptr<UIView>& view, const std::string& title) {
+        for (const auto& child : view->subviews()) {
+            auto label = std::dynamic_pointer_cast<UILabel>(child);
+            if (!label || label->text() != title) continue;
+            for (const auto& sibling : view->subviews())
+                if (auto button = std::dynamic_pointer_cast<UIButton>(sibling);
+                    button && button->frame().origin.x == label->frame().origin.x)
+                    return button;
+        }
+        for (const auto& child : view->subviews())
+            if (auto button = sheetButton(child, title)) return button;
+        return nullptr;
     }
     // An https URL on loopback where nothing listens.
     static std::string refusingOrigin() {

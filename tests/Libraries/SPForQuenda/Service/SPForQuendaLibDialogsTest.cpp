@@ -15,23 +15,6 @@ namespace {
 
 class SPForQuendaLibDialogsTest : public PaymentKitTest {
 protected:
-    static constexpr const char* kNetworkTip = "present 2: tip 1 网络错误，请重试！ err_network";
-
-    // Notes the completion's model in the host's log, so that its place among the
-    // kit's calls shows.
-    template <class Model>
-    std::function<void(const std::shared_ptr<Model>&)> noting() {
-        auto log = host;
-        return [log](const std::shared_ptr<Model>& model) {
-            std::string text = "completion " + (model ? std::to_string(int(model->status())) : std::string("nil"));
-            if (!NSThread::isMainThread()) text += " off the main thread";
-            log->note(text);
-        };
-    }
-    // Sends the gateway's requests to a port where nothing listens.
-    void refuseGateway() { Configuration::setOverride("hosts.paymentGatewayBaseURL", refusingOrigin()); }
-    void restoreGateway() { Configuration::setOverride("hosts.paymentGatewayBaseURL", server->origin()); }
-
     static std::vector<std::string> sorted(std::vector<std::string> keys) {
         std::sort(keys.begin(), keys.end());
         return keys;
@@ -307,14 +290,14 @@ TEST_F(SPForQuendaLibDialogsTest, PaymentResultDialogs) {
         EXPECT_EQ(host->described(), (std::vector<std::string>{row.event, "result " + std::to_string(row.result)}));
         auto dialog = host->last<SPTipdialogViewController>();
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->info()->payCount(), row.payCount);
+        EXPECT_EQ(dialog->dialoginfo()->payCount(), row.payCount);
     }
 
     // What else the dialog carries.
     host->events.clear();
     lib()->createPaymentStatusViewControllerWithInfo(SPOldCardPayInfo::initWithData(test_support::json(
         R"({"status":"payment_result","logon_id":"payer@example","device":"iPad","tips":[{"tip":"a"},{"x":1},{"tip":"b"}]})")));
-    auto info = host->last<SPTipdialogViewController>()->info();
+    auto info = host->last<SPTipdialogViewController>()->dialoginfo();
     EXPECT_EQ(info->accountInfo(), "payer@example");
     EXPECT_EQ(info->deviceName(), "iPad");
     EXPECT_EQ(info->tipsArray(), (std::vector<std::string>{"a", "b"}));
@@ -330,7 +313,7 @@ TEST_F(SPForQuendaLibDialogsTest, ConfirmationResultDialogs) {
         test_support::json(R"({"success":"false","status":"payment_result","msg":"确认失败"})")));
     EXPECT_EQ(host->described(), (std::vector<std::string>{"present 2: tip 0 确认收货成功！ payment_result", "result 0",
                                                            "present 2: tip 1 确认失败 payment_result", "result 1"}));
-    auto first = std::dynamic_pointer_cast<SPTipdialogViewController>(host->events[0].controller)->info();
+    auto first = std::dynamic_pointer_cast<SPTipdialogViewController>(host->events[0].controller)->dialoginfo();
     EXPECT_EQ(first->accountInfo(), "payer@example");
     EXPECT_EQ(first->deviceName(), "");
     EXPECT_TRUE(first->tipsArray().empty());
