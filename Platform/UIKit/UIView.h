@@ -160,8 +160,9 @@ public:
 
     // ---- drawing (the renderer calls drawRect with the current context set)
     virtual void drawRect(const CGRect& rect) {}
-    void setNeedsDisplay() { layer_->setNeedsDisplay(); }
-    void setNeedsDisplayInRect(const CGRect&) { layer_->setNeedsDisplay(); }
+    // Views that cache what they draw override it to drop the cache.
+    virtual void setNeedsDisplay() { layer_->setNeedsDisplay(); }
+    void setNeedsDisplayInRect(const CGRect&) { setNeedsDisplay(); }
 
     // ---- coordinates; a null view means the window's (screen) space
     CGPoint convertPointToView(CGPoint p, const UIView* view) const;

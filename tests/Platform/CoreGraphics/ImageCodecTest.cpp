@@ -1,47 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <gif_lib.h>
-
 #include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/CoreGraphics/CGImageDestination.h"
 #include "Platform/CoreGraphics/CGImageSource.h"
+#include "Support/CoreGraphics/TestGif.h"
 
 namespace {
-
-// A GIF of width x height whose frames each fill one rectangle with one palette
-// colour over a transparent canvas, with the given delays in 1/100 s.
-struct GifFrame {
-    int left, top, width, height;
-    int colour;  // palette index 1..3; 0 is transparent
-    int delayCs;
-};
-
-Bytes makeGif(int width, int height, const std::vector<GifFrame>& frames) {
-    Bytes out;
-    auto writer = [](GifFileType* gif, const GifByteType* buf, int len) -> int {
-        auto* o = static_cast<Bytes*>(gif->UserData);
-        o->insert(o->end(), buf, buf + len);
-        return len;
-    };
-    int err = 0;
-    GifFileType* gif = EGifOpen(&out, writer, &err);
-    GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    ColorMapObject* map = GifMakeMapObject(4, colours);
-    EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, width, height, 2, 0, map);
-    for (auto& f : frames) {
-        GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, f.delayCs, 0};
-        GifByteType ext[4];
-        size_t n = EGifGCBToExtension(&gcb, ext);
-        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext);
-        EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, false, nullptr);
-        std::vector<GifPixelType> line(f.width, GifPixelType(f.colour));
-        for (int y = 0; y < f.height; ++y) EGifPutLine(gif, line.data(), f.width);
-    }
-    EGifCloseFile(gif, &err);
-    GifFreeMapObject(map);
-    return out;
-}
 
 CGImageRef checkerImage(int w, int h) {
     std::vector<uint8_t> rgba(size_t(w) * h * 4);
@@ -96,7 +60,7 @@ TEST(ImageCodec, JpegDecodesToSizeAndQualityChangesTheData) {
 }
 
 TEST(ImageCodec, TwoFrameGifGivesComposedFramesAndDelays) {
-    auto gif = makeGif(20, 10, {{0, 0, 10, 10, 1, 20}, {10, 0, 10, 10, 3, 1}});
+    auto gif = makeTestGif(20, 10, {{0, 0, 10, 10, 1, 20}, {10, 0, 10, 10, 3, 1}});
     auto src = CGImageSource::createWithData(gif);
     ASSERT_TRUE(src.ok()) << src.error()->description();
     EXPECT_EQ((*src)->type(), "com.compuserve.gif");
@@ -123,7 +87,7 @@ TEST(ImageCodec, BadDataIsAnErrorNotACrash) {
     };
     auto png = *CGImageEncodePNG(*checkerImage(8, 8));
     auto jpeg = *CGImageEncodeJPEG(*checkerImage(8, 8), 0.5);
-    auto gif = makeGif(8, 8, {{0, 0, 8, 8, 1, 5}});
+    auto gif = makeTestGif(8, 8, {{0, 0, 8, 8, 1, 5}});
     Bytes hugePng = png;
     // IHDR width and height set to 100000 x 100000 (CRC left wrong on purpose too).
     hugePng[16] = 0x00, hugePng[17] = 0x01, hugePng[18] = 0x86, hugePng[19] = 0xa0;

@@ -1,0 +1,43 @@
+// A fresh home with resources of the test's own (an empty "Hollo.bundle" that the
+// test fills with emoticon tables, pictures and GIFs), a virtual clock, the
+// fixed-metric text measurer, a fresh application and a key window for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/CoreGraphics/CGImage.h"
+#include "Platform/RunLoop/VirtualClock.h"
+#include "Platform/Runtime/Value.h"
+#include "Platform/Storage/TemporaryHome.h"
+#include "Platform/UIKit/UIWindow.h"
+
+class HolloTest : public ::testing::Test {
+protected:
+    // One entry of a table file: its key and [description, symbol].
+    struct TableEntry {
+        std::string fileName, description, symbol;
+    };
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes "Hollo.bundle/<file>" as a dictionary of the entries.
+    void writeTable(const std::string& file, const std::vector<TableEntry>& entries);
+    void writeEmoticonTable(const std::vector<TableEntry>& entries) { writeTable("EmoticonInfo.plist", entries); }
+    void writeGifTable(const std::vector<TableEntry>& entries) { writeTable("GifEmoticonInfo.plist", entries); }
+    // "Hollo.bundle/<file name>@2x.png": a square of one colour.
+    void addEmoticonPicture(const std::string& fileName, CGPixel colour = {255, 0, 0, 255}, int side = 64);
+    // Any file of the bundle.
+    void addBundleFile(const std::string& name, const Bytes& data);
+    void addBundleFile(const std::string& name, const std::string& text);
+
+    std::unique_ptr<TemporaryHome> home;
+    std::filesystem::path bundle;
+    std::shared_ptr<VirtualClock> clock;
+    std::shared_ptr<UIWindow> window;
+};
