@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/Renderer/DisplayGeometry.h"
-#include "Platform/Renderer/LayerRenderer.h"
 #include "Platform/Renderer/ScreenRenderer.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/RunLoop/NSRunLoop.h"
@@ -101,7 +101,7 @@ void WindowHost::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router_.cancel();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                lastFrame_.reset();  // the whole window is painted again
+                needsShowing_ = true;  // the kept frame is shown again, not drawn again
             break;
         case SDL_TEXTINPUT:
             // Control combinations are commands, not text.
@@ -113,42 +113,41 @@ void WindowHost::handle(const SDL_Event& e) {
 }
 
 void WindowHost::present() {
-    dirty_ = false;
-    lastPresent_ = Clock::currentTime();
     CGSize size = DisplayGeometry::current().size();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    bool turned = (w > h) != (size.width > size.height);
-    if (turned) {
+    if ((w > h) != (size.width > size.height)) {
         SDL_SetWindowSize(window_, int(size.width), int(size.height));
-        lastFrame_.reset();
+        needsShowing_ = true;
     }
-    auto frame = ScreenRenderer::renderDisplay();
-    if (!frame || (lastFrame_ && lastFrame_->equalPixels(*frame))) return;
+    bool drawn = ScreenRenderer::renderFrameIfChanged();
+    CGContext* frame = ScreenRenderer::frameSurface();
+    if (!frame || !(drawn || needsShowing_)) return;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame->words().data()),
-                                                             frame->width(), frame->height(), 32, frame->width() * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
+    // The kept frame is shown as it is, without a copy.
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame->pixelData()), frame->pixelWidth(),
+                                           frame->pixelHeight(), 32, frame->bytesPerRow(), SDL_PIXELFORMAT_RGB888);
     if (!source) return;
     SDL_BlitScaled(source, nullptr, target, nullptr);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(window_);
-    lastFrame_ = std::move(frame);
+    needsShowing_ = false;
 }
 
 void WindowHost::run() {
     auto loop = NSRunLoop::mainRunLoop();
     SDL_Event event;
     while (!quit_) {
-        while (SDL_PollEvent(&event)) {
-            handle(event);
-            dirty_ = true;
-        }
+        while (SDL_PollEvent(&event)) handle(event);
         if (quit_) break;
-        // The run loop's work (timers, posted calls, network reports) for up to a frame.
-        if (loop->runBeforeDate(Clock::currentTime() + kFrameInterval)) dirty_ = true;
-        double now = Clock::currentTime();
-        if (dirty_ || LayerRenderer::lastDrawingChangesWithTime() || now - lastPresent_ >= 1) present();
+        // The run loop's work (timers, posted calls, network reports) for up to a frame,
+        // then a frame if anything it or the input did changed what is shown.
+        loop->runBeforeDate(Clock::currentTime() + kFrameInterval);
+        if (double now = Clock::currentTime(); now - lastFrame_ >= kFrameInterval) {
+            lastFrame_ = now;
+            present();
+        }
     }
 }

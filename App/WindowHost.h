@@ -1,16 +1,16 @@
 // The application's window on the machine's display (SDL2): as large as the display
-// in the interface orientation (1024 x 768 in landscape) and redrawn when views may
-// have changed: after input, after the main run loop ran something, while anything
-// moves by itself (animations, spinners) and once a second. Mouse presses, drags
-// and releases become touches (TouchRouter); typed text, backspace, return and
-// escape go to the keyboard service and so to the first responder; Ctrl+V pastes;
-// Ctrl+Left and Ctrl+Right turn the device a quarter to the left or right.
+// in the interface orientation (1024 x 768 in landscape). About 60 times a second it
+// asks the screen renderer for a frame, which is drawn only when something shown
+// changed (see ScreenRenderer); the kept frame is shown again, without drawing, when
+// the window is uncovered. Mouse presses, drags and releases become touches
+// (TouchRouter); typed text, backspace, return and escape go to the keyboard service
+// and so to the first responder; Ctrl+V pastes; Ctrl+Left and Ctrl+Right turn the
+// device a quarter to the left or right.
 #pragma once
 
 #include <string>
 
 #include "App/TouchRouter.h"
-#include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/Runtime/NSError.h"
 
 struct SDL_Window;
@@ -41,8 +41,7 @@ private:
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     bool quit_ = false;
-    bool dirty_ = true;
-    double lastPresent_ = -1e9;
-    CGImageRef lastFrame_;
+    bool needsShowing_ = true;
+    double lastFrame_ = -1e9;
     TouchRouter router_;
 };

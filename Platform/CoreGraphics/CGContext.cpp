@@ -221,6 +221,13 @@ void CGContext::drawTiledImage(const CGRect& rect, CGSize tileSize, const CGImag
     cairo_surface_destroy(s);
 }
 
+const uint8_t* CGContext::pixelData() const {
+    cairo_surface_flush(surface_);
+    return cairo_image_surface_get_data(surface_);
+}
+
+int CGContext::bytesPerRow() const { return cairo_image_surface_get_stride(surface_); }
+
 CGImageRef CGContext::makeImage() const {
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);

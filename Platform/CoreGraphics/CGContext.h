@@ -4,6 +4,7 @@
 // and restored as a stack.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -81,6 +82,11 @@ public:
 
     // A bitmap of what was drawn so far (grey for a grey context).
     CGImageRef makeImage() const;
+    // What was drawn so far, without a copy: rows bytesPerRow apart of 0xAARRGGBB words
+    // in the machine's byte order, colours premultiplied by alpha (the alpha byte is
+    // unused in an opaque context).
+    const uint8_t* pixelData() const;
+    int bytesPerRow() const;
 
     // Paints what draw() puts on the cairo context with the fill colour as source
     // (a pattern colour tiles) and the context's alpha: the renderer draws text this way.

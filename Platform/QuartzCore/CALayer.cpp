@@ -155,6 +155,7 @@ std::shared_ptr<CALayer> CALayer::superlayer() const {
 // ---------------------------------------------------------------- geometry
 
 void CALayer::setBounds(const CGRect& b) {
+    noteChange();
     bool resized = b.size != bounds_.size;
     bounds_ = b;
     if (resized) setNeedsLayout();
@@ -198,6 +199,7 @@ CGRect CALayer::frame() const {
 }
 
 void CALayer::setFrame(const CGRect& rect) {
+    noteChange();
     CGRect r = CGRectStandardize(rect);
     CGSize size = r.size;
     if (!CATransform3DIsIdentity(transform_)) {
@@ -290,9 +292,12 @@ CGRect CALayer::convertRectFromLayer(const CGRect& r, const CALayer* layer) cons
     return convertCorners(r, [&](CGPoint p) { return convertPointFromLayer(p, layer); });
 }
 
+uint64_t CALayer::changes_ = 0;
+
 // ---------------------------------------------------------------- tree
 
 void CALayer::detachFromSuper() {
+    noteChange();
     CALayer* s = superlayer_.get();
     if (!s) return;
     auto& v = s->sublayers_;
@@ -304,6 +309,7 @@ void CALayer::detachFromSuper() {
 void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) { insertSublayerAtIndex(layer, SIZE_MAX); }
 
 void CALayer::insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, size_t index) {
+    noteChange();
     if (!layer || layer.get() == this || isDescendantOf(layer.get())) return;
     auto keep = layer;
     keep->detachFromSuper();
@@ -359,6 +365,7 @@ bool CALayer::isDescendantOf(const CALayer* other) const {
 // ---------------------------------------------------------------- layout and display
 
 void CALayer::setNeedsLayout() {
+    noteChange();
     needsLayout_ = true;
     auto w = weak_from_this();
     if (w.expired()) return;
@@ -513,6 +520,7 @@ bool CALayer::setAnimatableValue(const std::string& k, const CAValue& v) {
 // ---------------------------------------------------------------- animations
 
 void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key) {
+    noteChange();
     if (!animation) return;
     auto copy = animation->copy();
     if (copy->duration() <= 0) copy->setDuration(CATransaction::animationDuration());
@@ -541,6 +549,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
 }
 
 void CALayer::animationReachedEnd(const std::shared_ptr<CAAnimation>& animation) {
+    noteChange();
     if (animation->finished_) return;
     if (animation->isRemovedOnCompletion()) {
         animations_.erase(std::remove_if(animations_.begin(), animations_.end(),
@@ -581,6 +590,7 @@ std::vector<std::string> CALayer::animationKeys() const {
 }
 
 void CALayer::removeAnimationForKey(const std::string& key) {
+    noteChange();
     if (key.empty()) return;
     auto it = std::find_if(animations_.begin(), animations_.end(), [&](auto& e) { return e.first == key; });
     if (it == animations_.end()) return;
@@ -590,6 +600,7 @@ void CALayer::removeAnimationForKey(const std::string& key) {
 }
 
 void CALayer::removeAllAnimations() {
+    noteChange();
     auto all = std::move(animations_);
     animations_.clear();
     for (auto& [k, a] : all) finishAnimation(a, false);

@@ -52,15 +52,15 @@ public:
     const CGRect& bounds() const { return bounds_; }
     void setBounds(const CGRect& b);
     CGPoint position() const { return position_; }
-    void setPosition(CGPoint p) { position_ = p; }
+    void setPosition(CGPoint p) { position_ = p; noteChange(); }
     CGPoint anchorPoint() const { return anchorPoint_; }
-    void setAnchorPoint(CGPoint p) { anchorPoint_ = p; }
+    void setAnchorPoint(CGPoint p) { anchorPoint_ = p; noteChange(); }
     CGFloat zPosition() const { return zPosition_; }
-    void setZPosition(CGFloat z) { zPosition_ = z; }
+    void setZPosition(CGFloat z) { zPosition_ = z; noteChange(); }
     const CATransform3D& transform() const { return transform_; }
-    void setTransform(const CATransform3D& t) { transform_ = t; }
+    void setTransform(const CATransform3D& t) { transform_ = t; noteChange(); }
     CGAffineTransform affineTransform() const { return CATransform3DGetAffineTransform(transform_); }
-    void setAffineTransform(const CGAffineTransform& t) { transform_ = CATransform3DMakeAffineTransform(t); }
+    void setAffineTransform(const CGAffineTransform& t) { transform_ = CATransform3DMakeAffineTransform(t); noteChange(); }
     // The smallest rectangle of the superlayer's space that holds the transformed bounds.
     CGRect frame() const;
     // Moves and resizes the layer so that its frame becomes r (with a transform, the
@@ -69,40 +69,40 @@ public:
 
     // ---- look
     bool isHidden() const { return hidden_; }
-    void setHidden(bool h) { hidden_ = h; }
+    void setHidden(bool h) { hidden_ = h; noteChange(); }
     float opacity() const { return opacity_; }
-    void setOpacity(float o) { opacity_ = o; }
+    void setOpacity(float o) { opacity_ = o; noteChange(); }
     bool masksToBounds() const { return masksToBounds_; }
-    void setMasksToBounds(bool m) { masksToBounds_ = m; }
+    void setMasksToBounds(bool m) { masksToBounds_ = m; noteChange(); }
     CGFloat cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(CGFloat r) { cornerRadius_ = r; }
+    void setCornerRadius(CGFloat r) { cornerRadius_ = r; noteChange(); }
     CGFloat borderWidth() const { return borderWidth_; }
-    void setBorderWidth(CGFloat w) { borderWidth_ = w; }
+    void setBorderWidth(CGFloat w) { borderWidth_ = w; noteChange(); }
     // Opaque black unless set.
     const std::optional<CGColor>& borderColor() const { return borderColor_; }
-    void setBorderColor(std::optional<CGColor> c) { borderColor_ = std::move(c); }
+    void setBorderColor(std::optional<CGColor> c) { borderColor_ = std::move(c); noteChange(); }
     const std::optional<CGColor>& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(std::optional<CGColor> c) { backgroundColor_ = std::move(c); }
+    void setBackgroundColor(std::optional<CGColor> c) { backgroundColor_ = std::move(c); noteChange(); }
     bool isOpaque() const { return opaque_; }
-    void setOpaque(bool o) { opaque_ = o; }
+    void setOpaque(bool o) { opaque_ = o; noteChange(); }
     const CGImageRef& contents() const { return contents_; }
-    void setContents(CGImageRef image) { contents_ = std::move(image); }
+    void setContents(CGImageRef image) { contents_ = std::move(image); noteChange(); }
     const std::string& contentsGravity() const { return contentsGravity_; }
-    void setContentsGravity(std::string g) { contentsGravity_ = std::move(g); }
+    void setContentsGravity(std::string g) { contentsGravity_ = std::move(g); noteChange(); }
     // Where contents of a size (points) go in the bounds for a gravity.
     static CGRect contentsRectForGravity(const std::string& gravity, const CGRect& bounds, CGSize contentSize);
     CGFloat contentsScale() const { return contentsScale_; }
-    void setContentsScale(CGFloat s) { contentsScale_ = s > 0 ? s : 1; }
+    void setContentsScale(CGFloat s) { contentsScale_ = s > 0 ? s : 1; noteChange(); }
     const std::optional<CGColor>& shadowColor() const { return shadowColor_; }
-    void setShadowColor(std::optional<CGColor> c) { shadowColor_ = std::move(c); }
+    void setShadowColor(std::optional<CGColor> c) { shadowColor_ = std::move(c); noteChange(); }
     float shadowOpacity() const { return shadowOpacity_; }
-    void setShadowOpacity(float o) { shadowOpacity_ = o; }
+    void setShadowOpacity(float o) { shadowOpacity_ = o; noteChange(); }
     CGSize shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(CGSize s) { shadowOffset_ = s; }
+    void setShadowOffset(CGSize s) { shadowOffset_ = s; noteChange(); }
     CGFloat shadowRadius() const { return shadowRadius_; }
-    void setShadowRadius(CGFloat r) { shadowRadius_ = r; }
+    void setShadowRadius(CGFloat r) { shadowRadius_ = r; noteChange(); }
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n) { name_ = std::move(n); noteChange(); }
 
     // ---- tree
     // Null while the superlayer is still being constructed.
@@ -122,7 +122,7 @@ public:
     bool isDescendantOf(const CALayer* other) const;
 
     CALayerDelegate* delegate() const { return delegate_; }
-    void setDelegate(CALayerDelegate* d) { delegate_ = d; }
+    void setDelegate(CALayerDelegate* d) { delegate_ = d; noteChange(); }
 
     // ---- coordinates
     CGPoint convertPointToLayer(CGPoint p, const CALayer* layer) const;
@@ -136,6 +136,12 @@ public:
     bool mapFromSuperlayer(CGPoint p, CGPoint& out) const;
 
     // ---- layout and display
+    // Counts every change that may alter what any layer shows: its values, its tree,
+    // its animations, a request for layout or display. A frame that was drawn when the
+    // count had some value needs no new drawing while the count keeps it (layers live
+    // on the main thread, so one counter serves all).
+    static uint64_t changeCount() { return changes_; }
+    static void noteChange() { ++changes_; }
     void setNeedsLayout();
     bool needsLayout() const { return needsLayout_; }
     // Lays out this layer when it asked for it, then its sublayers.
@@ -144,7 +150,7 @@ public:
     virtual void layoutSublayers();
     // Lays out every layer that asked for it (CATransaction::flush).
     static void layoutPendingLayers();
-    void setNeedsDisplay() { needsDisplay_ = true; }
+    void setNeedsDisplay() { needsDisplay_ = true; noteChange(); }
     bool needsDisplay() const { return needsDisplay_; }
     // Marks the content as drawn (the renderer calls it after drawInContext).
     void clearNeedsDisplay() { needsDisplay_ = false; }
@@ -226,4 +232,5 @@ private:
     bool needsDisplay_ = false;
     std::vector<std::pair<std::string, std::shared_ptr<CAAnimation>>> animations_;
     uint64_t unnamedAnimations_ = 0;
+    static uint64_t changes_;
 };

@@ -34,7 +34,7 @@ void PangoTextDrawer::install() {
 }
 
 PangoTextMeasurer& PangoTextDrawer::pangoMeasurer() {
-    if (auto* shared = dynamic_cast<PangoTextMeasurer*>(&TextMeasurer::shared())) return *shared;
+    if (auto* installed = dynamic_cast<PangoTextMeasurer*>(&TextMeasurer::installed())) return *installed;
     // Another measurer is installed (tests measure with fixed metrics): glyphs still
     // come from Pango, placed on the lines that measurer laid out.
     static PangoTextMeasurer own;
@@ -48,13 +48,12 @@ void PangoTextDrawer::draw(CGContext& ctx, const UITextDrawRequest& request) {
     auto lines = layoutTextInSize(request.text, font, rect.size, request.lineBreakMode, 0);
     if (lines.empty()) return;
     FontMetrics metrics = TextMeasurer::shared().metrics(font);
-
-    PangoLayout* layout = newLayout(pangoMeasurer().context(), font);
+    PangoTextMeasurer& pango = pangoMeasurer();
 
     ctx.paintWithFillColor([&](cairo_t* cr) {
         for (size_t i = 0; i < lines.size(); ++i) {
-            std::string text = PangoTextMeasurer::validUTF8(lines[i].text);
-            pango_layout_set_text(layout, text.data(), int(text.size()));
+            // The line as it was shaped when it was measured.
+            PangoLayout* layout = pango.lineLayout(lines[i].text, font);
             double width = lines[i].width;
             double x = rect.origin.x;
             if (request.alignment == UITextAlignmentCenter) x += (rect.size.width - width) / 2;
@@ -65,7 +64,6 @@ void PangoTextDrawer::draw(CGContext& ctx, const UITextDrawRequest& request) {
             pango_cairo_show_layout(cr, layout);
         }
     });
-    g_object_unref(layout);
 }
 
 void PangoTextDrawer::drawRun(CGContext& ctx, const NSAttributedString& text, const CTRun& run, CGPoint origin) {

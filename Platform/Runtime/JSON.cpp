@@ -65,7 +65,7 @@ public:
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
         if (hasSurrogate(s, n)) return false;
-        frames_.back().key.assign(s, n);
+        frames_[depth_ - 1].key.assign(s, n);
         return true;
     }
     bool StartObject() { return push(false); }
@@ -86,39 +86,60 @@ private:
             }
         return false;
     }
-
+    // One open array or object. A frame is kept for the next container at its depth:
+    // it starts with room for as many items as the last one there had, and a finished
+    // container takes that room when it fits closely. So a run of alike objects costs
+    // one allocation each, not one per doubling.
     struct Frame {
-        bool isArray;
+        bool isArray = false;
         Array array;
         Dictionary dictionary;
         std::string key;
+        size_t lastArraySize = 0, lastDictionarySize = 0;
     };
 
     bool push(bool isArray) {
-        if (frames_.size() >= size_t(kMaxDepth)) {
+        if (depth_ >= size_t(kMaxDepth)) {
             tooDeep = true;
             return false;
         }
-        frames_.push_back(Frame{isArray, {}, {}, {}});
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        Frame& f = frames_[depth_++];
+        f.isArray = isArray;
+        if (isArray) f.array.reserve(f.lastArraySize);
+        else f.dictionary.reserve(f.lastDictionarySize);
         return true;
     }
     bool pop() {
-        Frame f = std::move(frames_.back());
-        frames_.pop_back();
-        return add(f.isArray ? Value(std::move(f.array)) : Value(std::move(f.dictionary)));
+        Frame& f = frames_[--depth_];
+        if (!f.isArray) {
+            f.lastDictionarySize = f.dictionary.size();
+            return add(Value(f.dictionary.takeEntries()));
+        }
+        const size_t n = f.lastArraySize = f.array.size();
+        Array items;
+        if (f.array.capacity() <= 2 * n + 4) {
+            items = std::move(f.array);
+        } else {
+            items.reserve(n);
+            for (Value& v : f.array) items.push_back(std::move(v));
+        }
+        f.array = Array();
+        return add(Value(std::move(items)));
     }
     bool add(Value v) {
-        if (frames_.empty()) {
+        if (depth_ == 0) {
             root = std::move(v);
             return true;
         }
-        Frame& f = frames_.back();
+        Frame& f = frames_[depth_ - 1];
         if (f.isArray) f.array.push_back(std::move(v));
         else f.dictionary.set(std::move(f.key), std::move(v));
         return true;
     }
 
     std::vector<Frame> frames_;
+    size_t depth_ = 0;
 };
 
 void writeString(std::string& out, std::string_view s) {

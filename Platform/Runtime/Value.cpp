@@ -148,6 +148,23 @@ void Dictionary::clear() {
     index_.clear();
 }
 
+Dictionary Dictionary::takeEntries() {
+    Dictionary out;
+    const size_t n = entries_.size();
+    if (entries_.capacity() <= 2 * n + 4) {
+        // The room fits closely: handed over whole, no entry moves.
+        out.entries_ = std::move(entries_);
+        out.index_ = std::move(index_);
+    } else {
+        out.entries_.reserve(n);
+        for (auto& e : entries_) out.entries_.push_back(std::move(e));
+        out.reindex();
+    }
+    entries_ = Entries();
+    index_.clear();
+    return out;
+}
+
 void Dictionary::reindex() {
     index_.clear();
     if (entries_.size() <= 8) return;

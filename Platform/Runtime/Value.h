@@ -56,6 +56,11 @@ public:
     void set(std::string key, Value value);
     bool remove(std::string_view key);
     void clear();
+    // Room for n entries.
+    void reserve(size_t n) { entries_.reserve(n); }
+    // The entries handed to a new dictionary (with their room when it fits them closely,
+    // else moved into room of their own); this one is left empty.
+    Dictionary takeEntries();
 
     const Entries& entries() const { return entries_; }
     Entries::const_iterator begin() const;

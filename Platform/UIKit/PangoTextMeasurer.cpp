@@ -4,8 +4,33 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <string>
+#include <utility>
 
+#include "Platform/Foundation/LRUCache.h"
+#include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/UIFont.h"
+
+namespace {
+
+// A layout the cache owns.
+struct OwnedLayout {
+    PangoLayout* layout = nullptr;
+    explicit OwnedLayout(PangoLayout* l) : layout(l) {}
+    OwnedLayout(OwnedLayout&& other) noexcept : layout(std::exchange(other.layout, nullptr)) {}
+    OwnedLayout& operator=(OwnedLayout&& other) noexcept {
+        std::swap(layout, other.layout);
+        return *this;
+    }
+    ~OwnedLayout() {
+        if (layout) g_object_unref(layout);
+    }
+};
+
+}  // namespace
+
+struct PangoTextMeasurer::LineLayouts {
+    LRUCache<OwnedLayout> layouts{kLineLayouts};
+};
 
 std::string PangoTextMeasurer::validUTF8(std::string_view text) {
     if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return std::string(text);
@@ -15,7 +40,7 @@ std::string PangoTextMeasurer::validUTF8(std::string_view text) {
     return out;
 }
 
-PangoTextMeasurer::PangoTextMeasurer() {
+PangoTextMeasurer::PangoTextMeasurer() : lines_(std::make_unique<LineLayouts>()) {
     PangoFontMap* map = pango_cairo_font_map_new();
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
     fontMap_ = map;
@@ -30,11 +55,13 @@ PangoTextMeasurer::PangoTextMeasurer() {
 }
 
 PangoTextMeasurer::~PangoTextMeasurer() {
+    lines_.reset();
     if (context_) g_object_unref(context_);
     if (fontMap_) g_object_unref(static_cast<PangoFontMap*>(fontMap_));
 }
 
 void PangoTextMeasurer::fontsChanged() {
+    lines_->layouts.clear();
     auto* map = static_cast<PangoFontMap*>(fontMap_);
     if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
     pango_context_changed(context_);
@@ -75,12 +102,21 @@ FontMetrics PangoTextMeasurer::metrics(const UIFont& font) {
     return out;
 }
 
-double PangoTextMeasurer::lineWidth(std::string_view text, const UIFont& font) {
+PangoLayout* PangoTextMeasurer::lineLayout(std::string_view text, const UIFont& font) {
+    std::string key = TextMeasurementCache::fontKey(font);
+    key += '\0';
+    key.append(text);
+    if (OwnedLayout* kept = lines_->layouts.find(key)) return kept->layout;
     PangoLayout* layout = layoutFor(text, font);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
+    return lines_->layouts.insert(std::move(key), OwnedLayout(layout)).layout;
+}
+
+size_t PangoTextMeasurer::keptLineLayouts() const { return lines_->layouts.size(); }
+
+double PangoTextMeasurer::lineWidth(std::string_view text, const UIFont& font) {
     PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
+    pango_layout_get_extents(lineLayout(text, font), nullptr, &logical);
     return double(logical.width) / PANGO_SCALE;
 }
 

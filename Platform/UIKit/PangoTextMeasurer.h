@@ -1,6 +1,8 @@
 // The text measurer of the application: Pango on fontconfig and FreeType, with
 // hinting switched off so that widths do not depend on the screen, at 72 dpi so
-// that one point is one unit. The renderer draws with the same context.
+// that one point is one unit. The renderer draws with the same context, and draws
+// a line of text with the very layout that measured it: single lines are shaped once
+// and kept (kLineLayouts of them, the least recently used forgotten). Main thread only.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,8 @@ typedef struct _PangoLayout PangoLayout;
 
 class PangoTextMeasurer : public TextMeasurer {
 public:
+    static constexpr size_t kLineLayouts = 1024;
+
     PangoTextMeasurer();
     ~PangoTextMeasurer() override;
 
@@ -24,6 +28,10 @@ public:
     void fontsChanged() override;
 
     PangoContext* context() const { return context_; }
+    // The text set on one line (one paragraph) in the font, shaped: kept, and valid
+    // until the next call.
+    PangoLayout* lineLayout(std::string_view text, const UIFont& font);
+    size_t keptLineLayouts() const;
     // A new description of the font (the caller frees it with pango_font_description_free).
     static PangoFontDescription* describe(const UIFont& font);
     // Pango wants valid UTF-8: invalid bytes become U+FFFD, so measuring and drawing never fail.
@@ -33,4 +41,6 @@ private:
     PangoLayout* layoutFor(std::string_view text, const UIFont& font);
     void* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;
+    struct LineLayouts;
+    std::unique_ptr<LineLayouts> lines_;
 };

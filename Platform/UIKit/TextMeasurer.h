@@ -1,13 +1,15 @@
 // The one interface behind every text measurement of the platform: single-line
 // widths, wrapping into lines, and font metrics. The application uses the Pango
 // measurer (the renderer draws with the same layouts); tests install the
-// fixed-metric measurer so that geometry is the same on every machine.
+// fixed-metric measurer so that geometry is the same on every machine. Either way
+// its answers are remembered (see TextMeasurementCache).
 #pragma once
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
+class TextMeasurementCache;
 class UIFont;
 
 enum UILineBreakMode {
@@ -47,7 +49,13 @@ public:
     // Font files were registered.
     virtual void fontsChanged() {}
 
-    // The installed measurer; the Pango measurer unless one was installed.
+    // The installed measurer's answers, remembered (TextMeasurementCache); the Pango
+    // measurer answers unless another was installed.
     static TextMeasurer& shared();
+    static TextMeasurementCache& cache();
+    // The measurer itself, behind the remembered answers.
+    static TextMeasurer& installed();
+    // Installs a measurer (null: the Pango one); what was remembered is forgotten.
+    // Measuring must not be under way on another thread.
     static void setShared(std::shared_ptr<TextMeasurer> measurer);
 };

@@ -30,9 +30,11 @@ void UIActivityIndicatorView::setHidesWhenStopped(bool h) {
 void UIActivityIndicatorView::startAnimating() {
     animating_ = true;
     setHidden(false);
+    setNeedsDisplay();
 }
 
 void UIActivityIndicatorView::stopAnimating() {
     animating_ = false;
     if (hidesWhenStopped_) setHidden(true);
+    setNeedsDisplay();
 }

@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include "Platform/UIKit/PangoTextMeasurer.h"
+#include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/TextMeasurer.h"
 
 QD_IMPLEMENT_CLASS(UIFont)
@@ -63,20 +64,39 @@ const FontEntry* find(const std::string& name) {
     return nullptr;
 }
 
-std::shared_ptr<TextMeasurer>& installed() {
+std::shared_ptr<TextMeasurer>& installedMeasurer() {
     static std::shared_ptr<TextMeasurer> m;
     return m;
 }
 
+// Kept for the life of the process: callers may hold a reference across a change of measurer.
+TextMeasurementCache& front() {
+    static auto* cache = new TextMeasurementCache(nullptr);
+    return *cache;
+}
+
 }  // namespace
 
-TextMeasurer& TextMeasurer::shared() {
-    auto& m = installed();
-    if (!m) m = std::make_shared<PangoTextMeasurer>();
+TextMeasurer& TextMeasurer::installed() {
+    auto& m = installedMeasurer();
+    if (!m) {
+        m = std::make_shared<PangoTextMeasurer>();
+        front().setMeasurer(m);
+    }
     return *m;
 }
 
-void TextMeasurer::setShared(std::shared_ptr<TextMeasurer> measurer) { installed() = std::move(measurer); }
+TextMeasurementCache& TextMeasurer::cache() {
+    installed();
+    return front();
+}
+
+TextMeasurer& TextMeasurer::shared() { return cache(); }
+
+void TextMeasurer::setShared(std::shared_ptr<TextMeasurer> measurer) {
+    installedMeasurer() = measurer;
+    front().setMeasurer(std::move(measurer));
+}
 
 UIFont::UIFont(std::string fontName, std::string familyName, std::string face, bool bold, bool italic, double pointSize)
     : fontName_(std::move(fontName)),

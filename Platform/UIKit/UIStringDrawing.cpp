@@ -5,6 +5,7 @@
 
 #include <unicode/utf8.h>
 
+#include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/UIGraphics.h"
 
 namespace {
@@ -47,10 +48,11 @@ CGSize sizeWithFont(std::string_view text, const UIFont& font) {
 }
 
 std::string truncateLine(std::string_view text, const UIFont& font, CGFloat width, UILineBreakMode mode) {
-    auto& m = TextMeasurer::shared();
-    if (m.lineWidth(text, font) <= width + 1e-9) return std::string(text);
+    if (TextMeasurer::shared().lineWidth(text, font) <= width + 1e-9) return std::string(text);
     auto b = boundaries(text);
     size_t n = b.size() - 1;  // code points
+    // The trial cuts are measured but not remembered: only the layout they end in is.
+    auto& m = TextMeasurer::installed();
     auto fits = [&](const std::string& s) { return m.lineWidth(s, font) <= width + 1e-9; };
     if (mode == UILineBreakModeClip || mode == UILineBreakModeWordWrap || mode == UILineBreakModeCharacterWrap) {
         // Cut at the last code point that fits, without an ellipsis.
@@ -81,10 +83,11 @@ CGSize sizeWithFontForWidthLineBreakMode(std::string_view text, const UIFont& fo
     return {roundUp(std::min<CGFloat>(m.lineWidth(line, font), width)), roundUp(m.metrics(font).lineHeight)};
 }
 
-std::vector<UITextLayoutLine> layoutTextInSize(std::string_view text, const UIFont& font, CGSize size,
-                                               UILineBreakMode mode, int maxLines) {
+namespace {
+
+std::vector<UITextLayoutLine> layOut(std::string_view text, const UIFont& font, CGSize size, UILineBreakMode mode,
+                                     int maxLines) {
     std::vector<UITextLayoutLine> out;
-    if (text.empty()) return out;
     auto& m = TextMeasurer::shared();
     double lineHeight = m.metrics(font).lineHeight;
     if (maxLines == 1) {
@@ -116,6 +119,15 @@ std::vector<UITextLayoutLine> layoutTextInSize(std::string_view text, const UIFo
         out.push_back({t, w});
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<UITextLayoutLine> layoutTextInSize(std::string_view text, const UIFont& font, CGSize size,
+                                               UILineBreakMode mode, int maxLines) {
+    if (text.empty()) return {};
+    return TextMeasurer::cache().layout(text, font, size, mode, maxLines,
+                                        [&] { return layOut(text, font, size, mode, maxLines); });
 }
 
 CGSize sizeWithFontConstrainedToSizeLineBreakMode(std::string_view text, const UIFont& font, CGSize size,

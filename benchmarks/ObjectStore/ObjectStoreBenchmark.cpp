@@ -8,6 +8,8 @@
 #include <functional>
 #include <random>
 
+#include "PeerRatio.h"
+
 #include "Platform/ObjectStore/KeyPath.h"
 #include "Platform/ObjectStore/NSManagedObjectContext.h"
 
@@ -235,6 +237,10 @@ void BM_FetchNewest15BySessionKey_RawSQLite(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchNewest15BySessionKey_RawSQLite)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+QD_PEER_RATIO("10,000 messages inserted in one save", "BM_Insert10000_ObjectStore", "raw SQLite",
+              "BM_Insert10000_RawSQLite");
+QD_PEER_RATIO("newest 15 of 100,000 messages", "BM_FetchNewest15_ObjectStore", "raw SQLite", "BM_FetchNewest15_RawSQLite");
+QD_PEER_RATIO("newest 15 of a chat by its object", "BM_FetchNewest15BySessionObject_ObjectStore", "raw SQLite by key",
+              "BM_FetchNewest15BySessionKey_RawSQLite");
 
-BENCHMARK_MAIN();
+}  // namespace

@@ -1,6 +1,14 @@
 // JSON into dynamic values and declared objects: a 1 MB answer of 10,000 items is
-// parsed, then every item fills a declared object by property name.
+// parsed, then every item fills a declared object by property name. The parse is
+// measured beside RapidJSON's own document parse (the reader ours is built on) and
+// beside nlohmann-json's order-keeping parse of the same bytes; filling beside the
+// parse alone.
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+
+#include <nlohmann/json.hpp>
+
+#include "PeerRatio.h"
 
 #include "Platform/Foundation/NSDecimalNumber.h"
 #include "Platform/Foundation/NSString.h"
@@ -49,6 +57,31 @@ void BM_ParseJSON(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseJSON)->Unit(benchmark::kMillisecond);
 
+// The same bytes into RapidJSON's DOM, checking the UTF-8 as ours does.
+void BM_ParseJSON_RapidJSON(benchmark::State& state) {
+    const std::string& doc = document();
+    for (auto _ : state) {
+        rapidjson::Document parsed;
+        parsed.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(doc.data(), doc.size());
+        if (parsed.HasParseError()) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
+}
+BENCHMARK(BM_ParseJSON_RapidJSON)->Unit(benchmark::kMillisecond);
+
+// The same bytes into nlohmann-json's objects that keep their key order, as ours do.
+void BM_ParseJSON_NlohmannOrdered(benchmark::State& state) {
+    const std::string& doc = document();
+    for (auto _ : state) {
+        auto parsed = nlohmann::ordered_json::parse(doc, nullptr, false);
+        if (parsed.is_discarded()) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
+}
+BENCHMARK(BM_ParseJSON_NlohmannOrdered)->Unit(benchmark::kMillisecond);
+
 // Every item fills a new object of the declared class named by the caller's data.
 std::vector<std::shared_ptr<NSObject>> fillObjects(const Array& items) {
     std::vector<std::shared_ptr<NSObject>> objects;
@@ -86,8 +119,10 @@ void BM_WriteJSON(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteJSON)->Unit(benchmark::kMillisecond);
 
+QD_PEER_RATIO("JSON text to values (1.1 MB)", "BM_ParseJSON", "RapidJSON document", "BM_ParseJSON_RapidJSON", 1.5);
+QD_PEER_RATIO("JSON text to values (1.1 MB)", "BM_ParseJSON", "nlohmann ordered_json", "BM_ParseJSON_NlohmannOrdered", 1.0);
+QD_PEER_RATIO("10,000 declared objects filled by name", "BM_FillDeclaredObjects", "the parse alone", "BM_ParseJSON");
+
 }  // namespace
 
 QD_PROPERTIES(BenchItem, num_iid, title, price, quantity, has_discount, volume)
-
-BENCHMARK_MAIN();

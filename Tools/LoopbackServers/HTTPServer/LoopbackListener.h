@@ -1,5 +1,6 @@
 // The listening socket of a loopback server: TCP on 127.0.0.1, close-on-exec, with
-// address reuse. Header only (include "Tools/LoopbackServers/HTTPServer/LoopbackListener.h").
+// address reuse; and a client's connection to such a port. Header only (include
+// "Tools/LoopbackServers/HTTPServer/LoopbackListener.h").
 #pragma once
 
 #include <arpa/inet.h>
@@ -29,5 +30,20 @@ inline int listenOnLoopback(int backlog, uint16_t& port, const std::string& serv
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     port = ntohs(address.sin_port);
+    return fd;
+}
+
+// A blocking TCP connection to the port on 127.0.0.1 (close-on-exec), or -1.
+inline int connectToLoopback(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }

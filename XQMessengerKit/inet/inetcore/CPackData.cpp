@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
+
+#include "Platform/Security/DeflateStream.h"
 
 namespace {
 
@@ -201,16 +204,17 @@ int CPackData::CompressData2(std::string& body, size_t offset) {
     if (offset > body.size()) return 0;
     size_t n = body.size() - offset;
     if (n > UINT32_MAX) return 0;
-    // The stream must fit into as many bytes as the data itself.
+    // The stream must fit into as many bytes as the data itself. The thread's stream
+    // is reused (zlib's set-up would cost more than a small body's compression).
     std::string out(offset + 4 + n, '\0');
-    uLongf outLen = uLongf(n);
-    int rc = compress(reinterpret_cast<Bytef*>(out.data() + offset + 4), &outLen,
-                      reinterpret_cast<const Bytef*>(body.data() + offset), uLong(n));
-    if (rc != Z_OK) return 0;
+    long outLen = DeflateStream::forThisThread().compress(
+        std::span(reinterpret_cast<const uint8_t*>(body.data() + offset), n),
+        std::span(reinterpret_cast<uint8_t*>(out.data() + offset + 4), n));
+    if (outLen < 0) return 0;
     std::memcpy(out.data(), body.data(), offset);
     uint8_t len[4] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
     std::memcpy(out.data() + offset, len, 4);
-    out.resize(offset + 4 + outLen);
+    out.resize(offset + 4 + size_t(outLen));
     body.swap(out);
     return 1;
 }

@@ -1,9 +1,13 @@
 // The trace engine's chunk write (one compressor call over a batch of about 1 KB
-// of records after a system-information block) and the upload package of a file.
+// of records after a system-information block) beside zlib alone compressing the
+// same payload after the same dictionary, and the upload package of a file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+
+#include "PeerRatio.h"
+#include "Platform/Security/DeflateStream.h"
 
 #include "Libraries/QDSDK/Classes/UserTrack/QDSEngine.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
@@ -55,6 +59,22 @@ void BM_WriteChunk(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteChunk);
 
+// The chunk's payload (lengths, information, records) compressed after the dictionary
+// by one kept stream: the chunk without its file.
+void BM_ZlibChunkOnly(benchmark::State& state) {
+    Batch batch;
+    Bytes payload = {0, 0, uint8_t(batch.info.size() >> 8), uint8_t(batch.info.size())};
+    payload.insert(payload.end(), batch.info.begin(), batch.info.end());
+    payload.insert(payload.end(), batch.records.begin(), batch.records.end());
+    Bytes out(payload.size() + 1024);
+    DeflateStream stream;
+    for (auto _ : state) benchmark::DoNotOptimize(stream.compress(payload, out, batch.dictionary));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(batch.info.size() + batch.records.size()));
+}
+BENCHMARK(BM_ZlibChunkOnly);
+
+QD_PEER_RATIO("trace chunk written (1 KB of records)", "BM_WriteChunk", "zlib alone, kept stream", "BM_ZlibChunkOnly");
+
 void BM_Package(benchmark::State& state) {
     Batch batch;
     QDSEngine engine;
@@ -72,5 +92,3 @@ void BM_Package(benchmark::State& state) {
 BENCHMARK(BM_Package);
 
 }  // namespace
-
-BENCHMARK_MAIN();

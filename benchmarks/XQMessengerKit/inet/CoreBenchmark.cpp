@@ -2,12 +2,21 @@
 // dispatcher and response threads, main-queue delivery) to the loopback test
 // server on one connection: one call at a time (round trip) and all at once
 // (throughput). Each run sends 10,000 pairs of 100-byte bodies, encrypted both ways.
+// The round trip is measured beside a bare TCP echo of the same bodies on loopback:
+// the floor that the socket layer alone sets.
 #include <benchmark/benchmark.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include "PeerRatio.h"
+#include "Tools/LoopbackServers/HTTPServer/LoopbackListener.h"
 
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
@@ -103,9 +112,70 @@ void BM_CoreThroughput(benchmark::State& state) {
     state.counters["failed"] = counter->failed;
 }
 
+// A thread that sends back what it reads on one loopback connection, and the client end.
+struct TcpEcho {
+    int client = -1;
+    std::thread thread;
+
+    TcpEcho() {
+        uint16_t port = 0;
+        int listener = listenOnLoopback(1, port, "echo");
+        thread = std::thread([listener] {
+            int peer = ::accept(listener, nullptr, nullptr);
+            ::close(listener);
+            if (peer < 0) return;
+            int one = 1;
+            ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(peer, buffer, sizeof buffer)) > 0;)
+                for (ssize_t sent = 0; sent < n;) {
+                    ssize_t w = ::write(peer, buffer + sent, size_t(n - sent));
+                    if (w <= 0) break;
+                    sent += w;
+                }
+            ::close(peer);
+        });
+        client = connectToLoopback(port);
+        int one = 1;
+        if (client >= 0) ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    ~TcpEcho() {
+        if (client >= 0) ::shutdown(client, SHUT_RDWR), ::close(client);
+        thread.join();
+    }
+    // Sends the bytes and reads as many back.
+    bool roundTrip(const std::string& bytes) {
+        if (::write(client, bytes.data(), bytes.size()) != ssize_t(bytes.size())) return false;
+        char buffer[4096];
+        for (size_t got = 0; got < bytes.size();) {
+            ssize_t n = ::read(client, buffer, std::min(sizeof buffer, bytes.size() - got));
+            if (n <= 0) return false;
+            got += size_t(n);
+        }
+        return true;
+    }
+};
+
+void BM_TcpEchoRoundTrip(benchmark::State& state) {
+    TcpEcho echo;
+    if (echo.client < 0) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    for (auto _ : state)
+        for (int i = 0; i < kPairs; ++i)
+            if (!echo.roundTrip(kBody)) {
+                state.SkipWithError("echo failed");
+                return;
+            }
+    state.counters["calls_per_s"] =
+        benchmark::Counter(double(kPairs) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_CoreRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreThroughput)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TcpEchoRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QD_PEER_RATIO("10,000 messaging round trips (100 B)", "BM_CoreRoundTrip", "bare TCP echo", "BM_TcpEchoRoundTrip");
 
 }  // namespace
-
-BENCHMARK_MAIN();

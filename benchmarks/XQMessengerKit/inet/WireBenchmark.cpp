@@ -1,11 +1,16 @@
 // Cost of one chat message through the wire format, both ways, next to zlib
 // alone on the same bodies: encode (message body and send request), compress
 // (bodies above 256 bytes), encrypt, frame; and frame, decrypt, decompress,
-// decode.
+// decode. The compressed frame alone (the encoded request compressed, summed and
+// framed, without the encryption) is measured beside zlib compressing the same
+// bytes with a stream kept across bodies, the least zlib can cost.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <string>
+
+#include "PeerRatio.h"
+#include "Platform/Security/DeflateStream.h"
 
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 #include "XQMessengerKit/inet/inetcore/MessageRecords.h"
@@ -30,7 +35,8 @@ std::string messageText(size_t n) {
     return s;
 }
 
-std::string encodeAndFrame(const std::string& text, uint32_t seqid) {
+// The send request carrying the text, encoded.
+std::string encodedRequest(const std::string& text, uint32_t seqid) {
     SMessageBody body;
     SMsgItem item;
     item.content = text;
@@ -42,9 +48,17 @@ std::string encodeAndFrame(const std::string& text, uint32_t seqid) {
     req.content = packStruct(body);
     std::string bytes;
     req.packBody(bytes);
-    OutgoingBody out = PrepareOutgoingBody(std::move(bytes), kSessionKey);
+    return bytes;
+}
+
+std::string frame(std::string request, uint32_t seqid, std::string_view sessionKey) {
+    OutgoingBody out = PrepareOutgoingBody(std::move(request), sessionKey);
     return AssemblePacket(MSC_TYPE_REQUEST, IM_REQ_SENDIMMESSAGE, seqid, "vovudura_buyer", out.data, out.encrypt,
                           out.compress, out.checksum);
+}
+
+std::string encodeAndFrame(const std::string& text, uint32_t seqid) {
+    return frame(encodedRequest(text, seqid), seqid, kSessionKey);
 }
 
 void BM_EncodeCompressEncryptFrame(benchmark::State& state) {
@@ -82,6 +96,25 @@ void BM_ZlibCompressOnly(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
+void BM_CompressedFrame(benchmark::State& state) {
+    const std::string request = encodedRequest(messageText(size_t(state.range(0))), 1);
+    for (auto _ : state) benchmark::DoNotOptimize(frame(request, 1, ""));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(request.size()));
+}
+
+// The same encoded request through one kept deflate stream, into a buffer made once.
+void BM_ZlibCompressReusedStream(benchmark::State& state) {
+    const std::string request = encodedRequest(messageText(size_t(state.range(0))), 1);
+    DeflateStream stream;
+    std::string out(compressBound(uLong(request.size())), '\0');
+    for (auto _ : state) {
+        long n = stream.compress(std::span(reinterpret_cast<const uint8_t*>(request.data()), request.size()),
+                                 std::span(reinterpret_cast<uint8_t*>(out.data()), out.size()));
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(request.size()));
+}
+
 void BM_ZlibUncompressOnly(benchmark::State& state) {
     const std::string text = messageText(size_t(state.range(0)));
     std::string packed(compressBound(uLong(text.size())), '\0');
@@ -101,5 +134,14 @@ BENCHMARK(BM_EncodeCompressEncryptFrame)->Arg(100)->Arg(4096);
 BENCHMARK(BM_FrameDecryptDecompressDecode)->Arg(100)->Arg(4096);
 BENCHMARK(BM_ZlibCompressOnly)->Arg(100)->Arg(4096);
 BENCHMARK(BM_ZlibUncompressOnly)->Arg(100)->Arg(4096);
+BENCHMARK(BM_CompressedFrame)->Arg(4096);
+BENCHMARK(BM_ZlibCompressReusedStream)->Arg(4096);
+
+QD_PEER_RATIO("compressed frame of a 4 KB body", "BM_CompressedFrame/4096", "zlib, kept stream",
+              "BM_ZlibCompressReusedStream/4096", 1.2);
+QD_PEER_RATIO("4 KB message encoded, compressed, encrypted, framed", "BM_EncodeCompressEncryptFrame/4096",
+              "zlib compress()", "BM_ZlibCompressOnly/4096");
+QD_PEER_RATIO("4 KB packet decrypted, decompressed, decoded", "BM_FrameDecryptDecompressDecode/4096",
+              "zlib uncompress()", "BM_ZlibUncompressOnly/4096");
 
 }  // namespace

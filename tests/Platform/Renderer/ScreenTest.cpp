@@ -1,7 +1,11 @@
 // The display: windows in level order, turned upright for the interface
 // orientation, with the status bar along the top.
+#include <functional>
+
+#include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/Renderer/DisplayGeometry.h"
 #include "Platform/Renderer/ScreenRenderer.h"
+#include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -159,4 +163,62 @@ TEST_F(ScreenTest, AlertShowsAboveTheApplication) {
     EXPECT_GT(shot.countDiffering(top, panel, 60), 60);
     alert->dismissWithClickedButtonIndexAnimated(0, false);
     advance(1);
+}
+
+// A frame is drawn when something shown changed since the last one, and only then;
+// every frame of one size and scale goes into the same kept surface, which snapshots
+// are written from too.
+TEST_F(ScreenTest, FramesAreDrawnOnlyWhenSomethingShownChanged) {
+    auto app = UIApplication::sharedApplication();
+    auto window = std::make_shared<UIWindow>();
+    window->setBackgroundColor(UIColor::whiteColor());
+    auto label = std::make_shared<UILabel>(CGRectMake(10, 40, 200, 30));
+    label->setText("一");
+    window->addSubview(label);
+    window->makeKeyAndVisible();
+    ScreenRenderer::invalidateFrame();
+    ASSERT_TRUE(ScreenRenderer::renderFrameIfChanged(1));
+    EXPECT_FALSE(ScreenRenderer::renderFrameIfChanged(1));
+    CGContext* surface = ScreenRenderer::frameSurface();
+    ASSERT_TRUE(surface);
+
+    auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyleGray);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"text", [&] { label->setText("二"); }},
+        {"text colour", [&] { label->setTextColor(UIColor::redColor()); }},
+        {"frame", [&] { label->setFrame(CGRectMake(20, 40, 200, 30)); }},
+        {"hidden", [&] { label->setHidden(true); }},
+        {"a new view", [&] { window->addSubview(box(CGRectMake(0, 0, 5, 5), UIColor::blueColor())); }},
+        {"a layout request", [&] { window->setNeedsLayout(); }},
+        {"the status bar hidden", [&] { app->setStatusBarHidden(true); }},
+        {"the status bar shown", [&] { app->setStatusBarHidden(false); }},
+        {"the clock's minute", [&] { advance(60); }},
+        {"the window uncovered", [] { ScreenRenderer::invalidateFrame(); }},
+        {"a spinner stopped", [&] {
+             window->addSubview(spinner);
+             spinner->startAnimating();
+             // While it spins every frame is drawn.
+             EXPECT_TRUE(ScreenRenderer::renderFrameIfChanged(1));
+             EXPECT_TRUE(ScreenRenderer::renderFrameIfChanged(1));
+             spinner->stopAnimating();
+         }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_TRUE(ScreenRenderer::renderFrameIfChanged(1)) << s.what;
+        EXPECT_FALSE(ScreenRenderer::renderFrameIfChanged(1)) << s.what;
+    }
+    EXPECT_EQ(ScreenRenderer::frameSurface(), surface);
+    std::string path = ::testing::TempDir() + "/kept-frame.png";
+    ASSERT_TRUE(ScreenRenderer::writeDisplayPNG(path, 1).ok());
+    EXPECT_EQ(ScreenRenderer::frameSurface(), surface);
+
+    // Turned, the display has another size and so a surface of its own.
+    app->setStatusBarOrientation(UIInterfaceOrientationLandscapeRight);
+    EXPECT_TRUE(ScreenRenderer::renderFrameIfChanged(1));
+    EXPECT_FALSE(ScreenRenderer::renderFrameIfChanged(1));
+    EXPECT_EQ(ScreenRenderer::frameSurface()->pixelWidth(), 1024);
 }

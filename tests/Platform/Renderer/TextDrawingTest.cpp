@@ -1,8 +1,11 @@
 // Text drawn where the Pango measurer lays it out: alignment, wrapping, colours,
 // shadows, and the texts of text fields and text views.
+#include <functional>
+
 #include "Platform/UIKit/CTFrame.h"
 #include "Platform/UIKit/CTFramesetter.h"
 #include "Platform/UIKit/NSMutableAttributedString.h"
+#include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIStringDrawing.h"
@@ -208,4 +211,34 @@ TEST_F(TextDrawingTest, TextFrameRunsAreDrawnInTheirColoursOnTheirLines) {
     EXPECT_LT(CGRectGetMaxY(redInk), lineHeight + 2);
     EXPECT_GT(CGRectGetMaxY(blueInk), lineHeight);
     EXPECT_LT(CGRectGetMaxY(blueInk), 3 * lineHeight);
+}
+
+// Layouts are remembered between frames: a label drawn, then changed, draws exactly
+// as a label made afresh in its new state.
+TEST_F(TextDrawingTest, AChangedLabelDrawsAsAFreshOne) {
+    struct Change {
+        const char* name;
+        std::function<void(UILabel&)> apply;
+    } changes[] = {
+        {"text", [](UILabel& l) { l.setText("夏装新款 短袖T恤 包邮"); }},
+        {"font", [](UILabel& l) { l.setFont(UIFont::boldSystemFontOfSize(22)); }},
+        {"width", [](UILabel& l) { l.setFrame(CGRectMake(0, 0, 120, 44)); }},
+        {"lines", [](UILabel& l) {
+             l.setFrame(CGRectMake(0, 0, 150, 88));
+             l.setNumberOfLines(0);
+         }},
+    };
+    for (const Change& c : changes) {
+        auto label = makeLabel(CGRectMake(0, 0, 260, 44), "2013春装新款 韩版修身纯棉连衣裙", 17);
+        RenderedView before(*label);
+        c.apply(*label);
+        RenderedView after(*label);
+        auto fresh = makeLabel(CGRectMake(0, 0, 260, 44), "2013春装新款 韩版修身纯棉连衣裙", 17);
+        c.apply(*fresh);
+        TextMeasurer::cache().clear();
+        RenderedView expected(*fresh);
+        ASSERT_TRUE(after.valid() && expected.valid()) << c.name;
+        EXPECT_FALSE(before.image()->equalPixels(*after.image())) << c.name;
+        EXPECT_TRUE(after.image()->equalPixels(*expected.image())) << c.name;
+    }
 }

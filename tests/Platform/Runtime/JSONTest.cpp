@@ -17,6 +17,30 @@ TEST(JSON, RoundTripKeepsOrderKindsAndSlashes) {
     EXPECT_EQ(JSON::write(Value::dictionary({{"n", 3.0}, {"s", "a/b"}})), R"({"n":3,"s":"a/b"})");
 }
 
+// Containers of many sizes in turn at one depth (the reader reuses its room between
+// them): each holds exactly its own items, in order, and a repeated key keeps its
+// place with the later value.
+TEST(JSON, ContainersOfManySizesAtOneDepthKeepTheirOwnItems) {
+    std::string big = "{";
+    for (int i = 0; i < 20; ++i) big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    big += "}";
+    const std::string text = R"([{"a":1},)" + big + R"(,{"b":[1,2,3]},{"a":1,"c":2,"a":3},[1],[],{},)" + big +
+                             R"(,[[1,2,3,4,5,6,7,8,9,10],[11]],{"x":{"y":{"z":[]}}}])";
+    auto parsed = JSON::parse(text);
+    ASSERT_TRUE(parsed.ok()) << parsed.error()->description();
+    const Value& v = *parsed;
+    ASSERT_EQ(v.count(), 10u);
+    EXPECT_EQ(v[1]["k19"].intValue(), 19);
+    EXPECT_EQ(v[7]["k7"].intValue(), 7);
+    EXPECT_EQ(v[7].count(), 20u);
+    EXPECT_EQ(v[3].count(), 2u);
+    EXPECT_EQ(v[8][0].count(), 10u);
+    EXPECT_EQ(v[8][1].count(), 1u);
+    std::string expected = text;
+    expected.replace(expected.find(R"({"a":1,"c":2,"a":3})"), 19, R"({"a":3,"c":2})");
+    EXPECT_EQ(JSON::write(v), expected);
+}
+
 TEST(JSON, BadInputIsAnErrorNotACrash) {
     const char* bad[] = {"", "{", "[1,]", "{\"a\":1}x", "\"\xff\"", "nul", "{\"a\" 1}"};
     for (const char* b : bad) {

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "Platform/Security/Compression.h"
+#include "Platform/Security/DeflateStream.h"
 #include "SecurityTestSupport.h"
 
 namespace {
@@ -99,6 +100,42 @@ TEST(Compression, RawDeflateWithDictionary) {
     // Raw data has no check of its own: without the dictionary it fails or differs.
     auto without = Compression::inflate(*packed, {}, Compression::Format::Raw);
     EXPECT_TRUE(!without.ok() || *without != data);
+}
+
+// One stream used body after body (with and without a dictionary, after a body that
+// did not fit) gives each body exactly the bytes of a fresh stream.
+TEST(DeflateStream, KeptStreamGivesAFreshStreamsBytesEveryTime) {
+    std::string noise;
+    uint32_t x = 12345;
+    for (int i = 0; i < 300; ++i) noise.push_back(char((x = x * 1103515245 + 12345) >> 16));
+    std::string chat;
+    for (int i = 0; chat.size() < 4096; ++i) chat += "你好 price " + std::to_string(i % 7) + " shipping today ";
+    struct Body {
+        Bytes data;
+        bool withDictionary;
+        size_t room;  // 0: as much as zlib may need
+    } bodies[] = {
+        {bytes(chat), false, 0},  {{}, false, 0},        {bytes("a"), false, 0},       {payload(), true, 0},
+        {bytes(noise), false, 300},  // does not fit into its own length
+        {bytes(chat), false, 0},  {payload(), false, 0}, {Bytes(70000, 'z'), false, 0}, {payload(), true, 0},
+    };
+    DeflateStream stream;
+    Bytes dict = dictionary();
+    for (size_t i = 0; i < std::size(bodies); ++i) {
+        const Body& b = bodies[i];
+        Bytes out(b.room ? b.room : compressBound(uLong(b.data.size())) + 64);
+        long n = stream.compress(b.data, out, b.withDictionary ? std::span<const uint8_t>(dict) : std::span<const uint8_t>());
+        auto fresh = Compression::deflate(b.data, b.withDictionary ? dict : Bytes());
+        ASSERT_TRUE(fresh.ok()) << i;
+        if (fresh->size() > out.size()) {
+            EXPECT_EQ(n, -1) << i;
+            continue;
+        }
+        ASSERT_GE(n, 0) << i;
+        out.resize(size_t(n));
+        EXPECT_EQ(out, *fresh) << i;
+        if (!b.withDictionary) EXPECT_EQ(out, *Compression::compress(b.data)) << i;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include "Platform/Foundation/LRUCache.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/PangoTextMeasurer.h"
+#include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIStringDrawing.h"
 #include "UIKitTestSupport.h"
@@ -99,4 +101,67 @@ TEST(PangoMeasurer, MeasuresChineseAndLatinWithRealFonts) {
     auto lines = m.wrap("你好你好你好你好你好", *font, 60, UILineBreakModeWordWrap);
     EXPECT_GE(lines.size(), 2u);
     for (auto& l : lines) EXPECT_LE(l.width, 60 + 1e-6);
+}
+
+// Measurements are remembered in bounded caches: filled far past their bound they keep
+// as many entries and as many bytes as before, and still answer what the measurer says.
+TEST_F(TextMeasurementTest, RememberedMeasurementsStayWithinTheirBound) {
+    auto& cache = TextMeasurer::cache();
+    auto font = UIFont::systemFontOfSize(10);
+    const std::string probe = "item number 3 连衣裙";
+    CGSize probeSize = sizeWithFont(probe, *font);
+    auto probeLines = layoutTextInSize(probe, *font, {60, 40}, UILineBreakModeTailTruncation, 0);
+    EXPECT_EQ(probeSize, (CGSize{100, 12}));
+    ASSERT_EQ(probeLines.size(), 2u);
+
+    cache.setCapacity(50);
+    auto fill = [&](int from) {
+        for (int i = from; i < from + 500; ++i) {
+            std::string text = "item number " + std::to_string(i) + " 连衣裙";
+            sizeWithFont(text, *font);
+            layoutTextInSize(text, *font, {60, 40}, UILineBreakModeTailTruncation, 0);
+        }
+    };
+    fill(0);
+    size_t entries = cache.entryCount(), bytes = cache.approximateBytes();
+    EXPECT_LE(entries, 4u * 50);
+    fill(100000);
+    EXPECT_EQ(cache.entryCount(), entries);
+    EXPECT_LE(cache.approximateBytes(), bytes + bytes / 10);
+    // Forgotten or kept, the answers are the measurer's.
+    EXPECT_EQ(sizeWithFont(probe, *font), probeSize);
+    auto lines = layoutTextInSize(probe, *font, {60, 40}, UILineBreakModeTailTruncation, 0);
+    ASSERT_EQ(lines.size(), probeLines.size());
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].text, probeLines[i].text);
+    cache.setCapacity(TextMeasurementCache::kCapacity);
+
+    // Another measurer forgets everything measured with the one before.
+    EXPECT_EQ(sizeWithFont("iiiiiiiiii", *font).width, 50);
+    TextMeasurer::setShared(nullptr);
+    EXPECT_EQ(cache.entryCount(), 0u);
+    EXPECT_LT(sizeWithFont("iiiiiiiiii", *font).width, 40);
+
+    // The Pango measurer's shaped lines are bounded too.
+    PangoTextMeasurer pango;
+    for (size_t i = 0; i < PangoTextMeasurer::kLineLayouts + 200; ++i) pango.lineWidth("line " + std::to_string(i), *font);
+    EXPECT_EQ(pango.keptLineLayouts(), PangoTextMeasurer::kLineLayouts);
+}
+
+TEST(LRUCache, ForgetsTheEntryUsedLeastRecently) {
+    LRUCache<int> cache(3);
+    cache.insert("a", 1);
+    cache.insert("b", 2);
+    cache.insert("c", 3);
+    ASSERT_TRUE(cache.find("a"));  // now "b" is the least recently used
+    cache.insert("d", 4);
+    EXPECT_FALSE(cache.find("b"));
+    EXPECT_EQ(*cache.find("a"), 1);
+    EXPECT_EQ(*cache.find("d"), 4);
+    cache.insert("a", 10);  // replaces, no eviction
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(*cache.find("a"), 10);
+    EXPECT_EQ(cache.keyBytes(), 3u);
+    cache.setCapacity(1);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_TRUE(cache.find("a"));
 }

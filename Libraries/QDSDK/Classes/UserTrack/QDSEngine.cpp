@@ -22,7 +22,6 @@ QDSEngine::QDSEngine() = default;
 
 QDSEngine::~QDSEngine() {
     Shutdown();
-    if (streamReady_) deflateEnd(&stream_);
 }
 
 int QDSEngine::Init(const std::string& path, uint32_t systemInfoCapacity, uint32_t recordCapacity,
@@ -38,10 +37,7 @@ int QDSEngine::Init(const std::string& path, uint32_t systemInfoCapacity, uint32
     chunk_.reset(new (std::nothrow) uint8_t[payloadSize + 8]);
     if (!dictionary_ || !payload_ || !chunk_) return QDSError::kNoMemory;
     std::memcpy(dictionary_.get(), dictionary.data(), kDictionarySize);
-    if (!streamReady_) {
-        if (deflateInit(&stream_, Z_DEFAULT_COMPRESSION) != Z_OK) return QDSError::kNoMemory;
-        streamReady_ = true;
-    }
+    if (!stream_.ready()) return QDSError::kNoMemory;
 
     main_.reset(new (std::nothrow) CQDFileImp);
     back_.reset(new (std::nothrow) CQDFileImp);
@@ -67,17 +63,12 @@ int QDSEngine::Write(const uint8_t* systemInfo, size_t systemInfoLength, const u
     std::memcpy(payload_.get() + 4, systemInfo, systemInfoLength);
     std::memcpy(payload_.get() + 4 + systemInfoLength, records, recordsLength);
 
-    // One finishing compressor call; the stream is reset, not rebuilt, so a chunk allocates nothing.
-    if (deflateReset(&stream_) != Z_OK) return Z_STREAM_ERROR;
-    int rc = deflateSetDictionary(&stream_, dictionary_.get(), uInt(kDictionarySize));
-    if (rc != Z_OK) return rc;
-    stream_.next_in = payload_.get();
-    stream_.avail_in = uInt(payloadLength);
-    stream_.next_out = chunk_.get() + 8;
-    stream_.avail_out = uInt(room);
-    rc = deflate(&stream_, Z_FINISH);
-    if (rc != Z_STREAM_END) return rc == Z_OK ? Z_BUF_ERROR : rc;
-    uint32_t compressed = uint32_t(stream_.total_out);
+    // One finishing compressor call after the dictionary.
+    long packed = stream_.compress(std::span<const uint8_t>(payload_.get(), payloadLength),
+                                   std::span<uint8_t>(chunk_.get() + 8, room),
+                                   std::span<const uint8_t>(dictionary_.get(), kDictionarySize));
+    if (packed < 0) return Z_BUF_ERROR;
+    uint32_t compressed = uint32_t(packed);
     putBigEndian(chunk_.get(), uint32_t(payloadLength));
     putBigEndian(chunk_.get() + 4, compressed);
 

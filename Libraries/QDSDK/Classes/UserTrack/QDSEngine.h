@@ -17,8 +17,6 @@
 // Results are the codes of CQDFile.h (0 for success).
 #pragma once
 
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +24,7 @@
 #include <string>
 
 #include "Platform/Runtime/Value.h"
+#include "Platform/Security/DeflateStream.h"
 
 class CQDFileImp;
 
@@ -79,6 +78,6 @@ private:
     std::unique_ptr<uint8_t[]> dictionary_;
     std::unique_ptr<uint8_t[]> payload_;
     std::unique_ptr<uint8_t[]> chunk_;
-    z_stream stream_{};
-    bool streamReady_ = false;
+    // Kept across chunks, so a chunk allocates nothing.
+    DeflateStream stream_;
 };

@@ -6,6 +6,7 @@
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/JSON.h"
+#include "PeerRatio.h"
 
 namespace {
 
@@ -85,5 +86,7 @@ void BM_FillModelAndDerive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FillModelAndDerive)->Unit(benchmark::kMicrosecond);
+
+QD_PEER_RATIO("item-detail model filled (200 SKUs)", "BM_FillModel", "the parse alone", "BM_ParseDetailAnswer");
 
 }  // namespace

@@ -106,5 +106,3 @@ BENCHMARK(BM_FriendListIntoEmptyStore)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_FriendListAgain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -91,5 +91,3 @@ BENCHMARK(BM_OfflineBatchIntoEmptyStore)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_OfflineBatchAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "XQMessengerKit/inet/inetcore/CPackData.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "XQMessengerKit/inet/WireBytes.h"
 #include "XQMessengerKit/inet/inetcore/CPackRecord.h"
@@ -270,6 +271,18 @@ TEST(CPackDataTest, LrcAndBodyCompression) {
     std::string copy = noise;
     EXPECT_EQ(CPackData::CompressData2(copy, 0), 0);
     EXPECT_EQ(copy, noise);
+
+    // The thread's kept stream gives every body zlib's own bytes, also after one that did not fit.
+    for (const std::string& t : {text, std::string("x") + text, text}) {
+        std::string packed = t;
+        ASSERT_EQ(CPackData::CompressData2(packed, 0), 1);
+        std::string expected(compressBound(uLong(t.size())), '\0');
+        uLongf n = uLongf(expected.size());
+        ASSERT_EQ(compress(reinterpret_cast<Bytef*>(expected.data()), &n, reinterpret_cast<const Bytef*>(t.data()),
+                           uLong(t.size())),
+                  Z_OK);
+        EXPECT_EQ(packed.substr(4), expected.substr(0, n));
+    }
 }
 
 TEST(CPackDataTest, UncompressRefusesDamagedAndOversizedStreams) {

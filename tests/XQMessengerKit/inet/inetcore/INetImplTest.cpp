@@ -15,6 +15,7 @@
 
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/RunLoop/VirtualClock.h"
+#include "Tools/LoopbackServers/HTTPServer/LoopbackListener.h"
 #include "Tools/LoopbackServers/IMServer/TestIMServer.h"
 #include "XQMessengerKit/inet/inetcore/CMscHead.h"
 #include "XQMessengerKit/inet/inetcore/INetImpl.h"
@@ -24,19 +25,6 @@
 #include "XQMessengerKit/inet/inetcore/WaitObject.h"
 
 namespace {
-
-int connectTo(uint16_t port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 bool isOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
 
@@ -69,7 +57,7 @@ protected:
                        BodyChecksum(body));
     }
     int registered() {
-        int fd = connectTo(server.port());
+        int fd = connectToLoopback(server.port());
         EXPECT_GE(fd, 0);
         EXPECT_TRUE(engine.RegisterFd(fd));
         return fd;

@@ -5,6 +5,7 @@
 #include "Libraries/QDSDK/Classes/Models/QDItem.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/JSON.h"
+#include "PeerRatio.h"
 
 namespace {
 
@@ -125,5 +126,7 @@ void BM_FillItemsAndSkuLists(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kItems);
 }
 BENCHMARK(BM_FillItemsAndSkuLists)->Unit(benchmark::kMillisecond);
+
+QD_PEER_RATIO("10,000 items filled from a parsed answer", "BM_FillItems", "the parse alone", "BM_ParseDetailAnswer");
 
 }  // namespace
