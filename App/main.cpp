@@ -4,6 +4,7 @@
 #include "App/ApplicationRunner.h"
 #include "Platform/Runtime/NSObject.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
+#include "Platform/Storage/Configuration.h"
 
 int main(int argc, char** argv) {
     auto options = RunnerOptions::parse(argc, argv);
@@ -18,6 +19,15 @@ int main(int argc, char** argv) {
     if (Status st = ApplicationEnvironment::configure(argc, argv); !st) {
         std::fprintf(stderr, "quenda: %s\n", st.error()->localizedDescription().c_str());
         return 1;
+    }
+    // A configuration file named on purpose must be usable: running on the invented
+    // defaults instead would talk to the wrong hosts with the wrong keys.
+    if (ApplicationEnvironment::explicitConfigurationFile()) {
+        if (Status st = Configuration::reload(); !st) {
+            std::fprintf(stderr, "quenda: the configuration file cannot be used: %s\n",
+                         st.error()->localizedDescription().c_str());
+            return 2;
+        }
     }
     std::printf("quenda: %zu classes registered, home %s\n", ClassRegistry::allClassNames().size(),
                 ApplicationEnvironment::homeDirectory().c_str());

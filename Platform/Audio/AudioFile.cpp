@@ -51,7 +51,8 @@ OSStatus AudioFile::createWithURL(const std::string& path, AudioFileTypeID type,
     if (!format.isSigned16BitPCM()) return kAudioFormatUnsupportedDataFormatError;
     if (path.empty()) return kAudioFileUnspecifiedError;
     int oflags = O_RDWR | O_CREAT | O_CLOEXEC | ((flags & kAudioFileFlags_EraseFile) ? O_TRUNC : O_EXCL);
-    int fd = ::open(path.c_str(), oflags, 0644);
+    // Recordings are the user's own: private (0600), like everything the application keeps.
+    int fd = ::open(path.c_str(), oflags, 0600);
     if (fd < 0) return kAudioFilePermissionsError;
     FILE* file = ::fdopen(fd, "w+b");
     if (!file) {

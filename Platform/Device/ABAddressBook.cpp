@@ -124,7 +124,6 @@ Status ABAddressBook::save() const {
         if (p->imageData) entry.setObjectForKey(Value(Base64::encode(*p->imageData)), "image");
         people.push_back(std::move(entry));
     }
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    AtomicFile::createPrivateDirectories(std::filesystem::path(path_).parent_path().string());
     return AtomicFile::write(path_, JSON::write(Value::dictionary({{"people", Value(std::move(people))}}), true));
 }

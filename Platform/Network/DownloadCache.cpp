@@ -156,8 +156,7 @@ void DownloadCache::storeResponseForRequest(const HTTPRequest& request) {
     if (storagePath_.empty()) return;
     removeCachedDataForURL(*request.url());
     std::string folder = folderFor(request.cacheStoragePolicy());
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    AtomicFile::createPrivateDirectories(folder);
     std::string stem = path::join(folder, fileStem(*request.url()));
     double now = Clock::currentTimeIntervalSince1970();
     std::string text = request.url()->absoluteString();
@@ -170,6 +169,7 @@ void DownloadCache::storeResponseForRequest(const HTTPRequest& request) {
     if (auto expires = expiryOf(request, now)) meta.set("expires", Value(*expires));
     std::string json = JSON::write(Value(std::move(meta)));
     if (!writeFile(stem + ".data", request.responseData()) || !writeFile(stem + ".json", Bytes(json.begin(), json.end()))) {
+        std::error_code ec;
         fs::remove(stem + ".data", ec);
         fs::remove(stem + ".json", ec);
     }

@@ -18,6 +18,7 @@
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/Clock.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 
 namespace {
@@ -80,6 +81,11 @@ void applyRedirectMethod(int status, HTTPTransferSpec& xfer) {
     }
 }
 
+// Pieces of a body of unknown length grow from this size to the largest, so that a
+// small answer takes little room and a large one is never copied as it grows.
+constexpr size_t kFirstPieceLength = size_t(16) << 10;
+constexpr size_t kLargestPieceLength = size_t(1) << 20;
+
 }  // namespace
 
 std::string HTTPResponseHead::header(std::string_view name) const {
@@ -110,19 +116,62 @@ struct Transfer {
 
     // Answer being read.
     HTTPResponseHead head;
+    size_t headLength = 0;
+    bool headTooLarge = false;
     bool headComplete = false;
     bool redirecting = false;
     std::string redirectLocation;
+    // The body kept in memory: one buffer sized by the announced length, then pieces
+    // (joined when the answer is complete).
     Bytes body;
+    std::vector<Bytes> pieces;
+    uint64_t bodyLength = 0;  // kept or handed out, for maxBodyLength
     bool tooLarge = false;
 
     FILE* file = nullptr;
     bool fileFailed = false;
     uint64_t fileBytes = 0;
+    uint64_t fileStart = 0;  // bytes already in the file when appending to it
+    bool fileTooLarge = false;
 
-    // Progress for the time-out, in Clock::now() seconds.
+    // Clock::now() seconds: the start, for the deadline, and the last progress, for the time-out.
+    double startedAt = 0;
     double lastProgress = 0;
     curl_off_t lastUp = -1, lastDown = -1;
+
+    void keep(const char* data, size_t length) {
+        if (pieces.empty() && body.capacity() - body.size() >= length) {
+            body.insert(body.end(), data, data + length);
+            return;
+        }
+        while (length > 0) {
+            if (pieces.empty() || pieces.back().size() == pieces.back().capacity()) {
+                size_t previous = pieces.empty() ? body.size() : pieces.back().capacity();
+                pieces.emplace_back().reserve(std::clamp(previous * 2, kFirstPieceLength, kLargestPieceLength));
+            }
+            Bytes& piece = pieces.back();
+            size_t n = std::min(length, piece.capacity() - piece.size());
+            piece.insert(piece.end(), data, data + n);
+            data += n;
+            length -= n;
+        }
+    }
+
+    // The whole body; the pieces are given up one by one as they are copied.
+    Bytes takeBody() {
+        if (pieces.empty()) return std::move(body);
+        if (body.empty() && pieces.size() == 1) return std::move(pieces.front());
+        Bytes whole;
+        whole.reserve(size_t(bodyLength));
+        whole.insert(whole.end(), body.begin(), body.end());
+        Bytes().swap(body);
+        for (Bytes& piece : pieces) {
+            whole.insert(whole.end(), piece.begin(), piece.end());
+            Bytes().swap(piece);
+        }
+        pieces.clear();
+        return whole;
+    }
 
     ~Transfer() {
         if (file) fclose(file);
@@ -195,8 +244,8 @@ uint64_t HTTPEngine::start(HTTPTransferSpec xfer, std::shared_ptr<HTTPTransferHa
     t->xfer = std::move(xfer);
     t->handler = std::move(handler);
     t->currentURL = t->xfer.url;
-    // Progress is counted from the moment the caller starts the transfer.
-    t->lastProgress = Clock::currentTime();
+    // Progress and the deadline are counted from the moment the caller starts the transfer.
+    t->startedAt = t->lastProgress = Clock::currentTime();
     uint64_t id;
     {
         std::lock_guard lock(impl_->mutex);
@@ -305,6 +354,10 @@ long HTTPEngine::Impl::waitMilliseconds(double now) {
             anyTimeout = true;
             earliest = std::min(earliest, t->lastProgress + t->xfer.timeoutSeconds);
         }
+        if (t->xfer.deadlineSeconds > 0) {
+            anyTimeout = true;
+            earliest = std::min(earliest, t->startedAt + t->xfer.deadlineSeconds);
+        }
     }
     if (anyTimeout) {
         if (Clock::current()->isVirtual()) {
@@ -319,16 +372,17 @@ long HTTPEngine::Impl::waitMilliseconds(double now) {
 }
 
 void HTTPEngine::Impl::checkTimeouts(double now) {
-    std::vector<uint64_t> expired;
+    std::vector<std::pair<uint64_t, std::string>> expired;
     for (const auto& [id, t] : active) {
-        if (t->xfer.timeoutSeconds > 0 && now - t->lastProgress >= t->xfer.timeoutSeconds) expired.push_back(id);
+        const HTTPTransferSpec& x = t->xfer;
+        if (x.deadlineSeconds > 0 && now - t->startedAt >= x.deadlineSeconds)
+            expired.emplace_back(id, NSString::stringWithFormat("The request timed out (not done within %@ seconds)",
+                                                                x.deadlineSeconds));
+        else if (x.timeoutSeconds > 0 && now - t->lastProgress >= x.timeoutSeconds)
+            expired.emplace_back(id, NSString::stringWithFormat("The request timed out (no progress for %@ seconds)",
+                                                                x.timeoutSeconds));
     }
-    for (uint64_t id : expired) {
-        auto it = active.find(id);
-        double seconds = it->second->xfer.timeoutSeconds;
-        fail(id, HTTPTransferError::TimedOut,
-             NSString::stringWithFormat("The request timed out (no progress for %@ seconds)", seconds));
-    }
+    for (auto& [id, message] : expired) fail(id, HTTPTransferError::TimedOut, std::move(message));
 }
 
 void HTTPEngine::Impl::startTransfer(std::unique_ptr<Transfer> t) {
@@ -363,10 +417,13 @@ bool HTTPEngine::Impl::configure(Transfer& t, std::string& problem) {
         t.headerList = nullptr;
     }
     t.head = HTTPResponseHead();
+    t.headLength = 0;
     t.headComplete = false;
     t.redirecting = false;
     t.redirectLocation.clear();
-    t.body.clear();
+    Bytes().swap(t.body);
+    t.pieces.clear();
+    t.bodyLength = 0;
     t.lastUp = t.lastDown = -1;
 
     CURL* e = t.easy;
@@ -439,6 +496,12 @@ size_t HTTPEngine::Impl::headerCallback(char* data, size_t size, size_t count, v
     size_t length = size * count;
     std::string_view line(data, length);
     t.lastProgress = Clock::currentTime();
+    // Heads of every answer of this hop (1xx ones too) count together.
+    t.headLength += length;
+    if (t.headLength > kMaxHeadLength) {
+        t.headTooLarge = true;
+        return 0;  // anything but length ends the transfer
+    }
     if (line.starts_with("HTTP/")) {
         // A new answer (after a 1xx, or the first).
         t.head = HTTPResponseHead();
@@ -466,6 +529,7 @@ size_t HTTPEngine::Impl::headerCallback(char* data, size_t size, size_t count, v
         } else {
             // Room for the announced body at once (never beyond the limit).
             uint64_t announced = uint64_t(std::max<int64_t>(0, text::leadingInteger(t.head.header("Content-Length"))));
+            // (An inflated answer announces its compressed length: the rest goes to pieces.)
             if (t.xfer.collectBody && t.xfer.downloadPath.empty() && announced <= t.xfer.maxBodyLength)
                 t.body.reserve(size_t(announced));
             if (t.handler) t.handler->transferDidReceiveResponse(t.head);
@@ -497,11 +561,16 @@ size_t HTTPEngine::Impl::writeCallback(char* data, size_t size, size_t count, vo
     if (toFile) {
         if (!t.file) {
             bool append = t.xfer.resumeOffset > 0 && t.head.statusCode == 206;
-            t.file = fopen(t.xfer.downloadPath.c_str(), append ? "ab" : "wb");
+            t.fileStart = append ? t.xfer.resumeOffset : 0;
+            t.file = AtomicFile::openPrivate(t.xfer.downloadPath, append ? "ab" : "wb");
             if (!t.file) {
                 t.fileFailed = true;
                 return CURL_WRITEFUNC_ERROR;
             }
+        }
+        if (t.fileStart + t.fileBytes + length > t.xfer.maxFileLength) {
+            t.fileTooLarge = true;
+            return CURL_WRITEFUNC_ERROR;
         }
         // Flushed piece by piece: what arrived is on disk for a later resume.
         if (fwrite(data, 1, length, t.file) != length || fflush(t.file) != 0) {
@@ -511,13 +580,12 @@ size_t HTTPEngine::Impl::writeCallback(char* data, size_t size, size_t count, vo
         t.fileBytes += length;
         return length;
     }
-    if (t.xfer.collectBody) {
-        if (t.body.size() + length > t.xfer.maxBodyLength) {
-            t.tooLarge = true;
-            return CURL_WRITEFUNC_ERROR;
-        }
-        t.body.insert(t.body.end(), data, data + length);
+    if (t.bodyLength + length > t.xfer.maxBodyLength) {
+        t.tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
     }
+    t.bodyLength += length;
+    if (t.xfer.collectBody) t.keep(data, length);
     if (t.handler) t.handler->transferDidReceiveData(reinterpret_cast<const uint8_t*>(data), length);
     return length;
 }
@@ -587,14 +655,27 @@ void HTTPEngine::Impl::finish(Transfer& t, CURLcode code) {
     HTTPTransferResult result;
     result.head = std::move(t.head);
     if (result.head.url.empty()) result.head.url = t.currentURL;
-    result.body = std::move(t.body);
     result.redirectCount = t.redirectCount;
     result.bytesWrittenToFile = t.fileBytes;
     if (code != CURLE_OK) {
-        result.body.clear();  // a cut-off answer is no answer
+        // A cut-off answer is no answer.
+        Bytes().swap(t.body);
+        t.pieces.clear();
         if (t.tooLarge) {
             result.error = HTTPTransferError::Other;
+            result.bodyTooLarge = true;
             result.message = "The answer is larger than " + std::to_string(t.xfer.maxBodyLength) + " bytes";
+        } else if (t.fileTooLarge) {
+            // A download that passed its cap is no use, not even to resume.
+            ::unlink(t.xfer.downloadPath.c_str());
+            result.error = HTTPTransferError::Other;
+            result.bodyTooLarge = true;
+            result.message = "The download is larger than " + std::to_string(t.xfer.maxFileLength) +
+                             " bytes; the partial file was removed";
+        } else if (t.headTooLarge || (code == CURLE_OUT_OF_MEMORY && !t.headComplete)) {
+            // The client refuses a header line or a head beyond its limits with "out of memory".
+            result.error = HTTPTransferError::Other;
+            result.message = "The answer's header is too large";
         } else if (t.fileFailed) {
             result.error = HTTPTransferError::Other;
             result.message = "Unable to write the download to " + t.xfer.downloadPath + ": " + std::strerror(errno);
@@ -610,6 +691,8 @@ void HTTPEngine::Impl::finish(Transfer& t, CURLcode code) {
     } else if (t.fileFailed) {
         result.error = HTTPTransferError::Other;
         result.message = "Unable to write the download to " + t.xfer.downloadPath;
+    } else {
+        result.body = t.takeBody();
     }
     complete(id, std::move(result));
 }

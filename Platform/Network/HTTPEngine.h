@@ -15,9 +15,17 @@
 //   every "Set-Cookie" (unless the transfer says not to).
 // - Compressed answers (gzip, deflate) are asked for and inflated when wanted.
 // - "No progress for N seconds": a transfer that neither sends nor receives a byte
-//   for its time-out fails as timed out. The engine reads Clock::current(), so a
-//   virtual clock in tests decides when that happens.
-// - An answer kept in memory may be at most the transfer's maxBodyLength bytes (after inflating).
+//   for its time-out fails as timed out; a transfer with an overall deadline also fails
+//   as timed out when it has not ended that many seconds after it was started, however
+//   steadily bytes arrive. The engine reads Clock::current(), so a virtual clock in
+//   tests decides when that happens.
+// - Size caps, counted after inflating: an answer kept in memory or handed out piece by
+//   piece may be at most maxBodyLength bytes, a download to a file at most maxFileLength
+//   bytes (the whole file, a resumed part included); passing a cap fails the transfer
+//   (bodyTooLarge) and a download file that passed it is removed. A head larger than
+//   kMaxHeadLength fails too. A body of unknown length is gathered in pieces, so an
+//   endless one never holds much more than the cap.
+// - Download files are created private to the user (0600).
 #pragma once
 
 #include <atomic>
@@ -57,16 +65,21 @@ struct HTTPResponseHead {
 };
 
 struct HTTPTransferSpec {
+    static constexpr size_t kDefaultMaxBodyLength = size_t(64) << 20;
+    static constexpr uint64_t kDefaultMaxFileLength = uint64_t(256) << 20;
+
     std::string url;
     std::string method = "GET";
     // Sent as given, in this order, on every hop.
     std::vector<std::pair<std::string, std::string>> headers;
     std::shared_ptr<const Bytes> body;  // the request body (POST, PUT); none for GET
     double timeoutSeconds = 10.0;       // no progress for this long fails; 0 or less: never
+    double deadlineSeconds = 0;         // not ended this long after start() fails; 0 or less: never
     bool acceptCompressed = true;       // ask for gzip/deflate and inflate the answer
     bool followRedirects = true;
     bool useCookies = true;
-    size_t maxBodyLength = 64u << 20;   // in-memory answers only
+    size_t maxBodyLength = kDefaultMaxBodyLength;  // kept in memory or handed out piece by piece
+    uint64_t maxFileLength = kDefaultMaxFileLength;  // a download to a file
     // Keep the body in memory and hand it over at the end (HTTPRequest); when false it
     // only goes to transferDidReceiveData (NSURLConnection).
     bool collectBody = true;
@@ -86,6 +99,7 @@ struct HTTPTransferResult {
     uint64_t bytesWrittenToFile = 0;
     bool certificateUntrusted = false;  // the TLS peer did not verify
     bool secureConnectionFailed = false;  // another TLS failure
+    bool bodyTooLarge = false;  // the answer passed maxBodyLength or maxFileLength
 };
 
 // Called on the engine's I/O thread. Handlers must not block.
@@ -103,6 +117,8 @@ public:
 class HTTPEngine {
 public:
     static constexpr int kMaxRedirects = 10;
+    // The status line and header fields of one answer together.
+    static constexpr size_t kMaxHeadLength = size_t(256) << 10;
 
     // The process-wide engine; its thread starts on first use.
     static HTTPEngine& shared();

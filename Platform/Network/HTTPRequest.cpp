@@ -1,13 +1,14 @@
 #include "Platform/Network/HTTPRequest.h"
 
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <thread>
 
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Network/DownloadCache.h"
 #include "Platform/Network/NetworkQueue.h"
 #include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/Storage/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +71,8 @@ HTTPTransferSpec HTTPRequest::transferSpec() const {
     for (const auto& [name, value] : headers_) xfer.headers.emplace_back(name, value.isString() ? value.stringValue() : value.description());
     if (xfer.method != "GET" && xfer.method != "HEAD") xfer.body = std::make_shared<const Bytes>(postBody_);
     xfer.timeoutSeconds = timeOutSeconds_;
+    xfer.deadlineSeconds = deadlineSeconds_;
+    xfer.maxFileLength = maxDownloadFileLength_;
     xfer.acceptCompressed = allowCompressedResponse_;
     xfer.followRedirects = shouldRedirect_;
     xfer.useCookies = useCookiePersistence_;
@@ -98,7 +101,20 @@ void HTTPRequest::startSynchronous() {
     if (started_ || finished_ || cancelled_) return;
     synchronous_ = true;
     deliveryLoop_.reset();
+    // The state exists before the request counts as started, so that a cancel() from
+    // another thread always finds it.
+    {
+        std::lock_guard lock(syncMutex_);
+        sync_ = std::make_shared<SyncState>();
+    }
     begin(true);
+    if (cancelled_ && !finished_) {
+        // Cancelled before the exchange could begin: reported here all the same.
+        error_ = makeError(HTTPRequestCancelledErrorType, "The request was cancelled");
+        endRun(true);
+    }
+    std::lock_guard lock(syncMutex_);
+    sync_.reset();
 }
 
 bool HTTPRequest::begin(bool synchronous) {
@@ -151,12 +167,17 @@ bool HTTPRequest::begin(bool synchronous) {
     }
 
     if (synchronous) {
-        auto state = std::make_shared<SyncState>();
+        std::shared_ptr<SyncState> state;
         {
             std::lock_guard lock(syncMutex_);
-            sync_ = state;
+            state = sync_;
         }
-        transferId_ = HTTPEngine::shared().start(std::move(xfer), std::make_shared<Handler>(keep, nullptr, state));
+        if (!cancelled_) {
+            transferId_ = HTTPEngine::shared().start(std::move(xfer), std::make_shared<Handler>(keep, nullptr, state));
+            // A cancel() that came while the transfer was being started could not stop it.
+            if (cancelled_)
+                if (uint64_t id = transferId_.exchange(0)) HTTPEngine::shared().cancel(id);
+        }
         std::unique_lock lock(state->mutex);
         state->cv.wait(lock, [&] { return state->result.has_value() || state->cancelled; });
         bool cancelled = state->cancelled;
@@ -169,8 +190,6 @@ bool HTTPRequest::begin(bool synchronous) {
         } else {
             deliverResult(std::move(*result));
         }
-        std::lock_guard syncLock(syncMutex_);
-        sync_.reset();
         return true;
     }
     transferId_ = HTTPEngine::shared().start(std::move(xfer), std::make_shared<Handler>(keep, deliveryLoop_, nullptr));
@@ -188,9 +207,7 @@ bool HTTPRequest::tryCachedResponse() {
     responseData_ = std::move(cached->data);
     didUseCachedResponse_ = true;
     if (!downloadDestinationPath_.empty()) {
-        std::ofstream out(downloadDestinationPath_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(responseData_.data()), std::streamsize(responseData_.size()));
-        if (!out) return false;
+        if (!AtomicFile::write(downloadDestinationPath_, std::span<const uint8_t>(responseData_))) return false;
         responseData_.clear();
     }
     return true;
@@ -214,7 +231,7 @@ void HTTPRequest::deliverResult(HTTPTransferResult result) {
     if (!downloadDestinationPath_.empty() && status >= 200 && status < 300) {
         std::string temp = temporaryFileDownloadPath_.empty() ? downloadDestinationPath_ + ".download" : temporaryFileDownloadPath_;
         std::error_code ec;
-        if (!fs::exists(temp, ec)) std::ofstream(temp, std::ios::binary);  // an empty answer
+        if (!fs::exists(temp, ec)) AtomicFile::write(temp, std::string_view());  // an empty answer
         fs::remove(downloadDestinationPath_, ec);
         fs::rename(temp, downloadDestinationPath_, ec);
         if (ec) {
@@ -268,7 +285,12 @@ void HTTPRequest::endRun(bool failed) {
 }
 
 void HTTPRequest::cancel() {
-    if ((!started_ && !queued_) || finished_) return;
+    bool synchronousPending;
+    {
+        std::lock_guard lock(syncMutex_);
+        synchronousPending = sync_ != nullptr;
+    }
+    if ((!started_ && !queued_ && !synchronousPending) || finished_) return;
     if (cancelled_.exchange(true)) return;
     if (uint64_t id = transferId_.exchange(0)) HTTPEngine::shared().cancel(id);
     std::shared_ptr<SyncState> state;

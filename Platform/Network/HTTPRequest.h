@@ -91,6 +91,10 @@ public:
     // No progress for this many seconds fails the request (HTTPRequestTimedOutErrorType).
     double timeOutSeconds() const { return timeOutSeconds_; }
     void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
+    // The whole exchange, redirects included, must end within this many seconds of its
+    // start however steadily bytes arrive, or it fails as timed out; 0 (the default): no limit.
+    double deadlineSeconds() const { return deadlineSeconds_; }
+    void setDeadlineSeconds(double seconds) { deadlineSeconds_ = seconds; }
     // Ask for compressed answers and inflate them (default YES).
     bool allowCompressedResponse() const { return allowCompressedResponse_; }
     void setAllowCompressedResponse(bool allow) { allowCompressedResponse_ = allow; }
@@ -102,6 +106,10 @@ public:
     // Largest answer kept in memory, after inflating (default 64 MiB); a larger one fails.
     size_t maxResponseDataLength() const { return maxResponseDataLength_; }
     void setMaxResponseDataLength(size_t length) { maxResponseDataLength_ = length; }
+    // Largest download to a file, after inflating and with a resumed part (default
+    // 256 MiB); a larger one fails and its partial file is removed.
+    uint64_t maxDownloadFileLength() const { return maxDownloadFileLength_; }
+    void setMaxDownloadFileLength(uint64_t length) { maxDownloadFileLength_ = length; }
 
     const Value& userInfo() const { return userInfo_; }
     void setUserInfo(Value userInfo) { userInfo_ = std::move(userInfo); }
@@ -129,8 +137,9 @@ public:
     // Runs the exchange on the calling thread; reports (delegate and blocks) on this
     // thread before returning.
     void startSynchronous();
-    // Ends a running or queued request and reports the cancelled failure (code 4).
-    // Does nothing for a request that has not been started or has ended.
+    // Ends a running or queued request and reports the cancelled failure (code 4); a
+    // synchronous request ends at once and reports on its own thread. Safe from any
+    // thread. Does nothing for a request that has not been started or has ended.
     void cancel();
     // Forgets the delegate and the blocks, then cancels: nothing is reported.
     void clearDelegatesAndCancel();
@@ -162,9 +171,10 @@ public:
 
     // ----- downloads to a file
     // The body of a 2xx answer goes to temporaryFileDownloadPath (default: the destination
-    // + ".download") and is moved to the destination when the request finishes; a failed
-    // download leaves the temporary file. With resume allowed, an existing temporary file
-    // is continued with a range request.
+    // + ".download", created 0600) and is moved to the destination when the request
+    // finishes; a failed download leaves the temporary file, except one that passed
+    // maxDownloadFileLength. With resume allowed, an existing temporary file is continued
+    // with a range request.
     const std::string& downloadDestinationPath() const { return downloadDestinationPath_; }
     void setDownloadDestinationPath(std::string path) { downloadDestinationPath_ = std::move(path); }
     const std::string& temporaryFileDownloadPath() const { return temporaryFileDownloadPath_; }
@@ -222,7 +232,9 @@ private:
     bool allowCompressedResponse_ = true;
     bool shouldRedirect_ = true;
     bool useCookiePersistence_ = true;
-    size_t maxResponseDataLength_ = 64u << 20;
+    double deadlineSeconds_ = 0;
+    size_t maxResponseDataLength_ = HTTPTransferSpec::kDefaultMaxBodyLength;
+    uint64_t maxDownloadFileLength_ = HTTPTransferSpec::kDefaultMaxFileLength;
     Value userInfo_;
     int64_t tag_ = 0;
     NSStringEncoding defaultResponseEncoding_ = NSUTF8StringEncoding;

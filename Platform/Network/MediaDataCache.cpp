@@ -27,9 +27,8 @@ std::string MediaDataCache::pathForKey(std::string_view key) const {
 bool MediaDataCache::storeDataForKey(const Bytes& data, std::string_view key) {
     if (key.empty() || data.size() > kMaxEntryBytes) return false;
     std::lock_guard lock(mutex_);
-    std::error_code ec;
-    fs::create_directories(storagePath(), ec);
-    return AtomicFile::write(pathForKey(key), std::span<const uint8_t>(data.data(), data.size()), 0600).ok();
+    AtomicFile::createPrivateDirectories(storagePath());
+    return AtomicFile::write(pathForKey(key), std::span<const uint8_t>(data.data(), data.size())).ok();
 }
 
 std::optional<Bytes> MediaDataCache::dataForKey(std::string_view key) const {

@@ -23,7 +23,9 @@ public:
         bool post;
         {
             std::lock_guard lock(c->pendingMutex_);
-            c->pendingData_.insert(c->pendingData_.end(), data, data + length);
+            auto& pending = c->pendingData_;
+            if (pending.empty() || pending.back().size() + length > kPendingPieceLength) pending.emplace_back();
+            pending.back().insert(pending.back().end(), data, data + length);
             post = !c->dataPosted_;
             c->dataPosted_ = true;
         }
@@ -77,6 +79,7 @@ bool NSURLConnection::start() {
     retainSelf();
     HTTPTransferSpec xfer = specFor(*request_);
     xfer.collectBody = false;
+    xfer.maxBodyLength = maxDataLength_;
     transferId_ = HTTPEngine::shared().start(std::move(xfer), std::make_shared<Handler>(self<NSURLConnection>()));
     return true;
 }
@@ -107,15 +110,20 @@ void NSURLConnection::deliverResponse(const HTTPResponseHead& head) {
 }
 
 void NSURLConnection::deliverData() {
-    Bytes data;
+    std::deque<Bytes> pieces;
     {
         std::lock_guard lock(pendingMutex_);
-        data.swap(pendingData_);
+        pieces.swap(pendingData_);
         dataPosted_ = false;
     }
-    if (cancelled_ || ended_ || data.empty()) return;
-    auto delegate = delegate_;
-    if (delegate) delegate->connectionDidReceiveData(self<NSURLConnection>(), data);
+    // Piece by piece, each given up once delivered.
+    while (!pieces.empty()) {
+        Bytes data = std::move(pieces.front());
+        pieces.pop_front();
+        if (cancelled_ || ended_) return;
+        auto delegate = delegate_;
+        if (delegate && !data.empty()) delegate->connectionDidReceiveData(self<NSURLConnection>(), data);
+    }
 }
 
 void NSURLConnection::deliverEnd(HTTPTransferResult result) {
@@ -143,7 +151,9 @@ std::shared_ptr<NSError> NSURLConnection::errorForTransfer(const HTTPTransferRes
                                                : NSURLErrorCannotConnectToHost;
         break;
     case HTTPTransferError::Other:
-        code = result.redirectCount > HTTPEngine::kMaxRedirects ? NSURLErrorHTTPTooManyRedirects : NSURLErrorUnknown;
+        code = result.bodyTooLarge                                ? NSURLErrorDataLengthExceedsMaximum
+               : result.redirectCount > HTTPEngine::kMaxRedirects ? NSURLErrorHTTPTooManyRedirects
+                                                                  : NSURLErrorUnknown;
         break;
     }
     Dictionary info;

@@ -9,9 +9,15 @@
 // While it runs, a connection keeps itself and its delegate alive. Errors are in
 // NSURLErrorDomain with the platform's codes (NSURLErrorTimedOut for no progress
 // within the request's timeoutInterval).
+//
+// Everything a connection delivers, after inflating, is capped at maxDataLength
+// (64 MiB unless raised before start()): past it the connection fails with
+// NSURLErrorDataLengthExceedsMaximum. Data waiting for the run loop is held in
+// pieces, so that it never needs much more memory than the cap.
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -33,6 +39,7 @@ enum NSURLErrorCode : int {
     NSURLErrorCannotConnectToHost = -1004,
     NSURLErrorNetworkConnectionLost = -1005,
     NSURLErrorHTTPTooManyRedirects = -1007,
+    NSURLErrorDataLengthExceedsMaximum = -1103,
     NSURLErrorSecureConnectionFailed = -1200,
     NSURLErrorServerCertificateUntrusted = -1202,
 };
@@ -51,8 +58,14 @@ public:
 class NSURLConnection : public NSObject {
     QD_CLASS(NSURLConnection, NSObject)
 public:
+    static constexpr size_t kDefaultMaxDataLength = HTTPTransferSpec::kDefaultMaxBodyLength;
+
     NSURLConnection(std::shared_ptr<NSURLRequest> request, std::shared_ptr<NSURLConnectionDelegate> delegate);
     ~NSURLConnection() override;
+
+    // The most the connection delivers; set before start().
+    size_t maxDataLength() const { return maxDataLength_; }
+    void setMaxDataLength(size_t length) { maxDataLength_ = length; }
 
     // A started connection, or nullptr when the request cannot start.
     static std::shared_ptr<NSURLConnection> connectionWithRequestDelegate(std::shared_ptr<NSURLRequest> request,
@@ -92,7 +105,9 @@ private:
     std::atomic<bool> cancelled_{false};
     bool ended_ = false;
     uint64_t transferId_ = 0;
+    size_t maxDataLength_ = kDefaultMaxDataLength;
     std::mutex pendingMutex_;
-    Bytes pendingData_;
+    std::deque<Bytes> pendingData_;  // pieces of at most kPendingPieceLength, unless one arrived larger
     bool dataPosted_ = false;
+    static constexpr size_t kPendingPieceLength = size_t(256) << 10;
 };

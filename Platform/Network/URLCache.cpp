@@ -91,8 +91,7 @@ std::optional<Bytes> URLCache::dataForURL(const std::string& url, double expirat
 
 void URLCache::storeDataForURL(const Bytes& data, const std::string& url) {
     std::string folder = cachePath();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    AtomicFile::createPrivateDirectories(folder);
     std::string path = cachePathForURL(url);
     if (!AtomicFile::write(path, std::span<const uint8_t>(data.data(), data.size())).ok()) return;
     // The stamp is the clock's time, so that ages follow the platform clock.

@@ -24,5 +24,6 @@ CGImageRef ViewSnapshot::imageOfView(UIView& view, double scale) { return imageO
 Status ViewSnapshot::writePNG(const CGImage& image, const std::string& path) {
     auto png = CGImageEncodePNG(image);
     if (!png.ok()) return png.error();
-    return AtomicFile::write(path, std::span<const uint8_t>(png->data(), png->size()));
+    // A picture to look at, not something the application keeps: readable by others.
+    return AtomicFile::write(path, std::span<const uint8_t>(png->data(), png->size()), 0644);
 }

@@ -2,7 +2,8 @@
 
 #include "Platform/Foundation/NSDate.h"
 
-#include <atomic>
+#include <mutex>
+#include <utility>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -28,8 +29,17 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-std::atomic<std::shared_ptr<Clock>>& slot() {
-    static auto* s = new std::atomic<std::shared_ptr<Clock>>(Clock::system());
+// The installed clock. A mutex rather than std::atomic<std::shared_ptr>: the library's
+// lock-bit implementation of the latter releases its reads without ordering them before
+// the next store, which ThreadSanitizer rightly cannot prove safe. Readers copy the
+// pointer under the lock and call the clock outside it.
+struct Slot {
+    std::mutex mutex;
+    std::shared_ptr<Clock> clock = Clock::system();
+};
+
+Slot& slot() {
+    static auto* s = new Slot;
     return *s;
 }
 
@@ -40,9 +50,21 @@ std::shared_ptr<Clock> Clock::system() {
     return clock;
 }
 
-std::shared_ptr<Clock> Clock::current() { return slot().load(); }
+std::shared_ptr<Clock> Clock::current() {
+    Slot& s = slot();
+    std::lock_guard lock(s.mutex);
+    return s.clock;
+}
 
-void Clock::setCurrent(std::shared_ptr<Clock> clock) { slot().store(clock ? std::move(clock) : system()); }
+void Clock::setCurrent(std::shared_ptr<Clock> clock) {
+    std::shared_ptr<Clock> previous;
+    Slot& s = slot();
+    {
+        std::lock_guard lock(s.mutex);
+        previous = std::exchange(s.clock, clock ? std::move(clock) : system());
+    }
+    // The previous clock is released outside the lock: its destructor may read the clock.
+}
 
 // Dates read the run loop's clock, so a virtual clock in tests moves "now" as well.
 namespace {

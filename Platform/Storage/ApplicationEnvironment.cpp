@@ -1,5 +1,7 @@
 #include "ApplicationEnvironment.h"
 
+#include "AtomicFile.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -141,6 +143,11 @@ std::optional<std::string> ApplicationEnvironment::explicitHomeDirectory() {
     return places().home;
 }
 
+std::optional<std::string> ApplicationEnvironment::explicitConfigurationFile() {
+    std::lock_guard lock(placesMutex());
+    return places().config;
+}
+
 void ApplicationEnvironment::restoreHomeDirectory(std::optional<std::string> home) {
     {
         std::lock_guard lock(placesMutex());
@@ -156,11 +163,9 @@ uint64_t ApplicationEnvironment::generation() { return gGeneration.load(); }
 Status ApplicationEnvironment::createStandardFolders() {
     fs::path home = homeDirectory();
     for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences", "tmp"}) {
-        std::error_code ec;
-        fs::create_directories(home / sub, ec);
-        if (ec)
-            return NSError::make("NSCocoaErrorDomain", 513,
-                                 "Cannot create the folder " + (home / sub).string() + ": " + ec.message());
+        // Private to the user (0700), like everything below the home.
+        if (Status st = AtomicFile::createPrivateDirectories((home / sub).string()); !st)
+            return NSError::make("NSCocoaErrorDomain", 513, st.error()->localizedDescription());
     }
     return Ok{};
 }

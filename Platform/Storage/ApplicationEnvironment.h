@@ -40,6 +40,9 @@ public:
     // The home set explicitly (nothing while the default applies), and a way to put
     // such a value back without creating anything (used by TemporaryHome).
     static std::optional<std::string> explicitHomeDirectory();
+    // The configuration file named with --config or QUENDA_CONFIG (nothing while the
+    // default applies).
+    static std::optional<std::string> explicitConfigurationFile();
     static void restoreHomeDirectory(std::optional<std::string> home);
 
     // Drops every cache built over the places above (a simulated relaunch).

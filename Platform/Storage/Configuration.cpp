@@ -29,7 +29,10 @@ Status loadLocked(State& s) {
     auto data = AtomicFile::read(path, size_t(16) << 20);
     if (!data) return data.error();
     auto parsed = JSON::parse(*data);
-    if (!parsed) return NSError::make("QDConfigurationError", 1, "The configuration file " + path + " is not valid JSON");
+    if (!parsed)
+        return NSError::make("QDConfigurationError", 1,
+                             "The configuration file " + path + " is not valid JSON (" +
+                                 parsed.error()->localizedDescription() + ")");
     if (!parsed->isDictionary())
         return NSError::make("QDConfigurationError", 2, "The configuration file " + path + " does not hold an object");
     s.document = *parsed;

@@ -4,14 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <vector>
 
 #include "ApplicationEnvironment.h"
 #include "AtomicFile.h"
 #include "NSPathUtilities.h"
-#include "NSPropertyListSerialization.h"
+#include "StoredPropertyList.h"
 
 namespace {
 
@@ -24,7 +23,11 @@ struct KeychainState {
     uint64_t generation = 0;
     std::string path;
     std::vector<Item> items;
+    bool mayWrite = true;  // false while an unreadable file that could not be set aside is in place
 };
+
+// The largest keychain file read or written.
+constexpr size_t kMaxFileSize = AtomicFile::kDefaultMaxRead;
 
 KeychainState& keychainState() {
     static KeychainState s;
@@ -46,38 +49,29 @@ void refreshLocked(KeychainState& s) {
     s.items.clear();
     s.path = Keychain::storePath();
     struct stat st {};
-    if (::stat(s.path.c_str(), &st) != 0) return;
-    if (st.st_mode & 077) {
+    if (::stat(s.path.c_str(), &st) == 0 && (st.st_mode & 077)) {
         ::chmod(s.path.c_str(), 0600);
         std::fprintf(stderr, "Keychain: narrowed the permissions of %s to 0600\n", s.path.c_str());
     }
-    auto plist = NSPropertyListSerialization::propertyListWithContentsOfFile(s.path);
-    if (!plist || !plist->isArray()) {
-        // Keep the unreadable file (still private) instead of overwriting it later.
-        std::string aside = s.path + ".corrupt";
-        ::rename(s.path.c_str(), aside.c_str());
-        std::fprintf(stderr, "Keychain: %s is unreadable; moved to %s and starting empty\n", s.path.c_str(), aside.c_str());
-        return;
-    }
-    for (const Value& e : *plist->arrayPtr()) {
+    auto loaded = StoredPropertyList::load(s.path, kMaxFileSize, "Keychain", [](const Value& root) { return root.isArray(); });
+    s.mayWrite = loaded.mayWrite;
+    if (!loaded.root) return;
+    for (const Value& e : *loaded.root->arrayPtr()) {
         auto account = text(e["account"]), service = text(e["service"]), password = text(e["password"]);
         if (account && service && password) s.items.push_back({*account, *service, *password});
     }
 }
 
 bool saveLocked(KeychainState& s) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(s.path).parent_path();
-    std::error_code ec;
-    if (!fs::exists(dir, ec)) {
-        fs::create_directories(dir.parent_path(), ec);
-        ::mkdir(dir.c_str(), 0700);
+    if (!s.mayWrite) {
+        std::fprintf(stderr, "Keychain: %s could not be read and is kept; nothing is written over it\n", s.path.c_str());
+        return false;
     }
     Array items;
     for (const Item& i : s.items)
         items.push_back(Value::dictionary({{"account", data(i.account)}, {"service", data(i.service)}, {"password", data(i.password)}}));
-    Status st = NSPropertyListSerialization::writePropertyListToFile(Value(std::move(items)), s.path, 0600);
-    if (!st) std::fprintf(stderr, "Keychain: cannot write %s\n", s.path.c_str());
+    Status st = StoredPropertyList::save(Value(std::move(items)), s.path, kMaxFileSize);
+    if (!st) std::fprintf(stderr, "Keychain: %s\n", st.error()->localizedDescription().c_str());
     return bool(st);
 }
 

@@ -67,14 +67,20 @@ bool NSFileManager::isDeletableFileAtPath(const std::string& path) const {
 }
 
 Status NSFileManager::createDirectoryAtPathWithIntermediateDirectories(const std::string& path, bool intermediates) const {
-    std::error_code ec;
+    // Folders are private to the user (0700), as everything the application keeps.
     if (intermediates) {
-        fs::create_directories(path, ec);
-        if (ec) return fromEc("Cannot create the folder", path, ec, true);
-        if (!fs::is_directory(path, ec)) return fail(kFileExists, "Cannot create the folder", path, "a file is in the way");
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) return Ok{};
+        if (fs::exists(fs::symlink_status(path, ec))) return fail(kFileExists, "Cannot create the folder", path, "a file is in the way");
+        fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty() && parent != fs::path(path)) {
+            if (Status st = createDirectoryAtPathWithIntermediateDirectories(parent.string(), true); !st) return st;
+        }
+        if (::mkdir(path.c_str(), AtomicFile::kPrivateFolderMode) != 0 && errno != EEXIST)
+            return fromErrno("Cannot create the folder", path, errno, true);
         return Ok{};
     }
-    if (::mkdir(path.c_str(), 0755) != 0) return fromErrno("Cannot create the folder", path, errno, true);
+    if (::mkdir(path.c_str(), AtomicFile::kPrivateFolderMode) != 0) return fromErrno("Cannot create the folder", path, errno, true);
     return Ok{};
 }
 

@@ -32,5 +32,5 @@ public:
 
     static Result<Value> propertyListWithContentsOfFile(const std::string& path);
     // Writes atomically with the given permission bits.
-    static Status writePropertyListToFile(const Value& plist, const std::string& path, unsigned mode = 0644);
+    static Status writePropertyListToFile(const Value& plist, const std::string& path, unsigned mode = 0600);
 };

@@ -1,18 +1,15 @@
 #include "NSUserDefaults.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "ApplicationEnvironment.h"
-#include "AtomicFile.h"
 #include "Configuration.h"
 #include "NSBundle.h"
 #include "NSPathUtilities.h"
 #include "NSPropertyListSerialization.h"
-
-namespace fs = std::filesystem;
+#include "StoredPropertyList.h"
 
 QD_IMPLEMENT_CLASS(NSUserDefaults)
 
@@ -21,6 +18,8 @@ struct NSUserDefaults::Store {
     std::string path;  // empty: memory only
     bool loaded = false;
     bool dirty = false;
+    // False while a file that could not be read, and could not be set aside, is in place.
+    bool mayWrite = true;
     Dictionary values;
     Dictionary registered;
 
@@ -28,23 +27,10 @@ struct NSUserDefaults::Store {
         if (loaded) return;
         loaded = true;
         if (path.empty()) return;
-        auto data = AtomicFile::read(path, size_t(64) << 20);
-        if (!data) {
-            if (data.error()->code() != AtomicFile::kReadNoSuchFileError)
-                std::fprintf(stderr, "NSUserDefaults: %s\n", data.error()->localizedDescription().c_str());
-            return;
-        }
-        auto plist = NSPropertyListSerialization::propertyListWithData(*data);
-        if (plist && plist->isDictionary()) {
-            values = *plist->dictionaryPtr();
-            return;
-        }
-        // Keep the unreadable file for inspection instead of overwriting it later.
-        std::string aside = path + ".corrupt";
-        std::error_code ec;
-        fs::rename(path, aside, ec);
-        std::fprintf(stderr, "NSUserDefaults: %s is not a readable property list; moved to %s\n", path.c_str(),
-                     aside.c_str());
+        auto stored = StoredPropertyList::load(path, NSUserDefaults::kMaxFileSize, "NSUserDefaults",
+                                               [](const Value& root) { return root.isDictionary(); });
+        mayWrite = stored.mayWrite;
+        if (stored.root) values = *stored.root->dictionaryPtr();
     }
 
     bool saveLocked() {
@@ -53,9 +39,12 @@ struct NSUserDefaults::Store {
             dirty = false;
             return true;
         }
-        std::error_code ec;
-        fs::create_directories(fs::path(path).parent_path(), ec);
-        Status st = NSPropertyListSerialization::writePropertyListToFile(Value(values), path);
+        if (!mayWrite) {
+            std::fprintf(stderr, "NSUserDefaults: %s could not be read and is kept; nothing is written over it\n",
+                         path.c_str());
+            return false;
+        }
+        Status st = StoredPropertyList::save(Value(values), path, NSUserDefaults::kMaxFileSize);
         if (!st) {
             std::fprintf(stderr, "NSUserDefaults: %s\n", st.error()->localizedDescription().c_str());
             return false;

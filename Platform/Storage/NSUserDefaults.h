@@ -7,7 +7,11 @@
 // for one domain shares one store; all calls are safe from any thread.
 //
 // Writes are kept in memory until synchronize(), which replaces the file
-// atomically: a crash never leaves a half-written file. The registration
+// atomically (0600): a crash never leaves a half-written file. A file that cannot
+// be read (larger than kMaxFileSize, unreadable, not a dictionary) is set aside as
+// <name>.corrupt.N and the domain starts empty; one that cannot even be moved is
+// never written over. A domain whose file would pass kMaxFileSize is not saved
+// (synchronize() answers NO). The registration
 // domain answers for keys that were never set; it holds "AppleLanguages" and
 // "AppleLocale" from the configuration ("locale.languages", "locale.identifier").
 #pragma once
@@ -24,6 +28,8 @@ class NSUserDefaults : public NSObject {
     QD_CLASS(NSUserDefaults, NSObject)
 public:
     struct Store;
+    // The largest preferences file read or written.
+    static constexpr size_t kMaxFileSize = size_t(64) << 20;
 
     NSUserDefaults() = default;
 

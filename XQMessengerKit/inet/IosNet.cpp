@@ -52,6 +52,11 @@ void IosNet::setClientService(std::shared_ptr<ClientAsyncNotifyServiceBase> serv
     if (!gClientService) gClientService = std::move(service);
 }
 
+std::string IosNet::sessionKey() {
+    MutexLock lock(coreMutex);
+    return gSessionKey;
+}
+
 std::optional<std::string> IosNet::textOf(const std::string& field) {
     MutexLock lock(coreMutex);
     if (!NSString::isValidUTF8(field)) return std::nullopt;
@@ -239,6 +244,7 @@ void IosNet::stop() {
     gAbortLogin = true;
     gRun = false;
     stateChanged();
+    cancelAllotLookup();
     NSThread::sleepForTimeInterval(kStopWaitSeconds);
 }
 
@@ -261,6 +267,7 @@ void IosNet::shutdown() {
         }
     }
     stateChanged();
+    cancelAllotLookup();
     for (unsigned short i = 0; i < threadsPerKind_; ++i) {
         notifyQueue.Put(nullptr, true);
         responseQueue.Put(nullptr, true);
@@ -273,8 +280,7 @@ void IosNet::shutdown() {
     }
     for (auto& t : services)
         if (t.joinable()) t.join();
-    // A login thread ends at its next check; one waiting for the allot server ends
-    // when the lookup does (at most its time-outs).
+    // A login thread ends at its next check; its allot lookup was cancelled above.
     std::list<LoginThread> ended;
     {
         std::lock_guard threads(threadsMutex_);

@@ -69,6 +69,8 @@ inline constexpr const char* kIOSNetKeyNewestVersion = "kIOSNetKeyNewestVersion"
 inline constexpr const char* kIOSNetKeyNewestVersionURL = "kIOSNetKeyNewestVersionURL";
 inline constexpr const char* kIOSNetKeyNewestVersionDesc = "kIOSNetKeyNewestVersionDesc";
 
+class HTTPRequest;
+
 class IosNet : public NSObject {
     QD_CLASS(IosNet, NSObject)
 public:
@@ -79,6 +81,7 @@ public:
     static constexpr uint32_t kNotifyCallTimeout = 5;
     static constexpr uint32_t kLoginCallTimeout = 5;
     static constexpr uint32_t kConnectTimeout = 10;
+    // An allot lookup gives up after this long, however slowly its server keeps answering.
     static constexpr double kAllotTimeoutSeconds = 3.0;
     // Stored servers are tried without an allot lookup for this long after initNet.
     static constexpr double kStoredServersSeconds = 86400;
@@ -167,7 +170,7 @@ public:
 
     // ----- for tests
     // stop(), then wakes and joins every thread of the core and stops the engine (one
-    // it was given). A login thread in an allot lookup is waited for until the lookup ends.
+    // it was given). An allot lookup under way is cancelled, so this returns at once.
     void shutdown();
     const std::shared_ptr<INetImpl>& engine() const { return engine_; }
     bool isLoggedIn() const { return gLoggedIn.load(); }
@@ -188,6 +191,9 @@ private:
     void failCall(const SRpcActionResponsePtr& call, int errcode);
     // A field of the core state as text (read under coreMutex); nullopt when not UTF-8.
     std::optional<std::string> textOf(const std::string& field);
+    // A copy of the session key in force (taken under coreMutex), for opening bodies
+    // without holding the lock.
+    std::string sessionKey();
     // Waits up to the seconds of the clock, or until the condition holds; true when it holds.
     bool waitState(double seconds, const std::function<bool()>& condition);
     bool waitStateUntil(double deadline, const std::function<bool()>& condition);
@@ -207,6 +213,8 @@ private:
     void loginThreadFunc(bool relogin);
     bool allotLookup();
     std::optional<std::string> allotRequest(const std::string& url);
+    // Cancels the allot lookup under way, if any (after gRun was cleared).
+    void cancelAllotLookup();
     int LoginAuthPw();
     int LoginToServer(int fd);
     Dictionary loginResult();
@@ -266,6 +274,10 @@ private:
     // time-out thread) end early when the state they watch changes.
     std::mutex stateMutex_;
     ConditionLock stateCondition_;
+
+    // The allot lookup under way; its request is cancelled when the core stops.
+    std::mutex allotMutex_;
+    std::weak_ptr<HTTPRequest> allotRequest_;
 
     std::mutex threadsMutex_;
     bool initialized_ = false;

@@ -142,6 +142,13 @@ void IosNet::loginThreadFunc(bool relogin) {
     }
     int backoffStep = 0;
     for (;;) {
+        // A core that stopped (or a user who logged out) while an attempt failed hears
+        // no more "logging in" notices.
+        if (!gRun || gLogouted) {
+            MutexLock lock(coreMutex);
+            gLoginThreadExists = false;
+            return;
+        }
         postNotification(kIOSNetNotificationLoginIng, Value());
         {
             MutexLock lock(coreMutex);
@@ -255,14 +262,41 @@ std::optional<std::string> IosNet::allotRequest(const std::string& url) {
     auto address = NSURL::URLWithString(url);
     if (!address) return std::nullopt;
     auto request = HTTPRequest::requestWithURL(address);
+    // Both limits: no progress for that long, and no more than that in all.
     request->setTimeOutSeconds(kAllotTimeoutSeconds);
+    request->setDeadlineSeconds(kAllotTimeoutSeconds);
     request->setCachePolicy(HTTPDoNotReadFromCacheCachePolicy | HTTPDoNotWriteToCacheCachePolicy);
     if (!gRun) return std::nullopt;
+    // Once running, the request is where stop() and shutdown() find it. A stop that came
+    // before it was recorded is seen here, on the request's own thread, before any byte goes out.
+    std::weak_ptr<HTTPRequest> weak = request;
+    request->setStartedBlock([this, weak] {
+        auto running = weak.lock();
+        if (!running) return;
+        {
+            std::lock_guard lock(allotMutex_);
+            allotRequest_ = running;
+        }
+        if (!gRun) running->cancel();
+    });
     request->startSynchronous();
+    {
+        std::lock_guard lock(allotMutex_);
+        allotRequest_.reset();
+    }
     // An error page counts as a failed request, like no answer at all.
     const int status = request->responseStatusCode();
-    if (request->error() || status < 200 || status > 299) return std::nullopt;
+    if (!gRun || request->error() || status < 200 || status > 299) return std::nullopt;
     return request->responseString().value_or(std::string());
+}
+
+void IosNet::cancelAllotLookup() {
+    std::shared_ptr<HTTPRequest> running;
+    {
+        std::lock_guard lock(allotMutex_);
+        running = allotRequest_.lock();
+    }
+    if (running) running->cancel();
 }
 
 bool IosNet::allotLookup() {

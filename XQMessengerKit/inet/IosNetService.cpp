@@ -32,12 +32,14 @@ void IosNet::dispatcherThrFunc() {
 
         if (msg->cmdid == IM_NTF_FORCEDISCONNECT) {
             msg->cmdtype = MSC_TYPE_NOTIFY;
-            MutexLock lock(coreMutex);
             std::string body = msg->data;
-            if (!OpenIncomingBody(body, msg->encrypt, msg->compress, gSessionKey)) continue;
+            if (!OpenIncomingBody(body, msg->encrypt, msg->compress, sessionKey())) continue;
             CImNtfForcedisconnect notice;
             if (notice.unpackBody(body) != PACK_RIGHT) continue;
-            if (notice.clientId == gClientId) continue;
+            {
+                MutexLock lock(coreMutex);
+                if (notice.clientId == gClientId) continue;
+            }
             forcedDisconnectSeen = true;
             notifyQueue.Put(std::move(msg));
             continue;
@@ -80,14 +82,17 @@ void IosNet::clientServiceThrFunc() {
             waitState(kNotifyHoldSeconds, [this] { return gLoggedIn.load() || !gRun.load(); });
             continue;
         }
-        std::string body = msg->data;
+        std::string key;
         std::shared_ptr<ClientAsyncNotifyServiceBase> service;
         {
             MutexLock lock(coreMutex);
-            if (!OpenIncomingBody(body, msg->encrypt, msg->compress, gSessionKey)) continue;
+            key = gSessionKey;
             service = gClientService;
         }
         if (!service) continue;
+        // Decrypting and inflating (up to the per-body cap) run without the core's lock.
+        std::string body = msg->data;
+        if (!OpenIncomingBody(body, msg->encrypt, msg->compress, key)) continue;
         dispatch_async(dispatch_get_main_queue(), [service, cmdid = msg->cmdid, body = std::move(body)] {
             service->notifyForParam(cmdid, body);
         });
@@ -100,7 +105,16 @@ void IosNet::clientAsyncCallbackThrFunc() {
         responseQueue.Get(msg);
         if (!msg) continue;
         try {
+            // The body is opened with the key in force when it arrived, outside the core's lock.
             std::string body = msg->data;
+            bool opened = true;
+            if (msg->rspret == 0) {
+                {
+                    MutexLock lock(coreMutex);
+                    if (!pendingCalls.count(msg->seqid)) continue;
+                }
+                opened = OpenIncomingBody(body, msg->encrypt, msg->compress, sessionKey());
+            }
             SRpcActionResponsePtr call;
             {
                 MutexLock lock(coreMutex);
@@ -108,8 +122,7 @@ void IosNet::clientAsyncCallbackThrFunc() {
                 if (it == pendingCalls.end()) continue;
                 call = it->second;
                 call->errcode = msg->rspret;
-                if (call->errcode == 0 && !OpenIncomingBody(body, msg->encrypt, msg->compress, gSessionKey))
-                    call->errcode = -1;
+                if (call->errcode == 0 && !opened) call->errcode = -1;
                 if (!call->callback) {
                     if (call->waitobj) {
                         // The synchronous caller takes the call out of pendingCalls.

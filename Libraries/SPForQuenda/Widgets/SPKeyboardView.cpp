@@ -3,7 +3,7 @@
 #include "Libraries/SPForQuenda/Utilities/ResCache.h"
 #include "Libraries/SPForQuenda/Widgets/SPButton.h"
 #include "Libraries/SPForQuenda/Widgets/SPErrorImageView.h"
-#include "Platform/Foundation/NSString.h"
+#include "Libraries/SPForQuenda/Widgets/SPTextField.h"
 #include "Platform/UIKit/UIImageView.h"
 
 QD_REGISTER_CLASS(SPKeyboardView, b) {
@@ -121,12 +121,8 @@ bool SPKeyboardView::textFieldShouldBeginEditing(UITextField* textField) {
 
 bool SPKeyboardView::textFieldShouldChangeCharactersInRangeReplacementString(UITextField* textField, NSRange range,
                                                                             const std::string& replacement) {
-    // The text after the change, as the bar reckons it: typing appends, deleting
-    // takes the last character, deleting from the start empties the field.
-    const std::string& old = textField->text();
-    std::string changed;
-    if (range.length == 0) changed = old + replacement;
-    else if (range.location > 0) changed = NSString::substringToIndex(old, NSString::length(old) - 1);
+    // The text after the change, as the kit's forms reckon it.
+    std::string changed = SPTextField::textAfterChange(textField->text(), range, replacement);
     if (!isEditEnable_) return false;
     if (textField != paypwdTxt_.get()) return true;
     if (changed.empty()) {

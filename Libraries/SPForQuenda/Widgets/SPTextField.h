@@ -17,6 +17,11 @@ public:
     SPTextField() : SPTextField(CGRectZero) {}
     explicit SPTextField(const CGRect& frame);
 
+    // The text a change leaves, as the kit's forms reckon it: typing (nothing
+    // replaced) appends the replacement; any other change empties the text when it
+    // starts at the beginning, else takes the last character off.
+    static std::string textAfterChange(const std::string& text, NSRange range, const std::string& replacement);
+
     const std::optional<std::string>& fieldName() const { return fieldName_; }
     void setFieldName(std::optional<std::string> name) { fieldName_ = std::move(name); }
 

@@ -1,6 +1,8 @@
 #include "Platform/ObjectStore/Detail/SQLiteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "Platform/ObjectStore/Detail/TextFolding.h"
 #include "Platform/ObjectStore/ObjectStoreError.h"
@@ -10,6 +12,12 @@ constexpr size_t kStatementCacheLimit = 256;
 }
 
 Result<std::unique_ptr<SQLiteDatabase>> SQLiteDatabase::open(const std::string& path) {
+    // A new store is private to the user: made 0600 before SQLite opens it, whatever the
+    // umask (SQLite gives its journal and WAL files the database file's mode).
+    if (!path.empty() && path != ":memory:") {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

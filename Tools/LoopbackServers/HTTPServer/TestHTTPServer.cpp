@@ -221,6 +221,24 @@ void TestGate::wait(const std::function<bool()>& abandon) const {
     while (!open_ && !abandon()) cv_.wait_for(lock, std::chrono::milliseconds(20));
 }
 
+void TestDrip::release(size_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        released_ += bytes;
+    }
+    cv_.notify_all();
+}
+
+size_t TestDrip::sent() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
+}
+
+bool TestDrip::waitForSent(size_t n, double timeoutSeconds) const {
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return sent_ >= n; });
+}
+
 TestHTTPResponse TestHTTPResponse::text(std::string body, int status, std::string contentType) {
     TestHTTPResponse r;
     r.status = status;
@@ -297,6 +315,15 @@ TestHTTPResponse& TestHTTPResponse::waitFor(std::shared_ptr<TestGate> g) {
 }
 TestHTTPResponse& TestHTTPResponse::stallAfterBodyBytes(size_t n) {
     stallAfter = n;
+    return *this;
+}
+TestHTTPResponse& TestHTTPResponse::endless() {
+    repeatForever = true;
+    useChunked = true;
+    return *this;
+}
+TestHTTPResponse& TestHTTPResponse::drippedBy(std::shared_ptr<TestDrip> d) {
+    drip = std::move(d);
     return *this;
 }
 
@@ -693,6 +720,40 @@ void TestHTTPServer::Impl::serve(Connection& c) {
         if (closeAfter) out += "Connection: close\r\n";
         out += "\r\n";
         if (request.method == "HEAD") body.clear();
+        if (response.repeatForever && !body.empty()) {
+            // One chunk of the whole body, sent until the client or the server gives up.
+            char size[32];
+            snprintf(size, sizeof size, "%zx\r\n", body.size());
+            std::string chunk = size + body + "\r\n";
+            if (!stream.write(out)) return;
+            while (!stopping && stream.write(chunk)) {
+            }
+            return;
+        }
+        if (response.drip) {
+            if (!stream.write(out)) return;
+            TestDrip& drip = *response.drip;
+            size_t at = 0;
+            while (at < body.size()) {
+                size_t allowed;
+                {
+                    std::unique_lock lock(drip.mutex_);
+                    drip.cv_.wait_for(lock, std::chrono::milliseconds(20), [&] { return drip.released_ > at; });
+                    allowed = std::min(drip.released_, body.size());
+                }
+                if (stopping) return;
+                if (allowed <= at) continue;
+                if (!stream.write(std::string_view(body).substr(at, allowed - at))) return;
+                at = allowed;
+                {
+                    std::lock_guard lock(drip.mutex_);
+                    drip.sent_ = at;
+                }
+                drip.cv_.notify_all();
+            }
+            if (closeAfter) return;
+            continue;
+        }
         bool stallMidway = response.stallAfter < body.size();
         if (stallMidway) body.resize(response.stallAfter);
         if (response.useChunked) {

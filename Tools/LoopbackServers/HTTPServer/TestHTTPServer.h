@@ -12,6 +12,9 @@
 //   ... server.requests() / lastRequest() / waitForRequestCount(n)
 //
 // Answers: status, headers, body; gzip-compressed (`.gzipped()`), chunked (`.chunked()`),
+// the body sent again and again for ever (`.endless()`, chunked), the body let out bytes
+// at a time as the test says (`.drippedBy(drip)`: the head at once, then the bytes
+// TestDrip::release allows),
 // redirects (`TestHTTPResponse::redirect`), held until a TestGate opens (`.waitFor(gate)`),
 // the connection closed without an answer (`closeConnection()`), no answer at all
 // (`stall()`), or the head and part of the body followed by silence (`.stallAfterBodyBytes(n)`)
@@ -83,6 +86,23 @@ private:
     bool open_ = false;
 };
 
+// Lets a dripped answer's body out: release(n) allows n more bytes; sent() tells how
+// many the server has written (to a loopback client they have then arrived).
+class TestDrip {
+public:
+    void release(size_t bytes);
+    size_t sent() const;
+    // Waits (real time, bounded) until the server has written n bytes.
+    bool waitForSent(size_t n, double timeoutSeconds = 10) const;
+
+private:
+    friend class TestHTTPServer;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable cv_;
+    size_t released_ = 0;
+    size_t sent_ = 0;
+};
+
 struct TestHTTPResponse {
     enum class Action { Respond, CloseConnection, Stall };
 
@@ -95,7 +115,9 @@ struct TestHTTPResponse {
     bool closeAfter = false;
     Action action = Action::Respond;
     size_t stallAfter = size_t(-1);
+    bool repeatForever = false;
     std::shared_ptr<TestGate> gate;
+    std::shared_ptr<TestDrip> drip;
 
     static TestHTTPResponse text(std::string body, int status = 200,
                                  std::string contentType = "text/plain; charset=utf-8");
@@ -117,6 +139,10 @@ struct TestHTTPResponse {
     // Sends the head and the first n bytes of the body, then nothing more; together with
     // closingConnection() the connection is closed right after those bytes instead.
     TestHTTPResponse& stallAfterBodyBytes(size_t n);
+    // Sends the body (gzipped when asked, once) over and over, chunked, until the client
+    // goes away or the server stops.
+    TestHTTPResponse& endless();
+    TestHTTPResponse& drippedBy(std::shared_ptr<TestDrip> drip);
 };
 
 class TestCertificate {

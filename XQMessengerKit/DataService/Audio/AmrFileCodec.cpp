@@ -9,6 +9,8 @@ extern "C" {
 #include <opencore-amrnb/interf_enc.h>
 }
 
+#include "Platform/Storage/AtomicFile.h"
+
 namespace {
 
 // Codec settings: no discontinuous transmission, no forced speech, no bad frames.
@@ -80,7 +82,7 @@ int amrStreamOpen(const std::string& path) {
     AmrStream& s = amrStream();
     std::lock_guard lock(s.mutex);
     closeStreamLocked(s);
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = AtomicFile::openPrivate(path, "wb");
     if (!file) return -1;
     void* encoder = Encoder_Interface_init(kDtxOff);
     if (!encoder) {
@@ -131,7 +133,7 @@ int amrStreamByteCount() {
 int pcmFileToAmrFile(const std::string& pcmPath, const std::string& amrPath) {
     FILE* in = std::fopen(pcmPath.c_str(), "rb");
     if (!in) return -1;
-    FILE* out = std::fopen(amrPath.c_str(), "wb");
+    FILE* out = AtomicFile::openPrivate(amrPath, "wb");
     if (!out) {
         std::fclose(in);
         return -1;
@@ -208,7 +210,7 @@ int amrFileToWavFile(const std::string& amrPath, const std::string& wavPath) {
         std::fclose(in);
         return 0;
     }
-    FILE* out = std::fopen(wavPath.c_str(), "wb");
+    FILE* out = AtomicFile::openPrivate(wavPath, "wb");
     void* decoder = out ? Decoder_Interface_init() : nullptr;
     if (!decoder) {
         if (out) {

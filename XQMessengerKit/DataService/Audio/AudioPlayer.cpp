@@ -1,6 +1,6 @@
 #include "XQMessengerKit/DataService/Audio/AudioPlayer.h"
 
-#include <fstream>
+#include <span>
 
 #include "Platform/Audio/AudioSession.h"
 #include "Platform/Foundation/NSString.h"
@@ -60,11 +60,7 @@ std::optional<Bytes> AudioPlayer::wavDataForVoiceURL(const std::string& url) {
     std::string directory = QDAudioRecorder::recordingDirectory();
     std::string amrPath = path::join(directory, kDownloadedAmrName);
     std::string wavPath = path::join(directory, kDecodedWavName);
-    {
-        std::ofstream out(amrPath, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(amr->data()), std::streamsize(amr->size()));
-        if (!out.flush()) return std::nullopt;
-    }
+    if (!AtomicFile::write(amrPath, std::span<const uint8_t>(amr->data(), amr->size()))) return std::nullopt;
     if (amrFileToWavFile(amrPath, wavPath) <= 0) return std::nullopt;
     auto wav = AtomicFile::read(wavPath);
     if (!wav) return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "Platform/ObjectStore/ObjectStoreError.h"
 #include "Platform/RunLoop/NSThread.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
 #include "XQMessengerKit/DataService/MessageStore/MessengerLog.h"
@@ -32,22 +33,15 @@ std::string cachesDirectory() {
 
 // The user's folder, private to the user (0700, narrowed when found wider).
 void makePrivateFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+    AtomicFile::createPrivateDirectories(std::filesystem::path(folder).parent_path().string());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;  // opening the store reports it
     struct stat st {};
     if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0)
         ::chmod(folder.c_str(), 0700);
 }
 
-// The store's files readable by the user only: a new file is made 0600 before
-// SQLite opens it (its journal files take the same mode), and files found wider
-// are narrowed.
-void createPrivateFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-}
-
+// The store's files readable by the user only: the object store makes a new file
+// 0600 (its journal files take the same mode); files found wider are narrowed.
 void narrowStoreFiles(const std::string& path) {
     for (const char* suffix : kJournalSuffixes) {
         std::string file = path + suffix;
@@ -132,13 +126,11 @@ std::shared_ptr<NSPersistentStoreCoordinator> XQManagedObjectContextManager::ope
     NSPersistentStoreOptions options;
     options.migratePersistentStoresAutomatically = true;
     options.inferMappingModelAutomatically = true;
-    createPrivateFile(storePath);
     auto st = coordinator->addPersistentStoreAtPath(storePath, options);
     if (!st) {
         MessengerLog::logFormat("Unresolved error %@, %@", st.error()->description(), st.error()->userInfo());
         std::error_code ec;
         if (std::filesystem::file_size(storePath, ec) > 0 && !ec) moveStoreAside(storePath);
-        createPrivateFile(storePath);
         auto again = coordinator->addPersistentStoreAtPath(storePath, options);
         if (!again) {
             MessengerLog::logFormat("Unresolved error2 %@, %@", again.error()->description(), again.error()->userInfo());

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Platform/ObjectStore/ObjectStoreError.h"
+#include "Support/Storage/TestFiles.h"
 
 using namespace objectstore_test;
 
@@ -43,6 +44,23 @@ TEST_F(ObjectStoreTest, NewStoreUsesWALAndReopensWithTheSameModel) {
     ASSERT_TRUE(again);
     auto ctx = std::make_shared<NSManagedObjectContext>(again);
     EXPECT_EQ(fetch("TSession", {}, {}, ctx).size(), 1u);
+}
+
+// The store holds the user's chats: it and its journal files are private to the user
+// from their creation, whatever the umask.
+TEST(ObjectStoreFilesTest, AStoreAndItsJournalsArePrivateUnderAPermissiveUmask) {
+    ScopedUmask mask(022);
+    TempFolder folder;
+    auto coordinator = std::make_shared<NSPersistentStoreCoordinator>(makeChatModel());
+    ASSERT_TRUE(coordinator->addPersistentStoreAtPath(folder.file("private.db")));
+    auto context = std::make_shared<NSManagedObjectContext>(coordinator);
+    context->insertNewObjectForEntityForName("TSession")->setValueForKey(Value("s"), "sessionId");
+    ASSERT_TRUE(context->save());
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.file(std::string("private.db") + suffix).c_str(), &st), 0) << suffix;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << suffix;
+    }
 }
 
 TEST_F(ObjectStoreTest, MigrationKeepsRowsAndRelationships) {

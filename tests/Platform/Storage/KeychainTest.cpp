@@ -7,6 +7,7 @@
 
 #include "Platform/Storage/Keychain.h"
 #include "Platform/Storage/TemporaryHome.h"
+#include "Support/Storage/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -73,9 +74,37 @@ TEST_F(KeychainTest, WiderPermissionsAreNarrowedAndUnreadableFileStartsEmpty) {
     { std::ofstream(Keychain::storePath()) << "garbage"; }
     home.relaunch();
     EXPECT_FALSE(Keychain::passwordForAccountService("a", "s"));
-    EXPECT_EQ(modeOf(Keychain::storePath() + ".corrupt"), 0600u);  // set aside, still private
+    EXPECT_EQ(modeOf(Keychain::storePath() + ".corrupt.1"), 0600u);  // set aside, still private
     EXPECT_TRUE(Keychain::setPasswordForAccountService("w", "a", "s"));
     EXPECT_EQ(modeOf(Keychain::storePath()), 0600u);
+
+    // A second damaged file gets a name of its own: the first copy stays as it was.
+    { std::ofstream(Keychain::storePath()) << "more garbage"; }
+    home.relaunch();
+    EXPECT_FALSE(Keychain::passwordForAccountService("a", "s"));
+    EXPECT_EQ(fileContents(Keychain::storePath() + ".corrupt.1"), "garbage");
+    EXPECT_EQ(fileContents(Keychain::storePath() + ".corrupt.2"), "more garbage");
+}
+
+// A copy that a write interrupted by a crash left beside the keychain still holds the
+// passwords of that moment; it is gone once the keychain is opened or written again.
+TEST_F(KeychainTest, CopiesLeftByACrashAreRemoved) {
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("old-secret", "a", "s"));
+    const std::string stale = Keychain::storePath() + ".tmp.Q1w2E3";
+    fs::copy_file(Keychain::storePath(), stale);
+    ASSERT_TRUE(Keychain::deletePasswordForAccountService("a", "s"));
+    EXPECT_FALSE(fs::exists(stale)) << "removed by the write";
+
+    fs::copy_file(Keychain::storePath(), stale);
+    home.relaunch();
+    EXPECT_FALSE(Keychain::passwordForAccountService("a", "s"));
+    EXPECT_FALSE(fs::exists(stale)) << "removed when opened";
+    // Names that only look alike stay.
+    for (const char* other : {".tmp.short", ".tmp.TooLong7", ".bak"}) {
+        std::ofstream(Keychain::storePath() + other) << "x";
+        ASSERT_TRUE(Keychain::setPasswordForAccountService("v", "a", "s"));
+        EXPECT_TRUE(fs::exists(Keychain::storePath() + other)) << other;
+    }
 }
 
 TEST_F(KeychainTest, EachHomeHasItsOwnKeychain) {

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -14,10 +17,22 @@
 #include "Platform/Storage/NSPropertyListSerialization.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "Platform/Storage/TemporaryHome.h"
+#include "Support/Storage/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Names beside the file that start with its name and the given infix.
+std::vector<std::string> siblingsOf(const std::string& path, const std::string& infix) {
+    std::vector<std::string> out;
+    std::string prefix = fs::path(path).filename().string() + infix;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+std::vector<std::string> temporaryCopiesOf(const std::string& path) { return siblingsOf(path, ".tmp."); }
 
 class UserDefaults : public ::testing::Test {
 protected:
@@ -84,8 +99,11 @@ TEST_F(UserDefaults, WriteInterruptedHalfWayLeavesThePreviousFile) {
     auto after = AtomicFile::read(path);
     ASSERT_TRUE(after.ok());
     EXPECT_EQ(*after, *before);
+    // The half-written copy is left beside the file until the file is next opened.
+    EXPECT_EQ(temporaryCopiesOf(path).size(), 1u);
     home.relaunch();
     EXPECT_EQ(defaults()->stringForKey("state"), "first version");
+    EXPECT_TRUE(temporaryCopiesOf(path).empty());
     // The next save still works over the leftover.
     defaults()->setObjectForKey("second version", "state");
     EXPECT_TRUE(defaults()->synchronize());
@@ -192,18 +210,56 @@ TEST_F(UserDefaults, SuiteNamesCannotReachOtherFiles) {
     EXPECT_FALSE(fs::exists(fs::path(home.path()) / "Library/escape.plist"));
 }
 
-TEST_F(UserDefaults, CorruptFileIsSetAsideNotLost) {
+// A file that cannot be used is set aside under a name of its own, unchanged, and
+// the next save writes a new file beside it.
+TEST_F(UserDefaults, DamagedOrUnreadableFilesAreSetAsideEachUnderItsOwnName) {
     std::string path = defaults()->persistentDomainPath();
     fs::create_directories(fs::path(path).parent_path());
-    ASSERT_TRUE(AtomicFile::write(path, std::string_view("<plist><dict><key>a</key>")).ok());
-    home.relaunch();
-    EXPECT_FALSE(defaults()->objectForKey("a"));
-    EXPECT_TRUE(fs::exists(path + ".corrupt"));
-    defaults()->setObjectForKey("fresh", "a");
-    EXPECT_TRUE(defaults()->synchronize());
-    auto plist = NSPropertyListSerialization::propertyListWithContentsOfFile(path);
-    ASSERT_TRUE(plist.ok());
-    EXPECT_EQ((*plist)["a"].stringValue(), "fresh");
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const std::string truncated = "<plist><dict><key>a</key>";
+    const std::string wrongRoot = "<plist version=\"1.0\"><array><string>a</string></array></plist>";
+    std::vector<Case> cases = {
+        {"truncated", [&] { std::ofstream(path, std::ios::binary) << truncated; }},
+        {"not a dictionary", [&] { std::ofstream(path, std::ios::binary) << wrongRoot; }},
+        {"over the read limit", [&] {
+             // Sparse: the size alone passes the limit.
+             std::ofstream(path, std::ios::binary) << "<plist>";
+             fs::resize_file(path, NSUserDefaults::kMaxFileSize + 1);
+         }},
+        {"not a regular file", [&] { fs::create_directory(path); }},
+    };
+    std::vector<std::string> asideBefore;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        cases[i].damage();
+        // Small files are compared whole, the large one by its size.
+        const bool regular = fs::is_regular_file(path) && fs::file_size(path) < 4096;
+        const std::string original = regular ? fileContents(path) : std::string();
+        const uintmax_t size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+        home.relaunch();
+        EXPECT_FALSE(defaults()->objectForKey("a"));
+        std::vector<std::string> aside = siblingsOf(path, ".corrupt.");
+        // One more copy each time, never more than the few that are kept.
+        EXPECT_EQ(aside.size(), std::min(asideBefore.size() + 1, size_t(AtomicFile::kSetAsideKept)));
+        std::string newest = path + ".corrupt." + std::to_string(i + 1);
+        ASSERT_TRUE(fs::exists(newest));
+        if (regular) EXPECT_EQ(fileContents(newest), original);
+        if (size) EXPECT_EQ(fs::file_size(newest), size);
+        for (const auto& kept : asideBefore)
+            if (std::find(aside.begin(), aside.end(), kept) == aside.end())
+                EXPECT_EQ(kept, path + ".corrupt." + std::to_string(i + 1 - AtomicFile::kSetAsideKept)) << "only the oldest goes";
+
+        defaults()->setObjectForKey("fresh", "a");
+        EXPECT_TRUE(defaults()->synchronize());
+        home.relaunch();
+        EXPECT_EQ(defaults()->stringForKey("a"), "fresh");
+        if (regular) EXPECT_EQ(fileContents(newest), original) << "the copy set aside is never written over";
+        asideBefore = aside;
+        fs::remove_all(path);
+    }
 }
 
 TEST_F(UserDefaults, SafeFromAnyThread) {

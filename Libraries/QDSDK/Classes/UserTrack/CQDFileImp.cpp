@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "Platform/Storage/AtomicFile.h"
 #include "QDString.h"
 
 namespace {
@@ -39,7 +40,7 @@ int CQDFileImp::Open(const char* path, int mode) {
     } catch (const std::bad_alloc&) {
         return QDSError::kNoMemory;
     }
-    file_ = std::fopen(path, text);
+    file_ = AtomicFile::openPrivate(path, text);
     if (!file_) {
         path_.clear();
         return QDSError::kOpenFailed;

@@ -132,8 +132,7 @@ Bytes loadDictionary() {
 std::string tracePath() {
     auto library = NSSearchPathForDirectoriesInDomains(NSLibraryDirectory, NSUserDomainMask);
     if (library.empty()) return {};
-    std::error_code ec;
-    std::filesystem::create_directories(library.front(), ec);
+    AtomicFile::createPrivateDirectories(library.front());
     return path::join(library.front(), QDUserTrack::kTraceFileName);
 }
 

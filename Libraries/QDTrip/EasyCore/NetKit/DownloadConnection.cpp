@@ -12,6 +12,7 @@ void DownloadConnection::start() {
     request->setTemporaryFileDownloadPath(table["cache"].stringValue());
     request->setDownloadDestinationPath(table["target"].stringValue());
     request->setAllowResumeForFileDownloads(true);
+    request->setMaxDownloadFileLength(kMaxDownloadBytes);
     // The client sends these headers again on every redirect.
     const Value head = table["head"];
     if (auto& headers = head.dictionaryPtr()) request->setRequestHeaders(*headers);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Libraries/QDTrip/EasyCore/NetKit/DownloadConnection.h"
 #include "Libraries/QDTrip/EasyCore/NetKit/FileKit.h"
 #include "NetTestSupport.h"
 #include "Platform/Storage/NSFileManager.h"
@@ -110,10 +111,13 @@ TEST_F(NetResourceSlotTest, AnInterruptedDownloadResumesFromItsCacheFile) {
     EXPECT_FALSE(fs::exists(at("f.part")));
 }
 
-TEST_F(NetResourceSlotTest, AFailingAddressIsTriedEightTimesThenEveryActionOfItsClusterFails) {
+TEST_F(NetResourceSlotTest, AFailingOrOversizedDownloadIsTriedEightTimesThenEveryActionOfItsClusterFails) {
     server.route("/drop", [](auto&) { return TestHTTPResponse::closeConnection(); });
     server.route("/missing", [](auto&) { return TestHTTPResponse::text("no such file", 404); });
-    for (const char* path : {"/drop", "/missing"}) {
+    // The slot's files are small: one past its cap is refused like a failure.
+    const std::string huge(DownloadConnection::kMaxDownloadBytes + 1, 'h');
+    server.route("/huge", [&](auto&) { return TestHTTPResponse::bytes(huge); });
+    for (const char* path : {"/drop", "/missing", "/huge"}) {
         SCOPED_TRACE(path);
         server.clearRequests();
         std::ofstream(at("t")) << "stale";
@@ -128,6 +132,7 @@ TEST_F(NetResourceSlotTest, AFailingAddressIsTriedEightTimesThenEveryActionOfIts
         EXPECT_EQ(out->events, (std::vector<std::string>{"failed", "failed"}));
         EXPECT_EQ(server.requestCount(), 8u);
         EXPECT_FALSE(fs::exists(at("t"))) << "a failed download leaves no target, an error page included";
+        if (std::string(path) == "/huge") EXPECT_FALSE(fs::exists(at("t.part"))) << "nor the part past the cap";
         EXPECT_EQ(clusters(), 0u);
     }
 }
