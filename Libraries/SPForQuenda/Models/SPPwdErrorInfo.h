@@ -2,7 +2,11 @@
 // the card check's fields) and the text to show there.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Libraries/SPForQuenda/Models/SPFieldTable.h"
 #include "Platform/Runtime/NSObject.h"
@@ -21,4 +25,8 @@ public:
 
     // An entry of "errlist": "type" and "msg".
     static SPFieldTable<SPPwdErrorInfo> fields();
+
+    // The message of the list's last entry of that type; nothing without one.
+    static std::optional<std::string> messageOfType(const std::optional<std::vector<std::shared_ptr<SPPwdErrorInfo>>>& list,
+                                                   std::string_view type);
 };

@@ -50,7 +50,7 @@ constexpr const char* kSPCardBaseURLKey = "hosts.paymentCardBaseURL";
 constexpr const char* kSPCardPath = "/pad/padpci.htm";
 
 // Status codes with a meaning in the flow.
-constexpr const char* kSPStatusNotPop = "not_pop_type";
+constexpr const char* kSPStatusNotPop = SPForQuendaLib::kStatusNotPopType;
 constexpr const char* kSPStatusPop = "pop_type";
 constexpr const char* kSPStatusPaymentResult = "payment_result";
 constexpr const char* kSPStatusMixPayIllegal = "mix_pay_illegal";
@@ -319,6 +319,10 @@ bool SPForQuendaLib::vertifyStatusIsSuccessWithDataAndError(const std::shared_pt
     createTipViewControllerWithMessage(
         spTipDialog(code == kSPStatusPop ? kSPDialogPopFailure : kSPDialogFailure, model->message(), code));
     return false;
+}
+
+bool SPForQuendaLib::failedInPlace(const std::shared_ptr<SPBaseInfo>& model) {
+    return model && !model->status() && model->statusCode() == kStatusNotPopType;
 }
 
 void SPForQuendaLib::showNetworkError() {

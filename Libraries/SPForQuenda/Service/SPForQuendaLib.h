@@ -86,6 +86,10 @@ public:
     static constexpr int32_t kScreenCashier = 0;
     static constexpr int32_t kScreenVozPanel = 1;
     static constexpr int32_t kScreenBottomSheet = 2;
+    // The status code of a failure that the screen which sent the action shows in place.
+    static constexpr const char* kStatusNotPopType = "not_pop_type";
+    // An answer that failed with kStatusNotPopType (none for no answer).
+    static bool failedInPlace(const std::shared_ptr<SPBaseInfo>& model);
 
     // The one instance of the process.
     static std::shared_ptr<SPForQuendaLib> shareLib();

@@ -20,8 +20,20 @@ SPErrorImageView::SPErrorImageView(const std::shared_ptr<UITextField>& field, in
     : message_(message), style_(style) {
     if (!field) return;
     field->setBackground(ResCache::LoadImageWithVerticalHorizontalAndVertical(fieldBackground));
-    CGRect f = field->frame();
-    CGSize text = sizeWithFont(message, *UIFont::systemFontOfSize(kMessageFontSize));
+    layOutAt(field->frame());
+}
+
+SPErrorImageView::SPErrorImageView(const CGRect& controlFrame, int style, const std::string& message)
+    : message_(message), style_(style) {
+    layOutAt(controlFrame);
+    if (!icon_) return;
+    icon_->removeFromSuperview();
+    icon_.reset();
+}
+
+void SPErrorImageView::layOutAt(const CGRect& f) {
+    const int style = style_;
+    CGSize text = sizeWithFont(message_, *UIFont::systemFontOfSize(kMessageFontSize));
     double width = double(int(text.width)) + kMessagePadding;
     double y = style == kStyleAbove ? f.origin.y - kBubbleHeight : f.origin.y;
     setFrame(CGRectMake(CGRectGetMaxX(f) - width, y, width, f.size.height + kBubbleHeight));

@@ -32,6 +32,9 @@ public:
     // initWithSPTextField:andStyle:msg:aImage:.
     SPErrorImageView(const std::shared_ptr<UITextField>& field, int style, const std::string& message,
                      const std::string& fieldBackground);
+    // The tip of a control that is no text field (a switch row): the same bubble
+    // at the control's frame, without the icon, and no background to change.
+    SPErrorImageView(const CGRect& controlFrame, int style, const std::string& message);
 
     // Puts the tip back on a field that moved to the frame (after a rotation): its
     // right edge on the field's, its top on the field's top (style 0) or
@@ -48,6 +51,9 @@ public:
     const std::shared_ptr<SPLabel>& messageLabel() const { return label_; }
 
 private:
+    // Frame, bubble, label and icon for a field or control at that frame.
+    void layOutAt(const CGRect& fieldFrame);
+
     std::string message_;
     std::shared_ptr<UIImageView> icon_, background_;
     std::shared_ptr<SPLabel> label_;

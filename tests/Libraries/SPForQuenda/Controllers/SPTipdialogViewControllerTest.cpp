@@ -15,7 +15,7 @@ namespace {
 // Dialogs laid out with the fixed-metric measurer (24-point characters of the
 // title: 24 wide, 29 high per line; 16-point lines: 20 high) and the four button
 // pictures, 60 x 60 in colours of their own.
-class SPTipdialogViewControllerTest : public PaymentKitTest {
+class SPTipdialogViewControllerTest : public PaymentScreenTest {
 protected:
     static constexpr CGPixel kConfirmColour{30, 160, 70, 255};
     static constexpr CGPixel kConfirmPushColour{20, 90, 40, 255};
@@ -23,18 +23,11 @@ protected:
     static constexpr CGPixel kBackPushColour{120, 30, 30, 255};
 
     void SetUp() override {
-        PaymentKitTest::SetUp();
-        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+        PaymentScreenTest::SetUp();
         addPicture("comfirm.png", 60, 60, kConfirmColour);
         addPicture("comfirmpush.png", 60, 60, kConfirmPushColour);
         addPicture("back.png", 60, 60, kBackColour);
         addPicture("backpush.png", 60, 60, kBackPushColour);
-        lib()->setDelegate(host);
-    }
-    void TearDown() override {
-        UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
-        PaymentKitTest::TearDown();
-        TextMeasurer::setShared(nullptr);
     }
 
     static std::shared_ptr<SPTipDialogInfo> tip(int32_t dialogtype, const std::string& title,

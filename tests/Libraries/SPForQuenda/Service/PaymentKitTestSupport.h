@@ -25,6 +25,7 @@
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/RunLoop/NSThread.h"
 #include "Platform/Runtime/JSON.h"
+#include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -260,4 +261,20 @@ private:
     std::mutex answersMutex_;
     std::deque<TestHTTPResponse> gatewayAnswers_;
     std::deque<TestHTTPResponse> cardAnswers_;
+};
+
+// PaymentKitTest for the kit's screens: the fixed-metric text measurer, the session
+// controller telling the test host, and the upright orientation again afterwards.
+class PaymentScreenTest : public PaymentKitTest {
+protected:
+    void SetUp() override {
+        PaymentKitTest::SetUp();
+        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+        lib()->setDelegate(host);
+    }
+    void TearDown() override {
+        UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
+        PaymentKitTest::TearDown();
+        TextMeasurer::setShared(nullptr);
+    }
 };
