@@ -43,7 +43,7 @@ echo "build folder                 $(du -sh build/test | cut -f1)"
 source scripts/env.sh
 header=Platform/UIKit/UIView.h
 library_file=$(git ls-files 'Libraries/QDXScreens/*.cpp' | head -n 1)
-touch "$header"
+echo "// touched by build-cost" >> "$header"
 measure "rebuild after $(basename "$header")" cmake --build build/test -j "$jobs"
-touch "$library_file"
+echo "// touched by build-cost" >> "$library_file"
 measure "rebuild after $(basename "$library_file")" cmake --build build/test -j "$jobs"

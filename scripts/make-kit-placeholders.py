@@ -23,7 +23,7 @@ PICTURES = {
     "bank_confirm.png": (21, 34), "bank_confirm_push.png": (21, 34), "bank_confirm_disable.png": (21, 34),
     "bank_close.png": (34, 34), "bank_button_bg.png": (21, 34), "buttonbackground.png": (21, 21),
     "back.png": (60, 60), "backpush.png": (60, 60), "comfirm.png": (60, 60), "comfirmpush.png": (60, 60),
-    "verifyup.png": (40, 40), "banklistback.png": (60, 30),
+    "verifyup.png": (40, 40), "banklistback.png": (50, 30),
     "nextarrow.png": (30, 31), "nextarrowgray.png": (30, 31), "nextarrowgraypush.png": (30, 31),
     # fields and their error states
     "bank_input.png": (21, 31), "bank_input_error.png": (21, 31), "keyboard_input.png": (21, 43),
@@ -44,20 +44,21 @@ PICTURES = {
 }
 
 
-def png(width, height, fill, frame):
-    rows = b""
-    for y in range(height):
-        row = bytearray([0])
-        for x in range(width):
-            edge = x in (0, width - 1) or y in (0, height - 1)
-            row += bytes(frame if edge else fill)
-        rows += bytes(row)
+def encode(width, height, rows):
+    """A PNG of rows of (r, g, b, a) pixels."""
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def png(width, height, fill, frame):
+    rows = [[frame if x in (0, width - 1) or y in (0, height - 1) else fill for x in range(width)]
+            for y in range(height)]
+    return encode(width, height, rows)
 
 
 def main():

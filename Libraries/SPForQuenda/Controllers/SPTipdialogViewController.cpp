@@ -1,16 +1,15 @@
 #include "SPTipdialogViewController.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "Libraries/SPForQuenda/Models/SPTipDialogInfo.h"
 #include "Libraries/SPForQuenda/Service/SPForQuendaLib.h"
+#include "Libraries/SPForQuenda/Widgets/SPOrientation.h"
 #include "Libraries/SPForQuenda/Widgets/SPSheetButton.h"
 #include "Libraries/SPForQuenda/Widgets/SPUIToolsFunction.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UIStringDrawing.h"
 
@@ -30,14 +29,6 @@ constexpr double kTipButtonTitleGap = 18;
 // Higher than any text the sheet shows.
 constexpr double kTipUnlimitedHeight = 100000;
 
-// The screen's size in the current orientation.
-CGSize tipScreenSize() {
-    CGRect bounds = UIScreen::mainScreen()->bounds();
-    double shortSide = std::min(bounds.size.width, bounds.size.height);
-    double longSide = std::max(bounds.size.width, bounds.size.height);
-    return SPUIToolsFunction::isScreenVertical() ? CGSizeMake(shortSide, longSide) : CGSizeMake(longSide, shortSide);
-}
-
 CGSize tipWrappedSize(const std::string& text, double fontSize, double width) {
     return sizeWithFontConstrainedToSizeLineBreakMode(text, *UIFont::systemFontOfSize(fontSize),
                                                       CGSizeMake(width, kTipUnlimitedHeight),
@@ -54,7 +45,7 @@ bool tipEndsWithClosingMark(const std::string& title) {
 
 SPTipdialogViewController::SPTipdialogViewController(std::shared_ptr<SPTipDialogInfo> info)
     : dialoginfo_(std::move(info)) {
-    CGSize screen = tipScreenSize();
+    CGSize screen = SPOrientation::screenSizeInCurrentOrientation();
     auto sheet = view();
     sheet->setFrame(CGRectMake(0, screen.height - kSheetHeight - kSheetBottomGap, screen.width, kSheetHeight));
     sheet->setBackgroundColor(UIColor::whiteColor());
@@ -178,5 +169,6 @@ void SPTipdialogViewController::backBtnClick(const std::shared_ptr<NSObject>&) {
 
 void SPTipdialogViewController::didRotateFromInterfaceOrientation(UIInterfaceOrientation) {
     if (!tipScrollView_) return;
-    tipScrollView_->setContentSize(CGSizeMake(tipScreenSize().width, tipScrollView_->contentSize().height));
+    double width = SPOrientation::screenSizeInCurrentOrientation().width;
+    tipScrollView_->setContentSize(CGSizeMake(width, tipScrollView_->contentSize().height));
 }

@@ -1,6 +1,7 @@
 // Orientation tests of the payment kit, read from the status bar (class methods only).
 #pragma once
 
+#include "Platform/CoreGraphics/CGGeometry.h"
 #include "Platform/Runtime/NSObject.h"
 #include "Platform/UIKit/UIApplication.h"
 
@@ -13,4 +14,7 @@ public:
     static bool bOrientationIsLandscape(UIInterfaceOrientation orientation) {
         return UIInterfaceOrientationIsLandscape(orientation);
     }
+    // The main screen's size in the status bar's orientation (the long side across
+    // in landscape).
+    static CGSize screenSizeInCurrentOrientation();
 };

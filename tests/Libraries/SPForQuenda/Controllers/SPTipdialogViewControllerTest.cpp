@@ -3,9 +3,8 @@
 
 #include "Libraries/SPForQuenda/Controllers/SPTipdialogViewController.h"
 #include "Libraries/SPForQuenda/Models/SPTipDialogInfo.h"
-#include "Libraries/SPForQuenda/Service/PaymentKitTestSupport.h"
+#include "Libraries/SPForQuenda/Controllers/SheetTestSupport.h"
 #include "Libraries/SPForQuenda/Widgets/SPUPUIControl.h"
-#include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Support/Renderer/RenderedView.h"
@@ -15,21 +14,8 @@ namespace {
 // Dialogs laid out with the fixed-metric measurer (24-point characters of the
 // title: 24 wide, 29 high per line; 16-point lines: 20 high) and the four button
 // pictures, 60 x 60 in colours of their own.
-class SPTipdialogViewControllerTest : public PaymentScreenTest {
+class SPTipdialogViewControllerTest : public SheetTest {
 protected:
-    static constexpr CGPixel kConfirmColour{30, 160, 70, 255};
-    static constexpr CGPixel kConfirmPushColour{20, 90, 40, 255};
-    static constexpr CGPixel kBackColour{200, 60, 60, 255};
-    static constexpr CGPixel kBackPushColour{120, 30, 30, 255};
-
-    void SetUp() override {
-        PaymentScreenTest::SetUp();
-        addPicture("comfirm.png", 60, 60, kConfirmColour);
-        addPicture("comfirmpush.png", 60, 60, kConfirmPushColour);
-        addPicture("back.png", 60, 60, kBackColour);
-        addPicture("backpush.png", 60, 60, kBackPushColour);
-    }
-
     static std::shared_ptr<SPTipDialogInfo> tip(int32_t dialogtype, const std::string& title,
                                                 const std::string& statusType = "err_network") {
         auto info = std::make_shared<SPTipDialogInfo>();
