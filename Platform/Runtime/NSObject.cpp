@@ -21,14 +21,35 @@ bool ClassInfo::isSubclassOfClass(Class other) const {
     return false;
 }
 
-const PropertyInfo* ClassInfo::property(std::string_view name) const {
-    auto it = properties.find(std::string(name));
-    return it == properties.end() ? nullptr : &it->second;
+namespace {
+// The entry of a table by name, or nullptr.
+template <class Table>
+const typename Table::mapped_type* classTableEntry(const Table& table, std::string_view name) {
+    auto it = table.find(std::string(name));
+    return it == table.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+const PropertyInfo* ClassInfo::property(std::string_view name) const { return classTableEntry(properties, name); }
+const SelectorInfo* ClassInfo::selector(std::string_view name) const { return classTableEntry(selectors, name); }
+const ClassSelectorInfo* ClassInfo::classSelector(std::string_view name) const {
+    return classTableEntry(classSelectors, name);
+}
+const ClassSelectorInfo* ClassInfo::initializer(std::string_view name) const {
+    return classTableEntry(initializers, name);
 }
 
-const SelectorInfo* ClassInfo::selector(std::string_view name) const {
-    auto it = selectors.find(std::string(name));
-    return it == selectors.end() ? nullptr : &it->second;
+std::shared_ptr<NSObject> ClassInfo::createInstanceWithInitializer(std::string_view name,
+                                                                   std::span<const Value> args) const {
+    const ClassSelectorInfo* init = initializer(name);
+    if (!init) {
+        std::fprintf(stderr, "%s has no initializer \"%.*s\"\n", this->name.c_str(), int(name.size()), name.data());
+        return nullptr;
+    }
+    auto object = init->invoke(args).object();
+    if (!object)
+        std::fprintf(stderr, "%s: \"%.*s\" made no instance\n", this->name.c_str(), int(name.size()), name.data());
+    return object;
 }
 
 Class ClassRegistry::classNamed(std::string_view name) {
@@ -106,4 +127,28 @@ std::shared_ptr<NSObject> NSObjectCreateByName(std::string_view name, Class base
     Class cls = ClassRegistry::classNamed(name);
     if (!cls || (base && !cls->isSubclassOfClass(base))) return nullptr;
     return cls->createInstance();
+}
+
+std::shared_ptr<NSObject> NSObjectCreateByNameWithInitializer(std::string_view name, std::string_view initializer,
+                                                              std::span<const Value> args, Class base) {
+    Class cls = ClassRegistry::classNamed(name);
+    if (!cls || (base && !cls->isSubclassOfClass(base))) {
+        std::fprintf(stderr, "NSObjectCreateByNameWithInitializer: no class \"%.*s\"%s%s\n", int(name.size()), name.data(),
+                     base ? " of kind " : "", base ? base->name.c_str() : "");
+        return nullptr;
+    }
+    return cls->createInstanceWithInitializer(initializer, args);
+}
+
+bool respondsToClassSelector(Class cls, std::string_view selector) { return cls && cls->classSelector(selector); }
+
+Value performClassSelector(Class cls, std::string_view selector, std::span<const Value> args, bool* ok) {
+    const ClassSelectorInfo* s = cls ? cls->classSelector(selector) : nullptr;
+    if (ok) *ok = s != nullptr;
+    if (!s) {
+        std::fprintf(stderr, "performClassSelector: %s does not answer \"%.*s\"\n", cls ? cls->name.c_str() : "nil",
+                     int(selector.size()), selector.data());
+        return {};
+    }
+    return s->invoke(args);
 }

@@ -5,7 +5,7 @@
 // .cpp, registers its name (and what is reachable by name) with one of
 //   QD_IMPLEMENT_CLASS(Name)                       // nothing by name
 //   QD_PROPERTIES(Name, field1, field2, ...)       // fields by their own names
-//   QD_REGISTER_CLASS(Name, b) { b.property(...); b.selector(...); }
+//   QD_REGISTER_CLASS(Name, b) { b.property(...); b.selector(...); b.classSelector(...); b.initializer(...); }
 // Only what is registered is reachable by name; that is the allow-list for
 // class, property and selector names that arrive from outside.
 #pragma once
@@ -25,8 +25,9 @@ class NSObject;
 struct ClassInfo;
 using Class = const ClassInfo*;
 
-// How a declared property is stored, for archiving and introspection.
-enum class PropertyType { Bool, Integer, Unsigned, Float, Double, String, OptionalString, Object, ObjectArray, StringArray, Value };
+// How a declared property is stored, for archiving and introspection. Struct: a
+// geometry value (size, point, rectangle, insets) carried as an NSValue.
+enum class PropertyType { Bool, Integer, Unsigned, Float, Double, String, OptionalString, Object, ObjectArray, StringArray, Value, Struct };
 
 struct PropertyInfo {
     std::string name;
@@ -46,6 +47,13 @@ struct SelectorInfo {
     std::function<Value(NSObject&, std::span<const Value>)> invoke;
 };
 
+// A class method, or a named initialiser (a class method that answers a new instance).
+struct ClassSelectorInfo {
+    std::string name;  // e.g. "wrappedViewController:", "initWithItemId:"
+    size_t arity = 0;
+    std::function<Value(std::span<const Value>)> invoke;
+};
+
 struct ClassInfo {
     std::string name;
     Class superclass = nullptr;
@@ -54,12 +62,22 @@ struct ClassInfo {
     std::unordered_map<std::string, PropertyInfo, std::hash<std::string>> properties;
     std::vector<std::string> propertyOrder;  // declaration order, bases first
     std::unordered_map<std::string, SelectorInfo> selectors;
+    std::unordered_map<std::string, ClassSelectorInfo> classSelectors;  // flattened like selectors
+    // The class's own initialisers only: a factory makes exactly its class, so a
+    // subclass made by an initialiser registers its own.
+    std::unordered_map<std::string, ClassSelectorInfo> initializers;
 
     bool isSubclassOfClass(Class other) const;
     const PropertyInfo* property(std::string_view name) const;
     const SelectorInfo* selector(std::string_view name) const;
+    const ClassSelectorInfo* classSelector(std::string_view name) const;
+    const ClassSelectorInfo* initializer(std::string_view name) const;
     // A new instance, or nullptr for a class that cannot be made by name.
     std::shared_ptr<NSObject> createInstance() const { return factory ? factory() : nullptr; }
+    // A new instance made by a registered initialiser with coerced arguments; nullptr
+    // (logged) when the class has no such initialiser or the initialiser answers none.
+    std::shared_ptr<NSObject> createInstanceWithInitializer(std::string_view initializer,
+                                                            std::span<const Value> args = {}) const;
 };
 
 // The process-wide class registry.
@@ -179,5 +197,18 @@ private:
 // Creates an instance of a registered class by name; nullptr for an unknown or
 // abstract name, or one that is not kind of `base` when given.
 std::shared_ptr<NSObject> NSObjectCreateByName(std::string_view name, Class base = nullptr);
+// The same through a registered initialiser ("initWithItemId:") with coerced arguments;
+// nullptr (logged) for an unknown class, one not kind of `base`, or an initialiser the
+// class does not register.
+std::shared_ptr<NSObject> NSObjectCreateByNameWithInitializer(std::string_view name, std::string_view initializer,
+                                                              std::span<const Value> args = {}, Class base = nullptr);
+
+// Class methods by text, looked up through the base classes. respondsToClassSelector
+// is true for registered class selectors only; performClassSelector invokes one with
+// coerced arguments (missing ones are zero / nil). An unregistered one (or a null
+// class) runs nothing, is logged and answers nil; ok (when given) tells which.
+bool respondsToClassSelector(Class cls, std::string_view selector);
+Value performClassSelector(Class cls, std::string_view selector, std::span<const Value> args = {}, bool* ok = nullptr);
 
 #include "Runtime.h"
+#include "NSBlock.h"

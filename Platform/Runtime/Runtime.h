@@ -16,12 +16,18 @@
 template <class T, class = void>
 struct PropertyTraits;  // toValue(const T&) -> Value; fromValue(const Value&) -> optional<T> (nullopt: leave unchanged)
 
+// Whether a value gives a number to a numeric property: numbers, texts (by their
+// leading number) and objects that stand for numbers (decimal numbers).
+inline bool readsAsNumber(const Value& v) {
+    return v.isNumber() || v.isString() || (v.isObject() && !v.object()->numericValue().isNil());
+}
+
 template <>
 struct PropertyTraits<bool> {
     static constexpr PropertyType type = PropertyType::Bool;
     static Value toValue(bool v) { return Value(v); }
     static std::optional<bool> fromValue(const Value& v) {
-        if (v.isNumber() || v.isString() || (v.isObject() && !v.object()->numericValue().isNil())) return v.boolValue();
+        if (readsAsNumber(v)) return v.boolValue();
         return std::nullopt;
     }
 };
@@ -34,11 +40,22 @@ struct PropertyTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same
         else return Value(uint64_t(v));
     }
     static std::optional<T> fromValue(const Value& v) {
-        if (!(v.isNumber() || v.isString() || (v.isObject() && !v.object()->numericValue().isNil()))) return std::nullopt;
+        if (!readsAsNumber(v)) return std::nullopt;
         if constexpr (sizeof(T) <= 4 && std::is_signed_v<T>) return T(v.intValue());
         else if constexpr (std::is_signed_v<T>) return T(v.longLongValue());
         else if (v.kind() == Value::Kind::UInt) return T(v.unsignedLongLongValue());
         else return T(v.longLongValue());
+    }
+};
+
+// Enumerations are set and read as their integer value.
+template <class T>
+struct PropertyTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static constexpr PropertyType type = PropertyType::Integer;
+    static Value toValue(T v) { return Value(int64_t(v)); }
+    static std::optional<T> fromValue(const Value& v) {
+        if (!readsAsNumber(v)) return std::nullopt;
+        return T(v.longLongValue());
     }
 };
 
@@ -47,7 +64,7 @@ struct PropertyTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr PropertyType type = sizeof(T) == 4 ? PropertyType::Float : PropertyType::Double;
     static Value toValue(T v) { return Value(double(v)); }
     static std::optional<T> fromValue(const Value& v) {
-        if (!(v.isNumber() || v.isString() || (v.isObject() && !v.object()->numericValue().isNil()))) return std::nullopt;
+        if (!readsAsNumber(v)) return std::nullopt;
         if constexpr (sizeof(T) == 4) return v.floatValue();
         else return v.doubleValue();
     }
@@ -146,26 +163,50 @@ auto propertyElementClass() -> Class (*)() {
 
 // ---------------------------------------------------------------- selector arguments
 
+// Converts a by-name argument to a parameter of type P (taken without const and
+// reference). Types with PropertyTraits of their own (geometry, blocks as
+// std::function) convert through them; a value that does not fit gives the type's
+// empty value.
 template <class P>
 struct ArgumentTraits {
     using D = std::remove_cvref_t<P>;
     static D convert(const Value& v) {
         if constexpr (std::is_same_v<D, bool>) return v.longLongValue() != 0;
-        else if constexpr (std::is_integral_v<D>) return D(v.longLongValue());
+        else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return D(v.longLongValue());
         else if constexpr (std::is_floating_point_v<D>) return D(v.doubleValue());
         else if constexpr (std::is_same_v<D, std::string>) return v.asString().value_or(std::string());
         else if constexpr (std::is_same_v<D, std::string_view>) return v.stringValue();
         else if constexpr (std::is_same_v<D, Value>) return v;
         else if constexpr (requires { typename D::element_type; }) return v.template objectAs<typename D::element_type>();
-        else static_assert(sizeof(D) == 0, "unsupported selector parameter type");
+        else if constexpr (HasPropertyTraits<D>) {
+            if (auto converted = PropertyTraits<D>::fromValue(v)) return std::move(*converted);
+            return D{};
+        } else static_assert(sizeof(D) == 0, "unsupported selector parameter type");
     }
 };
 
+// A result or an argument as a Value (the inverse of ArgumentTraits).
 template <class R>
-Value selectorResultToValue(R&& r) {
+Value runtimeValueOf(R&& r) {
     using D = std::remove_cvref_t<R>;
     if constexpr (HasPropertyTraits<D>) return PropertyTraits<D>::toValue(r);
     else return Value(std::forward<R>(r));
+}
+
+// Calls `call` with the values converted to Args (missing ones read as nil) and answers
+// its result as a Value (nil for void). One path for selectors, class selectors,
+// initialisers and blocks.
+template <class R, class... Args, class Call>
+Value invokeWithValues(Call&& call, std::span<const Value> args) {
+    return [&]<size_t... I>(std::index_sequence<I...>) -> Value {
+        static const Value kNil;
+        if constexpr (std::is_void_v<R>) {
+            call(ArgumentTraits<Args>::convert(I < args.size() ? args[I] : kNil)...);
+            return {};
+        } else {
+            return runtimeValueOf(call(ArgumentTraits<Args>::convert(I < args.size() ? args[I] : kNil)...));
+        }
+    }(std::index_sequence_for<Args...>{});
 }
 
 // ---------------------------------------------------------------- class builder
@@ -236,6 +277,23 @@ public:
         });
     }
 
+    // A class method (a static member function) invoked by its text, found through
+    // subclasses too: b.classSelector("wrappedViewController:", &T::wrappedViewController).
+    template <class R, class... Args>
+    ClassBuilder& classSelector(const char* name, R (*function)(Args...)) {
+        info_.classSelectors.insert_or_assign(name, makeClassSelector<R, Args...>(name, function));
+        return *this;
+    }
+
+    // A named initialiser over a static factory that answers a new instance of this
+    // class: b.initializer("initWithItemId:", &T::initWithItemId).
+    template <class U, class... Args>
+    ClassBuilder& initializer(const char* name, std::shared_ptr<U> (*factory)(Args...)) {
+        static_assert(std::is_base_of_v<T, U>, "an initialiser answers an instance of its class");
+        info_.initializers.insert_or_assign(name, makeClassSelector<std::shared_ptr<U>, Args...>(name, factory));
+        return *this;
+    }
+
 private:
     void add(PropertyInfo p) {
         auto [it, inserted] = info_.properties.insert_or_assign(p.name, std::move(p));
@@ -248,21 +306,20 @@ private:
         s.name = name;
         s.arity = sizeof...(Args);
         s.invoke = [call](NSObject& o, std::span<const Value> args) -> Value {
-            return invokeWith<R, Args...>(call, o, args, std::index_sequence_for<Args...>{});
+            return invokeWithValues<R, Args...>([&](auto&&... a) { return call(o, std::forward<decltype(a)>(a)...); },
+                                                args);
         };
         info_.selectors.insert_or_assign(s.name, std::move(s));
         return *this;
     }
 
-    template <class R, class... Args, class Call, size_t... I>
-    static Value invokeWith(Call& call, NSObject& o, std::span<const Value> args, std::index_sequence<I...>) {
-        static const Value kZero;
-        if constexpr (std::is_void_v<R>) {
-            call(o, ArgumentTraits<Args>::convert(I < args.size() ? args[I] : kZero)...);
-            return {};
-        } else {
-            return selectorResultToValue(call(o, ArgumentTraits<Args>::convert(I < args.size() ? args[I] : kZero)...));
-        }
+    template <class R, class... Args>
+    static ClassSelectorInfo makeClassSelector(const char* name, R (*function)(Args...)) {
+        ClassSelectorInfo s;
+        s.name = name;
+        s.arity = sizeof...(Args);
+        s.invoke = [function](std::span<const Value> args) { return invokeWithValues<R, Args...>(function, args); };
+        return s;
     }
 
     ClassInfo& info_;
@@ -277,6 +334,7 @@ Class qdMakeClass(const char* name, Class superclass, void (*describe)(ClassBuil
         info->properties = superclass->properties;
         info->propertyOrder = superclass->propertyOrder;
         info->selectors = superclass->selectors;
+        info->classSelectors = superclass->classSelectors;
     }
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info->factory = [] { return std::static_pointer_cast<NSObject>(std::make_shared<T>()); };

@@ -1,6 +1,9 @@
 // A geometry value as an object, so that rectangles, points, sizes, transforms and
 // insets can travel in a notification's user info or any other dictionary of Values
-// (the keyboard's frames, for example).
+// (the keyboard's frames, for example), and be set by name: properties and selector
+// parameters of type CGRect, CGPoint, CGSize and UIEdgeInsets take an NSValue of their
+// own kind; any other value (a text, a number, nil, another kind) leaves the property
+// unchanged and gives a zero argument.
 #pragma once
 
 #include <memory>
@@ -46,3 +49,36 @@ private:
     CGAffineTransform transform_{};
     UIEdgeInsets insets_{};
 };
+
+template <class T>
+struct NSValuePropertyTraits {
+    static constexpr PropertyType type = PropertyType::Struct;
+    static Class elementClass() { return NSValue::staticClass(); }
+    static Value toValue(const T& v) {
+        if constexpr (std::is_same_v<T, CGRect>) return Value(NSValue::valueWithCGRect(v));
+        else if constexpr (std::is_same_v<T, CGPoint>) return Value(NSValue::valueWithCGPoint(v));
+        else if constexpr (std::is_same_v<T, CGSize>) return Value(NSValue::valueWithCGSize(v));
+        else return Value(NSValue::valueWithUIEdgeInsets(v));
+    }
+    static std::optional<T> fromValue(const Value& v) {
+        auto n = v.objectAs<NSValue>();
+        if constexpr (std::is_same_v<T, CGRect>) {
+            if (n && n->kind() == NSValue::Kind::Rect) return n->CGRectValue();
+        } else if constexpr (std::is_same_v<T, CGPoint>) {
+            if (n && n->kind() == NSValue::Kind::Point) return n->CGPointValue();
+        } else if constexpr (std::is_same_v<T, CGSize>) {
+            if (n && n->kind() == NSValue::Kind::Size) return n->CGSizeValue();
+        } else {
+            if (n && n->kind() == NSValue::Kind::EdgeInsets) return n->UIEdgeInsetsValue();
+        }
+        return std::nullopt;
+    }
+};
+template <>
+struct PropertyTraits<CGRect> : NSValuePropertyTraits<CGRect> {};
+template <>
+struct PropertyTraits<CGPoint> : NSValuePropertyTraits<CGPoint> {};
+template <>
+struct PropertyTraits<CGSize> : NSValuePropertyTraits<CGSize> {};
+template <>
+struct PropertyTraits<UIEdgeInsets> : NSValuePropertyTraits<UIEdgeInsets> {};

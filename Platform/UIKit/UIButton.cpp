@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 
-QD_IMPLEMENT_CLASS(UIButton)
+QD_REGISTER_CLASS(UIButton, b) {
+    b.property("contentEdgeInsets", &UIButton::contentEdgeInsets, &UIButton::setContentEdgeInsets);
+    b.property("titleEdgeInsets", &UIButton::titleEdgeInsets, &UIButton::setTitleEdgeInsets);
+    b.property("imageEdgeInsets", &UIButton::imageEdgeInsets, &UIButton::setImageEdgeInsets);
+}
 
 UIButton::UIButton() : UIButton(CGRectZero) {}
 

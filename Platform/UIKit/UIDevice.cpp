@@ -2,7 +2,9 @@
 
 #include "Platform/UIKit/UIApplication.h"
 
-QD_IMPLEMENT_CLASS(UIDevice)
+QD_REGISTER_CLASS(UIDevice, b) {
+    b.selector("userInterfaceIdiom", &UIDevice::userInterfaceIdiom);
+}
 
 std::shared_ptr<UIDevice> UIDevice::currentDevice() {
     static auto device = std::make_shared<UIDevice>();

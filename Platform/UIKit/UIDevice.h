@@ -1,6 +1,7 @@
-// The device: a tablet ("iPad" idiom) with its system name and version and its
-// physical orientation. The runner and tests turn it with setOrientation, which
-// rotates the interface when the root controller allows it.
+// The device: its interface idiom (the configuration's "device.idiom", a tablet
+// unless it says "phone"), system name and version and its physical orientation.
+// The runner and tests turn it with setOrientation, which rotates the interface
+// when the root controller allows it.
 #pragma once
 
 #include <memory>
@@ -24,7 +25,7 @@ class UIDevice : public NSObject {
 public:
     static std::shared_ptr<UIDevice> currentDevice();
 
-    UIUserInterfaceIdiom userInterfaceIdiom() const { return UIUserInterfaceIdiomPad; }
+    UIUserInterfaceIdiom userInterfaceIdiom() const { return DeviceFacts::userInterfaceIdiom(); }
     UIDeviceOrientation orientation() const { return orientation_; }
     std::string systemName() const { return "iPhone OS"; }
     std::string systemVersion() const { return "5.1.1"; }

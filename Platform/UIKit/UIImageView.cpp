@@ -6,7 +6,10 @@
 #include "Platform/QuartzCore/CAClock.h"
 #include "Platform/UIKit/UIImage.h"
 
-QD_IMPLEMENT_CLASS(UIImageView)
+QD_REGISTER_CLASS(UIImageView, b) {
+    b.property("image", &UIImageView::image, &UIImageView::setImage);
+    b.property("highlightedImage", &UIImageView::highlightedImage, &UIImageView::setHighlightedImage);
+}
 
 UIImageView::UIImageView() : UIImageView(CGRectZero) {}
 

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 
 QD_REGISTER_CLASS(UILabel, b) {
     b.property("text", &UILabel::text, &UILabel::setText);
     b.property("numberOfLines", &UILabel::numberOfLines, &UILabel::setNumberOfLines);
+    b.property("font", &UILabel::font, &UILabel::setFont);
+    b.property("textColor", &UILabel::textColor, &UILabel::setTextColor);
+    b.property("highlightedTextColor", &UILabel::highlightedTextColor, &UILabel::setHighlightedTextColor);
+    b.property("shadowColor", &UILabel::shadowColor, &UILabel::setShadowColor);
+    b.property("shadowOffset", &UILabel::shadowOffset, &UILabel::setShadowOffset);
+    b.property("textAlignment", &UILabel::textAlignment, &UILabel::setTextAlignment);
+    b.property("lineBreakMode", &UILabel::lineBreakMode, &UILabel::setLineBreakMode);
 }
 
 UILabel::UILabel() : UILabel(CGRectZero) {}

@@ -260,7 +260,8 @@ void UINavigationController::viewDidDisappear(bool animated) {
 
 bool UINavigationController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation o) const {
     auto top = topViewController();
-    return top ? top->shouldAutorotateToInterfaceOrientation(o) : o == UIInterfaceOrientationPortrait;
+    return top ? top->shouldAutorotateToInterfaceOrientation(o)
+               : UIViewController::shouldAutorotateToInterfaceOrientation(o);
 }
 
 void UINavigationController::willRotateToInterfaceOrientationDuration(UIInterfaceOrientation o, double d) {

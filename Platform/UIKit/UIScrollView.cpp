@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/QuartzCore/CAClock.h"
+#include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIPanGestureRecognizer.h"
 #include "Platform/UIKit/UIPinchGestureRecognizer.h"
 #include "Platform/UIKit/UITouch.h"
@@ -16,6 +17,10 @@ QD_REGISTER_CLASS(UIScrollView, b) {
                &UIScrollView::setShowsHorizontalScrollIndicator);
     b.property("showsVerticalScrollIndicator", &UIScrollView::showsVerticalScrollIndicator,
                &UIScrollView::setShowsVerticalScrollIndicator);
+    b.property("contentSize", &UIScrollView::contentSize, &UIScrollView::setContentSize);
+    b.property("contentInset", &UIScrollView::contentInset, &UIScrollView::setContentInset);
+    b.property("contentOffset", &UIScrollView::contentOffset, &UIScrollView::setContentOffset);
+    b.property("scrollIndicatorInsets", &UIScrollView::scrollIndicatorInsets, &UIScrollView::setScrollIndicatorInsets);
 }
 
 // The scroll view's own pan: it follows every touch of the content (for the

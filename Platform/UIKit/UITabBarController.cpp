@@ -141,7 +141,7 @@ void UITabBarController::viewDidDisappear(bool) {
 }
 
 bool UITabBarController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation o) const {
-    if (controllers_.empty()) return o == UIInterfaceOrientationPortrait;
+    if (controllers_.empty()) return UIViewController::shouldAutorotateToInterfaceOrientation(o);
     return std::all_of(controllers_.begin(), controllers_.end(),
                        [o](auto& c) { return c->shouldAutorotateToInterfaceOrientation(o); });
 }

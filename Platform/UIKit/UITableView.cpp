@@ -14,6 +14,8 @@ QD_REGISTER_CLASS(UITableView, b) {
     b.property("rowHeight", &UITableView::rowHeight, &UITableView::setRowHeight);
     b.property("allowsSelection", &UITableView::allowsSelection, &UITableView::setAllowsSelection);
     b.property("editing", &UITableView::isEditing, &UITableView::setEditing);
+    b.property("separatorColor", &UITableView::separatorColor, &UITableView::setSeparatorColor);
+    b.property("sectionIndexColor", &UITableView::sectionIndexColor, &UITableView::setSectionIndexColor);
 }
 
 double UITableViewDelegate::tableViewHeightForRowAtIndexPath(UITableView* tableView, const NSIndexPath&) {

@@ -15,6 +15,11 @@
 QD_REGISTER_CLASS(UITextField, b) {
     b.property("text", &UITextField::text, &UITextField::setText);
     b.property("placeholder", &UITextField::placeholder, &UITextField::setPlaceholder);
+    b.property("font", &UITextField::font, &UITextField::setFont);
+    b.property("textColor", &UITextField::textColor, &UITextField::setTextColor);
+    b.property("textAlignment", &UITextField::textAlignment, &UITextField::setTextAlignment);
+    b.property("background", &UITextField::background, &UITextField::setBackground);
+    b.property("disabledBackground", &UITextField::disabledBackground, &UITextField::setDisabledBackground);
 }
 
 namespace {

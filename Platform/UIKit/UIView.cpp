@@ -6,6 +6,7 @@
 #include "Platform/QuartzCore/CAClock.h"
 #include "Platform/QuartzCore/CATransaction.h"
 #include "Platform/QuartzCore/CATransition.h"
+#include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIGestureRecognizer.h"
 #include "Platform/UIKit/UIGraphics.h"
@@ -19,6 +20,11 @@ QD_REGISTER_CLASS(UIView, b) {
     b.property("hidden", &UIView::isHidden, &UIView::setHidden);
     b.property("userInteractionEnabled", &UIView::isUserInteractionEnabled, &UIView::setUserInteractionEnabled);
     b.property("clipsToBounds", &UIView::clipsToBounds, &UIView::setClipsToBounds);
+    b.property("backgroundColor", &UIView::backgroundColor, &UIView::setBackgroundColor);
+    b.property("contentMode", &UIView::contentMode, &UIView::setContentMode);
+    b.property("frame", &UIView::frame, &UIView::setFrame);
+    b.property("bounds", &UIView::bounds, &UIView::setBounds);
+    b.property("center", &UIView::center, &UIView::setCenter);
 }
 
 namespace {

@@ -76,6 +76,45 @@ void UIViewController::loadView() {
     setView(v);
 }
 
+// ---------------------------------------------------------------- shared behaviour
+
+namespace {
+std::shared_ptr<UIViewControllerBehavior>& installedBehavior() {
+    static std::shared_ptr<UIViewControllerBehavior> behavior;
+    return behavior;
+}
+}  // namespace
+
+bool UIViewControllerBehavior::resignFirstResponder(UIViewController& controller) {
+    return controller.UIResponder::resignFirstResponder();
+}
+
+bool UIViewControllerBehavior::shouldAutorotateToInterfaceOrientation(const UIViewController&,
+                                                                     UIInterfaceOrientation o) {
+    return o == UIInterfaceOrientationPortrait;
+}
+
+bool UIViewControllerBehavior::automaticallyForwardAppearanceAndRotationMethodsToChildViewControllers(
+    const UIViewController&) {
+    return true;
+}
+
+void UIViewController::setSharedBehavior(std::shared_ptr<UIViewControllerBehavior> behavior) {
+    installedBehavior() = std::move(behavior);
+}
+
+UIViewControllerBehavior& UIViewController::sharedBehavior() {
+    static UIViewControllerBehavior platformDefaults;
+    auto& installed = installedBehavior();
+    return installed ? *installed : platformDefaults;
+}
+
+bool UIViewController::resignFirstResponder() { return sharedBehavior().resignFirstResponder(*this); }
+
+bool UIViewController::automaticallyForwardAppearanceAndRotationMethodsToChildViewControllers() const {
+    return sharedBehavior().automaticallyForwardAppearanceAndRotationMethodsToChildViewControllers(*this);
+}
+
 // ---------------------------------------------------------------- appearance
 
 void UIViewController::beginAppearanceTransition(bool appearing, bool animated) {
@@ -112,7 +151,7 @@ void UIViewController::endAppearanceTransition() {
 // ---------------------------------------------------------------- rotation
 
 bool UIViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation o) const {
-    return o == UIInterfaceOrientationPortrait;
+    return sharedBehavior().shouldAutorotateToInterfaceOrientation(*this, o);
 }
 
 UIInterfaceOrientation UIViewController::interfaceOrientation() const {

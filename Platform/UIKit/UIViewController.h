@@ -9,6 +9,11 @@
 // it gets on to its children when
 // automaticallyForwardAppearanceAndRotationMethodsToChildViewControllers() answers
 // YES (the default); a container that answers NO calls its children itself.
+//
+// Three answers are shared by every controller whose class does not override them:
+// resignFirstResponder, shouldAutorotateToInterfaceOrientation and the automatic
+// forwarding. They come from one process-wide UIViewControllerBehavior, which the UI
+// framework above replaces once at start-up; without one, the platform's defaults hold.
 #pragma once
 
 #include <functional>
@@ -38,6 +43,23 @@ enum UIModalTransitionStyle {
     UIModalTransitionStyleFlipHorizontal = 1,
     UIModalTransitionStyleCrossDissolve = 2,
     UIModalTransitionStylePartialCurl = 3,
+};
+
+class UIViewController;
+
+// What every controller does unless its class overrides it. Subclass it and install
+// one with UIViewController::setSharedBehavior; each default is the platform's.
+class UIViewControllerBehavior {
+public:
+    virtual ~UIViewControllerBehavior() = default;
+    // Default: the responder's own (a plain controller is never the first responder).
+    virtual bool resignFirstResponder(UIViewController& controller);
+    // Default: portrait only.
+    virtual bool shouldAutorotateToInterfaceOrientation(const UIViewController& controller,
+                                                        UIInterfaceOrientation orientation);
+    // Default: YES.
+    virtual bool automaticallyForwardAppearanceAndRotationMethodsToChildViewControllers(
+        const UIViewController& controller);
 };
 
 class UIViewController : public UIResponder {
@@ -72,10 +94,11 @@ public:
     // Will-appear (or will-disappear) now, did-appear (or did-disappear) at the end.
     void beginAppearanceTransition(bool isAppearing, bool animated);
     void endAppearanceTransition();
-    virtual bool automaticallyForwardAppearanceAndRotationMethodsToChildViewControllers() const { return true; }
+    // Default: the shared behaviour's answer (YES unless one is installed).
+    virtual bool automaticallyForwardAppearanceAndRotationMethodsToChildViewControllers() const;
 
     // ---- rotation
-    // Default: portrait only.
+    // Default: the shared behaviour's answer (portrait only unless one is installed).
     virtual bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) const;
     virtual void willRotateToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) {}
     virtual void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) {}
@@ -140,6 +163,12 @@ public:
 
     // ---- responder chain: the view's superview
     std::shared_ptr<UIResponder> nextResponder() const override;
+    // Default: the shared behaviour's answer.
+    bool resignFirstResponder() override;
+
+    // ---- the behaviour shared by every controller; nullptr puts the platform's back
+    static void setSharedBehavior(std::shared_ptr<UIViewControllerBehavior> behavior);
+    static UIViewControllerBehavior& sharedBehavior();
 
     // Every live controller gets didReceiveMemoryWarning.
     static void sendMemoryWarningToAllControllers();

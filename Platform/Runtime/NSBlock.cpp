@@ -1,0 +1,3 @@
+#include "Platform/Runtime/NSBlock.h"
+
+QD_IMPLEMENT_CLASS(NSBlock)
