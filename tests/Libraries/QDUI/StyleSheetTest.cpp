@@ -12,15 +12,15 @@
 
 namespace {
 
-struct RGB {
+struct StyleSheetRGB {
     int red, green, blue;
 };
 
-::testing::AssertionResult colourIs(const std::shared_ptr<UIColor>& colour, RGB expected) {
+::testing::AssertionResult styleSheetColourIs(const std::shared_ptr<UIColor>& colour, StyleSheetRGB expected) {
     if (!colour) return ::testing::AssertionFailure() << "no colour";
     double r = 0, g = 0, b = 0, a = 0;
     colour->getRedGreenBlueAlpha(&r, &g, &b, &a);
-    const RGB got{int(std::lround(r * 255)), int(std::lround(g * 255)), int(std::lround(b * 255))};
+    const StyleSheetRGB got{int(std::lround(r * 255)), int(std::lround(g * 255)), int(std::lround(b * 255))};
     if (got.red == expected.red && got.green == expected.green && got.blue == expected.blue && a == 1)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "colour " << got.red << ", " << got.green << ", " << got.blue << " alpha " << a;
@@ -39,7 +39,7 @@ protected:
 TEST_F(StyleSheetTest, ColoursByName) {
     const struct {
         const char* name;
-        RGB rgb;
+        StyleSheetRGB rgb;
     } cases[] = {
         {"backgroundColor", {252, 252, 252}},   {"blackColor", {0, 0, 0}},
         {"light153GrayColor", {153, 153, 153}}, {"light136GrayColor", {136, 136, 136}},
@@ -56,9 +56,9 @@ TEST_F(StyleSheetTest, ColoursByName) {
         {"detailHomeBackgroundColor", {38, 39, 40}},
         {"highlightedTextColor", {255, 255, 255}},  // the framework's default sheet answers this one
     };
-    for (const auto& c : cases) EXPECT_TRUE(colourIs(byName(c.name).objectAs<UIColor>(), c.rgb)) << c.name;
+    for (const auto& c : cases) EXPECT_TRUE(styleSheetColourIs(byName(c.name).objectAs<UIColor>(), c.rgb)) << c.name;
     // The framework's views read the replaced background too.
-    EXPECT_TRUE(colourIs(DefaultStyleSheet::current()->backgroundColor(), {252, 252, 252}));
+    EXPECT_TRUE(styleSheetColourIs(DefaultStyleSheet::current()->backgroundColor(), {252, 252, 252}));
     EXPECT_TRUE(QDXStyleSheet::globalColor("backgroundColor")->isEqual(QDXStyleSheet::globalColor("gray252Color")));
     EXPECT_EQ(QDXStyleSheet::globalColor("noSuchColor"), nullptr);
 }
@@ -114,7 +114,7 @@ TEST_F(StyleSheetTest, FramesAndTheBackButtonStyle) {
     auto back = std::dynamic_pointer_cast<SolidFillStyle>(
         StyleSheet::globalStyleSheet()->styleWithSelectorForState("pageBackButton:", UIControlStateHighlighted));
     ASSERT_TRUE(back);
-    EXPECT_TRUE(colourIs(back->color(), {252, 252, 252}));
+    EXPECT_TRUE(styleSheetColourIs(back->color(), {252, 252, 252}));
     auto image = std::dynamic_pointer_cast<ImageStyle>(back->next());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->image(), nullptr);
@@ -129,7 +129,7 @@ TEST_F(StyleSheetTest, NamedTextStyles) {
         const char* name;
         const char* fontName;
         double size;
-        RGB colour;
+        StyleSheetRGB colour;
     } cases[] = {
         {"tradeGrayText", QDFont::kMainFontName, 14, {102, 102, 102}},
         {"tradeGrayLittleText", QDFont::kMainFontName, 12, {102, 102, 102}},
@@ -147,7 +147,7 @@ TEST_F(StyleSheetTest, NamedTextStyles) {
         ASSERT_TRUE(style->font()) << c.name;
         EXPECT_EQ(style->font()->fontName(), c.fontName) << c.name;
         EXPECT_EQ(style->font()->pointSize(), c.size) << c.name;
-        EXPECT_TRUE(colourIs(style->color(), c.colour)) << c.name;
+        EXPECT_TRUE(styleSheetColourIs(style->color(), c.colour)) << c.name;
         EXPECT_EQ(style->next(), nullptr) << c.name;
     }
     auto twoLines = textStyle("tradeGrayLabelTowLine");
