@@ -44,20 +44,21 @@ PICTURES = {
 }
 
 
-def png(width, height, fill, frame):
-    rows = b""
-    for y in range(height):
-        row = bytearray([0])
-        for x in range(width):
-            edge = x in (0, width - 1) or y in (0, height - 1)
-            row += bytes(frame if edge else fill)
-        rows += bytes(row)
+def encode(width, height, rows):
+    """A PNG of rows of (r, g, b, a) pixels."""
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def png(width, height, fill, frame):
+    rows = [[frame if x in (0, width - 1) or y in (0, height - 1) else fill for x in range(width)]
+            for y in range(height)]
+    return encode(width, height, rows)
 
 
 def main():

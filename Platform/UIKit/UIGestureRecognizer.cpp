@@ -95,6 +95,23 @@ void UIGestureRecognizer::deliver(const std::shared_ptr<UITouch>& touch, UIEvent
     }
 }
 
+void UIGestureRecognizer::claimTouch(const std::shared_ptr<UITouch>& touch, UIEvent* event, bool viewHasTouch) {
+    auto keep = weak_from_this().lock();
+    auto recognizers = touch->gestureRecognizers();
+    for (auto& other : recognizers) {
+        if (other.get() == this || !other->isActive()) continue;
+        auto d1 = delegate();
+        auto d2 = other->delegate();
+        bool together = (d1 && d1->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(this, other.get())) ||
+                        (d2 && d2->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(other.get(), this));
+        if (!together && !other->hasRecognized()) other->setState(UIGestureRecognizerStateFailed);
+    }
+    if (cancelsTouchesInView() && !touch->isCancelledForView()) {
+        touch->setCancelledForView(true);
+        if (viewHasTouch && touch->view()) touch->view()->touchesCancelled(UITouchSet{touch}, event);
+    }
+}
+
 void UIGestureRecognizer::resetIfDone() {
     if (!touches_.empty()) return;
     if (state_ == UIGestureRecognizerStatePossible) return;

@@ -91,6 +91,11 @@ public:
     }
     // Back to possible once none of its touches is down any more.
     void resetIfDone();
+    // Once this recognizer has recognized a touch (during delivery, or on a timer as
+    // a long press does): the touch's other recognizers fail unless a delegate lets
+    // them recognize together, and when this recognizer cancels touches in its view,
+    // a view that already has the touch gets touchesCancelled and no more of it.
+    void claimTouch(const std::shared_ptr<UITouch>& touch, UIEvent* event, bool viewHasTouch);
     void setViewInternal(UIView* view);
 
 protected:

@@ -15,7 +15,11 @@ void UILongPressGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEve
     CAScheduleAtTime(CACurrentMediaTime() + minimumPressDuration_, [weak, generation] {
         auto self = weak.lock();
         if (!self || self->generation_ != generation || self->numberOfTouches() == 0) return;
-        if (self->state() == UIGestureRecognizerStatePossible) self->setState(UIGestureRecognizerStateBegan);
+        if (self->state() != UIGestureRecognizerStatePossible) return;
+        self->setState(UIGestureRecognizerStateBegan);
+        // Recognized on the clock, outside any delivery: the touches are claimed here.
+        if (self->hasRecognized())
+            for (const auto& touch : UITouchSet(self->trackedTouches())) self->claimTouch(touch, nullptr, true);
     });
 }
 

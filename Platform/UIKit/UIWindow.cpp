@@ -122,22 +122,8 @@ void UIWindow::sendEvent(UIEvent* event) {
         for (auto& r : recognizers) {
             bool before = r->hasRecognized();
             r->deliver(touch, event);
-            if (!before && r->hasRecognized()) {
-                // The others fail unless they may recognize together.
-                for (auto& other : recognizers) {
-                    if (other == r || !other->isActive()) continue;
-                    auto d1 = r->delegate();
-                    auto d2 = other->delegate();
-                    bool together = (d1 && d1->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(r.get(), other.get())) ||
-                                    (d2 && d2->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(other.get(), r.get()));
-                    if (!together && !other->hasRecognized()) other->setState(UIGestureRecognizerStateFailed);
-                }
-                if (r->cancelsTouchesInView() && !touch->isCancelledForView()) {
-                    touch->setCancelledForView(true);
-                    if (touch->phase() != UITouchPhaseBegan && touch->view())
-                        touch->view()->touchesCancelled(UITouchSet{touch}, event);
-                }
-            }
+            // The view has the touch unless it is just beginning (recognizers go first).
+            if (!before && r->hasRecognized()) r->claimTouch(touch, event, touch->phase() != UITouchPhaseBegan);
         }
         if (!touch->isCancelledForView() && touch->view()) {
             UITouchSet one{touch};

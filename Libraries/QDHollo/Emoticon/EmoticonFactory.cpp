@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "Libraries/QDHollo/Emoticon/GifImage.h"
+#include "Libraries/QDHollo/HolloImages.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/Storage/NSPropertyListSerialization.h"
-#include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIImage.h"
 
 namespace {
@@ -135,7 +135,7 @@ std::shared_ptr<const EmoticonImages> EmoticonFactory::initEmoticonImagesWithTyp
         const std::string& name = e->fileName();
         if (name.empty()) continue;
         if (*slot == 0) {
-            if (auto image = URLImageResponse::cachedImageForURL("bundle://Hollo.bundle/" + name + "@2x.png"))
+            if (auto image = holloImage(name + "@2x.png"))
                 (*images)[name] = image;
         } else {
             auto gif = std::make_shared<GifImage>();

@@ -9,7 +9,7 @@
 #include "Platform/Network/NetworkQueue.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "PeerRatio.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "PeerRatio.h"
-#include "Support/HTTPServer/LoopbackListener.h"
+#include "Tools/LoopbackServers/HTTPServer/LoopbackListener.h"
 
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Storage/TemporaryHome.h"
-#include "Support/IMServer/TestIMServer.h"
+#include "Tools/LoopbackServers/IMServer/TestIMServer.h"
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 

@@ -54,10 +54,14 @@ void HolloTest::writeTable(const std::string& file, const std::vector<TableEntry
 }
 
 void HolloTest::addEmoticonPicture(const std::string& fileName, CGPixel colour, int side) {
-    auto image = UIImage::imageWithCGImage(CGImage::createFilled(side, side, colour));
+    addBundlePicture(fileName + "@2x.png", side, side, colour);
+}
+
+void HolloTest::addBundlePicture(const std::string& name, int width, int height, CGPixel colour) {
+    auto image = UIImage::imageWithCGImage(CGImage::createFilled(width, height, colour));
     auto png = UIImagePNGRepresentation(image.get());
     ASSERT_TRUE(png);
-    addBundleFile(fileName + "@2x.png", *png);
+    addBundleFile(name, *png);
 }
 
 void HolloTest::addBundleFile(const std::string& name, const Bytes& data) {

@@ -32,6 +32,8 @@ protected:
     void writeGifTable(const std::vector<TableEntry>& entries) { writeTable("GifEmoticonInfo.plist", entries); }
     // "Hollo.bundle/<file name>@2x.png": a square of one colour.
     void addEmoticonPicture(const std::string& fileName, CGPixel colour = {255, 0, 0, 255}, int side = 64);
+    // "Hollo.bundle/<name>": a rectangle of one colour.
+    void addBundlePicture(const std::string& name, int width, int height, CGPixel colour);
     // Any file of the bundle.
     void addBundleFile(const std::string& name, const Bytes& data);
     void addBundleFile(const std::string& name, const std::string& text);

@@ -21,7 +21,7 @@
 #include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/Storage/TemporaryHome.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 // A loopback port on which nothing listens: bound, never listening, so connecting is refused.
 class RefusingPort {

@@ -5,6 +5,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UILongPressGestureRecognizer.h"
 #include "Platform/UIKit/UIPanGestureRecognizer.h"
+#include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UISwipeGestureRecognizer.h"
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITapGestureRecognizer.h"
@@ -272,6 +273,44 @@ TEST_F(InteractionTest, PanAndLongPressFollowTheirStates) {
     EXPECT_EQ(pressStates, (std::vector<UIGestureRecognizerState>{UIGestureRecognizerStateBegan}));
     UITouchInjector::touchUp(held, {50, 50});
     EXPECT_EQ(pressStates.back(), UIGestureRecognizerStateEnded);
+}
+
+TEST_F(InteractionTest, ALongPressThatBeginsClaimsItsTouch) {
+    // A long press inside a scroll view: once it has begun on the clock, dragging moves
+    // the press, not the content, and the view under the finger loses the touch.
+    struct TouchedView : UIView {
+        using UIView::UIView;
+        int began = 0, cancelled = 0, ended = 0;
+        void touchesBegan(const UITouchSet&, UIEvent*) override { ++began; }
+        void touchesCancelled(const UITouchSet&, UIEvent*) override { ++cancelled; }
+        void touchesEnded(const UITouchSet&, UIEvent*) override { ++ended; }
+    };
+    auto scroll = std::make_shared<UIScrollView>(CGRectMake(0, 0, 400, 400));
+    scroll->setContentSize({1200, 400});
+    window->addSubview(scroll);
+    auto content = std::make_shared<TouchedView>(CGRectMake(0, 0, 1200, 400));
+    scroll->addSubview(content);
+    std::vector<UIGestureRecognizerState> pressStates;
+    auto press = std::make_shared<UILongPressGestureRecognizer>();
+    press->addAction([&](UIGestureRecognizer& r) { pressStates.push_back(r.state()); });
+    content->addGestureRecognizer(press);
+
+    auto touch = UITouchInjector::touchDown(window, {300, 100});
+    advance(0.5);
+    ASSERT_EQ(pressStates, (std::vector<UIGestureRecognizerState>{UIGestureRecognizerStateBegan}));
+    EXPECT_EQ(content->began, 1);
+    EXPECT_EQ(content->cancelled, 1);
+    EXPECT_EQ(scroll->panGestureRecognizer()->state(), UIGestureRecognizerStateFailed);
+    UITouchInjector::touchMove(touch, {100, 100});
+    UITouchInjector::touchUp(touch, {100, 100});
+    EXPECT_EQ(scroll->contentOffset(), CGPointMake(0, 0));
+    EXPECT_EQ(pressStates.back(), UIGestureRecognizerStateEnded);
+    EXPECT_EQ(content->ended, 0);
+
+    // A drag that starts at once still scrolls.
+    UITouchInjector::drag(window, {300, 100}, {100, 100});
+    EXPECT_GT(scroll->contentOffset().x, 0);
+    EXPECT_EQ(pressStates.size(), 3u);
 }
 
 TEST_F(InteractionTest, SwitchTogglesOnTapAndSendsValueChanged) {

@@ -11,7 +11,7 @@
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/UIKit/UIWebView.h"
 #include "Platform/UIKit/UIWebViewNetworkPageLoader.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "UIKitTestSupport.h"
 
 namespace {

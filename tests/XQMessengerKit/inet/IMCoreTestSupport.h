@@ -26,7 +26,7 @@
 #include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/TemporaryHome.h"
-#include "Support/IMServer/TestIMServer.h"
+#include "Tools/LoopbackServers/IMServer/TestIMServer.h"
 #include "Support/RunLoop/NotificationRecording.h"
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/INetImpl.h"

@@ -21,7 +21,7 @@
 #include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/TemporaryHome.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 namespace qdsdk_test {
 

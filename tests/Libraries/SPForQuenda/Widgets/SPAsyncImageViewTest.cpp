@@ -7,7 +7,7 @@
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/NSURLConnection.h"
 #include "Platform/UIKit/UIImageView.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "Support/Renderer/RenderedView.h"
 #include "WidgetTestSupport.h"
 

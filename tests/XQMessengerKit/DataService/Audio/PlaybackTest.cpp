@@ -6,7 +6,7 @@
 
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/MediaDataCache.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "VoiceTestSupport.h"
 #include "XQMessengerKit/DataService/Audio/AmrFileCodec.h"
 #include "XQMessengerKit/DataService/Audio/AudioPlayer.h"

@@ -16,6 +16,7 @@
 #include "Platform/Audio/AudioServices.h"
 #include "Platform/Audio/AudioSession.h"
 #include "Platform/Audio/AudioTestSupport.h"
+#include "RecordOperationTestSupport.h"
 #include "Platform/Audio/PCMAudioData.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/RunLoop/NSOperationQueue.h"
@@ -101,12 +102,7 @@ protected:
     }
 
     void TearDown() override {
-        auto queue = AudioRecordManager::shareRecordOperationQueue();
-        main->runUntil([&] { return queue->operationCount() == 0; });
-        AudioRecordManager::shareQDAudioRecorder()->stopRecord();
-        AudioRecordManager::setRecordProcessing(false);
-        GlobalSoundPlayer::sharedSoundPlayer()->stopPlaySound();
-        main->runUntilIdle();
+        record_test::stopRecordingAndPlayback();
         AudioRecordManager::shareAudioRecordManager()->setDelegate({});
         MessengerLog::setSink(previousSink);
         AudioInputSimulator::shared().reset();
@@ -121,11 +117,7 @@ protected:
         return main->runUntil([&] { return delegate->calls.size() >= n; });
     }
     // Waits until the queued record operations have run, then delivers their reports.
-    void drainOperations() {
-        auto queue = AudioRecordManager::shareRecordOperationQueue();
-        EXPECT_TRUE(main->runUntil([&] { return queue->operationCount() == 0; }));
-        main->runUntilIdle();
-    }
+    void drainOperations() { EXPECT_TRUE(record_test::drainRecordOperations()); }
     // Waits until the input callbacks of the running recording have caught up with the clock.
     bool waitForPackets(int64_t packets) {
         return main->runUntil([&] { return recorder()->recordPacket() >= packets; });

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RecordTestSupport.h"
-#include "Support/IMServer/TestIMServer.h"
+#include "Tools/LoopbackServers/IMServer/TestIMServer.h"
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 #include "XQMessengerKit/inet/inetcore/MessageRecords.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Support/IMServer/TestIMServer.h"
+#include "Tools/LoopbackServers/IMServer/TestIMServer.h"
 
 namespace messenger_test {
 

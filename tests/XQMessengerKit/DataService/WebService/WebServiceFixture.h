@@ -15,7 +15,7 @@
 #include "Platform/ObjectStore/KeyPath.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSUserDefaults.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "XQMessengerKit/DataService/MessageStore/MessageStoreFixture.h"
 #include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
 #include "XQMessengerKit/DataService/WebService/ITTBaseDataRequest.h"

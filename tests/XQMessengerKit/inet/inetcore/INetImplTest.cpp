@@ -15,8 +15,8 @@
 
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/RunLoop/VirtualClock.h"
-#include "Support/HTTPServer/LoopbackListener.h"
-#include "Support/IMServer/TestIMServer.h"
+#include "Tools/LoopbackServers/HTTPServer/LoopbackListener.h"
+#include "Tools/LoopbackServers/IMServer/TestIMServer.h"
 #include "XQMessengerKit/inet/inetcore/CMscHead.h"
 #include "XQMessengerKit/inet/inetcore/INetImpl.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"

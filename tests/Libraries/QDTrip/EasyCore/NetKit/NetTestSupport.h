@@ -13,7 +13,7 @@
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/NetworkQueue.h"
 #include "Platform/Storage/TemporaryHome.h"
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 namespace easytest {
 

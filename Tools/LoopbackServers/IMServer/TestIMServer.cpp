@@ -1,4 +1,4 @@
-#include "Support/IMServer/TestIMServer.h"
+#include "Tools/LoopbackServers/IMServer/TestIMServer.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "Platform/RunLoop/Clock.h"
-#include "Support/HTTPServer/LoopbackListener.h"
+#include "Tools/LoopbackServers/HTTPServer/LoopbackListener.h"
 #include "XQMessengerKit/inet/inetcore/CMscHead.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 #include "XQMessengerKit/inet/inetcore/PacketCodec.h"
@@ -30,7 +30,9 @@ struct TestIMServer::Connection {
     std::thread thread;
 };
 
-TestIMServer::TestIMServer() {
+TestIMServer::TestIMServer() : TestIMServer(Ports{}) {}
+
+TestIMServer::TestIMServer(Ports ports) : http_(TestHTTPServer::Port{ports.allot}) {
     loginAnswer_.retcode = 0;
     loginAnswer_.serverTime = 1357000000;
     loginAnswer_.sessionKey = "loginkey-89abcdef";
@@ -41,6 +43,7 @@ TestIMServer::TestIMServer() {
     loginAnswer_.userId = "cnhkelpouser";
     loginAnswer_.nickname = "nick";
 
+    port_ = ports.tcp;
     listenFd_ = listenOnLoopback(64, port_, "TestIMServer");
 
     http_.route("GET", kAllotPath, [this](const TestHTTPRequest&) {
@@ -111,6 +114,11 @@ void TestIMServer::holdLoginAnswer(std::vector<std::pair<uint32_t, std::string>>
     std::lock_guard lock(mutex_);
     heldNotifies_ = std::move(notifies);
     loginGate_ = std::move(gate);
+}
+
+void TestIMServer::setLoginHandler(LoginHandler handler) {
+    std::lock_guard lock(mutex_);
+    loginHandler_ = std::move(handler);
 }
 
 void TestIMServer::setHandler(uint32_t cmdid, Handler handler) {
@@ -202,10 +210,12 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
     Mode mode;
     Handler handler;
     bool answerHealthChecks;
+    LoginHandler loginHandler;
     {
         std::lock_guard lock(mutex_);
-        packets_.push_back(packet);
+        if (recordsPackets_) packets_.push_back(packet);
         mode = mode_;
+        loginHandler = loginHandler_;
         answerHealthChecks = answerHealthChecks_;
         if (auto it = handlers_.find(packet.cmdid); it != handlers_.end()) handler = it->second;
     }
@@ -242,11 +252,12 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
         std::shared_ptr<TestGate> gate;
         {
             std::lock_guard lock(mutex_);
-            answer = loginAnswer_;
+            if (!loginHandler) answer = loginAnswer_;
             raw = rawLoginAnswer_;
             held = heldNotifies_;
             gate = loginGate_;
         }
+        if (loginHandler) answer = loginHandler(packet);
         const std::string checkKey = connection->key;
         const std::string nextKey = answer.retcode == 0 && !raw ? answer.sessionKey : checkKey;
         for (auto& [cmdid, body] : held) send(connection, MSC_TYPE_NOTIFY, cmdid, 0, body, nextKey);
@@ -262,6 +273,7 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
         {
             std::lock_guard lock(mutex_);
             ++loginAnswers_;
+            if (answer.retcode == 0 && !raw) loginConnections_[packet.ext] = connection->id;
         }
         changed_.notify_all();
         break;
@@ -305,6 +317,29 @@ std::shared_ptr<TestIMServer::Connection> TestIMServer::newestLive() const {
 bool TestIMServer::pushNotify(uint32_t cmdid, const std::string& body, int msgtype, uint32_t seqid) {
     auto connection = newestLive();
     return connection && send(connection, msgtype, cmdid, seqid, body, connection->key);
+}
+
+std::shared_ptr<TestIMServer::Connection> TestIMServer::liveConnection(size_t id) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& c : connections_)
+        if (c->id == id && c->live && !c->finished) return c;
+    return nullptr;
+}
+
+bool TestIMServer::pushNotifyTo(size_t connection, uint32_t cmdid, const std::string& body, int msgtype) {
+    auto target = liveConnection(connection);
+    return target && send(target, msgtype, cmdid, 0, body, target->key);
+}
+
+size_t TestIMServer::connectionOfLoginId(const std::string& loginId) const {
+    size_t id;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = loginConnections_.find(loginId);
+        if (it == loginConnections_.end()) return 0;
+        id = it->second;
+    }
+    return liveConnection(id) ? id : 0;
 }
 
 bool TestIMServer::pushRaw(const std::string& bytes) {
@@ -364,6 +399,12 @@ bool TestIMServer::waitForPackets(size_t n, uint32_t cmdid, double timeoutSecond
             if (cmdid == 0 || p.cmdid == cmdid) ++count;
         return count >= n;
     });
+}
+
+void TestIMServer::setRecordsPackets(bool records) {
+    std::lock_guard lock(mutex_);
+    recordsPackets_ = records;
+    if (!records) packets_.clear();
 }
 
 void TestIMServer::clearPackets() {

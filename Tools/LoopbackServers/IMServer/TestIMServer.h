@@ -1,8 +1,9 @@
-// A messaging server on 127.0.0.1 for tests (target qd_test_im_server, include
-// "Support/IMServer/TestIMServer.h"). It speaks the messaging protocol over real
-// TCP sockets and answers the allot lookup over HTTP:
+// A messaging server on 127.0.0.1 (target qd_test_im_server, include
+// "Tools/LoopbackServers/IMServer/TestIMServer.h") for tests and the local marketplace. It
+// speaks the messaging protocol over real TCP sockets and answers the allot lookup over HTTP:
 //
 //   TestIMServer server;                          // ephemeral TCP port + allot HTTP server
+//   TestIMServer fixed(TestIMServer::Ports{5222, 5280});  // given TCP and allot ports
 //   net->setAllotSrv(server.allotURL());          // answers "127.0.0.1:PORT" unless told otherwise
 //   server.setAllotAnswer(TestHTTPResponse::text("<!doctype html>"));
 //   server.refuseLogin(32, "http://check/code");  // or setLoginAnswer(...)
@@ -35,7 +36,7 @@
 #include <thread>
 #include <vector>
 
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "XQMessengerKit/inet/inetcore/SessionRecords.h"
 
 struct TestIMPacket {
@@ -63,7 +64,15 @@ public:
     // A custom answer: the response body, or nullopt for no answer.
     using Handler = std::function<std::optional<std::string>(const TestIMPacket&)>;
 
+    struct Ports {
+        uint16_t tcp = 0;    // 0: an unused one
+        uint16_t allot = 0;  // 0: an unused one
+    };
+    // Decides the answer to one login (the packet's body is the CImReqLogin record).
+    using LoginHandler = std::function<CImRspLogin(const TestIMPacket&)>;
+
     TestIMServer();
+    explicit TestIMServer(Ports ports);
     ~TestIMServer();
     TestIMServer(const TestIMServer&) = delete;
     TestIMServer& operator=(const TestIMServer&) = delete;
@@ -95,6 +104,8 @@ public:
     void setRawLoginAnswer(std::optional<std::string> body);
     // Before answering a login: pushes these notifies, then waits for the gate.
     void holdLoginAnswer(std::vector<std::pair<uint32_t, std::string>> notifies, std::shared_ptr<TestGate> gate);
+    // Answers every login from now on through the handler (instead of loginAnswer()).
+    void setLoginHandler(LoginHandler handler);
     void setHandler(uint32_t cmdid, Handler handler);
     void setAnswerHealthChecks(bool answer);
 
@@ -102,6 +113,10 @@ public:
     // Sends a notify (or any packet) to the newest live connection, encrypted with its
     // current key (compressed above 256 bytes). False when no connection is live.
     bool pushNotify(uint32_t cmdid, const std::string& body, int msgtype = 2, uint32_t seqid = 0);
+    // The same to one connection (TestIMPacket::connection); false when it is not live.
+    bool pushNotifyTo(size_t connection, uint32_t cmdid, const std::string& body, int msgtype = 2);
+    // The live connection that logged in last with this login id (the packet's ext), or 0.
+    size_t connectionOfLoginId(const std::string& loginId) const;
     // Sends raw bytes to the newest live connection.
     bool pushRaw(const std::string& bytes);
     // Shuts every live connection down; the client sees the peer close.
@@ -114,6 +129,8 @@ public:
     // Waits (real time, bounded) until n packets of the command (0: any) have arrived.
     bool waitForPackets(size_t n, uint32_t cmdid = 0, double timeoutSeconds = 10) const;
     void clearPackets();
+    // Whether packets are recorded (default YES); a long-running server turns it off.
+    void setRecordsPackets(bool records);
     size_t connectionCount() const;
     size_t liveConnectionCount() const;
     bool waitForLiveConnections(size_t n, double timeoutSeconds = 10) const;
@@ -131,6 +148,8 @@ private:
               const std::string& body, const std::string& key);
     std::shared_ptr<Connection> newestLive() const;
     void reapFinished();
+
+    std::shared_ptr<Connection> liveConnection(size_t id) const;
 
     TestHTTPServer http_;
     uint16_t port_ = 0;
@@ -151,6 +170,10 @@ private:
     bool answerHealthChecks_ = true;
     std::optional<TestHTTPResponse> allotAnswer_;
     std::vector<double> allotTimes_;
+
+    LoginHandler loginHandler_;
+    bool recordsPackets_ = true;
+    std::map<std::string, size_t> loginConnections_;
 
     std::vector<TestIMPacket> packets_;
     std::list<std::shared_ptr<Connection>> connections_;

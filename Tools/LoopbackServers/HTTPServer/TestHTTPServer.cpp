@@ -1,4 +1,4 @@
-#include "Support/HTTPServer/TestHTTPServer.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <cctype>
 #include <csignal>
@@ -25,7 +26,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "Support/HTTPServer/LoopbackListener.h"
+#include "Tools/LoopbackServers/HTTPServer/LoopbackListener.h"
 
 namespace {
 
@@ -67,6 +68,19 @@ std::map<std::string, std::string> parsePairs(std::string_view text) {
         start = end + 1;
     }
     return items;
+}
+
+constexpr size_t kMaxBodyBytes = size_t(64) << 20;
+
+// A whole text of digits in the base (surrounding blanks and chunk extensions aside), or nothing.
+std::optional<size_t> parseSize(std::string_view text, int base) {
+    if (auto semicolon = text.find(';'); semicolon != std::string_view::npos) text = text.substr(0, semicolon);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    size_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 std::string reasonFor(int status) {
@@ -374,6 +388,7 @@ struct TestHTTPServer::Impl {
     std::map<std::pair<std::string, std::string>, Handler> routes;  // (method or "", path)
     Handler fallback;
     std::vector<TestHTTPRequest> recorded;
+    bool recording = true;
     size_t connections = 0;
     uint64_t releaseGeneration = 0;
     struct Connection {
@@ -429,11 +444,12 @@ private:
 
 }  // namespace
 
-TestHTTPServer::TestHTTPServer() { start(nullptr); }
-TestHTTPServer::TestHTTPServer(const TestCertificate& certificate) { start(&certificate); }
+TestHTTPServer::TestHTTPServer() { start(nullptr, 0); }
+TestHTTPServer::TestHTTPServer(Port port) { start(nullptr, port.number); }
+TestHTTPServer::TestHTTPServer(const TestCertificate& certificate) { start(&certificate, 0); }
 TestHTTPServer::~TestHTTPServer() { stop(); }
 
-void TestHTTPServer::start(const TestCertificate* certificate) {
+void TestHTTPServer::start(const TestCertificate* certificate, uint16_t port) {
     impl_ = std::make_unique<Impl>();
     std::signal(SIGPIPE, SIG_IGN);  // a client that goes away must not end the test
     if (certificate) {
@@ -449,6 +465,7 @@ void TestHTTPServer::start(const TestCertificate* certificate) {
         X509_free(cert);
         EVP_PKEY_free(key);
     }
+    port_ = port;
     impl_->listenFd = listenOnLoopback(256, port_, "test server");
     if (::pipe2(impl_->wakePipe, O_CLOEXEC) != 0) throw std::runtime_error("test server: pipe");
     impl_->acceptThread = std::thread([impl = impl_.get()] { impl->acceptLoop(); });
@@ -506,6 +523,12 @@ size_t TestHTTPServer::requestCount() const {
 TestHTTPRequest TestHTTPServer::lastRequest() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->recorded.empty() ? TestHTTPRequest() : impl_->recorded.back();
+}
+
+void TestHTTPServer::setRecordsRequests(bool records) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->recording = records;
+    if (!records) impl_->recorded.clear();
 }
 
 void TestHTTPServer::clearRequests() {
@@ -622,39 +645,49 @@ void TestHTTPServer::Impl::serve(Connection& c) {
             pos = end + 2;
         }
         if (iequals(request.header("Expect"), "100-continue") && !stream.write("HTTP/1.1 100 Continue\r\n\r\n")) return;
-        // Body.
+        // Body. A size that does not read as a number, or a body beyond kMaxBodyBytes, ends
+        // the connection.
         if (lower(request.header("Transfer-Encoding")).find("chunked") != std::string::npos) {
             for (;;) {
                 size_t le;
                 while ((le = buffer.find("\r\n")) == std::string::npos)
-                    if (!fill()) return;
-                size_t size = std::stoul(buffer.substr(0, le), nullptr, 16);
+                    if (buffer.size() > 1024 || !fill()) return;
+                auto size = parseSize(std::string_view(buffer).substr(0, le), 16);
+                if (!size || *size > kMaxBodyBytes - request.body.size()) return;
                 buffer.erase(0, le + 2);
-                while (buffer.size() < size + 2)
+                while (buffer.size() < *size + 2)
                     if (!fill()) return;
-                request.body.append(buffer, 0, size);
-                buffer.erase(0, size + 2);
-                if (size == 0) break;
+                request.body.append(buffer, 0, *size);
+                buffer.erase(0, *size + 2);
+                if (*size == 0) break;
             }
         } else if (!request.header("Content-Length").empty()) {
-            size_t length = std::stoul(request.header("Content-Length"));
-            while (buffer.size() < length)
+            auto length = parseSize(request.header("Content-Length"), 10);
+            if (!length || *length > kMaxBodyBytes) return;
+            while (buffer.size() < *length)
                 if (!fill()) return;
-            request.body = buffer.substr(0, length);
-            buffer.erase(0, length);
+            request.body = buffer.substr(0, *length);
+            buffer.erase(0, *length);
         }
 
         Handler handler;
         {
             std::lock_guard lock(mutex);
-            recorded.push_back(request);
+            if (recording) recorded.push_back(request);
             auto it = routes.find({request.method, request.path});
             if (it == routes.end()) it = routes.find({"", request.path});
             if (it != routes.end()) handler = it->second;
             else handler = fallback;
         }
         changed.notify_all();
-        TestHTTPResponse response = handler ? handler(request) : TestHTTPResponse::text("not found", 404);
+        TestHTTPResponse response = TestHTTPResponse::text("not found", 404);
+        if (handler) {
+            try {
+                response = handler(request);
+            } catch (const std::exception& e) {
+                response = TestHTTPResponse::text(std::string("handler failed: ") + e.what(), 500);
+            }
+        }
         if (response.gate) response.gate->wait([this] { return stopping.load(); });
         if (stopping) return;
 

@@ -1,8 +1,9 @@
-// A scripted HTTP/1.1 server on 127.0.0.1 for tests (target qd_test_http_server,
-// include "Support/HTTPServer/TestHTTPServer.h"). It depends on nothing of the
-// project, so every area's tests can link it.
+// A scripted HTTP/1.1 server on 127.0.0.1 (target qd_test_http_server, include
+// "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"). It depends on nothing of the
+// project, so every area's tests can link it; the local marketplace serves on it too.
 //
 //   TestHTTPServer server;                                  // an ephemeral port on 127.0.0.1
+//   TestHTTPServer fixed(TestHTTPServer::Port{8080});       // a given port
 //   server.route("GET", "/items", [](const TestHTTPRequest& r) {
 //       return TestHTTPResponse::json(R"({"q":")" + r.queryItem("q") + R"("})");
 //   });
@@ -27,7 +28,8 @@
 // unless it trusts `certificate.certificatePEM()`.
 //
 // Handlers run on the server's connection threads; every request is recorded (before its
-// handler runs) with method, target, path, query, headers and body.
+// handler runs) with method, target, path, query, headers and body. A handler that throws
+// answers 500; a body size that is no number, or above 64 MiB, ends the connection.
 #pragma once
 
 #include <condition_variable>
@@ -159,7 +161,12 @@ class TestHTTPServer {
 public:
     using Handler = std::function<TestHTTPResponse(const TestHTTPRequest&)>;
 
+    struct Port {
+        uint16_t number = 0;  // 0: an unused one
+    };
+
     TestHTTPServer();
+    explicit TestHTTPServer(Port port);
     explicit TestHTTPServer(const TestCertificate& certificate);
     ~TestHTTPServer();
     TestHTTPServer(const TestHTTPServer&) = delete;
@@ -180,6 +187,8 @@ public:
     size_t requestCount() const;
     TestHTTPRequest lastRequest() const;
     void clearRequests();
+    // Whether requests are recorded (default YES); a long-running server turns it off.
+    void setRecordsRequests(bool records);
     // Waits (real time, bounded) until n requests have arrived; answers whether they did.
     bool waitForRequestCount(size_t n, double timeoutSeconds = 10) const;
     // Number of connections accepted so far.
@@ -192,7 +201,7 @@ public:
 
 private:
     struct Impl;
-    void start(const TestCertificate* certificate);
+    void start(const TestCertificate* certificate, uint16_t port);
     std::unique_ptr<Impl> impl_;
     uint16_t port_ = 0;
 };

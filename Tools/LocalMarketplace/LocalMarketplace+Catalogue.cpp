@@ -1,0 +1,487 @@
+// Catalogue answers: items, shops, categories, search, favourites and group buying.
+#include <algorithm>
+
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "Tools/LocalMarketplace/MarketplaceMethods.h"
+#include "Tools/LocalMarketplace/MarketplaceStore.h"
+#include "Tools/LocalMarketplace/MarketplaceSupport.h"
+
+using namespace MarketplaceSupport;
+using Answer = LocalMarketplace::Answer;
+using Call = LocalMarketplace::Call;
+
+namespace {
+
+constexpr int64_t kDefaultPageSize = 20;
+constexpr int64_t kMaxPageSize = 100;
+
+// The page of a list: page numbers from 1, sizes from 1 to kMaxPageSize.
+std::vector<Value> pageOf(const std::vector<Value>& all, int64_t page, int64_t size) {
+    if (size <= 0 || size > kMaxPageSize) size = kDefaultPageSize;
+    if (page <= 0) page = 1;
+    std::vector<Value> out;
+    if ((page - 1) > int64_t(all.size()) / size) return out;
+    for (size_t i = size_t((page - 1) * size); i < all.size() && out.size() < size_t(size); ++i) out.push_back(all[i]);
+    return out;
+}
+
+Value arrayOf(std::vector<Value> values) { return Value(Array(std::move(values))); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- catalogue helpers
+
+Value LocalMarketplace::itemOf(const std::string& itemId) const {
+    auto it = items_.find(itemId);
+    return it == items_.end() ? Value() : it->second;
+}
+
+Value LocalMarketplace::shopOf(const std::string& shopId) const {
+    auto it = shops_.find(shopId);
+    return it == shops_.end() ? Value() : it->second;
+}
+
+Value LocalMarketplace::shopOfSeller(const std::string& sellerId) const {
+    for (auto& [id, shop] : shops_)
+        if (textOf(shop["sellerId"]) == sellerId || textOf(shop["sellerNick"]) == sellerId) return shop;
+    return Value();
+}
+
+std::string LocalMarketplace::pictureURL(const std::string& itemId, int index) const {
+    return origin(Host::Pictures) + "/pic/" + itemId + "_" + std::to_string(index) + ".jpg";
+}
+
+// A short picture path ("i<digit>/<name>"), which the application completes with the
+// picture host pattern and "/tps/".
+std::string LocalMarketplace::shortPicturePath(const std::string& itemId, int index) const {
+    return "i" + itemId.substr(itemId.size() - 1) + "/" + itemId + "_" + std::to_string(index) + ".jpg";
+}
+
+// An item as the search lists give it.
+Value LocalMarketplace::wapItem(const Value& item) const {
+    std::string id = textOf(item["itemId"]);
+    Value shop = shopOf(textOf(item["shopId"]));
+    Value out = Value::dictionary({{"item_id", Value(id)},
+                                   {"num_iid", Value(id)},
+                                   {"title", item["title"]},
+                                   {"price", Value(yuan(integerOf(item["price"])))},
+                                   {"pic_path", Value(pictureURL(id, 0))},
+                                   {"nick", shop["sellerNick"]},
+                                   {"userId", shop["sellerId"]},
+                                   {"sold", Value(textOf(item["soldCount"]))},
+                                   {"quantity", Value(textOf(item["quantity"]))},
+                                   {"ratesum", Value(textOf(shop["creditLevel"]))},
+                                   {"sellerLoc", shop["location"]},
+                                   {"ordinaryPostFee", Value(yuan(integerOf(item["postFee"])))},
+                                   {"auctionURL", Value(origin(Host::Web) + "/item.htm?id=" + id)},
+                                   {"isInLimitPromotion", Value(item["promotion"].isDictionary() ? "true" : "false")}});
+    if (item["promotion"].isDictionary())
+        out.setObjectForKey(Value(yuan(integerOf(item["promotion"]["price"]))), "promotionPrice");
+    return out;
+}
+
+std::vector<Value> LocalMarketplace::searchItems(const std::string& keyword, const std::string& cid,
+                                                 const std::string& shopOrNick, const std::string& sort) const {
+    std::vector<Value> found;
+    for (const Value& item : listOf(catalogue_["items"])) {
+        if (!cid.empty() && textOf(item["cid"]) != cid) continue;
+        if (!shopOrNick.empty()) {
+            Value shop = shopOf(textOf(item["shopId"]));
+            if (textOf(item["shopId"]) != shopOrNick && textOf(shop["sellerNick"]) != shopOrNick &&
+                textOf(shop["sellerId"]) != shopOrNick)
+                continue;
+        }
+        if (!keyword.empty()) {
+            std::string title = textOf(item["title"]);
+            std::string category;
+            for (const Value& c : listOf(catalogue_["categories"]))
+                if (textOf(c["cid"]) == textOf(item["cid"])) category = textOf(c["name"]);
+            if (title.find(keyword) == std::string::npos && category.find(keyword) == std::string::npos) continue;
+        }
+        found.push_back(item);
+    }
+    auto by = [&](const char* key, bool ascending) {
+        std::stable_sort(found.begin(), found.end(), [&](const Value& a, const Value& b) {
+            int64_t x = integerOf(a[key]), y = integerOf(b[key]);
+            return ascending ? x < y : x > y;
+        });
+    };
+    // The search site's and the open platform's sort names.
+    if (sort == "bid" || sort == "price:asc") by("price", true);
+    else if (sort == "_bid" || sort == "price:desc") by("price", false);
+    else if (sort == "_sale" || sort == "hotsell" || sort == "volume") by("soldCount", false);
+    else if (sort == "_ratesum" || sort == "seller_credit") by("rateCount", false);
+    return found;
+}
+
+// ---------------------------------------------------------------- methods
+
+Answer MarketplaceMethods::itemDetail(LocalMarketplace& market, const Call& call) {
+    std::string id = textOf(call.data["itemNumId"]);
+    Value item = market.itemOf(id);
+    if (item.isNil()) return Answer::fail("ERRCODE_QUERY_DETAIL_FAIL", "宝贝不存在");
+    Value shop = market.shopOf(textOf(item["shopId"]));
+    Value pictures = Value::array();
+    for (int i = 0; i < std::max<int64_t>(1, integerOf(item["pictureCount"], 1)); ++i)
+        pictures.addObject(Value(market.pictureURL(id, i)));
+
+    // SKUs: each "name:value;name:value" text becomes property ids and a path.
+    Value skuProps = Value::array(), skus = Value::array();
+    std::vector<std::pair<std::string, std::vector<std::string>>> props;
+    for (const Value& sku : listOf(item["skus"])) {
+        std::string ppath;
+        size_t propIndex = 0;
+        for (auto& pair : splitList(textOf(sku["properties"]), ";")) {
+            auto colon = pair.find(':');
+            if (colon == std::string::npos) continue;
+            std::string name = pair.substr(0, colon), value = pair.substr(colon + 1);
+            if (propIndex >= props.size()) props.push_back({name, {}});
+            auto& values = props[propIndex].second;
+            auto at = std::find(values.begin(), values.end(), value);
+            if (at == values.end()) at = values.insert(values.end(), value);
+            if (!ppath.empty()) ppath += ";";
+            ppath += std::to_string(propIndex + 1) + ":" + std::to_string(propIndex + 1) + std::to_string(at - values.begin());
+            ++propIndex;
+        }
+        skus.addObject(Value::dictionary({{"skuId", sku["skuId"]},
+                                          {"price", Value(textOf(sku["price"]))},
+                                          {"quantity", Value(textOf(sku["quantity"]))},
+                                          {"ppath", Value(ppath)}}));
+    }
+    for (size_t p = 0; p < props.size(); ++p) {
+        Value values = Value::array();
+        for (size_t v = 0; v < props[p].second.size(); ++v)
+            values.addObject(Value::dictionary({{"valueId", Value(std::to_string(p + 1) + std::to_string(v))},
+                                                {"name", Value(props[p].second[v])}}));
+        skuProps.addObject(Value::dictionary(
+            {{"propId", Value(std::to_string(p + 1))}, {"propName", Value(props[p].first)}, {"values", values}}));
+    }
+    Value spu = Value::array();
+    for (const Value& pair : listOf(item["properties"]))
+        spu.addObject(Value::dictionary(
+            {{"propName", pair[0]}, {"values", Value::array({Value::dictionary({{"name", pair[1]}})})}}));
+
+    int64_t postFee = integerOf(item["postFee"]);
+    Value data = Value::dictionary(
+        {{"item", Value::dictionary({{"itemNumId", Value(id)},
+                                     {"title", item["title"]},
+                                     {"price", Value(textOf(item["price"]))},
+                                     {"itemStatus", Value("正常")},
+                                     {"stuffStatus", Value("全新")},
+                                     {"location", shop["location"]},
+                                     {"picsPath", pictures},
+                                     {"totalSoldQuantity", Value(textOf(item["soldCount"]))},
+                                     {"evaluateCount", Value(textOf(item["rateCount"]))},
+                                     {"sku", Value(listOf(item["skus"]).empty() ? "false" : "true")},
+                                     {"quantity", Value(textOf(item["quantity"]))},
+                                     {"favcount", Value("0")},
+                                     {"tag", Value::dictionary({{"value", Value("0")}, {"params", Value::dictionary()}})}})},
+         {"trade", Value::dictionary({{"tag", Value("0")},
+                                      {"cartSupport", Value(item["swarm"].isDictionary() ? "false" : "true")},
+                                      {"buySupport", Value("true")},
+                                      {"url", Value(market.origin(LocalMarketplace::Host::Web) + "/item.htm?id=" + id)}})},
+         {"delivery", Value::dictionary({{"deliveryFeeType", Value(postFee ? "1" : "0")},
+                                         {"title", Value(postFee ? "快递" : "卖家承担运费")},
+                                         {"destination", Value("杭州")},
+                                         {"deliveryFees", Value::array({Value::dictionary(
+                                                              {{"title", Value("快递: " + yuan(postFee) + "元")}})})}})},
+         {"sku", Value::dictionary({{"props", skuProps}, {"skus", skus}})},
+         {"props", spu},
+         {"guarantees", Value::array({Value::dictionary({{"title", Value("七天退换")}}),
+                                      Value::dictionary({{"title", Value("正品保障")}})})},
+         {"seller", Value::dictionary({{"userNumId", shop["sellerId"]},
+                                       {"nick", shop["sellerNick"]},
+                                       {"type", Value("C")},
+                                       {"credit", Value::dictionary({{"level", shop["creditLevel"]}})}})}});
+    if (item["promotion"].isDictionary())
+        data.setObjectForKey(Value::array({Value::dictionary({{"name", item["promotion"]["name"]},
+                                                              {"price", Value(yuan(integerOf(item["promotion"]["price"])))},
+                                                              {"promotionDetail", item["promotion"]["detail"]}})}),
+                             "promotion");
+    else
+        data.setObjectForKey(Value::array(), "promotion");
+    if (Value swarm = item["swarm"]; swarm.isDictionary())
+        data.setObjectForKey(Value::dictionary({{"activityPrice", Value(textOf(swarm["price"]))},
+                                                {"discount", Value("6.0")},
+                                                {"groupId", swarm["groupId"]},
+                                                {"soldCount", Value(textOf(item["soldCount"]))},
+                                                {"limitNum", Value(textOf(swarm["limit"]))},
+                                                {"onlineStartTime", Value(localTime(now() - 86400))},
+                                                {"onlineEndTime", Value(localTime(now() + 7 * 86400))},
+                                                {"swarmItemStatus", swarm["status"]}}),
+                             "swarmItemInfo");
+    return Answer::ok(data);
+}
+
+Answer MarketplaceMethods::itemRates(LocalMarketplace& market, const Call& call) {
+    Value item = market.itemOf(textOf(call.data["auctionNumId"]).empty() ? textOf(call.data["itemNumId"])
+                                                                         : textOf(call.data["auctionNumId"]));
+    Value rates = Value::array();
+    static const char* kTexts[] = {"质量很好，和描述一致。", "物流很快，包装仔细。", "性价比高，会回购。"};
+    int64_t count = std::min<int64_t>(integerOf(item["rateCount"]), 3);
+    for (int64_t i = 0; i < count; ++i)
+        rates.addObject(Value::dictionary({{"rateId", Value(std::to_string(900000 + i))},
+                                           {"rateContent", Value(kTexts[i])},
+                                           {"rateDate", Value(localTime(now() - 86400.0 * double(i + 1), 10))},
+                                           {"userNick", Value("买家" + std::to_string(i + 1))},
+                                           {"displayUserNick", Value("买家" + std::to_string(i + 1))},
+                                           {"rateResult", Value("1")}}));
+    return Answer::ok(Value::dictionary({{"totalCount", Value(textOf(item["rateCount"]))},
+                                         {"rateList", rates}}));
+}
+
+Answer MarketplaceMethods::shopInfo(LocalMarketplace& market, const Call& call) {
+    Value shop = market.shopOf(textOf(call.data["shopId"]));
+    if (shop.isNil()) shop = market.shopOfSeller(textOf(call.data["sellerId"]));
+    if (shop.isNil()) shop = market.shopOfSeller(textOf(call.data["nick"]));
+    if (shop.isNil()) return Answer::fail("ERRCODE_SHOP_NOT_EXIST", "店铺不存在");
+    int64_t produce = 0;
+    for (auto& [id, item] : market.items_)
+        if (item["shopId"] == shop["shopId"]) ++produce;
+    std::string location = textOf(shop["location"]);
+    auto space = location.find(' ');
+    return Answer::ok(Value::dictionary({{"shopId", shop["shopId"]},
+                                         {"title", shop["title"]},
+                                         {"isMall", Value("false")},
+                                         {"nick", shop["sellerNick"]},
+                                         {"sellerId", shop["sellerId"]},
+                                         {"wapIcon", Value(market.origin(LocalMarketplace::Host::Pictures) + "/shop/" +
+                                                           textOf(shop["shopId"]) + ".png")},
+                                         {"picUrl", Value(market.origin(LocalMarketplace::Host::Pictures) + "/shop/" +
+                                                          textOf(shop["shopId"]) + ".png")},
+                                         {"rankType", Value("1")},
+                                         {"rankNum", Value(textOf(shop["creditLevel"]))},
+                                         {"prov", Value(location.substr(0, space))},
+                                         {"city", Value(space == std::string::npos ? "" : location.substr(space + 1))},
+                                         {"collectorCount", Value("128")},
+                                         {"rateSum", Value(textOf(shop["creditLevel"]))},
+                                         {"starts", Value(localTime(now() - 400 * 86400.0, 10))},
+                                         {"produceCount", Value(std::to_string(produce))},
+                                         {"shopDSRScore", Value::dictionary({{"merchandisScore", Value("4.8")},
+                                                                             {"serviceScore", Value("4.9")},
+                                                                             {"consignmentScore", Value("4.8")}})}}));
+}
+
+Answer MarketplaceMethods::sellerRates(LocalMarketplace& market, const Call& call) {
+    Value shop = market.shopOfSeller(textOf(call.data["userNumId"]));
+    Value rates = Value::array();
+    int n = 0;
+    for (auto& [id, item] : market.items_) {
+        if (shop.isNil() || item["shopId"] != shop["shopId"] || n >= 5) continue;
+        rates.addObject(Value::dictionary({{"rateId", Value(std::to_string(800000 + n))},
+                                           {"rateResult", Value("1")},
+                                           {"rateContent", Value("好评！宝贝很满意。")},
+                                           {"rateDate", Value(localTime(now() - 86400.0 * (n + 2), 10))},
+                                           {"displayUserNick", Value("买家" + std::to_string(n + 1))},
+                                           {"auctionNumId", item["itemId"]},
+                                           {"auctionTitle", item["title"]},
+                                           {"auctionPrice", Value(yuan(integerOf(item["price"])))}}));
+        ++n;
+    }
+    return Answer::ok(Value::dictionary({{"rateList", rates},
+                                         {"totalResults", Value(std::to_string(n))},
+                                         {"isMall", Value("false")}}));
+}
+
+Answer MarketplaceMethods::shopList(LocalMarketplace& market, const Call& call) {
+    std::string q = textOf(call.data["q"]);
+    std::vector<Value> shops;
+    for (auto& [id, shop] : market.shops_) {
+        if (!q.empty() && textOf(shop["title"]).find(q) == std::string::npos &&
+            textOf(shop["sellerNick"]).find(q) == std::string::npos)
+            continue;
+        shops.push_back(Value::dictionary({{"shopId", shop["shopId"]},
+                                           {"title", shop["title"]},
+                                           {"nick", shop["sellerNick"]},
+                                           {"userId", shop["sellerId"]},
+                                           {"picUrl", Value(market.origin(LocalMarketplace::Host::Pictures) + "/shop/" + id + ".png")},
+                                           {"location", shop["location"]},
+                                           {"goodRate", shop["goodRate"]},
+                                           {"rankNum", Value(textOf(shop["creditLevel"]))}}));
+    }
+    auto page = pageOf(shops, integerOf(call.data["currentPage"], 1), integerOf(call.data["pageSize"], 10));
+    return Answer::ok(Value::dictionary({{"totalResults", Value(std::to_string(shops.size()))},
+                                         {"shopList", arrayOf(std::move(page))}}));
+}
+
+Answer MarketplaceMethods::shopItems(LocalMarketplace& market, const Call& call) {
+    std::string uid = textOf(call.data["uid"]);
+    Value shop = market.shopOfSeller(uid);
+    auto found = market.searchItems(textOf(call.data["q"]), textOf(call.data["catId"]), uid, textOf(call.data["sort"]));
+    std::vector<Value> items;
+    for (auto& item : found) items.push_back(market.wapItem(item));
+    auto page = pageOf(items, integerOf(call.data["currentPage"], 1), integerOf(call.data["pageSize"], 20));
+    return Answer::ok(Value::dictionary({{"totalResults", Value(std::to_string(items.size()))},
+                                         {"itemsArray", arrayOf(std::move(page))},
+                                         {"shopTitle", shop["title"]},
+                                         {"shopId", shop["shopId"]},
+                                         {"user", Value::dictionary({{"user_id", shop["sellerId"]}, {"nick", shop["sellerNick"]}})}}));
+}
+
+Answer MarketplaceMethods::categories(LocalMarketplace& market, const Call&) {
+    Value list = Value::array();
+    for (const Value& c : listOf(market.catalogue_["categories"]))
+        list.addObject(Value::dictionary({{"catId", c["cid"]}, {"catName", c["name"]}, {"cid", c["cid"]}, {"name", c["name"]}}));
+    return Answer::ok(Value::dictionary(
+        {{"categoryData", Value::dictionary({{"catList", list}, {"nextIndex", Value(0)}, {"bottom", Value(true)}})},
+         {"cats", list}}));
+}
+
+// ---------------------------------------------------------------- favourites
+
+Answer MarketplaceMethods::addFavourite(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string id = textOf(call.data["itemNumId"]).empty() ? textOf(call.data["id"]) : textOf(call.data["itemNumId"]);
+    if (market.itemOf(id).isNil() && market.shopOf(id).isNil()) return Answer::fail("ERRCODE_PARAM_ERROR", "收藏对象不存在");
+    std::string owner = textOf(call.user["userId"]);
+    if (!market.store_->put("favourite", owner + ":" + id, owner, Value(id))) return internalError();
+    return Answer::ok(Value::dictionary({{"result", Value("true")}}));
+}
+
+Answer MarketplaceMethods::deleteFavourite(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string owner = textOf(call.user["userId"]);
+    std::string ids = textOf(call.data["itemNumId"]).empty() ? textOf(call.data["id"]) : textOf(call.data["itemNumId"]);
+    for (auto& id : splitList(ids, ",")) (void)market.store_->remove("favourite", owner + ":" + id);
+    return Answer::ok(Value::dictionary({{"result", Value("true")}}));
+}
+
+Answer MarketplaceMethods::favourites(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::vector<Value> collects;
+    for (auto& record : market.store_->records("favourite", textOf(call.user["userId"]))) {
+        Value item = market.itemOf(textOf(record.body));
+        if (item.isNil()) continue;
+        Value entry = market.wapItem(item);
+        entry.setObjectForKey(item["itemId"], "itemNumId");
+        entry.setObjectForKey(Value(market.pictureURL(textOf(item["itemId"]), 0)), "picUrl");
+        collects.push_back(entry);
+    }
+    size_t total = collects.size();
+    auto page = pageOf(collects, integerOf(call.data["currentPage"], 1), integerOf(call.data["pageSize"], 20));
+    return Answer::ok(Value::dictionary({{"collects", arrayOf(std::move(page))}, {"total_results", Value(std::to_string(total))}}));
+}
+
+Answer MarketplaceMethods::checkCollect(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string id = textOf(call.data["id"]).empty() ? textOf(call.data["itemNumId"]) : textOf(call.data["id"]);
+    bool collected = market.store_->record("favourite", textOf(call.user["userId"]) + ":" + id).has_value();
+    return Answer::ok(Value::dictionary({{"isCollect", Value(collected)}}));
+}
+
+// ---------------------------------------------------------------- open platform: search and group buying
+
+Answer MarketplaceMethods::itemsSearch(LocalMarketplace& market, const Call& call) {
+    auto found = market.searchItems(textOf(call.data["q"]), textOf(call.data["cid"]), textOf(call.data["nicks"]),
+                                    textOf(call.data["order_by"]));
+    std::vector<Value> items;
+    std::map<std::string, int64_t> counts;
+    for (auto& item : found) {
+        items.push_back(market.wapItem(item));
+        ++counts[textOf(item["cid"])];
+    }
+    Value categories = Value::array();
+    for (auto& [cid, count] : counts)
+        categories.addObject(Value::dictionary({{"category_id", Value(cid)}, {"count", Value(std::to_string(count))}}));
+    auto page = pageOf(items, integerOf(call.data["page_no"], 1), integerOf(call.data["page_size"], 20));
+    return Answer::ok(Value::dictionary(
+        {{"total_results", Value(int64_t(items.size()))},
+         {"item_search", Value::dictionary({{"items", Value::dictionary({{"item", arrayOf(std::move(page))}})},
+                                            {"item_categories", Value::dictionary({{"item_category", categories}})}})}}));
+}
+
+Value MarketplaceMethods::swarmItem(const LocalMarketplace& market, const Value& item) {
+    Value swarm = item["swarm"];
+    Value shop = market.shopOf(textOf(item["shopId"]));
+    std::string id = textOf(item["itemId"]);
+    return Value::dictionary({{"item_id", Value(integerOf(item["itemId"]))},
+                              {"platform_id", Value(1)},
+                              {"category_id", item["cid"]},
+                              {"parent_category", item["cid"]},
+                              {"long_name", item["title"]},
+                              {"short_name", item["title"]},
+                              {"original_price", Value(textOf(item["originalPrice"]))},
+                              {"activity_price", Value(textOf(swarm["price"]))},
+                              {"discount", Value("6.0")},
+                              {"pay_postage", Value("0")},
+                              {"current_stock", Value(textOf(item["quantity"]))},
+                              {"sold_count", Value(textOf(item["soldCount"]))},
+                              {"item_status", swarm["status"]},
+                              {"pic_url", Value(market.shortPicturePath(id, 0))},
+                              {"pic_wide_url", Value(market.shortPicturePath(id, 1))},
+                              {"online_start_time", Value(localTime(now() - 86400))},
+                              {"online_end_time", Value(localTime(now() + 7 * 86400))},
+                              {"seller_id", shop["sellerId"]},
+                              {"seller_nick", shop["sellerNick"]},
+                              {"item_url", Value(market.origin(LocalMarketplace::Host::Web) + "/item.htm?id=" + id)}});
+}
+
+std::vector<Value> MarketplaceMethods::swarmItems(const LocalMarketplace& market, const std::string& cid,
+                                                  const std::string& city) {
+    std::vector<Value> out;
+    for (const Value& item : listOf(market.catalogue_["items"])) {
+        Value swarm = item["swarm"];
+        if (!swarm.isDictionary()) continue;
+        if (!cid.empty() && textOf(item["cid"]) != cid) continue;
+        if (city != "*" && textOf(swarm["city"]) != city) continue;
+        out.push_back(item);
+    }
+    return out;
+}
+
+Answer MarketplaceMethods::swarmIds(LocalMarketplace& market, const Call& call) {
+    auto items = swarmItems(market, textOf(call.data["parent_categoryid"]), "");
+    Value ids = Value::array();
+    for (auto& item : pageOf(items, integerOf(call.data["page_no"], 1), integerOf(call.data["page_size"], 20)))
+        ids.addObject(Value(integerOf(item["itemId"])));
+    return Answer::ok(Value::dictionary({{"item_ids", Value::dictionary({{"number", ids}})},
+                                         {"total_results", Value(int64_t(items.size()))}}));
+}
+
+Answer MarketplaceMethods::swarmItemsForIds(LocalMarketplace& market, const Call& call) {
+    Value data = Value::array();
+    for (auto& id : splitList(textOf(call.data["ids"]), ",")) {
+        Value item = market.itemOf(id);
+        if (item["swarm"].isDictionary()) data.addObject(swarmItem(market, item));
+    }
+    return Answer::ok(Value::dictionary({{"item_list", Value::dictionary({{"item_data", data}})}}));
+}
+
+Answer MarketplaceMethods::swarmCityItems(LocalMarketplace& market, const Call& call) {
+    Value data = Value::array();
+    for (auto& item : swarmItems(market, "", textOf(call.data["city"]))) data.addObject(swarmItem(market, item));
+    return Answer::ok(Value::dictionary({{"item_list", Value::dictionary({{"item_data", data}})}}));
+}
+
+Answer MarketplaceMethods::swarmTodayItems(LocalMarketplace& market, const Call&) {
+    Value data = Value::array();
+    for (auto& item : swarmItems(market, "", "*")) data.addObject(swarmItem(market, item));
+    return Answer::ok(Value::dictionary({{"item_list", Value::dictionary({{"item_data", data}})}}));
+}
+
+Answer MarketplaceMethods::swarmCities(LocalMarketplace& market, const Call&) {
+    std::vector<std::string> cities;
+    for (auto& item : swarmItems(market, "", "*")) {
+        std::string city = textOf(item["swarm"]["city"]);
+        if (!city.empty() && std::find(cities.begin(), cities.end(), city) == cities.end()) cities.push_back(city);
+    }
+    Value list = Value::array();
+    for (auto& city : cities) list.addObject(Value(city));
+    return Answer::ok(Value::dictionary({{"cities", Value::dictionary({{"string", list}})}}));
+}
+
+Answer MarketplaceMethods::swarmJoin(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    Value item = market.itemOf(textOf(call.data["item_id"]));
+    if (!item["swarm"].isDictionary()) return Answer::fail("isv.item-not-exist", "团购宝贝不存在");
+    int64_t price = integerOf(item["swarm"]["price"]);
+    return Answer::ok(Value::dictionary(
+        {{"promotion", Value::dictionary({{"swarm_prom", Value::dictionary({{"price_range", Value(yuan(price))}})},
+                                          {"promotion_id", item["swarm"]["groupId"]}})},
+         {"is_success", Value(true)}}));
+}
+
+// ---------------------------------------------------------------- shared refusals
+
+Answer MarketplaceMethods::sessionExpired() { return Answer::fail("ERR_SID_INVALID", "SESSION过期"); }
+Answer MarketplaceMethods::internalError() { return Answer::fail("FAIL_SYS_INTERNAL_FAULT", "系统繁忙，请稍后再试"); }

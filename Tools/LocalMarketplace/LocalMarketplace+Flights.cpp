@@ -1,0 +1,258 @@
+// The flight API ("/api/ticket/..."): digests, searches, fares, passengers and orders.
+#include <algorithm>
+
+#include "Platform/Security/Digest.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/ApplicationEnvironment.h"
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "Tools/LocalMarketplace/MarketplaceMethods.h"
+#include "Tools/LocalMarketplace/MarketplaceStore.h"
+#include "Tools/LocalMarketplace/MarketplaceSupport.h"
+
+using namespace MarketplaceSupport;
+
+namespace {
+
+constexpr const char* kPrefix = "/api/ticket/";
+
+TestHTTPResponse flightAnswer(Value results) {
+    return jsonAnswer(Value::dictionary({{"status", Value("ok")}, {"results", std::move(results)}}));
+}
+
+TestHTTPResponse flightRefusal(const char* status, const char* code = "") {
+    return jsonAnswer(Value::dictionary({{"status", Value(status)}, {"error_code", Value(code)}, {"results", Value::dictionary()}}));
+}
+
+// "yyyy-MM-dd" with a valid month and day, else "".
+std::string dateOf(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return "";
+    int64_t month = integerOf(Value(text.substr(5, 2)), 0), day = integerOf(Value(text.substr(8, 2)), 0);
+    if (integerOf(Value(text.substr(0, 4)), 0) < 1970 || month < 1 || month > 12 || day < 1 || day > 31) return "";
+    return text;
+}
+
+// "HH:mm" plus minutes, with the day it falls on: {date text, "HH:mm"}.
+std::pair<std::string, std::string> addMinutes(const std::string& date, const std::string& time, int64_t minutes) {
+    int64_t total = integerOf(Value(time.substr(0, 2)), 0) * 60 + integerOf(Value(time.substr(3, 2)), 0) + minutes;
+    int64_t days = total / (24 * 60);
+    total %= 24 * 60;
+    char hm[8];
+    snprintf(hm, sizeof hm, "%02d:%02d", int(total / 60), int(total % 60));
+    if (days == 0) return {date, hm};
+    // Next day: through the calendar of the marketplace's clock.
+    std::tm parts{};
+    parts.tm_year = int(integerOf(Value(date.substr(0, 4)))) - 1900;
+    parts.tm_mon = int(integerOf(Value(date.substr(5, 2)))) - 1;
+    parts.tm_mday = int(integerOf(Value(date.substr(8, 2))) + days);
+    parts.tm_hour = 12;
+    std::time_t t = timegm(&parts);
+    return {localTime(double(t) - 8 * 3600, 10), hm};
+}
+
+}  // namespace
+
+TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request) {
+    if (request.path.rfind(kPrefix, 0) != 0) return TestHTTPResponse::text("not found", 404);
+    const std::string call = request.path.substr(std::string(kPrefix).size());
+    auto parameters = parametersOf(request);
+    auto get = [&](const char* key) { return parameters.count(key) ? parameters[key] : std::string(); };
+
+    // The digest: the secret, every name and raw value in code-unit order, the secret.
+    const std::string secret = textOf(baseConfiguration_["secrets"]["flightAppSecret"]);
+    std::string text = secret;
+    for (auto& [name, value] : parameters)
+        if (name != "digest") text += name + value;
+    text += secret;
+    if (get("app_key") != textOf(baseConfiguration_["keys"]["flightAppKey"]) || Digest::md5Hex(text, true) != get("digest"))
+        return flightRefusal("invalid_sign");
+
+    static const std::vector<std::string> open = {"search", "search/agent", "onsale/flights_by_city", "detail",
+                                                  "onsale/price_calendar", "tuigaiqian", "flight_info", "cabin/check"};
+    Value user = sessionUser("sid", get("token"));
+    if (std::find(open.begin(), open.end(), call) == open.end() && user.isNil()) return flightRefusal("fail", "INVALID_TOKEN");
+    const std::string owner = textOf(user["userId"]);
+
+    std::map<std::string, std::string> airports;  // city code -> city name
+    if (auto table = AtomicFile::read(ApplicationEnvironment::resourcesDirectory() + "/ticket_city.json", 1 << 20)) {
+        if (auto cities = JSON::parse(table.value()))
+            for (const Value& city : listOf(cities.value())) airports[textOf(city["city_code"])] = textOf(city["city_name"]);
+    }
+    auto flightsBetween = [&](const std::string& from, const std::string& to) {
+        std::vector<Value> out;
+        for (const Value& f : listOf(catalogue_["flights"]))
+            if ((from.empty() || textOf(f["departCity"]) == from) && (to.empty() || textOf(f["arriveCity"]) == to))
+                out.push_back(f);
+        return out;
+    };
+    auto flightEntry = [&](const Value& f, const std::string& date) {
+        std::string depart = textOf(f["departTime"]);
+        auto [arriveDate, arriveTime] = addMinutes(date, depart, integerOf(f["durationMinutes"], 120));
+        std::string from = textOf(f["departCity"]), to = textOf(f["arriveCity"]);
+        return Value::dictionary({{"flight_id", Value(textOf(f["flightName"]) + "-" + date)},
+                                  {"flight_name", f["flightName"]},
+                                  {"airline_code", f["airlineCode"]},
+                                  {"depart_city_code", Value(from)},
+                                  {"arrive_city_code", Value(to)},
+                                  {"depart_airport_name", Value(airports[from] + "机场")},
+                                  {"depart_airport_terminal", Value("T1")},
+                                  {"arrive_airport_name", Value(airports[to] + "机场")},
+                                  {"arrive_airport_terminal", Value("T2")},
+                                  {"depart_time", Value(date + " " + depart)},
+                                  {"arrive_time", Value(arriveDate + " " + arriveTime)},
+                                  {"discount", f["discount"]},
+                                  {"price", Value(textOf(f["price"]))},
+                                  {"left_number", Value(textOf(f["leftNumber"]))},
+                                  {"flight_size", Value("中")},
+                                  {"is_stop", Value("0")},
+                                  {"share", Value("0")}});
+    };
+    auto findFlight = [&](const std::string& id) -> Value {
+        auto dash = id.find('-');
+        std::string name = id.substr(0, dash);
+        for (const Value& f : listOf(catalogue_["flights"]))
+            if (textOf(f["flightName"]) == name) return f;
+        return Value();
+    };
+
+    if (call == "search") {
+        std::string date = dateOf(get("depart_dates").substr(0, 10));
+        if (date.empty() || get("depart_city_code").empty() || get("arrive_city_code").empty())
+            return flightRefusal("fail", "PARAM_ERROR");
+        Value flights = Value::array();
+        for (auto& f : flightsBetween(get("depart_city_code"), get("arrive_city_code"))) flights.addObject(flightEntry(f, date));
+        return flightAnswer(Value::dictionary({{"flights", flights}}));
+    }
+    if (call == "search/agent") {
+        Value f = findFlight(get("flight_name"));
+        if (f.isNil()) return flightRefusal("fail", "PARAM_ERROR");
+        int64_t price = integerOf(f["price"]);
+        Value cabins = Value::array();
+        struct Cabin {
+            const char* cls;
+            const char* name;
+            double factor;
+        };
+        static const Cabin kCabins[] = {{"Y", "经济舱", 1.0}, {"F", "头等舱", 2.5}};
+        for (auto [cls, name, factor] : kCabins)
+            cabins.addObject(Value::dictionary({{"cabin_class", Value(cls)},
+                                                {"cabin_class_name", Value(name)},
+                                                {"cabin_id", Value(std::string(cls) + "1")},
+                                                {"cabin_type", Value("1")},
+                                                {"discount", f["discount"]},
+                                                {"left_number", Value(textOf(f["leftNumber"]))},
+                                                {"nick", Value("奎达旅行")},
+                                                {"seller_id", Value("990001")},
+                                                {"pay_type_description", Value("在线支付")},
+                                                {"price", Value(std::to_string(int64_t(double(price) * factor)))},
+                                                {"flight_id", Value(get("flight_name") + "-" + dateOf(get("depart_dates").substr(0, 10)))},
+                                                {"qijian", Value("0")}}));
+        return flightAnswer(Value::dictionary({{"cabins", cabins}}));
+    }
+    if (call == "onsale/flights_by_city") {
+        std::map<std::string, Value> pairs;
+        for (auto& f : flightsBetween(get("depart_city_code"), "")) {
+            std::string to = textOf(f["arriveCity"]);
+            if (!pairs.count(to))
+                pairs[to] = Value::dictionary({{"depart_city_code", f["departCity"]},
+                                               {"arrive_city_code", Value(to)},
+                                               {"onSale_price", Value::array()}});
+            pairs[to]["onSale_price"].addObject(Value::dictionary({{"depart_date", Value(localTime(now() + 86400.0 * (1 + pairs[to]["onSale_price"].count()), 10))},
+                                                                   {"discount", f["discount"]},
+                                                                   {"price", Value(textOf(f["price"]))}}));
+        }
+        Value list = Value::array();
+        for (auto& [to, entry] : pairs) list.addObject(entry);
+        return flightAnswer(Value::dictionary({{"onSale_flights", list}}));
+    }
+    if (call == "detail") {
+        Value f = findFlight(get("flight_id"));
+        if (f.isNil()) return flightRefusal("fail", "PARAM_ERROR");
+        int64_t price = integerOf(f["price"]);
+        return flightAnswer(Value::dictionary(
+            {{"ticket_prices", Value::array({Value::dictionary({{"type", Value(0)}, {"price", Value(std::to_string(price))}, {"fees", Value("50")}, {"taxes", Value("110")}}),
+                                             Value::dictionary({{"type", Value(1)}, {"price", Value(std::to_string(price / 2))}, {"fees", Value("0")}, {"taxes", Value("60")}})})}}));
+    }
+    if (call == "onsale/price_calendar") {
+        Value days = Value::array();
+        auto flights = flightsBetween(get("depart_city_code"), get("arrive_city_code"));
+        int64_t count = std::clamp<int64_t>(integerOf(Value(get("day_number")), 30), 1, 180);
+        for (int64_t d = 0; !flights.empty() && d < count; ++d)
+            days.addObject(Value::dictionary({{"depart_date", Value(localTime(now() + 86400.0 * double(d), 10))},
+                                              {"price", Value(textOf(flights[size_t(d) % flights.size()]["price"]))}}));
+        return flightAnswer(Value::dictionary({{"thirty_day_flights", days}}));
+    }
+    if (call == "tuigaiqian")
+        return flightAnswer(Value::dictionary({{"tuigaiqian", Value("起飞前2小时以外退票收取10%手续费；同等舱位改期免费。")}}));
+    if (call == "flight_info" || call == "cabin/check") {
+        Value f = findFlight(get("flight_id"));
+        return flightAnswer(Value::dictionary({{"flight_info", f.isNil() ? Value::dictionary() : flightEntry(f, localTime(now(), 10))}}));
+    }
+    if (call == "order/submit") {
+        Value f = findFlight(get("depart_flight_id"));
+        std::string date = dateOf(get("depart_date").substr(0, 10));
+        if (f.isNil() || date.empty() || get("depart_passengers").empty() || get("depart_contact_name").empty())
+            return flightRefusal("fail", "PARAM_ERROR");
+        std::string id = std::to_string(7000000 + store_->nextNumber("flightOrder"));
+        Value order = Value::dictionary({{"id", Value(integerOf(Value(id)))},
+                                         {"flight", flightEntry(f, date)},
+                                         {"passengers", Value(get("depart_passengers"))},
+                                         {"contact_name", Value(get("depart_contact_name"))},
+                                         {"contact_phone", Value(get("depart_contact_phone"))},
+                                         {"total_price", Value(textOf(f["price"]))},
+                                         {"pay_status", Value(0)},
+                                         {"status", Value("WAIT_PAY")},
+                                         {"created", Value(localTime(now()))},
+                                         {"coinwell_ids", Value("F" + id)}});
+        if (!store_->put("flightOrder", id, owner, order)) return flightRefusal("fail", "SYSTEM_BUSY");
+        return flightAnswer(Value::dictionary({{"coinwell_ids", Value("F" + id)}, {"order_id", Value(id)}}));
+    }
+    if (call == "order/pay" || call == "order/cancel") {
+        auto order = store_->record("flightOrder", get("order_id"));
+        if (!order || order->owner != owner) return flightRefusal("fail", "PARAM_ERROR");
+        Value body = order->body;
+        if (call == "order/cancel") {
+            body.setObjectForKey(Value("CLOSED"), "status");
+        } else {
+            body.setObjectForKey(Value(1), "pay_status");
+            body.setObjectForKey(Value("PAID"), "status");
+        }
+        (void)store_->put("flightOrder", order->id, owner, body);
+        return call == "order/cancel" ? jsonAnswer(Value::dictionary({{"status", Value("ok")}}))
+                                      : flightAnswer(Value::dictionary({{"coinwell_ids", body["coinwell_ids"]}}));
+    }
+    if (call == "orders") {
+        auto records = store_->records("flightOrder", owner);
+        std::reverse(records.begin(), records.end());
+        int64_t rows = std::clamp<int64_t>(integerOf(Value(get("rows_per_number")), 5), 1, 50);
+        int64_t page = std::max<int64_t>(0, integerOf(Value(get("page_number")), 0));
+        Value orders = Value::array();
+        for (size_t i = size_t(page * rows); i < records.size() && orders.count() < size_t(rows); ++i) orders.addObject(records[i].body);
+        bool more = size_t((page + 1) * rows) < records.size();
+        return flightAnswer(Value::dictionary({{"orders", orders}, {"next_page", Value(more)}}));
+    }
+    if (call == "passengers" || call == "relations/list" || call == "airlines") {
+        Value list = Value::array();
+        for (auto& p : store_->records("passenger", owner)) list.addObject(p.body);
+        if (call == "relations/list") return flightAnswer(Value::dictionary({{"relations", Value::array()}}));
+        if (call == "airlines") return flightAnswer(Value::dictionary({{"airlines", Value::array()}}));
+        return flightAnswer(Value::dictionary({{"passengers", list}}));
+    }
+    if (call == "passenger/add") {
+        if (get("name").empty() || get("certificate_id").empty()) return flightRefusal("fail", "PARAM_ERROR");
+        std::string id = std::to_string(store_->nextNumber("passenger"));
+        Value passenger = Value::dictionary({{"id", Value(id)},
+                                             {"name", Value(get("name"))},
+                                             {"certificate_type", Value(get("certificate_type"))},
+                                             {"certificate_id", Value(get("certificate_id"))},
+                                             {"birthday", Value(get("birthday"))},
+                                             {"type", Value(get("type"))}});
+        if (!store_->put("passenger", owner + ":" + id, owner, passenger)) return flightRefusal("fail", "SYSTEM_BUSY");
+        return flightAnswer(passenger);
+    }
+    if (call == "delete_passenger") {
+        (void)store_->remove("passenger", owner + ":" + get("id"));
+        return flightAnswer(Value::dictionary());
+    }
+    if (call == "airline/create" || call == "airline/remove") return flightAnswer(Value::dictionary());
+    return TestHTTPResponse::text("not found", 404);
+}

@@ -1,0 +1,148 @@
+// Messaging: the framed TCP server (login, contacts, sending with a seller who answers)
+// with its allot lookup, and the messaging web services.
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "Tools/LocalMarketplace/MarketplaceMethods.h"
+#include "Tools/LocalMarketplace/MarketplaceStore.h"
+#include "Tools/LocalMarketplace/MarketplaceSupport.h"
+#include "Tools/LoopbackServers/IMServer/TestIMServer.h"
+#include "XQMessengerKit/inet/inetcore/ContactRecords.h"
+#include "XQMessengerKit/inet/inetcore/ImCommands.h"
+#include "XQMessengerKit/inet/inetcore/MessageRecords.h"
+#include "XQMessengerKit/inet/inetcore/SessionRecords.h"
+
+using namespace MarketplaceSupport;
+
+namespace {
+
+// Messaging ids of the marketplace's users are this prefix and the nick.
+constexpr const char* kSitePrefix = "vovudura";
+constexpr uint32_t kLoginRefused = 1;
+
+std::string nickOfMessagingId(const std::string& id) {
+    std::string prefix = kSitePrefix;
+    if (id.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), id.begin(),
+                                                [](char a, char b) { return a == std::tolower((unsigned char)b); }))
+        return id.substr(prefix.size());
+    return id;
+}
+
+}  // namespace
+
+// A token the messaging login takes in place of the password.
+LocalMarketplace::Answer MarketplaceMethods::messagingToken(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string token = LocalMarketplace::randomHex(16);
+    if (!market.store_->put("messagingToken", token, textOf(call.user["userId"]), call.user["nick"])) return internalError();
+    return Answer::ok(Value::dictionary({{"token", Value(token)}, {"loginId", Value(kSitePrefix + textOf(call.user["nick"]))}}));
+}
+
+Status LocalMarketplace::startMessaging() {
+    try {
+        uint16_t base = options_.port ? uint16_t(options_.port + int(Host::Count)) : 0;
+        messaging_ = std::make_unique<TestIMServer>(TestIMServer::Ports{base, uint16_t(base ? base + 1 : 0)});
+    } catch (const std::exception& e) {
+        return NSError::make("LocalMarketplace", 9, e.what());
+    }
+    messaging_->setRecordsPackets(false);
+    messaging_->allotServer().setRecordsRequests(false);
+
+    messaging_->setLoginHandler([this](const TestIMPacket& packet) {
+        CImRspLogin answer;
+        answer.retcode = kLoginRefused;
+        CImReqLogin login;
+        if (login.unpackBody(packet.body) != 0) return answer;
+        std::string nick = nickOfMessagingId(packet.ext);
+        Value user = MarketplaceLogin::userNamed(*this, nick);
+        auto token = store_->record("messagingToken", login.password);
+        bool accepted = !user.isNil() && ((!login.password.empty() && login.password == textOf(user["password"])) ||
+                                          (token && textOf(token->body) == nick));
+        if (!accepted) return answer;
+        answer.retcode = 0;
+        answer.serverTime = uint32_t(now());
+        answer.sessionKey = randomHex(8);
+        answer.token = randomHex(16);
+        answer.userId = packet.ext;
+        answer.nickname = nick;
+        (void)store_->put("messagingToken", answer.token, textOf(user["userId"]), Value(nick));
+        return answer;
+    });
+
+    // Contacts: every seller of the catalogue.
+    messaging_->setHandler(IM_REQ_GETCONTACT, [this](const TestIMPacket&) -> std::optional<std::string> {
+        CImRspGetcontact answer;
+        for (auto& [id, shop] : shops_) {
+            SContactInfo contact;
+            contact.contactId = kSitePrefix + textOf(shop["sellerNick"]);
+            contact.nickname = textOf(shop["sellerNick"]);
+            answer.contacts.push_back(contact);
+        }
+        answer.syncStamp = uint32_t(now());
+        std::string body;
+        answer.packBody(body);
+        return body;
+    });
+
+    messaging_->setHandler(IM_REQ_SENDIMMESSAGE, [this](const TestIMPacket& packet) { return answerChat(packet); });
+    return Ok{};
+}
+
+// Keeps a chat message and lets the seller answer it at once; the answer to the call
+// itself is the request body, as the client only needs the confirmation.
+std::optional<std::string> LocalMarketplace::answerChat(const TestIMPacket& packet) {
+    CImReqSendimmessage message;
+    if (message.unpackBody(packet.body) != 0) return std::nullopt;
+    if (message.sendFlag != 1 || message.msgType != 0) return packet.body;  // status confirmations
+    SMessageBody body;
+    std::string text;
+    if (unpackStruct(body, message.content) == 0)
+        for (auto& item : body.items)
+            if (item.type == 0) text += item.content;
+    std::string buyer = packet.ext, seller = message.receiverId;
+    int64_t sent = int64_t(now());
+    (void)store_->put("message", std::to_string(store_->nextNumber("message")), buyer,
+                      Value::dictionary({{"from", Value(buyer)}, {"to", Value(seller)}, {"text", Value(text)},
+                                         {"time", Value(sent)}}));
+
+    Value shop = shopOfSeller(nickOfMessagingId(seller));
+    if (!shop.isNil()) {
+        std::string reply = "您好，我是" + textOf(shop["sellerNick"]) + "，已收到您的消息：“" + text +
+                            "”。本店商品均为演示数据，欢迎随便逛逛！";
+        CImNtfImmessage notify;
+        notify.senderId = seller;
+        notify.senderNick = textOf(shop["sellerNick"]);
+        notify.sendTime = uint32_t(sent);
+        notify.msgType = 0;
+        notify.msgId = int64_t(store_->nextNumber("message")) + 1000000;
+        SMessageBody replyBody;
+        SMsgItem item;
+        item.type = 0;
+        item.content = reply;
+        replyBody.items.push_back(item);
+        notify.content = packStruct(replyBody);
+        std::string packed;
+        notify.packBody(packed);
+        (void)store_->put("message", std::to_string(notify.msgId), buyer,
+                          Value::dictionary({{"from", Value(seller)}, {"to", Value(buyer)}, {"text", Value(reply)},
+                                             {"time", Value(sent)}}));
+        messaging_->pushNotifyTo(packet.connection, IM_NTF_IMMESSAGE, packed);
+    }
+    return packet.body;
+}
+
+// The messaging web services: offline messages (none wait here: the sellers answer
+// while the buyer is connected), profiles, plugins and file upload.
+TestHTTPResponse LocalMarketplace::respondMessagingWeb(const TestHTTPRequest& request) {
+    if (request.path == "/mobileimweb/offmsg/get")
+        return jsonAnswer(Value::dictionary({{"code", Value(200)}, {"msg", Value("ok")}, {"data", Value::array()}}));
+    if (request.path.find("upload") != std::string::npos) {
+        auto parts = request.multipartParts();
+        if (parts.empty() && request.body.empty())
+            return jsonAnswer(Value::dictionary({{"code", Value(400)}, {"msg", Value("no file")}}));
+        std::string name = randomHex(8);
+        return jsonAnswer(Value::dictionary({{"code", Value(200)},
+                                             {"msg", Value("ok")},
+                                             {"url", Value(origin(Host::Pictures) + "/upload/" + name + ".jpg")},
+                                             {"result", Value::dictionary({{"url", Value(origin(Host::Pictures) + "/upload/" + name + ".jpg")}})}}));
+    }
+    return jsonAnswer(Value::dictionary({{"code", Value(200)}, {"msg", Value("ok")}, {"result", Value::dictionary()}}));
+}

@@ -1,0 +1,185 @@
+// The two microblog sites over OAuth 1.0 ("/sina/..." and "/douban/..."): request
+// token, authorise page, access token, account and posting.
+#include "Platform/Foundation/Base64.h"
+#include "Platform/Network/FormDataRequest.h"
+#include "Platform/Security/Digest.h"
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "Tools/LocalMarketplace/MarketplaceMethods.h"
+#include "Tools/LocalMarketplace/MarketplaceStore.h"
+#include "Tools/LocalMarketplace/MarketplaceSupport.h"
+
+using namespace MarketplaceSupport;
+
+namespace {
+
+struct Site {
+    std::string name;  // "sina" or "douban"
+    std::string requestToken, authorize, accessToken;
+};
+
+const Site* siteOf(const std::string& path, std::string& rest) {
+    static const Site sina{"sina", "/oauth/request_token", "/oauth/authorize", "/oauth/access_token"};
+    static const Site douban{"douban", "/service/auth/request_token", "/service/auth/authorize", "/service/auth/access_token"};
+    for (const Site* site : {&sina, &douban}) {
+        std::string prefix = "/" + site->name;
+        if (path.rfind(prefix + "/", 0) == 0) {
+            rest = path.substr(prefix.size());
+            return site;
+        }
+    }
+    return nullptr;
+}
+
+// Percent-encoding as OAuth signs: everything but letters, digits and "-._~".
+std::string encoded(const std::string& text) { return FormDataRequest::encodeURLComponent(text); }
+
+// The fields of an "Authorization: OAuth a="b", c="d"" header, values percent-decoded.
+std::map<std::string, std::string> authorizationFields(const std::string& header) {
+    std::map<std::string, std::string> fields;
+    if (header.rfind("OAuth ", 0) != 0) return fields;
+    TestHTTPRequest holder;
+    std::string pairs;
+    size_t pos = 6;
+    while (pos < header.size()) {
+        size_t eq = header.find("=\"", pos);
+        if (eq == std::string::npos) break;
+        size_t end = header.find('"', eq + 2);
+        if (end == std::string::npos) break;
+        std::string name = header.substr(pos, eq - pos);
+        while (!name.empty() && (name.front() == ' ' || name.front() == ',')) name.erase(0, 1);
+        holder.query = "v=" + header.substr(eq + 2, end - eq - 2);
+        fields[name] = holder.queryItem("v");
+        pos = end + 1;
+    }
+    return fields;
+}
+
+TestHTTPResponse unauthorised(const char* message) {
+    return jsonAnswer(Value::dictionary({{"error", Value(message)}, {"error_code", Value(401)}}), 401);
+}
+
+TestHTTPResponse formAnswer(const std::string& text) {
+    return TestHTTPResponse::text(text, 200, "application/x-www-form-urlencoded; charset=utf-8");
+}
+
+}  // namespace
+
+TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) {
+    std::string rest;
+    const Site* site = siteOf(request.path, rest);
+    if (!site) return TestHTTPResponse::text("not found", 404);
+    const std::string consumerKey = textOf(baseConfiguration_["keys"][site->name + "ConsumerKey"]);
+    const std::string consumerSecret = textOf(baseConfiguration_["secrets"][site->name + "ConsumerSecret"]);
+
+    // The authorise page: a form for the marketplace's user, then back to the callback.
+    if (rest == site->authorize) {
+        auto form = parametersOf(request);
+        auto get = [&](const char* key) { return form.count(key) ? form[key] : std::string(); };
+        auto token = store_->record("oauthRequest", get("oauth_token"));
+        if (!token || textOf(token->body["site"]) != site->name)
+            return TestHTTPResponse::text("<!DOCTYPE html><p>授权请求无效或已过期。</p>", 400, "text/html; charset=utf-8");
+        if (request.method == "GET" && !get("oauth_callback").empty()) {
+            Value body = token->body;
+            body.setObjectForKey(Value(get("oauth_callback")), "callback");
+            (void)store_->put("oauthRequest", token->id, token->owner, body);
+        }
+        if (request.method == "POST") {
+            token = store_->record("oauthRequest", token->id);
+            Value user = MarketplaceLogin::userNamed(*this, get("username"));
+            if (!user.isNil() && get("password") == textOf(user["password"])) {
+                Value body = token->body;
+                std::string verifier = randomHex(6);
+                body.setObjectForKey(Value(verifier), "verifier");
+                body.setObjectForKey(user["userId"], "userId");
+                body.setObjectForKey(user["nick"], "nick");
+                (void)store_->put("oauthRequest", token->id, token->owner, body);
+                std::string callback = textOf(body["callback"]);
+                std::string query = "oauth_token=" + encoded(token->id) + "&oauth_verifier=" + verifier;
+                if (callback.empty() || callback == "oob")
+                    return TestHTTPResponse::text("<!DOCTYPE html><p>授权码：" + verifier + "</p>", 200, "text/html; charset=utf-8");
+                return TestHTTPResponse::redirect(callback + (callback.find('?') == std::string::npos ? "?" : "&") + query);
+            }
+        }
+        std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>授权</title></head><body>"
+                           "<h1>授权奎达分享</h1><form method=\"post\" action=\"/" + site->name + site->authorize +
+                           "\"><input type=\"hidden\" name=\"oauth_token\" value=\"" + encoded(token->id) +
+                           "\"><input name=\"username\" placeholder=\"账户名\"><input type=\"password\" name=\"password\" "
+                           "placeholder=\"密码\"><input type=\"submit\" value=\"授权\"></form></body></html>";
+        return TestHTTPResponse::text(html, request.method == "POST" ? 403 : 200, "text/html; charset=utf-8");
+    }
+
+    // Every other call is signed: HMAC-SHA1 (or PLAINTEXT) over the method, the address
+    // and the OAuth and form parameters, each pair encoded and sorted as a whole text.
+    auto oauth = authorizationFields(request.header("Authorization"));
+    if (oauth.empty()) oauth = request.queryItems();
+    auto field = [&](const char* name) {
+        auto it = oauth.find(name);
+        return it == oauth.end() ? std::string() : it->second;
+    };
+    if (field("oauth_consumer_key") != consumerKey || consumerKey.empty()) return unauthorised("invalid consumer");
+    std::string tokenSecret;
+    std::optional<MarketplaceStore::Record> token;
+    if (!field("oauth_token").empty()) {
+        token = store_->record(rest == site->accessToken ? "oauthRequest" : "oauthAccess", field("oauth_token"));
+        if (!token || textOf(token->body["site"]) != site->name) return unauthorised("invalid token");
+        tokenSecret = textOf(token->body["secret"]);
+    }
+    std::vector<std::string> pairs;
+    for (auto& [name, value] : oauth)
+        if (name.rfind("oauth_", 0) == 0 && name != "oauth_signature") pairs.push_back(encoded(name) + "=" + encoded(value));
+    bool form = request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+    TestHTTPRequest signedPart;
+    signedPart.query = request.method == "GET" || request.method == "DELETE" ? request.query : (form ? request.body : "");
+    for (auto& [name, value] : signedPart.queryItems()) pairs.push_back(encoded(name) + "=" + encoded(value));
+    std::sort(pairs.begin(), pairs.end());
+    std::string normalised;
+    for (auto& pair : pairs) normalised += (normalised.empty() ? "" : "&") + pair;
+    std::string base = request.method + "&" + encoded("http://" + request.header("Host") + request.path) + "&" + encoded(normalised);
+    std::string key = encoded(consumerSecret) + "&" + encoded(tokenSecret);
+    std::string expected = field("oauth_signature_method") == "PLAINTEXT" ? key : Base64::encode(Digest::hmacSha1(key, base));
+    if (expected != field("oauth_signature")) return unauthorised("invalid signature");
+
+    if (rest == site->requestToken) {
+        std::string id = randomHex(12), secret = randomHex(12);
+        Value body = Value::dictionary({{"site", Value(site->name)}, {"secret", Value(secret)}, {"callback", Value(field("oauth_callback"))}});
+        if (!store_->put("oauthRequest", id, "", body)) return TestHTTPResponse::text("busy", 503);
+        return formAnswer("oauth_token=" + id + "&oauth_token_secret=" + secret + "&oauth_callback_confirmed=true");
+    }
+    if (rest == site->accessToken) {
+        // Sina signs the verifier; Douban's flow takes the authorised request token alone.
+        if (textOf(token->body["userId"]).empty() ||
+            (site->name == "sina" && field("oauth_verifier") != textOf(token->body["verifier"])))
+            return unauthorised("request token not authorised");
+        std::string id = randomHex(12), secret = randomHex(12);
+        std::string userId = textOf(token->body["userId"]);
+        Value body = Value::dictionary({{"site", Value(site->name)}, {"secret", Value(secret)}, {"userId", Value(userId)},
+                                        {"nick", token->body["nick"]}});
+        (void)store_->remove("oauthRequest", token->id);
+        if (!store_->put("oauthAccess", id, userId, body)) return TestHTTPResponse::text("busy", 503);
+        return formAnswer("oauth_token=" + id + "&oauth_token_secret=" + secret + "&user_id=" + userId +
+                          "&douban_user_id=" + userId + "&screen_name=" + encoded(textOf(token->body["nick"])));
+    }
+    if (!token) return unauthorised("token required");
+    std::string nick = textOf(token->body["nick"]), userId = textOf(token->body["userId"]);
+    if (rest == "/users/show.json" || rest.rfind("/api/people", 0) == 0) {
+        if (site->name == "douban")
+            return TestHTTPResponse::text("<?xml version='1.0' encoding='UTF-8'?><entry><title>" + nick + "</title><uid>" +
+                                              userId + "</uid></entry>",
+                                          200, "application/atom+xml; charset=utf-8");
+        return jsonAnswer(Value::dictionary({{"id", Value(integerOf(Value(userId)))}, {"name", Value(nick)}, {"screen_name", Value(nick)}}));
+    }
+    if (rest == "/statuses/update.json" || rest == "/statuses/upload.json" || rest == "/api/miniblog/saying") {
+        std::string text = signedPart.queryItems()["status"];
+        for (auto& part : request.multipartParts())
+            if (part.name == "status") text = part.data;
+        if (site->name == "douban") {
+            auto open = request.body.find("<content>"), close = request.body.find("</content>");
+            if (open != std::string::npos && close != std::string::npos && close > open) text = request.body.substr(open + 9, close - open - 9);
+        }
+        if (text.empty()) return jsonAnswer(Value::dictionary({{"error", Value("empty status")}, {"error_code", Value(400)}}), 400);
+        std::string id = std::to_string(store_->nextNumber("post"));
+        (void)store_->put("post", site->name + ":" + id, userId, Value::dictionary({{"text", Value(text)}, {"time", Value(localTime(now()))}}));
+        return jsonAnswer(Value::dictionary({{"id", Value(integerOf(Value(id)))}, {"text", Value(text)}, {"created_at", Value(localTime(now()))}}));
+    }
+    return TestHTTPResponse::text("not found", 404);
+}

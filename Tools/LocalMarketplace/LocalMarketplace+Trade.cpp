@@ -1,0 +1,583 @@
+// Buying answers: the cart, the order form and order creation, bought trades, logistics,
+// addresses, rating, voz-up and the small system methods.
+#include <algorithm>
+
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "Tools/LocalMarketplace/MarketplaceMethods.h"
+#include "Tools/LocalMarketplace/MarketplaceStore.h"
+#include "Tools/LocalMarketplace/MarketplaceSupport.h"
+
+using namespace MarketplaceSupport;
+using Answer = LocalMarketplace::Answer;
+using Call = LocalMarketplace::Call;
+
+namespace {
+
+constexpr int64_t kMaxQuantity = 999;
+
+const char* const kTradeStatuses[] = {"WAIT_BUYER_PAY", "WAIT_SELLER_SEND_GOODS", "WAIT_BUYER_CONFIRM_GOODS",
+                                      "TRADE_FINISHED", "TRADE_CLOSED"};
+
+std::string ownerOf(const Call& call) { return textOf(call.user["userId"]); }
+
+// The SKU of an item by id, or nil.
+Value skuOf(const Value& item, const std::string& skuId) {
+    for (const Value& sku : listOf(item["skus"]))
+        if (textOf(sku["skuId"]) == skuId) return sku;
+    return Value();
+}
+
+// What one piece costs, in fen: the SKU's price, the promotion's, or the item's.
+int64_t unitPrice(const Value& item, const Value& sku) {
+    if (item["promotion"].isDictionary()) return integerOf(item["promotion"]["price"]);
+    if (!sku.isNil()) return integerOf(sku["price"]);
+    return integerOf(item["price"]);
+}
+
+}  // namespace
+
+// Fills the choice; a refusal when the item is unknown, its SKU missing or the quantity out of range.
+Answer MarketplaceMethods::choose(const LocalMarketplace& market, const Value& data, std::string itemId, Choice& out) {
+    out.itemId = std::move(itemId);
+    out.item = market.itemOf(out.itemId);
+    if (out.item.isNil()) return Answer::fail("ERRCODE_ITEM_NOT_EXIST", "宝贝不存在");
+    out.skuId = textOf(data["skuId"]);
+    out.sku = skuOf(out.item, out.skuId);
+    if (!listOf(out.item["skus"]).empty() && out.sku.isNil()) return Answer::fail("ERRCODE_NEED_SKU", "请选择宝贝规格");
+    out.quantity = integerOf(data["quantity"], 1);
+    if (out.quantity <= 0 || out.quantity > kMaxQuantity) return Answer::fail("ERRCODE_QUANTITY_INVALID", "购买数量不正确");
+    return Answer::ok(Value());
+}
+
+// ---------------------------------------------------------------- system
+
+Answer MarketplaceMethods::timestamp(LocalMarketplace&, const Call&) {
+    return Answer::ok(Value::dictionary({{"t", Value(std::to_string(int64_t(now() * 1000)))}}));
+}
+
+Answer MarketplaceMethods::deviceId(LocalMarketplace&, const Call&) {
+    return Answer::ok(Value::dictionary({{"deviceId", Value(LocalMarketplace::randomHex(20))}}));
+}
+
+Answer MarketplaceMethods::accepted(LocalMarketplace&, const Call&) {
+    return Answer::ok(Value::dictionary({{"result", Value("true")}}));
+}
+
+Answer MarketplaceMethods::userInfo(LocalMarketplace&, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    return Answer::ok(Value::dictionary({{"nick", call.user["nick"]},
+                                         {"userNumId", call.user["userId"]},
+                                         {"userId", call.user["userId"]},
+                                         {"user", Value::dictionary({{"nick", call.user["nick"]},
+                                                                     {"user_id", call.user["userId"]}})}}));
+}
+
+Answer MarketplaceMethods::checkLogin(LocalMarketplace&, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    return Answer::ok(Value::dictionary({{"nick", call.user["nick"]}, {"userId", call.user["userId"]}}));
+}
+
+// ---------------------------------------------------------------- cart
+
+Value MarketplaceMethods::cartEntry(const LocalMarketplace& market, const Value& line) {
+    Value item = market.itemOf(textOf(line["itemId"]));
+    Value sku = skuOf(item, textOf(line["skuId"]));
+    std::string itemId = textOf(line["itemId"]);
+    std::string skuText = textOf(sku["properties"]);
+    return Value::dictionary(
+        {{"cartItemDisplayPart", Value::dictionary({{"pic", Value(market.pictureURL(itemId, 0))},
+                                                     {"title", item["title"]},
+                                                     {"skuInfo", Value(skuText)},
+                                                     {"promPrice", Value(yuan(unitPrice(item, sku)))},
+                                                     {"quantity", Value(textOf(line["quantity"]))}})},
+         {"cartItemHiddenPart", Value::dictionary({{"oldPrice", Value(yuan(integerOf(sku.isNil() ? item["price"] : sku["price"])))},
+                                                    {"cartId", line["cartId"]},
+                                                    {"skuId", Value(textOf(line["skuId"]))},
+                                                    {"itemId", Value(itemId)}})},
+         {"cartItemHiddenData", Value::dictionary({{"attributes", Value::dictionary({{"cartId", line["cartId"]}})}})}});
+}
+
+Value MarketplaceMethods::sellerConfig(const Value& shop) {
+    return Value::dictionary({{"type", Value("0")}, {"id", shop["sellerId"]}, {"name", shop["sellerNick"]}});
+}
+
+Answer MarketplaceMethods::addCart(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    Choice choice;
+    Answer refusal = choose(market, call.data,
+                            textOf(call.data["itemNumId"]).empty() ? textOf(call.data["itemId"]) : textOf(call.data["itemNumId"]),
+                            choice);
+    if (!refusal.code.empty()) return refusal;
+    if (choice.item["swarm"].isDictionary()) return Answer::fail("ERRCODE_NOT_SUPPORT_CART", "团购宝贝不能加入购物车");
+    const std::string& itemId = choice.itemId;
+    const std::string& skuId = choice.skuId;
+    int64_t quantity = choice.quantity;
+    std::string owner = ownerOf(call);
+    for (auto& line : market.store_->records("cart", owner)) {
+        if (textOf(line.body["itemId"]) != itemId || textOf(line.body["skuId"]) != skuId) continue;
+        Value body = line.body;
+        body.setObjectForKey(Value(std::min(kMaxQuantity, integerOf(body["quantity"]) + quantity)), "quantity");
+        if (!market.store_->put("cart", line.id, owner, body)) return internalError();
+        return Answer::ok(Value::dictionary({{"cartId", Value(line.id)}}));
+    }
+    std::string cartId = std::to_string(100000 + market.store_->nextNumber("cart"));
+    Value line = Value::dictionary({{"cartId", Value(cartId)},
+                                    {"itemId", Value(itemId)},
+                                    {"skuId", Value(skuId)},
+                                    {"quantity", Value(quantity)}});
+    if (!market.store_->put("cart", cartId, owner, line)) return internalError();
+    return Answer::ok(Value::dictionary({{"cartId", Value(cartId)}}));
+}
+
+Answer MarketplaceMethods::cartList(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::map<std::string, Value> groups;  // by shop id
+    std::vector<std::string> order;
+    for (auto& line : market.store_->records("cart", ownerOf(call))) {
+        Value item = market.itemOf(textOf(line.body["itemId"]));
+        if (item.isNil()) continue;
+        std::string shopId = textOf(item["shopId"]);
+        if (!groups.count(shopId)) {
+            groups[shopId] = Value::dictionary({{"cartConfig", sellerConfig(market.shopOf(shopId))}, {"cartList", Value::array()}});
+            order.push_back(shopId);
+        }
+        groups[shopId]["cartList"].addObject(cartEntry(market, line.body));
+    }
+    Value valid = Value::array();
+    for (auto& shopId : order) valid.addObject(groups[shopId]);
+    return Answer::ok(Value::dictionary(
+        {{"CartList", Value::dictionary({{"validList", valid}, {"invalidList", Value::array()}})}}));
+}
+
+Answer MarketplaceMethods::cartQuantity(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    return Answer::ok(Value::dictionary(
+        {{"quantity", Value(std::to_string(market.store_->records("cart", ownerOf(call)).size()))}}));
+}
+
+Answer MarketplaceMethods::updateCart(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    auto line = market.store_->record("cart", textOf(call.data["cartId"]));
+    if (!line || line->owner != ownerOf(call)) return Answer::fail("ERRCODE_CART_NOT_EXIST", "购物车中没有该宝贝");
+    int64_t quantity = integerOf(call.data["quantity"], -1);
+    if (quantity <= 0 || quantity > kMaxQuantity) return Answer::fail("ERRCODE_QUANTITY_INVALID", "购买数量不正确");
+    Value body = line->body;
+    body.setObjectForKey(Value(quantity), "quantity");
+    if (!market.store_->put("cart", line->id, line->owner, body)) return internalError();
+    return Answer::ok(Value::dictionary({{"cartId", Value(line->id)}, {"quantity", Value(std::to_string(quantity))}}));
+}
+
+Answer MarketplaceMethods::deleteCart(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string ids = textOf(call.data["cartId"]).empty() ? textOf(call.data["cartIds"]) : textOf(call.data["cartId"]);
+    for (auto& id : splitList(ids, ",")) {
+        auto line = market.store_->record("cart", id);
+        if (line && line->owner == ownerOf(call)) (void)market.store_->remove("cart", id);
+    }
+    return Answer::ok(Value::dictionary({{"result", Value("true")}}));
+}
+
+Answer MarketplaceMethods::cartToFavourite(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    auto line = market.store_->record("cart", textOf(call.data["cartId"]));
+    if (!line || line->owner != ownerOf(call)) return Answer::fail("ERRCODE_CART_NOT_EXIST", "购物车中没有该宝贝");
+    std::string itemId = textOf(line->body["itemId"]);
+    if (!market.store_->put("favourite", line->owner + ":" + itemId, line->owner, Value(itemId)) ||
+        !market.store_->remove("cart", line->id))
+        return internalError();
+    return Answer::ok(Value::dictionary({{"result", Value("true")}}));
+}
+
+// The chosen cart lines of the user grouped by shop, in cart order.
+std::vector<std::pair<std::string, std::vector<Value>>> MarketplaceMethods::cartLinesByShop(
+    LocalMarketplace& market, const Call& call, const std::string& cartIds) {
+    std::vector<std::string> wanted = splitList(cartIds, ",");
+    std::vector<std::pair<std::string, std::vector<Value>>> groups;
+    for (auto& line : market.store_->records("cart", ownerOf(call))) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), line.id) == wanted.end()) continue;
+        Value item = market.itemOf(textOf(line.body["itemId"]));
+        if (item.isNil()) continue;
+        std::string shopId = textOf(item["shopId"]);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == shopId; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {shopId, {}});
+        group->second.push_back(line.body);
+    }
+    return groups;
+}
+
+Answer MarketplaceMethods::buildCartOrder(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string cartIds = textOf(call.data["cartIds"]);
+    auto groups = cartLinesByShop(market, call, cartIds);
+    if (groups.empty()) return Answer::fail("ERRCODE_CART_EMPTY", "请选择要结算的宝贝");
+    Value orders = Value::array();
+    for (auto& [shopId, lines] : groups) {
+        Value shop = market.shopOf(shopId);
+        Value entries = Value::array();
+        int64_t total = 0, postFee = 0;
+        for (auto& line : lines) {
+            Value item = market.itemOf(textOf(line["itemId"]));
+            total += unitPrice(item, skuOf(item, textOf(line["skuId"]))) * integerOf(line["quantity"], 1);
+            postFee = std::max(postFee, integerOf(item["postFee"]));
+            entries.addObject(cartEntry(market, line));
+        }
+        std::string sellerId = textOf(shop["sellerId"]);
+        Value post = Value::dictionary({{"mode", Value("1")}, {"name", Value("快递")}, {"postFee", Value(yuan(postFee))}});
+        orders.addObject(Value::dictionary(
+            {{"cartConfig", sellerConfig(shop)},
+             {"cartItemManifestPartList", entries},
+             {"cartOrderLevelPart", Value::dictionary(
+                                        {{"cartOrderDisplayPart", Value::dictionary({{"orderTotalPrice", Value(yuan(total + postFee))}})},
+                                         {"cartOrderHiddenData", Value::dictionary({{"attributes", Value::dictionary(
+                                                                                                      {{sellerId + ":1|post", Value("1")}})}})}})},
+             {"cartOrderPostPart", Value::dictionary({{"orderPostInfoPart", post}, {"orderPostInfoPartList", Value::array({post})}})}}));
+    }
+    return Answer::ok(Value::dictionary(
+        {{"confirmOrderInfo",
+          Value::dictionary({{"manifestPart", Value::dictionary({{"cartAllOrderHiddenData", Value::dictionary({{"attributes", Value::dictionary(
+                                                                                                                  {{"cartIds", Value(cartIds)}})}})}})},
+                             {"cartOrderManifestPartList", orders}})}}));
+}
+
+// ---------------------------------------------------------------- trades
+
+// A new trade of one shop's lines, waiting for payment; its cart lines are gone.
+Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call, const std::string& shopId,
+                                      const std::vector<Value>& lines, const std::string& addressId) {
+    Value shop = market.shopOf(shopId);
+    std::string tid = std::to_string(3000000000LL + market.store_->nextNumber("trade"));
+    Value orders = Value::array();
+    int64_t total = 0, postFee = 0;
+    int index = 0;
+    std::string title, pic;
+    for (auto& line : lines) {
+        Value item = market.itemOf(textOf(line["itemId"]));
+        Value sku = skuOf(item, textOf(line["skuId"]));
+        int64_t quantity = integerOf(line["quantity"], 1);
+        int64_t price = unitPrice(item, sku);
+        total += price * quantity;
+        postFee = std::max(postFee, integerOf(item["postFee"]));
+        std::string itemId = textOf(item["itemId"]);
+        if (title.empty()) {
+            title = textOf(item["title"]);
+            pic = market.pictureURL(itemId, 0);
+        }
+        orders.addObject(Value::dictionary({{"oid", Value(tid + std::to_string(++index))},
+                                            {"num_iid", Value(itemId)},
+                                            {"iid", Value(itemId)},
+                                            {"sku_id", Value(textOf(line["skuId"]))},
+                                            {"sku_properties_name", Value(textOf(sku["properties"]))},
+                                            {"title", item["title"]},
+                                            {"price", Value(yuan(price))},
+                                            {"num", Value(quantity)},
+                                            {"pic_path", Value(market.pictureURL(itemId, 0))},
+                                            {"total_fee", Value(yuan(price * quantity))},
+                                            {"payment", Value(yuan(price * quantity))},
+                                            {"seller_nick", shop["sellerNick"]},
+                                            {"status", Value(kTradeStatuses[0])}}));
+    }
+    std::string created = localTime(now());
+    Value trade = Value::dictionary({{"tid", Value(tid)},
+                                     {"status", Value(kTradeStatuses[0])},
+                                     {"seller_nick", shop["sellerNick"]},
+                                     {"buyer_nick", call.user["nick"]},
+                                     {"title", Value(title)},
+                                     {"pic_path", Value(pic)},
+                                     {"num", Value(int64_t(lines.size()))},
+                                     {"price", Value(yuan(total))},
+                                     {"total_fee", Value(yuan(total))},
+                                     {"post_fee", Value(yuan(postFee))},
+                                     {"payment", Value(yuan(total + postFee))},
+                                     {"created", Value(created)},
+                                     {"modified", Value(created)},
+                                     {"coinwell_no", Value("P" + tid)},
+                                     {"addressId", Value(addressId)},
+                                     {"buyer_rate", Value(false)},
+                                     {"orders", Value::dictionary({{"order", orders}})}});
+    (void)market.store_->put("trade", tid, ownerOf(call), trade);
+    for (auto& line : lines) (void)market.store_->remove("cart", textOf(line["cartId"]));
+    return trade;
+}
+
+Answer MarketplaceMethods::createCartOrder(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string addressId = textOf(call.data["addressId"]);
+    if (addressId.empty()) return Answer::fail("ERRCODE_ADDRESS_EMPTY", "请选择收货地址");
+    auto groups = cartLinesByShop(market, call, textOf(call.data["cartIds"]));
+    if (groups.empty()) return Answer::fail("ERRCODE_CART_EMPTY", "请选择要结算的宝贝");
+    std::string tids, payIds;
+    for (auto& [shopId, lines] : groups) {
+        Value trade = createTrade(market, call, shopId, lines, addressId);
+        tids += (tids.empty() ? "" : ",") + textOf(trade["tid"]);
+        payIds += (payIds.empty() ? "" : ",") + textOf(trade["coinwell_no"]);
+    }
+    return Answer::ok(Value::dictionary(
+        {{"orderIds", Value::dictionary({{"coinwellOrderIds", Value(payIds)}, {"bizOrderIds", Value(tids)}})}}));
+}
+
+// The order form of one item (typed nodes; the hidden values come back with the order).
+Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    Choice choice;
+    Answer refusal = choose(market, call.data, textOf(call.data["itemId"]), choice);
+    if (!refusal.code.empty()) return refusal;
+    const std::string& itemId = choice.itemId;
+    const std::string& skuId = choice.skuId;
+    const Value& item = choice.item;
+    const Value& sku = choice.sku;
+    int64_t quantity = choice.quantity;
+    Value shop = market.shopOf(textOf(item["shopId"]));
+    int64_t price = unitPrice(item, sku), postFee = integerOf(item["postFee"]);
+
+    Value deliverList = Value::array();
+    for (auto& address : market.store_->records("address", ownerOf(call)))
+        deliverList.addObject(Value::dictionary(
+            {{"address", address.body},
+             {"postage", Value::array({Value::dictionary({{"desc", Value("快递 " + yuan(postFee) + "元")},
+                                                          {"price", Value(yuan(postFee))},
+                                                          {"shipping", Value("1")}}),
+                                       Value::dictionary({{"desc", Value("EMS " + yuan(postFee + 1000) + "元")},
+                                                          {"price", Value(yuan(postFee + 1000))},
+                                                          {"shipping", Value("3")}})})}}));
+    auto cell = [](const char* name, const char* value, bool checked) {
+        return Value::dictionary({{"type", Value("cell")},
+                                  {"name", Value(name)},
+                                  {"value", Value(value)},
+                                  {"feature", Value::dictionary({{"checked", Value(checked ? "checked" : "")}})}});
+    };
+    Value form = Value::dictionary(
+        {{"needAddress", Value("true")},
+         {"itemInfo", Value::dictionary({{"picUrl", Value(market.pictureURL(itemId, 0))},
+                                         {"price", Value(yuan(integerOf(sku.isNil() ? item["price"] : sku["price"]) * quantity))},
+                                         {"promPrice", Value(yuan(price * quantity))},
+                                         {"title", item["title"]},
+                                         {"skuDesc", Value(textOf(sku["properties"]))},
+                                         {"quantity", Value(std::to_string(quantity))},
+                                         {"sellerNick", shop["sellerNick"]}})},
+         {"deliverList", deliverList},
+         {"promInfo", item["promotion"].isDictionary()
+                          ? Value::array({Value::dictionary({{"type", Value("label")},
+                                                             {"name", item["promotion"]["name"]},
+                                                             {"key", Value("promotion")},
+                                                             {"value", item["promotion"]["detail"]}})})
+                          : Value::array()},
+         {"payInfo", Value::array({Value::dictionary({{"type", Value("radio")},
+                                                      {"name", Value("付款方式")},
+                                                      {"key", Value("payType")},
+                                                      {"cell", Value::array({cell("网上支付", "1", true)})}})})},
+         {"virtualInfo", Value::array()},
+         {"extInfo", Value::dictionary({{"ext", Value::array({Value::dictionary(
+                                                     {{"type", Value("input")},
+                                                      {"name", Value("给卖家留言")},
+                                                      {"key", Value("memo")},
+                                                      {"value", Value("")},
+                                                      {"placeholder", Value("选填，可告诉卖家您的特殊要求")},
+                                                      {"validator", Value::array({Value::dictionary(
+                                                                        {{"type", Value("length")},
+                                                                         {"max", Value("200")},
+                                                                         {"msg", Value("留言不能超过200字")}})})}})})}})},
+         {"hidden", Value::dictionary({{"itemId", Value(itemId)},
+                                       {"skuId", Value(skuId)},
+                                       {"quantity", Value(std::to_string(quantity))},
+                                       {"buyerId", call.user["userId"]}})}});
+    return Answer::ok(Value::dictionary({{"iType", Value("0")}, {"realData", form}}));
+}
+
+Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    Choice choice;
+    Answer refusal = choose(market, call.data, textOf(call.data["itemId"]), choice);
+    if (!refusal.code.empty()) return refusal;
+    std::string addressId = textOf(call.data["deliverId"]).empty() ? textOf(call.data["addressId"]) : textOf(call.data["deliverId"]);
+    auto address = market.store_->record("address", addressId);
+    if (!address || address->owner != ownerOf(call)) return Answer::fail("ERRCODE_ADDRESS_EMPTY", "请选择收货地址");
+    Value line = Value::dictionary(
+        {{"itemId", Value(choice.itemId)}, {"skuId", Value(choice.skuId)}, {"quantity", Value(choice.quantity)}});
+    Value trade = createTrade(market, call, textOf(choice.item["shopId"]), {line}, addressId);
+    std::string tid = textOf(trade["tid"]);
+    return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)},
+                                         {"coinwellOrderId", trade["coinwell_no"]},
+                                         {"buyerNumId", call.user["userId"]},
+                                         {"nextUrl", Value(market.origin(LocalMarketplace::Host::Web) +
+                                                           "/w/trade_pay.do?coinwell_trade_no=" + textOf(trade["coinwell_no"]) +
+                                                           "&s_id=" + textOf(call.user["sid"]))},
+                                         {"secrityPay", Value("false")},
+                                         {"time", Value(localTime(now()))},
+                                         {"orderKey", Value(tid)}}));
+}
+
+Answer MarketplaceMethods::tradesBought(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return Answer::fail("27", "Invalid session");
+    std::string status = textOf(call.data["status"]);
+    std::vector<Value> trades;
+    auto records = market.store_->records("trade", ownerOf(call));
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (!status.empty() && textOf(it->body["status"]) != status) continue;
+        Value trade = it->body;
+        trade.removeObjectForKey("addressId");
+        trades.push_back(trade);
+    }
+    int64_t size = integerOf(call.data["page_size"], 10), page = std::max<int64_t>(1, integerOf(call.data["page_no"], 1));
+    if (size <= 0 || size > 100) size = 10;
+    Value list = Value::array();
+    for (size_t i = size_t((page - 1) * size); i < trades.size() && list.count() < size_t(size); ++i) list.addObject(trades[i]);
+    return Answer::ok(Value::dictionary({{"trades", Value::dictionary({{"trade", list}})},
+                                         {"total_results", Value(int64_t(trades.size()))}}));
+}
+
+Value MarketplaceMethods::traceOf(const Value& trade) {
+    Value steps = Value::array();
+    std::string status = textOf(trade["status"]);
+    if (status == "WAIT_BUYER_CONFIRM_GOODS" || status == "TRADE_FINISHED") {
+        steps.addObject(Value::dictionary({{"status_time", trade["consign_time"]}, {"status_desc", Value("卖家已发货，快件已揽收")}}));
+        steps.addObject(Value::dictionary({{"status_time", trade["consign_time"]}, {"status_desc", Value("快件已到达转运中心")}}));
+    }
+    if (status == "TRADE_FINISHED")
+        steps.addObject(Value::dictionary({{"status_time", trade["end_time"]}, {"status_desc", Value("已签收，感谢使用")}}));
+    return Value::dictionary({{"tid", trade["tid"]},
+                              {"status", Value(steps.count() ? "在途" : "未发货")},
+                              {"company_name", Value("奎达快递")},
+                              {"out_sid", Value("QD" + textOf(trade["tid"]))},
+                              {"trace_list", Value::dictionary({{"transit_step_info", steps}})}});
+}
+
+Answer MarketplaceMethods::logisticsOfTrade(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return call.method.rfind("quenda.", 0) == 0 ? Answer::fail("27", "Invalid session") : sessionExpired();
+    std::string tid = textOf(call.data["tid"]);
+    if (tid.empty()) tid = textOf(call.data["orderId"]);
+    auto trade = market.store_->record("trade", tid);
+    if (!trade || trade->owner != ownerOf(call)) return Answer::fail("ERRCODE_TRADE_NOT_EXIST", "交易不存在");
+    return Answer::ok(traceOf(trade->body));
+}
+
+Answer MarketplaceMethods::shippedTrades(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    Value list = Value::array();
+    for (auto& trade : market.store_->records("trade", ownerOf(call)))
+        if (textOf(trade.body["status"]) == "WAIT_BUYER_CONFIRM_GOODS") list.addObject(traceOf(trade.body));
+    return Answer::ok(Value::dictionary({{"logisticList", list}}));
+}
+
+// ---------------------------------------------------------------- addresses
+
+Answer MarketplaceMethods::addresses(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    Value list = Value::array();
+    for (auto& address : market.store_->records("address", ownerOf(call))) list.addObject(address.body);
+    return Answer::ok(Value::dictionary({{"addressList", list}}));
+}
+
+Answer MarketplaceMethods::saveAddress(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string id = textOf(call.data["deliverId"]);
+    bool editing = call.method.find("editAddress") != std::string::npos;
+    if (editing) {
+        auto existing = market.store_->record("address", id);
+        if (!existing || existing->owner != ownerOf(call)) return Answer::fail("ERRCODE_ADDRESS_NOT_EXIST", "收货地址不存在");
+    } else {
+        id = std::to_string(600000 + market.store_->nextNumber("address"));
+    }
+    for (const char* required : {"fullName", "mobile", "addressDetail"})
+        if (textOf(call.data[required]).empty()) return Answer::fail("ERRCODE_PARAM_MISSING", "请填写完整的收货地址");
+    Value address = Value::dictionary({{"deliverId", Value(id)}, {"status", Value(editing ? "0" : "0")}});
+    for (const char* key : {"fullName", "mobile", "post", "divisionCode", "province", "city", "area", "addressDetail"})
+        address.setObjectForKey(Value(textOf(call.data[key])), key);
+    if (market.store_->records("address", ownerOf(call)).empty()) address.setObjectForKey(Value("1"), "status");
+    if (!market.store_->put("address", id, ownerOf(call), address)) return internalError();
+    return Answer::ok(Value::dictionary({{"deliverId", Value(id)}}));
+}
+
+Answer MarketplaceMethods::deleteAddress(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    auto existing = market.store_->record("address", textOf(call.data["deliverId"]));
+    if (!existing || existing->owner != ownerOf(call)) return Answer::fail("ERRCODE_ADDRESS_NOT_EXIST", "收货地址不存在");
+    (void)market.store_->remove("address", existing->id);
+    return Answer::ok(Value::dictionary({{"result", Value("true")}}));
+}
+
+Answer MarketplaceMethods::defaultAddress(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string chosen = textOf(call.data["deliverId"]);
+    bool found = false;
+    for (auto& address : market.store_->records("address", ownerOf(call))) {
+        Value body = address.body;
+        found |= address.id == chosen;
+        body.setObjectForKey(Value(address.id == chosen ? "1" : "0"), "status");
+        (void)market.store_->put("address", address.id, address.owner, body);
+    }
+    if (!found) return Answer::fail("ERRCODE_ADDRESS_NOT_EXIST", "收货地址不存在");
+    return Answer::ok(Value::dictionary({{"result", Value("true")}}));
+}
+
+Answer MarketplaceMethods::divisions(LocalMarketplace&, const Call& call) {
+    static const std::vector<std::pair<std::string, std::string>> provinces = {
+        {"110000", "北京"}, {"310000", "上海"}, {"330000", "浙江省"}, {"440000", "广东省"}, {"530000", "云南省"}};
+    static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> children = {
+        {"330000", {{"330100", "杭州市"}, {"330200", "宁波市"}}},
+        {"440000", {{"440100", "广州市"}, {"440300", "深圳市"}}},
+        {"330100", {{"330102", "上城区"}, {"330106", "西湖区"}}},
+        {"440300", {{"440304", "福田区"}, {"440305", "南山区"}}}};
+    const auto* list = &provinces;
+    if (call.method.find("getDivisionChild") != std::string::npos) {
+        auto it = children.find(textOf(call.data["divisionCode"]));
+        static const std::vector<std::pair<std::string, std::string>> none;
+        list = it == children.end() ? &none : &it->second;
+    }
+    Value out = Value::array();
+    for (auto& [code, name] : *list)
+        out.addObject(Value::dictionary({{"divisionCode", Value(code)}, {"divisionName", Value(name)}}));
+    return Answer::ok(Value::dictionary({{"divisionList", out}}));
+}
+
+// ---------------------------------------------------------------- rating, voz-up
+
+Answer MarketplaceMethods::orderRateInfo(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    auto trade = market.store_->record("trade", textOf(call.data["orderId"]).empty() ? textOf(call.data["tid"])
+                                                                                  : textOf(call.data["orderId"]));
+    if (!trade || trade->owner != ownerOf(call)) return Answer::fail("ERRCODE_TRADE_NOT_EXIST", "交易不存在");
+    return Answer::ok(Value::dictionary({{"mainOrderId", trade->body["tid"]},
+                                         {"subOrders", trade->body["orders"]["order"]},
+                                         {"canRate", Value(textOf(trade->body["status"]) == "TRADE_FINISHED" ? "true" : "false")}}));
+}
+
+Answer MarketplaceMethods::doRate(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string tid = textOf(call.data["orderId"]).empty() ? textOf(call.data["tid"]) : textOf(call.data["orderId"]);
+    auto trade = market.store_->record("trade", tid);
+    if (!trade || trade->owner != ownerOf(call)) return Answer::fail("ERRCODE_TRADE_NOT_EXIST", "交易不存在");
+    if (textOf(trade->body["status"]) != "TRADE_FINISHED") return Answer::fail("ERRCODE_CANNOT_RATE", "交易完成后才能评价");
+    Value body = trade->body;
+    body.setObjectForKey(Value(true), "buyer_rate");
+    (void)market.store_->put("trade", tid, trade->owner, body);
+    return Answer::ok(Value::dictionary({{"result", Value("true")}}));
+}
+
+Answer MarketplaceMethods::chargeOrder(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    std::string number = textOf(call.data["phone"]).empty() ? textOf(call.data["account"]) : textOf(call.data["phone"]);
+    if (number.empty()) return Answer::fail("ERRCODE_PARAM_MISSING", "请填写充值号码");
+    std::string tid = std::to_string(4000000000LL + market.store_->nextNumber("charge"));
+    return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)}, {"coinwellOrderId", Value("P" + tid)}}));
+}
+
+// ---------------------------------------------------------------- payment pages
+
+Answer MarketplaceMethods::tradeFullInfo(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return Answer::fail("27", "Invalid session");
+    auto trade = market.store_->record("trade", textOf(call.data["tid"]));
+    if (!trade || trade->owner != ownerOf(call)) return Answer::fail("isv.trade-not-exist", "交易不存在");
+    Value body = trade->body;
+    body.removeObjectForKey("addressId");
+    return Answer::ok(Value::dictionary({{"trade", body}}));
+}
+
+// The confirm-receipt page of a trade, for the signed-in buyer.
+Answer MarketplaceMethods::confirmGoodsURL(LocalMarketplace& market, const Call& call) {
+    if (call.user.isNil()) return sessionExpired();
+    auto trade = market.store_->record("trade", textOf(call.data["payOrderId"]));
+    if (!trade || trade->owner != ownerOf(call)) return Answer::fail("ERRCODE_TRADE_NOT_EXIST", "交易不存在");
+    return Answer::ok(Value::dictionary(
+        {{"result", Value(market.origin(LocalMarketplace::Host::Web) + "/w/confirmGoods.do?coinwell_trade_no=" +
+                          textOf(trade->body["coinwell_no"]) + "&s_id=" + textOf(call.user["sid"]))}}));
+}

@@ -1,0 +1,360 @@
+// The web hosts: the mobile search site, the web site (page and configuration
+// documents, item and description pages, the web cashier, rate and logistics pages) and
+// the picture host (invented artwork drawn on request).
+#include <algorithm>
+
+#include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/CoreGraphics/CGImage.h"
+#include "Platform/CoreGraphics/CGImageDestination.h"
+#include "Platform/Security/Digest.h"
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "Tools/LocalMarketplace/MarketplaceMethods.h"
+#include "Tools/LocalMarketplace/MarketplaceStore.h"
+#include "Tools/LocalMarketplace/MarketplaceSupport.h"
+
+using namespace MarketplaceSupport;
+
+namespace {
+
+constexpr const char* kPageDirectory = "/go/rgn/quenda4ipad/";
+constexpr int kMaxPictureSide = 1200;
+constexpr int kDefaultPictureSide = 310;
+
+std::string htmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+TestHTTPResponse html(const std::string& title, const std::string& body, int status = 200) {
+    return TestHTTPResponse::text("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscaped(title) +
+                                      "</title></head><body>" + body + "</body></html>",
+                                  status, "text/html; charset=utf-8");
+}
+
+// A label view item of a page document.
+Value label(const std::string& text, const char* font, const char* color, const char* width = "fill_parent") {
+    return Value::dictionary({{"QDViewItem", Value::dictionary({{"_viewClass", Value("UILabel")},
+                                                               {"text", Value(text)},
+                                                               {"font", Value(font)},
+                                                               {"textColor", Value(color)},
+                                                               {"backgroundColor", Value("clear")},
+                                                               {"_width", Value(width)},
+                                                               {"_height", Value(24)}})}});
+}
+
+// A row of a page document: a picture, a title and a subtitle, opening a URL.
+Value imageRow(const std::string& picture, const std::string& title, const std::string& subtitle, const std::string& url) {
+    return Value::dictionary(
+        {{"QDTableRow",
+          Value::dictionary({{"_url", Value(url)},
+                             {"_layout", Value::dictionary({{"QDImageLayout",
+                                                             Value::dictionary({{"_imageURL", Value(picture)},
+                                                                                {"_imageWidth", Value(80)},
+                                                                                {"_imageHeight", Value(80)},
+                                                                                {"_imageMarginLeft", Value(10)},
+                                                                                {"_imageMarginVoz", Value(10)},
+                                                                                {"_imageMarginBottom", Value(10)},
+                                                                                {"_imageMarginRight", Value(10)},
+                                                                                {"_title", Value(title)},
+                                                                                {"_subtitle", Value(subtitle)}})}})}})}});
+}
+
+Value section(const std::string& title, Value rows) {
+    return Value::dictionary(
+        {{"QDTableSection", Value::dictionary({{"_title", Value(title)},
+                                               {"_headerLayout", Value::dictionary({{"QDLinerLayout", Value::dictionary(
+                                                                                        {{"_orientation", Value(0)},
+                                                                                         {"_gravity", Value(3)},
+                                                                                         {"_children", Value::array({label(title, "bold_17", "black")})}})}})},
+                                               {"_rows", rows}})}});
+}
+
+Value pageTable(const std::string& title, const std::string& trackCode, Value sections) {
+    return Value::dictionary({{"QDPageTable", Value::dictionary({{"_navigationTitle", Value(title)},
+                                                                 {"_trackCode", Value(trackCode)},
+                                                                 {"_minimumVersion", Value("1.0")},
+                                                                 {"_backgroundColor", Value("white")},
+                                                                 {"_sections", sections}})}});
+}
+
+// The size asked for by a "_WxH" suffix before the extension, within bounds.
+std::pair<int, int> pictureSize(const std::string& path) {
+    auto underscore = path.rfind('_');
+    auto x = path.find('x', underscore == std::string::npos ? 0 : underscore);
+    if (underscore != std::string::npos && x != std::string::npos) {
+        int w = int(integerOf(Value(path.substr(underscore + 1, x - underscore - 1)), 0));
+        auto dot = path.find('.', x);
+        int h = int(integerOf(Value(path.substr(x + 1, dot == std::string::npos ? std::string::npos : dot - x - 1)), 0));
+        if (w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide) return {w, h};
+    }
+    return {kDefaultPictureSide, kDefaultPictureSide};
+}
+
+// Invented artwork: soft bands and circles in colours taken from the path's digest.
+Result<Bytes> drawPicture(const std::string& seed, int width, int height) {
+    Bytes digest = Digest::md5(seed);
+    auto context = CGContext::createBitmap(CGSize{double(width), double(height)}, 1, true);
+    if (!context) return NSError::make("LocalMarketplace", 8, "no bitmap");
+    auto tone = [&](int i, double light) {
+        return CGColor::rgba(light + (1 - light) * digest[i] / 255.0 * 0.9, light + (1 - light) * digest[i + 1] / 255.0 * 0.9,
+                             light + (1 - light) * digest[i + 2] / 255.0 * 0.9);
+    };
+    context->setFillColor(tone(0, 0.55));
+    context->fillRect(CGRectMake(0, 0, width, height));
+    context->setFillColor(tone(3, 0.35));
+    context->fillRect(CGRectMake(0, height * 0.62, width, height * 0.38));
+    for (int i = 0; i < 3; ++i) {
+        double r = (0.12 + digest[6 + i] / 255.0 * 0.18) * std::min(width, height);
+        double cx = width * (0.2 + 0.3 * i) , cy = height * (0.3 + digest[9 + i] / 255.0 * 0.4);
+        context->setFillColor(tone(10 + i, 0.2));
+        context->fillEllipseInRect(CGRectMake(cx - r, cy - r, 2 * r, 2 * r));
+    }
+    auto image = context->makeImage();
+    if (!image) return NSError::make("LocalMarketplace", 8, "no image");
+    return CGImageEncodePNG(*image);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- search site
+
+TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request) {
+    auto query = parametersOf(request);
+    auto get = [&](const char* key) { return query.count(key) ? query[key] : std::string(); };
+    std::string catmap = get("catmap").empty() ? get("_catmap") : get("catmap");
+    auto found = searchItems(get("q"), catmap, get("nick"), get("sort"));
+    int64_t size = integerOf(Value(get("n")), 10), page = integerOf(Value(get("page")), 1);
+    if (size <= 0 || size > 100) size = 10;
+    if (page <= 0) page = 1;
+    Value items = Value::array();
+    for (size_t i = size_t((page - 1) * size); i < found.size() && items.count() < size_t(size); ++i)
+        items.addObject(wapItem(found[i]));
+    if (request.path == "/search.htm")
+        return jsonAnswer(Value::dictionary({{"totalResults", Value(std::to_string(found.size()))}, {"itemsArray", items}}));
+    if (request.path == "/client/search.do") {
+        Value categories = Value::array();
+        for (const Value& c : listOf(catalogue_["categories"]))
+            categories.addObject(Value::dictionary({{"categoryId", c["cid"]}, {"categoryName", c["name"]}}));
+        return jsonAnswer(Value::dictionary(
+            {{"totalResults", Value(std::to_string(found.size()))},
+             {"itemsArray", items},
+             {"data", Value::dictionary({{"navType", Value("1")},
+                                         {"categoryList", categories},
+                                         {"navCatList", categories},
+                                         {"leftCatMapCatetoryList", Value::array()},
+                                         {"navChidCatMap", Value::dictionary()}})}}));
+    }
+    if (request.path == "/suggest.htm") {
+        Value words = Value::array();
+        for (const Value& word : listOf(catalogue_["hotWords"]))
+            if (get("q").empty() || textOf(word).find(get("q")) != std::string::npos) words.addObject(word);
+        return jsonAnswer(Value::dictionary({{"result", words}}));
+    }
+    return TestHTTPResponse::text("not found", 404);
+}
+
+// ---------------------------------------------------------------- page documents
+
+Value LocalMarketplace::portalPage() const {
+    Value sections = Value::array();
+    Value categoryRows = Value::array();
+    for (const Value& c : listOf(catalogue_["categories"])) {
+        std::string cid = textOf(c["cid"]);
+        std::string firstItem;
+        for (const Value& item : listOf(catalogue_["items"]))
+            if (textOf(item["cid"]) == cid && firstItem.empty()) firstItem = textOf(item["itemId"]);
+        categoryRows.addObject(imageRow(pictureURL(firstItem, 0) , textOf(c["name"]), "逛逛" + textOf(c["name"]),
+                                        "tablepage://" + hostPort(Host::Web) + kPageDirectory + "category.php?cid=" + cid));
+    }
+    sections.addObject(section("热门类目", categoryRows));
+    Value featured = Value::array();
+    int n = 0;
+    for (const Value& item : listOf(catalogue_["items"])) {
+        if (!item["promotion"].isDictionary() || n++ >= 6) continue;
+        std::string id = textOf(item["itemId"]);
+        featured.addObject(imageRow(pictureURL(id, 0), textOf(item["title"]),
+                                    "¥" + yuan(integerOf(item["promotion"]["price"])) + "  " + textOf(item["promotion"]["name"]),
+                                    "quenda://go/item?id=" + id));
+    }
+    sections.addObject(section("限时折扣", featured));
+    Value swarm = Value::array();
+    for (auto& item : MarketplaceMethods::swarmItems(*this, "", "*"))
+        swarm.addObject(imageRow(pictureURL(textOf(item["itemId"]), 0), textOf(item["title"]),
+                                 "团购价 ¥" + yuan(integerOf(item["swarm"]["price"])),
+                                 "quenda://go/item?id=" + textOf(item["itemId"])));
+    sections.addObject(section("今日团购", swarm));
+    return pageTable("首页", "Page_Home", sections);
+}
+
+Value LocalMarketplace::categoryPage(const std::string& cid) const {
+    Value rows = Value::array();
+    std::string name = "类目";
+    for (const Value& c : listOf(catalogue_["categories"]))
+        if (textOf(c["cid"]) == cid) name = textOf(c["name"]);
+    for (const Value& item : listOf(catalogue_["items"])) {
+        if (!cid.empty() && textOf(item["cid"]) != cid) continue;
+        std::string id = textOf(item["itemId"]);
+        rows.addObject(imageRow(pictureURL(id, 0), textOf(item["title"]), "¥" + yuan(integerOf(item["price"])) + "  已售" +
+                                                                            textOf(item["soldCount"]) + "件",
+                                "quenda://go/item?id=" + id));
+    }
+    return pageTable(name, "Page_Category", Value::array({section(name, rows)}));
+}
+
+// ---------------------------------------------------------------- web site
+
+TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
+    const std::string& path = request.path;
+    auto query = parametersOf(request);
+    auto get = [&](const char* key) { return query.count(key) ? query[key] : std::string(); };
+    const std::string pages = kPageDirectory;
+
+    if (path == pages + "portal_configuration.php")
+        return jsonAnswer(Value::dictionary(
+            {{"portalPageURL", Value("tablepage://" + hostPort(Host::Web) + pages + "home.php")},
+             {"coinwellSecurityEnabled", Value(false)},
+             {"BDetailH5Enabled", Value(false)},
+             {"CDetailH5Enabled", Value(false)},
+             {"cartH5Enabled", Value(false)},
+             {"systemAlert", Value("欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。")},
+             {"systemAlertEndDatetimeString", Value("20991231235959")},
+             {"timestampString", Value(store_->setting("portalStamp").value_or("20130101000000"))}}));
+    if (path == pages + "home.php") return jsonAnswer(portalPage());
+    if (path == pages + "featured_categories.php" || path == pages + "caterogy-album.php") return jsonAnswer(categoryPage(""));
+    if (path == pages + "category.php") return jsonAnswer(categoryPage(get("cid")));
+    if (path == pages + "app_configurations.php") {
+        std::string web = hostPort(Host::Web);
+        return jsonAnswer(Value::dictionary(
+            {{"supported_quenda_domain_suffixes", Value::array({Value(".quenda.example")})},
+             {"quenda_official_voz_level_domains", Value::array({Value("127.0.0.1")})},
+             {"supported_search_domains", Value::array({Value(hostPort(Host::Search))})},
+             {"global_search_domains", Value::array()},
+             {"h5_substitute_urls", Value::dictionary({{"detail", Value("http://" + web + "/i%@.htm")},
+                                                       {"cart", Value("http://" + web + "/my_bag.htm")}})}}));
+    }
+    if (path == pages + "check_version.php" || path == "/version/check.htm")
+        return jsonAnswer(Value::dictionary({{"hasNewVersion", Value(false)}}));
+    if (path == "/go/rgn/mobile/ipad_beehotcity.php") {
+        Value list = Value::array();
+        for (auto& item : MarketplaceMethods::swarmItems(*this, "", "*")) {
+            std::string city = textOf(item["swarm"]["city"]);
+            if (!city.empty()) list.addObject(Value::dictionary({{"key", Value(city)}}));
+        }
+        return jsonAnswer(Value::dictionary({{"data", Value::dictionary({{"searchList", list}})}}));
+    }
+    if (path == "/syscheck.htm") return TestHTTPResponse::text("ok");
+
+    // Item pages and the web description.
+    std::string itemId = get("id");
+    if (path.size() > 6 && path.rfind("/i", 0) == 0 && path.find(".htm") != std::string::npos)
+        itemId = path.substr(2, path.find(".htm") - 2);
+    if (path == "/item.htm" || path == "/desc.htm" || (path.rfind("/i", 0) == 0 && path.find(".htm") != std::string::npos)) {
+        Value item = itemOf(itemId);
+        if (item.isNil()) return html("宝贝不存在", "<p>宝贝不存在。</p>", 404);
+        std::string body = "<h1>" + htmlEscaped(textOf(item["title"])) + "</h1><p>¥" + yuan(integerOf(item["price"])) +
+                           "</p><p>" + htmlEscaped(textOf(item["description"])) + "</p>";
+        for (int i = 0; i < std::max<int64_t>(1, integerOf(item["pictureCount"], 1)); ++i)
+            body += "<img src=\"" + pictureURL(itemId, i) + "\" width=\"310\">";
+        return html(textOf(item["title"]), body);
+    }
+    if (path == "/my_bag.htm") return html("购物车", "<p>请在应用的购物车中查看。</p>");
+
+    // The web cashier: a page per payment that "pays" when its form is sent.
+    if (path == "/w/trade_pay.do" || path == "/batch_payment.do" || path == "/w/confirmGoods.do") {
+        bool confirm = path == "/w/confirmGoods.do";
+        std::vector<std::string> numbers = splitList(get("coinwell_trade_no").empty() ? get("trade_nos") : get("coinwell_trade_no"), ",");
+        Value user = sessionUser("sid", get("s_id"));
+        if (user.isNil()) return html("请登录", "<p>登录信息已过期，请重新登录后再付款。</p>", 403);
+        std::string list;
+        int64_t total = 0;
+        for (auto& number : numbers) {
+            auto trade = store_->record("trade", number.rfind('P', 0) == 0 ? number.substr(1) : number);
+            if (!trade || trade->owner != textOf(user["userId"])) continue;
+            total += fenOf(textOf(trade->body["payment"]));
+            list += "<li>" + htmlEscaped(textOf(trade->body["title"])) + " ¥" + htmlEscaped(textOf(trade->body["payment"])) + "</li>";
+        }
+        if (list.empty()) return html("收银台", "<p>没有可支付的交易。</p>", 404);
+        std::string action = confirm ? "/w/confirm_submit.do" : "/w/pay_submit.do";
+        return html(confirm ? "确认收货" : "收银台",
+                    "<h1>" + std::string(confirm ? "确认收货" : "收银台") + "</h1><ul>" + list + "</ul>" +
+                        (confirm ? "" : "<p>应付 ¥" + yuan(total) + "</p>") + "<form method=\"post\" action=\"" + action +
+                        "\"><input type=\"hidden\" name=\"trade_nos\" value=\"" + htmlEscaped(NSString::componentsJoinedByString(numbers, ",")) +
+                        "\"><input type=\"hidden\" name=\"s_id\" value=\"" + htmlEscaped(get("s_id")) +
+                        "\"><input type=\"submit\" value=\"" + (confirm ? "确认收货" : "确认付款") + "\"></form>");
+    }
+    if (path == "/w/pay_submit.do" || path == "/w/confirm_submit.do") {
+        if (request.method != "POST") return html("收银台", "<p>请从收银台提交。</p>", 405);
+        bool confirm = path == "/w/confirm_submit.do";
+        Value user = sessionUser("sid", get("s_id"));
+        if (user.isNil()) return html("请登录", "<p>登录信息已过期，请重新登录后再付款。</p>", 403);
+        std::string done;
+        for (auto& number : splitList(get("trade_nos"), ",")) {
+            std::string tid = number.rfind('P', 0) == 0 ? number.substr(1) : number;
+            auto trade = store_->record("trade", tid);
+            if (!trade || trade->owner != textOf(user["userId"])) continue;
+            std::string status = textOf(trade->body["status"]);
+            Value body = trade->body;
+            std::string stamp = localTime(now());
+            if (!confirm && status == "WAIT_BUYER_PAY") {
+                // Paid; the demo seller ships at once.
+                body.setObjectForKey(Value("WAIT_BUYER_CONFIRM_GOODS"), "status");
+                body.setObjectForKey(Value(stamp), "pay_time");
+                body.setObjectForKey(Value(stamp), "consign_time");
+            } else if (confirm && status == "WAIT_BUYER_CONFIRM_GOODS") {
+                body.setObjectForKey(Value("TRADE_FINISHED"), "status");
+                body.setObjectForKey(Value(stamp), "end_time");
+            } else {
+                continue;
+            }
+            body.setObjectForKey(Value(stamp), "modified");
+            (void)store_->put("trade", tid, trade->owner, body);
+            done += (done.empty() ? "" : ",") + tid;
+        }
+        return TestHTTPResponse::redirect(std::string(confirm ? "/w/confirm_result.htm" : "/w/pay_result.htm") +
+                                          "?trade_nos=" + done + "&is_success=" + (done.empty() ? "F" : "T"));
+    }
+    if (path == "/w/pay_result.htm" || path == "/w/confirm_result.htm") {
+        bool ok = get("is_success") == "T";
+        bool confirm = path == "/w/confirm_result.htm";
+        return html(ok ? (confirm ? "确认收货成功" : "付款成功") : "操作未完成",
+                    ok ? std::string(confirm ? "<p>已确认收货，交易完成。</p>" : "<p>付款成功，卖家已发货。</p>")
+                       : std::string("<p>没有交易被处理。</p>"));
+    }
+
+    // The rating page and the logistics partner's trace (JSON).
+    if (path == "/detail_rate.htm") {
+        Call call{"kapi.wdetail.getItemRates", Value::dictionary({{"itemNumId", Value(get("id").empty() ? get("auctionNumId") : get("id"))}}), Value()};
+        return jsonAnswer(MarketplaceMethods::itemRates(*this, call).data);
+    }
+    if (path == "/call/out_json_trace_query.do") {
+        auto trade = store_->record("trade", get("tid").empty() ? get("mailNo").substr(std::min<size_t>(2, get("mailNo").size())) : get("tid"));
+        Value trace = trade ? MarketplaceMethods::traceOf(trade->body) : Value::dictionary();
+        return jsonAnswer(Value::dictionary({{"status", Value(trade ? "ok" : "fail")}, {"trace", trace}}));
+    }
+    return html("页面不存在", "<p>页面不存在。</p>", 404);
+}
+
+// ---------------------------------------------------------------- pictures
+
+TestHTTPResponse LocalMarketplace::respondPictures(const TestHTTPRequest& request) {
+    if (request.method != "GET" && request.method != "HEAD") return TestHTTPResponse::text("method not allowed", 405);
+    auto [width, height] = pictureSize(request.path);
+    // The same picture whatever size is asked: the seed leaves the size suffix out.
+    std::string seed = request.path;
+    if (auto underscore = seed.rfind('_'); underscore != std::string::npos && seed.find('x', underscore) != std::string::npos)
+        seed = seed.substr(0, underscore);
+    auto png = drawPicture(seed, width, height);
+    if (!png) return TestHTTPResponse::text("cannot draw", 500);
+    return TestHTTPResponse::bytes(std::string(png->begin(), png->end()), "image/png")
+        .withHeader("Cache-Control", "max-age=86400");
+}

@@ -1,0 +1,273 @@
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "Platform/Foundation/Base64.h"
+#include "Platform/Runtime/JSON.h"
+#include "Platform/Security/Cryptor.h"
+#include "Platform/Security/Digest.h"
+#include "Platform/Security/SecRandom.h"
+#include "Platform/Storage/ApplicationEnvironment.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Tools/LocalMarketplace/MarketplaceStore.h"
+#include "Tools/LocalMarketplace/MarketplaceSupport.h"
+#include "Tools/LoopbackServers/IMServer/TestIMServer.h"
+
+namespace fs = std::filesystem;
+
+namespace MarketplaceSupport {
+
+double now() { return double(std::time(nullptr)); }
+
+std::string localTime(double secondsSince1970, size_t length) {
+    // The marketplace keeps Shanghai time (UTC+8, no daylight saving).
+    std::time_t shifted = std::time_t(secondsSince1970) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&shifted, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return std::string(text).substr(0, length);
+}
+
+}  // namespace MarketplaceSupport
+
+namespace {
+
+constexpr size_t kMaxCatalogueBytes = 8u << 20;
+
+Result<Value> readJSONFile(const std::string& path) {
+    auto bytes = AtomicFile::read(path, kMaxCatalogueBytes);
+    if (!bytes) return bytes.error();
+    auto value = JSON::parse(bytes.value());
+    if (!value) return value.error();
+    if (!value->isDictionary()) return NSError::make("LocalMarketplace", 1, path + " is not a JSON object");
+    return value.value();
+}
+
+void setPath(Value& root, const std::string& section, const std::string& key, Value value) {
+    Value part = root[section];
+    if (!part.isDictionary()) {
+        part = Value::dictionary();
+        root.setObjectForKey(part, section);
+    }
+    part.setObjectForKey(std::move(value), key);
+}
+
+std::string decimal(const BIGNUM* n) {
+    char* text = BN_bn2dec(n);
+    std::string out = text ? text : "";
+    OPENSSL_free(text);
+    return out;
+}
+
+}  // namespace
+
+LocalMarketplace::LocalMarketplace(Options options) : options_(std::move(options)) {
+    std::string resources = ApplicationEnvironment::resourcesDirectory();
+    if (options_.baseConfiguration.empty()) options_.baseConfiguration = (fs::path(resources) / "Configuration.json").string();
+    if (options_.cataloguePath.empty())
+        options_.cataloguePath = (fs::path(resources).parent_path() / "Tools" / "LocalMarketplace" / "Catalogue.json").string();
+}
+
+LocalMarketplace::~LocalMarketplace() { stop(); }
+
+std::string LocalMarketplace::randomHex(size_t bytes) {
+    auto random = SecRandom::bytes(bytes);
+    return random ? Digest::hex(random.value()) : std::string(bytes * 2, '0');
+}
+
+Status LocalMarketplace::prepare() {
+    if (prepared_) return Ok{};
+    if (options_.dataFolder.empty()) return NSError::make("LocalMarketplace", 2, "no data folder");
+    std::error_code ec;
+    fs::create_directories(options_.dataFolder, ec);
+    if (ec) return NSError::make("LocalMarketplace", 3, "cannot create " + options_.dataFolder + ": " + ec.message());
+    auto base = readJSONFile(options_.baseConfiguration);
+    if (!base) return base.error();
+    baseConfiguration_ = base.value();
+    if (auto st = loadCatalogue(); !st) return st;
+    auto store = MarketplaceStore::open((fs::path(options_.dataFolder) / "marketplace.sqlite").string(), options_.reset);
+    if (!store) return store.error();
+    store_ = std::move(store.value());
+    if (auto st = loadSigningMaterial(); !st) return st;
+    prepared_ = true;
+    return Ok{};
+}
+
+Status LocalMarketplace::loadCatalogue() {
+    auto catalogue = readJSONFile(options_.cataloguePath);
+    if (!catalogue) return catalogue.error();
+    catalogue_ = catalogue.value();
+    for (const Value& item : MarketplaceSupport::listOf(catalogue_["items"]))
+        if (auto id = item["itemId"].asString()) items_[*id] = item;
+    for (const Value& shop : MarketplaceSupport::listOf(catalogue_["shops"]))
+        if (auto id = shop["shopId"].asString()) shops_[*id] = shop;
+    if (items_.empty() || shops_.empty())
+        return NSError::make("LocalMarketplace", 4, options_.cataloguePath + " lists no items or no shops");
+    return Ok{};
+}
+
+// The signing secret both request signatures use, the two blocks that carry it
+// enciphered (as the application reads them from its configuration) and the login's RSA
+// key: made once per data folder and kept in the store.
+Status LocalMarketplace::loadSigningMaterial() {
+    if (auto secret = store_->setting("signingSecret")) {
+        signingSecret_ = *secret;
+        signingKeyText_ = store_->setting("signingKeyText").value_or("");
+        signingBlock1_ = store_->setting("signingBlock1").value_or("");
+        signingBlock2_ = store_->setting("signingBlock2").value_or("");
+        rsaModulus_ = store_->setting("rsaModulus").value_or("");
+        rsaExponent_ = store_->setting("rsaExponent").value_or("");
+        rsaPrivateExponent_ = store_->setting("rsaPrivateExponent").value_or("");
+        if (!rsaModulus_.empty()) return Ok{};
+    }
+    signingSecret_ = randomHex(16);  // 32 characters
+    signingKeyText_ = randomHex(16);
+    Bytes key = Cryptor::keyFromText(std::string_view(signingKeyText_).substr(0, kCCKeySizeAES128), kCCKeySizeAES128);
+    auto encipher = [&](const std::string& plain) -> Result<std::string> {
+        auto out = Cryptor::crypt(kCCEncrypt, kCCAlgorithmAES128, kCCOptionPKCS7Padding, key, {}, Digest::bytesOf(plain));
+        if (!out) return out.error();
+        return Base64::encode(out.value());
+    };
+    // The application takes bytes 2 to 17 of the first block and 0 to 15 of the second.
+    auto block1 = encipher(randomHex(1) + signingSecret_.substr(0, 16) + randomHex(3));
+    auto block2 = encipher(signingSecret_.substr(16, 16) + randomHex(4));
+    if (!block1 || !block2) return NSError::make("LocalMarketplace", 5, "cannot encipher the signing blocks");
+    signingBlock1_ = block1.value();
+    signingBlock2_ = block2.value();
+
+    EVP_PKEY* pair = EVP_RSA_gen(1024);
+    if (!pair) return NSError::make("LocalMarketplace", 6, "cannot make an RSA key");
+    BIGNUM *n = nullptr, *e = nullptr, *d = nullptr;
+    EVP_PKEY_get_bn_param(pair, OSSL_PKEY_PARAM_RSA_N, &n);
+    EVP_PKEY_get_bn_param(pair, OSSL_PKEY_PARAM_RSA_E, &e);
+    EVP_PKEY_get_bn_param(pair, OSSL_PKEY_PARAM_RSA_D, &d);
+    if (n && e && d) {
+        rsaModulus_ = decimal(n);
+        rsaExponent_ = decimal(e);
+        rsaPrivateExponent_ = decimal(d);
+    }
+    BN_free(n);
+    BN_free(e);
+    BN_clear_free(d);
+    EVP_PKEY_free(pair);
+    if (rsaModulus_.empty()) return NSError::make("LocalMarketplace", 6, "cannot read the RSA key");
+
+    for (auto [name, value] : {std::pair{"signingSecret", &signingSecret_}, {"signingKeyText", &signingKeyText_},
+                               {"signingBlock1", &signingBlock1_}, {"signingBlock2", &signingBlock2_},
+                               {"rsaModulus", &rsaModulus_}, {"rsaExponent", &rsaExponent_},
+                               {"rsaPrivateExponent", &rsaPrivateExponent_}})
+        if (auto st = store_->setSetting(name, *value); !st) return st;
+    return Ok{};
+}
+
+Status LocalMarketplace::start() {
+    if (auto st = prepare(); !st) return st;
+    if (!servers_.empty()) return Ok{};
+    try {
+        for (int i = 0; i < int(Host::Count); ++i) {
+            uint16_t port = options_.port ? uint16_t(options_.port + i) : 0;
+            auto server = std::make_unique<TestHTTPServer>(TestHTTPServer::Port{port});
+            server->setRecordsRequests(false);
+            Host host = Host(i);
+            server->setFallback([this, host](const TestHTTPRequest& request) { return respond(host, request); });
+            servers_.push_back(std::move(server));
+        }
+    } catch (const std::exception& e) {
+        servers_.clear();
+        return NSError::make("LocalMarketplace", 7, e.what());
+    }
+    return startMessaging();
+}
+
+void LocalMarketplace::stop() {
+    if (messaging_) messaging_->stop();
+    messaging_.reset();
+    for (auto& server : servers_) server->stop();
+    servers_.clear();
+}
+
+std::string LocalMarketplace::hostPort(Host host) const {
+    size_t index = size_t(host);
+    return "127.0.0.1:" + std::to_string(index < servers_.size() ? servers_[index]->port() : 0);
+}
+
+std::string LocalMarketplace::origin(Host host) const { return "http://" + hostPort(host); }
+
+Value LocalMarketplace::configuration() const {
+    Value config = baseConfiguration_.deepCopy();
+    config.setObjectForKey("Written by the local marketplace: every host is a server of it on 127.0.0.1.", "_comment");
+    const std::string web = origin(Host::Web), webHost = hostPort(Host::Web);
+    const std::string pictures = origin(Host::Pictures), messagingWeb = origin(Host::MessagingWeb);
+    for (auto [key, value] : {std::pair<const char*, std::string>{"mainWebBaseURL", web},
+                              {"mobileHomeHost", webHost},
+                              {"gateway", hostPort(Host::Gateway)},
+                              {"openPlatform", hostPort(Host::OpenPlatform)},
+                              {"pushRegistration", hostPort(Host::Gateway)},
+                              {"messagingLookup", "127.0.0.1"},
+                              {"messagingWebService", hostPort(Host::MessagingWeb)},
+                              {"messagingWebServiceBaseURL", messagingWeb},
+                              {"messagingPluginServiceBaseURL", messagingWeb},
+                              {"messagingFileServiceBaseURL", messagingWeb},
+                              {"messagingStatusPageBaseURL", messagingWeb},
+                              {"messagingOfflineMessageBaseURL", messagingWeb},
+                              {"flightApi", hostPort(Host::Flight)},
+                              {"paymentGateway", webHost}})
+        setPath(config, "hosts", key, Value(value));
+    for (auto [key, value] : {std::pair<const char*, std::string>{"openPlatformURL", origin(Host::OpenPlatform)},
+                              {"gatewayURL", origin(Host::Gateway)},
+                              {"paymentSiteURL", web},
+                              {"mobileSiteHost", webHost},
+                              {"mobileSearchHost", hostPort(Host::Search)},
+                              {"pictureURLPattern", pictures + "/img0%@"},
+                              {"itemSiteHost", webHost},
+                              {"mobileAuctionSiteHost", webHost},
+                              {"pictureHost", hostPort(Host::Pictures)},
+                              {"shopLogoHost", hostPort(Host::Pictures)},
+                              {"ratePageURL", web},
+                              {"logisticsPartnerURL", web},
+                              {"signingKeyText", signingKeyText_},
+                              {"signingBlock1", signingBlock1_},
+                              {"signingBlock2", signingBlock2_}})
+        setPath(config, "serviceClient", key, Value(value));
+    setPath(config, "messaging", "allotScheme", Value("http"));
+    setPath(config, "messaging", "allotPort", Value(int64_t(messaging_ ? messaging_->allotServer().port() : 0)));
+    setPath(config, "messaging", "defaultAvatarURL", Value(pictures + "/avatar/default.png"));
+    setPath(config, "messaging", "defaultProductSiteAvatarURL", Value(pictures + "/avatar/default_qd.png"));
+    setPath(config, "itemDetail", "itemWebURL", Value(web));
+    const std::string oauth = origin(Host::OAuth);
+    setPath(config, "sharing", "sinaAPIBaseURL", Value(oauth + "/sina"));
+    setPath(config, "sharing", "doubanWebBaseURL", Value(oauth + "/douban"));
+    setPath(config, "sharing", "doubanAPIBaseURL", Value(oauth + "/douban/api"));
+    return config;
+}
+
+Status LocalMarketplace::writeConfiguration(const std::string& path) const {
+    return AtomicFile::write(path, JSON::write(configuration(), true) + "\n", 0600);
+}
+
+TestHTTPResponse LocalMarketplace::respond(Host host, const TestHTTPRequest& request) {
+    try {
+        if (!prepared_) return TestHTTPResponse::text("not ready", 503);
+        switch (host) {
+        case Host::Gateway: return respondGateway(request);
+        case Host::OpenPlatform: return respondOpenPlatform(request);
+        case Host::Search: return respondSearch(request);
+        case Host::Web: return respondWeb(request);
+        case Host::Pictures: return respondPictures(request);
+        case Host::MessagingWeb: return respondMessagingWeb(request);
+        case Host::Flight: return respondFlight(request);
+        case Host::OAuth: return respondOAuth(request);
+        case Host::Count: break;
+        }
+    } catch (const std::exception& e) {
+        return TestHTTPResponse::text(std::string("internal error: ") + e.what(), 500);
+    }
+    return TestHTTPResponse::text("not found", 404);
+}

@@ -1,0 +1,156 @@
+// The local marketplace: every server the application talks to, on 127.0.0.1, filled
+// with the invented catalogue of Catalogue.json and keeping what a session changes in one
+// SQLite file (MarketplaceStore). `quenda-local-marketplace` (main.cpp) runs one; the
+// tests start one in-process.
+//
+//   LocalMarketplace::Options options;
+//   options.dataFolder = "/tmp/market";
+//   LocalMarketplace market(options);
+//   if (auto st = market.start(); !st) ...
+//   market.configuration();          // the application's configuration, every host pointed here
+//
+// Hosts (one loopback HTTP server each, in this order from Options::port when it is given):
+// the gateway, the open platform, the mobile search site, the web site (page and
+// configuration documents, item pages, the web cashier), pictures, the messaging web
+// services, the flight API and the microblog OAuth sites; beside them the messaging
+// server (framed TCP) with its allot lookup.
+//
+// The code is one class split by concern: lifecycle and configuration
+// (LocalMarketplace.cpp), the gateway and the open platform (+Gateway.cpp, whose methods
+// are one function each in +Trade.cpp and +Catalogue.cpp), the web hosts (+Web.cpp),
+// messaging (+Messaging.cpp), flights (+Flights.cpp) and OAuth (+OAuth.cpp).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Runtime/NSError.h"
+#include "Platform/Runtime/Value.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
+
+class MarketplaceStore;
+class TestIMServer;
+struct TestIMPacket;
+
+class LocalMarketplace {
+public:
+    enum class Host { Gateway, OpenPlatform, Search, Web, Pictures, MessagingWeb, Flight, OAuth, Count };
+
+    struct Options {
+        std::string dataFolder;         // holds marketplace.sqlite; created when missing
+        std::string cataloguePath;      // default: Catalogue.json beside the sources
+        std::string baseConfiguration;  // default: Resources/Configuration.json of the checkout
+        uint16_t port = 0;              // first port (then one more per host); 0: unused ones
+        bool reset = false;             // empty the state first
+    };
+
+    explicit LocalMarketplace(Options options);
+    ~LocalMarketplace();
+    LocalMarketplace(const LocalMarketplace&) = delete;
+    LocalMarketplace& operator=(const LocalMarketplace&) = delete;
+
+    // Loads the catalogue and the state and starts every server.
+    Status start();
+    void stop();
+
+    // The base configuration with every host, address and signing value of this marketplace.
+    Value configuration() const;
+    Status writeConfiguration(const std::string& path) const;
+    std::string origin(Host host) const;
+
+    // Answers one request as the server of the host would (the servers call this; the
+    // fuzz target too, without sockets). Never throws.
+    TestHTTPResponse respond(Host host, const TestHTTPRequest& request);
+
+    // Loads the catalogue and the state without starting servers (for respond() alone).
+    Status prepare();
+
+    // ----- gateway and open platform (+Gateway.cpp)
+    // A method's answer: the payload, or a refusal with the gateway's code and message.
+    struct Answer {
+        Value data = Value::dictionary();
+        std::string code;     // empty: success
+        std::string message;
+        static Answer ok(Value data) { return {std::move(data), "", ""}; }
+        static Answer fail(std::string code, std::string message, Value data = Value::dictionary()) {
+            return {std::move(data), std::move(code), std::move(message)};
+        }
+    };
+    // The signed-in user of a call: the session's record (nick, userId, ...), or nil.
+    struct Call {
+        std::string method;
+        Value data;  // gateway: the JSON "data"; open platform: the form as a dictionary
+        Value user;  // nil without a valid session
+        std::string time;  // the gateway envelope's "t"
+    };
+    using Method = std::function<Answer(LocalMarketplace&, const Call&)>;
+
+private:
+    friend struct MarketplaceLogin;
+    friend struct MarketplaceMethods;
+
+    // lifecycle
+    Status loadCatalogue();
+    Status loadSigningMaterial();
+    std::string hostPort(Host host) const;
+    static std::string randomHex(size_t bytes);
+
+    // gateway and open platform
+    TestHTTPResponse respondGateway(const TestHTTPRequest& request);
+    TestHTTPResponse respondOpenPlatform(const TestHTTPRequest& request);
+    bool gatewaySignatureMatches(const std::map<std::string, std::string>& envelope, const Value& user) const;
+    bool openPlatformSignatureMatches(const std::map<std::string, std::string>& form) const;
+    Value sessionUser(const std::string& key, const std::string& value) const;
+    static const std::map<std::string, Method>& gatewayMethods();
+    static const std::map<std::string, Method>& openPlatformMethods();
+
+    // catalogue answers
+    Value itemOf(const std::string& itemId) const;
+    Value shopOf(const std::string& shopId) const;
+    Value shopOfSeller(const std::string& sellerId) const;
+    Value wapItem(const Value& item) const;
+    std::string pictureURL(const std::string& itemId, int index) const;
+    std::string shortPicturePath(const std::string& itemId, int index) const;
+    std::vector<Value> searchItems(const std::string& keyword, const std::string& cid, const std::string& shopOrNick,
+                                   const std::string& sort) const;
+
+    // web hosts
+    TestHTTPResponse respondSearch(const TestHTTPRequest& request);
+    TestHTTPResponse respondWeb(const TestHTTPRequest& request);
+    TestHTTPResponse respondPictures(const TestHTTPRequest& request);
+    Value portalPage() const;
+    Value categoryPage(const std::string& cid) const;
+
+    // messaging
+    Status startMessaging();
+    TestHTTPResponse respondMessagingWeb(const TestHTTPRequest& request);
+    std::optional<std::string> answerChat(const TestIMPacket& packet);
+
+    // flights and OAuth
+    TestHTTPResponse respondFlight(const TestHTTPRequest& request);
+    TestHTTPResponse respondOAuth(const TestHTTPRequest& request);
+
+    Options options_;
+    Value catalogue_;
+    std::map<std::string, Value> items_;  // by item id
+    std::map<std::string, Value> shops_;  // by shop id
+    Value baseConfiguration_;
+    std::unique_ptr<MarketplaceStore> store_;
+    std::vector<std::unique_ptr<TestHTTPServer>> servers_;
+    std::unique_ptr<TestIMServer> messaging_;
+    bool prepared_ = false;
+
+    // signing material (kept in the store, written to the configuration)
+    std::string signingSecret_;   // the 32-byte secret both request signatures use
+    std::string signingKeyText_;  // 32 characters; the first 16 encipher the blocks
+    std::string signingBlock1_, signingBlock2_;  // Base64
+    std::string rsaModulus_, rsaExponent_, rsaPrivateExponent_;  // decimal
+    mutable std::mutex tokensMutex_;
+    std::map<std::string, std::string> appTokens_;  // one-time login tokens by user name
+};

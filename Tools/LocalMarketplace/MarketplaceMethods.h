@@ -1,0 +1,98 @@
+// The gateway's and the open platform's methods of the local marketplace (internal
+// header): one function each, reached through LocalMarketplace's method tables.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+
+struct MarketplaceLogin {
+    using Answer = LocalMarketplace::Answer;
+    using Call = LocalMarketplace::Call;
+    static Value userNamed(const LocalMarketplace& market, const std::string& name);
+    static Answer openSession(LocalMarketplace& market, const Value& user);
+    static bool voxTokenMatches(const LocalMarketplace& market, const Call& call, const std::string& name);
+    static Answer appToken(LocalMarketplace& market, const Call& call);
+    static Answer login(LocalMarketplace& market, const Call& call);
+    static Answer autoLogin(LocalMarketplace& market, const Call& call);
+};
+
+struct MarketplaceMethods {
+    using Answer = LocalMarketplace::Answer;
+    using Call = LocalMarketplace::Call;
+
+    // shared refusals and helpers
+    static Answer sessionExpired();
+    static Answer internalError();
+
+    // system
+    static Answer timestamp(LocalMarketplace&, const Call&);
+    static Answer deviceId(LocalMarketplace&, const Call&);
+    static Answer accepted(LocalMarketplace&, const Call&);
+    static Answer userInfo(LocalMarketplace&, const Call&);
+    static Answer checkLogin(LocalMarketplace&, const Call&);
+    static Answer messagingToken(LocalMarketplace&, const Call&);
+
+    // catalogue (+Catalogue.cpp)
+    static Answer itemDetail(LocalMarketplace&, const Call&);
+    static Answer itemRates(LocalMarketplace&, const Call&);
+    static Answer shopInfo(LocalMarketplace&, const Call&);
+    static Answer sellerRates(LocalMarketplace&, const Call&);
+    static Answer shopList(LocalMarketplace&, const Call&);
+    static Answer shopItems(LocalMarketplace&, const Call&);
+    static Answer categories(LocalMarketplace&, const Call&);
+    static Answer addFavourite(LocalMarketplace&, const Call&);
+    static Answer deleteFavourite(LocalMarketplace&, const Call&);
+    static Answer favourites(LocalMarketplace&, const Call&);
+    static Answer checkCollect(LocalMarketplace&, const Call&);
+    static Answer itemsSearch(LocalMarketplace&, const Call&);
+    static Value swarmItem(const LocalMarketplace&, const Value& item);
+    // Group-buy items of a category ("" any) and a city ("" nationwide, "*" any).
+    static std::vector<Value> swarmItems(const LocalMarketplace&, const std::string& cid, const std::string& city);
+    static Answer swarmIds(LocalMarketplace&, const Call&);
+    static Answer swarmItemsForIds(LocalMarketplace&, const Call&);
+    static Answer swarmCityItems(LocalMarketplace&, const Call&);
+    static Answer swarmTodayItems(LocalMarketplace&, const Call&);
+    static Answer swarmCities(LocalMarketplace&, const Call&);
+    static Answer swarmJoin(LocalMarketplace&, const Call&);
+
+    // buying (+Trade.cpp)
+    struct Choice {
+        std::string itemId, skuId;
+        Value item, sku;
+        int64_t quantity = 1;
+    };
+    static Answer choose(const LocalMarketplace&, const Value& data, std::string itemId, Choice& out);
+    static Value cartEntry(const LocalMarketplace&, const Value& line);
+    static Value sellerConfig(const Value& shop);
+    static std::vector<std::pair<std::string, std::vector<Value>>> cartLinesByShop(LocalMarketplace&, const Call&,
+                                                                                   const std::string& cartIds);
+    static Value createTrade(LocalMarketplace&, const Call&, const std::string& shopId, const std::vector<Value>& lines,
+                             const std::string& addressId);
+    static Value traceOf(const Value& trade);
+    static Answer addCart(LocalMarketplace&, const Call&);
+    static Answer cartList(LocalMarketplace&, const Call&);
+    static Answer cartQuantity(LocalMarketplace&, const Call&);
+    static Answer updateCart(LocalMarketplace&, const Call&);
+    static Answer deleteCart(LocalMarketplace&, const Call&);
+    static Answer cartToFavourite(LocalMarketplace&, const Call&);
+    static Answer buildCartOrder(LocalMarketplace&, const Call&);
+    static Answer createCartOrder(LocalMarketplace&, const Call&);
+    static Answer queryTradeBuy(LocalMarketplace&, const Call&);
+    static Answer createTradeOrder(LocalMarketplace&, const Call&);
+    static Answer tradesBought(LocalMarketplace&, const Call&);
+    static Answer logisticsOfTrade(LocalMarketplace&, const Call&);
+    static Answer shippedTrades(LocalMarketplace&, const Call&);
+    static Answer addresses(LocalMarketplace&, const Call&);
+    static Answer saveAddress(LocalMarketplace&, const Call&);
+    static Answer deleteAddress(LocalMarketplace&, const Call&);
+    static Answer defaultAddress(LocalMarketplace&, const Call&);
+    static Answer divisions(LocalMarketplace&, const Call&);
+    static Answer orderRateInfo(LocalMarketplace&, const Call&);
+    static Answer doRate(LocalMarketplace&, const Call&);
+    static Answer chargeOrder(LocalMarketplace&, const Call&);
+    static Answer tradeFullInfo(LocalMarketplace&, const Call&);
+    static Answer confirmGoodsURL(LocalMarketplace&, const Call&);
+};

@@ -1,0 +1,89 @@
+// quenda-local-marketplace: runs the local marketplace until it is told to stop
+// (SIGINT or SIGTERM). See README.md beside this file.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "Tools/LocalMarketplace/MarketplaceSupport.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: quenda-local-marketplace --data DIR [--config-out FILE] [--port N] [--reset]\n"
+    "                                [--catalogue FILE] [--base-config FILE]\n"
+    "  --data DIR         folder of the marketplace's state (created when missing)\n"
+    "  --config-out FILE  write the application's configuration, every host pointed here\n"
+    "  --port N           first port to use (then one more per server); default: unused ones\n"
+    "  --reset            empty the state (cart, orders, trades, messages, sessions) first\n"
+    "  --catalogue FILE   the catalogue (default: Catalogue.json beside the sources)\n"
+    "  --base-config FILE the configuration to start from (default: Resources/Configuration.json)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LocalMarketplace::Options options;
+    std::string configOut;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "quenda-local-marketplace: %s needs a value\n%s\n", arg.c_str(), kUsage);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--data") options.dataFolder = value();
+        else if (arg == "--config-out") configOut = value();
+        else if (arg == "--catalogue") options.cataloguePath = value();
+        else if (arg == "--base-config") options.baseConfiguration = value();
+        else if (arg == "--reset") options.reset = true;
+        else if (arg == "--port") {
+            int64_t port = MarketplaceSupport::integerOf(Value(value()), -1);
+            if (port < 0 || port > 65535 - int(LocalMarketplace::Host::Count) - 2) {
+                std::fprintf(stderr, "quenda-local-marketplace: bad port\n");
+                return 2;
+            }
+            options.port = uint16_t(port);
+        } else if (arg == "--help" || arg == "-h") {
+            std::puts(kUsage);
+            return 0;
+        } else {
+            std::fprintf(stderr, "quenda-local-marketplace: unknown option %s\n%s\n", arg.c_str(), kUsage);
+            return 2;
+        }
+    }
+    if (options.dataFolder.empty()) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        return 2;
+    }
+
+    // Block the stop signals before any server thread starts, then wait for one.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    LocalMarketplace market(options);
+    if (auto st = market.start(); !st) {
+        std::fprintf(stderr, "quenda-local-marketplace: %s\n", st.error()->localizedDescription().c_str());
+        return 1;
+    }
+    if (!configOut.empty()) {
+        if (auto st = market.writeConfiguration(configOut); !st) {
+            std::fprintf(stderr, "quenda-local-marketplace: cannot write %s: %s\n", configOut.c_str(),
+                         st.error()->localizedDescription().c_str());
+            return 1;
+        }
+    }
+    std::printf("quenda-local-marketplace: gateway %s, web %s, data %s\n",
+                market.origin(LocalMarketplace::Host::Gateway).c_str(), market.origin(LocalMarketplace::Host::Web).c_str(),
+                options.dataFolder.c_str());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    market.stop();
+    return 0;
+}

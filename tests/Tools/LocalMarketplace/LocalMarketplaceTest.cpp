@@ -1,0 +1,529 @@
+// The local marketplace, started in-process on loopback ports, answered through the
+// project's own request classes with the configuration it writes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/NSMutableURLRequest+Parameters.h"
+#include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAConsumer.h"
+#include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OADataFetcher.h"
+#include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAMutableURLRequest.h"
+#include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAServiceTicket.h"
+#include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAToken.h"
+#include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
+#include "Libraries/QDSDK/Classes/KAPIRequest.h"
+#include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
+#include "Libraries/QDSDK/Classes/QDErrorResponse.h"
+#include "Libraries/QDSDK/Classes/QDModel.h"
+#include "Libraries/QDSDK/Classes/Requests/KAPIAddCartRequest.h"
+#include "Libraries/QDSDK/Classes/Requests/KAPIItemDetailRequest.h"
+#include "Libraries/QDSDK/Classes/Requests/KAPIQueryTradeBuyRequest.h"
+#include "Libraries/QDSDK/Classes/Requests/KAPISearchRequest.h"
+#include "Libraries/QDSDK/Classes/Requests/VOXSearchRequest.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDTrip/Common/API/QDFlightModule.h"
+#include "Libraries/QDTrip/Common/API/QDTripCore.h"
+#include "Libraries/QDTrip/EasyCore/EasyAction.h"
+#include "Libraries/QDTrip/EasyCore/EasyCore.h"
+#include "Libraries/QDXScreens/ItemDetail/QDKapiItem.h"
+#include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
+#include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
+#include "Platform/Foundation/NSDate.h"
+#include "Platform/Foundation/NSTimeZone.h"
+#include "Platform/Foundation/NSURL.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Platform/Network/HTTPRequest.h"
+#include "Platform/Network/NetworkQueue.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/RunLoop/VirtualClock.h"
+#include "Platform/Runtime/JSON.h"
+#include "Platform/Storage/Configuration.h"
+#include "Platform/Storage/TemporaryHome.h"
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "XQMessengerKit/inet/IosNet.h"
+#include "XQMessengerKit/inet/inetcore/ImCommands.h"
+#include "XQMessengerKit/inet/inetcore/INetImpl.h"
+#include "XQMessengerKit/inet/inetcore/MessageRecords.h"
+
+namespace {
+
+constexpr const char* kBuyer = "demo";
+constexpr const char* kPassword = "demo1234";
+constexpr const char* kSkuItem = "1000000037";  // an item with SKUs in the catalogue
+constexpr const char* kSkuOfItem = "10000000370";
+constexpr const char* kPlainItem = "1000000111";  // one without SKUs
+
+// Records what the OAuth fetcher reports, through registered selectors.
+class OAuthRecorder : public NSObject {
+    QD_CLASS(OAuthRecorder, NSObject)
+public:
+    std::string body;
+    bool failed = false;
+    void finished(std::shared_ptr<OAServiceTicket> ticket, Value data) {
+        if (auto bytes = data.dataPtr(); bytes && ticket && ticket->didSucceed()) body.assign(bytes->begin(), bytes->end());
+    }
+    void fail(std::shared_ptr<OAServiceTicket>, std::shared_ptr<NSError>) { failed = true; }
+};
+
+}  // namespace
+
+QD_REGISTER_CLASS(OAuthRecorder, b) {
+    b.selector("ticket:didFinishWithData:", &OAuthRecorder::finished);
+    b.selector("ticket:didFailWithError:", &OAuthRecorder::fail);
+}
+
+namespace {
+
+// One virtual clock for the binary, installed before the flight module starts its threads.
+class Environment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        clock = VirtualClock::install();
+        NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("Asia/Shanghai"));
+    }
+    std::shared_ptr<VirtualClock> clock;
+};
+[[maybe_unused]] Environment* const environment =
+    static_cast<Environment*>(::testing::AddGlobalTestEnvironment(new Environment));
+
+struct Reply {
+    bool ok = false;
+    Value json;
+    std::shared_ptr<QDErrorResponse> error;
+};
+
+class LocalMarketplaceTest : public ::testing::Test {
+protected:
+    TemporaryHome home;
+    std::unique_ptr<LocalMarketplace> market;
+    std::shared_ptr<NSRunLoop> main = NSRunLoop::mainRunLoop();
+
+    void SetUp() override { start(false); }
+
+    void TearDown() override {
+        main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
+        VOX::clearSession();
+        Configuration::clearOverrides();
+        market.reset();
+    }
+
+    // Starts the marketplace on the home's data folder and gives the client its configuration.
+    void start(bool reset) {
+        market.reset();
+        LocalMarketplace::Options options;
+        options.dataFolder = home.path() + "/market";
+        options.reset = reset;
+        market = std::make_unique<LocalMarketplace>(options);
+        auto st = market->start();
+        ASSERT_TRUE(st) << st.error()->localizedDescription();
+        Configuration::clearOverrides();
+        Value config = market->configuration();
+        for (auto& [section, values] : *config.dictionaryPtr())
+            if (values.isDictionary())
+                for (auto& [key, value] : *values.dictionaryPtr()) Configuration::setOverride(section + "." + key, value);
+        QDSDKConfigureAppFromConfiguration();
+    }
+
+    Reply send(const std::shared_ptr<VOXRequest>& request) {
+        auto reply = std::make_shared<Reply>();
+        auto done = std::make_shared<bool>(false);
+        request->setSuccessBlock([=](const std::shared_ptr<VOXRequest>& r) {
+            reply->ok = true;
+            reply->json = r->responseJSON();
+            *done = true;
+        });
+        request->setFailBlock([=](const std::shared_ptr<VOXRequest>& r) {
+            reply->error = r->responseError();
+            reply->json = r->responseJSON();
+            *done = true;
+        });
+        request->sendRequest();
+        EXPECT_TRUE(main->runUntil([&] { return *done; }, 10)) << "no answer";
+        return *reply;
+    }
+
+    Reply gateway(const std::string& method, Dictionary data = {}) {
+        auto request = KAPIRequest::requestWithMethod(method);
+        for (auto& [key, value] : data) request->addParam(value, key);
+        return send(request);
+    }
+
+    void logIn(const std::string& nick = kBuyer, const std::string& password = kPassword) {
+        auto login = std::make_shared<KAPILoginRequest>();
+        login->setUsername(nick);
+        login->setPassword(password);
+        login->setRememberMe(false);
+        std::atomic<int> reports{0};
+        auto token = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+            "QD_NOTIFICATION_USER_LOGGED_IN", Value(), [&](const std::shared_ptr<NSNotification>&) { ++reports; });
+        auto failed = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+            "QD_NOTIFICATION_USER_LOGGED_OUT", Value(), [&](const std::shared_ptr<NSNotification>&) { reports += 100; });
+        login->sendRequest();
+        main->runUntil([&] { return reports > 0; }, 10);
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+        NSNotificationCenter::defaultCenter()->removeObserver(failed);
+        ASSERT_EQ(reports.load(), 1) << "the login did not succeed";
+        ASSERT_TRUE(VOX::isLoggedIn());
+    }
+
+    // A plain exchange with one of the marketplace's web hosts.
+    std::shared_ptr<HTTPRequest> fetch(const std::string& url, const std::string& form = "") {
+        auto request = HTTPRequest::requestWithURL(NSURL::URLWithString(url));
+        if (!form.empty()) {
+            request->setRequestMethod("POST");
+            request->addRequestHeaderValue("Content-Type", "application/x-www-form-urlencoded");
+            request->setPostBody(Bytes(form.begin(), form.end()));
+        }
+        request->startSynchronous();
+        return request;
+    }
+
+    static Value parsed(const std::shared_ptr<HTTPRequest>& request) {
+        auto value = JSON::parse(request->responseString().value_or(""));
+        return value ? value.value() : Value();
+    }
+};
+
+TEST_F(LocalMarketplaceTest, TheProjectsGatewayRequestsLogInAndReadTheCatalogueInTheirShapes) {
+    logIn();
+    EXPECT_EQ(VOX::userNick(), kBuyer);
+
+    auto detail = std::make_shared<KAPIItemDetailRequest>();
+    detail->setItemNumId(std::string(kSkuItem));
+    Reply item = send(detail);
+    ASSERT_TRUE(item.ok);
+    auto record = QDModel::modelWithJSON<QDKapiItem>(item.json["item"]);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->itemNumId, std::optional<std::string>(kSkuItem));
+    EXPECT_EQ(item.json["sku"]["skus"][0]["skuId"].asString(), std::optional<std::string>(kSkuOfItem));
+    EXPECT_FALSE(item.json["sku"]["props"][0]["propName"].asString().value_or("").empty());
+    EXPECT_EQ(item.json["seller"]["nick"].asString(), std::optional<std::string>("青禾小铺"));
+    EXPECT_TRUE(item.json["trade"]["buySupport"].asString() == std::optional<std::string>("true"));
+
+    // Server time, shop and an unknown item.
+    EXPECT_GT(gateway("kapi.common.getTimestamp").json["t"].asString().value_or("").size(), 12u);
+    EXPECT_EQ(gateway("kapi.shop.getWapShopInfo", {{"shopId", Value("70002")}}).json["title"].asString(),
+              std::optional<std::string>("山月数码专营店"));
+    Reply missing = gateway("kapi.wdetail.getItemDetail", {{"itemNumId", Value("1")}});
+    ASSERT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error->code(), std::optional<std::string>("ERRCODE_QUERY_DETAIL_FAIL"));
+}
+
+TEST_F(LocalMarketplaceTest, AWrongSignatureIsRefusedAndAWrongPasswordDoesNotLogIn) {
+    // The application's own signing material (another secret) signs what this marketplace refuses.
+    Configuration::setOverride("serviceClient.signingKeyText", Value("5A1C93E07B2D48F6A9C03E17D2B65F84"));
+    Configuration::setOverride("serviceClient.signingBlock1", Value("pFhZscybsOz2w1KVlClznzFSgXkYKoT7fy5OrWc8p5c="));
+    Configuration::setOverride("serviceClient.signingBlock2", Value("4GD+dLA/HJ9kwh3m7wCHVE5p5Xyjqg/iSBqVwQsLdYU="));
+    QDSDKConfigureAppFromConfiguration();
+    Reply gatewayRefusal = gateway("kapi.common.getTimestamp");
+    ASSERT_FALSE(gatewayRefusal.ok);
+    EXPECT_EQ(gatewayRefusal.error->code(), std::optional<std::string>("FAIL_SYS_ILLEGAL_SIGN"));
+    auto search = std::make_shared<VOXSearchRequest>();
+    search->setKeyword(std::string("连衣裙"));
+    Reply openRefusal = send(search);
+    ASSERT_FALSE(openRefusal.ok);
+    EXPECT_EQ(openRefusal.error->code(), std::optional<std::string>("25"));
+
+    start(false);  // the marketplace's material again
+    EXPECT_TRUE(gateway("kapi.common.getTimestamp").ok);
+    auto login = std::make_shared<KAPILoginRequest>();
+    login->setUsername(kBuyer);
+    login->setPassword("not-the-password");
+    bool loggedOut = false;
+    auto token = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+        "QD_NOTIFICATION_USER_LOGGED_OUT", Value(), [&](const std::shared_ptr<NSNotification>&) { loggedOut = true; });
+    login->sendRequest();
+    EXPECT_TRUE(main->runUntil([&] { return loggedOut; }, 10));
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    EXPECT_FALSE(VOX::isLoggedIn());
+    // Calls that need a user answer the expired-session code without one.
+    Reply cart = gateway("com.quenda.kapi.cart.queryCartList");
+    ASSERT_FALSE(cart.ok);
+    EXPECT_EQ(cart.error->code(), std::optional<std::string>("27"));
+}
+
+TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThrough) {
+    logIn();
+    Reply address = gateway("com.quenda.kapi.deliver.createAddress",
+                            {{"fullName", Value("张三")}, {"mobile", Value("13800000000")}, {"post", Value("310000")},
+                             {"divisionCode", Value("330106")}, {"addressDetail", Value("文三路1号")}});
+    ASSERT_TRUE(address.ok);
+    std::string deliverId = address.json["deliverId"].asString().value_or("");
+
+    auto add = std::make_shared<KAPIAddCartRequest>();
+    add->setItemNumId(std::string(kSkuItem));
+    add->setSkuId(std::string(kSkuOfItem));
+    add->setQuantity(2);
+    ASSERT_TRUE(send(add).ok);
+    Reply cart = gateway("com.quenda.kapi.cart.queryCartList");
+    ASSERT_TRUE(cart.ok);
+    Value line = cart.json["CartList"]["validList"][0]["cartList"][0];
+    EXPECT_EQ(line["cartItemHiddenPart"]["itemId"].asString(), std::optional<std::string>(kSkuItem));
+    EXPECT_EQ(line["cartItemDisplayPart"]["quantity"].asString(), std::optional<std::string>("2"));
+    EXPECT_EQ(cart.json["CartList"]["validList"][0]["cartConfig"]["name"].asString(), std::optional<std::string>("青禾小铺"));
+
+    auto form = std::make_shared<KAPIQueryTradeBuyRequest>();
+    form->setItemId(std::string(kSkuItem));
+    form->setSkuId(std::string(kSkuOfItem));
+    form->setQuantity(std::string("1"));
+    Reply buy = send(form);
+    ASSERT_TRUE(buy.ok);
+    auto data = QDModel::modelWithJSON<QDCreateTradeData>(buy.json["realData"]);
+    ASSERT_TRUE(data && data->itemInfo);
+    EXPECT_TRUE(data->auctionNeedAddress());
+    EXPECT_EQ(data->itemInfo->quantity, std::optional<std::string>("1"));
+    ASSERT_EQ(data->deliverList.size(), 1u);
+    ASSERT_EQ(data->payInfo.size(), 1u);
+    EXPECT_EQ(data->hidden()["itemId"].asString(), std::optional<std::string>(kSkuItem));
+
+    Dictionary order;
+    for (auto& [key, value] : *data->hidden().dictionaryPtr()) order.set(key, value);
+    order.set("deliverId", Value(deliverId));
+    Reply created = gateway("kapi.trade.createTradeOrder", order);
+    ASSERT_TRUE(created.ok);
+    auto result = QDModel::modelWithJSON<QDCreateOrderResult>(created.json);
+    ASSERT_TRUE(result && result->bizOrderId);
+    std::string tid = *result->bizOrderId;
+
+    auto trades = [&](const char* status) {
+        auto request = VOXRequest::requestWithMethod("quenda.trades.bought.get");
+        request->addParam(Value(status), "status");
+        return send(request);
+    };
+    EXPECT_EQ(trades("WAIT_BUYER_PAY").json["trades"]["trade"][0]["tid"].asString(), std::optional<std::string>(tid));
+
+    // The web cashier at the address the client builds: its form "pays", then redirects.
+    std::string payNumber = created.json["coinwellOrderId"].asString().value_or("");
+    auto cashier = fetch(VOX::tradePayURL(payNumber));
+    EXPECT_EQ(cashier->responseStatusCode(), 200);
+    EXPECT_NE(cashier->responseString().value_or("").find("确认付款"), std::string::npos);
+    auto paid = fetch(market->origin(LocalMarketplace::Host::Web) + "/w/pay_submit.do",
+                      "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID());
+    EXPECT_NE(paid->responseString().value_or("").find("付款成功"), std::string::npos);
+    EXPECT_EQ(trades("WAIT_BUYER_CONFIRM_GOODS").json["trades"]["trade"][0]["tid"].asString(), std::optional<std::string>(tid));
+    Reply trace = gateway("kapi.logistic.getlogisticbyorder", {{"orderId", Value(tid)}});
+    EXPECT_GT(trace.json["trace_list"]["transit_step_info"].count(), 0u);
+
+    // Receipt is confirmed on the page whose address the gateway gives.
+    Reply confirmPage = gateway("com.quenda.wireless.coinwell.getConfirmGoodsUrl", {{"payOrderId", Value(tid)}});
+    std::string confirmURL = confirmPage.json["result"].asString().value_or("");
+    EXPECT_NE(fetch(confirmURL)->responseString().value_or("").find("确认收货"), std::string::npos);
+    auto confirmed = fetch(market->origin(LocalMarketplace::Host::Web) + "/w/confirm_submit.do",
+                           "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID());
+    EXPECT_NE(confirmed->responseString().value_or("").find("交易完成"), std::string::npos);
+    EXPECT_EQ(trades("TRADE_FINISHED").json["trades"]["trade"].count(), 1u);
+}
+
+TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheirShapes) {
+    auto search = std::make_shared<KAPISearchRequest>();
+    search->setKeyword(std::string("连衣裙"));
+    Reply site = send(search);
+    ASSERT_TRUE(site.ok);
+    ASSERT_GT(site.json["items"].count(), 0u);
+    auto first = site.json["items"][0].objectAs<QDWapItem>();
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->title().value_or("").find("连衣裙"), std::string::npos);
+
+    auto open = std::make_shared<VOXSearchRequest>();
+    open->setKeyword(std::string("耳机"));
+    Reply items = send(open);
+    ASSERT_TRUE(items.ok);
+    EXPECT_GT(items.json["items"].count(), 0u);
+    Reply swarm = send(VOXRequest::requestWithMethod("quenda.bee.itemids.get"));
+    ASSERT_TRUE(swarm.ok);
+    EXPECT_GT(swarm.json["item_ids"]["number"].count(), 0u);
+
+    // The portal configuration names a page-table page the marketplace serves.
+    std::string web = Configuration::stringForKeyPath("hosts.mainWebBaseURL");
+    Value portal = parsed(fetch(web + "/go/rgn/quenda4ipad/portal_configuration.php"));
+    std::string page = portal["portalPageURL"].asString().value_or("");
+    ASSERT_EQ(page.rfind("tablepage://", 0), 0u);
+    EXPECT_TRUE(portal["systemAlertEndDatetimeString"].isString());
+    Value home = parsed(fetch("http://" + page.substr(12)));
+    ASSERT_TRUE(home["QDPageTable"]["_sections"].isArray());
+    Value row = home["QDPageTable"]["_sections"][0]["QDTableSection"]["_rows"][0]["QDTableRow"];
+    EXPECT_FALSE(row["_url"].asString().value_or("").empty());
+    auto picture = fetch(row["_layout"]["QDImageLayout"]["_imageURL"].asString().value_or("") + "_120x120.jpg");
+    EXPECT_EQ(picture->responseStatusCode(), 200);
+    const Bytes& png = picture->responseData();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    Value appConfiguration = parsed(fetch(web + "/go/rgn/quenda4ipad/app_configurations.php"));
+    EXPECT_TRUE(appConfiguration["h5_substitute_urls"]["detail"].isString());
+}
+
+TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
+    auto engine = std::make_shared<INetImpl>();
+    auto net = std::make_shared<IosNet>(engine);
+    net->setDevtype(5);
+    net->setCliVersion("1.1.1_IPHONE_QD");
+    std::string loginId = std::string("vovudura") + kBuyer;
+    net->setAllotSrv(IosNet::defaultAllotURL() + loginId);
+    struct Notifies : ClientAsyncNotifyServiceBase, AsyncCallbackBase {
+        std::vector<std::pair<uint32_t, std::string>> received;
+        void notifyForParam(uint32_t cmdid, const std::string& param) override { received.emplace_back(cmdid, param); }
+        void responseSuccessForReqParamForRspData(uint32_t, const std::string&, const std::string&) override {}
+        void responseFailForReqParamForError(uint32_t, const std::string&, const std::shared_ptr<NSError>&) override {}
+    };
+    auto notifies = std::make_shared<Notifies>();
+    net->setClientService(notifies);
+    bool success = false;
+    auto token = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+        kIOSNetNotificationLoginSuccess, Value(), [&](const std::shared_ptr<NSNotification>&) { success = true; });
+    net->initNet(1);
+    net->startLoginWithLoginIdWithPwWithPwTypeWithLastSrvWithCheckcodeWithAuthCodeUrlWithUUID(
+        loginId, std::string(kPassword), 3, std::nullopt, std::nullopt, std::nullopt, std::string("uuid-1"));
+    EXPECT_TRUE(main->runUntil([&] { return success; }, 10)) << "no messaging login";
+
+    CImReqSendimmessage message;
+    message.receiverId = "vovudura山月数码";
+    message.sendFlag = 1;
+    message.msgId = 42;
+    SMessageBody body;
+    body.items.push_back(SMsgItem{0, "耳机有货吗？", "", 0, 0});
+    message.content = packStruct(body);
+    std::string packed;
+    message.packBody(packed);
+    net->asyncCallForParamForCallbackForTimeout(IM_REQ_SENDIMMESSAGE, packed, notifies, 5);
+    ASSERT_TRUE(main->runUntil([&] { return !notifies->received.empty(); }, 10)) << "the seller did not answer";
+    CImNtfImmessage reply;
+    ASSERT_EQ(notifies->received[0].first, IM_NTF_IMMESSAGE);
+    ASSERT_EQ(reply.unpackBody(notifies->received[0].second), 0);
+    EXPECT_EQ(reply.senderId, "vovudura山月数码");
+    SMessageBody text;
+    ASSERT_EQ(unpackStruct(text, reply.content), 0);
+    ASSERT_EQ(text.items.size(), 1u);
+    EXPECT_NE(text.items[0].content.find("耳机有货吗？"), std::string::npos);
+
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    net->shutdown();
+    main->runUntilIdle();
+}
+
+TEST_F(LocalMarketplaceTest, FlightSearchThroughTheFlightModuleAndAnOAuthRequestToken) {
+    QDTripCore::getInstance();
+    auto action = std::make_shared<EasyAction>(QDFlightModule::kModuleID, 300001);
+    action->copyToMetaTableFrom(Value::dictionary(
+        {{"depart_city_code", Value("BJS")}, {"arrive_city_code", Value("SHA")}, {"depart_dates", Value("2013-05-01")}}));
+    std::string event;
+    Value table;
+    EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
+        action, [&](const std::shared_ptr<EasyAction>& a) { event = "finish", table = a->metaTable().copy(); },
+        [&](const std::shared_ptr<EasyAction>& a) { event = "failed", table = a->metaTable().copy(); });
+    ASSERT_TRUE(main->runUntil([&] { return !event.empty(); }, 10));
+    ASSERT_EQ(event, "finish") << table.description();
+    ASSERT_GT(table["results"].count(), 0u);
+    EXPECT_EQ(table["results"][0]["departDate"].asString(), std::optional<std::string>("2013-05-01"));
+    EXPECT_TRUE(table["results"][0]["airline_name"].isString()) << "the airline code is one of the table's";
+
+    // OAuth 1.0: the consumer of the configuration gets a request token; another does not.
+    auto requestToken = [&](const std::string& secret) {
+        auto request = OAMutableURLRequest::initWithURLConsumerTokenRealmSignatureProvider(
+            NSURL::URLWithString(Configuration::stringForKeyPath("sharing.sinaAPIBaseURL") + "/oauth/request_token"),
+            OAConsumer::initWithKeySecret(Configuration::stringForKeyPath("keys.sinaConsumerKey"), secret), nullptr,
+            std::nullopt, nullptr);
+        request->setHTTPMethod("POST");
+        auto delegate = std::make_shared<OAuthRecorder>();
+        std::make_shared<OADataFetcher>()->fetchDataWithRequestDelegateDidFinishSelectorDidFailSelector(
+            request, delegate, "ticket:didFinishWithData:", "ticket:didFailWithError:");
+        return delegate->body;
+    };
+    EXPECT_NE(requestToken(Configuration::stringForKeyPath("secrets.sinaConsumerSecret")).find("oauth_token="), std::string::npos);
+    EXPECT_EQ(requestToken("another-secret").find("oauth_token="), std::string::npos);
+}
+
+TEST_F(LocalMarketplaceTest, StateSurvivesARestartAndResetEmptiesIt) {
+    logIn();
+    auto add = std::make_shared<KAPIAddCartRequest>();
+    add->setItemNumId(std::string(kPlainItem));
+    ASSERT_TRUE(send(add).ok);
+    start(false);  // same data folder: the session and the cart are still there
+    Reply cart = gateway("com.quenda.kapi.cart.queryCartList");
+    ASSERT_TRUE(cart.ok);
+    EXPECT_EQ(cart.json["CartList"]["validList"].count(), 1u);
+
+    start(true);  // reset: no session any more, and a fresh login finds an empty cart
+    EXPECT_EQ(gateway("com.quenda.kapi.cart.queryCartList").error->code(), std::optional<std::string>("27"));
+    VOX::clearSession();
+    logIn();
+    EXPECT_EQ(gateway("com.quenda.kapi.cart.queryCartList").json["CartList"]["validList"].count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Requests no client of the project sends: every host answers them (an error status or
+// an error answer) and nothing breaks. A fixed table of the shapes that matter, then
+// bounded pseudo-random mutations of real requests.
+TEST_F(LocalMarketplaceTest, MalformedRequestsGetAnswersOnEveryHost) {
+    using Host = LocalMarketplace::Host;
+    struct Case {
+        Host host;
+        const char* method;
+        const char* target;
+        const char* body;
+    } cases[] = {
+        {Host::Gateway, "GET", "/rest/api3.do?data=%7B%22sid%22%3A%5B1%5D%7D&api=x", ""},
+        {Host::Gateway, "GET", "/rest/api3.do?data=%ZZ%7B&sign=%", ""},
+        {Host::Gateway, "POST", "/rest/api3.do", "data=[1,2]&api=kapi.common.getTimestamp"},
+        {Host::OpenPlatform, "POST", "/router/rest", "method=quenda.items.search&sign="},
+        {Host::OpenPlatform, "GET", "/router/rest?method=&&&==&sign", ""},
+        {Host::Search, "GET", "/search.htm?n=-5&page=99999999999999999999&q=%FF%FE", ""},
+        {Host::Search, "GET", "/client/search.do?n=0&page=-1", ""},
+        {Host::Web, "GET", "/go/rgn/quenda4ipad/category.php?cid=%00", ""},
+        {Host::Web, "GET", "/i.htm", ""},
+        {Host::Web, "GET", "/w/trade_pay.do?coinwell_trade_no=,,,&s_id=", ""},
+        {Host::Web, "POST", "/w/pay_submit.do", "trade_nos=P&s_id=%"},
+        {Host::Web, "GET", "/call/out_json_trace_query.do?mailNo=Q", ""},
+        {Host::Pictures, "GET", "/pic/_99999x99999.jpg", ""},
+        {Host::Pictures, "GET", "/_0x0", ""},
+        {Host::MessagingWeb, "POST", "/file/upload", ""},
+        {Host::Flight, "GET", "/api/ticket/search?digest=00", ""},
+        {Host::Flight, "GET", "/api/ticket/", ""},
+        {Host::OAuth, "GET", "/sina/oauth/authorize?oauth_token=", ""},
+        {Host::OAuth, "POST", "/douban/service/auth/request_token", "a=%"},
+    };
+    auto request = [](const char* method, std::string target, std::string body) {
+        TestHTTPRequest r;
+        r.method = method;
+        r.target = std::move(target);
+        auto q = r.target.find('?');
+        r.path = r.target.substr(0, q);
+        if (q != std::string::npos) r.query = r.target.substr(q + 1);
+        r.body = std::move(body);
+        r.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+        r.headers.emplace_back("Authorization", "OAuth oauth_consumer_key=\"x\", oauth_signature=\"");
+        return r;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        TestHTTPResponse answer = market->respond(c.host, request(c.method, c.target, c.body));
+        EXPECT_GE(answer.status, 200);
+        EXPECT_LT(answer.status, 500);
+    }
+    // Mutations: bytes of real requests replaced, dropped and repeated.
+    uint32_t seed = 115;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int i = 0; i < 600; ++i) {
+        const Case& c = cases[next() % std::size(cases)];
+        std::string target = c.target, body = c.body;
+        for (int edits = 1 + int(next() % 4); edits > 0; --edits) {
+            std::string& text = next() % 2 ? target : body;
+            if (text.empty()) text = "x";
+            size_t at = next() % text.size();
+            switch (next() % 3) {
+            case 0: text[at] = char(next() % 256); break;
+            case 1: text.erase(at, 1); break;
+            default: text.insert(at, text.substr(at, 1 + next() % 8)); break;
+            }
+        }
+        TestHTTPResponse answer = market->respond(c.host, request(c.method, target, body));
+        EXPECT_LT(answer.status, 500) << target << " " << body;
+    }
+}
+
+}  // namespace
