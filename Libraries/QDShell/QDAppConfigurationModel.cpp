@@ -1,26 +1,17 @@
 #include "QDAppConfigurationModel.h"
 
+#include "QDUncachedJSONLoad.h"
 #include "Platform/Network/URLCache.h"
-#include "Platform/Runtime/JSON.h"
-#include "Platform/TableFramework/Network/URLDataResponse.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
 
 QD_IMPLEMENT_CLASS(QDAppConfigurationModel)
 
-void QDAppConfigurationModel::startSync() {
-    if (isLoading()) cancel();
-    auto request = URLRequest::requestWithURLDelegate(appConfigurationURL_, requestDelegate());
-    request->setCachePolicy(URLRequestCachePolicyNone);
-    request->setCacheExpirationAge(0);
-    request->setResponse(URLDataResponse::response());
-    request->send();
-}
+void QDAppConfigurationModel::startSync() { QDUncachedJSONLoad::start(*this, appConfigurationURL_); }
 
 void QDAppConfigurationModel::requestDidFinishLoad(const std::shared_ptr<URLRequest>& request) {
-    auto response = std::dynamic_pointer_cast<URLDataResponse>(request->response());
-    auto document = response ? JSON::parse(response->data()) : Result<Value>(Value());  // UTF-8 only
-    if (document && document->isDictionary()) {
-        appConfigurationData_ = *document;
+    Value document = QDUncachedJSONLoad::answerObject(*request);
+    if (document.isDictionary()) {
+        appConfigurationData_ = document;
         URLRequestModel::requestDidFinishLoad(request);
         return;
     }

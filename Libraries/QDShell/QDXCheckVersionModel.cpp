@@ -1,11 +1,10 @@
 #include "QDXCheckVersionModel.h"
 
+#include "QDUncachedJSONLoad.h"
 #include "SystemHelper.h"
 #include "Libraries/QDUtility/QDVersion.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Foundation/NSURL.h"
-#include "Platform/Runtime/JSON.h"
-#include "Platform/TableFramework/Network/URLDataResponse.h"
 
 QD_IMPLEMENT_CLASS(QDXCheckVersionModel)
 
@@ -15,25 +14,17 @@ std::string QDXCheckVersionModel::checkVersionURLString() {
     return address + (NSString::containsString(address, "?") ? "&" : "?") + SystemHelper::userIdentifierString();
 }
 
-void QDXCheckVersionModel::check() {
-    if (isLoading()) cancel();
-    auto request = URLRequest::requestWithURLDelegate(checkVersionURLString(), requestDelegate());
-    request->setCachePolicy(URLRequestCachePolicyNone);
-    request->setCacheExpirationAge(0);
-    request->setResponse(URLDataResponse::response());
-    request->send();
-}
+void QDXCheckVersionModel::check() { QDUncachedJSONLoad::start(*this, checkVersionURLString()); }
 
 void QDXCheckVersionModel::requestDidFinishLoad(const std::shared_ptr<URLRequest>& request) {
-    auto response = std::dynamic_pointer_cast<URLDataResponse>(request->response());
-    auto answer = response ? JSON::parse(response->data()) : Result<Value>(Value());  // UTF-8 only
-    if (!answer || !answer->isDictionary()) {
+    Value answer = QDUncachedJSONLoad::answerObject(*request);
+    if (!answer.isDictionary()) {
         requestDidFailLoadWithError(request, NSError::errorWithDomainCodeUserInfo(kErrorDomain, 0));
         return;
     }
-    newestVersion_ = (*answer)["version"].asString();
-    updateNotice_ = (*answer)["notes"].asString();
-    auto address = (*answer)["update_url"].asString();
+    newestVersion_ = answer["version"].asString();
+    updateNotice_ = answer["notes"].asString();
+    auto address = answer["update_url"].asString();
     updateURL_ = address ? NSURL::URLWithString(*address) : nullptr;
     QDURLRequestModel::requestDidFinishLoad(request);
 }

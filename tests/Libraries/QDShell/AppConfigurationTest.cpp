@@ -3,12 +3,9 @@
 // the cart-changed notification, and fetches replacing each other.
 #include "ShellTestSupport.h"
 
-#include <mutex>
-
 #include "Libraries/QDShell/QDAppConfiguration.h"
 #include "Libraries/QDShell/QDAppConfigurationModel.h"
 #include "Platform/Runtime/JSON.h"
-#include "Support/TableFramework/ModelEventRecorder.h"
 
 using namespace shell_test;
 
@@ -32,41 +29,25 @@ Value documentWithCart(const std::string& cart) {
 
 class AppConfigurationSync : public ShellTest {
 protected:
-    std::mutex answerMutex;
-    std::string answer = kConfiguredDocument;
-    std::shared_ptr<TestGate> gate;  // holds the answers while set
+    ServedDocument document{kConfiguredDocument};
     std::shared_ptr<QDAppConfiguration> configuration = std::make_shared<QDAppConfiguration>();
     std::shared_ptr<ModelEventRecorder> recorder = std::make_shared<ModelEventRecorder>();
 
     void SetUp() override {
         ShellTest::SetUp();
-        server.route(QDAppConfiguration::kAppConfigurationPath, [this](const TestHTTPRequest&) {
-            std::lock_guard lock(answerMutex);
-            // Rejected documents come with status 200: other statuses fail before they are read.
-            auto response = TestHTTPResponse::text(answer, 200, "text/html; charset=utf-8");
-            if (gate) response.waitFor(gate);
-            return response;
-        });
+        document.serveAt(server, QDAppConfiguration::kAppConfigurationPath);
         configuration->appConfigurationModel()->addDelegate(recorder);
     }
 
     void TearDown() override {
-        if (gate) gate->open();
+        document.release();
         ShellTest::TearDown();
-    }
-
-    void setAnswer(std::string body) {
-        std::lock_guard lock(answerMutex);
-        answer = std::move(body);
     }
 
     std::string configurationURL() { return server.url(QDAppConfiguration::kAppConfigurationPath); }
 
-    // One sync that runs to its end.
     void syncToTheEnd() {
-        size_t mark = recorder->log.size();
-        configuration->sync();
-        ASSERT_TRUE(runUntil([&] { return recorder->ended(mark); }));
+        ASSERT_TRUE(loadToTheEnd(*recorder, [&] { configuration->sync(); }));
     }
 };
 
@@ -81,7 +62,7 @@ TEST_F(AppConfigurationSync, TheFirstSyncStoresTheBuiltInDocumentAndFetchesPastT
     Configuration::setOverride("shell.mobileCartBaseURL", Value("https://cart.m.quenda.test"));
     const Bytes stale = {'{', '}'};
     cache->storeDataForURL(stale, configurationURL());
-    gate = std::make_shared<TestGate>();
+    auto gate = document.hold();
 
     configuration->sync();
     EXPECT_TRUE(QDPrefsHelper::hasAppBeenConfigured());
@@ -112,7 +93,7 @@ TEST_F(AppConfigurationSync, TheFirstSyncStoresTheBuiltInDocumentAndFetchesPastT
 
     // Later activations only fetch.
     QDPrefsHelper::setAppConfigurations(documentWithCart("https://cart.m.quenda.test/my_bag.htm"));
-    setAnswer(R"({"h5_substitute_urls": {"cart": "https://cart.m.quenda.test/my_bag.htm"}})");
+    document.set(R"({"h5_substitute_urls": {"cart": "https://cart.m.quenda.test/my_bag.htm"}})");
     syncToTheEnd();
     EXPECT_EQ(QDPrefsHelper::quendaDomainSuffixes(), std::nullopt) << "no fallback to the built-in lists";
 }
@@ -133,7 +114,7 @@ TEST_F(AppConfigurationSync, AnAnswerThatIsNoObjectIsRejectedAndLeavesTheCache) 
     for (const char* body : {"[]", "null", "<html><body>502 Bad Gateway</body></html>", "\"text\"", ""}) {
         SCOPED_TRACE(body);
         cache->storeDataForURL(Bytes{'[', ']'}, configurationURL());
-        setAnswer(body);
+        document.set(body);
         notes.clear();
         recorder->errors.clear();
         syncToTheEnd();
@@ -166,7 +147,7 @@ TEST_F(AppConfigurationSync, OnlyAChangedOrMissingCartPageIsAnnounced) {
         SCOPED_TRACE(c.name);
         QDPrefsHelper::setAppConfigurations(documentWithCart("https://cart.m.quenda.test/my_bag.htm"));
         notes.clear();
-        setAnswer(c.answer);
+        document.set(c.answer);
         syncToTheEnd();
         EXPECT_EQ(recorder->log.back(), "finish");
         EXPECT_EQ(cartNotes(), c.notes);
@@ -175,7 +156,7 @@ TEST_F(AppConfigurationSync, OnlyAChangedOrMissingCartPageIsAnnounced) {
 }
 
 TEST_F(AppConfigurationSync, TwoSyncsInARowCompleteOneFetch) {
-    gate = std::make_shared<TestGate>();
+    auto gate = document.hold();
     configuration->sync();
     configuration->sync();
     gate->open();

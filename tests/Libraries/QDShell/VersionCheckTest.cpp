@@ -5,14 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "Libraries/QDShell/QDXCheckVersionModel.h"
 #include "Libraries/QDShell/SystemHelper.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/NSUserDefaults.h"
-#include "Support/TableFramework/ModelEventRecorder.h"
 
 using namespace shell_test;
 
@@ -20,30 +18,22 @@ namespace {
 
 class VersionCheck : public ShellTest {
 protected:
-    std::mutex answerMutex;
-    std::string answer = R"({"version": "2.1", "notes": "修复问题", "update_url": "itms-apps://store/app/1"})";
+    ServedDocument document{R"({"version": "2.1", "notes": "修复问题", "update_url": "itms-apps://store/app/1"})"};
     std::shared_ptr<QDXCheckVersionModel> model = std::make_shared<QDXCheckVersionModel>();
     std::shared_ptr<ModelEventRecorder> recorder = std::make_shared<ModelEventRecorder>();
     int resourceFolders = 0;
 
     void SetUp() override {
         ShellTest::SetUp();
-        server.route(SystemHelper::kCheckVersionPath, [this](const TestHTTPRequest&) {
-            std::lock_guard lock(answerMutex);
-            return TestHTTPResponse::text(answer, 200, "text/plain; charset=utf-8");
-        });
+        document.serveAt(server, SystemHelper::kCheckVersionPath);
         model->addDelegate(recorder);
     }
 
     void TearDown() override {
+        document.release();
         ApplicationEnvironment::setResourcesDirectory("");
         ApplicationEnvironment::setConfigurationFile("");
         ShellTest::TearDown();
-    }
-
-    void setAnswer(std::string body) {
-        std::lock_guard lock(answerMutex);
-        answer = std::move(body);
     }
 
     // The running application becomes this version (a bundle of its own, with the same configuration).
@@ -59,9 +49,7 @@ protected:
     }
 
     void checkToTheEnd() {
-        size_t mark = recorder->log.size();
-        model->check();
-        ASSERT_TRUE(runUntil([&] { return recorder->ended(mark); }));
+        ASSERT_TRUE(loadToTheEnd(*recorder, [&] { model->check(); }));
     }
 };
 
@@ -87,7 +75,7 @@ TEST_F(VersionCheck, TheServersVersionIsComparedComponentByComponent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.running) + " against " + c.answer);
         runVersion(c.running);
-        setAnswer(c.answer);
+        document.set(c.answer);
         checkToTheEnd();
         ASSERT_EQ(recorder->log.back(), "finish");
         EXPECT_EQ(model->needUpdate(), c.update);
@@ -101,7 +89,7 @@ TEST_F(VersionCheck, AnAnswerKeepsItsNoticeAndAddress) {
     ASSERT_NE(model->updateURL(), nullptr);
     EXPECT_EQ(model->updateURL()->absoluteString(), "itms-apps://store/app/1");
 
-    setAnswer(R"({"version": "3.0"})");
+    document.set(R"({"version": "3.0"})");
     checkToTheEnd();
     EXPECT_EQ(model->newestVersion(), "3.0");
     EXPECT_EQ(model->updateNotice(), std::nullopt);
@@ -129,7 +117,7 @@ TEST_F(VersionCheck, AnAnswerThatIsNoJSONObjectFails) {
     checkToTheEnd();
     for (const char* body : {"[\"2.1\"]", "null", "<html>维护中</html>", ""}) {
         SCOPED_TRACE(body);
-        setAnswer(body);
+        document.set(body);
         recorder->errors.clear();
         checkToTheEnd();
         ASSERT_EQ(recorder->log.back(), "fail");
@@ -142,10 +130,7 @@ TEST_F(VersionCheck, AnAnswerThatIsNoJSONObjectFails) {
 }
 
 TEST_F(VersionCheck, ANewCheckReplacesOneInFlight) {
-    auto gate = std::make_shared<TestGate>();
-    server.route(SystemHelper::kCheckVersionPath, [gate](const TestHTTPRequest&) {
-        return TestHTTPResponse::json(R"({"version": "2.1"})").waitFor(gate);
-    });
+    auto gate = document.hold();
     model->check();
     model->check();
     gate->open();
