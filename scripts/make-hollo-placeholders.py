@@ -230,15 +230,19 @@ def pictures():
     yield "emoticon_preview_background.png", preview_background()
 
 
-def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Hollo.bundle")
+def write(root, named_canvases):
+    """Writes each (file name, canvas) into the folder as PNG."""
     os.makedirs(root, exist_ok=True)
     count = 0
-    for name, canvas in pictures():
+    for name, canvas in named_canvases:
         with open(os.path.join(root, name), "wb") as f:
             f.write(canvas.png())
         count += 1
     print(f"{count} pictures in {os.path.normpath(root)}", file=sys.stderr)
+
+
+def main():
+    write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Hollo.bundle"), pictures())
 
 
 if __name__ == "__main__":

@@ -4,7 +4,6 @@ drawings at the size the screens show them. Replace them with the real artwork b
 keeping the file names."""
 import importlib.util
 import os
-import sys
 
 # The canvas and shapes of the chat placeholders.
 _hollo = importlib.util.spec_from_file_location(
@@ -32,13 +31,7 @@ def pictures():
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources")
-    count = 0
-    for name, canvas in pictures():
-        with open(os.path.join(root, name), "wb") as f:
-            f.write(canvas.png())
-        count += 1
-    print(f"{count} pictures in {os.path.normpath(root)}", file=sys.stderr)
+    hollo.write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources"), pictures())
 
 
 if __name__ == "__main__":

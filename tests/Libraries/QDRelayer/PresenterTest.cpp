@@ -307,3 +307,21 @@ TEST_F(ActivityBox, TheBoxTurnsWithTheDeviceAndKeepsItsTurnWhenUpright) {
     auto next = RLYActivityIndicator::currentIndicator();
     EXPECT_NEAR(angleOf(next), -90, 1e-6);
 }
+
+TEST_F(Presenter, WithoutAWindowScreensStillComeAndGo) {
+    window->setHidden(true);
+    window.reset();
+    auto detached = std::make_shared<UIViewController>();
+    RLY::setRootViewController(detached);
+    auto first = std::make_shared<PresenterTestScreen>();
+    helper->showViewController(first);
+    EXPECT_EQ(helper->rootViewController(), detached);
+    EXPECT_EQ(wrappedScreen(detached->presentedViewController()), first);
+    helper->hideCurrentViewController();
+    EXPECT_FALSE(helper->isDismissingView());  // nothing on screen to wait for
+    auto second = std::make_shared<PresenterTestScreen>();
+    helper->showViewController(second);
+    EXPECT_EQ(wrappedScreen(detached->presentedViewController()), second);
+    helper->hideCurrentViewController();
+    window = std::make_shared<UIWindow>();  // for the fixture's end
+}

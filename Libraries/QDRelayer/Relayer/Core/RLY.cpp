@@ -305,7 +305,10 @@ void RLY::hideCurrentViewControllerAnimated(bool animated) {
     if (isDismissingView_ || !currentView_) return;
     isDismissingView_ = true;
     auto current = std::move(currentView_);
+    bool onScreen = current->isViewLoaded() && current->view()->window();
     current->dismissModalViewControllerAnimated(animated);
+    // A screen that never reached a window does not disappear: it has gone all the same.
+    if (!onScreen) viewWasDismissed();
 }
 
 void RLY::closeView() {
