@@ -230,8 +230,8 @@ def pictures():
     yield "emoticon_preview_background.png", preview_background()
 
 
-def write(root, named_canvases):
-    """Writes each (file name, canvas) into the folder as PNG."""
+def write_pictures(root, named_canvases):
+    """Writes each (file name, canvas) as a PNG into root."""
     os.makedirs(root, exist_ok=True)
     count = 0
     for name, canvas in named_canvases:
@@ -242,7 +242,8 @@ def write(root, named_canvases):
 
 
 def main():
-    write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Hollo.bundle"), pictures())
+    write_pictures(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Hollo.bundle"),
+                   pictures())
 
 
 if __name__ == "__main__":

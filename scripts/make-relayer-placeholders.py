@@ -31,7 +31,7 @@ def pictures():
 
 
 def main():
-    hollo.write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources"), pictures())
+    hollo.write_pictures(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources"), pictures())
 
 
 if __name__ == "__main__":

@@ -8,10 +8,16 @@
 #include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/CoreGraphics/CGImageDestination.h"
 #include "Platform/CoreGraphics/CGImageSource.h"
+#include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIScreen.h"
 
-QD_IMPLEMENT_CLASS(UIImage)
+// The resizing operations answer by name too: code that must also run where an image
+// lacks cap-inset resizing asks respondsToSelector first.
+QD_REGISTER_CLASS(UIImage, b) {
+    b.selector("resizableImageWithCapInsets:", &UIImage::resizableImageWithCapInsets);
+    b.selector("stretchableImageWithLeftCapWidth:topCapHeight:", &UIImage::stretchableImageWithLeftCapWidthTopCapHeight);
+}
 
 namespace {
 

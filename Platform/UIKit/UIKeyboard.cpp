@@ -67,7 +67,7 @@ std::shared_ptr<UIResponder> UIKeyboard::activeInput() const {
 CGRect UIKeyboard::interfaceRect(const UIResponder* responder, CGSize size) const {
     bool landscape = UIInterfaceOrientationIsLandscape(UIApplication::sharedApplication()->statusBarOrientation());
     auto input = responder ? responder->inputView() : nullptr;
-    auto accessory = responder ? responder->inputAccessoryView() : nullptr;
+    auto accessory = accessoryViewFor(responder);
     double h = input ? input->frame().size.height : (landscape ? landscapeHeight_ : portraitHeight_);
     if (accessory) h += accessory->frame().size.height;
     return CGRectMake(0, size.height - h, size.width, h);
@@ -80,6 +80,16 @@ CGRect UIKeyboard::frameForResponder(const UIResponder* responder) const {
     return probe.convertRectToView(interfaceRect(responder, probe.bounds().size), nullptr);
 }
 
+std::shared_ptr<UIView> UIKeyboard::accessoryViewFor(const UIResponder* responder) const {
+    if (!responder) return nullptr;
+    if (auto own = responder->inputAccessoryView()) return own;
+    // An input that lies in the accessory view on show keeps that view up while it edits.
+    auto* view = dynamic_cast<const UIView*>(responder);
+    if (visible_ && view && shownAccessoryView_ && view->isDescendantOfView(shownAccessoryView_.get()))
+        return shownAccessoryView_;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- showing and hiding
 
 void UIKeyboard::placeViews(UIResponder* input) {
@@ -87,7 +97,7 @@ void UIKeyboard::placeViews(UIResponder* input) {
     CGSize size = container_->bounds().size;
     CGRect area = interfaceRect(input, size);
     auto inputView = input ? input->inputView() : nullptr;
-    auto accessory = input ? input->inputAccessoryView() : nullptr;
+    auto accessory = accessoryViewFor(input);
     for (auto* shown : {&shownInputView_, &shownAccessoryView_})
         if (*shown && *shown != inputView && *shown != accessory && (*shown)->superviewPointer() == container_.get())
             (*shown)->removeFromSuperview();

@@ -8,7 +8,8 @@
 //
 // The keyboard stands at the bottom of the interface (turned with it), as high as
 // configured for the orientation, or as the input's input view instead of the
-// keys; an input accessory view adds its height on top. Both views are shown in
+// keys; an input accessory view adds its height on top (a text input inside the
+// accessory view on show keeps that view up while it edits). Both views are shown in
 // the keyboard's own window above the application's windows while the keyboard is
 // up, so they can be tapped. Moving from one text input to another keeps the
 // keyboard up (a new will-show only when the frame changes).
@@ -116,6 +117,8 @@ private:
     CGRect screenRectBelowInterface(CGRect area) const;
     void placeViews(UIResponder* input);
     CGRect interfaceRect(const UIResponder* responder, CGSize interfaceSize) const;
+    // The responder's own accessory view, or the one on show when the responder lies in it.
+    std::shared_ptr<UIView> accessoryViewFor(const UIResponder* responder) const;
 
     double portraitHeight_ = kPortraitHeight, landscapeHeight_ = kLandscapeHeight;
     double duration_ = kAnimationDuration;

@@ -15,6 +15,7 @@ TEST(Registration, ClassesOfEveryLinkedLibraryAreFoundByName) {
         {"UITransitionView", "UIView"},                     // UI kit
         {"KAPICreateTradeRequest", "KAPIRequest"},          // service requests
         {"VOXSearchRequest", "VOXRequest"},                 // open-platform requests
+        {"QDXStyleSheet", "StyleSheet"},                    // UI framework
     };
     for (const Case& c : cases) {
         auto cls = NSClassFromString(c.className);

@@ -26,18 +26,6 @@ QD_REGISTER_CLASS(SPBaseCard, b) {
 
 namespace {
 
-struct QuickBank {
-    int32_t type;
-    const char* code;
-    const char* name;
-};
-
-constexpr QuickBank kCardQuickBanks[] = {
-    {kSPCardTypeICBC, "ICBC", "中国工商银行"}, {kSPCardTypeABC, "ABC", "中国农业银行"},
-    {kSPCardTypeCCB, "CCB", "中国建设银行"},   {kSPCardTypeCOMM, "COMM", "交通银行"},
-    {kSPCardTypeCMB, "CMB", "招商银行"},
-};
-
 constexpr double kCardTitleFontSize = 18;
 constexpr double kCardAddLabelY = 140;
 constexpr double kCardAddLabelHeight = 20;
@@ -132,7 +120,7 @@ void SPBaseCard::addcarImageSetImage(int32_t type, std::shared_ptr<SPCardInfo> o
         loadsetting(object);
         return;
     }
-    for (const QuickBank& bank : kCardQuickBanks) {
+    for (const SPQuickBank& bank : kSPQuickBanks) {
         if (bank.type != type) continue;
         cardinfomation_->setBankCode(bank.code);
         cardinfomation_->setBankName(bank.name);

@@ -53,6 +53,18 @@ inline constexpr int32_t kSPCardTypeCMB = 400008;
 inline constexpr int32_t kSPCardTypeSavedCard = 400009;
 inline constexpr int32_t kSPBankListTag = 400010;
 
+// The quick banks, in the order the carousel lays their faces out.
+struct SPQuickBank {
+    int32_t type;
+    const char* code;
+    const char* name;
+};
+inline constexpr SPQuickBank kSPQuickBanks[] = {
+    {kSPCardTypeICBC, "ICBC", "中国工商银行"}, {kSPCardTypeABC, "ABC", "中国农业银行"},
+    {kSPCardTypeCCB, "CCB", "中国建设银行"},   {kSPCardTypeCOMM, "COMM", "交通银行"},
+    {kSPCardTypeCMB, "CMB", "招商银行"},
+};
+
 class SPBaseCard : public UIView, public UITextFieldDelegate {
     QD_CLASS(SPBaseCard, UIView)
 public:

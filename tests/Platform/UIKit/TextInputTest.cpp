@@ -126,6 +126,41 @@ TEST_F(TextInputTest, BecomingFirstResponderShowsTheKeyboardBeforeDidBeginAndHid
     EXPECT_EQ(log.endFrames.back(), CGRectMake(0, 808, 768, 216));
 }
 
+TEST_F(TextInputTest, AFieldInsideTheAccessoryViewKeepsItUpWhileItEdits) {
+    // A bar riding on the keyboard with a field of its own: the field takes the
+    // focus from the input the bar belongs to, and the bar stays with the keyboard.
+    keyboard().setHeights(300, 400);
+    auto bar = std::make_shared<UIView>(CGRectMake(0, 0, 768, 55));
+    auto inBar = std::make_shared<UITextField>(CGRectMake(20, 6, 300, 43));
+    inBar->setTag(3);
+    inBar->setDelegate(delegate);
+    bar->addSubview(inBar);
+    field->setInputAccessoryView(bar);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    CGRect raised = keyboard().frame();
+    EXPECT_EQ(raised, CGRectMake(0, 669, 768, 355));
+
+    log.events.clear();
+    ASSERT_TRUE(inBar->becomeFirstResponder());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"shouldBegin", "didEnd:1", "didBegin:3"}));
+    EXPECT_EQ(bar->window(), keyboard().window());
+    EXPECT_EQ(keyboard().frame(), raised);
+    EXPECT_TRUE(keyboard().typeText("ab"));
+    EXPECT_EQ(inBar->text(), "ab");
+    EXPECT_EQ(field->text(), "");
+
+    // Ending its editing lowers the keyboard and takes the bar away.
+    log.events.clear();
+    ASSERT_TRUE(inBar->resignFirstResponder());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"WillHide", "didEnd:3"}));
+    EXPECT_EQ(bar->superview(), nullptr);
+
+    // A field in a view that is not on show as an accessory gets no accessory from it.
+    ASSERT_TRUE(other->becomeFirstResponder());
+    EXPECT_EQ(keyboard().frame(), CGRectMake(0, 724, 768, 300));
+    other->resignFirstResponder();
+}
+
 TEST_F(TextInputTest, KeyboardFrameIsInScreenCoordinatesInLandscape) {
     auto controller = std::make_shared<UIViewController>();
     UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeRight);

@@ -1,0 +1,7 @@
+#include "Libraries/QDUI/Controllers/QDViewControllerBehavior.h"
+
+#include "Libraries/QDUI/Controllers/UIViewController+Responder.h"
+
+bool QDViewControllerBehavior::resignFirstResponder(UIViewController& controller) {
+    return UIViewControllerResponder::resignFirstResponder(controller);
+}

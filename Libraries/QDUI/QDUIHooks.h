@@ -1,0 +1,11 @@
+// What the UI framework plugs into the platform, once per process, before any screen
+// exists (App/ShellHooks::install calls it; tests call it too; calling it again
+// changes nothing): the behaviour every controller shares unless its class overrides
+// it (QDViewControllerBehavior, through UIViewController::setSharedBehavior) and the
+// app's font names (QDFont::registerFonts).
+#pragma once
+
+class QDUIHooks {
+public:
+    static void install();
+};

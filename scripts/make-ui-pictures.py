@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the UI framework that live at the top of Resources/ (named
+images and "bundle://" URLs both read them): simple flat drawings at the size the
+screens show them. Add a picture to pictures(); replace one with the real artwork by
+keeping its file name."""
+import importlib.util
+import os
+
+# The anti-aliased canvas, shapes and PNG writing of the chat placeholders.
+_hollo = importlib.util.spec_from_file_location(
+    "hollo_placeholders", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-hollo-placeholders.py"))
+hollo = importlib.util.module_from_spec(_hollo)
+_hollo.loader.exec_module(hollo)
+
+ERROR_GREY = (178, 183, 190, 255)
+TAG_BORDER = (204, 204, 204, 255)
+
+
+def common_error():
+    """The default picture of the error views: a ring with an exclamation mark."""
+    c = hollo.Canvas(100, 100)
+    c.fill(hollo.ring(50, 50, 44, 5), ERROR_GREY)
+    c.fill(hollo.segment(50, 26, 50, 60, 8), ERROR_GREY)
+    c.fill(hollo.disc(50, 73, 5), ERROR_GREY)
+    return c
+
+
+def brand_tag():
+    """The brand button's background: a white tag with a thin grey frame; caps of 3
+    (top, bottom) and 2 (left, right) keep the frame when it stretches."""
+    c = hollo.Canvas(20, 24)
+    c.fill(hollo.rounded(0, 0, 20, 24, 2), TAG_BORDER)
+    c.fill(hollo.rounded(1, 1, 19, 23, 1.5), hollo.WHITE)
+    return c
+
+
+def pictures():
+    yield "common_error.png", common_error()
+    yield "brand_tag.png", brand_tag()
+
+
+def main():
+    hollo.write_pictures(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources"), pictures())
+
+
+if __name__ == "__main__":
+    main()
