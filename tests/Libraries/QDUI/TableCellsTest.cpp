@@ -328,6 +328,9 @@ TEST_F(TableCellsTest, CaptionCellHeightsAndLayoutFollowTheMeasuredCaption) {
     EXPECT_EQ(cell->separatorLineView()->frame(), CGRectMake(8, cell->bounds().size.height - 1, 374, 3));
     cell->setBackgroundColor(UIColor::whiteColor());
     RenderedView(*cell).save("TableCellsTest_captionRow");
+    cell->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
+    cell->setObject(captioned);  // the item already shown: nothing is done
+    EXPECT_EQ(cell->accessoryType(), UITableViewCellAccessoryDisclosureIndicator);
 
     // A caption exactly 48 high: no band left, the caption at y 0.
     StyleSheet::setGlobalStyleSheet(std::make_shared<CellsTestLargeFontSheet>());
