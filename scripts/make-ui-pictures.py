@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the pictures of the UI framework that live at the top of Resources/ (named
-images and "bundle://" URLs both read them): simple flat drawings at the size the
+"""Writes the pictures of the UI framework and the sharing screens that live at the
+top of Resources/ (named images and "bundle://" URLs both read them): simple flat drawings at the size the
 screens show them. Add a picture to pictures(); replace one with the real artwork by
 keeping its file name."""
 import importlib.util
@@ -66,9 +66,22 @@ def double_chevron(pointing_right):
     return c
 
 
+def close_button(side):
+    """The close button of the sharing screens' bar: a dark disc with a white cross."""
+    c = hollo.Canvas(side, side)
+    h = side / 2
+    c.fill(hollo.disc(h, h, h - 0.5), (96, 100, 108, 255))
+    k = side * 0.2
+    c.fill(hollo.segment(h - k, h - k, h + k, h + k, side / 9), hollo.WHITE)
+    c.fill(hollo.segment(h - k, h + k, h + k, h - k, side / 9), hollo.WHITE)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
+    yield "image_close.png", close_button(24)
+    yield "image_close@2x.png", close_button(48)
     yield "feedback_quit.png", back_arrow()
     yield "splitview_arrow_open.png", double_chevron(True)
     yield "splitview_arrow_close.png", double_chevron(False)

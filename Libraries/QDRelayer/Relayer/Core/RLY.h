@@ -5,9 +5,16 @@
 // and excluded sharers in the user defaults, the component's error values and its
 // presentation styles.
 //
+// The one instance of the class, currentHelper(), is the component's presenter: it
+// shows the component's screens modally over whatever the application shows, one at
+// a time; a screen asked for while another is up (or going) waits and follows 0.02 s
+// after the first has gone. It also keeps the operation queue of the offline share
+// queue, whose class methods keep items shared while offline in the caches folder
+// ("RLY/RLYOfflineQueue.plist" and a side file per picture or file) until a flush.
+//
 // The state is made on the first call and lives for the process (it is rebuilt when
-// ApplicationEnvironment's generation changes, so a test relaunch is a restart).
-// Credential values are never logged.
+// ApplicationEnvironment's generation changes, so a test relaunch is a restart; the
+// presenter then has no screen on show). Credential values are never logged.
 #pragma once
 
 #include <map>
@@ -21,6 +28,10 @@
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/NSError.h"
 #include "Platform/Runtime/NSObject.h"
+
+class NSOperationQueue;
+class RLYItem;
+class UIViewController;
 
 // Notifications of the component (default centre).
 inline constexpr const char* kRLYServiceAuthorizedNotification = "SERVICE_AUTHORIZED";          // object: sharer id
@@ -100,8 +111,70 @@ public:
     static int modalPresentationStyleForName(std::string_view name);
     static int modalTransitionStyleForName(std::string_view name);
 
+    // ---- presenter
+    static constexpr double kPendingViewDelay = 0.02;
+    static constexpr double kCloseBarWidth = 540, kCloseBarHeight = 44;
+    static constexpr double kCloseButtonX = 500, kCloseButtonY = 10, kCloseButtonSide = 24;
+    static constexpr const char* kCloseImageName = "image_close";
+
+    // The presenter, made on the first call.
+    static std::shared_ptr<RLY> currentHelper();
+    // The controller screens are presented over (found again at each show).
+    static void setRootViewController(const std::shared_ptr<UIViewController>& controller);
+    // Presents the controller modally over the topmost presented controller, or keeps
+    // it until the screen on show has gone. A navigation controller is presented as it
+    // is; any other controller inside a navigation controller of its own, which on a
+    // tablet carries a 540 × 44 bar with a close button.
+    void showViewController(const std::shared_ptr<UIViewController>& controller);
+    void hideCurrentViewController() { hideCurrentViewControllerAnimated(true); }
+    // Dismisses the screen on show; ignored while a dismissal is under way.
+    void hideCurrentViewControllerAnimated(bool animated);
+    // The close button: the screen on show dismisses itself.
+    void closeView();
+    // Every screen of the component calls this when its view has disappeared.
+    void viewWasDismissed();
+    void showPendingView();
+    // The topmost controller presented over the root controller.
+    std::shared_ptr<UIViewController> getVozViewController() const;
+
+    std::shared_ptr<UIViewController> rootViewController() const { return rootViewController_.lock(); }
+    const std::shared_ptr<UIViewController>& currentView() const { return currentView_; }
+    const std::shared_ptr<UIViewController>& pendingView() const { return pendingView_; }
+    bool isDismissingView() const { return isDismissingView_; }
+    const std::shared_ptr<NSOperationQueue>& offlineQueue() const { return offlineQueue_; }
+
+    // ---- offline share queue (main thread)
+    static constexpr const char* kOfflineQueueFolder = "RLY";
+    static constexpr const char* kOfflineQueueListFile = "RLYOfflineQueue.plist";
+
+    // The caches folder's "RLY" (made when missing).
+    static std::string offlineQueuePath();
+    static std::string offlineQueueListPath();
+    // The side file named by an entry's unique id; nothing unless the id is a plain
+    // file name (the list file is outside input: no other file is ever touched).
+    static std::optional<std::string> offlineQueueFilePathForUid(const std::string& uid);
+    // The entries of the list file; nothing without a readable list.
+    static std::optional<Array> getOfflineQueueList();
+    static void saveOfflineQueueList(const Array& list);
+    // Appends one entry {"item", "sharer", "uid"} to the list file.
+    static void appendToOfflineQueueList(const Dictionary& entry);
+    // Keeps the item (and its picture or file) for the sharer; answers YES.
+    static bool addToOfflineQueueForSharer(const std::shared_ptr<RLYItem>& item, const std::string& sharerId);
+    // Online: sends every queued entry quietly, one after another, from the presenter's
+    // operation queue, and removes the list file. An entry whose send does not finish
+    // comes back into the list.
+    static void flushOfflineQueue();
+
 private:
     struct State;
     static State& state();
     static std::string favoritesKey(int type);
+    void presentController(const std::shared_ptr<UIViewController>& controller);
+
+    std::weak_ptr<UIViewController> rootViewController_;
+    std::shared_ptr<UIViewController> currentView_;
+    std::shared_ptr<UIViewController> pendingView_;
+    bool isDismissingView_ = false;
+    std::shared_ptr<NSOperationQueue> offlineQueue_;
+    uint64_t screensGeneration_ = 0;
 };

@@ -1,0 +1,3 @@
+#include "Libraries/QDRelayer/Relayer/Core/UI/RLYCustomFormController.h"
+
+QD_IMPLEMENT_CLASS(RLYCustomFormController)
