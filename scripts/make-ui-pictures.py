@@ -77,11 +77,81 @@ def close_button(side):
     return c
 
 
+ACTION_BORDER = (196, 199, 204, 255)
+ACTION_FILL = (246, 246, 246, 255)
+ACTION_FILL_PRESSED = (222, 224, 227, 255)
+SMILE_GREY = (190, 194, 200, 255)
+PROMPT_RED = (224, 52, 40, 255)
+CHECK_ORANGE = (255, 90, 0, 255)
+SEPARATOR_GREY = (214, 216, 219, 255)
+ACCESSORY_GREY = (150, 154, 160, 255)
+
+
+def action_button(fill):
+    """The error views' action button: a rounded, framed plate; caps of 4 left and
+    right keep its ends when it stretches (12 wide, 36 high)."""
+    c = hollo.Canvas(12, 36)
+    c.fill(hollo.rounded(0, 0, 12, 36, 4), ACTION_BORDER)
+    c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
+    return c
+
+
+def image_smile():
+    """The empty view's picture: a smiling face (140 x 140)."""
+    c = hollo.Canvas(140, 140)
+    c.fill(hollo.ring(70, 70, 64, 6), SMILE_GREY)
+    c.fill(hollo.disc(48, 56, 8), SMILE_GREY)
+    c.fill(hollo.disc(92, 56, 8), SMILE_GREY)
+    c.fill(hollo.arc(70, 72, 34, 6, 25, 155), SMILE_GREY)
+    return c
+
+
+def user_image_prompt():
+    """The prompt banner's icon: a red disc with an exclamation mark (16 x 16)."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.disc(8, 8, 7.8), PROMPT_RED)
+    c.fill(hollo.segment(8, 3.5, 8, 9, 2), hollo.WHITE)
+    c.fill(hollo.disc(8, 12, 1.2), hollo.WHITE)
+    return c
+
+
+def custom_cell_selected_icon():
+    """The checked mark of the shared cells (20 x 20)."""
+    c = hollo.Canvas(20, 20)
+    c.fill(hollo.segment(3, 10.5, 8, 15.5, 3), CHECK_ORANGE)
+    c.fill(hollo.segment(8, 15.5, 17, 4.5, 3), CHECK_ORANGE)
+    return c
+
+
+def user_image_separator_line():
+    """The line at the bottom of the control, text and caption rows: as wide as the
+    separator frame (374), a grey line over a white one and a clear row (3 high)."""
+    c = hollo.Canvas(374, 3)
+    c.fill(lambda x, y: y < 1, SEPARATOR_GREY)
+    c.fill(lambda x, y: 1 <= y < 2, hollo.WHITE)
+    return c
+
+
+def user_image_accessory():
+    """The arrow of text rows with a tap target (10 x 16)."""
+    c = hollo.Canvas(10, 16)
+    c.fill(hollo.segment(2.5, 2.5, 7.5, 8, 2), ACCESSORY_GREY)
+    c.fill(hollo.segment(7.5, 8, 2.5, 13.5, 2), ACCESSORY_GREY)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
     yield "image_close.png", close_button(24)
     yield "image_close@2x.png", close_button(48)
+    yield "action_button_bg.png", action_button(ACTION_FILL)
+    yield "action_button_bg_highlighted.png", action_button(ACTION_FILL_PRESSED)
+    yield "image_smile.png", image_smile()
+    yield "user_image_prompt.png", user_image_prompt()
+    yield "custom_cell_selected_icon.png", custom_cell_selected_icon()
+    yield "user_image_separator_line.png", user_image_separator_line()
+    yield "user_image_accessory.png", user_image_accessory()
     yield "feedback_quit.png", back_arrow()
     yield "splitview_arrow_open.png", double_chevron(True)
     yield "splitview_arrow_close.png", double_chevron(False)

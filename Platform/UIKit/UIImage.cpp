@@ -197,9 +197,14 @@ void UIImage::drawInContext(CGContext& ctx, const CGRect& rect) const {
             auto part = image_->createWithImageInRect(src);
             if (!part) continue;
             bool middle = row == 1 || col == 1;
-            if (middle && resizingMode_ == UIImageResizingModeTile)
-                ctx.drawTiledImage(dst, {src.size.width / scale_, src.size.height / scale_}, *part);
-            else
+            if (middle && resizingMode_ == UIImageResizingModeTile) {
+                // Tiles start at the part's own corner (the context tiles from its origin).
+                ctx.saveGState();
+                ctx.translateCTM(dst.origin.x, dst.origin.y);
+                ctx.drawTiledImage(CGRect{CGPointZero, dst.size}, {src.size.width / scale_, src.size.height / scale_},
+                                   *part);
+                ctx.restoreGState();
+            } else
                 ctx.drawImage(dst, *part);
         }
 }
