@@ -68,9 +68,10 @@ bool QDContainerViewController::isInWindow() const {
 
 // ---------------------------------------------------------------- the mask
 
-std::shared_ptr<UIButton> QDContainerViewController::makeModalBackgroundButton() {
+std::shared_ptr<UIButton> QDContainerViewController::makeModalBackgroundButton(double alpha) {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setBackgroundColor(UIColor::blackColor());
+    button->setAlpha(alpha);
     button->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     return button;
 }
@@ -94,6 +95,21 @@ void QDContainerViewController::breathControllerAction(const std::shared_ptr<NSO
         [panelView](bool) {
             UIView::animateWithDurationAnimations(kBreathHalfDuration, [panelView] { panelView->setAlpha(1.0); });
         });
+}
+
+// ---------------------------------------------------------------- both panels
+
+void QDContainerViewController::addPanel(const std::shared_ptr<UIViewController>& panel, bool animated) {
+    if (isInWindow()) panel->viewWillAppear(animated);
+    UIViewControllerQDAdditions::addQdChildViewController(*this, panel);
+    view()->addSubview(panel->view());
+}
+
+void QDContainerViewController::panelDidAppear(const std::shared_ptr<UIViewController>& panel, bool animated,
+                                               const Completion& completion) {
+    QDXPage::enter(Value(panel));
+    if (isInWindow()) panel->viewDidAppear(animated);
+    runContainerCompletion(completion);
 }
 
 // ---------------------------------------------------------------- the slid-in panel
@@ -137,24 +153,17 @@ void QDContainerViewController::slideModalViewControllerTypeFromPositionAnimated
     slidedModalViewController_ = controller;
 
     if (!modalBackgroundButton_) {
-        modalBackgroundButton_ = makeModalBackgroundButton();
-        modalBackgroundButton_->setAlpha(kSlideMaskAlpha);
+        modalBackgroundButton_ = makeModalBackgroundButton(kSlideMaskAlpha);
     }
     setMaskAction(type == kSlideTypeBreathing ? kContainerBreathAction : kContainerDismissAction);
     modalBackgroundButton_->setFrame(container->bounds());
     container->addSubview(modalBackgroundButton_);
 
     _configSlidedViewControllerWithFromPosition(*controller, position);
-    const bool inWindow = isInWindow();
-    if (inWindow) controller->viewWillAppear(animated);
-    UIViewControllerQDAdditions::addQdChildViewController(*this, controller);
     auto panelView = controller->view();
-    container->addSubview(panelView);
-
+    addPanel(controller, animated);
     if (!animated) {
-        QDXPage::enter(Value(controller));
-        if (inWindow) controller->viewDidAppear(false);
-        runContainerCompletion(completion);
+        panelDidAppear(controller, false, completion);
         return;
     }
     const UIOffset out = slideOutOffset(position, panelView->frame().size);
@@ -163,9 +172,7 @@ void QDContainerViewController::slideModalViewControllerTypeFromPositionAnimated
     QDOffsetAnimations::animateForViewsWithOffsetCompletion(
         {panelView}, UIOffsetMake(-out.horizontal, -out.vertical),
         [self, controller, completion = std::move(completion)](bool) {
-            QDXPage::enter(Value(controller));
-            if (self->isInWindow()) controller->viewDidAppear(true);
-            runContainerCompletion(completion);
+            self->panelDidAppear(controller, true, completion);
         });
 }
 
@@ -224,32 +231,23 @@ void QDContainerViewController::popCenterModalViewControllerWithSizeAnimatedComp
     centerPopedModalViewController_ = controller;
 
     if (!modalBackgroundButton_) {
-        modalBackgroundButton_ = makeModalBackgroundButton();
-        modalBackgroundButton_->layer()->setOpacity(float(kPopMaskAlpha));
+        modalBackgroundButton_ = makeModalBackgroundButton(kPopMaskAlpha);
         setMaskAction(kContainerDismissAction);
     }
     modalBackgroundButton_->setFrame(bounds);
     container->addSubview(modalBackgroundButton_);
 
-    const bool inWindow = isInWindow();
-    if (inWindow) controller->viewWillAppear(animated);
     panelView->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
                                    UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin);
-    UIViewControllerQDAdditions::addQdChildViewController(*this, controller);
-    container->addSubview(panelView);
-
+    addPanel(controller, animated);
     if (!animated) {
-        QDXPage::enter(Value(controller));
-        if (inWindow) controller->viewDidAppear(false);
-        runContainerCompletion(completion);
+        panelDidAppear(controller, false, completion);
         return;
     }
     auto self = strongSelf();
     CATransaction::begin();
     CATransaction::setCompletionBlock([self, controller, completion = std::move(completion)] {
-        QDXPage::enter(Value(controller));
-        if (self->isInWindow()) controller->viewDidAppear(true);
-        runContainerCompletion(completion);
+        self->panelDidAppear(controller, true, completion);
     });
     auto pop = CAKeyframeAnimation::animationWithKeyPath("transform");
     pop->setValues({CATransform3DMakeScale(0.5, 0.5, 1), CATransform3DMakeScale(1.04, 1.04, 1),
@@ -327,8 +325,7 @@ void QDContainerViewController::viewDidLoad() {
     // The view was loaded again after an unload: the slid-in panel comes back on its mask.
     auto container = view();
     if (!modalBackgroundButton_) {
-        modalBackgroundButton_ = makeModalBackgroundButton();
-        modalBackgroundButton_->setAlpha(kSlideMaskAlpha);
+        modalBackgroundButton_ = makeModalBackgroundButton(kSlideMaskAlpha);
         modalBackgroundButton_->setFrame(container->bounds());
         setMaskAction(kContainerDismissAction);
     }

@@ -124,10 +124,15 @@ public:
 private:
     // Places the slid-in panel's view along the side of the position.
     void _configSlidedViewControllerWithFromPosition(UIViewController& controller, int position);
-    // A black button over the whole view; the caller sets its alpha and action.
-    std::shared_ptr<UIButton> makeModalBackgroundButton();
+    // A black button of that alpha (the layer's opacity), for the whole view; the caller
+    // sets its frame and action.
+    std::shared_ptr<UIButton> makeModalBackgroundButton(double alpha);
     void setMaskAction(const char* selector);
     bool isInWindow() const;
+    // Will-appear (in a window), adoption and the view on top.
+    void addPanel(const std::shared_ptr<UIViewController>& panel, bool animated);
+    // The page enter, did-appear (in a window) and the caller's completion.
+    void panelDidAppear(const std::shared_ptr<UIViewController>& panel, bool animated, const Completion& completion);
     // What both dismissals of a slid-in panel do once it is out of sight.
     void finishSlidedDismissal(const std::shared_ptr<UIViewController>& panel, bool animated);
     void finishCenterDismissal(const std::shared_ptr<UIViewController>& panel);
