@@ -140,6 +140,38 @@ def user_image_accessory():
     return c
 
 
+VERIFY_GREY = (150, 154, 160, 255)
+VERIFY_ORANGE = (255, 102, 0, 255)
+REFRESH_GREY = (110, 116, 124, 255)
+
+
+def verify_button(glyph, pressed):
+    """The confirm panel's buttons (60 x 60): a ring with a check or a cross, grey; the
+    pressed one an orange disc with a white mark."""
+    c = hollo.Canvas(60, 60)
+    if pressed:
+        c.fill(hollo.disc(30, 30, 28), VERIFY_ORANGE)
+        mark = hollo.WHITE
+    else:
+        c.fill(hollo.ring(30, 30, 28, 3), VERIFY_GREY)
+        mark = VERIFY_GREY
+    if glyph == "check":
+        c.fill(hollo.segment(17, 31, 26, 40, 5), mark)
+        c.fill(hollo.segment(26, 40, 43, 21, 5), mark)
+    else:
+        c.fill(hollo.segment(20, 20, 40, 40, 5), mark)
+        c.fill(hollo.segment(20, 40, 40, 20, 5), mark)
+    return c
+
+
+def trade_button_refresh():
+    """The refresh button of the trade screens (23 x 28): a circular arrow."""
+    c = hollo.Canvas(23, 28)
+    c.fill(hollo.arc(11.5, 15, 8, 2.6, 0, 300), REFRESH_GREY)
+    c.fill(hollo.triangle((15.5, 3), (22, 8.5), (14.5, 12.5)), REFRESH_GREY)
+    return c
+
+
 SKU_FIELD_BORDER = (204, 204, 204, 255)
 SKU_FIELD_SELECTED = (255, 71, 4, 255)
 
@@ -174,6 +206,11 @@ def pictures():
     yield "feedback_quit.png", back_arrow()
     yield "splitview_arrow_open.png", double_chevron(True)
     yield "splitview_arrow_close.png", double_chevron(False)
+    yield "user_button_gray_check.png", verify_button("check", False)
+    yield "user_button_orange_check.png", verify_button("check", True)
+    yield "user_button_gray_cross.png", verify_button("cross", False)
+    yield "user_button_orange_cross.png", verify_button("cross", True)
+    yield "trade_button_refresh.png", trade_button_refresh()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
 
