@@ -1,5 +1,6 @@
 // The two microblog sites over OAuth 1.0 ("/sina/..." and "/douban/..."): request
 // token, authorise page, access token, account and posting.
+#include "Platform/Foundation/XMLText.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceMethods.h"
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
@@ -29,19 +30,6 @@ const Site* siteOf(const std::string& path, std::string& rest) {
 }
 
 std::string encoded(const std::string& text) { return OAuthRequestCheck::encoded(text); }
-
-// The five predefined XML entities of a text read from a document, "&amp;" last.
-std::string xmlUnescaped(std::string text) {
-    for (auto [entity, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
-        text = NSString::stringByReplacingOccurrencesOfString(text, entity, character);
-    return text;
-}
-
-std::string xmlEscaped(std::string text) {
-    for (auto [character, entity] : {std::pair{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}})
-        text = NSString::stringByReplacingOccurrencesOfString(text, character, entity);
-    return text;
-}
 
 TestHTTPResponse unauthorised(const char* message) {
     return jsonAnswer(Value::dictionary({{"error", Value(message)}, {"error_code", Value(401)}}), 401);
@@ -142,7 +130,7 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
     std::string nick = textOf(token->body["nick"]), userId = textOf(token->body["userId"]);
     if (rest == "/users/show.json" || rest.rfind("/api/people", 0) == 0) {
         if (site->name == "douban")
-            return TestHTTPResponse::text("<?xml version='1.0' encoding='UTF-8'?><entry><title>" + xmlEscaped(nick) + "</title><uid>" +
+            return TestHTTPResponse::text("<?xml version='1.0' encoding='UTF-8'?><entry><title>" + XMLText::escaped(nick) + "</title><uid>" +
                                               userId + "</uid></entry>",
                                           200, "application/atom+xml; charset=utf-8");
         return jsonAnswer(Value::dictionary({{"id", Value(integerOf(Value(userId)))}, {"name", Value(nick)}, {"screen_name", Value(nick)}}));
@@ -153,7 +141,7 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
             if (part.name == "status") text = part.data;
         if (site->name == "douban") {
             auto open = request.body.find("<content>"), close = request.body.find("</content>");
-            if (open != std::string::npos && close != std::string::npos && close > open) text = xmlUnescaped(request.body.substr(open + 9, close - open - 9));
+            if (open != std::string::npos && close != std::string::npos && close > open) text = XMLText::unescaped(request.body.substr(open + 9, close - open - 9));
         }
         if (text.empty()) return jsonAnswer(Value::dictionary({{"error", Value("empty status")}, {"error_code", Value(400)}}), 400);
         std::string id = std::to_string(store_->nextNumber("post"));

@@ -33,6 +33,7 @@ QD_REGISTER_CLASS(RLYOAuthSharer, b) {
 namespace {
 
 constexpr const char* kOAuthFallbackMessage = "分享时发生错误";
+constexpr const char* kTextFieldLabel = "内容";
 
 bool isTablet() { return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad; }
 
@@ -77,6 +78,14 @@ void RLYOAuthSharer::tryPendingAction() {
 bool RLYOAuthSharer::validate() const {
     const auto& text = item()->text();
     return text && NSString::length(*text) <= kMaxStatusLength;
+}
+
+std::optional<std::vector<std::shared_ptr<RLYFormFieldSettings>>> RLYOAuthSharer::shareFormFieldsForType(int type) {
+    // Without a field the form would send at once, and a text send() refuses would come
+    // straight back to it.
+    if (type != RLYShareTypeText && type != RLYShareTypeImage) return RLYSharer::shareFormFieldsForType(type);
+    return std::vector<std::shared_ptr<RLYFormFieldSettings>>{
+        RLYFormFieldSettings::labelKeyTypeStart(kTextFieldLabel, "text", RLYFormFieldTypeText, item()->text())};
 }
 
 void RLYOAuthSharer::logout() {
@@ -256,10 +265,10 @@ bool RLYOAuthSharer::restoreAccessToken() {
 
 std::shared_ptr<OAMutableURLRequest> RLYOAuthSharer::apiRequest(std::shared_ptr<NSURL> url,
                                                                 std::shared_ptr<OASignatureProviding> provider,
-                                                                std::optional<std::string> flag) const {
-    auto consumer = consumer_ ? consumer_ : OAConsumer::initWithKeySecret(consumerKey_, secretKey_);
+                                                                std::optional<std::string> flag) {
+    restoreAccessToken();
     return OAMutableURLRequest::initWithURLConsumerTokenRealmSignatureProviderNonceTimestampServiceFlag(
-        std::move(url), consumer, accessToken_, std::nullopt, std::move(provider), TSMutableString::_generateNonce(),
+        std::move(url), consumer_, accessToken_, std::nullopt, std::move(provider), TSMutableString::_generateNonce(),
         TSMutableString::_generateTimestamp(), std::move(flag));
 }
 

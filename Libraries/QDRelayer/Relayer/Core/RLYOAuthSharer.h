@@ -61,6 +61,9 @@ public:
     void logout() override;
     // YES when the item has a text of at most 140 characters (an empty one passes).
     virtual bool validate() const;
+    // A text or picture item's form holds its text ("内容"), so a text that does not
+    // pass validate() can be mended; links keep the base form.
+    std::optional<std::vector<std::shared_ptr<RLYFormFieldSettings>>> shareFormFieldsForType(int type) override;
 
     // ---- request token
     void tokenRequest();
@@ -126,10 +129,11 @@ public:
     void setXAuth(bool xAuth) { xAuth_ = xAuth; }
 
 protected:
-    // A request of the service's API signed with the access token: a fresh nonce and
-    // timestamp, the given flag (firstLoading YES: no verifier), no realm.
+    // A request of the service's API signed with the access token (restored from the
+    // keychain when this sharer has none yet): a fresh nonce and timestamp, the given
+    // flag (firstLoading YES: no verifier), no realm.
     std::shared_ptr<OAMutableURLRequest> apiRequest(std::shared_ptr<NSURL> url, std::shared_ptr<OASignatureProviding> provider,
-                                                    std::optional<std::string> flag) const;
+                                                    std::optional<std::string> flag);
     // Runs the request on this thread and reports to the two selectors.
     void fetchSynchronously(std::shared_ptr<OAMutableURLRequest> request, const char* didFinishSelector,
                             const char* didFailSelector);

@@ -42,7 +42,7 @@ RLYSina::RLYSina() {
 }
 
 std::shared_ptr<OAMutableURLRequest> RLYSina::postRequest(const char* path, std::shared_ptr<OASignatureProviding> provider,
-                                                          const char* name, const std::string& value) const {
+                                                          const char* name, const std::string& value) {
     auto request = apiRequest(sinaURL(path), std::move(provider), "sina");
     request->setHTTPMethod("POST");
     OAParameterAdditions::setParameters(*request, {OARequestParameter::requestParameterWithNameValue(name, value)});

@@ -61,7 +61,7 @@ private:
     // A POST to the path below the API base with one form parameter, signed with the
     // access token.
     std::shared_ptr<OAMutableURLRequest> postRequest(const char* path, std::shared_ptr<OASignatureProviding> provider,
-                                                     const char* name, const std::string& value) const;
+                                                     const char* name, const std::string& value);
     // Runs the block on the main thread: at once there, else queued without waiting.
     void onMainThread(std::function<void(RLYSina&)> block);
 };
