@@ -30,6 +30,14 @@ std::shared_ptr<RLYOAuthSharer> MicroblogTest::oauthSharer(Class cls) {
     return std::dynamic_pointer_cast<RLYOAuthSharer>(sharer(cls));
 }
 
+std::shared_ptr<RLYOAuthSharer> MicroblogTest::bindingSharer(Class cls) {
+    auto sharer = oauthSharer(cls);
+    if (!sharer) return nullptr;
+    sharer->setIsOnlyAuthorize(true);
+    sharer->authorize();
+    return sharer;
+}
+
 std::shared_ptr<RLYOAuthView> MicroblogTest::shownWebLogin() {
     auto wrapper = std::dynamic_pointer_cast<UINavigationController>(RLY::currentHelper()->currentView());
     return wrapper ? std::dynamic_pointer_cast<RLYOAuthView>(wrapper->topViewController()) : nullptr;

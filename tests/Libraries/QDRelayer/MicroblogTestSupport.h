@@ -38,6 +38,8 @@ protected:
     static Class doubanClass() { return NSClassFromString("RLYDouban"); }
     // A new sharer of the class (let go of at the end of the test).
     std::shared_ptr<RLYOAuthSharer> oauthSharer(Class cls);
+    // A new sharer of the class that only authorises, its authorisation started.
+    std::shared_ptr<RLYOAuthSharer> bindingSharer(Class cls);
     // The web login on show (inside its wrapper), or nothing.
     static std::shared_ptr<RLYOAuthView> shownWebLogin();
     // Runs until the web login is on show and its page has loaded.

@@ -270,9 +270,7 @@ TEST_F(OAuthSharer, LoadFailuresAreIgnoredOrCloseTheLoginAndCancelClosesQuietly)
     }
 
     // Through a sharer: a failed page closes the login with the alert, nothing is stored.
-    auto sinaSharer = oauthSharer(sinaClass());
-    sinaSharer->setIsOnlyAuthorize(true);
-    sinaSharer->authorize();
+    auto sinaSharer = bindingSharer(sinaClass());
     ASSERT_TRUE(waitForWebLogin());
     auto login = shownWebLogin();
     login->webViewDidFailLoadWithError(login->webView().get(), NSError::make("NSURLErrorDomain", -1004, "cannot connect"));
@@ -320,9 +318,7 @@ TEST_F(OAuthSharer, FailedTokenExchangesEndWithTheirAlertAndStoreNothing) {
             Configuration::setOverride("sharing.sinaAPIBaseURL", Value(closed->origin()));
             closed->stop();
         }
-        auto sinaSharer = oauthSharer(sinaClass());
-        sinaSharer->setIsOnlyAuthorize(true);
-        sinaSharer->authorize();
+        auto sinaSharer = bindingSharer(sinaClass());
         if (row.accessStatus != 200) {
             ASSERT_TRUE(waitForWebLogin()) << row.what;
             returnToCallback("oauth_token=rt&oauth_verifier=123456");
@@ -345,9 +341,7 @@ TEST_F(OAuthSharer, FailedTokenExchangesEndWithTheirAlertAndStoreNothing) {
 
 TEST_F(OAuthSharer, LogoutForgetsTokenNameCookiesAndRegistration) {
     // Bind through the web login, whose page leaves a cookie.
-    auto sinaSharer = oauthSharer(sinaClass());
-    sinaSharer->setIsOnlyAuthorize(true);
-    sinaSharer->authorize();
+    auto sinaSharer = bindingSharer(sinaClass());
     ASSERT_TRUE(waitForWebLogin());
     returnToCallback("oauth_token=rt&oauth_verifier=123456");
     ASSERT_TRUE(runUntil([&] { return !authorizedIds.empty(); }));
@@ -368,9 +362,7 @@ TEST_F(OAuthSharer, LogoutForgetsTokenNameCookiesAndRegistration) {
     EXPECT_FALSE(oauthSharer(sinaClass())->isAuthorized());
 
     // The next web login starts without the service's cookies.
-    auto again = oauthSharer(sinaClass());
-    again->setIsOnlyAuthorize(true);
-    again->authorize();
+    auto again = bindingSharer(sinaClass());
     ASSERT_TRUE(waitForWebLogin());
     auto pages = requestsTo(sina, "/oauth/authorize");
     ASSERT_EQ(pages.size(), 2u);
@@ -391,9 +383,7 @@ TEST_F(OAuthSharer, ProgressTextsShowOnAPhoneOnly) {
         sina.route("POST", "/oauth/request_token", [gate](const TestHTTPRequest&) {
             return TestHTTPResponse::text("oauth_token=rt&oauth_token_secret=rs").waitFor(gate);
         });
-        auto sinaSharer = oauthSharer(sinaClass());
-        sinaSharer->setIsOnlyAuthorize(true);
-        sinaSharer->authorize();
+        auto sinaSharer = bindingSharer(sinaClass());
         std::string text = boxText();
         gate->open();
         EXPECT_TRUE(waitForWebLogin());
@@ -423,9 +413,7 @@ TEST_F(OAuthSharer, TheWebLoginShowsThePageUnderItsBar) {
     sina.route("GET", "/oauth/authorize", [](const TestHTTPRequest&) {
         return TestHTTPResponse::text(kAuthorisePage, 200, "text/html; charset=utf-8");
     });
-    auto sinaSharer = oauthSharer(sinaClass());
-    sinaSharer->setIsOnlyAuthorize(true);
-    sinaSharer->authorize();
+    auto sinaSharer = bindingSharer(sinaClass());
     ASSERT_TRUE(waitForWebLogin());
     advance(1);
     auto login = shownWebLogin();
@@ -455,9 +443,7 @@ TEST_F(OAuthSharer, TheWebLoginShowsThePageUnderItsBar) {
 
 TEST_F(OAuthSharer, OnAPhoneTheBarHoldsCancelAndTheSpinner) {
     Configuration::setOverride("device.idiom", Value("phone"));
-    auto sinaSharer = oauthSharer(sinaClass());
-    sinaSharer->setIsOnlyAuthorize(true);
-    sinaSharer->authorize();
+    auto sinaSharer = bindingSharer(sinaClass());
     ASSERT_TRUE(waitForWebLogin());
     advance(1);
     auto login = shownWebLogin();

@@ -8,6 +8,7 @@
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAMutableURLRequest.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAServiceTicket.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAToken.h"
+#include "Libraries/QDRelayer/Relayer/Core/Helpers/RLYDecryption.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/TSMutableString.h"
 #include "Libraries/QDRelayer/Relayer/Core/UI/RLYActivityIndicator.h"
 #include "Platform/Foundation/NSURL.h"
@@ -117,13 +118,19 @@ const std::shared_ptr<OAConsumer>& RLYOAuthSharer::ensureConsumer() {
 void RLYOAuthSharer::tokenRequest() {
     holdWhileOwnDelegate();
     if (!isTablet()) RLYActivityIndicator::currentIndicator()->displayActivity("正在连接...");
-    auto request = OAMutableURLRequest::initWithURLConsumerTokenRealmSignatureProviderServiceFlagLoadingFirst(
-        requestURL_, ensureConsumer(), nullptr, std::nullopt, signatureProvider_, serviceStr_, true);
-    request->setHTTPMethod(isFlag("tencent") ? "GET" : "POST");
+    auto request = tokenLegRequest(requestURL_, nullptr, true);
     tokenRequestModifyRequest(*request);
     OAAsynchronousDataFetcher::asynchronousFetcherWithRequestDelegateDidFinishSelectorDidFailSelector(
         request, self(), "tokenRequestTicket:didFinishWithData:", "tokenRequestTicket:didFailWithError:")
         ->start();
+}
+
+std::shared_ptr<OAMutableURLRequest> RLYOAuthSharer::tokenLegRequest(std::shared_ptr<NSURL> url, std::shared_ptr<OAToken> token,
+                                                                     bool loadingFirst) {
+    auto request = OAMutableURLRequest::initWithURLConsumerTokenRealmSignatureProviderServiceFlagLoadingFirst(
+        std::move(url), ensureConsumer(), std::move(token), std::nullopt, signatureProvider_, serviceStr_, loadingFirst);
+    request->setHTTPMethod(isFlag("tencent") ? "GET" : "POST");
+    return request;
 }
 
 void RLYOAuthSharer::tokenRequestTicketDidFinishWithData(std::shared_ptr<OAServiceTicket> ticket, Value data) {
@@ -185,10 +192,7 @@ void RLYOAuthSharer::tokenAccess(bool refresh) {
     holdWhileOwnDelegate();
     if (!refresh && !isTablet()) RLYActivityIndicator::currentIndicator()->displayActivity("正在授权...");
     // A "sina" request signs the verifier the web login kept.
-    auto request = OAMutableURLRequest::initWithURLConsumerTokenRealmSignatureProviderServiceFlagLoadingFirst(
-        accessURL_, ensureConsumer(), refresh ? accessToken_ : requestToken_, std::nullopt, signatureProvider_,
-        serviceStr_, false);
-    request->setHTTPMethod(isFlag("tencent") ? "GET" : "POST");
+    auto request = tokenLegRequest(accessURL_, refresh ? accessToken_ : requestToken_, false);
     tokenAccessModifyRequest(*request);
     OAAsynchronousDataFetcher::asynchronousFetcherWithRequestDelegateDidFinishSelectorDidFailSelector(
         request, self(), "tokenAccessTicket:didFinishWithData:", "tokenAccessTicket:didFailWithError:")
@@ -262,6 +266,13 @@ bool RLYOAuthSharer::restoreAccessToken() {
 }
 
 // ---------------------------------------------------------------- services for subclasses
+
+void RLYOAuthSharer::setUpConsumer(std::string_view keyKeyPath, std::string_view secretKeyPath) {
+    consumerKey_ = RLYDecryptedConfigurationString(keyKeyPath).value_or(std::string());
+    secretKey_ = RLYDecryptedConfigurationString(secretKeyPath).value_or(std::string());
+    authorizeCallbackURL_ = fixedCallbackURL();
+    xAuth_ = false;
+}
 
 std::shared_ptr<OAMutableURLRequest> RLYOAuthSharer::apiRequest(std::shared_ptr<NSURL> url,
                                                                 std::shared_ptr<OASignatureProviding> provider,

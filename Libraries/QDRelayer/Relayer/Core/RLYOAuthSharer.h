@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Libraries/QDRelayer/Relayer/Core/RLYSharer.h"
 #include "Libraries/QDRelayer/Relayer/Core/UI/RLYOAuthView.h"
@@ -129,6 +130,9 @@ public:
     void setXAuth(bool xAuth) { xAuth_ = xAuth; }
 
 protected:
+    // What every subclass initialiser sets first: the consumer key and secret deciphered
+    // from the configuration (empty when they do not decipher), the fixed callback, xAuth off.
+    void setUpConsumer(std::string_view keyKeyPath, std::string_view secretKeyPath);
     // A request of the service's API signed with the access token (restored from the
     // keychain when this sharer has none yet): a fresh nonce and timestamp, the given
     // flag (firstLoading YES: no verifier), no realm.
@@ -143,6 +147,10 @@ protected:
 
 private:
     bool isFlag(const char* flag) const { return serviceStr_ && *serviceStr_ == flag; }
+    // A request of the token exchanges: the consumer, the token (none for the first),
+    // the signature provider and the service flag; GET for "tencent", else POST.
+    std::shared_ptr<OAMutableURLRequest> tokenLegRequest(std::shared_ptr<NSURL> url, std::shared_ptr<OAToken> token,
+                                                         bool loadingFirst);
     // The consumer as restoreAccessToken makes it.
     const std::shared_ptr<OAConsumer>& ensureConsumer();
 

@@ -2,7 +2,6 @@
 
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAMutableURLRequest.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAServiceTicket.h"
-#include "Libraries/QDRelayer/Relayer/Core/Helpers/RLYDecryption.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Foundation/XMLText.h"
 #include "Platform/RunLoop/NSRunLoop.h"
@@ -28,10 +27,7 @@ std::shared_ptr<NSURL> doubanURL(const char* baseKeyPath, const std::string& pat
 }  // namespace
 
 RLYDouban::RLYDouban() {
-    setConsumerKey(RLYDecryptedConfigurationString(kConsumerKeyKeyPath).value_or(std::string()));
-    setSecretKey(RLYDecryptedConfigurationString(kConsumerSecretKeyPath).value_or(std::string()));
-    setAuthorizeCallbackURL(fixedCallbackURL());
-    setXAuth(false);
+    setUpConsumer(kConsumerKeyKeyPath, kConsumerSecretKeyPath);
     setAuthorizeURL(doubanURL(kWebBaseKeyPath, "/service/auth/authorize"));
     setRequestURL(doubanURL(kWebBaseKeyPath, "/service/auth/request_token"));
     setAccessURL(doubanURL(kWebBaseKeyPath, "/service/auth/access_token"));

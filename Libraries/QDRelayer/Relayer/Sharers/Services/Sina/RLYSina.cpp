@@ -3,7 +3,6 @@
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/NSMutableURLRequest+Parameters.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAMutableURLRequest.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAServiceTicket.h"
-#include "Libraries/QDRelayer/Relayer/Core/Helpers/RLYDecryption.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/TSMutableString.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/NSThread.h"
@@ -30,10 +29,7 @@ std::shared_ptr<NSURL> sinaURL(const char* path) {
 }  // namespace
 
 RLYSina::RLYSina() {
-    setConsumerKey(RLYDecryptedConfigurationString(kConsumerKeyKeyPath).value_or(std::string()));
-    setSecretKey(RLYDecryptedConfigurationString(kConsumerSecretKeyPath).value_or(std::string()));
-    setAuthorizeCallbackURL(fixedCallbackURL());
-    setXAuth(false);
+    setUpConsumer(kConsumerKeyKeyPath, kConsumerSecretKeyPath);
     setServiceStr("sina");
     setAuthorizeURL(sinaURL("/oauth/authorize"));
     setRequestURL(sinaURL("/oauth/request_token"));
