@@ -5,6 +5,7 @@
 
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAMutableURLRequest.h"
 #include "Libraries/QDRelayer/Relayer/Core/UI/RLYActivityIndicator.h"
+#include "Libraries/QDRelayer/Relayer/Core/UI/RLYFormController.h"
 #include "MicroblogTestSupport.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Renderer/ScreenRenderer.h"
@@ -464,4 +465,35 @@ TEST_F(OAuthSharer, OnAPhoneTheBarHoldsCancelAndTheSpinner) {
     EXPECT_EQ(shownWebLogin(), nullptr);
     EXPECT_EQ(lastAlert(), "");
     EXPECT_TRUE(requestsTo(sina, "/oauth/access_token").empty());
+}
+
+TEST_F(OAuthSharer, ARefreshExchangesTheAccessTokenAndSendsWhatWaited) {
+    storeAccessToken("RLYSina", "old", "oldsecret");
+    auto sinaSharer = oauthSharer(sinaClass());
+    ASSERT_TRUE(sinaSharer->isAuthorized());
+    sinaSharer->setItem(RLYItem::text("刷新之后"));
+    sinaSharer->refreshToken();
+    ASSERT_TRUE(runUntil([&] { return !requestsTo(sina, "/statuses/update.json").empty(); }));
+    auto accessLeg = requestsTo(sina, "/oauth/access_token");
+    ASSERT_EQ(accessLeg.size(), 1u);
+    EXPECT_EQ(oauthOf(accessLeg[0])["oauth_token"], "old");
+    EXPECT_TRUE(signedWith(accessLeg[0], kSinaTestConsumerSecret, "oldsecret"));
+    EXPECT_EQ(boxText(), "✓|已保存!") << "the send's box; a refresh shows no text of its own";
+    auto update = requestsTo(sina, "/statuses/update.json");
+    EXPECT_EQ(update[0].formItems()["status"], "刷新之后");
+    EXPECT_TRUE(signedWith(update[0], kSinaTestConsumerSecret, "s"));
+    EXPECT_EQ(stored("accessKey", "RLYSina"), std::optional<std::string>("k"));
+}
+
+TEST_F(OAuthSharer, WithXAuthTheBaseLoginFormAsksInstead) {
+    auto doubanSharer = oauthSharer(doubanClass());
+    doubanSharer->setValueForKey(Value(true), "xAuth");
+    EXPECT_TRUE(doubanSharer->xAuth());
+    doubanSharer->setIsOnlyAuthorize(true);
+    EXPECT_FALSE(doubanSharer->authorize());
+    advance(1);
+    auto form = shownForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), "登陆");
+    EXPECT_EQ(douban.requestCount(), 0u);
 }
