@@ -34,6 +34,38 @@ def brand_tag():
     return c
 
 
+CORNER_DISC = (52, 58, 66, 200)
+
+
+def corner_disc():
+    """The round ground of the containers' 50 x 50 corner buttons."""
+    c = hollo.Canvas(50, 50)
+    c.fill(hollo.disc(25, 25, 22), CORNER_DISC)
+    c.fill(hollo.ring(25, 25, 22, 1.5), hollo.WHITE)
+    return c
+
+
+def back_arrow():
+    """The navigation stack's back button: an arrow pointing left."""
+    c = corner_disc()
+    c.fill(hollo.segment(15, 25, 35, 25, 3.5), hollo.WHITE)
+    c.fill(hollo.segment(15, 25, 23, 17, 3.5), hollo.WHITE)
+    c.fill(hollo.segment(15, 25, 23, 33, 3.5), hollo.WHITE)
+    return c
+
+
+def double_chevron(pointing_right):
+    """The split view's toggle: two chevrons towards where the master column goes."""
+    c = corner_disc()
+    sign = 1 if pointing_right else -1
+    for shift in (-5, 5):
+        tip = 25 + shift + 4 * sign
+        back = tip - 8 * sign
+        c.fill(hollo.segment(back, 17, tip, 25, 3), hollo.WHITE)
+        c.fill(hollo.segment(tip, 25, back, 33, 3), hollo.WHITE)
+    return c
+
+
 def close_button(side):
     """The close button of the sharing screens' bar: a dark disc with a white cross."""
     c = hollo.Canvas(side, side)
@@ -42,6 +74,88 @@ def close_button(side):
     k = side * 0.2
     c.fill(hollo.segment(h - k, h - k, h + k, h + k, side / 9), hollo.WHITE)
     c.fill(hollo.segment(h - k, h + k, h + k, h - k, side / 9), hollo.WHITE)
+    return c
+
+
+ACTION_BORDER = (196, 199, 204, 255)
+ACTION_FILL = (246, 246, 246, 255)
+ACTION_FILL_PRESSED = (222, 224, 227, 255)
+SMILE_GREY = (190, 194, 200, 255)
+PROMPT_RED = (224, 52, 40, 255)
+CHECK_ORANGE = (255, 90, 0, 255)
+SEPARATOR_GREY = (214, 216, 219, 255)
+ACCESSORY_GREY = (150, 154, 160, 255)
+
+
+def action_button(fill):
+    """The error views' action button: a rounded, framed plate; caps of 4 left and
+    right keep its ends when it stretches (12 wide, 36 high)."""
+    c = hollo.Canvas(12, 36)
+    c.fill(hollo.rounded(0, 0, 12, 36, 4), ACTION_BORDER)
+    c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
+    return c
+
+
+def image_smile():
+    """The empty view's picture: a smiling face (140 x 140)."""
+    c = hollo.Canvas(140, 140)
+    c.fill(hollo.ring(70, 70, 64, 6), SMILE_GREY)
+    c.fill(hollo.disc(48, 56, 8), SMILE_GREY)
+    c.fill(hollo.disc(92, 56, 8), SMILE_GREY)
+    c.fill(hollo.arc(70, 72, 34, 6, 25, 155), SMILE_GREY)
+    return c
+
+
+def user_image_prompt():
+    """The prompt banner's icon: a red disc with an exclamation mark (16 x 16)."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.disc(8, 8, 7.8), PROMPT_RED)
+    c.fill(hollo.segment(8, 3.5, 8, 9, 2), hollo.WHITE)
+    c.fill(hollo.disc(8, 12, 1.2), hollo.WHITE)
+    return c
+
+
+def custom_cell_selected_icon():
+    """The checked mark of the shared cells (20 x 20)."""
+    c = hollo.Canvas(20, 20)
+    c.fill(hollo.segment(3, 10.5, 8, 15.5, 3), CHECK_ORANGE)
+    c.fill(hollo.segment(8, 15.5, 17, 4.5, 3), CHECK_ORANGE)
+    return c
+
+
+def user_image_separator_line():
+    """The line at the bottom of the control, text and caption rows: as wide as the
+    separator frame (374), a grey line over a white one and a clear row (3 high)."""
+    c = hollo.Canvas(374, 3)
+    c.fill(lambda x, y: y < 1, SEPARATOR_GREY)
+    c.fill(lambda x, y: 1 <= y < 2, hollo.WHITE)
+    return c
+
+
+def user_image_accessory():
+    """The arrow of text rows with a tap target (10 x 16)."""
+    c = hollo.Canvas(10, 16)
+    c.fill(hollo.segment(2.5, 2.5, 7.5, 8, 2), ACCESSORY_GREY)
+    c.fill(hollo.segment(7.5, 8, 2.5, 13.5, 2), ACCESSORY_GREY)
+    return c
+
+
+SKU_FIELD_BORDER = (204, 204, 204, 255)
+SKU_FIELD_SELECTED = (255, 71, 4, 255)
+
+
+def sku_field(selected):
+    """The plate of a choice button (face values, SKU values): white with a thin grey
+    frame, or, when chosen, an orange frame with an orange corner at the lower right.
+    Stretched around its centre (25 x 25)."""
+    c = hollo.Canvas(25, 25)
+    if selected:
+        c.fill(hollo.rounded(0, 0, 25, 25, 3), SKU_FIELD_SELECTED)
+        c.fill(hollo.rounded(2, 2, 23, 23, 1.5), hollo.WHITE)
+        c.fill(hollo.triangle((23, 14), (23, 23), (14, 23)), SKU_FIELD_SELECTED)
+    else:
+        c.fill(hollo.rounded(0, 0, 25, 25, 3), SKU_FIELD_BORDER)
+        c.fill(hollo.rounded(1, 1, 24, 24, 2), hollo.WHITE)
     return c
 
 
@@ -77,6 +191,18 @@ def pictures():
     yield "brand_tag.png", brand_tag()
     yield "image_close.png", close_button(24)
     yield "image_close@2x.png", close_button(48)
+    yield "action_button_bg.png", action_button(ACTION_FILL)
+    yield "action_button_bg_highlighted.png", action_button(ACTION_FILL_PRESSED)
+    yield "image_smile.png", image_smile()
+    yield "user_image_prompt.png", user_image_prompt()
+    yield "custom_cell_selected_icon.png", custom_cell_selected_icon()
+    yield "user_image_separator_line.png", user_image_separator_line()
+    yield "user_image_accessory.png", user_image_accessory()
+    yield "feedback_quit.png", back_arrow()
+    yield "splitview_arrow_open.png", double_chevron(True)
+    yield "splitview_arrow_close.png", double_chevron(False)
+    yield "detail_item_sku_field.png", sku_field(False)
+    yield "detail_item_sku_field_selected.png", sku_field(True)
     yield "service_sina.png", sina_icon(44)
     yield "service_sina@2x.png", sina_icon(88)
     yield "service_douban.png", douban_icon(44)

@@ -174,6 +174,15 @@ void UIImage::drawInContext(CGContext& ctx, const CGRect& rect) const {
     if (!hasCaps()) return ctx.drawImage(r, *image_);
     CGSize s = size();
     UIEdgeInsets c = capInsets_;
+    // Caps that meet leave no middle to stretch (caps of half the image, a common way to
+    // stretch only the centre): the line of pixels where they meet becomes the middle.
+    auto keepMiddleLine = [pixel = 1 / scale_](CGFloat& a, CGFloat& b, CGFloat extent) {
+        if (extent - a - b >= pixel || extent < pixel) return;
+        a = std::clamp(std::floor(a / pixel) * pixel, CGFloat(0), extent - pixel);
+        b = extent - a - pixel;
+    };
+    keepMiddleLine(c.left, c.right, s.width);
+    keepMiddleLine(c.top, c.bottom, s.height);
     // Caps larger than the target shrink together.
     auto fit = [](CGFloat& a, CGFloat& b, CGFloat total) {
         if (a + b > total && a + b > 0) {
@@ -197,9 +206,14 @@ void UIImage::drawInContext(CGContext& ctx, const CGRect& rect) const {
             auto part = image_->createWithImageInRect(src);
             if (!part) continue;
             bool middle = row == 1 || col == 1;
-            if (middle && resizingMode_ == UIImageResizingModeTile)
-                ctx.drawTiledImage(dst, {src.size.width / scale_, src.size.height / scale_}, *part);
-            else
+            if (middle && resizingMode_ == UIImageResizingModeTile) {
+                // Tiles start at the part's own corner (the context tiles from its origin).
+                ctx.saveGState();
+                ctx.translateCTM(dst.origin.x, dst.origin.y);
+                ctx.drawTiledImage(CGRect{CGPointZero, dst.size}, {src.size.width / scale_, src.size.height / scale_},
+                                   *part);
+                ctx.restoreGState();
+            } else
                 ctx.drawImage(dst, *part);
         }
 }

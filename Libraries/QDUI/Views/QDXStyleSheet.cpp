@@ -84,6 +84,13 @@ std::shared_ptr<UIColor> QDXStyleSheet::globalColor(std::string_view name) { ret
 
 std::shared_ptr<UIFont> QDXStyleSheet::globalFont(std::string_view name) { return globalSheetAnswer<UIFont>(name); }
 
+CGRect QDXStyleSheet::globalSeparatorLineViewFrameWithY(double y) {
+    constexpr std::string_view kSeparatorSelector = "separatorLineViewFrameWithY:";
+    auto sheet = StyleSheet::globalStyleSheet();
+    if (!sheet || !sheet->respondsToSelector(kSeparatorSelector)) return CGRectZero;
+    return NSValue::rectFromValue(sheet->performSelectorWithObject(kSeparatorSelector, Value(y)));
+}
+
 CGRect QDXStyleSheet::separatorLineViewFrameWithY(double y) {
     return CGRectMake(kSeparatorLineX, y - 1, kSeparatorLineWidth, kSeparatorLineHeight);
 }

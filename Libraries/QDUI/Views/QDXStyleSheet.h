@@ -28,6 +28,9 @@ public:
     // sheet does not answer the name with one. What views built in code take their look from.
     static std::shared_ptr<UIColor> globalColor(std::string_view name);
     static std::shared_ptr<UIFont> globalFont(std::string_view name);
+    // The installed global sheet's separatorLineViewFrameWithY (asked by name); an
+    // empty rectangle when that sheet does not answer it.
+    static CGRect globalSeparatorLineViewFrameWithY(double y);
 
     // The separator line the shared form cells draw at y: (8, y - 1, 374, 3).
     CGRect separatorLineViewFrameWithY(double y);

@@ -51,6 +51,48 @@ TEST_F(ImageTest, ResizableImagesKeepTheirCaps) {
     EXPECT_TRUE(pattern->CGColor().isPattern());
 }
 
+TEST_F(ImageTest, TiledMiddlesStartAtTheirOwnCorner) {
+    // Every column a different grey: a tile that starts anywhere but at the middle's own
+    // corner shows the wrong columns.
+    const int w = 20, h = 6;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+            p[0] = p[1] = p[2] = uint8_t(x * 12), p[3] = 255;
+        }
+    auto source = UIImage::imageWithCGImage(CGImage::createFromRGBA(w, h, rgba.data(), size_t(w) * 4));
+    auto image = source->resizableImageWithCapInsets(UIEdgeInsetsMake(2, 5, 2, 5));
+    ASSERT_EQ(image->resizingMode(), UIImageResizingModeTile);
+    UIGraphicsBeginImageContextWithOptions({40, 10}, false, 1);
+    image->drawInRect(CGRectMake(3, 2, w, h));        // at its own size: the picture itself
+    image->drawInRect(CGRectMake(0, 8, 2 * w - 10, 2));  // wider: the middle repeats from its corner
+    auto out = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    ASSERT_TRUE(out);
+    for (int x = 0; x < w; ++x) EXPECT_EQ(out->CGImage()->pixelAt(3 + x, 4).r, x * 12) << x;
+    for (int x = 5; x < 25; ++x) EXPECT_EQ(out->CGImage()->pixelAt(x, 8).r, (5 + (x - 5) % 10) * 12) << x;
+}
+
+TEST_F(ImageTest, CapsThatMeetStretchTheLineWhereTheyMeet) {
+    // Caps of half the image on every side leave no middle: the frame must still run
+    // along every edge, and the centre pixel fill the inside.
+    for (const auto& [side, scale] : {std::pair<int, double>{9, 1}, {10, 1}, {18, 2}}) {
+        const double half = side / scale / 2;
+        auto image = framedImage(side, side, int(scale), scale)->resizableImageWithCapInsets(UIEdgeInsetsMake(half, half, half, half));
+        UIGraphicsBeginImageContextWithOptions({60, 30}, false, 1);
+        image->drawInRect(CGRectMake(0, 0, 60, 30));
+        auto out = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        ASSERT_TRUE(out);
+        auto cg = out->CGImage();
+        for (auto [x, y] : {std::pair{30, 0}, {30, 29}, {0, 15}, {59, 15}})
+            EXPECT_EQ(cg->pixelAt(x, y).r, 255) << side << " at " << x << "," << y;
+        EXPECT_EQ(cg->pixelAt(30, 15).b, 255) << side;
+        EXPECT_EQ(cg->pixelAt(30, 15).a, 255) << side;
+    }
+}
+
 TEST_F(ImageTest, NamedImagesPreferTheRetinaVariantOnAScaleTwoScreen) {
     auto dir = std::filesystem::temp_directory_path() / ("uikit-images-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

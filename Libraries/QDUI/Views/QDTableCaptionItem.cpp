@@ -1,0 +1,3 @@
+#include "Libraries/QDUI/Views/QDTableCaptionItem.h"
+
+QD_IMPLEMENT_CLASS(QDTableCaptionItem)

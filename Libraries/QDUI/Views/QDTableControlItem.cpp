@@ -1,0 +1,3 @@
+#include "Libraries/QDUI/Views/QDTableControlItem.h"
+
+QD_IMPLEMENT_CLASS(QDTableControlItem)

@@ -1,0 +1,3 @@
+#include "Libraries/QDUI/Views/QDTableTextItem.h"
+
+QD_IMPLEMENT_CLASS(QDTableTextItem)
