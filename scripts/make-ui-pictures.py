@@ -191,6 +191,33 @@ def sku_field(selected):
     return c
 
 
+SINA_RED = (224, 52, 44, 255)
+DOUBAN_GREEN = (46, 150, 62, 255)
+
+
+def sina_icon(side):
+    """The Sina microblog sharer's icon: a white speech bubble on a red tile."""
+    c = hollo.Canvas(side, side)
+    u = side / 44
+    c.fill(hollo.rounded(0, 0, side, side, 9 * u), SINA_RED)
+    c.fill(hollo.rounded(9 * u, 11 * u, 35 * u, 29 * u, 6 * u), hollo.WHITE)
+    c.fill(hollo.triangle((14 * u, 27 * u), (22 * u, 28 * u), (12 * u, 35 * u)), hollo.WHITE)
+    for x in (16, 22, 28):
+        c.fill(hollo.disc(x * u, 20 * u, 2 * u), SINA_RED)
+    return c
+
+
+def douban_icon(side):
+    """The Douban sharer's icon: three white lines of a saying on a green tile."""
+    c = hollo.Canvas(side, side)
+    u = side / 44
+    c.fill(hollo.rounded(0, 0, side, side, 9 * u), DOUBAN_GREEN)
+    c.fill(hollo.rounded(10 * u, 11 * u, 34 * u, 15 * u, 2 * u), hollo.WHITE)
+    c.fill(hollo.rounded(13 * u, 20 * u, 31 * u, 24 * u, 2 * u), hollo.WHITE)
+    c.fill(hollo.rounded(8 * u, 29 * u, 36 * u, 33 * u, 2 * u), hollo.WHITE)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -213,6 +240,10 @@ def pictures():
     yield "trade_button_refresh.png", trade_button_refresh()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
+    yield "service_sina.png", sina_icon(44)
+    yield "service_sina@2x.png", sina_icon(88)
+    yield "service_douban.png", douban_icon(44)
+    yield "service_douban@2x.png", douban_icon(88)
 
 
 def main():
