@@ -34,6 +34,38 @@ def brand_tag():
     return c
 
 
+CORNER_DISC = (52, 58, 66, 200)
+
+
+def corner_disc():
+    """The round ground of the containers' 50 x 50 corner buttons."""
+    c = hollo.Canvas(50, 50)
+    c.fill(hollo.disc(25, 25, 22), CORNER_DISC)
+    c.fill(hollo.ring(25, 25, 22, 1.5), hollo.WHITE)
+    return c
+
+
+def back_arrow():
+    """The navigation stack's back button: an arrow pointing left."""
+    c = corner_disc()
+    c.fill(hollo.segment(15, 25, 35, 25, 3.5), hollo.WHITE)
+    c.fill(hollo.segment(15, 25, 23, 17, 3.5), hollo.WHITE)
+    c.fill(hollo.segment(15, 25, 23, 33, 3.5), hollo.WHITE)
+    return c
+
+
+def double_chevron(pointing_right):
+    """The split view's toggle: two chevrons towards where the master column goes."""
+    c = corner_disc()
+    sign = 1 if pointing_right else -1
+    for shift in (-5, 5):
+        tip = 25 + shift + 4 * sign
+        back = tip - 8 * sign
+        c.fill(hollo.segment(back, 17, tip, 25, 3), hollo.WHITE)
+        c.fill(hollo.segment(tip, 25, back, 33, 3), hollo.WHITE)
+    return c
+
+
 def close_button(side):
     """The close button of the sharing screens' bar: a dark disc with a white cross."""
     c = hollo.Canvas(side, side)
@@ -108,6 +140,25 @@ def user_image_accessory():
     return c
 
 
+SKU_FIELD_BORDER = (204, 204, 204, 255)
+SKU_FIELD_SELECTED = (255, 71, 4, 255)
+
+
+def sku_field(selected):
+    """The plate of a choice button (face values, SKU values): white with a thin grey
+    frame, or, when chosen, an orange frame with an orange corner at the lower right.
+    Stretched around its centre (25 x 25)."""
+    c = hollo.Canvas(25, 25)
+    if selected:
+        c.fill(hollo.rounded(0, 0, 25, 25, 3), SKU_FIELD_SELECTED)
+        c.fill(hollo.rounded(2, 2, 23, 23, 1.5), hollo.WHITE)
+        c.fill(hollo.triangle((23, 14), (23, 23), (14, 23)), SKU_FIELD_SELECTED)
+    else:
+        c.fill(hollo.rounded(0, 0, 25, 25, 3), SKU_FIELD_BORDER)
+        c.fill(hollo.rounded(1, 1, 24, 24, 2), hollo.WHITE)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -120,6 +171,11 @@ def pictures():
     yield "custom_cell_selected_icon.png", custom_cell_selected_icon()
     yield "user_image_separator_line.png", user_image_separator_line()
     yield "user_image_accessory.png", user_image_accessory()
+    yield "feedback_quit.png", back_arrow()
+    yield "splitview_arrow_open.png", double_chevron(True)
+    yield "splitview_arrow_close.png", double_chevron(False)
+    yield "detail_item_sku_field.png", sku_field(False)
+    yield "detail_item_sku_field_selected.png", sku_field(True)
 
 
 def main():
