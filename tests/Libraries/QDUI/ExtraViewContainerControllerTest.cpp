@@ -397,9 +397,12 @@ TEST_F(ExtraViewContainerControllerTest, RotationIsRefusedWhileAnythingAnimates)
     EXPECT_EQ(panel->view()->frame(), CGRectMake(0, 0, 305, 1024));
     EXPECT_EQ(main->view()->frame(), CGRectMake(305, 0, 463, 1024));
 
-    container->dismissExtraViewControllerAnimated(true);
+    container->dismissExtraViewControllerAnimatedCompletion(true, logged("dismissed"));
     EXPECT_FALSE(container->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
+    EXPECT_EQ(panel->view()->frame(), CGRectMake(-305, 0, 305, 1024));  // sliding out
     advance(0.4);
+    EXPECT_EQ(log->take(), (Strings{"will-dismiss P", "will-disappear P", "did-disappear P", "leave P",
+                                    "did-dismiss P", "dismissed YES"}));
     EXPECT_TRUE(container->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
 }
 
