@@ -140,6 +140,25 @@ def user_image_accessory():
     return c
 
 
+SKU_FIELD_BORDER = (204, 204, 204, 255)
+SKU_FIELD_SELECTED = (255, 71, 4, 255)
+
+
+def sku_field(selected):
+    """The plate of a choice button (face values, SKU values): white with a thin grey
+    frame, or, when chosen, an orange frame with an orange corner at the lower right.
+    Stretched around its centre (25 x 25)."""
+    c = hollo.Canvas(25, 25)
+    if selected:
+        c.fill(hollo.rounded(0, 0, 25, 25, 3), SKU_FIELD_SELECTED)
+        c.fill(hollo.rounded(2, 2, 23, 23, 1.5), hollo.WHITE)
+        c.fill(hollo.triangle((23, 14), (23, 23), (14, 23)), SKU_FIELD_SELECTED)
+    else:
+        c.fill(hollo.rounded(0, 0, 25, 25, 3), SKU_FIELD_BORDER)
+        c.fill(hollo.rounded(1, 1, 24, 24, 2), hollo.WHITE)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -155,6 +174,8 @@ def pictures():
     yield "feedback_quit.png", back_arrow()
     yield "splitview_arrow_open.png", double_chevron(True)
     yield "splitview_arrow_close.png", double_chevron(False)
+    yield "detail_item_sku_field.png", sku_field(False)
+    yield "detail_item_sku_field_selected.png", sku_field(True)
 
 
 def main():
