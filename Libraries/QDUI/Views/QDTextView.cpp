@@ -53,11 +53,15 @@ void QDTextView::drawRect(const CGRect& rect) {
             placeHolderLabel_->setTag(kPlaceHolderLabelTag);
             addSubview(placeHolderLabel_);
         }
-        placeHolderLabel_->setText(placeholder_);
-        placeHolderLabel_->sizeToFit();
-        sendSubviewToBack(placeHolderLabel_);
+        // Drawing runs for every frame: the label changes only when something did, so
+        // that an unchanged view does not ask for the next frame.
+        if (placeHolderLabel_->text() != placeholder_ || placeHolderLabel_->frame().size.height == 0) {
+            placeHolderLabel_->setText(placeholder_);
+            placeHolderLabel_->sizeToFit();
+        }
+        if (subviews().front() != placeHolderLabel_) sendSubviewToBack(placeHolderLabel_);
     }
     if (text().empty() && !placeholder_.empty())
-        if (auto label = viewWithTag(kPlaceHolderLabelTag)) label->setAlpha(1);
+        if (auto label = viewWithTag(kPlaceHolderLabelTag); label && label->alpha() != 1) label->setAlpha(1);
     UITextView::drawRect(rect);
 }

@@ -2,6 +2,7 @@
 // placeholder label.
 #include "Libraries/QDUI/Views/QDTextField.h"
 #include "Libraries/QDUI/Views/QDTextView.h"
+#include "Platform/QuartzCore/CALayer.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
@@ -111,6 +112,9 @@ TEST_F(TextInputsTest, ViewShowsItsPlaceholderOnlyWhileEmpty) {
         for (double x = 8; x < CGRectGetMaxX(label->frame()); ++x)
             if (pixelNear(empty.at(x, y), grey, 14)) ++greyPixels;
     EXPECT_GT(greyPixels, 10) << "drawn in light grey";
+    const uint64_t changes = CALayer::changeCount();
+    RenderedView unchanged(*view);
+    EXPECT_EQ(CALayer::changeCount(), changes) << "drawing an unchanged view changes nothing (no frame after frame)";
 
     const struct {
         const char* step;
