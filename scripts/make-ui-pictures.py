@@ -218,6 +218,67 @@ def douban_icon(side):
     return c
 
 
+STEPPER_BORDER = (200, 203, 208, 255)
+STEPPER_FILL = (248, 248, 248, 255)
+STEPPER_FILL_PRESSED = (226, 228, 231, 255)
+STEPPER_GLYPH = (110, 116, 124, 255)
+SKU_ORANGE = (255, 122, 46, 255)
+WHITE_EDGE_FRAME = (214, 216, 219, 255)
+WHITE_EDGE_SHADOW = (0, 0, 0, 56)
+DEFAULT_PICTURE_GREY = (206, 210, 216, 255)
+
+
+def stepper_button(plus, pressed):
+    """The number stepper's plus and minus buttons: a framed rounded plate with the sign
+    (30 x 30)."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.rounded(0, 0, 30, 30, 4), STEPPER_BORDER)
+    c.fill(hollo.rounded(1, 1, 29, 29, 3), STEPPER_FILL_PRESSED if pressed else STEPPER_FILL)
+    c.fill(hollo.segment(9, 15, 21, 15, 2.5), STEPPER_GLYPH)
+    if plus:
+        c.fill(hollo.segment(15, 9, 15, 21, 2.5), STEPPER_GLYPH)
+    return c
+
+
+def stepper_field():
+    """The number stepper's field: a white box with a grey frame (50 x 30)."""
+    c = hollo.Canvas(50, 30)
+    c.fill(lambda x, y: True, STEPPER_BORDER)
+    c.fill(lambda x, y: 1 <= x < 49 and 1 <= y < 29, hollo.WHITE)
+    return c
+
+
+def sku_tag():
+    """The SKU tags' background: an orange rounded tag; caps of 25 left and right keep
+    its ends, the middle column stretches (51 x 20)."""
+    c = hollo.Canvas(51, 20)
+    c.fill(hollo.rounded(0, 0, 51, 20, 4), SKU_ORANGE)
+    return c
+
+
+def white_edge_and_shadow():
+    """The frame of pictures: white with a thin grey frame and a soft shadow at the right
+    and the bottom; caps of 2 (top) and 4 (left, bottom, right) keep the edges, the white
+    middle stretches (12 x 10)."""
+    c = hollo.Canvas(12, 10)
+    c.fill(hollo.rounded(1, 1, 12, 10, 2), WHITE_EDGE_SHADOW)
+    c.fill(hollo.rounded(0, 0, 11, 9, 1.5), WHITE_EDGE_FRAME)
+    c.fill(hollo.rounded(1, 1, 10, 8, 1), hollo.WHITE)
+    return c
+
+
+def default_picture(side):
+    """The placeholder of pictures still loading: a grey landscape (a sun over two hills)
+    in a rounded frame, drawn on the views' light background."""
+    c = hollo.Canvas(side, side)
+    k = side / 60
+    c.fill(hollo.ring(side / 2, side / 2, 28 * k, 2.5 * k), DEFAULT_PICTURE_GREY)
+    c.fill(hollo.disc(38 * k, 22 * k, 5 * k), DEFAULT_PICTURE_GREY)
+    c.fill(hollo.triangle((12 * k, 44 * k), (26 * k, 26 * k), (40 * k, 44 * k)), DEFAULT_PICTURE_GREY)
+    c.fill(hollo.triangle((28 * k, 44 * k), (38 * k, 32 * k), (48 * k, 44 * k)), DEFAULT_PICTURE_GREY)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -230,6 +291,15 @@ def pictures():
     yield "custom_cell_selected_icon.png", custom_cell_selected_icon()
     yield "user_image_separator_line.png", user_image_separator_line()
     yield "user_image_accessory.png", user_image_accessory()
+    yield "cart_cell_increase.png", stepper_button(True, False)
+    yield "cart_cell_increase2.png", stepper_button(True, True)
+    yield "cart_cell_decrease.png", stepper_button(False, False)
+    yield "cart_cell_decrease2.png", stepper_button(False, True)
+    yield "cart_cell_num.png", stepper_field()
+    yield "cart_sku_bg.png", sku_tag()
+    yield "image_whiteEdge_and_shadow.png", white_edge_and_shadow()
+    yield "qdx_default_image.png", default_picture(60)
+    yield "qdx_default_image_small.png", default_picture(30)
     yield "feedback_quit.png", back_arrow()
     yield "splitview_arrow_open.png", double_chevron(True)
     yield "splitview_arrow_close.png", double_chevron(False)
