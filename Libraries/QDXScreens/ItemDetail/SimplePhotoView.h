@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/QDUI/Views/RemoteImageView+QDXDefaultImage.h"
 #include "Libraries/QDXScreens/ItemDetail/PhotoScrollView.h"
 #include "Platform/UIKit/UIView.h"
 #include "Platform/UIKit/WeakDelegate.h"
@@ -49,7 +50,7 @@ public:
     static constexpr double kDefaultShadowSize = 6;
     static constexpr double kHoverAlpha = 0.3;
     // The app's large default picture, centred on white as the placeholder.
-    static constexpr const char* kPlaceholderPictureName = "qdx_default_image.png";
+    static constexpr const char* kPlaceholderPictureName = RemoteImageViewQDXDefaultImage::kQDXSysDefaultImageName;
 
     explicit SimplePhotoView(const CGRect& frame);
     ~SimplePhotoView() override;
