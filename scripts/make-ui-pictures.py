@@ -140,6 +140,38 @@ def user_image_accessory():
     return c
 
 
+VERIFY_GREY = (150, 154, 160, 255)
+VERIFY_ORANGE = (255, 102, 0, 255)
+REFRESH_GREY = (110, 116, 124, 255)
+
+
+def verify_button(glyph, pressed):
+    """The confirm panel's buttons (60 x 60): a ring with a check or a cross, grey; the
+    pressed one an orange disc with a white mark."""
+    c = hollo.Canvas(60, 60)
+    if pressed:
+        c.fill(hollo.disc(30, 30, 28), VERIFY_ORANGE)
+        mark = hollo.WHITE
+    else:
+        c.fill(hollo.ring(30, 30, 28, 3), VERIFY_GREY)
+        mark = VERIFY_GREY
+    if glyph == "check":
+        c.fill(hollo.segment(17, 31, 26, 40, 5), mark)
+        c.fill(hollo.segment(26, 40, 43, 21, 5), mark)
+    else:
+        c.fill(hollo.segment(20, 20, 40, 40, 5), mark)
+        c.fill(hollo.segment(20, 40, 40, 20, 5), mark)
+    return c
+
+
+def trade_button_refresh():
+    """The refresh button of the trade screens (23 x 28): a circular arrow."""
+    c = hollo.Canvas(23, 28)
+    c.fill(hollo.arc(11.5, 15, 8, 2.6, 0, 300), REFRESH_GREY)
+    c.fill(hollo.triangle((15.5, 3), (22, 8.5), (14.5, 12.5)), REFRESH_GREY)
+    return c
+
+
 SKU_FIELD_BORDER = (204, 204, 204, 255)
 SKU_FIELD_SELECTED = (255, 71, 4, 255)
 
@@ -188,6 +220,33 @@ def toolbar_notice_close():
     return c
 
 
+SINA_RED = (224, 52, 44, 255)
+DOUBAN_GREEN = (46, 150, 62, 255)
+
+
+def sina_icon(side):
+    """The Sina microblog sharer's icon: a white speech bubble on a red tile."""
+    c = hollo.Canvas(side, side)
+    u = side / 44
+    c.fill(hollo.rounded(0, 0, side, side, 9 * u), SINA_RED)
+    c.fill(hollo.rounded(9 * u, 11 * u, 35 * u, 29 * u, 6 * u), hollo.WHITE)
+    c.fill(hollo.triangle((14 * u, 27 * u), (22 * u, 28 * u), (12 * u, 35 * u)), hollo.WHITE)
+    for x in (16, 22, 28):
+        c.fill(hollo.disc(x * u, 20 * u, 2 * u), SINA_RED)
+    return c
+
+
+def douban_icon(side):
+    """The Douban sharer's icon: three white lines of a saying on a green tile."""
+    c = hollo.Canvas(side, side)
+    u = side / 44
+    c.fill(hollo.rounded(0, 0, side, side, 9 * u), DOUBAN_GREEN)
+    c.fill(hollo.rounded(10 * u, 11 * u, 34 * u, 15 * u, 2 * u), hollo.WHITE)
+    c.fill(hollo.rounded(13 * u, 20 * u, 31 * u, 24 * u, 2 * u), hollo.WHITE)
+    c.fill(hollo.rounded(8 * u, 29 * u, 36 * u, 33 * u, 2 * u), hollo.WHITE)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -203,11 +262,20 @@ def pictures():
     yield "feedback_quit.png", back_arrow()
     yield "splitview_arrow_open.png", double_chevron(True)
     yield "splitview_arrow_close.png", double_chevron(False)
+    yield "user_button_gray_check.png", verify_button("check", False)
+    yield "user_button_orange_check.png", verify_button("check", True)
+    yield "user_button_gray_cross.png", verify_button("cross", False)
+    yield "user_button_orange_cross.png", verify_button("cross", True)
+    yield "trade_button_refresh.png", trade_button_refresh()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
     yield "toolbar_item_badge_bkg.png", toolbar_item_badge()
     yield "toolbar_selection_indicator.png", toolbar_selection_indicator()
     yield "toolbar_notice_close.png", toolbar_notice_close()
+    yield "service_sina.png", sina_icon(44)
+    yield "service_sina@2x.png", sina_icon(88)
+    yield "service_douban.png", douban_icon(44)
+    yield "service_douban@2x.png", douban_icon(88)
 
 
 def main():
