@@ -191,6 +191,35 @@ def sku_field(selected):
     return c
 
 
+BADGE_RED = (226, 44, 36, 255)
+INDICATOR_ORANGE = (255, 90, 0, 255)
+
+
+def toolbar_item_badge():
+    """The badge plate (18 x 18): red with a white rim and corners of 2, so that with caps
+    of 2 left and right every middle column is the same and it widens without seams."""
+    c = hollo.Canvas(18, 18)
+    c.fill(hollo.rounded(0, 0, 18, 18, 2), hollo.WHITE)
+    c.fill(hollo.rounded(1.5, 1.5, 16.5, 16.5, 1), BADGE_RED)
+    return c
+
+
+def toolbar_selection_indicator():
+    """The toolbar's selection mark (20 x 6): an orange wedge pointing down, hung from
+    the toolbar's upper edge."""
+    c = hollo.Canvas(20, 6)
+    c.fill(hollo.triangle((0, 0), (20, 0), (10, 6)), INDICATOR_ORANGE)
+    return c
+
+
+def toolbar_notice_close():
+    """The notice strip's close button (30 x 30): a white cross on the dark strip."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.segment(10, 10, 20, 20, 2), hollo.WHITE)
+    c.fill(hollo.segment(10, 20, 20, 10, 2), hollo.WHITE)
+    return c
+
+
 SINA_RED = (224, 52, 44, 255)
 DOUBAN_GREEN = (46, 150, 62, 255)
 
@@ -310,6 +339,9 @@ def pictures():
     yield "trade_button_refresh.png", trade_button_refresh()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
+    yield "toolbar_item_badge_bkg.png", toolbar_item_badge()
+    yield "toolbar_selection_indicator.png", toolbar_selection_indicator()
+    yield "toolbar_notice_close.png", toolbar_notice_close()
     yield "service_sina.png", sina_icon(44)
     yield "service_sina@2x.png", sina_icon(88)
     yield "service_douban.png", douban_icon(44)
