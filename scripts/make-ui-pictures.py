@@ -108,6 +108,34 @@ def user_image_accessory():
     return c
 
 
+CRY_GREY = (178, 183, 190, 255)
+TEAR_BLUE = (120, 170, 225, 255)
+TRACE_BORDER = (236, 120, 40, 255)
+TRACE_FILL = (255, 244, 232, 255)
+TRACE_FILL_PRESSED = (252, 222, 196, 255)
+
+
+def image_cry():
+    """The picture of the session errors: a sad face with a tear (100 x 100)."""
+    c = hollo.Canvas(100, 100)
+    c.fill(hollo.ring(50, 50, 44, 5), CRY_GREY)
+    c.fill(hollo.disc(35, 40, 5), CRY_GREY)
+    c.fill(hollo.disc(65, 40, 5), CRY_GREY)
+    c.fill(hollo.arc(50, 82, 20, 5, 215, 325), CRY_GREY)
+    c.fill(hollo.triangle((33, 50), (29, 58), (37, 58)), TEAR_BLUE)
+    c.fill(hollo.disc(33, 59, 4), TEAR_BLUE)
+    return c
+
+
+def trace_button(fill):
+    """The action button of the logistics quick view's error and empty views: an
+    orange-framed plate with caps of 4 left and right (12 wide, 36 high)."""
+    c = hollo.Canvas(12, 36)
+    c.fill(hollo.rounded(0, 0, 12, 36, 4), TRACE_BORDER)
+    c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -120,6 +148,9 @@ def pictures():
     yield "custom_cell_selected_icon.png", custom_cell_selected_icon()
     yield "user_image_separator_line.png", user_image_separator_line()
     yield "user_image_accessory.png", user_image_accessory()
+    yield "image_cry.png", image_cry()
+    yield "action_button_trace_bg.png", trace_button(TRACE_FILL)
+    yield "action_button_trace_bg_highlighted.png", trace_button(TRACE_FILL_PRESSED)
 
 
 def main():
