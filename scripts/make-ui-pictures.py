@@ -55,11 +55,11 @@ SEPARATOR_GREY = (214, 216, 219, 255)
 ACCESSORY_GREY = (150, 154, 160, 255)
 
 
-def action_button(fill):
+def action_button(fill, border=ACTION_BORDER):
     """The error views' action button: a rounded, framed plate; caps of 4 left and
     right keep its ends when it stretches (12 wide, 36 high)."""
     c = hollo.Canvas(12, 36)
-    c.fill(hollo.rounded(0, 0, 12, 36, 4), ACTION_BORDER)
+    c.fill(hollo.rounded(0, 0, 12, 36, 4), border)
     c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
     return c
 
@@ -127,15 +127,6 @@ def image_cry():
     return c
 
 
-def trace_button(fill):
-    """The action button of the logistics quick view's error and empty views: an
-    orange-framed plate with caps of 4 left and right (12 wide, 36 high)."""
-    c = hollo.Canvas(12, 36)
-    c.fill(hollo.rounded(0, 0, 12, 36, 4), TRACE_BORDER)
-    c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
-    return c
-
-
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -149,8 +140,9 @@ def pictures():
     yield "user_image_separator_line.png", user_image_separator_line()
     yield "user_image_accessory.png", user_image_accessory()
     yield "image_cry.png", image_cry()
-    yield "action_button_trace_bg.png", trace_button(TRACE_FILL)
-    yield "action_button_trace_bg_highlighted.png", trace_button(TRACE_FILL_PRESSED)
+    # The logistics quick view's button: the same plate framed in orange.
+    yield "action_button_trace_bg.png", action_button(TRACE_FILL, TRACE_BORDER)
+    yield "action_button_trace_bg_highlighted.png", action_button(TRACE_FILL_PRESSED, TRACE_BORDER)
 
 
 def main():

@@ -15,6 +15,10 @@ class UIViewController;
 
 namespace QDModelScreenSupport {
 
+// The error views' button titles.
+inline constexpr const char* kReloadButtonTitle = "重新加载";
+inline constexpr const char* kLogInAgainButtonTitle = "重新登录";
+
 // "bundle://image_cry.png" for a service error saying the login is no longer valid
 // (codes "ERR_SID_INVALID", "27", "ERRCODE_AUTH_REJECT", "26"), else QDGlobal's picture.
 std::shared_ptr<UIImage> imageForError(const std::shared_ptr<NSError>& error);

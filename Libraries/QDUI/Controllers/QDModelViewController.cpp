@@ -5,6 +5,7 @@
 #include "Libraries/QDUI/Controllers/QDGlobal.h"
 #include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
+#include "Libraries/QDUI/Views/QDXErrorUtility.h"
 #include "Platform/RunLoop/PerformSelector.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
 #include "Platform/UIKit/UIImage.h"
@@ -15,11 +16,6 @@ namespace {
 
 constexpr const char* kModelScreenSidInvalidCode = "ERR_SID_INVALID";
 constexpr const char* kModelScreenAuthRejectCode = "ERRCODE_AUTH_REJECT";
-constexpr const char* kModelScreenRefreshText = "您的登录状态存在异常，点击按钮重新刷新";
-constexpr const char* kModelScreenLogInAgainText = "您的登录状态存在异常，点击按钮重新登录";
-constexpr const char* kModelScreenCheckNetworkText = "请检查您的网络是否连接";
-constexpr const char* kModelScreenLogInAgainButton = "重新登录";
-constexpr const char* kModelScreenReloadButton = "重新加载";
 
 }  // namespace
 
@@ -32,7 +28,7 @@ std::string QDModelViewController::selectorForError(const std::shared_ptr<NSErro
 }
 
 std::string QDModelViewController::actionButtonTitleForError(const std::shared_ptr<NSError>& error) {
-    return QDModelScreenSupport::isNeedReloginByUser(error) ? kModelScreenLogInAgainButton : kModelScreenReloadButton;
+    return QDModelScreenSupport::isNeedReloginByUser(error) ? QDModelScreenSupport::kLogInAgainButtonTitle : QDModelScreenSupport::kReloadButtonTitle;
 }
 
 std::shared_ptr<UIImage> QDModelViewController::imageForError(const std::shared_ptr<NSError>& error) {
@@ -47,9 +43,9 @@ std::string QDModelViewController::subtitleForError(const std::shared_ptr<NSErro
     auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
     if (!response) return QDGlobal::globalObject()->subtitleForError(error);
     const std::string code = response->code().value_or("");
-    if (code == kModelScreenSidInvalidCode) return kModelScreenRefreshText;
-    if (code == kModelScreenAuthRejectCode) return kModelScreenLogInAgainText;
-    if (response->isNetworkError()) return kModelScreenCheckNetworkText;
+    if (code == kModelScreenSidInvalidCode) return QDXErrorUtility::kRefreshSessionText;
+    if (code == kModelScreenAuthRejectCode) return QDXErrorUtility::kLogInAgainText;
+    if (response->isNetworkError()) return QDXErrorUtility::kCheckNetworkText;
     return response->sub_msg().value_or("");
 }
 

@@ -18,9 +18,7 @@ QD_REGISTER_CLASS(QDTableViewController, b) { b.selector("gotoLogin", &QDTableVi
 
 namespace {
 
-constexpr const char* kTableScreenReloadButton = "重新加载";
 constexpr const char* kTableScreenRefreshButton = "重新刷新";
-constexpr const char* kTableScreenLogInAgainButton = "重新登录";
 constexpr const char* kTableScreenTraceDataSourceClass = "QDAllTraceDataSource";
 constexpr const char* kTableScreenTraceButtonImageURL = "bundle://action_button_trace_bg.png";
 constexpr const char* kTableScreenTraceButtonHighlightedImageURL = "bundle://action_button_trace_bg_highlighted.png";
@@ -148,7 +146,7 @@ void QDTableViewController::showEmpty(bool show) {
 
 // ----- hooks
 
-std::string QDTableViewController::actionButtonTitleForEmpty() { return kTableScreenReloadButton; }
+std::string QDTableViewController::actionButtonTitleForEmpty() { return QDModelScreenSupport::kReloadButtonTitle; }
 
 std::string QDTableViewController::selectorForError(const std::shared_ptr<NSError>& error) {
     return QDModelScreenSupport::selectorForError(error);
@@ -156,12 +154,12 @@ std::string QDTableViewController::selectorForError(const std::shared_ptr<NSErro
 
 std::string QDTableViewController::actionButtonTitleForError(const std::shared_ptr<NSError>& error) {
     auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
-    if (!response) return kTableScreenReloadButton;
+    if (!response) return QDModelScreenSupport::kReloadButtonTitle;
     if (response->isSessinInvalid()) return kTableScreenRefreshButton;
-    if (response->isNeedReloginByUser()) return kTableScreenLogInAgainButton;
-    if (response->isNetworkError()) return kTableScreenReloadButton;
+    if (response->isNeedReloginByUser()) return QDModelScreenSupport::kLogInAgainButtonTitle;
+    if (response->isNetworkError()) return QDModelScreenSupport::kReloadButtonTitle;
     if (auto subMsg = response->sub_msg(); subMsg && !subMsg->empty()) return *subMsg;
-    return kTableScreenReloadButton;
+    return QDModelScreenSupport::kReloadButtonTitle;
 }
 
 namespace {

@@ -147,17 +147,18 @@ TEST_F(BaseTableScreenTest, ErrorsGiveTheTableScreensTextsButtonsAndActions) {
     struct Case {
         const char* what;
         std::shared_ptr<NSError> error;
-        std::string image, title, subtitle, button, action;
+        ScreenTestErrorLook look;
+        std::string action;
     } cases[] = {
-        {"sid invalid", serviceError("ERR_SID_INVALID", "m", "s"), cry, "状态异常", refresh, "重新刷新", "reload"},
-        {"27", serviceError("27", "m", "s"), cry, "状态异常", refresh, "重新刷新", "reload"},
-        {"auth reject", serviceError("ERRCODE_AUTH_REJECT", "m", "s"), cry, "状态异常", again, "重新登录", "gotoLogin"},
-        {"26", serviceError("26", "m", "s"), cry, "状态异常", again, "重新登录", "gotoLogin"},
-        {"transport", transportError(), common, "加载失败", network, "重新加载", "reload"},
-        {"other with sub_msg", serviceError("ITEM_GONE", "宝贝不存在", "X"), common, "宝贝不存在", "X", "X", "reload"},
-        {"other without sub_msg", serviceError("ITEM_GONE", "宝贝不存在", std::nullopt), common, "宝贝不存在", "", "重新加载",
+        {"sid invalid", serviceError("ERR_SID_INVALID", "m", "s"), {cry, "状态异常", refresh, "重新刷新"}, "reload"},
+        {"27", serviceError("27", "m", "s"), {cry, "状态异常", refresh, "重新刷新"}, "reload"},
+        {"auth reject", serviceError("ERRCODE_AUTH_REJECT", "m", "s"), {cry, "状态异常", again, "重新登录"}, "gotoLogin"},
+        {"26", serviceError("26", "m", "s"), {cry, "状态异常", again, "重新登录"}, "gotoLogin"},
+        {"transport", transportError(), {common, "加载失败", network, "重新加载"}, "reload"},
+        {"other with sub_msg", serviceError("ITEM_GONE", "宝贝不存在", "X"), {common, "宝贝不存在", "X", "X"}, "reload"},
+        {"other without sub_msg", serviceError("ITEM_GONE", "宝贝不存在", std::nullopt), {common, "宝贝不存在", "", "重新加载"},
          "reload"},
-        {"not a response", plainError(), common, "加载失败", network, "重新加载", "reload"},
+        {"not a response", plainError(), {common, "加载失败", network, "重新加载"}, "reload"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,11 +172,8 @@ TEST_F(BaseTableScreenTest, ErrorsGiveTheTableScreensTextsButtonsAndActions) {
         EXPECT_TRUE(tableDetached(*screen));
         EXPECT_EQ(view->superview(), screen->view());
         EXPECT_TRUE(view->backgroundColor()->isEqual(screen->tableView()->backgroundColor()));
-        EXPECT_EQ(view->imageView()->image(), URLImageResponse::cachedImageForURL(c.image));
-        EXPECT_EQ(view->titleLabel()->text(), c.title);
-        EXPECT_EQ(view->subtitleLabel()->text(), c.subtitle);
+        expectErrorViewLook(*view, c.look);
         ASSERT_TRUE(view->actionButton());
-        EXPECT_EQ(view->actionButton()->titleForState(UIControlStateNormal), c.button);
 
         ASSERT_TRUE(UITouchInjector::tap(view->actionButton()));
         if (c.action == "reload") {

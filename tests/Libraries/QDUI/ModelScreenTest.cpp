@@ -79,17 +79,18 @@ TEST_F(ModelScreenTest, ErrorsMapToPictureTextsButtonAndAction) {
     struct Case {
         const char* what;
         std::shared_ptr<NSError> error;
-        std::string image, title, subtitle, button, action;
+        ScreenTestErrorLook look;
+        std::string action;
     } cases[] = {
-        {"sid invalid", serviceError("ERR_SID_INVALID", "m", "s"), cry, "状态异常", "您的登录状态存在异常，点击按钮重新刷新",
-         "重新加载", "reload"},
-        {"27", serviceError("27", "m", "会话过期"), cry, "状态异常", "会话过期", "重新加载", "reload"},
-        {"auth reject", serviceError("ERRCODE_AUTH_REJECT", "m", "s"), cry, "状态异常",
-         "您的登录状态存在异常，点击按钮重新登录", "重新登录", "gotoLogin"},
-        {"26", serviceError("26", "m", "请重新登录"), cry, "状态异常", "请重新登录", "重新登录", "gotoLogin"},
-        {"transport", transportError(), common, "加载失败", "请检查您的网络是否连接", "重新加载", "reload"},
-        {"other answer", serviceError("ITEM_GONE", "宝贝不存在", "已下架"), common, "宝贝不存在", "已下架", "重新加载", "reload"},
-        {"not a response", plainError(), common, "加载失败", "请检查您的网络是否连接", "重新加载", "reload"},
+        {"sid invalid", serviceError("ERR_SID_INVALID", "m", "s"),
+         {cry, "状态异常", "您的登录状态存在异常，点击按钮重新刷新", "重新加载"}, "reload"},
+        {"27", serviceError("27", "m", "会话过期"), {cry, "状态异常", "会话过期", "重新加载"}, "reload"},
+        {"auth reject", serviceError("ERRCODE_AUTH_REJECT", "m", "s"),
+         {cry, "状态异常", "您的登录状态存在异常，点击按钮重新登录", "重新登录"}, "gotoLogin"},
+        {"26", serviceError("26", "m", "请重新登录"), {cry, "状态异常", "请重新登录", "重新登录"}, "gotoLogin"},
+        {"transport", transportError(), {common, "加载失败", "请检查您的网络是否连接", "重新加载"}, "reload"},
+        {"other answer", serviceError("ITEM_GONE", "宝贝不存在", "已下架"), {common, "宝贝不存在", "已下架", "重新加载"}, "reload"},
+        {"not a response", plainError(), {common, "加载失败", "请检查您的网络是否连接", "重新加载"}, "reload"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,11 +104,8 @@ TEST_F(ModelScreenTest, ErrorsMapToPictureTextsButtonAndAction) {
         EXPECT_TRUE(overlayShown(*screen));
         EXPECT_EQ(view, screen->errorView());
         EXPECT_EQ(view->frame(), screen->overlayView()->bounds());
-        EXPECT_EQ(view->imageView()->image(), URLImageResponse::cachedImageForURL(c.image));
-        EXPECT_EQ(view->titleLabel()->text(), c.title);
-        EXPECT_EQ(view->subtitleLabel()->text(), c.subtitle);
+        expectErrorViewLook(*view, c.look);
         ASSERT_TRUE(view->actionButton());
-        EXPECT_EQ(view->actionButton()->titleForState(UIControlStateNormal), c.button);
 
         ASSERT_TRUE(UITouchInjector::tap(view->actionButton()));
         if (c.action == "reload") {

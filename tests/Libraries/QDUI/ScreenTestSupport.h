@@ -13,13 +13,19 @@
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/URLCache.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/TableFramework/Model/Model.h"
+#include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
 #include "QDUITestSupport.h"
+#include "Support/TableFramework/HandDrivenModel.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 // The login gate the base screens find by the name "QDXUserAuthorizer": it records
@@ -38,38 +44,26 @@ public:
 };
 
 // A model the test drives: loadMore starts a load (recorded), finish and fail end it.
-class ScreenTestModel : public Model {
+class ScreenTestModel : public HandDrivenModel {
 public:
     std::vector<unsigned> policies;  // the cache policy of every load
     std::vector<bool> mores;         // its more flag
     int resets = 0;
-    bool loading = false, loaded = false, outdated = false;
+    bool outdated = false;
     std::function<void()> onLoad;  // runs as a load starts
 
-    bool isLoaded() const override { return loaded; }
-    bool isLoading() const override { return loading; }
     bool isOutdated() const override { return outdated; }
     void loadMore(unsigned policy, bool more) override {
         policies.push_back(policy);
         mores.push_back(more);
-        loading = true;
         if (onLoad) onLoad();
-        didStartLoad();
+        startLoad();
     }
     void reset() override {
         ++resets;
         loaded = false;
     }
     size_t loads() const { return policies.size(); }
-    void finish() {
-        loading = false;
-        loaded = true;
-        didFinishLoad();
-    }
-    void fail(const std::shared_ptr<NSError>& error) {
-        loading = false;
-        didFailLoadWithError(error);
-    }
 };
 
 // A service-request model the test drives the same way.
@@ -85,6 +79,19 @@ public:
     }
     void finish() { requestDidFinishLoad(request); }
 };
+
+// What an error view shows: the picture's "bundle://" URL, the texts, the button's title.
+struct ScreenTestErrorLook {
+    std::string image, title, subtitle, button;
+};
+
+inline void expectErrorViewLook(const QDErrorView& view, const ScreenTestErrorLook& look) {
+    EXPECT_EQ(view.imageView()->image(), URLImageResponse::cachedImageForURL(look.image));
+    EXPECT_EQ(view.titleLabel()->text(), look.title);
+    EXPECT_EQ(view.subtitleLabel()->text(), look.subtitle);
+    ASSERT_TRUE(view.actionButton());
+    EXPECT_EQ(view.actionButton()->titleForState(UIControlStateNormal), look.button);
+}
 
 class QDUIScreenTest : public QDUITest {
 protected:
