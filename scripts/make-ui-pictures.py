@@ -34,6 +34,38 @@ def brand_tag():
     return c
 
 
+CORNER_DISC = (52, 58, 66, 200)
+
+
+def corner_disc():
+    """The round ground of the containers' 50 x 50 corner buttons."""
+    c = hollo.Canvas(50, 50)
+    c.fill(hollo.disc(25, 25, 22), CORNER_DISC)
+    c.fill(hollo.ring(25, 25, 22, 1.5), hollo.WHITE)
+    return c
+
+
+def back_arrow():
+    """The navigation stack's back button: an arrow pointing left."""
+    c = corner_disc()
+    c.fill(hollo.segment(15, 25, 35, 25, 3.5), hollo.WHITE)
+    c.fill(hollo.segment(15, 25, 23, 17, 3.5), hollo.WHITE)
+    c.fill(hollo.segment(15, 25, 23, 33, 3.5), hollo.WHITE)
+    return c
+
+
+def double_chevron(pointing_right):
+    """The split view's toggle: two chevrons towards where the master column goes."""
+    c = corner_disc()
+    sign = 1 if pointing_right else -1
+    for shift in (-5, 5):
+        tip = 25 + shift + 4 * sign
+        back = tip - 8 * sign
+        c.fill(hollo.segment(back, 17, tip, 25, 3), hollo.WHITE)
+        c.fill(hollo.segment(tip, 25, back, 33, 3), hollo.WHITE)
+    return c
+
+
 def close_button(side):
     """The close button of the sharing screens' bar: a dark disc with a white cross."""
     c = hollo.Canvas(side, side)
@@ -143,6 +175,9 @@ def pictures():
     # The logistics quick view's button: the same plate framed in orange.
     yield "action_button_trace_bg.png", action_button(TRACE_FILL, TRACE_BORDER)
     yield "action_button_trace_bg_highlighted.png", action_button(TRACE_FILL_PRESSED, TRACE_BORDER)
+    yield "feedback_quit.png", back_arrow()
+    yield "splitview_arrow_open.png", double_chevron(True)
+    yield "splitview_arrow_close.png", double_chevron(False)
 
 
 def main():

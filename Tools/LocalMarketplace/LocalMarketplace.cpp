@@ -206,10 +206,10 @@ Value LocalMarketplace::configuration() const {
     const std::string web = origin(Host::Web), webHost = hostPort(Host::Web);
     const std::string pictures = origin(Host::Pictures), messagingWeb = origin(Host::MessagingWeb);
     for (auto [key, value] : {std::pair<const char*, std::string>{"mainWebBaseURL", web},
-                              {"mobileHomeHost", webHost},
+                              {"mobileHomeBaseURL", web},
                               {"gateway", hostPort(Host::Gateway)},
                               {"openPlatform", hostPort(Host::OpenPlatform)},
-                              {"pushRegistration", hostPort(Host::Gateway)},
+                              {"pushRegistrationBaseURL", origin(Host::Gateway)},
                               {"messagingLookup", "127.0.0.1"},
                               {"messagingWebService", hostPort(Host::MessagingWeb)},
                               {"messagingWebServiceBaseURL", messagingWeb},
@@ -241,6 +241,8 @@ Value LocalMarketplace::configuration() const {
     setPath(config, "messaging", "defaultAvatarURL", Value(pictures + "/avatar/default.png"));
     setPath(config, "messaging", "defaultProductSiteAvatarURL", Value(pictures + "/avatar/default_qd.png"));
     setPath(config, "itemDetail", "itemWebURL", Value(web));
+    setPath(config, "shell", "mobileItemBaseURL", Value(web));
+    setPath(config, "shell", "mobileCartBaseURL", Value(web));
     const std::string oauth = origin(Host::OAuth);
     setPath(config, "sharing", "sinaAPIBaseURL", Value(oauth + "/sina"));
     setPath(config, "sharing", "doubanWebBaseURL", Value(oauth + "/douban"));

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
-#include "Libraries/QDSDK/Classes/UserTrack/TraceFileReader.h"
 #include "Libraries/QDXScreens/Swarm/QDLocationUtility.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmCityHelper.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmCityModel.h"
@@ -14,6 +12,7 @@
 #include "Platform/Device/MKReverseGeocoder.h"
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/Storage/NSUserDefaults.h"
+#include "Support/UserTrack/TrackedRecords.h"
 
 using namespace swarm_test;
 
@@ -71,19 +70,6 @@ protected:
         return runUntil([&] { return made->haveResponded(); });
     }
 
-    // The tracking records written so far.
-    std::vector<std::string> trackedRecords() {
-        QDUserTrack::addTraceFlushCache(Bytes(), true);
-        auto path = NSBundle::mainBundle()->pathForResourceOfType(QDUserTrack::kDictionaryResource,
-                                                                   QDUserTrack::kDictionaryResourceType);
-        Bytes dictionary = path ? trace_test::readFile(*path) : Bytes();
-        std::vector<std::string> records;
-        for (const char* name : {"/Library/usertrack", "/Library/usertrack.back"}) {
-            auto more = trace_test::recordsOf(trace_test::parseChunks(trace_test::readFile(home.path() + name), dictionary));
-            records.insert(records.end(), more.begin(), more.end());
-        }
-        return records;
-    }
 };
 
 }  // namespace
@@ -150,7 +136,7 @@ TEST_F(SwarmCity, OnlyTheFirstAnswerCounts) {
 
     // The fix is tracked as event 1005: longitude, then latitude, written with "%f".
     size_t tracked = 0;
-    for (auto& record : trackedRecords()) {
+    for (auto& record : trackedRecords(home.path())) {
         auto f = trace_test::fields(record);
         if (f.size() < 7 || f[3] != "1005") continue;
         ++tracked;
