@@ -3,6 +3,8 @@
 // cannot be served, replacing the stack, rotation, and a view that was unloaded.
 #include "ContainerTestSupport.h"
 #include "Platform/RunLoop/InteractionEvents.h"
+#include "Platform/TableFramework/Controllers/UIViewControllerAdditions.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UISwipeGestureRecognizer.h"
 
 using namespace container_test;
