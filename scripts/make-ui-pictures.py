@@ -34,6 +34,38 @@ def brand_tag():
     return c
 
 
+CORNER_DISC = (52, 58, 66, 200)
+
+
+def corner_disc():
+    """The round ground of the containers' 50 x 50 corner buttons."""
+    c = hollo.Canvas(50, 50)
+    c.fill(hollo.disc(25, 25, 22), CORNER_DISC)
+    c.fill(hollo.ring(25, 25, 22, 1.5), hollo.WHITE)
+    return c
+
+
+def back_arrow():
+    """The navigation stack's back button: an arrow pointing left."""
+    c = corner_disc()
+    c.fill(hollo.segment(15, 25, 35, 25, 3.5), hollo.WHITE)
+    c.fill(hollo.segment(15, 25, 23, 17, 3.5), hollo.WHITE)
+    c.fill(hollo.segment(15, 25, 23, 33, 3.5), hollo.WHITE)
+    return c
+
+
+def double_chevron(pointing_right):
+    """The split view's toggle: two chevrons towards where the master column goes."""
+    c = corner_disc()
+    sign = 1 if pointing_right else -1
+    for shift in (-5, 5):
+        tip = 25 + shift + 4 * sign
+        back = tip - 8 * sign
+        c.fill(hollo.segment(back, 17, tip, 25, 3), hollo.WHITE)
+        c.fill(hollo.segment(tip, 25, back, 33, 3), hollo.WHITE)
+    return c
+
+
 def close_button(side):
     """The close button of the sharing screens' bar: a dark disc with a white cross."""
     c = hollo.Canvas(side, side)
@@ -108,6 +140,174 @@ def user_image_accessory():
     return c
 
 
+VERIFY_GREY = (150, 154, 160, 255)
+VERIFY_ORANGE = (255, 102, 0, 255)
+REFRESH_GREY = (110, 116, 124, 255)
+
+
+def verify_button(glyph, pressed):
+    """The confirm panel's buttons (60 x 60): a ring with a check or a cross, grey; the
+    pressed one an orange disc with a white mark."""
+    c = hollo.Canvas(60, 60)
+    if pressed:
+        c.fill(hollo.disc(30, 30, 28), VERIFY_ORANGE)
+        mark = hollo.WHITE
+    else:
+        c.fill(hollo.ring(30, 30, 28, 3), VERIFY_GREY)
+        mark = VERIFY_GREY
+    if glyph == "check":
+        c.fill(hollo.segment(17, 31, 26, 40, 5), mark)
+        c.fill(hollo.segment(26, 40, 43, 21, 5), mark)
+    else:
+        c.fill(hollo.segment(20, 20, 40, 40, 5), mark)
+        c.fill(hollo.segment(20, 40, 40, 20, 5), mark)
+    return c
+
+
+def trade_button_refresh():
+    """The refresh button of the trade screens (23 x 28): a circular arrow."""
+    c = hollo.Canvas(23, 28)
+    c.fill(hollo.arc(11.5, 15, 8, 2.6, 0, 300), REFRESH_GREY)
+    c.fill(hollo.triangle((15.5, 3), (22, 8.5), (14.5, 12.5)), REFRESH_GREY)
+    return c
+
+
+SKU_FIELD_BORDER = (204, 204, 204, 255)
+SKU_FIELD_SELECTED = (255, 71, 4, 255)
+
+
+def sku_field(selected):
+    """The plate of a choice button (face values, SKU values): white with a thin grey
+    frame, or, when chosen, an orange frame with an orange corner at the lower right.
+    Stretched around its centre (25 x 25)."""
+    c = hollo.Canvas(25, 25)
+    if selected:
+        c.fill(hollo.rounded(0, 0, 25, 25, 3), SKU_FIELD_SELECTED)
+        c.fill(hollo.rounded(2, 2, 23, 23, 1.5), hollo.WHITE)
+        c.fill(hollo.triangle((23, 14), (23, 23), (14, 23)), SKU_FIELD_SELECTED)
+    else:
+        c.fill(hollo.rounded(0, 0, 25, 25, 3), SKU_FIELD_BORDER)
+        c.fill(hollo.rounded(1, 1, 24, 24, 2), hollo.WHITE)
+    return c
+
+
+BADGE_RED = (226, 44, 36, 255)
+INDICATOR_ORANGE = (255, 90, 0, 255)
+
+
+def toolbar_item_badge():
+    """The badge plate (18 x 18): red with a white rim and corners of 2, so that with caps
+    of 2 left and right every middle column is the same and it widens without seams."""
+    c = hollo.Canvas(18, 18)
+    c.fill(hollo.rounded(0, 0, 18, 18, 2), hollo.WHITE)
+    c.fill(hollo.rounded(1.5, 1.5, 16.5, 16.5, 1), BADGE_RED)
+    return c
+
+
+def toolbar_selection_indicator():
+    """The toolbar's selection mark (20 x 6): an orange wedge pointing down, hung from
+    the toolbar's upper edge."""
+    c = hollo.Canvas(20, 6)
+    c.fill(hollo.triangle((0, 0), (20, 0), (10, 6)), INDICATOR_ORANGE)
+    return c
+
+
+def toolbar_notice_close():
+    """The notice strip's close button (30 x 30): a white cross on the dark strip."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.segment(10, 10, 20, 20, 2), hollo.WHITE)
+    c.fill(hollo.segment(10, 20, 20, 10, 2), hollo.WHITE)
+    return c
+
+
+SINA_RED = (224, 52, 44, 255)
+DOUBAN_GREEN = (46, 150, 62, 255)
+
+
+def sina_icon(side):
+    """The Sina microblog sharer's icon: a white speech bubble on a red tile."""
+    c = hollo.Canvas(side, side)
+    u = side / 44
+    c.fill(hollo.rounded(0, 0, side, side, 9 * u), SINA_RED)
+    c.fill(hollo.rounded(9 * u, 11 * u, 35 * u, 29 * u, 6 * u), hollo.WHITE)
+    c.fill(hollo.triangle((14 * u, 27 * u), (22 * u, 28 * u), (12 * u, 35 * u)), hollo.WHITE)
+    for x in (16, 22, 28):
+        c.fill(hollo.disc(x * u, 20 * u, 2 * u), SINA_RED)
+    return c
+
+
+def douban_icon(side):
+    """The Douban sharer's icon: three white lines of a saying on a green tile."""
+    c = hollo.Canvas(side, side)
+    u = side / 44
+    c.fill(hollo.rounded(0, 0, side, side, 9 * u), DOUBAN_GREEN)
+    c.fill(hollo.rounded(10 * u, 11 * u, 34 * u, 15 * u, 2 * u), hollo.WHITE)
+    c.fill(hollo.rounded(13 * u, 20 * u, 31 * u, 24 * u, 2 * u), hollo.WHITE)
+    c.fill(hollo.rounded(8 * u, 29 * u, 36 * u, 33 * u, 2 * u), hollo.WHITE)
+    return c
+
+
+STEPPER_BORDER = (200, 203, 208, 255)
+STEPPER_FILL = (248, 248, 248, 255)
+STEPPER_FILL_PRESSED = (226, 228, 231, 255)
+STEPPER_GLYPH = (110, 116, 124, 255)
+SKU_ORANGE = (255, 122, 46, 255)
+WHITE_EDGE_FRAME = (214, 216, 219, 255)
+WHITE_EDGE_SHADOW = (0, 0, 0, 56)
+DEFAULT_PICTURE_GREY = (206, 210, 216, 255)
+
+
+def stepper_button(plus, pressed):
+    """The number stepper's plus and minus buttons: a framed rounded plate with the sign
+    (30 x 30)."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.rounded(0, 0, 30, 30, 4), STEPPER_BORDER)
+    c.fill(hollo.rounded(1, 1, 29, 29, 3), STEPPER_FILL_PRESSED if pressed else STEPPER_FILL)
+    c.fill(hollo.segment(9, 15, 21, 15, 2.5), STEPPER_GLYPH)
+    if plus:
+        c.fill(hollo.segment(15, 9, 15, 21, 2.5), STEPPER_GLYPH)
+    return c
+
+
+def stepper_field():
+    """The number stepper's field: a white box with a grey frame (50 x 30)."""
+    c = hollo.Canvas(50, 30)
+    c.fill(lambda x, y: True, STEPPER_BORDER)
+    c.fill(lambda x, y: 1 <= x < 49 and 1 <= y < 29, hollo.WHITE)
+    return c
+
+
+def sku_tag():
+    """The SKU tags' background: an orange rounded tag; caps of 25 left and right keep
+    its ends, the middle column stretches (51 x 20)."""
+    c = hollo.Canvas(51, 20)
+    c.fill(hollo.rounded(0, 0, 51, 20, 4), SKU_ORANGE)
+    return c
+
+
+def white_edge_and_shadow():
+    """The frame of pictures: white with a thin grey frame and a soft shadow at the right
+    and the bottom; caps of 2 (top) and 4 (left, bottom, right) keep the edges, the white
+    middle stretches (12 x 10)."""
+    c = hollo.Canvas(12, 10)
+    c.fill(hollo.rounded(1, 1, 12, 10, 2), WHITE_EDGE_SHADOW)
+    c.fill(hollo.rounded(0, 0, 11, 9, 1.5), WHITE_EDGE_FRAME)
+    c.fill(hollo.rounded(1, 1, 10, 8, 1), hollo.WHITE)
+    return c
+
+
+def default_picture(side):
+    """The placeholder of pictures still loading: a grey landscape (a sun over two hills)
+    in a rounded frame, drawn on the views' light background."""
+    c = hollo.Canvas(side, side)
+    k = side / 60
+    c.fill(hollo.ring(side / 2, side / 2, 28 * k, 2.5 * k), DEFAULT_PICTURE_GREY)
+    c.fill(hollo.disc(38 * k, 22 * k, 5 * k), DEFAULT_PICTURE_GREY)
+    c.fill(hollo.triangle((12 * k, 44 * k), (26 * k, 26 * k), (40 * k, 44 * k)), DEFAULT_PICTURE_GREY)
+    c.fill(hollo.triangle((28 * k, 44 * k), (38 * k, 32 * k), (48 * k, 44 * k)), DEFAULT_PICTURE_GREY)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -120,6 +320,32 @@ def pictures():
     yield "custom_cell_selected_icon.png", custom_cell_selected_icon()
     yield "user_image_separator_line.png", user_image_separator_line()
     yield "user_image_accessory.png", user_image_accessory()
+    yield "cart_cell_increase.png", stepper_button(True, False)
+    yield "cart_cell_increase2.png", stepper_button(True, True)
+    yield "cart_cell_decrease.png", stepper_button(False, False)
+    yield "cart_cell_decrease2.png", stepper_button(False, True)
+    yield "cart_cell_num.png", stepper_field()
+    yield "cart_sku_bg.png", sku_tag()
+    yield "image_whiteEdge_and_shadow.png", white_edge_and_shadow()
+    yield "qdx_default_image.png", default_picture(60)
+    yield "qdx_default_image_small.png", default_picture(30)
+    yield "feedback_quit.png", back_arrow()
+    yield "splitview_arrow_open.png", double_chevron(True)
+    yield "splitview_arrow_close.png", double_chevron(False)
+    yield "user_button_gray_check.png", verify_button("check", False)
+    yield "user_button_orange_check.png", verify_button("check", True)
+    yield "user_button_gray_cross.png", verify_button("cross", False)
+    yield "user_button_orange_cross.png", verify_button("cross", True)
+    yield "trade_button_refresh.png", trade_button_refresh()
+    yield "detail_item_sku_field.png", sku_field(False)
+    yield "detail_item_sku_field_selected.png", sku_field(True)
+    yield "toolbar_item_badge_bkg.png", toolbar_item_badge()
+    yield "toolbar_selection_indicator.png", toolbar_selection_indicator()
+    yield "toolbar_notice_close.png", toolbar_notice_close()
+    yield "service_sina.png", sina_icon(44)
+    yield "service_sina@2x.png", sina_icon(88)
+    yield "service_douban.png", douban_icon(44)
+    yield "service_douban@2x.png", douban_icon(88)
 
 
 def main():

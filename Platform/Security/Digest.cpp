@@ -40,3 +40,21 @@ std::string Digest::hex(std::span<const uint8_t> bytes, bool upperCase) {
     }
     return out;
 }
+
+std::optional<Bytes> Digest::bytesFromHex(std::string_view text) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if (text.size() % 2) return std::nullopt;
+    Bytes out;
+    out.reserve(text.size() / 2);
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out.push_back(uint8_t(high << 4 | low));
+    }
+    return out;
+}

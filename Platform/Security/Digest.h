@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ inline Bytes hmacSha1(std::string_view key, std::string_view data) { return hmac
 
 // Two hexadecimal digits per byte.
 std::string hex(std::span<const uint8_t> bytes, bool upperCase = false);
+// The bytes of a hexadecimal text (either case); nothing when the text has an odd
+// length or a character that is no hexadecimal digit.
+std::optional<Bytes> bytesFromHex(std::string_view text);
 
 // Digests of a text's UTF-8 bytes as hexadecimal (32 and 40 characters).
 inline std::string md5Hex(std::string_view text, bool upperCase = false) { return hex(md5(text), upperCase); }

@@ -174,6 +174,15 @@ void UIImage::drawInContext(CGContext& ctx, const CGRect& rect) const {
     if (!hasCaps()) return ctx.drawImage(r, *image_);
     CGSize s = size();
     UIEdgeInsets c = capInsets_;
+    // Caps that meet leave no middle to stretch (caps of half the image, a common way to
+    // stretch only the centre): the line of pixels where they meet becomes the middle.
+    auto keepMiddleLine = [pixel = 1 / scale_](CGFloat& a, CGFloat& b, CGFloat extent) {
+        if (extent - a - b >= pixel || extent < pixel) return;
+        a = std::clamp(std::floor(a / pixel) * pixel, CGFloat(0), extent - pixel);
+        b = extent - a - pixel;
+    };
+    keepMiddleLine(c.left, c.right, s.width);
+    keepMiddleLine(c.top, c.bottom, s.height);
     // Caps larger than the target shrink together.
     auto fit = [](CGFloat& a, CGFloat& b, CGFloat total) {
         if (a + b > total && a + b > 0) {

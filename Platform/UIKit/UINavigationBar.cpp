@@ -17,9 +17,19 @@ UINavigationBar::UINavigationBar(const CGRect& frame) : UIView(frame) {
     setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.43, 0.52, 0.64, 1));
 }
 
+UINavigationBar::~UINavigationBar() {
+    for (auto& item : items_) item->removeObserver(this);
+}
+
 void UINavigationBar::setItems(std::vector<std::shared_ptr<UINavigationItem>> items) {
+    for (auto& item : items_) item->removeObserver(this);
     items_ = std::move(items);
+    for (auto& item : items_) item->addObserver(this);
     refresh();
+}
+
+void UINavigationBar::navigationItemDidChange(UINavigationItem* item, std::string_view) {
+    if (item && item == topItem().get()) refresh();
 }
 
 void UINavigationBar::refresh() {

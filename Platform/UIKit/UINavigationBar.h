@@ -1,24 +1,26 @@
 // The bar of the platform navigation controller: 44 points high, showing the top
 // item's title (or title view) and the views of its left and right items (their
-// custom views, or buttons that send their actions).
+// custom views, or buttons that send their actions). It follows its items: a change of
+// the top item's title or bar button items shows at once.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIView.h"
 
-class UINavigationItem;
 class UILabel;
 
 enum UIBarStyle { UIBarStyleDefault = 0, UIBarStyleBlack = 1, UIBarStyleBlackTranslucent = 2 };
 
-class UINavigationBar : public UIView {
+class UINavigationBar : public UIView, public UINavigationItemObserver {
     QD_CLASS(UINavigationBar, UIView)
 public:
     static constexpr double kHeight = 44;
     UINavigationBar();
     explicit UINavigationBar(const CGRect& frame);
+    ~UINavigationBar() override;
 
     UIBarStyle barStyle() const { return barStyle_; }
     void setBarStyle(UIBarStyle s) { barStyle_ = s; }
@@ -34,6 +36,7 @@ public:
     // Shows the top item again (after its title or items changed).
     void refresh();
     void layoutSubviews() override;
+    void navigationItemDidChange(UINavigationItem* item, std::string_view key) override;
     CGSize sizeThatFits(CGSize size) const override { return {size.width, kHeight}; }
 
 private:

@@ -1,12 +1,11 @@
 // The two microblog sites over OAuth 1.0 ("/sina/..." and "/douban/..."): request
 // token, authorise page, access token, account and posting.
-#include "Platform/Foundation/Base64.h"
-#include "Platform/Network/FormDataRequest.h"
-#include "Platform/Security/Digest.h"
+#include "Platform/Foundation/XMLText.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceMethods.h"
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
+#include "Tools/LoopbackServers/OAuthCheck/OAuthRequestCheck.h"
 
 using namespace MarketplaceSupport;
 
@@ -30,29 +29,7 @@ const Site* siteOf(const std::string& path, std::string& rest) {
     return nullptr;
 }
 
-// Percent-encoding as OAuth signs: everything but letters, digits and "-._~".
-std::string encoded(const std::string& text) { return FormDataRequest::encodeURLComponent(text); }
-
-// The fields of an "Authorization: OAuth a="b", c="d"" header, values percent-decoded.
-std::map<std::string, std::string> authorizationFields(const std::string& header) {
-    std::map<std::string, std::string> fields;
-    if (header.rfind("OAuth ", 0) != 0) return fields;
-    TestHTTPRequest holder;
-    std::string pairs;
-    size_t pos = 6;
-    while (pos < header.size()) {
-        size_t eq = header.find("=\"", pos);
-        if (eq == std::string::npos) break;
-        size_t end = header.find('"', eq + 2);
-        if (end == std::string::npos) break;
-        std::string name = header.substr(pos, eq - pos);
-        while (!name.empty() && (name.front() == ' ' || name.front() == ',')) name.erase(0, 1);
-        holder.query = "v=" + header.substr(eq + 2, end - eq - 2);
-        fields[name] = holder.queryItem("v");
-        pos = end + 1;
-    }
-    return fields;
-}
+std::string encoded(const std::string& text) { return OAuthRequestCheck::encoded(text); }
 
 TestHTTPResponse unauthorised(const char* message) {
     return jsonAnswer(Value::dictionary({{"error", Value(message)}, {"error_code", Value(401)}}), 401);
@@ -68,8 +45,10 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
     std::string rest;
     const Site* site = siteOf(request.path, rest);
     if (!site) return TestHTTPResponse::text("not found", 404);
-    const std::string consumerKey = textOf(baseConfiguration_["keys"][site->name + "ConsumerKey"]);
-    const std::string consumerSecret = textOf(baseConfiguration_["secrets"][site->name + "ConsumerSecret"]);
+    const auto consumer = consumers_.find(site->name);
+    if (consumer == consumers_.end()) return TestHTTPResponse::text("not ready", 503);
+    const std::string& consumerKey = consumer->second.key;
+    const std::string& consumerSecret = consumer->second.secret;
 
     // The authorise page: a form for the marketplace's user, then back to the callback.
     if (rest == site->authorize) {
@@ -88,13 +67,15 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
             Value user = MarketplaceLogin::userNamed(*this, get("username"));
             if (!user.isNil() && get("password") == textOf(user["password"])) {
                 Value body = token->body;
-                std::string verifier = randomHex(6);
+                std::string verifier = randomHex(3);  // six characters, the last of the callback's query
                 body.setObjectForKey(Value(verifier), "verifier");
                 body.setObjectForKey(user["userId"], "userId");
                 body.setObjectForKey(user["nick"], "nick");
                 (void)store_->put("oauthRequest", token->id, token->owner, body);
                 std::string callback = textOf(body["callback"]);
-                std::string query = "oauth_token=" + encoded(token->id) + "&oauth_verifier=" + verifier;
+                // Sina's callback carries the verifier; Douban's the authorised token alone.
+                std::string query = "oauth_token=" + encoded(token->id);
+                if (site->name == "sina") query += "&oauth_verifier=" + verifier;
                 if (callback.empty() || callback == "oob")
                     return TestHTTPResponse::text("<!DOCTYPE html><p>授权码：" + verifier + "</p>", 200, "text/html; charset=utf-8");
                 return TestHTTPResponse::redirect(callback + (callback.find('?') == std::string::npos ? "?" : "&") + query);
@@ -109,9 +90,8 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
     }
 
     // Every other call is signed: HMAC-SHA1 (or PLAINTEXT) over the method, the address
-    // and the OAuth and form parameters, each pair encoded and sorted as a whole text.
-    auto oauth = authorizationFields(request.header("Authorization"));
-    if (oauth.empty()) oauth = request.queryItems();
+    // and the OAuth, query, form and multipart text parameters.
+    auto oauth = OAuthRequestCheck::oauthFields(request);
     auto field = [&](const char* name) {
         auto it = oauth.find(name);
         return it == oauth.end() ? std::string() : it->second;
@@ -124,20 +104,7 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
         if (!token || textOf(token->body["site"]) != site->name) return unauthorised("invalid token");
         tokenSecret = textOf(token->body["secret"]);
     }
-    std::vector<std::string> pairs;
-    for (auto& [name, value] : oauth)
-        if (name.rfind("oauth_", 0) == 0 && name != "oauth_signature") pairs.push_back(encoded(name) + "=" + encoded(value));
-    bool form = request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
-    TestHTTPRequest signedPart;
-    signedPart.query = request.method == "GET" || request.method == "DELETE" ? request.query : (form ? request.body : "");
-    for (auto& [name, value] : signedPart.queryItems()) pairs.push_back(encoded(name) + "=" + encoded(value));
-    std::sort(pairs.begin(), pairs.end());
-    std::string normalised;
-    for (auto& pair : pairs) normalised += (normalised.empty() ? "" : "&") + pair;
-    std::string base = request.method + "&" + encoded("http://" + request.header("Host") + request.path) + "&" + encoded(normalised);
-    std::string key = encoded(consumerSecret) + "&" + encoded(tokenSecret);
-    std::string expected = field("oauth_signature_method") == "PLAINTEXT" ? key : Base64::encode(Digest::hmacSha1(key, base));
-    if (expected != field("oauth_signature")) return unauthorised("invalid signature");
+    if (!OAuthRequestCheck::signatureMatches(request, oauth, consumerSecret, tokenSecret)) return unauthorised("invalid signature");
 
     if (rest == site->requestToken) {
         std::string id = randomHex(12), secret = randomHex(12);
@@ -156,25 +123,25 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
                                         {"nick", token->body["nick"]}});
         (void)store_->remove("oauthRequest", token->id);
         if (!store_->put("oauthAccess", id, userId, body)) return TestHTTPResponse::text("busy", 503);
-        return formAnswer("oauth_token=" + id + "&oauth_token_secret=" + secret + "&user_id=" + userId +
-                          "&douban_user_id=" + userId + "&screen_name=" + encoded(textOf(token->body["nick"])));
+        return formAnswer("oauth_token=" + id + "&oauth_token_secret=" + secret + "&" +
+                          (site->name == "douban" ? "douban_user_id=" : "user_id=") + userId);
     }
     if (!token) return unauthorised("token required");
     std::string nick = textOf(token->body["nick"]), userId = textOf(token->body["userId"]);
     if (rest == "/users/show.json" || rest.rfind("/api/people", 0) == 0) {
         if (site->name == "douban")
-            return TestHTTPResponse::text("<?xml version='1.0' encoding='UTF-8'?><entry><title>" + nick + "</title><uid>" +
+            return TestHTTPResponse::text("<?xml version='1.0' encoding='UTF-8'?><entry><title>" + XMLText::escaped(nick) + "</title><uid>" +
                                               userId + "</uid></entry>",
                                           200, "application/atom+xml; charset=utf-8");
         return jsonAnswer(Value::dictionary({{"id", Value(integerOf(Value(userId)))}, {"name", Value(nick)}, {"screen_name", Value(nick)}}));
     }
     if (rest == "/statuses/update.json" || rest == "/statuses/upload.json" || rest == "/api/miniblog/saying") {
-        std::string text = signedPart.queryItems()["status"];
+        std::string text = parametersOf(request)["status"];
         for (auto& part : request.multipartParts())
             if (part.name == "status") text = part.data;
         if (site->name == "douban") {
             auto open = request.body.find("<content>"), close = request.body.find("</content>");
-            if (open != std::string::npos && close != std::string::npos && close > open) text = request.body.substr(open + 9, close - open - 9);
+            if (open != std::string::npos && close != std::string::npos && close > open) text = XMLText::unescaped(request.body.substr(open + 9, close - open - 9));
         }
         if (text.empty()) return jsonAnswer(Value::dictionary({{"error", Value("empty status")}, {"error_code", Value(400)}}), 400);
         std::string id = std::to_string(store_->nextNumber("post"));

@@ -96,6 +96,7 @@ Status LocalMarketplace::prepare() {
     if (!store) return store.error();
     store_ = std::move(store.value());
     if (auto st = loadSigningMaterial(); !st) return st;
+    if (auto st = loadConsumerCredentials(); !st) return st;
     prepared_ = true;
     return Ok{};
 }
@@ -167,6 +168,45 @@ Status LocalMarketplace::loadSigningMaterial() {
     return Ok{};
 }
 
+// The consumer key and secret of each microblog site, made once per data folder like
+// the signing material; the configuration carries them enciphered, each under a key of
+// its own.
+Status LocalMarketplace::loadConsumerCredentials() {
+    for (const char* site : {"sina", "douban"}) {
+        const std::string setting = std::string(site) + "Consumer";
+        if (auto stored = store_->setting(setting)) {
+            auto value = JSON::parse(*stored);
+            if (value && value->isDictionary()) {
+                consumers_[site] = Consumer{MarketplaceSupport::textOf((*value)["key"]),
+                                            MarketplaceSupport::textOf((*value)["secret"]), (*value)["keyCipher"],
+                                            (*value)["secretCipher"]};
+                if (!consumers_[site].key.empty()) continue;
+            }
+        }
+        auto encipher = [](const std::string& plain) -> Result<Value> {
+            auto key = SecRandom::bytes(kCCKeySizeAES128);
+            if (!key) return key.error();
+            auto out = Cryptor::crypt(kCCEncrypt, kCCAlgorithmAES128, kCCOptionPKCS7Padding | kCCOptionECBMode, key.value(),
+                                      {}, Digest::bytesOf(plain));
+            if (!out) return out.error();
+            return Value::dictionary({{"ciphertext", Value(Digest::hex(out.value()))}, {"key", Value(Digest::hex(key.value()))}});
+        };
+        Consumer consumer{randomHex(8), randomHex(16), Value(), Value()};
+        auto keyCipher = encipher(consumer.key);
+        auto secretCipher = encipher(consumer.secret);
+        if (!keyCipher || !secretCipher) return NSError::make("LocalMarketplace", 5, "cannot encipher the consumer credentials");
+        consumer.keyCipher = keyCipher.value();
+        consumer.secretCipher = secretCipher.value();
+        Value record = Value::dictionary({{"key", Value(consumer.key)},
+                                          {"secret", Value(consumer.secret)},
+                                          {"keyCipher", consumer.keyCipher},
+                                          {"secretCipher", consumer.secretCipher}});
+        if (auto st = store_->setSetting(setting, JSON::write(record)); !st) return st;
+        consumers_[site] = std::move(consumer);
+    }
+    return Ok{};
+}
+
 Status LocalMarketplace::start() {
     if (auto st = prepare(); !st) return st;
     if (!servers_.empty()) return Ok{};
@@ -217,6 +257,7 @@ Value LocalMarketplace::configuration() const {
                               {"messagingFileServiceBaseURL", messagingWeb},
                               {"messagingStatusPageBaseURL", messagingWeb},
                               {"messagingOfflineMessageBaseURL", messagingWeb},
+                              {"messagingAvatarBaseURL", messagingWeb},
                               {"flightApi", hostPort(Host::Flight)},
                               {"paymentGateway", webHost}})
         setPath(config, "hosts", key, Value(value));
@@ -247,6 +288,10 @@ Value LocalMarketplace::configuration() const {
     setPath(config, "sharing", "sinaAPIBaseURL", Value(oauth + "/sina"));
     setPath(config, "sharing", "doubanWebBaseURL", Value(oauth + "/douban"));
     setPath(config, "sharing", "doubanAPIBaseURL", Value(oauth + "/douban/api"));
+    for (const auto& [site, consumer] : consumers_) {
+        setPath(config, "keys", site + "ConsumerKey", consumer.keyCipher.deepCopy());
+        setPath(config, "secrets", site + "ConsumerSecret", consumer.secretCipher.deepCopy());
+    }
     return config;
 }
 

@@ -98,6 +98,7 @@ private:
     // lifecycle
     Status loadCatalogue();
     Status loadSigningMaterial();
+    Status loadConsumerCredentials();
     std::string hostPort(Host host) const;
     static std::string randomHex(size_t bytes);
 
@@ -151,6 +152,14 @@ private:
     std::string signingKeyText_;  // 32 characters; the first 16 encipher the blocks
     std::string signingBlock1_, signingBlock2_;  // Base64
     std::string rsaModulus_, rsaExponent_, rsaPrivateExponent_;  // decimal
+    // The consumer credentials the microblog sites issued to the application, by site
+    // ("sina", "douban"): plain, and enciphered as the configuration carries them
+    // ({"ciphertext", "key"} in hex, AES-128-ECB with PKCS#7).
+    struct Consumer {
+        std::string key, secret;
+        Value keyCipher, secretCipher;
+    };
+    std::map<std::string, Consumer> consumers_;
     mutable std::mutex tokensMutex_;
     std::map<std::string, std::string> appTokens_;  // one-time login tokens by user name
 };

@@ -16,6 +16,7 @@ TEST(Registration, ClassesOfEveryLinkedLibraryAreFoundByName) {
         {"KAPICreateTradeRequest", "KAPIRequest"},          // service requests
         {"VOXSearchRequest", "VOXRequest"},                 // open-platform requests
         {"QDXStyleSheet", "StyleSheet"},                    // UI framework
+        {"QDNavigationController", "UIViewController"},     // UI framework containers
     };
     for (const Case& c : cases) {
         auto cls = NSClassFromString(c.className);

@@ -5,3 +5,12 @@
 bool QDViewControllerBehavior::resignFirstResponder(UIViewController& controller) {
     return UIViewControllerResponder::resignFirstResponder(controller);
 }
+
+bool QDViewControllerBehavior::shouldAutorotateToInterfaceOrientation(const UIViewController&, UIInterfaceOrientation) {
+    return true;
+}
+
+bool QDViewControllerBehavior::automaticallyForwardAppearanceAndRotationMethodsToChildViewControllers(
+    const UIViewController&) {
+    return false;
+}

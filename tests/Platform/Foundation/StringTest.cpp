@@ -5,6 +5,7 @@
 #include "Platform/Foundation/NSDecimalNumber.h"
 #include "Platform/Foundation/NSLocale.h"
 #include "Platform/Foundation/NSString.h"
+#include "Platform/Foundation/XMLText.h"
 
 using namespace NSString;
 
@@ -143,4 +144,23 @@ TEST(StringFormat, BadFormatsAndMissingArgumentsNeverCrash) {
     EXPECT_LE(stringWithFormat("%999999999d", 1).size(), 4096u);
     EXPECT_LE(stringWithFormat("%.999999999f", 1.0).size(), 5000u);
     EXPECT_LE(stringWithFormat("%*d", INT64_MIN, 1).size(), 4096u);
+}
+
+TEST(XMLText, EscapedTextReadsBackAsTheSameText) {
+    struct Row {
+        const char* text;
+        const char* escaped;
+    } rows[] = {
+        {"a < b & c", "a &lt; b &amp; c"},
+        {"<x y=\"1\">", "&lt;x y=&quot;1&quot;&gt;"},
+        {"&amp;", "&amp;amp;"},  // a text that looks escaped stays itself
+        {"分享'", "分享'"},
+        {"", ""},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(XMLText::escaped(r.text), r.escaped);
+        EXPECT_EQ(XMLText::unescaped(r.escaped), r.text);
+    }
+    // Each entity is read once; an "&" that starts none stays.
+    EXPECT_EQ(XMLText::unescaped("&apos;&amp;lt;&unknown; & &lt"), "'&lt;&unknown; & &lt");
 }

@@ -43,6 +43,10 @@ TEST(Digest, HexOfBytes) {
     EXPECT_EQ(Digest::hex(b), "0aff");
     EXPECT_EQ(Digest::hex(b, true), "0AFF");
     EXPECT_EQ(Digest::hex(Bytes{}), "");
+    // And back: either case; an odd length or a stray character gives nothing.
+    EXPECT_EQ(Digest::bytesFromHex("0aFF"), std::optional<Bytes>(b));
+    EXPECT_EQ(Digest::bytesFromHex(""), std::optional<Bytes>(Bytes{}));
+    for (const char* bad : {"0af", "0g", " 0a", "0x0a"}) EXPECT_FALSE(Digest::bytesFromHex(bad)) << bad;
 }
 
 TEST(CRC16, ArcCheckValueAndTable) {

@@ -1,3 +1,7 @@
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationBar.h"
+#include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -138,4 +142,28 @@ TEST_F(ControllerTest, NavigationControllerPushesAndPopsWithAppearanceCalls) {
     EXPECT_EQ(log, (std::vector<std::string>{"first willRotate", "first didRotate"}));
     EXPECT_EQ(first->interfaceOrientation(), UIInterfaceOrientationLandscapeLeft);
     window->setHidden(true);
+}
+
+TEST_F(ControllerTest, TheNavigationBarFollowsItsTopItem) {
+    auto first = std::make_shared<UIViewController>();
+    auto second = std::make_shared<UIViewController>();
+    auto nav = UINavigationController::navigationControllerWithRootViewController(first);
+    nav->pushViewControllerAnimated(second, false);
+    auto bar = nav->navigationBar();
+    ASSERT_TRUE(bar);
+    // An item set after the controller is on the stack shows at once, and goes again.
+    auto spinner = std::make_shared<UIView>(CGRectMake(0, 0, 20, 20));
+    second->navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(spinner));
+    EXPECT_EQ(spinner->superview(), bar);
+    second->navigationItem()->setTitle("二");
+    EXPECT_EQ(bar->titleLabel()->text(), "二");
+    second->navigationItem()->setRightBarButtonItem(nullptr);
+    EXPECT_EQ(spinner->superview(), nullptr);
+    // Items below the top one change nothing on show; once popped, an item is not followed.
+    first->navigationItem()->setTitle("一");
+    EXPECT_EQ(bar->titleLabel()->text(), "二");
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(bar->titleLabel()->text(), "一");
+    second->navigationItem()->setTitle("旧");
+    EXPECT_EQ(bar->titleLabel()->text(), "一");
 }

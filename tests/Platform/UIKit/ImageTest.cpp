@@ -74,6 +74,25 @@ TEST_F(ImageTest, TiledMiddlesStartAtTheirOwnCorner) {
     for (int x = 5; x < 25; ++x) EXPECT_EQ(out->CGImage()->pixelAt(x, 8).r, (5 + (x - 5) % 10) * 12) << x;
 }
 
+TEST_F(ImageTest, CapsThatMeetStretchTheLineWhereTheyMeet) {
+    // Caps of half the image on every side leave no middle: the frame must still run
+    // along every edge, and the centre pixel fill the inside.
+    for (const auto& [side, scale] : {std::pair<int, double>{9, 1}, {10, 1}, {18, 2}}) {
+        const double half = side / scale / 2;
+        auto image = framedImage(side, side, int(scale), scale)->resizableImageWithCapInsets(UIEdgeInsetsMake(half, half, half, half));
+        UIGraphicsBeginImageContextWithOptions({60, 30}, false, 1);
+        image->drawInRect(CGRectMake(0, 0, 60, 30));
+        auto out = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        ASSERT_TRUE(out);
+        auto cg = out->CGImage();
+        for (auto [x, y] : {std::pair{30, 0}, {30, 29}, {0, 15}, {59, 15}})
+            EXPECT_EQ(cg->pixelAt(x, y).r, 255) << side << " at " << x << "," << y;
+        EXPECT_EQ(cg->pixelAt(30, 15).b, 255) << side;
+        EXPECT_EQ(cg->pixelAt(30, 15).a, 255) << side;
+    }
+}
+
 TEST_F(ImageTest, NamedImagesPreferTheRetinaVariantOnAScaleTwoScreen) {
     auto dir = std::filesystem::temp_directory_path() / ("uikit-images-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

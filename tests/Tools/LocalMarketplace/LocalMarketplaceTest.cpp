@@ -12,6 +12,10 @@
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAMutableURLRequest.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAServiceTicket.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAToken.h"
+#include "Libraries/QDRelayer/Relayer/Core/Helpers/RLYDecryption.h"
+#include "Libraries/QDRelayer/Relayer/Core/RLY.h"
+#include "Libraries/QDRelayer/Relayer/Core/RLYOAuthSharer.h"
+#include "Libraries/QDRelayer/Relayer/Core/UI/RLYOAuthView.h"
 #include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
@@ -42,6 +46,10 @@
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/TemporaryHome.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIWebView.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "XQMessengerKit/inet/IosNet.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
@@ -419,20 +427,81 @@ TEST_F(LocalMarketplaceTest, FlightSearchThroughTheFlightModuleAndAnOAuthRequest
     EXPECT_EQ(table["results"][0]["departDate"].asString(), std::optional<std::string>("2013-05-01"));
     EXPECT_TRUE(table["results"][0]["airline_name"].isString()) << "the airline code is one of the table's";
 
-    // OAuth 1.0: the consumer of the configuration gets a request token; another does not.
+    // OAuth 1.0: the consumer of the configuration (enciphered there) gets a request
+    // token; another does not.
     auto requestToken = [&](const std::string& secret) {
         auto request = OAMutableURLRequest::initWithURLConsumerTokenRealmSignatureProvider(
             NSURL::URLWithString(Configuration::stringForKeyPath("sharing.sinaAPIBaseURL") + "/oauth/request_token"),
-            OAConsumer::initWithKeySecret(Configuration::stringForKeyPath("keys.sinaConsumerKey"), secret), nullptr,
-            std::nullopt, nullptr);
+            OAConsumer::initWithKeySecret(RLYDecryptedConfigurationString("keys.sinaConsumerKey").value_or(""), secret),
+            nullptr, std::nullopt, nullptr);
         request->setHTTPMethod("POST");
         auto delegate = std::make_shared<OAuthRecorder>();
         std::make_shared<OADataFetcher>()->fetchDataWithRequestDelegateDidFinishSelectorDidFailSelector(
             request, delegate, "ticket:didFinishWithData:", "ticket:didFailWithError:");
         return delegate->body;
     };
-    EXPECT_NE(requestToken(Configuration::stringForKeyPath("secrets.sinaConsumerSecret")).find("oauth_token="), std::string::npos);
+    EXPECT_NE(requestToken(RLYDecryptedConfigurationString("secrets.sinaConsumerSecret").value_or("")).find("oauth_token="),
+              std::string::npos);
     EXPECT_EQ(requestToken("another-secret").find("oauth_token="), std::string::npos);
+}
+
+TEST_F(LocalMarketplaceTest, BothMicroblogSitesBindThroughTheWebLoginAndTakeAShare) {
+    UIApplication::sharedApplication()->resetForTesting();
+    auto root = std::make_shared<UIViewController>();
+    auto window = std::make_shared<UIWindow>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    std::vector<std::string> bound, finished;
+    auto observer = std::make_shared<NSObject>();
+    auto center = NSNotificationCenter::defaultCenter();
+    center->addObserver(observer, "SERVICE_AUTHORIZED", Value(),
+                        [&](const std::shared_ptr<NSNotification>& note) { bound.push_back(note->object().description()); });
+    center->addObserver(observer, "RLYSendDidFinish", Value(), [&](const std::shared_ptr<NSNotification>& note) {
+        finished.push_back(std::dynamic_pointer_cast<RLYSharer>(note->object().object())->sharerId());
+    });
+    auto webLogin = [] {
+        auto wrapper = std::dynamic_pointer_cast<UINavigationController>(RLY::currentHelper()->currentView());
+        return wrapper ? std::dynamic_pointer_cast<RLYOAuthView>(wrapper->topViewController()) : nullptr;
+    };
+
+    for (const char* name : {"RLYSina", "RLYDouban"}) {
+        SCOPED_TRACE(name);
+        auto sharer = std::dynamic_pointer_cast<RLYOAuthSharer>(RLYSharer::sharerOfClass(NSClassFromString(name)));
+        ASSERT_TRUE(sharer);
+        sharer->setIsOnlyAuthorize(true);
+        EXPECT_FALSE(sharer->authorize());
+        // The site's page: a login form; the user signs in and the site goes back to the callback.
+        ASSERT_TRUE(main->runUntil([&] {
+            auto login = webLogin();
+            return login && login->webView()->request() && !login->webView()->isLoading() &&
+                   login->webView()->pageHTML().find("<form") != std::string::npos;
+        }, 10));
+        auto page = webLogin()->webView();
+        const std::string address = page->request()->url;
+        auto tokenAt = address.find("oauth_token=");
+        ASSERT_NE(tokenAt, std::string::npos);
+        std::string token = address.substr(tokenAt + 12, address.find('&', tokenAt) - tokenAt - 12);
+        page->submitForm(NSURL::URLWithString(address)->path(), "post",
+                         {{"oauth_token", token}, {"username", "小青"}, {"password", "qingqing8"}});
+        ASSERT_TRUE(main->runUntil([&] { return bound.size() == (std::string(name) == "RLYSina" ? 1u : 2u); }, 10));
+        EXPECT_EQ(bound.back(), name);
+        EXPECT_EQ(RLY::getAuthValueForKeyForSharer("account", name), std::optional<std::string>("小青"));
+
+        // Bound: a text goes out, signed with the new token, and the site takes it.
+        auto poster = std::dynamic_pointer_cast<RLYOAuthSharer>(RLYSharer::sharerOfClass(NSClassFromString(name)));
+        ASSERT_TRUE(poster->isAuthorized());
+        poster->setShouldAutoShare(true);
+        poster->setItem(RLYItem::text("本地 <市场> & 分享"));
+        poster->share();
+        ASSERT_TRUE(main->runUntil([&] { return !finished.empty() && finished.back() == name; }, 10));
+        RLY::logoutOfService(name);
+        EXPECT_FALSE(RLY::getAuthValueForKeyForSharer("accessKey", name));
+        poster->setShareDelegate(nullptr);
+        sharer->setShareDelegate(nullptr);
+    }
+    center->removeObserver(observer);
+    window->setHidden(true);
+    UIApplication::sharedApplication()->resetForTesting();
 }
 
 TEST_F(LocalMarketplaceTest, StateSurvivesARestartAndResetEmptiesIt) {

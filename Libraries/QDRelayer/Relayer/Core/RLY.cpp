@@ -252,6 +252,8 @@ void RLY::showViewController(const std::shared_ptr<UIViewController>& controller
     if (window && !window->subviews().empty())
         if (auto root = std::dynamic_pointer_cast<UIViewController>(window->subviews().front()->nextResponder()))
             rootViewController_ = root;
+    // A sharer that shows its form again while it is on show stays (its form was replaced in place).
+    if (controller == currentView_ && !isDismissingView_) return;
     if (currentView_ || isDismissingView_) {
         // One screen at a time: this one follows when the screen on show has gone.
         pendingView_ = controller;

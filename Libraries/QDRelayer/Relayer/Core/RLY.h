@@ -124,7 +124,8 @@ public:
     // Presents the controller modally over the topmost presented controller, or keeps
     // it until the screen on show has gone. A navigation controller is presented as it
     // is; any other controller inside a navigation controller of its own, which on a
-    // tablet carries a 540 × 44 bar with a close button.
+    // tablet carries a 540 × 44 bar with a close button. The controller on show asked
+    // for again stays as it is.
     void showViewController(const std::shared_ptr<UIViewController>& controller);
     void hideCurrentViewController() { hideCurrentViewControllerAnimated(true); }
     // Dismisses the screen on show; ignored while a dismissal is under way.

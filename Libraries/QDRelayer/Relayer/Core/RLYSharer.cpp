@@ -26,11 +26,6 @@ namespace {
 constexpr const char* kSharerOfflineTitle = "离线";
 constexpr const char* kSharerCloseButton = "关闭";
 
-void showSharerAlert(const std::string& title, const std::string& message) {
-    std::make_shared<UIAlertView>(title, message, nullptr, std::string(kSharerCloseButton), std::vector<std::string>())
-        ->show();
-}
-
 }  // namespace
 
 RLYSharer::RLYSharer() : item_(std::make_shared<RLYItem>()) {
@@ -184,7 +179,7 @@ void RLYSharer::promptAuthorization() {
         authorizationFormShow();
         return;
     }
-    if (!quiet_) showSharerAlert(kSharerOfflineTitle, NSString::stringWithFormat("你必须在线才能登陆到%@", sharerTitle()));
+    if (!quiet_) showCloseAlert(kSharerOfflineTitle, NSString::stringWithFormat("你必须在线才能登陆到%@", sharerTitle()));
 }
 
 void RLYSharer::authorizationFormShow() {
@@ -262,7 +257,7 @@ bool RLYSharer::tryToSend() {
     if (!shareRequiresInternetConnection() || RLY::connected()) return send();
     if (canShareOffline()) return RLY::addToOfflineQueueForSharer(item_, sharerId());
     if (quiet_) return false;
-    showSharerAlert(kSharerOfflineTitle, NSString::stringWithFormat("你必须在线才能分享到%@", sharerTitle()));
+    showCloseAlert(kSharerOfflineTitle, NSString::stringWithFormat("你必须在线才能分享到%@", sharerTitle()));
     return true;
 }
 
@@ -379,7 +374,7 @@ void RLYSharer::sharerFailedWithErrorShouldRelogin(const std::shared_ptr<RLYShar
         message = NSString::stringWithFormat("分享到%@发生错误:%@", sharer->sharerTitle(),
                                              detail.isNilOrNull() ? std::string() : detail.description());
     }
-    showSharerAlert("错误", message);
+    showCloseAlert("错误", message);
     postNotification(kRLYSendDidFailedNotification);
     if (shouldRelogin) promptAuthorization();
 }
@@ -389,6 +384,11 @@ void RLYSharer::hideActivityView(const Value&) {
 }
 
 // ---------------------------------------------------------------- services for subclasses
+
+void RLYSharer::showCloseAlert(const std::string& title, const std::string& message) {
+    std::make_shared<UIAlertView>(title, message, nullptr, std::string(kSharerCloseButton), std::vector<std::string>())
+        ->show();
+}
 
 std::optional<Bytes> RLYSharer::compressJPEGImageWithCompression(const std::shared_ptr<UIImage>& image, double quality) {
     if (!image) return std::nullopt;
@@ -417,6 +417,8 @@ void RLYSharer::prepareRequestWithMultipartFormDataAndContentKey(NSMutableURLReq
     append(item_->text().value_or(""));
     append("\r\n");
     append(NSString::stringWithFormat("--%@--\r\n", kMultipartBoundary));
+    // A form body set before (and signed) gave its own length.
+    request.setValueForHTTPHeaderField(std::to_string(body.size()), "Content-Length");
     request.setHTTPBody(std::move(body));
 }
 

@@ -160,22 +160,28 @@ public:
     void hideActivityView(const Value& ignored);
 
     // ---- services for subclasses
+    // An alert with the title, the message and the one button "关闭".
+    static void showCloseAlert(const std::string& title, const std::string& message);
     // JPEG data of the image at the quality, lowered in steps of 0.1 while longer than
     // 700,000 bytes and above 0.1; nothing when the image cannot be encoded.
     std::optional<Bytes> compressJPEGImageWithCompression(const std::shared_ptr<UIImage>& image, double quality);
-    // A multipart body: the picture as "pic" and the item's text under the key.
+    // A multipart body: the picture as "pic" and the item's text under the key; the
+    // request's Content-Length becomes the body's length.
     void prepareRequestWithMultipartFormDataAndContentKey(NSMutableURLRequest& request, const Bytes& pictureData,
                                                           const std::string& contentKey);
 
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) const override { return true; }
     void viewDidDisappear(bool animated) override;
 
-private:
+protected:
     // Starts the hold of a sharer that is its own delegate.
     void holdWhileOwnDelegate();
+    // The user default that tells whether the first share was announced.
+    static std::string isSharedKey(const std::string& sharerId);
+
+private:
     void postNotification(const char* name);
     static std::string shouldAutoShareKey(const std::string& sharerId);
-    static std::string isSharedKey(const std::string& sharerId);
 
     bool ownDelegate_ = true;
     std::shared_ptr<RLYSharerDelegate> shareDelegate_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ inline std::shared_ptr<KAPIRequest> makeGatewayRequest(QDSDKRequestModel& model,
         request->addVoxParam(Value(version), "v");
     }
     return request;
+}
+
+// Adds a business parameter only when the text is set (an empty text counts as set).
+inline void addParamWhenSet(KAPIRequest& request, const std::optional<std::string>& text, const std::string& key) {
+    if (text) request.addParam(Value(*text), key);
 }
 
 // The four sort codes of a list's sort bar, as decimal texts: "0", the list's second

@@ -1,97 +1,24 @@
-// Shared set-up of the search, favourite and shop model tests: the service client's
-// loopback set-up with the one server standing in for the gateway and the search site.
-// Answers are queued per gateway method or per search path and served in turn (the
-// last one again and again); an answer may be held until a gate opens.
+// Shared set-up of the search, favourite and shop model tests: the loopback gateway of
+// tests/Support/Gateway, whose one server also stands in for the search site (answers
+// queued per search path, "/search.htm" and "/client/search.do", as per gateway method).
 #pragma once
 
-#include <deque>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "Libraries/QDSDK/Classes/QDSDKTestSupport.h"
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
-#include "Platform/Runtime/JSON.h"
-#include "Platform/TableFramework/Model/Model.h"
-#include "Platform/TableFramework/Model/ModelDelegate.h"
-#include "Support/TableFramework/ModelEventRecorder.h"
-#include "Support/Runtime/TestJSON.h"
+#include "Support/Gateway/LoopbackGatewayTest.h"
 
 namespace search_test {
 
+using gateway_test::gatewayAnswer;
 using test_support::json;
-
-// A gateway answer: success with the data object, or a refusal.
-inline std::string gatewayAnswer(const std::string& data, const std::string& ret = "SUCCESS::ok") {
-    return R"({"ret":[")" + ret + R"("],"data":)" + data + "}";
-}
-
 using ModelEvents = ModelEventRecorder;
 
-class SearchModelsTest : public qdsdk_test::LoopbackServiceTest {
+class SearchModelsTest : public gateway_test::LoopbackGatewayTest {
 protected:
-    struct Answer {
-        std::string body;
-        std::shared_ptr<TestGate> gate;
-    };
-    std::mutex mutex;
-    std::map<std::string, std::deque<Answer>> answers;  // gateway method or search path -> answers in turn
-    std::shared_ptr<ModelEvents> events = std::make_shared<ModelEvents>();
-
     void SetUp() override {
-        LoopbackServiceTest::SetUp();
+        LoopbackGatewayTest::SetUp();
         Configuration::setOverride("serviceClient.mobileSearchHost", Value("127.0.0.1:" + std::to_string(server.port())));
-        server.route("/rest/api3.do", [this](const TestHTTPRequest& r) { return serve(r.queryItem("api")); });
         for (const char* path : {"/search.htm", "/client/search.do"})
             server.route(path, [this, path = std::string(path)](const TestHTTPRequest&) { return serve(path); });
-    }
-
-    TestHTTPResponse serve(const std::string& key) {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto& queue = answers[key];
-        if (queue.empty()) return TestHTTPResponse::json(gatewayAnswer("{}", "FAIL_NO_ANSWER::none"));
-        Answer answer = queue.front();
-        if (queue.size() > 1) queue.pop_front();
-        auto response = TestHTTPResponse::json(answer.body);
-        if (answer.gate) response.waitFor(answer.gate);
-        return response;
-    }
-
-    // Queues answers for a gateway method or a search path ("/search.htm").
-    void serveInTurn(const std::string& key, std::vector<std::string> bodies) {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto& queue = answers[key];
-        queue.clear();
-        for (auto& body : bodies) queue.push_back({std::move(body), nullptr});
-    }
-
-    // Queues one answer that waits for the gate; answers the gate.
-    std::shared_ptr<TestGate> serveHeld(const std::string& key, std::string body) {
-        auto gate = std::make_shared<TestGate>();
-        std::lock_guard<std::mutex> lock(mutex);
-        answers[key] = {{std::move(body), gate}};
-        return gate;
-    }
-
-    // Runs the start of a load and the main loop until the model has finished or failed
-    // and its request has ended.
-    bool load(const std::function<void()>& start, const std::function<bool()>& idle = [] { return true; }) {
-        size_t mark = events->log.size();
-        start();
-        return runUntil([&] { return events->ended(mark) && idle(); });
-    }
-
-    // The query items of the n-th request, and the JSON "data" of the n-th gateway request.
-    std::map<std::string, std::string> query(size_t n) { return server.requests().at(n).queryItems(); }
-    Value sentData(size_t n) { return json(server.requests().at(n).queryItem("data")); }
-
-    // Moves virtual time a minute on and lets everything due run.
-    void letTimePass() {
-        advance(60);
-        main->runUntilIdle();
     }
 };
 

@@ -1,0 +1,3 @@
+#include "Libraries/QDUI/Controllers/ContainerViewController.h"
+
+QD_IMPLEMENT_CLASS(ContainerViewController)

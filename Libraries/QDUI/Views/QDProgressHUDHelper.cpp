@@ -1,0 +1,73 @@
+#include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
+
+#include "Platform/UIKit/UIImageView.h"
+
+QD_IMPLEMENT_CLASS(QDProgressHUDHelper)
+
+const std::shared_ptr<QDProgressHUDHelper>& QDProgressHUDHelper::sharedHUDHelper() {
+    static const std::shared_ptr<QDProgressHUDHelper> shared = std::make_shared<QDProgressHUDHelper>();
+    return shared;
+}
+
+std::shared_ptr<UIView> QDProgressHUDHelper::imageViewForHUD(const std::shared_ptr<UIImage>& image) {
+    auto imageView = std::make_shared<UIImageView>(image);
+    imageView->setFrame(CGRectMake(0, 0, kHUDImageSide, kHUDImageSide));
+    return imageView;
+}
+
+std::shared_ptr<ProgressHUD> QDProgressHUDHelper::replaceHUD(const std::shared_ptr<UIView>& view,
+                                                             ProgressHUDAnimation animation, ProgressHUDMode mode,
+                                                             const std::string& text) {
+    if (hud_) hud_->removeFromSuperview();
+    hud_ = std::make_shared<ProgressHUD>(view);
+    hud_->setAnimationType(animation);
+    hud_->setMode(mode);
+    hud_->setLabelText(text);
+    return hud_;
+}
+
+void QDProgressHUDHelper::showLoadingInViewWithText(const std::shared_ptr<UIView>& view, const std::string& text) {
+    auto hud = replaceHUD(view, ProgressHUDAnimationZoom, ProgressHUDModeIndeterminate, text);
+    hud->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    if (view) view->addSubview(hud);
+    hud->show(true);
+}
+
+void QDProgressHUDHelper::showTextInViewHideAfterDelay(const std::string& text, const std::shared_ptr<UIView>& view,
+                                                       double delay) {
+    auto hud = replaceHUD(view, ProgressHUDAnimationZoom, ProgressHUDModeText, text);
+    if (view) view->addSubview(hud);
+    hud->show(true);
+    hideAfterDelay(delay);
+}
+
+void QDProgressHUDHelper::showTextWithImageInViewHideAfterDelay(const std::string& text,
+                                                                const std::shared_ptr<UIImage>& image,
+                                                                const std::shared_ptr<UIView>& view, double delay) {
+    auto hud = replaceHUD(view, ProgressHUDAnimationFade, ProgressHUDModeCustomView, text);
+    hud->setCustomView(imageViewForHUD(image));
+    if (view) view->addSubview(hud);
+    hud->show(true);
+    hideAfterDelay(delay);
+}
+
+void QDProgressHUDHelper::hideWithTextAfterDelay(const std::string& text, double delay) {
+    if (!hud_) return;
+    hud_->setLabelText(text);
+    hideAfterDelay(delay);
+}
+
+void QDProgressHUDHelper::hideWithImageTextAfterDelay(const std::shared_ptr<UIImage>& image, const std::string& text,
+                                                      double delay) {
+    if (!hud_) return;
+    hud_->setCustomView(imageViewForHUD(image));
+    hud_->setMode(ProgressHUDModeCustomView);
+    hud_->setLabelText(text);
+    hideAfterDelay(delay);
+}
+
+void QDProgressHUDHelper::hideAfterDelay(double delay) {
+    if (!hud_) return;
+    if (delay <= 0) hud_->hide(true);
+    else hud_->hideAfterDelay(true, delay);
+}

@@ -1,0 +1,74 @@
+#include "MicroblogTestSupport.h"
+
+#include "Platform/RunLoop/NSNotification.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIWebView.h"
+#include "Tools/LoopbackServers/OAuthCheck/OAuthRequestCheck.h"
+
+namespace relayer_test {
+
+void MicroblogTest::SetUp() {
+    SharingTest::SetUp();
+    Configuration::setOverride("sharing.sinaAPIBaseURL", Value(sina.origin()));
+    Configuration::setOverride("sharing.doubanWebBaseURL", Value(douban.url("/douban")));
+    Configuration::setOverride("sharing.doubanAPIBaseURL", Value(douban.url("/douban/api")));
+    authorizedObserver = std::make_shared<NSObject>();
+    NSNotificationCenter::defaultCenter()->addObserver(
+        authorizedObserver, kRLYServiceAuthorizedNotification, Value(),
+        [this](const std::shared_ptr<NSNotification>& note) { authorizedIds.push_back(note->object().description()); });
+}
+
+void MicroblogTest::TearDown() {
+    NSNotificationCenter::defaultCenter()->removeObserver(authorizedObserver);
+    sina.releaseStalled();
+    douban.releaseStalled();
+    SharingTest::TearDown();
+}
+
+std::shared_ptr<RLYOAuthSharer> MicroblogTest::oauthSharer(Class cls) {
+    return std::dynamic_pointer_cast<RLYOAuthSharer>(sharer(cls));
+}
+
+std::shared_ptr<RLYOAuthSharer> MicroblogTest::bindingSharer(Class cls) {
+    auto sharer = oauthSharer(cls);
+    if (!sharer) return nullptr;
+    sharer->setIsOnlyAuthorize(true);
+    sharer->authorize();
+    return sharer;
+}
+
+std::shared_ptr<RLYOAuthView> MicroblogTest::shownWebLogin() {
+    auto wrapper = std::dynamic_pointer_cast<UINavigationController>(RLY::currentHelper()->currentView());
+    return wrapper ? std::dynamic_pointer_cast<RLYOAuthView>(wrapper->topViewController()) : nullptr;
+}
+
+bool MicroblogTest::waitForWebLogin() {
+    return runUntil([] {
+        auto login = shownWebLogin();
+        return login && login->webView()->request() && !login->webView()->isLoading();
+    });
+}
+
+void MicroblogTest::storeAccessToken(const std::string& sharerId, const std::string& key, const std::string& secret) {
+    RLY::setAuthValueForKeyForSharer(key, RLYOAuthSharer::kAccessKeyKey, sharerId);
+    RLY::setAuthValueForKeyForSharer(secret, RLYOAuthSharer::kAccessSecretKey, sharerId);
+}
+
+std::vector<TestHTTPRequest> MicroblogTest::requestsTo(const TestHTTPServer& server, const std::string& path) {
+    std::vector<TestHTTPRequest> out;
+    for (auto& request : server.requests())
+        if (request.path == path) out.push_back(std::move(request));
+    return out;
+}
+
+std::map<std::string, std::string> MicroblogTest::oauthOf(const TestHTTPRequest& request) {
+    return OAuthRequestCheck::oauthFields(request);
+}
+
+bool MicroblogTest::signedWith(const TestHTTPRequest& request, const std::string& consumerSecret,
+                               const std::string& tokenSecret) {
+    return OAuthRequestCheck::signatureMatches(request, oauthOf(request), consumerSecret, tokenSecret);
+}
+
+}  // namespace relayer_test

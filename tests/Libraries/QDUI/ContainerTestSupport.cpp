@@ -1,0 +1,5 @@
+#include "ContainerTestSupport.h"
+
+namespace container_test {
+QD_IMPLEMENT_CLASS(LoggingScreen)
+}  // namespace container_test
