@@ -13,6 +13,18 @@ std::vector<std::string>& calls() {
     return log;
 }
 
+namespace {
+
+// A stand-in made by an initialiser that only keeps its text.
+template <class T>
+std::shared_ptr<T> standInWithText(std::string T::*field, const std::string& text) {
+    auto standIn = std::make_shared<T>();
+    (*standIn).*field = text;
+    return standIn;
+}
+
+}  // namespace
+
 QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("toolbarController", &QDXMainViewController::toolbarController);
     b.selector("portalViewController", &QDXMainViewController::portalViewController);
@@ -64,9 +76,7 @@ QD_REGISTER_CLASS(QDXItemDetailHomeController, b) {
 }
 
 std::shared_ptr<QDXItemDetailHomeController> QDXItemDetailHomeController::initWithItemId(const std::string& itemId) {
-    auto home = std::make_shared<QDXItemDetailHomeController>();
-    home->itemId = itemId;
-    return home;
+    return standInWithText(&QDXItemDetailHomeController::itemId, itemId);
 }
 
 void QDXItemDetailHomeController::initialWithExtraInfo(const Value& info) {
@@ -91,9 +101,7 @@ QD_REGISTER_CLASS(QDItemSearchSplitViewController, b) {
 
 std::shared_ptr<QDItemSearchSplitViewController> QDItemSearchSplitViewController::initWithQueryUrl(
     const std::string& url) {
-    auto search = std::make_shared<QDItemSearchSplitViewController>();
-    search->queryUrl = url;
-    return search;
+    return standInWithText(&QDItemSearchSplitViewController::queryUrl, url);
 }
 
 QD_REGISTER_CLASS(QDWebBroswerViewController, b) {
@@ -101,9 +109,7 @@ QD_REGISTER_CLASS(QDWebBroswerViewController, b) {
 }
 
 std::shared_ptr<QDWebBroswerViewController> QDWebBroswerViewController::initWithURL(const std::string& url) {
-    auto browser = std::make_shared<QDWebBroswerViewController>();
-    browser->url = url;
-    return browser;
+    return standInWithText(&QDWebBroswerViewController::url, url);
 }
 
 QD_REGISTER_CLASS(QDXPageTableViewController, b) {
@@ -111,9 +117,7 @@ QD_REGISTER_CLASS(QDXPageTableViewController, b) {
 }
 
 std::shared_ptr<QDXPageTableViewController> QDXPageTableViewController::initWithPageURL(const std::string& url) {
-    auto page = std::make_shared<QDXPageTableViewController>();
-    page->pageURL = url;
-    return page;
+    return standInWithText(&QDXPageTableViewController::pageURL, url);
 }
 
 QD_REGISTER_CLASS(NavigatorTestScreen, b) {
