@@ -87,11 +87,11 @@ SEPARATOR_GREY = (214, 216, 219, 255)
 ACCESSORY_GREY = (150, 154, 160, 255)
 
 
-def action_button(fill):
+def action_button(fill, border=ACTION_BORDER):
     """The error views' action button: a rounded, framed plate; caps of 4 left and
     right keep its ends when it stretches (12 wide, 36 high)."""
     c = hollo.Canvas(12, 36)
-    c.fill(hollo.rounded(0, 0, 12, 36, 4), ACTION_BORDER)
+    c.fill(hollo.rounded(0, 0, 12, 36, 4), border)
     c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
     return c
 
@@ -308,6 +308,25 @@ def default_picture(side):
     return c
 
 
+CRY_GREY = (178, 183, 190, 255)
+TEAR_BLUE = (120, 170, 225, 255)
+TRACE_BORDER = (236, 120, 40, 255)
+TRACE_FILL = (255, 244, 232, 255)
+TRACE_FILL_PRESSED = (252, 222, 196, 255)
+
+
+def image_cry():
+    """The picture of the session errors: a sad face with a tear (100 x 100)."""
+    c = hollo.Canvas(100, 100)
+    c.fill(hollo.ring(50, 50, 44, 5), CRY_GREY)
+    c.fill(hollo.disc(35, 40, 5), CRY_GREY)
+    c.fill(hollo.disc(65, 40, 5), CRY_GREY)
+    c.fill(hollo.arc(50, 82, 20, 5, 215, 325), CRY_GREY)
+    c.fill(hollo.triangle((33, 50), (29, 58), (37, 58)), TEAR_BLUE)
+    c.fill(hollo.disc(33, 59, 4), TEAR_BLUE)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -329,6 +348,10 @@ def pictures():
     yield "image_whiteEdge_and_shadow.png", white_edge_and_shadow()
     yield "qdx_default_image.png", default_picture(60)
     yield "qdx_default_image_small.png", default_picture(30)
+    yield "image_cry.png", image_cry()
+    # The logistics quick view's button: the same plate framed in orange.
+    yield "action_button_trace_bg.png", action_button(TRACE_FILL, TRACE_BORDER)
+    yield "action_button_trace_bg_highlighted.png", action_button(TRACE_FILL_PRESSED, TRACE_BORDER)
     yield "feedback_quit.png", back_arrow()
     yield "splitview_arrow_open.png", double_chevron(True)
     yield "splitview_arrow_close.png", double_chevron(False)
