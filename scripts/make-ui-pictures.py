@@ -87,11 +87,11 @@ SEPARATOR_GREY = (214, 216, 219, 255)
 ACCESSORY_GREY = (150, 154, 160, 255)
 
 
-def action_button(fill):
+def action_button(fill, border=ACTION_BORDER):
     """The error views' action button: a rounded, framed plate; caps of 4 left and
     right keep its ends when it stretches (12 wide, 36 high)."""
     c = hollo.Canvas(12, 36)
-    c.fill(hollo.rounded(0, 0, 12, 36, 4), ACTION_BORDER)
+    c.fill(hollo.rounded(0, 0, 12, 36, 4), border)
     c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
     return c
 
@@ -191,6 +191,35 @@ def sku_field(selected):
     return c
 
 
+BADGE_RED = (226, 44, 36, 255)
+INDICATOR_ORANGE = (255, 90, 0, 255)
+
+
+def toolbar_item_badge():
+    """The badge plate (18 x 18): red with a white rim and corners of 2, so that with caps
+    of 2 left and right every middle column is the same and it widens without seams."""
+    c = hollo.Canvas(18, 18)
+    c.fill(hollo.rounded(0, 0, 18, 18, 2), hollo.WHITE)
+    c.fill(hollo.rounded(1.5, 1.5, 16.5, 16.5, 1), BADGE_RED)
+    return c
+
+
+def toolbar_selection_indicator():
+    """The toolbar's selection mark (20 x 6): an orange wedge pointing down, hung from
+    the toolbar's upper edge."""
+    c = hollo.Canvas(20, 6)
+    c.fill(hollo.triangle((0, 0), (20, 0), (10, 6)), INDICATOR_ORANGE)
+    return c
+
+
+def toolbar_notice_close():
+    """The notice strip's close button (30 x 30): a white cross on the dark strip."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.segment(10, 10, 20, 20, 2), hollo.WHITE)
+    c.fill(hollo.segment(10, 20, 20, 10, 2), hollo.WHITE)
+    return c
+
+
 SINA_RED = (224, 52, 44, 255)
 DOUBAN_GREEN = (46, 150, 62, 255)
 
@@ -287,6 +316,86 @@ def photo_album_icon(side):
     return c
 
 
+STEPPER_BORDER = (200, 203, 208, 255)
+STEPPER_FILL = (248, 248, 248, 255)
+STEPPER_FILL_PRESSED = (226, 228, 231, 255)
+STEPPER_GLYPH = (110, 116, 124, 255)
+SKU_ORANGE = (255, 122, 46, 255)
+WHITE_EDGE_FRAME = (214, 216, 219, 255)
+WHITE_EDGE_SHADOW = (0, 0, 0, 56)
+DEFAULT_PICTURE_GREY = (206, 210, 216, 255)
+
+
+def stepper_button(plus, pressed):
+    """The number stepper's plus and minus buttons: a framed rounded plate with the sign
+    (30 x 30)."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.rounded(0, 0, 30, 30, 4), STEPPER_BORDER)
+    c.fill(hollo.rounded(1, 1, 29, 29, 3), STEPPER_FILL_PRESSED if pressed else STEPPER_FILL)
+    c.fill(hollo.segment(9, 15, 21, 15, 2.5), STEPPER_GLYPH)
+    if plus:
+        c.fill(hollo.segment(15, 9, 15, 21, 2.5), STEPPER_GLYPH)
+    return c
+
+
+def stepper_field():
+    """The number stepper's field: a white box with a grey frame (50 x 30)."""
+    c = hollo.Canvas(50, 30)
+    c.fill(lambda x, y: True, STEPPER_BORDER)
+    c.fill(lambda x, y: 1 <= x < 49 and 1 <= y < 29, hollo.WHITE)
+    return c
+
+
+def sku_tag():
+    """The SKU tags' background: an orange rounded tag; caps of 25 left and right keep
+    its ends, the middle column stretches (51 x 20)."""
+    c = hollo.Canvas(51, 20)
+    c.fill(hollo.rounded(0, 0, 51, 20, 4), SKU_ORANGE)
+    return c
+
+
+def white_edge_and_shadow():
+    """The frame of pictures: white with a thin grey frame and a soft shadow at the right
+    and the bottom; caps of 2 (top) and 4 (left, bottom, right) keep the edges, the white
+    middle stretches (12 x 10)."""
+    c = hollo.Canvas(12, 10)
+    c.fill(hollo.rounded(1, 1, 12, 10, 2), WHITE_EDGE_SHADOW)
+    c.fill(hollo.rounded(0, 0, 11, 9, 1.5), WHITE_EDGE_FRAME)
+    c.fill(hollo.rounded(1, 1, 10, 8, 1), hollo.WHITE)
+    return c
+
+
+def default_picture(side):
+    """The placeholder of pictures still loading: a grey landscape (a sun over two hills)
+    in a rounded frame, drawn on the views' light background."""
+    c = hollo.Canvas(side, side)
+    k = side / 60
+    c.fill(hollo.ring(side / 2, side / 2, 28 * k, 2.5 * k), DEFAULT_PICTURE_GREY)
+    c.fill(hollo.disc(38 * k, 22 * k, 5 * k), DEFAULT_PICTURE_GREY)
+    c.fill(hollo.triangle((12 * k, 44 * k), (26 * k, 26 * k), (40 * k, 44 * k)), DEFAULT_PICTURE_GREY)
+    c.fill(hollo.triangle((28 * k, 44 * k), (38 * k, 32 * k), (48 * k, 44 * k)), DEFAULT_PICTURE_GREY)
+    return c
+
+
+CRY_GREY = (178, 183, 190, 255)
+TEAR_BLUE = (120, 170, 225, 255)
+TRACE_BORDER = (236, 120, 40, 255)
+TRACE_FILL = (255, 244, 232, 255)
+TRACE_FILL_PRESSED = (252, 222, 196, 255)
+
+
+def image_cry():
+    """The picture of the session errors: a sad face with a tear (100 x 100)."""
+    c = hollo.Canvas(100, 100)
+    c.fill(hollo.ring(50, 50, 44, 5), CRY_GREY)
+    c.fill(hollo.disc(35, 40, 5), CRY_GREY)
+    c.fill(hollo.disc(65, 40, 5), CRY_GREY)
+    c.fill(hollo.arc(50, 82, 20, 5, 215, 325), CRY_GREY)
+    c.fill(hollo.triangle((33, 50), (29, 58), (37, 58)), TEAR_BLUE)
+    c.fill(hollo.disc(33, 59, 4), TEAR_BLUE)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -299,6 +408,19 @@ def pictures():
     yield "custom_cell_selected_icon.png", custom_cell_selected_icon()
     yield "user_image_separator_line.png", user_image_separator_line()
     yield "user_image_accessory.png", user_image_accessory()
+    yield "cart_cell_increase.png", stepper_button(True, False)
+    yield "cart_cell_increase2.png", stepper_button(True, True)
+    yield "cart_cell_decrease.png", stepper_button(False, False)
+    yield "cart_cell_decrease2.png", stepper_button(False, True)
+    yield "cart_cell_num.png", stepper_field()
+    yield "cart_sku_bg.png", sku_tag()
+    yield "image_whiteEdge_and_shadow.png", white_edge_and_shadow()
+    yield "qdx_default_image.png", default_picture(60)
+    yield "qdx_default_image_small.png", default_picture(30)
+    yield "image_cry.png", image_cry()
+    # The logistics quick view's button: the same plate framed in orange.
+    yield "action_button_trace_bg.png", action_button(TRACE_FILL, TRACE_BORDER)
+    yield "action_button_trace_bg_highlighted.png", action_button(TRACE_FILL_PRESSED, TRACE_BORDER)
     yield "feedback_quit.png", back_arrow()
     yield "splitview_arrow_open.png", double_chevron(True)
     yield "splitview_arrow_close.png", double_chevron(False)
@@ -309,6 +431,9 @@ def pictures():
     yield "trade_button_refresh.png", trade_button_refresh()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
+    yield "toolbar_item_badge_bkg.png", toolbar_item_badge()
+    yield "toolbar_selection_indicator.png", toolbar_selection_indicator()
+    yield "toolbar_notice_close.png", toolbar_notice_close()
     yield "service_sina.png", sina_icon(44)
     yield "service_sina@2x.png", sina_icon(88)
     yield "service_douban.png", douban_icon(44)

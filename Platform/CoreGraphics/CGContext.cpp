@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "Platform/CoreGraphics/CGBlur.h"
+
 #include <cairo.h>
 
 namespace {
+
+// Shadows are not made for a bitmap larger than this a side (the shadow is left out).
+constexpr int kMaxShadowSide = 8192;
 
 // A cairo surface over the words of an image (read only for cairo's purposes).
 cairo_surface_t* surfaceForImage(const CGImage& image) {
@@ -78,6 +83,13 @@ void CGContext::setLineWidth(CGFloat w) { states_.back().lineWidth = std::max<CG
 void CGContext::setAlpha(CGFloat a) { states_.back().alpha = std::clamp<CGFloat>(a, 0, 1); }
 CGFloat CGContext::alpha() const { return states_.back().alpha; }
 
+void CGContext::setShadowWithColor(CGSize offset, CGFloat blur, std::optional<CGColor> colour) {
+    State& st = states_.back();
+    st.shadowOffset = std::isfinite(offset.width) && std::isfinite(offset.height) ? offset : CGSize{};
+    st.shadowBlur = std::isfinite(blur) ? std::max<CGFloat>(0, blur) : 0;
+    st.shadowColour = std::move(colour);
+}
+
 void CGContext::applySource(const CGColor& c) {
     if (c.pattern) {
         cairo_surface_t* s = surfaceForImage(*c.pattern);
@@ -93,6 +105,7 @@ void CGContext::applySource(const CGColor& c) {
 
 void CGContext::paint(const CGColor& colour, const std::function<void(cairo_t*)>& draw) {
     const State& st = states_.back();
+    if (st.shadowColour && st.shadowColour->alpha > 0) paintShadow(colour, draw);
     applySource(colour);
     if (st.alpha < 1) {
         // The path and the source survive push_group.
@@ -103,6 +116,68 @@ void CGContext::paint(const CGColor& colour, const std::function<void(cairo_t*)>
     } else {
         draw(cr_);
     }
+}
+
+// The shape draw() makes of the current path, as a coverage mask in device pixels
+// around the clip, blurred and painted in the shadow colour at the offset. The path
+// stays for the shape itself.
+void CGContext::paintShadow(const CGColor& colour, const std::function<void(cairo_t*)>& draw) {
+    const State& st = states_.back();
+    const double blur = st.shadowBlur * scale_;
+    const double dx = st.shadowOffset.width * scale_, dy = st.shadowOffset.height * scale_;
+    // Shapes up to this far outside the clip still shade what is inside it.
+    const double margin = std::ceil(2 * blur + std::max(std::fabs(dx), std::fabs(dy))) + 1;
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    double xs[4] = {x1, x2, x1, x2}, ys[4] = {y1, y1, y2, y2};
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr_, &xs[i], &ys[i]);
+        left = std::min(left, xs[i]), right = std::max(right, xs[i]);
+        top = std::min(top, ys[i]), bottom = std::max(bottom, ys[i]);
+    }
+    left = std::max(std::floor(left), 0.0) - margin, top = std::max(std::floor(top), 0.0) - margin;
+    right = std::min(std::ceil(right), double(pixelWidth_)) + margin;
+    bottom = std::min(std::ceil(bottom), double(pixelHeight_)) + margin;
+    if (!(right > left && bottom > top) || right - left > kMaxShadowSide || bottom - top > kMaxShadowSide) return;
+    const int bx = int(left), by = int(top), bw = int(right - left), bh = int(bottom - top);
+
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, bw, bh);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return cairo_surface_destroy(mask);
+    cairo_t* shape = cairo_create(mask);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    m.x0 -= bx;
+    m.y0 -= by;
+    cairo_set_matrix(shape, &m);
+    cairo_path_t* path = cairo_copy_path(cr_);
+    cairo_append_path(shape, path);
+    cairo_path_destroy(path);
+    cairo_set_line_width(shape, cairo_get_line_width(cr_));
+    cairo_set_line_cap(shape, cairo_get_line_cap(cr_));
+    cairo_set_line_join(shape, cairo_get_line_join(cr_));
+    cairo_set_miter_limit(shape, cairo_get_miter_limit(cr_));
+    cairo_set_fill_rule(shape, cairo_get_fill_rule(cr_));
+    cairo_set_source_rgba(shape, 0, 0, 0, colour.pattern ? 1 : colour.alpha);
+    draw(shape);
+    cairo_destroy(shape);
+    cairo_surface_flush(mask);
+
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    std::vector<uint8_t> coverage(size_t(bw) * size_t(bh));
+    for (int y = 0; y < bh; ++y) std::copy_n(data + size_t(y) * size_t(stride), bw, &coverage[size_t(y) * size_t(bw)]);
+    CGBlur::blurChannel(coverage, bw, bh, blur);
+    for (int y = 0; y < bh; ++y) std::copy_n(&coverage[size_t(y) * size_t(bw)], bw, data + size_t(y) * size_t(stride));
+    cairo_surface_mark_dirty(mask);
+
+    const CGColor& shade = *st.shadowColour;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_rgba(cr_, shade.red, shade.green, shade.blue, shade.alpha * st.alpha);
+    cairo_mask_surface(cr_, mask, bx + dx, by + dy);
+    cairo_restore(cr_);
+    cairo_surface_destroy(mask);
 }
 
 void CGContext::paintPath(bool fill) {
@@ -170,6 +245,31 @@ void CGContext::addRoundedRect(const CGRect& r, CGFloat radius) {
     cairo_arc(cr_, x0 + rad, y1 - rad, rad, M_PI / 2, M_PI);
     cairo_arc(cr_, x0 + rad, y0 + rad, rad, M_PI, 3 * M_PI / 2);
     cairo_close_path(cr_);
+}
+
+void CGContext::addArcToPoint(CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || !std::isfinite(radius))
+        return;
+    if (!cairo_has_current_point(cr_)) return cairo_move_to(cr_, x1, y1);
+    double x0, y0;
+    cairo_get_current_point(cr_, &x0, &y0);
+    // Unit directions from the corner towards both neighbours.
+    double ux = x0 - x1, uy = y0 - y1, vx = x2 - x1, vy = y2 - y1;
+    double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    double cross = ux * vy - uy * vx;
+    if (radius <= 0 || lu == 0 || lv == 0 || std::fabs(cross) < 1e-12 * lu * lv) return cairo_line_to(cr_, x1, y1);
+    ux /= lu, uy /= lu, vx /= lv, vy /= lv;
+    double angle = std::acos(std::clamp(ux * vx + uy * vy, -1.0, 1.0));
+    double along = radius / std::tan(angle / 2);
+    double tx1 = x1 + ux * along, ty1 = y1 + uy * along, tx2 = x1 + vx * along, ty2 = y1 + vy * along;
+    double bx = ux + vx, by = uy + vy, lb = std::hypot(bx, by);
+    double reach = radius / std::sin(angle / 2);
+    double cx = x1 + bx / lb * reach, cy = y1 + by / lb * reach;
+    double a1 = std::atan2(ty1 - cy, tx1 - cx), a2 = std::atan2(ty2 - cy, tx2 - cx);
+    double sweep = std::remainder(a2 - a1, 2 * M_PI);
+    cairo_line_to(cr_, tx1, ty1);
+    if (sweep >= 0) cairo_arc(cr_, cx, cy, radius, a1, a1 + sweep);
+    else cairo_arc_negative(cr_, cx, cy, radius, a1, a1 + sweep);
 }
 
 void CGContext::closePath() { cairo_close_path(cr_); }

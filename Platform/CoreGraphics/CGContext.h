@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Platform/CoreGraphics/CGColor.h"
 #include "Platform/CoreGraphics/CGGeometry.h"
@@ -54,6 +56,11 @@ public:
     // Multiplies everything drawn afterwards.
     void setAlpha(CGFloat a);
     CGFloat alpha() const;
+    // Fills, strokes and text drawn afterwards cast a shadow first: their shape in the
+    // colour, blurred by blur points (a Gaussian of standard deviation blur / 2) and
+    // moved by the offset. The offset and blur are in the context's points whatever the
+    // transform. No colour (or a clear one) casts none. Part of the saved state.
+    void setShadowWithColor(CGSize offset, CGFloat blur, std::optional<CGColor> colour);
 
     void fillRect(const CGRect& r);
     void strokeRect(const CGRect& r);
@@ -68,6 +75,11 @@ public:
     void addRect(const CGRect& r);
     // A rectangle with quarter-circle corners of the radius (clamped to half the shorter side).
     void addRoundedRect(const CGRect& r, CGFloat radius);
+    // From the current point a line to where a circle of the radius touches the line to
+    // (x1, y1), then the arc along that circle to where it touches the line from (x1, y1)
+    // to (x2, y2). Without a current point the path starts at (x1, y1); when the three
+    // points are on one line (or the radius is 0) it is a line to (x1, y1).
+    void addArcToPoint(CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius);
     void closePath();
     void fillPath();
     void strokePath();
@@ -100,6 +112,7 @@ private:
     void applySource(const CGColor& c);
     void paintPath(bool fill);
     void paint(const CGColor& colour, const std::function<void(cairo_t*)>& draw);
+    void paintShadow(const CGColor& colour, const std::function<void(cairo_t*)>& draw);
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
@@ -113,6 +126,9 @@ private:
         CGColor stroke = CGColor::rgba(0, 0, 0, 1);
         CGFloat lineWidth = 1;
         CGFloat alpha = 1;
+        std::optional<CGColor> shadowColour;
+        CGSize shadowOffset{};
+        CGFloat shadowBlur = 0;
     };
     std::vector<State> states_{State{}};
 };

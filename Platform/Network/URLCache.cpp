@@ -37,23 +37,6 @@ std::optional<Bytes> readFile(const std::string& path) {
     return std::move(*data);
 }
 
-// folder/relative, when relative names a place inside folder (no "..", not absolute,
-// and no link leading out).
-std::optional<std::string> inside(const std::string& folder, std::string_view relative) {
-    if (folder.empty() || relative.empty() || relative.front() == '/') return std::nullopt;
-    fs::path rel(std::string{relative});
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    std::error_code ec;
-    fs::path base = fs::weakly_canonical(folder, ec);
-    if (ec) return std::nullopt;
-    fs::path full = fs::weakly_canonical(base / rel, ec);
-    if (ec) return std::nullopt;
-    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
-    if (b != base.end()) return std::nullopt;
-    return full.string();
-}
-
 }  // namespace
 
 std::shared_ptr<URLCache> URLCache::sharedCache() {
@@ -138,14 +121,14 @@ std::optional<std::string> URLCache::pathForBundleURL(std::string_view url) {
     if (!isBundleURL(url)) return std::nullopt;
     auto bundle = NSBundle::mainBundle();
     if (!bundle) return std::nullopt;
-    return inside(bundle->resourcePath(), url.substr(9));
+    return path::resolveInside(bundle->resourcePath(), url.substr(9));
 }
 
 std::optional<std::string> URLCache::pathForDocumentsURL(std::string_view url) {
     if (!isDocumentsURL(url)) return std::nullopt;
     auto documents = NSSearchPathForDirectoriesInDomains(NSDocumentDirectory, NSUserDomainMask);
     if (documents.empty()) return std::nullopt;
-    return inside(documents.front(), url.substr(12));
+    return path::resolveInside(documents.front(), url.substr(12));
 }
 
 std::shared_ptr<NSObject> URLCache::imageForURL(const std::string& url, bool fromDisk) {

@@ -34,12 +34,9 @@ public:
     // drawing into it gives the pixels the same drawing would give in the box.
     static CGContextRef makeAlignedOffscreen(const CGContext& like, const DeviceBox& box);
 
-    // Blurs an 8-bit channel in place: three box passes approximating a Gaussian of
-    // the given radius (standard deviation radius / 2), in pixels.
-    static void blurChannel(std::vector<uint8_t>& channel, int width, int height, double radius);
-
-    // Paints the shadow of what the offscreen holds (its alpha, blurred, in the colour)
-    // and then the offscreen itself onto the context, offset by the device distance.
+    // Paints the shadow of what the offscreen holds (its alpha, blurred as CGBlur does,
+    // in the colour) and then the offscreen itself onto the context, offset by the
+    // device distance.
     static void compositeWithShadow(CGContext& ctx, const CGContext& offscreen, const DeviceBox& box,
                                     const CGColor& shadowColour, CGSize deviceOffset, double deviceRadius);
     // Draws a bitmap through a homography: source pixel coordinates (in units of the

@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "ClassRegistryTesting.h"
+
 namespace {
 std::map<std::string, Class, std::less<>>& registry() {
     static std::map<std::string, Class, std::less<>> classes;
@@ -68,6 +70,11 @@ std::vector<std::string> ClassRegistry::allClassNames() {
 void ClassRegistry::add(Class cls) {
     std::lock_guard lock(registryMutex());
     registry()[cls->name] = cls;
+}
+
+void ClassRegistryTesting::removeClassNamed(std::string_view name) {
+    std::lock_guard lock(registryMutex());
+    if (auto it = registry().find(name); it != registry().end()) registry().erase(it);
 }
 
 Class NSObject::staticClass() {

@@ -225,19 +225,11 @@ std::optional<std::string> NSBundle::bundleIdentifier() const {
 }
 
 std::optional<std::string> NSBundle::resolve(const std::string& relative) const {
-    if (relative.empty() || relative.front() == '/') return std::nullopt;
-    fs::path rel(relative);
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    std::error_code ec;
-    fs::path root = fs::weakly_canonical(path_, ec);
-    if (ec) return std::nullopt;
-    fs::path full = fs::weakly_canonical(fs::path(path_) / rel, ec);
-    if (ec || !fs::is_regular_file(full, ec)) return std::nullopt;
     // Links must not lead out of the bundle either.
-    auto [r, f] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-    if (r != root.end()) return std::nullopt;
-    return (fs::path(path_) / rel).lexically_normal().string();
+    auto full = path::resolveInside(path_, relative);
+    std::error_code ec;
+    if (!full || !fs::is_regular_file(*full, ec)) return std::nullopt;
+    return (fs::path(path_) / relative).lexically_normal().string();
 }
 
 std::optional<std::string> NSBundle::pathForResourceOfType(const std::string& name, const std::string& type) const {

@@ -1,5 +1,8 @@
 #include "NSPathUtilities.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "ApplicationEnvironment.h"
 
 std::string NSHomeDirectory() { return ApplicationEnvironment::homeDirectory(); }
@@ -25,4 +28,20 @@ std::string path::join(const std::string& base, const std::string& component) {
     if (baseSlash && compSlash) return base + component.substr(1);
     if (baseSlash || compSlash) return base + component;
     return base + "/" + component;
+}
+
+std::optional<std::string> path::resolveInside(const std::string& folder, std::string_view relative) {
+    namespace fs = std::filesystem;
+    if (folder.empty() || relative.empty() || relative.front() == '/') return std::nullopt;
+    fs::path rel{std::string(relative)};
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec) return std::nullopt;
+    fs::path full = fs::weakly_canonical(base / rel, ec);
+    if (ec) return std::nullopt;
+    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    if (b != base.end()) return std::nullopt;
+    return full.string();
 }

@@ -2,7 +2,9 @@
 // ApplicationEnvironment.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum NSSearchPathDirectory : unsigned {
@@ -27,4 +29,8 @@ std::vector<std::string> NSSearchPathForDirectoriesInDomains(unsigned directory,
 namespace path {
 // Joins two path parts with exactly one "/" between them.
 std::string join(const std::string& base, const std::string& component);
+// The canonical path of folder/relative when it stays inside the folder: relative is
+// not absolute, has no ".." step, and no link on the way leads out. Nothing otherwise
+// (the file need not exist).
+std::optional<std::string> resolveInside(const std::string& folder, std::string_view relative);
 }  // namespace path

@@ -11,6 +11,7 @@
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIEvent.h"
+#include "Platform/UIKit/UIGestureRecognizer.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIKeyboard.h"
@@ -80,7 +81,15 @@ void UIApplication::endIgnoringInteractionEvents() { InteractionEvents::endIgnor
 bool UIApplication::isIgnoringInteractionEvents() const { return InteractionEvents::isIgnoring(); }
 
 void UIApplication::sendEvent(UIEvent* event) {
-    if (!event || isIgnoringInteractionEvents()) return;
+    if (!event) return;
+    if (isIgnoringInteractionEvents()) {
+        // Dropped. A touch that began before and ends now is let go by the recognizers
+        // that followed it, so that none keeps it (and the view it holds) alive.
+        for (auto& t : event->allTouches())
+            if (t->phase() == UITouchPhaseEnded || t->phase() == UITouchPhaseCancelled)
+                for (auto& r : t->gestureRecognizers()) r->abandonTouch(t);
+        return;
+    }
     std::vector<std::shared_ptr<UIWindow>> targets;
     for (auto& t : event->allTouches())
         if (auto w = t->window(); w && std::find(targets.begin(), targets.end(), w) == targets.end()) targets.push_back(w);

@@ -112,6 +112,11 @@ void UIGestureRecognizer::claimTouch(const std::shared_ptr<UITouch>& touch, UIEv
     }
 }
 
+void UIGestureRecognizer::abandonTouch(const std::shared_ptr<UITouch>& touch) {
+    touches_.erase(std::remove(touches_.begin(), touches_.end(), touch), touches_.end());
+    resetIfDone();
+}
+
 void UIGestureRecognizer::resetIfDone() {
     if (!touches_.empty()) return;
     if (state_ == UIGestureRecognizerStatePossible) return;

@@ -91,6 +91,9 @@ public:
     }
     // Back to possible once none of its touches is down any more.
     void resetIfDone();
+    // A touch of this recognizer ended while the application ignored touches: it is let
+    // go (no more calls) and the recognizer resets once it follows none.
+    void abandonTouch(const std::shared_ptr<UITouch>& touch);
     // Once this recognizer has recognized a touch (during delivery, or on a timer as
     // a long press does): the touch's other recognizers fail unless a delegate lets
     // them recognize together, and when this recognizer cancels touches in its view,

@@ -76,11 +76,12 @@ CGRect UILabel::textRectForBoundsLimitedToNumberOfLines(const CGRect& b, int lin
 
 void UILabel::drawTextInRect(const CGRect& rect) {
     auto f = fittedFont();
-    drawInRectWithFontLineBreakModeAlignment(text_, rect, *f, lineBreakMode_, alignment_);
+    CGRect r = textRectForBoundsLimitedToNumberOfLines(rect, numberOfLines_);
+    drawInRectWithFontLineBreakModeAlignment(text_, r, *f, lineBreakMode_, alignment_);
 }
 
 void UILabel::drawRect(const CGRect&) {
-    CGRect r = textRectForBoundsLimitedToNumberOfLines(bounds(), numberOfLines_);
+    CGRect r = bounds();
     if (shadowColor_ && shadowColor_->alpha() > 0) {
         shadowColor_->set();
         drawTextInRect(CGRectOffset(r, shadowOffset_.width, shadowOffset_.height));

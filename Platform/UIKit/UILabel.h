@@ -61,6 +61,9 @@ public:
     std::vector<UITextLayoutLine> textLines() const;
     // The rectangle the text takes in the bounds (vertically centred).
     virtual CGRect textRectForBoundsLimitedToNumberOfLines(const CGRect& bounds, int numberOfLines) const;
+    // Draws the text in its rectangle within rect. drawRect hands it the bounds (moved
+    // by the shadow offset for the shadow), so a subclass may inset the rectangle or
+    // draw over the whole of it.
     virtual void drawTextInRect(const CGRect& rect);
     void drawRect(const CGRect& rect) override;
     CGSize sizeThatFits(CGSize size) const override;

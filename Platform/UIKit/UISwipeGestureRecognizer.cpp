@@ -16,8 +16,16 @@ void UISwipeGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEvent*)
 }
 
 int UISwipeGestureRecognizer::evaluate(const UITouch& t) const {
-    CGPoint p = t.locationInView(nullptr);
-    double dx = p.x - start_.x, dy = p.y - start_.y;
+    // Directions are the view's own (a view in a turned interface swipes "right"
+    // along its own x axis); the start is kept in window space, so a view that moves
+    // while the touch travels does not count as travel.
+    CGPoint start = start_, p = t.locationInView(nullptr);
+    if (auto* view = viewPointer(); view && view->window()) {
+        auto w = view->window();
+        start = view->convertPointFromView(start_, w.get());
+        p = view->convertPointFromView(p, w.get());
+    }
+    double dx = p.x - start.x, dy = p.y - start.y;
     if (t.timestamp() - startTime_ > kMaximumDuration) return -1;
     struct Dir {
         unsigned flag;

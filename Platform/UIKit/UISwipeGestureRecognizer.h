@@ -11,7 +11,9 @@ enum UISwipeGestureRecognizerDirection : unsigned {
 
 // Recognizes a touch that travels at least 50 points in one of the permitted
 // directions within 0.5 s (touch time), straying from that direction by less than
-// half the distance travelled. Fails on a longer, slower or crooked move.
+// half the distance travelled. Fails on a longer, slower or crooked move. Directions
+// are those of the recognizer's view (in a landscape interface, "right" is right as
+// the user sees it).
 class UISwipeGestureRecognizer : public UIGestureRecognizer {
     QD_CLASS(UISwipeGestureRecognizer, UIGestureRecognizer)
 public:

@@ -57,7 +57,7 @@ public:
     explicit UITextView(const CGRect& frame);
 
     const std::string& text() const { return text_; }
-    void setText(const std::string& text);
+    virtual void setText(const std::string& text);
     // Never null: setting null gives the system font of 12 points.
     const std::shared_ptr<UIFont>& font() const { return font_; }
     void setFont(std::shared_ptr<UIFont> f);

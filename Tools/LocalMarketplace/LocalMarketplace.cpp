@@ -257,6 +257,7 @@ Value LocalMarketplace::configuration() const {
                               {"messagingFileServiceBaseURL", messagingWeb},
                               {"messagingStatusPageBaseURL", messagingWeb},
                               {"messagingOfflineMessageBaseURL", messagingWeb},
+                              {"messagingAvatarBaseURL", messagingWeb},
                               {"flightApi", hostPort(Host::Flight)},
                               {"paymentGateway", webHost}})
         setPath(config, "hosts", key, Value(value));

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "Libraries/QDUI/Controllers/UIViewController+QDContainer.h"
+#include "Libraries/QDUI/Views/QDNavigationBar.h"
 #include "Platform/UIKit/UIGestureRecognizer.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/WeakDelegate.h"
@@ -64,7 +65,12 @@ public:
         QDTransitionStyle style) {}
 };
 
-class QDNavigationController : public UIViewController, public QDContainer, public UIGestureRecognizerDelegate {
+// It answers the framework's navigation bar's delegate messages with their defaults
+// (it shows no bar of its own).
+class QDNavigationController : public UIViewController,
+                               public QDContainer,
+                               public UIGestureRecognizerDelegate,
+                               public QDNavigationBarDelegate {
     QD_CLASS(QDNavigationController, UIViewController)
 public:
     using ViewControllers = std::vector<std::shared_ptr<UIViewController>>;

@@ -25,11 +25,6 @@ constexpr double kErrorViewSubtitleFontSize = 12;
 constexpr double kErrorViewButtonFontSize = 14;
 constexpr double kErrorViewInitialLabelHeight = 10;
 
-std::shared_ptr<UIImage> errorViewButtonImage(const char* url) {
-    auto image = URLImageResponse::cachedImageForURL(url);
-    return image ? UIImageResizable::qdResizableImageWithCapInsets(*image, kErrorViewButtonCapInsets) : nullptr;
-}
-
 std::shared_ptr<UILabel> errorViewLabel(const std::string& text, std::shared_ptr<UIFont> font, double width) {
     auto label = std::make_shared<UILabel>(CGRectMake(0, 0, width, kErrorViewInitialLabelHeight));
     label->setBackgroundColor(UIColor::clearColor());
@@ -51,12 +46,17 @@ void fitErrorViewPiece(const std::shared_ptr<UIView>& piece) {
 
 }  // namespace
 
+std::shared_ptr<UIImage> QDErrorView::actionButtonImageForURL(const std::string& url) {
+    auto image = URLImageResponse::cachedImageForURL(url);
+    return image ? UIImageResizable::qdResizableImageWithCapInsets(*image, kErrorViewButtonCapInsets) : nullptr;
+}
+
 std::shared_ptr<QDErrorView> QDErrorView::initWithImageTitleSubtitleActionButtonTitleTargetSelector(
     std::shared_ptr<UIImage> image, const std::string& title, const std::string& subtitle,
     const std::string& actionButtonTitle, NSObject* target, const std::string& selector) {
     return initWithImageTitleSubtitleActionButtonTitleActionButtonImageActionButtonHighligtedImageTargetSelector(
-        std::move(image), title, subtitle, actionButtonTitle, errorViewButtonImage(kErrorViewButtonImageURL),
-        errorViewButtonImage(kErrorViewButtonHighlightedImageURL), target, selector);
+        std::move(image), title, subtitle, actionButtonTitle, actionButtonImageForURL(kErrorViewButtonImageURL),
+        actionButtonImageForURL(kErrorViewButtonHighlightedImageURL), target, selector);
 }
 
 std::shared_ptr<QDErrorView>

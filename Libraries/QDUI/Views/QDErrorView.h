@@ -28,6 +28,10 @@ public:
 
     QDErrorView() = default;
 
+    // A button background from the URL cache ("bundle://..."), stretched with caps of 4
+    // left and right; nil when the cache has no image there.
+    static std::shared_ptr<UIImage> actionButtonImageForURL(const std::string& url);
+
     // The button backgrounds are "bundle://action_button_bg.png" and its highlighted
     // twin from the URL cache, stretched with caps of 4 left and right.
     static std::shared_ptr<QDErrorView> initWithImageTitleSubtitleActionButtonTitleTargetSelector(

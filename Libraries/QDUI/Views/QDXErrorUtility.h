@@ -13,6 +13,12 @@ class NSError;
 class QDXErrorUtility : public NSObject {
     QD_CLASS(QDXErrorUtility, NSObject)
 public:
+    static constexpr const char* kLoadFailedTitle = "加载失败";
+    static constexpr const char* kLoginAbnormalTitle = "状态异常";
+    static constexpr const char* kCheckNetworkText = "请检查您的网络是否连接";
+    static constexpr const char* kRefreshSessionText = "您的登录状态存在异常，点击按钮重新刷新";
+    static constexpr const char* kLogInAgainText = "您的登录状态存在异常，点击按钮重新登录";
+
     // "加载失败" for an error that is not a service answer (or none) and for a transport
     // failure, "状态异常" when the login is no longer valid, else the answer's msg.
     static std::string titleForError(const std::shared_ptr<NSError>& error);

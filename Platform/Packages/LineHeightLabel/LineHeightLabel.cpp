@@ -37,9 +37,10 @@ CGRect LineHeightLabel::textRectForBoundsLimitedToNumberOfLines(const CGRect& b,
     return CGRectMake(b.origin.x, b.origin.y + std::floor((b.size.height - h) / 2), b.size.width, h);
 }
 
-void LineHeightLabel::drawTextInRect(const CGRect& rect) {
+void LineHeightLabel::drawTextInRect(const CGRect& bounds) {
     CGContext* ctx = UIGraphicsGetCurrentContext();
     if (!ctx || text().empty()) return;
+    const CGRect rect = textRectForBoundsLimitedToNumberOfLines(bounds, numberOfLines());
     const auto lines = linesInWidth(rect.size.width);
     const double band = effectiveLineHeight();
     const double fontLine = font()->lineHeight();

@@ -194,10 +194,15 @@ void TableViewController::keyboardDidAppearWithBounds(bool, const CGRect& bounds
     f.size.height -= keyboardShrink_;
     table->setFrame(f);
     // Keep the text input being edited in sight.
+    scrollFirstResponderIntoView(false);
+}
+
+void TableViewController::scrollFirstResponderIntoView(bool animated) {
+    auto table = tableView();
     if (auto window = view()->window())
         if (auto responder = std::dynamic_pointer_cast<UIView>(window->firstResponder());
             responder && responder->isDescendantOfView(table.get()))
-            table->scrollRectToVisibleAnimated(responder->convertRectToView(responder->bounds(), table.get()), false);
+            table->scrollRectToVisibleAnimated(responder->convertRectToView(responder->bounds(), table.get()), animated);
 }
 
 void TableViewController::keyboardWillDisappearWithBounds(bool, const CGRect&) {

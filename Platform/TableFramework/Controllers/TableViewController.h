@@ -77,10 +77,15 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-private:
-    void placeOverlay(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view);
+protected:
     // Gives the table the data source (or none) and reloads it.
     void attachDataSource(bool attach);
+    // Scrolls the table so that the key window's first responder, when it lies in the
+    // table, is in sight.
+    void scrollFirstResponderIntoView(bool animated);
+
+private:
+    void placeOverlay(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view);
     void observeKeyboard(bool observe);
     void keyboardEvent(const std::string& name, const Value& userInfo);
 

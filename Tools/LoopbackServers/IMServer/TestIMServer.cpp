@@ -24,7 +24,18 @@ struct TestIMServer::Connection {
     size_t id = 0;
     int fd = -1;
     std::mutex writeMutex;
-    std::string key;  // the key the client uses now (requests in, answers out)
+    // The key the client uses now (requests in, answers out). The connection's thread
+    // changes it; pushes from the test's thread read it.
+    std::string currentKey() const {
+        std::lock_guard lock(keyMutex);
+        return key;
+    }
+    void setKey(std::string next) {
+        std::lock_guard lock(keyMutex);
+        key = std::move(next);
+    }
+    mutable std::mutex keyMutex;
+    std::string key;
     std::atomic<bool> live{true};
     std::atomic<bool> finished{false};
     std::thread thread;
@@ -187,7 +198,7 @@ void TestIMServer::serve(std::shared_ptr<Connection> connection) {
             packet.checksum = msg->checksum;
             packet.clockTime = Clock::currentTime();
             packet.body = msg->data;
-            packet.opened = OpenIncomingBody(packet.body, msg->encrypt, msg->compress, connection->key);
+            packet.opened = OpenIncomingBody(packet.body, msg->encrypt, msg->compress, connection->currentKey());
             handle(connection, std::move(packet));
             if (!connection->live) break;
         }
@@ -227,7 +238,7 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
     }
     if (handler) {
         if (auto answer = handler(packet)) send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, *answer,
-                                                connection->key);
+                                                connection->currentKey());
         return;
     }
     switch (packet.cmdid) {
@@ -242,7 +253,7 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
         answer.packBody(body);
         // The client has no key yet: the answer goes out plain.
         send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, body, "");
-        if (answer.retcode == 0) connection->key = answer.sessionKey;
+        if (answer.retcode == 0) connection->setKey(answer.sessionKey);
         break;
     }
     case IM_REQ_LOGIN: {
@@ -258,10 +269,13 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
             gate = loginGate_;
         }
         if (loginHandler) answer = loginHandler(packet);
-        const std::string checkKey = connection->key;
+        const std::string checkKey = connection->currentKey();
         const std::string nextKey = answer.retcode == 0 && !raw ? answer.sessionKey : checkKey;
         for (auto& [cmdid, body] : held) send(connection, MSC_TYPE_NOTIFY, cmdid, 0, body, nextKey);
         if (gate) gate->wait([this] { return stopping_.load(); });
+        // The new key is in force before the answer leaves: a notify pushed as soon as the
+        // client has read the answer must already use it.
+        connection->setKey(nextKey);
         if (raw) {
             send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, *raw, "");
         } else {
@@ -269,7 +283,6 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
             answer.packBody(body);
             send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, body, checkKey);
         }
-        connection->key = nextKey;
         {
             std::lock_guard lock(mutex_);
             ++loginAnswers_;
@@ -279,13 +292,13 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
         break;
     }
     case IM_REQ_HEALTHCHECK:
-        if (answerHealthChecks) send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, "", connection->key);
+        if (answerHealthChecks) send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, "", connection->currentKey());
         break;
     case IM_REQ_LOGOUT:
         break;
     default:
         if (packet.msgtype == MSC_TYPE_REQUEST)
-            send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, packet.body, connection->key);
+            send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, packet.body, connection->currentKey());
         break;
     }
 }
@@ -316,7 +329,7 @@ std::shared_ptr<TestIMServer::Connection> TestIMServer::newestLive() const {
 
 bool TestIMServer::pushNotify(uint32_t cmdid, const std::string& body, int msgtype, uint32_t seqid) {
     auto connection = newestLive();
-    return connection && send(connection, msgtype, cmdid, seqid, body, connection->key);
+    return connection && send(connection, msgtype, cmdid, seqid, body, connection->currentKey());
 }
 
 std::shared_ptr<TestIMServer::Connection> TestIMServer::liveConnection(size_t id) const {
@@ -328,7 +341,7 @@ std::shared_ptr<TestIMServer::Connection> TestIMServer::liveConnection(size_t id
 
 bool TestIMServer::pushNotifyTo(size_t connection, uint32_t cmdid, const std::string& body, int msgtype) {
     auto target = liveConnection(connection);
-    return target && send(target, msgtype, cmdid, 0, body, target->key);
+    return target && send(target, msgtype, cmdid, 0, body, target->currentKey());
 }
 
 size_t TestIMServer::connectionOfLoginId(const std::string& loginId) const {

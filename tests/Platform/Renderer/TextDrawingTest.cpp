@@ -242,3 +242,34 @@ TEST_F(TextDrawingTest, AChangedLabelDrawsAsAFreshOne) {
         EXPECT_TRUE(after.image()->equalPixels(*expected.image())) << c.name;
     }
 }
+
+namespace {
+
+// A label that draws its text 40 points in from the left of what it is given.
+class TextDrawingInsetLabel : public UILabel {
+public:
+    using UILabel::UILabel;
+    std::vector<CGRect> given;
+    void drawTextInRect(const CGRect& rect) override {
+        given.push_back(rect);
+        UILabel::drawTextInRect(UIEdgeInsetsInsetRect(rect, UIEdgeInsetsMake(0, 40, 0, 0)));
+    }
+};
+
+}  // namespace
+
+// As on the platform, drawTextInRect gets the whole bounds and places the text in it,
+// so a subclass can inset the rectangle or draw across all of it.
+TEST_F(TextDrawingTest, SubclassesGetTheBoundsToDrawTheirTextIn) {
+    auto label = std::make_shared<TextDrawingInsetLabel>(CGRectMake(0, 0, 200, 40));
+    label->setText("中文");
+    label->setFont(UIFont::systemFontOfSize(20));
+    RenderedView shot(*label);
+    ASSERT_EQ(label->given.size(), 1u);
+    EXPECT_EQ(label->given[0], label->bounds());
+    CGRect ink = shot.boundsOfDiffering(label->bounds(), kWhite, 60);
+    EXPECT_GE(ink.origin.x, 40);
+    CGRect layout = label->textRectForBoundsLimitedToNumberOfLines(label->bounds(), 1);
+    EXPECT_GE(ink.origin.y, layout.origin.y - 1) << "still centred vertically";
+    EXPECT_LE(CGRectGetMaxY(ink), CGRectGetMaxY(layout) + 1);
+}

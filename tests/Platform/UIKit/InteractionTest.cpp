@@ -204,6 +204,50 @@ TEST_F(InteractionTest, SwipeRecognizerFiresForARightSwipeAndNotForAnUpwardOne) 
     EXPECT_EQ(swipe->state(), UIGestureRecognizerStatePossible);
 }
 
+TEST_F(InteractionTest, SwipeDirectionsAreThoseOfTheViewInATurnedInterface) {
+    auto app = UIApplication::sharedApplication();
+    app->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    auto view = std::make_shared<UIView>(CGRectMake(100, 100, 400, 400));
+    root->view()->addSubview(view);
+    auto swipe = std::make_shared<UISwipeGestureRecognizer>(target.get(), "swiped:");
+    swipe->setDirection(UISwipeGestureRecognizerDirectionRight);
+    view->addGestureRecognizer(swipe);
+    // Right as the user sees it is along the screen's y axis in this orientation.
+    UITouchInjector::swipe(view, {120, 5});
+    EXPECT_EQ(target->calls["swiped:"], 1);
+    UITouchInjector::swipe(view, {0, 120});
+    EXPECT_EQ(target->calls["swiped:"], 1);
+    window->setRootViewController(nullptr);
+}
+
+TEST_F(InteractionTest, ATouchThatEndsWhileTouchesAreIgnoredIsLetGo) {
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(100, 100, 400, 400));
+    window->addSubview(button);
+    auto swipe = std::make_shared<UISwipeGestureRecognizer>();
+    int swipes = 0;
+    // What the swipe starts ignores touches (as a container's slide does).
+    swipe->addAction([&](UIGestureRecognizer&) {
+        ++swipes;
+        UIApplication::sharedApplication()->beginIgnoringInteractionEvents();
+    });
+    button->addGestureRecognizer(swipe);
+    auto touch = UITouchInjector::touchDown(window, {200, 300});
+    UITouchInjector::touchMove(touch, {300, 300});
+    ASSERT_EQ(swipes, 1);
+    UITouchInjector::touchUp(touch, {320, 300});  // dropped
+    std::weak_ptr<UITouch> weakTouch = touch;
+    touch.reset();
+    EXPECT_TRUE(weakTouch.expired());  // the recognizer kept nothing
+    EXPECT_EQ(swipe->state(), UIGestureRecognizerStatePossible);
+    UIApplication::sharedApplication()->endIgnoringInteractionEvents();
+    UITouchInjector::swipe(button, {120, 0});
+    EXPECT_EQ(swipes, 2);
+    UIApplication::sharedApplication()->endIgnoringInteractionEvents();
+}
+
 TEST_F(InteractionTest, RecognizerThatRecognizesCancelsTheTouchInTheButton) {
     auto view = std::make_shared<UIView>(CGRectMake(0, 0, 400, 400));
     window->addSubview(view);

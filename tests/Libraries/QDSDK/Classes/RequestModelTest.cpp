@@ -9,6 +9,7 @@
 #include "Platform/Network/FormDataRequest.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Runtime/JSON.h"
+#include "Support/TableFramework/HandDrivenModel.h"
 
 using namespace qdsdk_test;
 
@@ -256,34 +257,20 @@ TEST(URLRequestModels, FillByNameAndActionSettings) {
 // ------------------------------------------------------------------ queue model
 
 // A model that loads when told and finishes, fails or is cancelled when the test says.
-class StepModel : public Model {
+class StepModel : public HandDrivenModel {
     QD_CLASS(StepModel, Model)
 public:
     std::string name;
-    bool loading = false;
-    bool loaded = false;
 
-    bool isLoading() const override { return loading; }
-    bool isLoaded() const override { return loaded; }
     void loadMore(unsigned policy, bool more) override {
         modelEvents().push_back(name + ":load" + std::to_string(policy) + (more ? "+" : ""));
-        loading = true;
-        didStartLoad();
+        startLoad();
     }
     void cancel() override {
         modelEvents().push_back(name + ":cancel");
         loading = false;
     }
     void reset() override { modelEvents().push_back(name + ":reset"); }
-    void finish() {
-        loading = false;
-        loaded = true;
-        didFinishLoad();
-    }
-    void fail(const std::shared_ptr<NSError>& error) {
-        loading = false;
-        didFailLoadWithError(error);
-    }
 };
 
 class PagedStepModel : public StepModel, public QDQueueModelPageSupport {

@@ -1,5 +1,7 @@
 // The shop models (categories, information, ratings, items, collect check) against
 // the loopback gateway.
+#include <set>
+
 #include "SearchTestSupport.h"
 
 #include "Libraries/QDXScreens/Search/QDKapiShopItemListModel.h"
@@ -302,6 +304,8 @@ TEST_F(ShopModels, CollectCheckKeepsItsAnswerOverFailures) {
     ASSERT_TRUE(server.waitForRequestCount(n + 2));
     gate->open();
     ASSERT_TRUE(runUntil([&] { return !first->isRunning() && !model->request()->isRunning(); }));
-    EXPECT_EQ(sentData(n + 1)["itemId"], Value("556"));
+    // The two requests run side by side, so they may reach the server in either order.
+    std::set<std::string> checked{sentData(n)["itemId"].stringValue(), sentData(n + 1)["itemId"].stringValue()};
+    EXPECT_EQ(checked, (std::set<std::string>{"555", "556"}));
     EXPECT_TRUE(model->isCollected());
 }
