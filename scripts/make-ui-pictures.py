@@ -396,6 +396,46 @@ def image_cry():
     return c
 
 
+FORM_CARD_FRAME = (210, 213, 218, 255)
+FORM_CARD_SHADOW = (0, 0, 0, 40)
+FORM_CARD_RULE = (232, 234, 237, 255)
+PAGE_TILE_GROUND = (232, 233, 235, 255)
+PAGE_TILE_DOT = (220, 222, 225, 255)
+CONFIRM_ORANGE = (255, 102, 0, 255)
+CONFIRM_ORANGE_PRESSED = (222, 80, 0, 255)
+
+
+def user_image_table_background_long():
+    """The card behind the form screens' table (21 x 121): white, rounded, a thin grey
+    frame and a soft shadow at the bottom, and a rule under the card's head (y 52).
+    Caps of 80 (top), 10 (left, right) and 40 (bottom) keep corners and rule; the middle
+    row and column stretch."""
+    c = hollo.Canvas(21, 121)
+    c.fill(hollo.rounded(0, 1, 21, 121, 6), FORM_CARD_SHADOW)
+    c.fill(hollo.rounded(0, 0, 21, 119, 6), FORM_CARD_FRAME)
+    c.fill(hollo.rounded(1, 1, 20, 118, 5), hollo.WHITE)
+    c.fill(lambda x, y: 1 <= x < 20 and 52 <= y < 53, FORM_CARD_RULE)
+    return c
+
+
+def image_background_default():
+    """The pattern of the form screens' page (16 x 16): a light grey ground with a faint
+    dot on a diagonal grid."""
+    c = hollo.Canvas(16, 16)
+    c.fill(lambda x, y: True, PAGE_TILE_GROUND)
+    c.fill(hollo.disc(4, 4, 1.2), PAGE_TILE_DOT)
+    c.fill(hollo.disc(12, 12, 1.2), PAGE_TILE_DOT)
+    return c
+
+
+def charge_image_next(pressed):
+    """The form screens' confirm button (355 x 48): an orange rounded plate, darker when
+    pressed; the title is drawn over it."""
+    c = hollo.Canvas(355, 48)
+    c.fill(hollo.rounded(0, 0, 355, 48, 6), CONFIRM_ORANGE_PRESSED if pressed else CONFIRM_ORANGE)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -447,6 +487,10 @@ def pictures():
     yield "RLYSafari@2x.png", safari_icon(88)
     yield "RLYPhotoAlbum.png", photo_album_icon(44)
     yield "RLYPhotoAlbum@2x.png", photo_album_icon(88)
+    yield "user_image_table_background_long.png", user_image_table_background_long()
+    yield "image_background_default.png", image_background_default()
+    yield "charge_image_next.png", charge_image_next(False)
+    yield "charge_image_next_highlighted.png", charge_image_next(True)
 
 
 def main():
