@@ -128,6 +128,10 @@ TEST_F(BrowsingHistoryScreen, TypeAndTileRowsHaveTheirHeightsAndSpacing) {
     for (const auto& tile : tilesAt(0, 1)) xs.push_back(tile->frame().origin.x);
     EXPECT_EQ(xs, (std::vector<double>{0, 170, 340, 510, 680, 850}));
     EXPECT_EQ(tilesAt(0, 1).front()->infoDictionary()["numId"], Value("7")) << "newest first";
+    const Array stored = *QDXBrowsingHistoryHelper::auctionArray().arrayPtr();
+    auto dataSource = screen->browsingHistoryDataSource();
+    EXPECT_EQ(dataSource->subItemArrayAtRowInArray(1, stored), Array{stored[6]});
+    EXPECT_EQ(dataSource->subItemArrayAtRowInArray(2, stored), std::nullopt) << "beyond the list";
 
     ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(UIInterfaceOrientationPortrait));
     advance(0.4);
