@@ -436,6 +436,64 @@ def charge_image_next(pressed):
     return c
 
 
+# The credit level pictures, four tiers per variant: hearts, diamonds, crowns and golden
+# crowns, the buyer's and the seller's in colours of their own (16 x 16).
+CREDIT_COLOURS = {
+    "buyer": [(226, 56, 72, 255), (150, 80, 200, 255), (60, 110, 210, 255), (230, 170, 30, 255)],
+    "seller": [(245, 128, 30, 255), (40, 150, 225, 255), (20, 160, 140, 255), (200, 140, 10, 255)],
+}
+
+
+def credit_icon(variant, tier):
+    c = hollo.Canvas(16, 16)
+    colour = CREDIT_COLOURS[variant][tier - 1]
+    if tier == 1:
+        c.fill(hollo.disc(5, 6, 3.6), colour)
+        c.fill(hollo.disc(11, 6, 3.6), colour)
+        c.fill(hollo.triangle((1.6, 7.2), (14.4, 7.2), (8, 14.5)), colour)
+    elif tier == 2:
+        c.fill(hollo.triangle((2, 6), (14, 6), (8, 15)), colour)
+        c.fill(hollo.triangle((4.5, 2), (11.5, 2), (14, 6)), colour)
+        c.fill(hollo.triangle((4.5, 2), (14, 6), (2, 6)), colour)
+        c.fill(hollo.segment(4, 6, 12, 6, 0.8), hollo.WHITE)
+    else:
+        c.fill(hollo.rounded(2, 10, 14, 14, 1), colour)
+        for (x0, tip, x1) in ((2, 3, 6), (5, 8, 11), (10, 13, 14)):
+            c.fill(hollo.triangle((x0, 11), (tip, 3), (x1, 11)), colour)
+        for x in (3, 8, 13):
+            c.fill(hollo.disc(x, 3, 1.4), colour)
+        if tier == 4:
+            c.fill(hollo.disc(8, 12, 1.2), hollo.WHITE)
+    return c
+
+
+HISTORY_CLEAR_GROUND = (58, 60, 64, 255)
+HISTORY_CLEAR_RING = (120, 124, 130, 255)
+
+
+def browsing_history_clear():
+    """The browsing history's clear button (60 x 60): a waste bin on a dark disc."""
+    c = hollo.Canvas(60, 60)
+    c.fill(hollo.disc(30, 30, 29), HISTORY_CLEAR_GROUND)
+    c.fill(hollo.ring(30, 30, 29, 2), HISTORY_CLEAR_RING)
+    c.fill(hollo.rounded(19, 19, 41, 23, 1), hollo.WHITE)
+    c.fill(hollo.rounded(26, 15, 34, 20, 1.5), hollo.WHITE)
+    c.fill(hollo.triangle((21, 25), (39, 25), (37, 45)), hollo.WHITE)
+    c.fill(hollo.triangle((21, 25), (37, 45), (23, 45)), hollo.WHITE)
+    for x in (26, 30, 34):
+        c.fill(hollo.segment(x, 28, x, 42, 1.4), HISTORY_CLEAR_GROUND)
+    return c
+
+
+def browsing_history_seperator():
+    """The line under the browsing history's header (4 x 2): a grey rule with a lighter
+    top; the first column is a cap, the rest stretches."""
+    c = hollo.Canvas(4, 2)
+    c.fill(lambda x, y: y < 1, (214, 214, 214, 255))
+    c.fill(lambda x, y: y >= 1, (160, 160, 160, 255))
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -491,6 +549,11 @@ def pictures():
     yield "image_background_default.png", image_background_default()
     yield "charge_image_next.png", charge_image_next(False)
     yield "charge_image_next_highlighted.png", charge_image_next(True)
+    for variant in ("buyer", "seller"):
+        for tier in (1, 2, 3, 4):
+            yield "user_image_%s_level%d.png" % (variant, tier), credit_icon(variant, tier)
+    yield "BrowsingHistory_clear.png", browsing_history_clear()
+    yield "BrowsingHistory_seperator.png", browsing_history_seperator()
 
 
 def main():
