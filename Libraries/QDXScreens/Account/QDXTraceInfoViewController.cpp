@@ -199,7 +199,7 @@ void QDXTraceInfoViewController::showError(bool show) {
             if (!table->delegate()) table->setDelegate(tableDelegate());
             table->reloadData();
         }
-        promptView_->setPromptViewString(message);
+        if (promptView_) promptView_->setPromptViewString(message);
         return;
     }
     auto root = view();

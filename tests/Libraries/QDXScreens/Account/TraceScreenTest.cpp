@@ -371,3 +371,30 @@ TEST_F(TraceScreen, EachFailureClearsTheCompanyAndTheBannerFirst) {
     EXPECT_FALSE(screen->reloadButton()->superview());
     EXPECT_EQ(screen->promptView()->label()->text(), "查询失败");
 }
+
+TEST_F(TraceScreen, AnUnloadedScreenFetchesTheSameTradeAgain) {
+    serveInTurn(QDTraceModel::kMethod, {traceScreenAnswer("顺丰速运")});
+    auto screen = placed(false);
+    appear(*screen);
+    auto firstModel = screen->traceModel();
+    auto firstSource = screen->traceDataSource();
+
+    // As a container lets the view go under memory pressure.
+    screen->view()->removeFromSuperview();
+    screen->setView(nullptr);
+    screen->viewDidUnload();
+    EXPECT_FALSE(screen->companyView());
+    EXPECT_EQ(screen->tid(), "201205010001");
+    EXPECT_EQ(screen->sellerNick(), "好店铺");
+
+    screen->view()->setFrame(CGRectMake(0, 0, 386, kTraceScreenHeight));
+    host->view()->addSubview(screen->view());
+    appear(*screen);
+    EXPECT_NE(screen->traceModel(), firstModel);
+    EXPECT_NE(screen->traceDataSource(), firstSource);
+    auto sent = sentTo(QDTraceModel::kMethod);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].formItems()["tid"], "201205010001");
+    EXPECT_EQ(rows(*screen), 6);
+    EXPECT_EQ(screen->companyView()->nameLabel()->text(), "顺丰速运");
+}
