@@ -412,14 +412,6 @@ def load_failed_refresh(pressed):
     return c
 
 
-def arrow_right():
-    """The arrow of a trade's logistics line (10 x 16)."""
-    c = hollo.Canvas(10, 16)
-    c.fill(hollo.segment(2.5, 2.5, 7.5, 8, 2), ACCESSORY_GREY)
-    c.fill(hollo.segment(7.5, 8, 2.5, 13.5, 2), ACCESSORY_GREY)
-    return c
-
-
 def table_separator():
     """The line under a trade's logistics line (8 x 2), stretched to the row's width."""
     c = hollo.Canvas(8, 2)
@@ -475,7 +467,7 @@ def trace_pictures():
     yield "trade_title_infomation_expand.png", trade_block_title(False)
     yield "load_failed_refresh.png", load_failed_refresh(False)
     yield "load_failed_refresh_pressed.png", load_failed_refresh(True)
-    yield "icon_arrows_right.png", arrow_right()
+    yield "icon_arrows_right.png", user_image_accessory()
     yield "common_tableview_seperator.png", table_separator()
     yield "DefaultIcon.png", parcel_icon()
     for name, width, height, colour in COMPANY_LOGOS:

@@ -1,16 +1,15 @@
-// Shows a QDShortClearItem: a clear spacer of 10 points that shows nothing and is never highlighted.
+// Shows a QDShortClearItem: the spacer of QDClearCell, 10 points high.
 #pragma once
 
-#include "Platform/TableFramework/Cells/TableTextItemCell.h"
+#include "QDClearCell.h"
 
-class QDShortClearCell : public TableTextItemCell {
-    QD_CLASS(QDShortClearCell, TableTextItemCell)
+class QDShortClearCell : public QDClearCell {
+    QD_CLASS(QDShortClearCell, QDClearCell)
 public:
     static constexpr double kRowHeight = 10;
 
-    QDShortClearCell();
+    QDShortClearCell() = default;
 
-    void setObject(std::shared_ptr<NSObject> object) override;
     double tableViewRowHeightForObject(UITableView*, const std::shared_ptr<NSObject>&) const override {
         return kRowHeight;
     }
