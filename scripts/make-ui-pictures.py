@@ -494,6 +494,153 @@ def browsing_history_seperator():
     return c
 
 
+WAYBILL_FRAME = (214, 218, 226, 255)
+WAYBILL_RED = (226, 64, 52, 255)
+WAYBILL_BLUE = (52, 96, 186, 255)
+TRACE_TITLE_FILL = (221, 231, 245, 255)
+TRACE_TITLE_PLAIN = (232, 234, 238, 255)
+TRACE_TITLE_INK = (60, 92, 150, 255)
+TRACE_GREEN = (86, 178, 84, 255)
+TRACE_RED = (255, 68, 0, 255)
+TRACE_DOT_GREY = (190, 196, 206, 255)
+TRACE_BLOCK_FILL = (206, 216, 234, 255)
+PARCEL_BROWN = (186, 140, 86, 255)
+PARCEL_TAPE = (236, 214, 170, 255)
+
+
+def waybill_background():
+    """The paper behind a logistics trace (346 x 240): white with a thin frame and
+    red-and-blue airmail stripes along the top and the bottom edges; caps of 100 (top,
+    bottom) keep the stripes, the plain middle rows stretch."""
+    c = hollo.Canvas(346, 240)
+    c.fill(hollo.rounded(0, 0, 346, 240, 6), WAYBILL_FRAME)
+    c.fill(hollo.rounded(1, 1, 345, 239, 5), hollo.WHITE)
+    for top in (4, 230):
+        c.fill(lambda x, y, t=top: t <= y < t + 6 and 4 <= x < 342 and int((x + y) // 9) % 2 == 0, WAYBILL_RED)
+        c.fill(lambda x, y, t=top: t <= y < t + 6 and 4 <= x < 342 and int((x + y) // 9) % 2 == 1, WAYBILL_BLUE)
+    return c
+
+
+def truck(c, x, y, colour):
+    """A small delivery truck 22 x 14 with its top left corner at (x, y)."""
+    c.fill(hollo.rounded(x, y, x + 14, y + 10, 1), colour)
+    c.fill(hollo.rounded(x + 15, y + 3, x + 22, y + 10, 1.5), colour)
+    c.fill(hollo.disc(x + 5, y + 11.5, 2.5), colour)
+    c.fill(hollo.disc(x + 18, y + 11.5, 2.5), colour)
+
+
+def trace_title(with_number):
+    """The title of the transit steps (306 x 28): a pale band with a truck and a rule;
+    with a waybill number the band is blue and the rule has the number's ticks."""
+    c = hollo.Canvas(306, 28)
+    c.fill(lambda x, y: True, TRACE_TITLE_FILL if with_number else TRACE_TITLE_PLAIN)
+    truck(c, 10, 6, TRACE_TITLE_INK)
+    c.fill(lambda x, y: 40 <= x < 296 and 13 <= y < 15, TRACE_TITLE_INK)
+    if with_number:
+        for k in range(8):
+            c.fill(lambda x, y, k=k: 48 + 12 * k <= x < 52 + 12 * k and 9 <= y < 19, TRACE_TITLE_INK)
+    return c
+
+
+def trace_dot(colour):
+    """The mark of a transit step (10 x 10)."""
+    c = hollo.Canvas(10, 10)
+    c.fill(hollo.disc(5, 5, 4.6), colour)
+    c.fill(hollo.disc(5, 5, 2), hollo.WHITE)
+    return c
+
+
+def trace_line_separator():
+    """The dotted line between transit steps (340 x 1)."""
+    c = hollo.Canvas(340, 1)
+    c.fill(lambda x, y: int(x) % 4 < 2, TRACE_DOT_GREY)
+    return c
+
+
+def trade_block_title(open_):
+    """The title of a trade block in the logistics quick view (306 x 28): a band with a
+    parcel at the left and a chevron at the right, up while open, down while closed."""
+    c = hollo.Canvas(306, 28)
+    c.fill(lambda x, y: True, TRACE_BLOCK_FILL)
+    c.fill(hollo.rounded(10, 6, 26, 22, 2), PARCEL_BROWN)
+    c.fill(lambda x, y: 17 <= x < 19 and 6 <= y < 22, PARCEL_TAPE)
+    tip, back = (10, 18) if open_ else (18, 10)
+    c.fill(hollo.segment(284, back, 290, tip, 2.5), TRACE_TITLE_INK)
+    c.fill(hollo.segment(290, tip, 296, back, 2.5), TRACE_TITLE_INK)
+    return c
+
+
+def load_failed_refresh(pressed):
+    """The retry button of a trace that could not load (46 x 40): a circular arrow."""
+    c = hollo.Canvas(46, 40)
+    colour = CHECK_ORANGE if pressed else REFRESH_GREY
+    c.fill(hollo.arc(23, 21, 13, 3.5, 0, 290), colour)
+    c.fill(hollo.triangle((30, 4), (40, 12), (28, 16)), colour)
+    return c
+
+
+def table_separator():
+    """The line under a trade's logistics line (8 x 2), stretched to the row's width."""
+    c = hollo.Canvas(8, 2)
+    c.fill(lambda x, y: y < 1, SEPARATOR_GREY)
+    c.fill(lambda x, y: y >= 1, hollo.WHITE)
+    return c
+
+
+def parcel_icon():
+    """The logo of an express company without a logo of its own (46 x 46): a parcel."""
+    c = hollo.Canvas(46, 46)
+    c.fill(hollo.rounded(5, 9, 41, 41, 3), PARCEL_BROWN)
+    c.fill(hollo.triangle((5, 9), (23, 3), (41, 9)), PARCEL_TAPE)
+    c.fill(lambda x, y: 21 <= x < 25 and 4 <= y < 41, PARCEL_TAPE)
+    return c
+
+
+# The express companies' logos: (picture name, width, height, colour). The
+# "LogisticsCompany" list names them by company.
+COMPANY_LOGOS = [
+    ("logistics_logo_ems", 92, 46, (0, 90, 170, 255)),
+    ("logistics_logo_post", 46, 46, (0, 128, 64, 255)),
+    ("logistics_logo_sf", 100, 46, (36, 36, 36, 255)),
+    ("logistics_logo_sto", 80, 40, (240, 120, 20, 255)),
+    ("logistics_logo_yto", 90, 45, (110, 50, 150, 255)),
+    ("logistics_logo_zto", 70, 46, (30, 110, 200, 255)),
+    ("logistics_logo_yunda", 84, 42, (235, 190, 20, 255)),
+    ("logistics_logo_zjs", 72, 48, (200, 30, 40, 255)),
+    ("logistics_logo_ttkdex", 60, 40, (0, 150, 150, 255)),
+    ("logistics_logo_htky", 76, 38, (170, 60, 90, 255)),
+]
+
+
+def company_logo(width, height, colour):
+    """A company logo: a coloured tile with a white word mark of three bars."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, height / 8), colour)
+    bar = height / 7
+    for k, share in enumerate((0.7, 0.5, 0.6)):
+        y = height / 2 - 2.5 * bar + 2 * bar * k
+        c.fill(hollo.rounded(width * 0.15, y, width * (0.15 + share), y + bar, bar / 2), hollo.WHITE)
+    return c
+
+
+def trace_pictures():
+    yield "trade_image_waybill_background.png", waybill_background()
+    yield "trade_title_tracking.png", trace_title(True)
+    yield "trade_title_tracking_without_number.png", trace_title(False)
+    yield "trade_image_green_icon.png", trace_dot(TRACE_GREEN)
+    yield "trade_image_red_icon.png", trace_dot(TRACE_RED)
+    yield "trade_image_line_separator.png", trace_line_separator()
+    yield "trade_title_infomation_collapse.png", trade_block_title(True)
+    yield "trade_title_infomation_expand.png", trade_block_title(False)
+    yield "load_failed_refresh.png", load_failed_refresh(False)
+    yield "load_failed_refresh_pressed.png", load_failed_refresh(True)
+    yield "icon_arrows_right.png", user_image_accessory()
+    yield "common_tableview_seperator.png", table_separator()
+    yield "DefaultIcon.png", parcel_icon()
+    for name, width, height, colour in COMPANY_LOGOS:
+        yield name + ".png", company_logo(width, height, colour)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -527,6 +674,7 @@ def pictures():
     yield "user_button_gray_cross.png", verify_button("cross", False)
     yield "user_button_orange_cross.png", verify_button("cross", True)
     yield "trade_button_refresh.png", trade_button_refresh()
+    yield from trace_pictures()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
     yield "toolbar_item_badge_bkg.png", toolbar_item_badge()
