@@ -37,11 +37,15 @@ constexpr const char* kItemRowLocationFormat = "所在地: %@";
 constexpr const char* kItemRowPostFeeFormat = "运费: %@";
 constexpr const char* kItemRowSellerPaysPostage = "卖家承担运费";
 
-std::shared_ptr<UILabel> itemRowLabel(const CGRect& frame, const char* colour) {
-    auto label = std::make_shared<UILabel>(frame);
+// A label of the row in the small font on a clear ground, in the sheet's colour of that
+// name (or white 0.4 without one), added to the content view.
+template <class Label = UILabel>
+std::shared_ptr<Label> itemRowLabel(UIView& content, const CGRect& frame, const char* colour) {
+    auto label = std::make_shared<Label>(frame);
     label->setFont(QDXStyleSheet::globalFont("smallFont"));
     label->setTextColor(colour ? QDXStyleSheet::globalColor(colour) : UIColor::colorWithWhiteAlpha(kItemRowTitleWhite, 1));
     label->setBackgroundColor(UIColor::clearColor());
+    content.addSubview(label);
     return label;
 }
 
@@ -57,18 +61,14 @@ QDItemListTableViewCell::QDItemListTableViewCell() {
     RemoteImageViewQDXDefaultImage::setQDXSysDefaultImage130(*pictureView_);
     content->addSubview(pictureView_);
 
-    titleLabel_ = std::make_shared<LineHeightLabel>(kItemRowTitleFrame);
-    titleLabel_->setFont(QDXStyleSheet::globalFont("smallFont"));
-    titleLabel_->setTextColor(UIColor::colorWithWhiteAlpha(kItemRowTitleWhite, 1));
-    titleLabel_->setBackgroundColor(UIColor::clearColor());
+    titleLabel_ = itemRowLabel<LineHeightLabel>(*content, kItemRowTitleFrame, nullptr);
     titleLabel_->setLineHeight(kItemRowTitleLineHeight);
     titleLabel_->setNumberOfLines(2);
-    content->addSubview(titleLabel_);
 
     const double x = kItemRowTitleFrame.origin.x;
-    soldOutLabel_ = itemRowLabel(CGRectMake(x, CGRectGetMaxY(kItemRowTitleFrame), kItemRowSalesWidth, kItemRowTextLineHeight),
-                                 "light136GrayColor");
-    content->addSubview(soldOutLabel_);
+    soldOutLabel_ = itemRowLabel(
+        *content, CGRectMake(x, CGRectGetMaxY(kItemRowTitleFrame), kItemRowSalesWidth, kItemRowTextLineHeight),
+        "light136GrayColor");
 
     mallMarkView_ = std::make_shared<UIImageView>(URLImageResponse::cachedImageForURL(kMallMarkImageURL));
     mallMarkView_->setFrame(CGRectMake(x, CGRectGetMaxY(soldOutLabel_->frame()) + kItemRowMallMarkGap,
@@ -76,21 +76,16 @@ QDItemListTableViewCell::QDItemListTableViewCell() {
     mallMarkView_->setHidden(true);
     content->addSubview(mallMarkView_);
 
-    originalPriceLabel_ = std::make_shared<UIDeleteLineLabel>(kItemRowPriceFrame);
-    originalPriceLabel_->setFont(QDXStyleSheet::globalFont("smallFont"));
-    originalPriceLabel_->setTextColor(UIColor::colorWithWhiteAlpha(kItemRowTitleWhite, 1));
-    originalPriceLabel_->setBackgroundColor(UIColor::clearColor());
-    content->addSubview(originalPriceLabel_);
-    priceLabel_ = itemRowLabel(kItemRowPriceFrame, "oriangeColor");
-    content->addSubview(priceLabel_);
+    originalPriceLabel_ = itemRowLabel<UIDeleteLineLabel>(*content, kItemRowPriceFrame, nullptr);
+    priceLabel_ = itemRowLabel(*content, kItemRowPriceFrame, "oriangeColor");
 
     const double priceX = kItemRowPriceFrame.origin.x, priceWidth = kItemRowPriceFrame.size.width;
-    postFeeLabel_ = itemRowLabel(
-        CGRectMake(priceX, CGRectGetMaxY(kItemRowPriceFrame), priceWidth, kItemRowTextLineHeight), "light136GrayColor");
-    content->addSubview(postFeeLabel_);
+    postFeeLabel_ = itemRowLabel(*content,
+                                 CGRectMake(priceX, CGRectGetMaxY(kItemRowPriceFrame), priceWidth, kItemRowTextLineHeight),
+                                 "light136GrayColor");
     locationLabel_ = itemRowLabel(
-        CGRectMake(priceX, CGRectGetMaxY(postFeeLabel_->frame()), priceWidth, kItemRowTextLineHeight), "light136GrayColor");
-    content->addSubview(locationLabel_);
+        *content, CGRectMake(priceX, CGRectGetMaxY(postFeeLabel_->frame()), priceWidth, kItemRowTextLineHeight),
+        "light136GrayColor");
 
     serviceImage_ = std::make_shared<QDItemServiceView>(
         CGRectMake(content->bounds().size.width - kItemRowServiceRightInset, kItemRowServiceTop, kItemRowServiceWidth,

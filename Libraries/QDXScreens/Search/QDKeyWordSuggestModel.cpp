@@ -1,7 +1,6 @@
 #include "QDKeyWordSuggestModel.h"
 
 #include "Platform/Foundation/NSString.h"
-#include "Platform/Network/HTTPRequest.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Storage/Configuration.h"
 
@@ -11,65 +10,23 @@ QD_REGISTER_CLASS(QDKeyWordSuggestModel, b) {
 
 namespace {
 
-constexpr int kSuggestFirstGoodStatus = 200, kSuggestLastGoodStatus = 299;
-
 // A value of a suggestion pair as text: a text as it is, anything else as "%@" prints it.
 std::string suggestionText(const Value& value) { return value.isString() ? value.stringValue() : value.description(); }
 
 }  // namespace
 
-QDKeyWordSuggestModel::~QDKeyWordSuggestModel() {
-    if (auto request = std::move(request_)) request->clearDelegatesAndCancel();
-}
-
 void QDKeyWordSuggestModel::loadMore(unsigned, bool) {
-    if (auto earlier = std::move(request_)) earlier->clearDelegatesAndCancel();
-    const std::string escaped = NSString::stringByAddingPercentEscapes(keyword_, NSUTF8StringEncoding,
-                                                                      NSString::kURLReservedCharacters);
-    const std::string address =
-        NSString::stringWithFormat(kPathFormat, Configuration::stringForKeyPath(kBaseURLKeyPath), escaped);
-    request_ = HTTPRequest::requestWithURL(NSURL::URLWithString(address));
-    request_->setMaxResponseDataLength(kMaxAnswerBytes);
-    request_->setDelegate(weakSelf<NSObject>());
-    setVOXRequestSelectors(request_);
-    request_->startAsynchronous();
+    const std::string escaped =
+        NSString::stringByAddingPercentEscapes(keyword_, NSUTF8StringEncoding, NSString::kURLReservedCharacters);
+    sendPlainRequest(
+        NSString::stringWithFormat(kAddressFormat, Configuration::stringForKeyPath(kBaseURLKeyPath), escaped));
 }
 
-void QDKeyWordSuggestModel::cancel() {
-    if (auto request = std::move(request_)) {
-        request->clearDelegatesAndCancel();
-        if (!QDSDKRequestModel::isLoading()) didCancelLoad();  // it had not started yet
-    }
-    QDSDKRequestModel::cancel();
-}
-
-void QDKeyWordSuggestModel::requestDidStartLoad(const std::shared_ptr<NSObject>& request) {
-    if (request != request_) return;  // an earlier keyword's
-    QDSDKRequestModel::requestDidStartLoad(request);
-}
-
-void QDKeyWordSuggestModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
-    if (request != request_) return;
-    request_.reset();
-    auto http = std::dynamic_pointer_cast<HTTPRequest>(request);
-    const int status = http ? http->responseStatusCode() : 0;
-    auto body = http ? http->responseString() : std::nullopt;
-    auto suggestions = status >= kSuggestFirstGoodStatus && status <= kSuggestLastGoodStatus && body
-                           ? suggestionsOfAnswer(*body)
-                           : std::nullopt;
-    if (!suggestions) {
-        // A failure of the model, without the request's own error (it has none).
-        QDSDKRequestModel::requestDidLoadFailed(request);
-        return;
-    }
+bool QDKeyWordSuggestModel::readAnswer(const std::string& body) {
+    auto suggestions = suggestionsOfAnswer(body);
+    if (!suggestions) return false;
     keywordResult_ = std::move(*suggestions);
-    QDSDKRequestModel::requestDidFinishLoad(request);
-}
-
-void QDKeyWordSuggestModel::requestDidLoadFailed(const std::shared_ptr<NSObject>& request) {
-    if (request != request_) return;
-    request_.reset();
-    QDSDKRequestModel::requestDidLoadFailed(request);
+    return true;
 }
 
 std::optional<std::vector<QDKeyWordSuggestModel::Suggestion>> QDKeyWordSuggestModel::suggestionsOfAnswer(

@@ -10,27 +10,22 @@
 // failure leaves keywordResult as it was. Main thread only.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
+#include "QDPlainDocumentModel.h"
 
-class HTTPRequest;
-
-class QDKeyWordSuggestModel : public QDSDKRequestModel {
-    QD_CLASS(QDKeyWordSuggestModel, QDSDKRequestModel)
+class QDKeyWordSuggestModel : public QDPlainDocumentModel {
+    QD_CLASS(QDKeyWordSuggestModel, QDPlainDocumentModel)
 public:
     // A suggested keyword and the number of its results, as the service wrote them.
     using Suggestion = std::pair<std::string, std::string>;
     static constexpr const char* kBaseURLKeyPath = "serviceClient.keywordSuggestBaseURL";
-    static constexpr const char* kPathFormat = "%@/sug?code=utf-8&q=%@";
-    static constexpr size_t kMaxAnswerBytes = 1 << 20;
-    static constexpr const char* kErrorDomain = "QDKeyWordSuggestError";
+    static constexpr const char* kAddressFormat = "%@/sug?code=utf-8&q=%@";
 
     QDKeyWordSuggestModel() = default;
-    ~QDKeyWordSuggestModel() override;
 
     const std::string& keyword() const { return keyword_; }
     void setKeyword(std::string keyword) { keyword_ = std::move(keyword); }
@@ -38,20 +33,16 @@ public:
 
     // Both arguments are ignored.
     void loadMore(unsigned cachePolicy, bool more) override;
-    bool isLoading() const override { return request_ != nullptr || QDSDKRequestModel::isLoading(); }
-    void cancel() override;
-
-    void requestDidStartLoad(const std::shared_ptr<NSObject>& request) override;
-    void requestDidFinishLoad(const std::shared_ptr<NSObject>& request) override;
-    void requestDidLoadFailed(const std::shared_ptr<NSObject>& request) override;
 
     // The suggestions of an answer's body, or nothing when it is not a JSON object with a
     // "result" array. Entries that are not arrays of at least two values are skipped;
     // numbers are written as decimal texts.
     static std::optional<std::vector<Suggestion>> suggestionsOfAnswer(const std::string& body);
 
+protected:
+    bool readAnswer(const std::string& body) override;
+
 private:
     std::string keyword_;
     std::vector<Suggestion> keywordResult_;
-    std::shared_ptr<HTTPRequest> request_;  // the newest request, until it reports
 };

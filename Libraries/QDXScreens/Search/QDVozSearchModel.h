@@ -1,5 +1,5 @@
 // The hot words shown under the search field before anything is typed: a JSON page on
-// the marketplace's mobile web site, fetched once over https
+// the marketplace's mobile web site, fetched over https
 // ("https://" + serviceClient.mobileSiteHost + "/go/rgn/mobile/iphone_hotsearch.html").
 // Its "data" → "searchList" (dictionaries whose "key" is the word) becomes hotKeyword,
 // nil until a load has succeeded.
@@ -9,34 +9,25 @@
 // array, or an error status, fails the load (a later load asks again). Main thread only.
 #pragma once
 
-#include <memory>
+#include "QDPlainDocumentModel.h"
 
-#include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
-
-class HTTPRequest;
-
-class QDVozSearchModel : public QDSDKRequestModel {
-    QD_CLASS(QDVozSearchModel, QDSDKRequestModel)
+class QDVozSearchModel : public QDPlainDocumentModel {
+    QD_CLASS(QDVozSearchModel, QDPlainDocumentModel)
 public:
     static constexpr const char* kHostKeyPath = "serviceClient.mobileSiteHost";
     static constexpr const char* kPageURLFormat = "https://%@/go/rgn/mobile/iphone_hotsearch.html";
-    static constexpr size_t kMaxPageBytes = 1 << 20;
 
     QDVozSearchModel() = default;
-    ~QDVozSearchModel() override;
 
     // The hot words: an array of dictionaries with "key", or nil before the first load.
     const Value& hotKeyword() const { return hotKeyword_; }
 
     // Both arguments are ignored.
     void loadMore(unsigned cachePolicy, bool more) override;
-    bool isLoading() const override { return request_ != nullptr || QDSDKRequestModel::isLoading(); }
-    void cancel() override;
 
-    void requestDidFinishLoad(const std::shared_ptr<NSObject>& request) override;
-    void requestDidLoadFailed(const std::shared_ptr<NSObject>& request) override;
+protected:
+    bool readAnswer(const std::string& body) override;
 
 private:
     Value hotKeyword_;
-    std::shared_ptr<HTTPRequest> request_;  // from the send until it reports
 };

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/NSString.h"
 
 QD_REGISTER_CLASS(QDXItemSearchFilterDataSource, b) {
+    b.initializer("initWithSerachRequest:", &QDXItemSearchFilterDataSource::initWithSerachRequest);
     b.readonlyProperty("mallItem", &QDXItemSearchFilterDataSource::mallItem);
     b.readonlyProperty("globalItem", &QDXItemSearchFilterDataSource::globalItem);
     b.readonlyProperty("feeItem", &QDXItemSearchFilterDataSource::feeItem);

@@ -26,6 +26,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Support/TableFramework/CellOfClassNamed.h"
 
 using namespace search_test;
 
@@ -35,10 +36,7 @@ class ItemListCells : public SearchScreenTest {
 protected:
     template <class Cell>
     std::shared_ptr<Cell> makeCell(const char* className, double width, double height) {
-        auto cell = std::dynamic_pointer_cast<Cell>(TableViewCell::cellOfClass(NSClassFromString(className), className));
-        EXPECT_TRUE(cell) << className;
-        if (cell) cell->setFrame(CGRectMake(0, 0, width, height));
-        return cell;
+        return cellOfClassNamed<Cell>(className, width, height);
     }
     // A list row showing the item, laid out.
     std::shared_ptr<QDItemListTableViewCell> listRow(const std::shared_ptr<QDWapItem>& item, double width = 932) {
@@ -293,9 +291,8 @@ TEST_F(ItemListCells, ATapOnATileSelectsItsItemOnTheListScreen) {
     model->searchRequest()->setKeyword(std::string("宝贝"));
     auto source = std::make_shared<QDXItemSearchDataSource>();
     source->setModel(model);
-    auto screen = showList(source);
-    ASSERT_TRUE(runUntil([&] { return model->isLoaded(); }));
-    settle(screen);
+    auto screen = showLoaded(source);
+    ASSERT_TRUE(screen);
     auto cell = std::dynamic_pointer_cast<QDXMultiItemViewCell>(
         screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(0, 0)));
     ASSERT_TRUE(cell);

@@ -150,9 +150,8 @@ TEST_F(ItemListRows, TheLoadingRowAsksForTheNextPageEachTimeItComesIntoView) {
     auto source = std::make_shared<QDXItemSearchDataSource>();
     source->setModel(model);
     setOrientation(UIInterfaceOrientationLandscapeLeft);
-    auto screen = showList(source);
-    ASSERT_TRUE(runUntil([&] { return model->isLoaded() && !model->isLoading(); }));
-    settle(screen);
+    auto screen = showLoaded(source);
+    ASSERT_TRUE(screen);
     auto table = screen->tableView();
     // 30 items, 5 a row: 6 rows and the loading row.
     ASSERT_EQ(table->numberOfRowsInSection(0), 7);
@@ -191,9 +190,8 @@ TEST_F(ItemListRows, AnEmptyResultShowsTheEmptyViewWithoutAButton) {
     model->searchRequest()->setKeyword(std::string("没有的东西"));
     auto source = std::make_shared<QDXItemSearchDataSource>();
     source->setModel(model);
-    auto screen = showList(source);
-    ASSERT_TRUE(runUntil([&] { return model->isLoaded(); }));
-    settle(screen);
+    auto screen = showLoaded(source);
+    ASSERT_TRUE(screen);
     EXPECT_TRUE(source->items().empty());
     auto empty = std::dynamic_pointer_cast<QDErrorView>(screen->emptyView());
     ASSERT_TRUE(empty);

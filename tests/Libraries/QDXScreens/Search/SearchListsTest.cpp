@@ -196,9 +196,8 @@ TEST_F(SearchLists, SuggestionRowsAndTheirHighlight) {
     model->setKeyword("连衣裙");
     auto source = std::make_shared<QDXSearchSuggestDataSource>();
     source->setModel(model);
-    auto screen = showList(source);
-    ASSERT_TRUE(runUntil([&] { return model->isLoaded(); }));
-    settle(screen);
+    auto screen = showLoaded(source);
+    ASSERT_TRUE(screen);
     auto cell = std::dynamic_pointer_cast<QDSearchSuggestItemCell>(
         screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(1, 0)));
     ASSERT_TRUE(cell);
@@ -291,9 +290,8 @@ TEST_F(HotSearchLists, HotWordCellsShowTheirRank) {
     auto model = std::make_shared<QDVozSearchModel>();
     auto source = std::make_shared<QDXHotSearchAndHistoryDataSource>();
     source->setModel(model);
-    auto screen = showList(source);
-    ASSERT_TRUE(runUntil([&] { return model->isLoaded(); }));
-    settle(screen);
+    auto screen = showLoaded(source);
+    ASSERT_TRUE(screen);
     auto table = screen->tableView();
     auto hotCell = [&](int64_t row) {
         return std::dynamic_pointer_cast<QDXHotSearchCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(row, 1)));

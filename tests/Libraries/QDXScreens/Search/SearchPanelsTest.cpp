@@ -73,9 +73,8 @@ TEST_F(SearchPanels, TheCategoryTreeUnfoldsAndChecksTheChosenCategory) {
     model->searchRequest()->setKeyword(std::string("手机"));
     auto source = std::make_shared<QDXItemSearchCategoryDataSource>();
     source->setModel(model);
-    auto screen = showList(source);
-    ASSERT_TRUE(runUntil([&] { return model->isLoaded(); }));
-    settle(screen);
+    auto screen = showLoaded(source);
+    ASSERT_TRUE(screen);
     using Rows = std::vector<std::string>;
     EXPECT_EQ(describeCategoryRows(*source), (Rows{"所有分类*", "女装", "手机+", "箱包+", "美食"}));
 
@@ -163,6 +162,13 @@ TEST_F(SearchPanels, TheFilterRowsComeFromTheRequestAndTakeWhatIsTyped) {
     EXPECT_EQ(source->priceItem()->firstValue(), "0");
     EXPECT_EQ(source->priceItem()->secondValue(), "0");
     EXPECT_EQ(source->mallItem()->style(), 1);
+    // The panel may make it by name too.
+    const Value args[] = {Value(request)};
+    auto byName = std::dynamic_pointer_cast<QDXItemSearchFilterDataSource>(NSObjectCreateByNameWithInitializer(
+        "QDXItemSearchFilterDataSource", "initWithSerachRequest:", args, TableViewDataSource::staticClass()));
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->searchRequest(), request);
+    EXPECT_EQ(byName->items().size(), 5u);
 
     auto screen = showList(source);
     settle(screen);

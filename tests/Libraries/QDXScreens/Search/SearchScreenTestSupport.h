@@ -157,6 +157,16 @@ protected:
         return screen;
     }
 
+    // The screen over the data source once its model has loaded, laid out (nil when the
+    // model did not load).
+    std::shared_ptr<SearchTestListScreen> showLoaded(const std::shared_ptr<TableViewDataSource>& dataSource) {
+        auto screen = showList(dataSource);
+        auto model = dataSource->model();
+        if (!runUntil([&] { return model->isLoaded() && !model->isLoading(); })) return nullptr;
+        settle(screen);
+        return screen;
+    }
+
     // Lays the table out again after its rows changed.
     void settle(const std::shared_ptr<SearchTestListScreen>& screen) {
         main->runUntilIdle();
