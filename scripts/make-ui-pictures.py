@@ -224,11 +224,18 @@ SINA_RED = (224, 52, 44, 255)
 DOUBAN_GREEN = (46, 150, 62, 255)
 
 
-def sina_icon(side):
-    """The Sina microblog sharer's icon: a white speech bubble on a red tile."""
+def icon_tile(side, colour):
+    """A sharer's icon ground: a rounded tile of the colour; answers the canvas and the
+    unit that scales the 44-point drawing to the side."""
     c = hollo.Canvas(side, side)
     u = side / 44
-    c.fill(hollo.rounded(0, 0, side, side, 9 * u), SINA_RED)
+    c.fill(hollo.rounded(0, 0, side, side, 9 * u), colour)
+    return c, u
+
+
+def sina_icon(side):
+    """The Sina microblog sharer's icon: a white speech bubble on a red tile."""
+    c, u = icon_tile(side, SINA_RED)
     c.fill(hollo.rounded(9 * u, 11 * u, 35 * u, 29 * u, 6 * u), hollo.WHITE)
     c.fill(hollo.triangle((14 * u, 27 * u), (22 * u, 28 * u), (12 * u, 35 * u)), hollo.WHITE)
     for x in (16, 22, 28):
@@ -238,12 +245,74 @@ def sina_icon(side):
 
 def douban_icon(side):
     """The Douban sharer's icon: three white lines of a saying on a green tile."""
-    c = hollo.Canvas(side, side)
-    u = side / 44
-    c.fill(hollo.rounded(0, 0, side, side, 9 * u), DOUBAN_GREEN)
+    c, u = icon_tile(side, DOUBAN_GREEN)
     c.fill(hollo.rounded(10 * u, 11 * u, 34 * u, 15 * u, 2 * u), hollo.WHITE)
     c.fill(hollo.rounded(13 * u, 20 * u, 31 * u, 24 * u, 2 * u), hollo.WHITE)
     c.fill(hollo.rounded(8 * u, 29 * u, 36 * u, 33 * u, 2 * u), hollo.WHITE)
+    return c
+
+
+SHARE_ORANGE = (255, 120, 30, 255)
+ACTION_BLUE = (52, 120, 220, 255)
+ACCOUNT_GREEN = (60, 170, 80, 255)
+
+
+def account_add():
+    """The add-account row's picture: a white plus on a green disc (32 x 32)."""
+    c = hollo.Canvas(32, 32)
+    c.fill(hollo.disc(16, 16, 15), ACCOUNT_GREEN)
+    c.fill(hollo.segment(16, 8, 16, 24, 4), hollo.WHITE)
+    c.fill(hollo.segment(8, 16, 24, 16, 4), hollo.WHITE)
+    return c
+
+
+def orange_tableview_bg():
+    """The item-share screen's background, stretched over it: a pale orange that
+    warms towards the bottom (16 x 64)."""
+    c = hollo.Canvas(16, 64)
+    for row in range(64):
+        t = row / 63
+        colour = (255, int(round(236 - 40 * t)), int(round(214 - 80 * t)), 255)
+        c.fill(lambda x, y, row=row: row <= y < row + 1, colour)
+    return c
+
+
+def image_share_selected():
+    """The mark on the chosen thumbnail: a white check on an orange disc (18 x 18)."""
+    c = hollo.Canvas(18, 18)
+    c.fill(hollo.disc(9, 9, 8.5), SHARE_ORANGE)
+    c.fill(hollo.segment(4.5, 9.5, 7.5, 12.5, 2.2), hollo.WHITE)
+    c.fill(hollo.segment(7.5, 12.5, 13.5, 5.5, 2.2), hollo.WHITE)
+    return c
+
+
+def copy_icon(side):
+    """The copy action's icon: two overlapping white sheets on a blue tile."""
+    c, u = icon_tile(side, ACTION_BLUE)
+    c.fill(hollo.rounded(10 * u, 8 * u, 28 * u, 30 * u, 2 * u), (210, 226, 250, 255))
+    c.fill(hollo.rounded(16 * u, 14 * u, 34 * u, 36 * u, 2 * u), hollo.WHITE)
+    for y in (20, 25, 30):
+        c.fill(hollo.segment(20 * u, y * u, 30 * u, y * u, 1.5 * u), ACTION_BLUE)
+    return c
+
+
+def safari_icon(side):
+    """The browser action's icon: a compass on a blue tile."""
+    c, u = icon_tile(side, ACTION_BLUE)
+    c.fill(hollo.disc(22 * u, 22 * u, 15 * u), hollo.WHITE)
+    c.fill(hollo.ring(22 * u, 22 * u, 15 * u, 1.5 * u), (180, 200, 230, 255))
+    c.fill(hollo.triangle((31 * u, 13 * u), (20 * u, 20 * u), (24 * u, 24 * u)), (220, 50, 50, 255))
+    c.fill(hollo.triangle((13 * u, 31 * u), (20 * u, 20 * u), (24 * u, 24 * u)), (120, 130, 140, 255))
+    return c
+
+
+def photo_album_icon(side):
+    """The photo album action's icon: a picture with a sun and hills on an orange tile."""
+    c, u = icon_tile(side, SHARE_ORANGE)
+    c.fill(hollo.rounded(8 * u, 11 * u, 36 * u, 33 * u, 2 * u), hollo.WHITE)
+    c.fill(hollo.disc(28 * u, 17 * u, 3 * u), (255, 190, 40, 255))
+    c.fill(hollo.triangle((10 * u, 31 * u), (19 * u, 19 * u), (28 * u, 31 * u)), (70, 160, 90, 255))
+    c.fill(hollo.triangle((22 * u, 31 * u), (28 * u, 23 * u), (34 * u, 31 * u)), (40, 130, 70, 255))
     return c
 
 
@@ -515,6 +584,15 @@ def pictures():
     yield "service_sina@2x.png", sina_icon(88)
     yield "service_douban.png", douban_icon(44)
     yield "service_douban@2x.png", douban_icon(88)
+    yield "account_add.png", account_add()
+    yield "orange_tableview_bg.png", orange_tableview_bg()
+    yield "image_share_selected.png", image_share_selected()
+    yield "RLYCopy.png", copy_icon(44)
+    yield "RLYCopy@2x.png", copy_icon(88)
+    yield "RLYSafari.png", safari_icon(44)
+    yield "RLYSafari@2x.png", safari_icon(88)
+    yield "RLYPhotoAlbum.png", photo_album_icon(44)
+    yield "RLYPhotoAlbum@2x.png", photo_album_icon(88)
     for name in SERVICE_COLOURS:
         yield f"auction_icon_{name}.png", service_icon(name)
     yield "regalo-icon_16.png", regalo_icon()

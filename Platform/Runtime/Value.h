@@ -57,7 +57,7 @@ public:
     bool remove(std::string_view key);
     void clear();
     // Room for n entries.
-    void reserve(size_t n) { entries_.reserve(n); }
+    void reserve(size_t n);
     // The entries handed to a new dictionary (with their room when it fits them closely,
     // else moved into room of their own); this one is left empty.
     Dictionary takeEntries();
@@ -187,6 +187,7 @@ private:
 
 inline size_t Dictionary::size() const { return entries_.size(); }
 inline bool Dictionary::empty() const { return entries_.empty(); }
+inline void Dictionary::reserve(size_t n) { entries_.reserve(n); }
 inline Dictionary::Entries::const_iterator Dictionary::begin() const { return entries_.begin(); }
 inline Dictionary::Entries::const_iterator Dictionary::end() const { return entries_.end(); }
 

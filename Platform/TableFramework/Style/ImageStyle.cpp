@@ -1,12 +1,12 @@
 #include "Platform/TableFramework/Style/ImageStyle.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/TableFramework/Style/Shape.h"
 #include "Platform/UIKit/NSValue.h"
+#include "Platform/UIKit/UIGeometryStrings.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -41,29 +41,8 @@ std::shared_ptr<ImageStyle> ImageStyle::styleWithImageURL(std::string imageURL, 
 Value ImageStyle::sizeValue() const { return Value(std::static_pointer_cast<NSObject>(NSValue::valueWithCGSize(size_))); }
 
 void ImageStyle::setSizeValue(const Value& value) {
-    if (value.isString()) size_ = sizeFromString(value.stringValue());
+    if (value.isString()) size_ = CGSizeFromString(value.stringValue());
     else size_ = NSValue::sizeFromValue(value);
-}
-
-CGSize ImageStyle::sizeFromString(std::string_view text) {
-    // "{w,h}" with optional blanks.
-    auto skip = [&](size_t i) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-        return i;
-    };
-    size_t i = skip(0);
-    if (i >= text.size() || text[i] != '{') return {};
-    double v[2] = {0, 0};
-    i = skip(i + 1);
-    for (int k = 0; k < 2; ++k) {
-        auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v[k]);
-        if (ec != std::errc() || !std::isfinite(v[k])) return {};
-        i = skip(size_t(end - text.data()));
-        const char expected = k == 0 ? ',' : '}';
-        if (i >= text.size() || text[i] != expected) return {};
-        i = skip(i + 1);
-    }
-    return CGSizeMake(v[0], v[1]);
 }
 
 std::shared_ptr<UIImage> ImageStyle::imageForContext(StyleContext& context) const {

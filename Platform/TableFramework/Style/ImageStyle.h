@@ -43,9 +43,6 @@ public:
     void draw(StyleContext& context) override;
     CGSize addToSize(CGSize size, StyleContext& context) const override;
 
-    // "{12.5,30}" → (12.5, 30); text that does not parse gives zero.
-    static CGSize sizeFromString(std::string_view text);
-
 private:
     std::string imageURL_;
     std::shared_ptr<UIImage> image_, defaultImage_;

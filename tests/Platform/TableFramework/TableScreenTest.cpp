@@ -248,7 +248,11 @@ TEST_F(TableFrameworkUITest, SectionedDataSourceMapsItemsToCellsAndHeights) {
 
 TEST_F(TableFrameworkUITest, TapsHandLinkedItemsToTheNavigatorAndSelectorsAndLoadMore) {
     std::vector<std::string> opened;
-    URLNavigator::setOpenURLHandler([&](const std::string& u) { opened.push_back(u); });
+    UIView* openedFrom = nullptr;
+    URLNavigator::setOpenURLHandler([&](const std::string& u, UIView* source) {
+        opened.push_back(u);
+        openedFrom = source;
+    });
     auto nextPage = std::make_shared<TestGate>();
     server.route("/names", [nextPage](const TestHTTPRequest& r) {
         auto answer = TestHTTPResponse::json(R"(["n"])");
@@ -278,6 +282,7 @@ TEST_F(TableFrameworkUITest, TapsHandLinkedItemsToTheNavigatorAndSelectorsAndLoa
     };
     tapRow(0);
     EXPECT_EQ(opened, (std::vector<std::string>{"qd://shop/1"}));
+    EXPECT_EQ(openedFrom, screen->tableView().get()) << "the tap comes from the table";
     tapRow(1);
     ASSERT_EQ(target->tapped.size(), 1u);
     EXPECT_EQ(target->tapped[0], bySelector);

@@ -5,6 +5,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
+#include "Platform/UIKit/UIGeometryStrings.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
@@ -115,4 +116,15 @@ TEST_F(PropertiesByNameTest, SetByNameTheViewsUseTheValues) {
     EXPECT_EQ(ArgumentTraits<const CGRect&>::convert(Value(NSValue::valueWithCGRect(CGRectMake(1, 2, 3, 4)))),
               CGRectMake(1, 2, 3, 4));
     EXPECT_EQ(ArgumentTraits<CGSize>::convert(Value("{3,4}")), CGSizeZero);
+}
+
+TEST(GeometryStringsTest, SizesAndInsetsFromTheirTextForms) {
+    EXPECT_EQ(CGSizeFromString("{10,20}"), CGSizeMake(10, 20));
+    EXPECT_EQ(CGSizeFromString(" { 1.5 ,\t-2 } "), CGSizeMake(1.5, -2));
+    EXPECT_EQ(CGSizeFromString("{1e2,3}tail"), CGSizeMake(100, 3));
+    for (const char* text : {"", "10,20", "{10}", "{10,20,30}", "{10;20}", "{x,1}", "{1,inf}", "{1,2"})
+        EXPECT_EQ(CGSizeFromString(text), CGSizeMake(0, 0)) << text;
+    EXPECT_EQ(UIEdgeInsetsFromString("{1,2,3,4}"), UIEdgeInsetsMake(1, 2, 3, 4));
+    EXPECT_EQ(UIEdgeInsetsFromString("{1,2,3}"), UIEdgeInsetsZero);
+    EXPECT_EQ(UIEdgeInsetsFromString("{1,2}"), UIEdgeInsetsZero);
 }
