@@ -26,6 +26,17 @@ using namespace search_test;
 
 namespace {
 
+// Subclasses of the search list rows: the lists name their cells for the exact classes only.
+class ListsTestSuggestSubItem : public QDSearchSuggestItem {
+    QD_CLASS(ListsTestSuggestSubItem, QDSearchSuggestItem)
+};
+class ListsTestHistorySubItem : public QDXSearchHistoryItem {
+    QD_CLASS(ListsTestHistorySubItem, QDXSearchHistoryItem)
+};
+class ListsTestHotSubItem : public QDXHotSearchItem {
+    QD_CLASS(ListsTestHotSubItem, QDXHotSearchItem)
+};
+
 constexpr const char* kSuggestPath = "/sug";
 constexpr const char* kHotSearchPath = "/go/rgn/mobile/iphone_hotsearch.html";
 constexpr CGPixel kListsHighlightOrange{255, 122, 46, 255};
@@ -118,6 +129,10 @@ protected:
 
 }  // namespace
 
+QD_IMPLEMENT_CLASS(ListsTestSuggestSubItem)
+QD_IMPLEMENT_CLASS(ListsTestHistorySubItem)
+QD_IMPLEMENT_CLASS(ListsTestHotSubItem)
+
 TEST_F(SearchLists, SuggestionsForTheEscapedKeyword) {
     serveInTurn(kSuggestPath, {R"({"result":[["手机壳","12000"]]})"});
     auto model = std::make_shared<QDKeyWordSuggestModel>();
@@ -135,6 +150,9 @@ TEST_F(SearchLists, SuggestionsForTheEscapedKeyword) {
     Class cell = source->tableViewCellClassForObject(nullptr, source->items()[0]);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->name, "QDSearchSuggestItemCell");
+    Class subclassCell = source->tableViewCellClassForObject(nullptr, std::make_shared<ListsTestSuggestSubItem>());
+    ASSERT_TRUE(subclassCell);
+    EXPECT_NE(subclassCell->name, "QDSearchSuggestItemCell") << "the exact class only";
 
     // Counts as numbers, and entries that are no pairs.
     serveInTurn(kSuggestPath, {R"({"result":[["手机",12000],"手机膜",["手机套"],["手机支架","85","x"]]})"});
@@ -250,8 +268,12 @@ TEST_F(HotSearchLists, HotWordsAreFetchedOnceOverTLS) {
     EXPECT_EQ(hot->indentation(), 34);
     EXPECT_EQ(hot->style(), 3);
     EXPECT_EQ(std::dynamic_pointer_cast<QDXSearchHistoryItem>(source->items()[0][0])->style(), 3);
+    // Exact classes only: subclasses get the framework's cell.
     for (const auto& [row, cell] : std::vector<std::pair<std::shared_ptr<NSObject>, const char*>>{
-             {source->items()[0][0], "QDXSearchHistoryCell"}, {source->items()[1][0], "QDXHotSearchCell"}}) {
+             {source->items()[0][0], "QDXSearchHistoryCell"},
+             {source->items()[1][0], "QDXHotSearchCell"},
+             {std::make_shared<ListsTestHistorySubItem>(), "TableViewCell"},
+             {std::make_shared<ListsTestHotSubItem>(), "TableViewCell"}}) {
         Class cls = source->tableViewCellClassForObject(nullptr, row);
         ASSERT_TRUE(cls);
         EXPECT_EQ(cls->name, cell);
