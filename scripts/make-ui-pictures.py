@@ -670,6 +670,142 @@ def right_button(fill):
     return framed_plate(21, 34, 5, fill, RIGHT_BUTTON_BORDER)
 
 
+# ---- the item result lists and the search lists
+
+SERVICE_COLOURS = {
+    "cod": (46, 150, 62, 255),
+    "fact": (40, 120, 220, 255),
+    "jia1pei3": (226, 44, 36, 255),
+    "sevendays_return": (255, 122, 46, 255),
+    "thunder_delivery": (236, 170, 20, 255),
+    "30days_repair": (96, 110, 132, 255),
+}
+MALL_RED = (200, 16, 46, 255)
+RANK_ORANGE = (255, 71, 4, 255)
+RANK_GREY = (150, 154, 160, 255)
+CATEGORY_ARROW = (166, 171, 181, 255)
+CATEGORY_PLATE = (58, 62, 68, 255)
+CATEGORY_PLATE_LINE = (40, 43, 48, 255)
+CATEGORY_PLATE_LIGHT = (78, 83, 90, 255)
+KEYWORD_HIGHLIGHT = (255, 122, 46, 255)
+REFRESH_PRESSED = (255, 102, 0, 255)
+PLACEHOLDER_WHITE = (252, 252, 252, 255)
+
+# Segments of a seven-segment digit, in a box 0..1 wide and 0..2 high.
+DIGIT_SEGMENTS = {
+    "a": ((0, 0), (1, 0)), "b": ((1, 0), (1, 1)), "c": ((1, 1), (1, 2)), "d": ((0, 2), (1, 2)),
+    "e": ((0, 1), (0, 2)), "f": ((0, 0), (0, 1)), "g": ((0, 1), (1, 1)),
+}
+DIGIT_LIT = ["abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"]
+
+
+def draw_number(c, number, cx, cy, digit_width, digit_height, stroke, colour):
+    """Draws the number with seven-segment digits, centred on (cx, cy)."""
+    text = str(number)
+    gap = stroke * 1.5
+    total = len(text) * digit_width + (len(text) - 1) * gap
+    x0 = cx - total / 2
+    for i, ch in enumerate(text):
+        left = x0 + i * (digit_width + gap)
+        top = cy - digit_height / 2
+        for seg in DIGIT_LIT[int(ch)]:
+            (ax, ay), (bx, by) = DIGIT_SEGMENTS[seg]
+            c.fill(hollo.segment(left + ax * digit_width, top + ay * digit_height / 2,
+                                 left + bx * digit_width, top + by * digit_height / 2, stroke), colour)
+
+
+def service_icon(name):
+    """A service badge's picture (18 x 18): a coloured rounded plate with a white sign."""
+    c = hollo.Canvas(18, 18)
+    colour = SERVICE_COLOURS[name]
+    c.fill(hollo.rounded(0, 0, 18, 18, 3), colour)
+    w = hollo.WHITE
+    if name == "cod":  # a coin
+        c.fill(hollo.ring(9, 9, 6, 1.6), w)
+        c.fill(hollo.segment(9, 5.5, 9, 12.5, 1.6), w)
+    elif name == "fact":  # a check mark
+        c.fill(hollo.segment(4.5, 9.5, 7.5, 12.5, 2), w)
+        c.fill(hollo.segment(7.5, 12.5, 13.5, 5.5, 2), w)
+    elif name == "jia1pei3":  # a shield
+        c.fill(hollo.triangle((4, 5), (14, 5), (9, 15)), w)
+        c.fill(hollo.rounded(4, 3, 14, 8, 1.5), w)
+    elif name == "sevendays_return":  # a turning arrow
+        c.fill(hollo.arc(9, 9.5, 5, 1.8, 0, 270), w)
+        c.fill(hollo.triangle((11, 2), (15.5, 4.5), (11, 7.5)), w)
+    elif name == "thunder_delivery":  # a lightning bolt
+        c.fill(hollo.triangle((10.5, 2), (5, 10), (9.5, 10)), w)
+        c.fill(hollo.triangle((8.5, 8), (13, 8), (7.5, 16)), w)
+    else:  # a wrench
+        c.fill(hollo.segment(5, 13, 11, 7, 2.4), w)
+        c.fill(hollo.ring(12, 6, 3, 1.8), w)
+    return c
+
+
+def regalo_icon():
+    """The mall mark of list rows (16 x 16): a red plate with a white gift box."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.rounded(0, 0, 16, 16, 3), MALL_RED)
+    c.fill(hollo.rounded(3.5, 6, 12.5, 13, 1), hollo.WHITE)
+    c.fill(hollo.rounded(3, 4.5, 13, 6.5, 0.8), hollo.WHITE)
+    c.fill(hollo.segment(8, 4.5, 8, 13, 1.2), MALL_RED)
+    c.fill(hollo.ring(6.5, 3.5, 1.6, 1), hollo.WHITE)
+    c.fill(hollo.ring(9.5, 3.5, 1.6, 1), hollo.WHITE)
+    return c
+
+
+def hot_search_rank(rank, selected):
+    """A hot word's rank (14 x 14): the number in white on a plate, orange for the first
+    three and grey after them; the selected one a white plate with the number in colour."""
+    c = hollo.Canvas(14, 14)
+    colour = RANK_ORANGE if rank <= 3 else RANK_GREY
+    c.fill(hollo.rounded(0, 0, 14, 14, 2.5), hollo.WHITE if selected else colour)
+    digit_width = 4 if rank < 10 else 3
+    draw_number(c, rank, 7, 7, digit_width, 8, 1.3, colour if selected else hollo.WHITE)
+    return c
+
+
+def category_arrow(pointing_down):
+    """The arrow of a category that has children (10 x 10): down while unfolded, else left."""
+    c = hollo.Canvas(10, 10)
+    if pointing_down:
+        c.fill(hollo.triangle((1, 3), (9, 3), (5, 8)), CATEGORY_ARROW)
+    else:
+        c.fill(hollo.triangle((7, 1), (7, 9), (2, 5)), CATEGORY_ARROW)
+    return c
+
+
+def section_category_background():
+    """The plate behind a category that has children (20 x 44, stretched): dark grey with a
+    light line at the top and a dark one at the bottom."""
+    c = hollo.Canvas(20, 44)
+    c.fill(lambda x, y: True, CATEGORY_PLATE)
+    c.fill(lambda x, y: y < 1, CATEGORY_PLATE_LIGHT)
+    c.fill(lambda x, y: y >= 43, CATEGORY_PLATE_LINE)
+    return c
+
+
+def keyword_selected_background():
+    """The highlight under a suggestion, history or hot-word row (20 x 30, stretched)."""
+    c = hollo.Canvas(20, 30)
+    c.fill(lambda x, y: True, KEYWORD_HIGHLIGHT)
+    return c
+
+
+def default_picture_130():
+    """The placeholder of the 130-point item pictures: the default picture drawn at 130 on
+    the views' light background."""
+    c = hollo.Canvas(130, 130)
+    c.fill(lambda x, y: True, PLACEHOLDER_WHITE)
+    drawing = default_picture(130)
+    for y in range(130):
+        for x in range(130):
+            r, g, b, a = drawing.pixels[y][x]
+            if a > 0:
+                br, bg, bb, _ = c.pixels[y][x]
+                c.pixels[y][x] = (r * a + br * (1 - a), g * a + bg * (1 - a), b * a + bb * (1 - a), 1.0)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -734,6 +870,17 @@ def pictures():
     yield "charge_image_address.png", charge_image_address()
     yield "right_button_background.png", right_button(RIGHT_BUTTON_FILL)
     yield "right_button_selected_background.png", right_button(RIGHT_BUTTON_FILL_PRESSED)
+    for name in SERVICE_COLOURS:
+        yield f"auction_icon_{name}.png", service_icon(name)
+    yield "regalo-icon_16.png", regalo_icon()
+    for rank in range(1, 11):
+        yield f"hot_search_small_{rank}.png", hot_search_rank(rank, False)
+        yield f"hot_search_small_selected_{rank}.png", hot_search_rank(rank, True)
+    yield "arror_to_left_icon.png", category_arrow(False)
+    yield "arror_to_bottom_icon.png", category_arrow(True)
+    yield "item_search_section_category_background.png", section_category_background()
+    yield "search_keyword_selected_background.png", keyword_selected_background()
+    yield "qdx_default_image_130.png", default_picture_130()
 
 
 def main():
