@@ -67,21 +67,20 @@ std::shared_ptr<UIView> QDXSwarmCityViewController::headerView() {
 }
 
 std::shared_ptr<QDXSwarmCitiesView> QDXSwarmCityViewController::recentCitiesView() {
-    if (!recentCitiesView_) {
-        const double width = view()->bounds().size.width - 2 * kCityHeaderMargin;
-        recentCitiesView_ = std::make_shared<QDXSwarmCitiesView>(CGRectMake(kCityHeaderMargin, kCityRecentRowY, width, kCityRowHeight));
-        recentCitiesView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-    }
+    if (!recentCitiesView_) recentCitiesView_ = headerCitiesViewAtY(kCityRecentRowY);
     return recentCitiesView_;
 }
 
 std::shared_ptr<QDXSwarmCitiesView> QDXSwarmCityViewController::vozCitiesView() {
-    if (!vozCitiesView_) {
-        const double width = view()->bounds().size.width - 2 * kCityHeaderMargin;
-        vozCitiesView_ = std::make_shared<QDXSwarmCitiesView>(CGRectMake(kCityHeaderMargin, kCityVozRowY, width, kCityRowHeight));
-        vozCitiesView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-    }
+    if (!vozCitiesView_) vozCitiesView_ = headerCitiesViewAtY(kCityVozRowY);
     return vozCitiesView_;
+}
+
+std::shared_ptr<QDXSwarmCitiesView> QDXSwarmCityViewController::headerCitiesViewAtY(double y) {
+    const double width = view()->bounds().size.width - 2 * kCityHeaderMargin;
+    auto row = std::make_shared<QDXSwarmCitiesView>(CGRectMake(kCityHeaderMargin, y, width, kCityRowHeight));
+    row->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    return row;
 }
 
 std::shared_ptr<UIView> QDXSwarmCityViewController::tableHeaderView() {

@@ -42,6 +42,9 @@ public:
     void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
 
 private:
+    // A row of the header, as wide as the view less the margins.
+    std::shared_ptr<QDXSwarmCitiesView> headerCitiesViewAtY(double y);
+
     std::shared_ptr<QDXSwarmCityDataSource> cityDateSource_;
     std::shared_ptr<UIView> headerView_;
     std::shared_ptr<UIView> tableHeaderView_;
