@@ -32,7 +32,7 @@ void TableViewDelegate::tableViewDidSelectRowAtIndexPath(UITableView* tableView,
         }
     } else if (auto linked = std::dynamic_pointer_cast<TableLinkedItem>(object)) {
         if (!linked->URL().empty()) {
-            URLNavigator::openURL(linked->URL());
+            URLNavigator::openURL(linked->URL(), tableView);
         } else if (auto target = linked->delegate(); target && !linked->selector().empty()) {
             target->performSelectorWithObject(linked->selector(), Value(object));
         }
@@ -45,7 +45,7 @@ void TableViewDelegate::tableViewAccessoryButtonTappedForRowWithIndexPath(UITabl
     auto* ds = dataSource();
     if (!ds) return;
     if (auto linked = std::dynamic_pointer_cast<TableLinkedItem>(ds->tableViewObjectForRowAtIndexPath(tableView, indexPath)))
-        URLNavigator::openURL(linked->accessoryURL());
+        URLNavigator::openURL(linked->accessoryURL(), tableView);
 }
 
 void TableViewDelegate::tableViewWillDisplayCellForRowAtIndexPath(UITableView* tableView, UITableViewCell* cell,

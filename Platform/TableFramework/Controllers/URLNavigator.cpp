@@ -11,10 +11,10 @@ Handler& slot() {
 
 void setOpenURLHandler(Handler handler) { slot() = std::move(handler); }
 
-bool openURL(const std::string& url) {
+bool openURL(const std::string& url, UIView* sourceView) {
     Handler handler = slot();  // a handler may replace itself while it runs
     if (!handler || url.empty()) return false;
-    handler(url);
+    handler(url, sourceView);
     return true;
 }
 

@@ -166,6 +166,20 @@ TEST_F(TableFrameworkUITest, AnEmptyLoadShowsTheEmptyOverlay) {
     EXPECT_EQ(empty->title(), "Nothing here");
     EXPECT_EQ(screen->errorView(), nullptr);
     EXPECT_EQ(screen->log.back(), "empty");
+
+    // Rows that come without a load (the content changed in place) replace the empty
+    // view when the view is invalidated, and going empty again brings it back.
+    screen->log.clear();
+    ds->items().push_back(TableTextItem::itemWithText("d"));
+    screen->invalidateView();
+    EXPECT_EQ(screen->emptyView(), nullptr);
+    EXPECT_EQ(empty->superview(), nullptr);
+    EXPECT_EQ(screen->tableView()->dataSource(), ds.get());
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"-empty", "model", "shown first"}));
+    ds->items().clear();
+    screen->invalidateView();
+    ASSERT_NE(errorViewOf(screen->emptyView()), nullptr);
+    EXPECT_EQ(screen->log.back(), "empty");
 }
 
 TEST_F(TableFrameworkUITest, ComingBackOnScreenReloadsAnOutdatedModelAndResumesTheQueue) {
@@ -248,7 +262,11 @@ TEST_F(TableFrameworkUITest, SectionedDataSourceMapsItemsToCellsAndHeights) {
 
 TEST_F(TableFrameworkUITest, TapsHandLinkedItemsToTheNavigatorAndSelectorsAndLoadMore) {
     std::vector<std::string> opened;
-    URLNavigator::setOpenURLHandler([&](const std::string& u) { opened.push_back(u); });
+    UIView* openedFrom = nullptr;
+    URLNavigator::setOpenURLHandler([&](const std::string& u, UIView* source) {
+        opened.push_back(u);
+        openedFrom = source;
+    });
     auto nextPage = std::make_shared<TestGate>();
     server.route("/names", [nextPage](const TestHTTPRequest& r) {
         auto answer = TestHTTPResponse::json(R"(["n"])");
@@ -278,6 +296,7 @@ TEST_F(TableFrameworkUITest, TapsHandLinkedItemsToTheNavigatorAndSelectorsAndLoa
     };
     tapRow(0);
     EXPECT_EQ(opened, (std::vector<std::string>{"qd://shop/1"}));
+    EXPECT_EQ(openedFrom, screen->tableView().get()) << "the tap comes from the table";
     tapRow(1);
     ASSERT_EQ(target->tapped.size(), 1u);
     EXPECT_EQ(target->tapped[0], bySelector);
