@@ -806,6 +806,45 @@ def default_picture_130():
     return c
 
 
+SWARM_GREY = (200, 204, 210, 255)
+SWARM_ORANGE = (255, 96, 0, 255)
+SWARM_LINE = (221, 221, 221, 255)
+
+
+def swarm_itemview_default():
+    """The group-buying picture still loading: a grey price tag with its hole (80 x 80),
+    drawn on the item's white picture area."""
+    c = hollo.Canvas(80, 80)
+    c.fill(hollo.rounded(14, 24, 66, 60, 6), SWARM_GREY)
+    c.fill(hollo.triangle((14, 24), (14, 60), (4, 42)), SWARM_GREY)
+    c.fill(hollo.disc(20, 42, 4), hollo.WHITE)
+    c.fill(hollo.segment(32, 36, 58, 36, 3), hollo.WHITE)
+    c.fill(hollo.segment(32, 48, 50, 48, 3), hollo.WHITE)
+    return c
+
+
+def swarm_itemview_priceoff():
+    """The discount badge at the picture's bottom-right corner: an orange plate with a
+    rounded upper-left corner (72 x 32); the discount is written over it."""
+    c = hollo.Canvas(72, 32)
+    c.fill(hollo.rounded(0, 0, 80, 40, 8), SWARM_ORANGE)
+    return c
+
+
+def swarm_itemview_seperator():
+    """The short line above an item's state text (120 x 1)."""
+    c = hollo.Canvas(120, 1)
+    c.fill(lambda x, y: True, SWARM_LINE)
+    return c
+
+
+def swarm_cityview_seperator():
+    """The lines of the city chooser's header, stretched to their width (4 x 1)."""
+    c = hollo.Canvas(4, 1)
+    c.fill(lambda x, y: True, (204, 204, 204, 255))
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -881,6 +920,10 @@ def pictures():
     yield "item_search_section_category_background.png", section_category_background()
     yield "search_keyword_selected_background.png", keyword_selected_background()
     yield "qdx_default_image_130.png", default_picture_130()
+    yield "swarm_itemview_default.png", swarm_itemview_default()
+    yield "swarm_itemview_priceoff.png", swarm_itemview_priceoff()
+    yield "swarm_itemView_seperator.png", swarm_itemview_seperator()
+    yield "swarm_cityView_seperator.png", swarm_cityview_seperator()
 
 
 def main():

@@ -73,6 +73,8 @@ void QDQueueModel::invalidate(bool erase) {
 
 void QDQueueModel::reset() {
     for (auto& model : models_) model->reset();
+    // Reset, the queue starts again with its first model.
+    currentLoadingModel_.reset();
 }
 
 void QDQueueModel::loadMore(unsigned cachePolicy, bool more) {

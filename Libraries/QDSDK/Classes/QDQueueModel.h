@@ -53,6 +53,7 @@ public:
     bool isOutdated() const override;
     void cancel() override;
     void invalidate(bool erase) override;
+    // Resets every model; the next load starts again with the first.
     void reset() override;
     // Starts the next model (see above).
     void loadMore(unsigned cachePolicy, bool more) override;

@@ -1,6 +1,7 @@
 #include "QDSwarmItemForCityModel.h"
 
 #include "Libraries/QDSDK/Classes/QDModel.h"
+#include "Platform/Foundation/NSDate.h"
 
 QD_IMPLEMENT_CLASS(QDSwarmItemForCityModel)
 
@@ -16,19 +17,15 @@ void QDSwarmItemForCityModel::reset() {
     isloadingFinished_ = false;
 }
 
-void QDSwarmItemForCityModel::loadMore(unsigned, bool) {
-    if (requestCity_ && !requestCity_->empty()) {
-        loadItemsforCity(requestCity_);
-        return;
-    }
-    isloadingFinished_ = true;
-    didFinishLoad();
-}
+void QDSwarmItemForCityModel::loadMore(unsigned, bool) { loadItemsforCity(requestCity_); }
 
 void QDSwarmItemForCityModel::loadItemsforCity(const std::optional<std::string>& city) {
     if (isLoading()) return;
     if (!city || city->empty()) isloadingFinished_ = true;
     if (isloadingFinished_) {
+        // A list with nothing (more) to ask is loaded as it stands; a screen would
+        // otherwise find it unloaded and ask again and again.
+        if (!isLoaded()) setLoadedTime(NSDateNow());
         didFinishLoad();
         return;
     }

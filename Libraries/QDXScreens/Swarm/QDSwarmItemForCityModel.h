@@ -29,7 +29,7 @@ public:
     // The next page of requestCity; without a city the list is finished at once.
     void loadMore(unsigned cachePolicy, bool more) override;
     // The next page of the city, unless a page is loading; a finished list (or an empty
-    // city) only gives the finish callback.
+    // city) only gives the finish callback, and counts as loaded from then on.
     void loadItemsforCity(const std::optional<std::string>& city);
 
     void requestDidFinishLoad(const std::shared_ptr<NSObject>& request) override;

@@ -345,6 +345,11 @@ TEST_F(QueueModels, ChainsModelsAndReportsOnce) {
 
     queue->reset();
     EXPECT_EQ(modelEvents(), (Log{"m0:reset", "m1:reset", "m2:reset"}));
+    // Reset, the queue starts over with its first model.
+    EXPECT_FALSE(queue->currentLoadingModel());
+    modelEvents().clear();
+    queue->loadMore(URLRequestCachePolicyNetwork, false);
+    EXPECT_EQ(modelEvents(), (Log{"m0:load4", "queue:start"}));
 }
 
 TEST_F(QueueModels, PagingModelStaysCurrentUntilFinished) {

@@ -188,6 +188,7 @@ TEST_F(SwarmModels, CityWithoutNameFinishesWithoutRequestAndANewCityDropsTheOldA
         model->setRequestCity(city);
         model->loadMore(URLRequestCachePolicyDefault, true);
         EXPECT_TRUE(model->isloadingFinished());
+        EXPECT_TRUE(model->isLoaded());  // a list screen shows it as it stands, empty
         model->loadItemsforCity(city);
     }
     EXPECT_EQ(recorder->count("finish"), 4u);
