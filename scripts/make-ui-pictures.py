@@ -87,13 +87,18 @@ SEPARATOR_GREY = (214, 216, 219, 255)
 ACCESSORY_GREY = (150, 154, 160, 255)
 
 
+def framed_plate(width, height, radius, fill, border):
+    """A rounded plate with a one-pixel frame."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, radius), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, radius - 1), fill)
+    return c
+
+
 def action_button(fill, border=ACTION_BORDER):
     """The error views' action button: a rounded, framed plate; caps of 4 left and
     right keep its ends when it stretches (12 wide, 36 high)."""
-    c = hollo.Canvas(12, 36)
-    c.fill(hollo.rounded(0, 0, 12, 36, 4), border)
-    c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
-    return c
+    return framed_plate(12, 36, 4, fill, border)
 
 
 def image_smile():
@@ -641,6 +646,30 @@ def trace_pictures():
         yield name + ".png", company_logo(width, height, colour)
 
 
+CONTACT_BLUE = (0, 114, 255, 255)
+
+
+def charge_image_address():
+    """The contact button of phone inputs (30 x 30): a person on an address-book card."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.rounded(4, 2, 26, 28, 3), CONTACT_BLUE)
+    c.fill(hollo.rounded(6, 4, 24, 26, 2), hollo.WHITE)
+    c.fill(hollo.disc(15, 11.5, 4), CONTACT_BLUE)
+    c.fill(hollo.arc(15, 24, 7.5, 5, 180, 360), CONTACT_BLUE)
+    return c
+
+
+RIGHT_BUTTON_BORDER = (200, 200, 200, 255)
+RIGHT_BUTTON_FILL = (250, 250, 250, 255)
+RIGHT_BUTTON_FILL_PRESSED = (225, 225, 225, 255)
+
+
+def right_button(fill):
+    """The right button of the order form's choice lists: a framed plate 21 x 34 whose
+    caps of 10 left and right keep its rounded ends."""
+    return framed_plate(21, 34, 5, fill, RIGHT_BUTTON_BORDER)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -702,6 +731,9 @@ def pictures():
             yield "user_image_%s_level%d.png" % (variant, tier), credit_icon(variant, tier)
     yield "BrowsingHistory_clear.png", browsing_history_clear()
     yield "BrowsingHistory_seperator.png", browsing_history_seperator()
+    yield "charge_image_address.png", charge_image_address()
+    yield "right_button_background.png", right_button(RIGHT_BUTTON_FILL)
+    yield "right_button_selected_background.png", right_button(RIGHT_BUTTON_FILL_PRESSED)
 
 
 def main():
