@@ -87,13 +87,18 @@ SEPARATOR_GREY = (214, 216, 219, 255)
 ACCESSORY_GREY = (150, 154, 160, 255)
 
 
+def framed_plate(width, height, radius, fill, border):
+    """A rounded plate with a one-pixel frame."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, radius), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, radius - 1), fill)
+    return c
+
+
 def action_button(fill, border=ACTION_BORDER):
     """The error views' action button: a rounded, framed plate; caps of 4 left and
     right keep its ends when it stretches (12 wide, 36 high)."""
-    c = hollo.Canvas(12, 36)
-    c.fill(hollo.rounded(0, 0, 12, 36, 4), border)
-    c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
-    return c
+    return framed_plate(12, 36, 4, fill, border)
 
 
 def image_smile():
@@ -416,6 +421,275 @@ def web_toolbar_button(glyph):
     return c
 
 
+FORM_CARD_FRAME = (210, 213, 218, 255)
+FORM_CARD_SHADOW = (0, 0, 0, 40)
+FORM_CARD_RULE = (232, 234, 237, 255)
+PAGE_TILE_GROUND = (232, 233, 235, 255)
+PAGE_TILE_DOT = (220, 222, 225, 255)
+CONFIRM_ORANGE = (255, 102, 0, 255)
+CONFIRM_ORANGE_PRESSED = (222, 80, 0, 255)
+
+
+def user_image_table_background_long():
+    """The card behind the form screens' table (21 x 121): white, rounded, a thin grey
+    frame and a soft shadow at the bottom, and a rule under the card's head (y 52).
+    Caps of 80 (top), 10 (left, right) and 40 (bottom) keep corners and rule; the middle
+    row and column stretch."""
+    c = hollo.Canvas(21, 121)
+    c.fill(hollo.rounded(0, 1, 21, 121, 6), FORM_CARD_SHADOW)
+    c.fill(hollo.rounded(0, 0, 21, 119, 6), FORM_CARD_FRAME)
+    c.fill(hollo.rounded(1, 1, 20, 118, 5), hollo.WHITE)
+    c.fill(lambda x, y: 1 <= x < 20 and 52 <= y < 53, FORM_CARD_RULE)
+    return c
+
+
+def image_background_default():
+    """The pattern of the form screens' page (16 x 16): a light grey ground with a faint
+    dot on a diagonal grid."""
+    c = hollo.Canvas(16, 16)
+    c.fill(lambda x, y: True, PAGE_TILE_GROUND)
+    c.fill(hollo.disc(4, 4, 1.2), PAGE_TILE_DOT)
+    c.fill(hollo.disc(12, 12, 1.2), PAGE_TILE_DOT)
+    return c
+
+
+def charge_image_next(pressed):
+    """The form screens' confirm button (355 x 48): an orange rounded plate, darker when
+    pressed; the title is drawn over it."""
+    c = hollo.Canvas(355, 48)
+    c.fill(hollo.rounded(0, 0, 355, 48, 6), CONFIRM_ORANGE_PRESSED if pressed else CONFIRM_ORANGE)
+    return c
+
+
+# The credit level pictures, four tiers per variant: hearts, diamonds, crowns and golden
+# crowns, the buyer's and the seller's in colours of their own (16 x 16).
+CREDIT_COLOURS = {
+    "buyer": [(226, 56, 72, 255), (150, 80, 200, 255), (60, 110, 210, 255), (230, 170, 30, 255)],
+    "seller": [(245, 128, 30, 255), (40, 150, 225, 255), (20, 160, 140, 255), (200, 140, 10, 255)],
+}
+
+
+def credit_icon(variant, tier):
+    c = hollo.Canvas(16, 16)
+    colour = CREDIT_COLOURS[variant][tier - 1]
+    if tier == 1:
+        c.fill(hollo.disc(5, 6, 3.6), colour)
+        c.fill(hollo.disc(11, 6, 3.6), colour)
+        c.fill(hollo.triangle((1.6, 7.2), (14.4, 7.2), (8, 14.5)), colour)
+    elif tier == 2:
+        c.fill(hollo.triangle((2, 6), (14, 6), (8, 15)), colour)
+        c.fill(hollo.triangle((4.5, 2), (11.5, 2), (14, 6)), colour)
+        c.fill(hollo.triangle((4.5, 2), (14, 6), (2, 6)), colour)
+        c.fill(hollo.segment(4, 6, 12, 6, 0.8), hollo.WHITE)
+    else:
+        c.fill(hollo.rounded(2, 10, 14, 14, 1), colour)
+        for (x0, tip, x1) in ((2, 3, 6), (5, 8, 11), (10, 13, 14)):
+            c.fill(hollo.triangle((x0, 11), (tip, 3), (x1, 11)), colour)
+        for x in (3, 8, 13):
+            c.fill(hollo.disc(x, 3, 1.4), colour)
+        if tier == 4:
+            c.fill(hollo.disc(8, 12, 1.2), hollo.WHITE)
+    return c
+
+
+HISTORY_CLEAR_GROUND = (58, 60, 64, 255)
+HISTORY_CLEAR_RING = (120, 124, 130, 255)
+
+
+def browsing_history_clear():
+    """The browsing history's clear button (60 x 60): a waste bin on a dark disc."""
+    c = hollo.Canvas(60, 60)
+    c.fill(hollo.disc(30, 30, 29), HISTORY_CLEAR_GROUND)
+    c.fill(hollo.ring(30, 30, 29, 2), HISTORY_CLEAR_RING)
+    c.fill(hollo.rounded(19, 19, 41, 23, 1), hollo.WHITE)
+    c.fill(hollo.rounded(26, 15, 34, 20, 1.5), hollo.WHITE)
+    c.fill(hollo.triangle((21, 25), (39, 25), (37, 45)), hollo.WHITE)
+    c.fill(hollo.triangle((21, 25), (37, 45), (23, 45)), hollo.WHITE)
+    for x in (26, 30, 34):
+        c.fill(hollo.segment(x, 28, x, 42, 1.4), HISTORY_CLEAR_GROUND)
+    return c
+
+
+def browsing_history_seperator():
+    """The line under the browsing history's header (4 x 2): a grey rule with a lighter
+    top; the first column is a cap, the rest stretches."""
+    c = hollo.Canvas(4, 2)
+    c.fill(lambda x, y: y < 1, (214, 214, 214, 255))
+    c.fill(lambda x, y: y >= 1, (160, 160, 160, 255))
+    return c
+
+
+WAYBILL_FRAME = (214, 218, 226, 255)
+WAYBILL_RED = (226, 64, 52, 255)
+WAYBILL_BLUE = (52, 96, 186, 255)
+TRACE_TITLE_FILL = (221, 231, 245, 255)
+TRACE_TITLE_PLAIN = (232, 234, 238, 255)
+TRACE_TITLE_INK = (60, 92, 150, 255)
+TRACE_GREEN = (86, 178, 84, 255)
+TRACE_RED = (255, 68, 0, 255)
+TRACE_DOT_GREY = (190, 196, 206, 255)
+TRACE_BLOCK_FILL = (206, 216, 234, 255)
+PARCEL_BROWN = (186, 140, 86, 255)
+PARCEL_TAPE = (236, 214, 170, 255)
+
+
+def waybill_background():
+    """The paper behind a logistics trace (346 x 240): white with a thin frame and
+    red-and-blue airmail stripes along the top and the bottom edges; caps of 100 (top,
+    bottom) keep the stripes, the plain middle rows stretch."""
+    c = hollo.Canvas(346, 240)
+    c.fill(hollo.rounded(0, 0, 346, 240, 6), WAYBILL_FRAME)
+    c.fill(hollo.rounded(1, 1, 345, 239, 5), hollo.WHITE)
+    for top in (4, 230):
+        c.fill(lambda x, y, t=top: t <= y < t + 6 and 4 <= x < 342 and int((x + y) // 9) % 2 == 0, WAYBILL_RED)
+        c.fill(lambda x, y, t=top: t <= y < t + 6 and 4 <= x < 342 and int((x + y) // 9) % 2 == 1, WAYBILL_BLUE)
+    return c
+
+
+def truck(c, x, y, colour):
+    """A small delivery truck 22 x 14 with its top left corner at (x, y)."""
+    c.fill(hollo.rounded(x, y, x + 14, y + 10, 1), colour)
+    c.fill(hollo.rounded(x + 15, y + 3, x + 22, y + 10, 1.5), colour)
+    c.fill(hollo.disc(x + 5, y + 11.5, 2.5), colour)
+    c.fill(hollo.disc(x + 18, y + 11.5, 2.5), colour)
+
+
+def trace_title(with_number):
+    """The title of the transit steps (306 x 28): a pale band with a truck and a rule;
+    with a waybill number the band is blue and the rule has the number's ticks."""
+    c = hollo.Canvas(306, 28)
+    c.fill(lambda x, y: True, TRACE_TITLE_FILL if with_number else TRACE_TITLE_PLAIN)
+    truck(c, 10, 6, TRACE_TITLE_INK)
+    c.fill(lambda x, y: 40 <= x < 296 and 13 <= y < 15, TRACE_TITLE_INK)
+    if with_number:
+        for k in range(8):
+            c.fill(lambda x, y, k=k: 48 + 12 * k <= x < 52 + 12 * k and 9 <= y < 19, TRACE_TITLE_INK)
+    return c
+
+
+def trace_dot(colour):
+    """The mark of a transit step (10 x 10)."""
+    c = hollo.Canvas(10, 10)
+    c.fill(hollo.disc(5, 5, 4.6), colour)
+    c.fill(hollo.disc(5, 5, 2), hollo.WHITE)
+    return c
+
+
+def trace_line_separator():
+    """The dotted line between transit steps (340 x 1)."""
+    c = hollo.Canvas(340, 1)
+    c.fill(lambda x, y: int(x) % 4 < 2, TRACE_DOT_GREY)
+    return c
+
+
+def trade_block_title(open_):
+    """The title of a trade block in the logistics quick view (306 x 28): a band with a
+    parcel at the left and a chevron at the right, up while open, down while closed."""
+    c = hollo.Canvas(306, 28)
+    c.fill(lambda x, y: True, TRACE_BLOCK_FILL)
+    c.fill(hollo.rounded(10, 6, 26, 22, 2), PARCEL_BROWN)
+    c.fill(lambda x, y: 17 <= x < 19 and 6 <= y < 22, PARCEL_TAPE)
+    tip, back = (10, 18) if open_ else (18, 10)
+    c.fill(hollo.segment(284, back, 290, tip, 2.5), TRACE_TITLE_INK)
+    c.fill(hollo.segment(290, tip, 296, back, 2.5), TRACE_TITLE_INK)
+    return c
+
+
+def load_failed_refresh(pressed):
+    """The retry button of a trace that could not load (46 x 40): a circular arrow."""
+    c = hollo.Canvas(46, 40)
+    colour = CHECK_ORANGE if pressed else REFRESH_GREY
+    c.fill(hollo.arc(23, 21, 13, 3.5, 0, 290), colour)
+    c.fill(hollo.triangle((30, 4), (40, 12), (28, 16)), colour)
+    return c
+
+
+def table_separator():
+    """The line under a trade's logistics line (8 x 2), stretched to the row's width."""
+    c = hollo.Canvas(8, 2)
+    c.fill(lambda x, y: y < 1, SEPARATOR_GREY)
+    c.fill(lambda x, y: y >= 1, hollo.WHITE)
+    return c
+
+
+def parcel_icon():
+    """The logo of an express company without a logo of its own (46 x 46): a parcel."""
+    c = hollo.Canvas(46, 46)
+    c.fill(hollo.rounded(5, 9, 41, 41, 3), PARCEL_BROWN)
+    c.fill(hollo.triangle((5, 9), (23, 3), (41, 9)), PARCEL_TAPE)
+    c.fill(lambda x, y: 21 <= x < 25 and 4 <= y < 41, PARCEL_TAPE)
+    return c
+
+
+# The express companies' logos: (picture name, width, height, colour). The
+# "LogisticsCompany" list names them by company.
+COMPANY_LOGOS = [
+    ("logistics_logo_ems", 92, 46, (0, 90, 170, 255)),
+    ("logistics_logo_post", 46, 46, (0, 128, 64, 255)),
+    ("logistics_logo_sf", 100, 46, (36, 36, 36, 255)),
+    ("logistics_logo_sto", 80, 40, (240, 120, 20, 255)),
+    ("logistics_logo_yto", 90, 45, (110, 50, 150, 255)),
+    ("logistics_logo_zto", 70, 46, (30, 110, 200, 255)),
+    ("logistics_logo_yunda", 84, 42, (235, 190, 20, 255)),
+    ("logistics_logo_zjs", 72, 48, (200, 30, 40, 255)),
+    ("logistics_logo_ttkdex", 60, 40, (0, 150, 150, 255)),
+    ("logistics_logo_htky", 76, 38, (170, 60, 90, 255)),
+]
+
+
+def company_logo(width, height, colour):
+    """A company logo: a coloured tile with a white word mark of three bars."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, height / 8), colour)
+    bar = height / 7
+    for k, share in enumerate((0.7, 0.5, 0.6)):
+        y = height / 2 - 2.5 * bar + 2 * bar * k
+        c.fill(hollo.rounded(width * 0.15, y, width * (0.15 + share), y + bar, bar / 2), hollo.WHITE)
+    return c
+
+
+def trace_pictures():
+    yield "trade_image_waybill_background.png", waybill_background()
+    yield "trade_title_tracking.png", trace_title(True)
+    yield "trade_title_tracking_without_number.png", trace_title(False)
+    yield "trade_image_green_icon.png", trace_dot(TRACE_GREEN)
+    yield "trade_image_red_icon.png", trace_dot(TRACE_RED)
+    yield "trade_image_line_separator.png", trace_line_separator()
+    yield "trade_title_infomation_collapse.png", trade_block_title(True)
+    yield "trade_title_infomation_expand.png", trade_block_title(False)
+    yield "load_failed_refresh.png", load_failed_refresh(False)
+    yield "load_failed_refresh_pressed.png", load_failed_refresh(True)
+    yield "icon_arrows_right.png", user_image_accessory()
+    yield "common_tableview_seperator.png", table_separator()
+    yield "DefaultIcon.png", parcel_icon()
+    for name, width, height, colour in COMPANY_LOGOS:
+        yield name + ".png", company_logo(width, height, colour)
+
+
+CONTACT_BLUE = (0, 114, 255, 255)
+
+
+def charge_image_address():
+    """The contact button of phone inputs (30 x 30): a person on an address-book card."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.rounded(4, 2, 26, 28, 3), CONTACT_BLUE)
+    c.fill(hollo.rounded(6, 4, 24, 26, 2), hollo.WHITE)
+    c.fill(hollo.disc(15, 11.5, 4), CONTACT_BLUE)
+    c.fill(hollo.arc(15, 24, 7.5, 5, 180, 360), CONTACT_BLUE)
+    return c
+
+
+RIGHT_BUTTON_BORDER = (200, 200, 200, 255)
+RIGHT_BUTTON_FILL = (250, 250, 250, 255)
+RIGHT_BUTTON_FILL_PRESSED = (225, 225, 225, 255)
+
+
+def right_button(fill):
+    """The right button of the order form's choice lists: a framed plate 21 x 34 whose
+    caps of 10 left and right keep its rounded ends."""
+    return framed_plate(21, 34, 5, fill, RIGHT_BUTTON_BORDER)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -449,6 +723,7 @@ def pictures():
     yield "user_button_gray_cross.png", verify_button("cross", False)
     yield "user_button_orange_cross.png", verify_button("cross", True)
     yield "trade_button_refresh.png", trade_button_refresh()
+    yield from trace_pictures()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
     yield "toolbar_item_badge_bkg.png", toolbar_item_badge()
@@ -470,6 +745,18 @@ def pictures():
     yield "web_toolBar_goBack.png", web_toolbar_button("back")
     yield "web_toolBar_goForward.png", web_toolbar_button("forward")
     yield "web_toolBar_refresh.png", web_toolbar_button("refresh")
+    yield "user_image_table_background_long.png", user_image_table_background_long()
+    yield "image_background_default.png", image_background_default()
+    yield "charge_image_next.png", charge_image_next(False)
+    yield "charge_image_next_highlighted.png", charge_image_next(True)
+    for variant in ("buyer", "seller"):
+        for tier in (1, 2, 3, 4):
+            yield "user_image_%s_level%d.png" % (variant, tier), credit_icon(variant, tier)
+    yield "BrowsingHistory_clear.png", browsing_history_clear()
+    yield "BrowsingHistory_seperator.png", browsing_history_seperator()
+    yield "charge_image_address.png", charge_image_address()
+    yield "right_button_background.png", right_button(RIGHT_BUTTON_FILL)
+    yield "right_button_selected_background.png", right_button(RIGHT_BUTTON_FILL_PRESSED)
 
 
 def main():
