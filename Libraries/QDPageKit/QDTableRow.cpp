@@ -1,8 +1,8 @@
 #include "Libraries/QDPageKit/QDTableRow.h"
 
 #include "Libraries/QDPageKit/QDLayout.h"
+#include "Libraries/QDPageKit/QDPageUtil.h"
 #include "Libraries/QDUI/Controllers/QDGlobal.h"
-#include "Platform/Runtime/JSON.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/UIColor.h"
 
@@ -24,15 +24,7 @@ QD_REGISTER_CLASS(QDTableRow, b) {
 
 QDTableRow::QDTableRow() : transitionStyle_(int(QDGlobal::globalObject()->defaultTransitionStyle())) {}
 
-Dictionary QDTableRow::dataForUserTrack() const {
-    Dictionary data;
-    if (pageTrackCode_ && !pageTrackCode_->empty()) data.set("_pageName_", Value(*pageTrackCode_));
-    if (trackExtraInfo_)
-        if (auto extra = JSON::parse(*trackExtraInfo_); extra.ok())
-            if (auto& members = extra.value().dictionaryPtr())
-                for (const auto& [key, value] : *members) data.set(key, value);
-    return data;
-}
+Dictionary QDTableRow::dataForUserTrack() const { return QDPageUtil::dataForUserTrack(pageTrackCode_, trackExtraInfo_); }
 
 void QDTableRow::setPageTrackCodeOfViewItems(const std::optional<std::string>& code) {
     setPageTrackCode(code);
