@@ -88,15 +88,12 @@ void QDLinerLayout::layoutViewItems() {
     }
     if (gravity_ == 0) return;
 
-    // Alignment.
+    // Alignment: the views of the first pass are moved as they are. (Asking a child layout for its
+    // view again would place its children again, at every level of nesting: twice the work per level.)
     const CGSize bounds = loadedView() ? loadedView()->bounds().size : CGSizeZero;
     x = gravityOffsetX(gravity_, bounds.width, content.width);
     y = gravityOffsetY(gravity_, bounds.height, content.height);
     for (auto& [child, childView, size] : placed) {
-        if (auto* layout = dynamic_cast<QDLayout*>(child)) {
-            layout->setNeedLayout(true);
-            layout->view();
-        }
         const CGFloat t = child->marginVoz(), l = child->marginLeft(), b = child->marginBottom(), r = child->marginRight();
         if (isVertical()) {
             if (gravityAlignsX(gravity_)) x = gravityOffsetX(gravity_, bounds.width, size.width);

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "Libraries/QDUtility/QDVersion.h"
-#include "Platform/Runtime/JSON.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/UIKit/UIColor.h"
@@ -112,15 +111,4 @@ Value QDPageUtil::attributesUpToFirstMissing(std::initializer_list<std::pair<std
         attributes.set(std::string(key), value);
     }
     return Value(std::move(attributes));
-}
-
-Dictionary QDPageUtil::dataForUserTrack(const std::optional<std::string>& pageTrackCode,
-                                        const std::optional<std::string>& trackExtraInfo) {
-    Dictionary data;
-    if (pageTrackCode && !pageTrackCode->empty()) data.set("_pageName_", Value(*pageTrackCode));
-    if (trackExtraInfo)
-        if (auto extra = JSON::parse(*trackExtraInfo); extra.ok())
-            if (auto& members = extra.value().dictionaryPtr())
-                for (const auto& [key, value] : *members) data.set(key, value);
-    return data;
 }

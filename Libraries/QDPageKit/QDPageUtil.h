@@ -59,12 +59,6 @@ public:
     // whose value is nil.
     static Value attributesUpToFirstMissing(std::initializer_list<std::pair<std::string_view, Value>> members);
 
-    // Tracking data of a row or view item: the page's tracking code under "_pageName_"
-    // when it is not empty, then every member of trackExtraInfo when that text is a
-    // JSON object (its members win).
-    static Dictionary dataForUserTrack(const std::optional<std::string>& pageTrackCode,
-                                       const std::optional<std::string>& trackExtraInfo);
-
     // The main bundle's "CFBundleVersion" ("" when it has none).
     static std::string applicationVersion();
     // YES when a lowest version is given and `version` is below it.

@@ -11,7 +11,6 @@
 #include "Libraries/QDPageKit/QDViewItemAttributeSetter.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDShell/QDURLAction.h"
-#include "Libraries/QDUI/Controllers/QDGlobal.h"
 #include "Platform/TableFramework/Style/Style.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/TableFramework/Views/StyledButton.h"
@@ -26,16 +25,10 @@ QD_REGISTER_CLASS(QDViewItem, b) {
     using T = QDViewItem;
     QDPageVersionGates::registerVersionGateProperties(b);
     QDLayoutElement::registerLayoutElementProperties(b);
-    b.property("pageTrackCode", &T::pageTrackCode, &T::setPageTrackCode);
-    b.property("trackCode", &T::trackCode, &T::setTrackCode);
-    b.property("trackExtraInfo", &T::trackExtraInfo, &T::setTrackExtraInfo);
+    QDPageLinkFields::registerPageLinkProperties(b);
     b.property("viewClass", &T::viewClass, &T::setViewClass);
     b.property("viewAttributes", &T::viewAttributes, &T::setViewAttributes);
     b.property("needResize", &T::needResize, &T::setNeedResize);
-    b.property("isNeedLogin", &T::isNeedLogin, &T::setNeedLogin);
-    b.property("target", &T::target, &T::setTarget);
-    b.property("transitionStyle", &T::transitionStyle, &T::setTransitionStyle);
-    b.property("url", &T::url, &T::setUrl);
     b.selector("onClick:", &T::onClick);
     b.selector("navigateWithPageItem:", &T::navigateWithPageItem);
 }
@@ -80,7 +73,7 @@ std::shared_ptr<UIImage> viewItemImageForKey(const UIButton& button, const Dicti
 
 }  // namespace
 
-QDViewItem::QDViewItem() : transitionStyle_(int(QDGlobal::globalObject()->defaultTransitionStyle())) {
+QDViewItem::QDViewItem() {
     setContextSize(CGSizeMake(QDScreenWidth(), FLT_MAX));
 }
 
@@ -122,7 +115,7 @@ void QDViewItem::setUpMadeView(const std::shared_ptr<UIView>& made) {
     } else if (auto* styled = dynamic_cast<StyledButton*>(made.get())) {
         setUpViewItemStyledButton(*styled, members);
     }
-    if (auto* control = dynamic_cast<UIControl*>(made.get()); control && url_ && !url_->empty())
+    if (auto* control = dynamic_cast<UIControl*>(made.get()); control && url() && !url()->empty())
         control->addTargetActionForControlEvents(this, "onClick:", UIControlEventTouchUpInside);
     for (auto& setter : QDViewItemAttributeSetter::attributeSetterChain()) setter->setViewAttributeViewItem(made, *this);
 }
@@ -170,7 +163,7 @@ void QDViewItem::destroyView() {
 
 void QDViewItem::onClick(const std::shared_ptr<NSObject>&) {
     auto me = self<QDViewItem>();
-    if (isNeedLogin_) QDPageKitHelper::defaultHelper()->loginWithTargetPageItem(me, me);
+    if (isNeedLogin()) QDPageKitHelper::defaultHelper()->loginWithTargetPageItem(me, me);
     else navigateWithPageItem(me);
 }
 
@@ -184,7 +177,5 @@ void QDViewItem::navigateWithPageItem(const std::shared_ptr<NSObject>& pageItem)
     action->setExtraInfo(helper->extraInfoForPageItemSourceView(item, item->view_));
     QDUINavigator::navigator()->openURLAction(action);
 }
-
-Dictionary QDViewItem::dataForUserTrack() const { return QDPageUtil::dataForUserTrack(pageTrackCode_, trackExtraInfo_); }
 
 void QDViewItem::setPageTrackCodeOfViewItems(const std::optional<std::string>& code) { setPageTrackCode(code); }

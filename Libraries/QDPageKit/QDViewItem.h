@@ -35,6 +35,7 @@
 
 #include "Libraries/QDPageKit/QDLayoutElement.h"
 #include "Libraries/QDPageKit/QDNeedSetDashAttributesProtocol.h"
+#include "Libraries/QDPageKit/QDPageLinkFields.h"
 #include "Libraries/QDPageKit/QDPageVersionGates.h"
 #include "Platform/Runtime/NSObject.h"
 
@@ -43,21 +44,14 @@ class UIView;
 class QDViewItem : public NSObject,
                    public QDNeedSetDashAttributesProtocol,
                    public QDPageVersionGates,
+                   public QDPageLinkFields,
                    public QDLayoutElement {
     QD_CLASS(QDViewItem, NSObject)
 public:
-    // Context size: the screen width and the largest finite float; the UI's default
-    // transition style.
+    // Context size: the screen width and the largest finite float.
     QDViewItem();
     ~QDViewItem() override;
 
-    const std::optional<std::string>& pageTrackCode() const { return pageTrackCode_; }
-    void setPageTrackCode(std::optional<std::string> code) { pageTrackCode_ = std::move(code); }
-    // The item's tracking name as a control, and the text of a JSON object added to its tracking data.
-    const std::optional<std::string>& trackCode() const { return trackCode_; }
-    void setTrackCode(std::optional<std::string> code) { trackCode_ = std::move(code); }
-    const std::optional<std::string>& trackExtraInfo() const { return trackExtraInfo_; }
-    void setTrackExtraInfo(std::optional<std::string> info) { trackExtraInfo_ = std::move(info); }
 
     const std::optional<std::string>& viewClass() const { return viewClass_; }
     void setViewClass(std::optional<std::string> name) { viewClass_ = std::move(name); }
@@ -68,15 +62,6 @@ public:
 
     bool needResize() const { return needResize_; }
     void setNeedResize(bool need) { needResize_ = need; }
-
-    bool isNeedLogin() const { return isNeedLogin_; }
-    void setNeedLogin(bool need) { isNeedLogin_ = need; }
-    const std::optional<std::string>& target() const { return target_; }
-    void setTarget(std::optional<std::string> target) { target_ = std::move(target); }
-    int transitionStyle() const { return transitionStyle_; }
-    void setTransitionStyle(int style) { transitionStyle_ = style; }
-    const std::optional<std::string>& url() const { return url_; }
-    void setUrl(std::optional<std::string> url) { url_ = std::move(url); }
 
     std::shared_ptr<UIView> view() override;
     // The view when it has been made, without making it.
@@ -89,8 +74,6 @@ public:
     // Opens the URL action of the item when it is a view item.
     void navigateWithPageItem(const std::shared_ptr<NSObject>& item);
 
-    Dictionary dataForUserTrack() const;
-
     // Sets the item's own pageTrackCode.
     void setPageTrackCodeOfViewItems(const std::optional<std::string>& code) override;
 
@@ -102,10 +85,8 @@ private:
     void setUpMadeView(const std::shared_ptr<UIView>& view);
     CGSize measuredSizeOfView(CGSize room);
 
-    std::optional<std::string> pageTrackCode_, trackCode_, trackExtraInfo_, viewClass_, target_, url_;
+    std::optional<std::string> viewClass_;
     mutable Value viewAttributes_;
     bool needResize_ = false;
-    bool isNeedLogin_ = false;
-    int transitionStyle_;
     std::shared_ptr<UIView> view_;
 };

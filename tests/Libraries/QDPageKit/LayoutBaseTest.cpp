@@ -77,6 +77,20 @@ protected:
         PageKitViewTest::TearDown();
     }
 
+    // A table in the window showing the layout as its one row.
+    std::pair<std::shared_ptr<LayoutCountingTableView>, std::shared_ptr<LayoutRowsSource>> showInTable(
+        const std::shared_ptr<QDLayout>& row) {
+        auto table = std::make_shared<LayoutCountingTableView>(CGRectMake(0, 0, 320, 400), UITableViewStylePlain);
+        auto source = std::make_shared<LayoutRowsSource>();
+        source->layouts = {row};
+        table->setDataSource(source);
+        table->setDelegate(source);
+        window->addSubview(table);
+        table->reloadData();
+        table->layoutIfNeeded();
+        return {table, source};
+    }
+
     // A document of a layout whose content comes from the path on the loopback server.
     std::string dataLayout(const std::string& path, const std::string& members) {
         return R"({"QDLinerLayout": {"_dataURL": ")" + server.url(path) + "\", " + members + "}}";
@@ -273,14 +287,7 @@ TEST_F(LayoutBaseTest, LoadedDataFillsTheDefinitionAndTheRealViewTakesThePlaceho
     auto shelf = std::dynamic_pointer_cast<QDLayout>(row->viewItems()[1]);
     EXPECT_EQ(shelf->parentItem(), row.get());
 
-    auto table = std::make_shared<LayoutCountingTableView>(CGRectMake(0, 0, 320, 400), UITableViewStylePlain);
-    auto source = std::make_shared<LayoutRowsSource>();
-    source->layouts = {row};
-    table->setDataSource(source);
-    table->setDelegate(source);
-    window->addSubview(table);
-    table->reloadData();
-    table->layoutIfNeeded();
+    auto [table, source] = showInTable(row);
     EXPECT_EQ(source->heightsAsked.back(), 70) << "20 + the placeholder's 30 + 20";
     ASSERT_TRUE(shelf->overlayView());
     EXPECT_EQ(shelf->overlayView()->superview(), row->view());
@@ -322,14 +329,7 @@ TEST_F(LayoutBaseTest, ARowTakesTheLoadedHeightAfterTheReload) {
         {"QDViewItem": {"_viewClass": "UILabel", "_width": 320, "_height": 20, "text": "头条"}}, )" +
                                                    dataLayout("/grow", R"("_width": 320, "_height": "{$h@view$}",
             "_viewItems": [{"QDViewItem": {"_viewClass": "UIView", "_width": 320, "_height": 10}}])") + "]}}");
-    auto table = std::make_shared<LayoutCountingTableView>(CGRectMake(0, 0, 320, 400), UITableViewStylePlain);
-    auto source = std::make_shared<LayoutRowsSource>();
-    source->layouts = {row};
-    table->setDataSource(source);
-    table->setDelegate(source);
-    window->addSubview(table);
-    table->reloadData();
-    table->layoutIfNeeded();
+    auto [table, source] = showInTable(row);
     EXPECT_EQ(source->heightsAsked.back(), 20);
     auto grow = std::dynamic_pointer_cast<QDLayout>(row->viewItems()[1]);
     ASSERT_TRUE(runUntil([&] { return grow->isDataLoaded(); }));

@@ -244,3 +244,27 @@ TEST_F(LinearLayoutTest, AnImageLayoutFromDataBuildsItsItemsFromTheLoadedDefinit
     EXPECT_EQ(std::dynamic_pointer_cast<UILabel>(layout->titleViewItem()->loadedView())->text(), "旗舰店");
     EXPECT_EQ(layout->loadedView()->superview(), area);
 }
+
+TEST_F(LinearLayoutTest, DeepNestingDoesNotMultiplyThePlacements) {
+    struct PlacementCountingLayout : QDLinerLayout {
+        int* placements = nullptr;
+        void layoutViewItems() override {
+            ++*placements;
+            QDLinerLayout::layoutViewItems();
+        }
+    };
+    int placements = 0;
+    std::shared_ptr<NSObject> inner = pagekit_test::make(linearBox("10", "10"));
+    for (int depth = 0; depth < 40; ++depth) {
+        auto layout = std::make_shared<PlacementCountingLayout>();
+        layout->placements = &placements;
+        layout->setGravity(8);
+        layout->setViewAttributes(test_support::json(R"({"_width": 100, "_height": 100})"));
+        layout->setViewItems({inner});
+        inner = layout;
+    }
+    std::dynamic_pointer_cast<QDLayout>(inner)->view();
+    // A layout places its children when its view is built and whenever its parent places it:
+    // at most once per level above it, never twice per level.
+    EXPECT_LE(placements, 40 * 41 / 2);
+}
