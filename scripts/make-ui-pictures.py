@@ -224,11 +224,18 @@ SINA_RED = (224, 52, 44, 255)
 DOUBAN_GREEN = (46, 150, 62, 255)
 
 
-def sina_icon(side):
-    """The Sina microblog sharer's icon: a white speech bubble on a red tile."""
+def icon_tile(side, colour):
+    """A sharer's icon ground: a rounded tile of the colour; answers the canvas and the
+    unit that scales the 44-point drawing to the side."""
     c = hollo.Canvas(side, side)
     u = side / 44
-    c.fill(hollo.rounded(0, 0, side, side, 9 * u), SINA_RED)
+    c.fill(hollo.rounded(0, 0, side, side, 9 * u), colour)
+    return c, u
+
+
+def sina_icon(side):
+    """The Sina microblog sharer's icon: a white speech bubble on a red tile."""
+    c, u = icon_tile(side, SINA_RED)
     c.fill(hollo.rounded(9 * u, 11 * u, 35 * u, 29 * u, 6 * u), hollo.WHITE)
     c.fill(hollo.triangle((14 * u, 27 * u), (22 * u, 28 * u), (12 * u, 35 * u)), hollo.WHITE)
     for x in (16, 22, 28):
@@ -238,12 +245,74 @@ def sina_icon(side):
 
 def douban_icon(side):
     """The Douban sharer's icon: three white lines of a saying on a green tile."""
-    c = hollo.Canvas(side, side)
-    u = side / 44
-    c.fill(hollo.rounded(0, 0, side, side, 9 * u), DOUBAN_GREEN)
+    c, u = icon_tile(side, DOUBAN_GREEN)
     c.fill(hollo.rounded(10 * u, 11 * u, 34 * u, 15 * u, 2 * u), hollo.WHITE)
     c.fill(hollo.rounded(13 * u, 20 * u, 31 * u, 24 * u, 2 * u), hollo.WHITE)
     c.fill(hollo.rounded(8 * u, 29 * u, 36 * u, 33 * u, 2 * u), hollo.WHITE)
+    return c
+
+
+SHARE_ORANGE = (255, 120, 30, 255)
+ACTION_BLUE = (52, 120, 220, 255)
+ACCOUNT_GREEN = (60, 170, 80, 255)
+
+
+def account_add():
+    """The add-account row's picture: a white plus on a green disc (32 x 32)."""
+    c = hollo.Canvas(32, 32)
+    c.fill(hollo.disc(16, 16, 15), ACCOUNT_GREEN)
+    c.fill(hollo.segment(16, 8, 16, 24, 4), hollo.WHITE)
+    c.fill(hollo.segment(8, 16, 24, 16, 4), hollo.WHITE)
+    return c
+
+
+def orange_tableview_bg():
+    """The item-share screen's background, stretched over it: a pale orange that
+    warms towards the bottom (16 x 64)."""
+    c = hollo.Canvas(16, 64)
+    for row in range(64):
+        t = row / 63
+        colour = (255, int(round(236 - 40 * t)), int(round(214 - 80 * t)), 255)
+        c.fill(lambda x, y, row=row: row <= y < row + 1, colour)
+    return c
+
+
+def image_share_selected():
+    """The mark on the chosen thumbnail: a white check on an orange disc (18 x 18)."""
+    c = hollo.Canvas(18, 18)
+    c.fill(hollo.disc(9, 9, 8.5), SHARE_ORANGE)
+    c.fill(hollo.segment(4.5, 9.5, 7.5, 12.5, 2.2), hollo.WHITE)
+    c.fill(hollo.segment(7.5, 12.5, 13.5, 5.5, 2.2), hollo.WHITE)
+    return c
+
+
+def copy_icon(side):
+    """The copy action's icon: two overlapping white sheets on a blue tile."""
+    c, u = icon_tile(side, ACTION_BLUE)
+    c.fill(hollo.rounded(10 * u, 8 * u, 28 * u, 30 * u, 2 * u), (210, 226, 250, 255))
+    c.fill(hollo.rounded(16 * u, 14 * u, 34 * u, 36 * u, 2 * u), hollo.WHITE)
+    for y in (20, 25, 30):
+        c.fill(hollo.segment(20 * u, y * u, 30 * u, y * u, 1.5 * u), ACTION_BLUE)
+    return c
+
+
+def safari_icon(side):
+    """The browser action's icon: a compass on a blue tile."""
+    c, u = icon_tile(side, ACTION_BLUE)
+    c.fill(hollo.disc(22 * u, 22 * u, 15 * u), hollo.WHITE)
+    c.fill(hollo.ring(22 * u, 22 * u, 15 * u, 1.5 * u), (180, 200, 230, 255))
+    c.fill(hollo.triangle((31 * u, 13 * u), (20 * u, 20 * u), (24 * u, 24 * u)), (220, 50, 50, 255))
+    c.fill(hollo.triangle((13 * u, 31 * u), (20 * u, 20 * u), (24 * u, 24 * u)), (120, 130, 140, 255))
+    return c
+
+
+def photo_album_icon(side):
+    """The photo album action's icon: a picture with a sun and hills on an orange tile."""
+    c, u = icon_tile(side, SHARE_ORANGE)
+    c.fill(hollo.rounded(8 * u, 11 * u, 36 * u, 33 * u, 2 * u), hollo.WHITE)
+    c.fill(hollo.disc(28 * u, 17 * u, 3 * u), (255, 190, 40, 255))
+    c.fill(hollo.triangle((10 * u, 31 * u), (19 * u, 19 * u), (28 * u, 31 * u)), (70, 160, 90, 255))
+    c.fill(hollo.triangle((22 * u, 31 * u), (28 * u, 23 * u), (34 * u, 31 * u)), (40, 130, 70, 255))
     return c
 
 
@@ -338,6 +407,104 @@ def loading_failed():
     return c
 
 
+FORM_CARD_FRAME = (210, 213, 218, 255)
+FORM_CARD_SHADOW = (0, 0, 0, 40)
+FORM_CARD_RULE = (232, 234, 237, 255)
+PAGE_TILE_GROUND = (232, 233, 235, 255)
+PAGE_TILE_DOT = (220, 222, 225, 255)
+CONFIRM_ORANGE = (255, 102, 0, 255)
+CONFIRM_ORANGE_PRESSED = (222, 80, 0, 255)
+
+
+def user_image_table_background_long():
+    """The card behind the form screens' table (21 x 121): white, rounded, a thin grey
+    frame and a soft shadow at the bottom, and a rule under the card's head (y 52).
+    Caps of 80 (top), 10 (left, right) and 40 (bottom) keep corners and rule; the middle
+    row and column stretch."""
+    c = hollo.Canvas(21, 121)
+    c.fill(hollo.rounded(0, 1, 21, 121, 6), FORM_CARD_SHADOW)
+    c.fill(hollo.rounded(0, 0, 21, 119, 6), FORM_CARD_FRAME)
+    c.fill(hollo.rounded(1, 1, 20, 118, 5), hollo.WHITE)
+    c.fill(lambda x, y: 1 <= x < 20 and 52 <= y < 53, FORM_CARD_RULE)
+    return c
+
+
+def image_background_default():
+    """The pattern of the form screens' page (16 x 16): a light grey ground with a faint
+    dot on a diagonal grid."""
+    c = hollo.Canvas(16, 16)
+    c.fill(lambda x, y: True, PAGE_TILE_GROUND)
+    c.fill(hollo.disc(4, 4, 1.2), PAGE_TILE_DOT)
+    c.fill(hollo.disc(12, 12, 1.2), PAGE_TILE_DOT)
+    return c
+
+
+def charge_image_next(pressed):
+    """The form screens' confirm button (355 x 48): an orange rounded plate, darker when
+    pressed; the title is drawn over it."""
+    c = hollo.Canvas(355, 48)
+    c.fill(hollo.rounded(0, 0, 355, 48, 6), CONFIRM_ORANGE_PRESSED if pressed else CONFIRM_ORANGE)
+    return c
+
+
+# The credit level pictures, four tiers per variant: hearts, diamonds, crowns and golden
+# crowns, the buyer's and the seller's in colours of their own (16 x 16).
+CREDIT_COLOURS = {
+    "buyer": [(226, 56, 72, 255), (150, 80, 200, 255), (60, 110, 210, 255), (230, 170, 30, 255)],
+    "seller": [(245, 128, 30, 255), (40, 150, 225, 255), (20, 160, 140, 255), (200, 140, 10, 255)],
+}
+
+
+def credit_icon(variant, tier):
+    c = hollo.Canvas(16, 16)
+    colour = CREDIT_COLOURS[variant][tier - 1]
+    if tier == 1:
+        c.fill(hollo.disc(5, 6, 3.6), colour)
+        c.fill(hollo.disc(11, 6, 3.6), colour)
+        c.fill(hollo.triangle((1.6, 7.2), (14.4, 7.2), (8, 14.5)), colour)
+    elif tier == 2:
+        c.fill(hollo.triangle((2, 6), (14, 6), (8, 15)), colour)
+        c.fill(hollo.triangle((4.5, 2), (11.5, 2), (14, 6)), colour)
+        c.fill(hollo.triangle((4.5, 2), (14, 6), (2, 6)), colour)
+        c.fill(hollo.segment(4, 6, 12, 6, 0.8), hollo.WHITE)
+    else:
+        c.fill(hollo.rounded(2, 10, 14, 14, 1), colour)
+        for (x0, tip, x1) in ((2, 3, 6), (5, 8, 11), (10, 13, 14)):
+            c.fill(hollo.triangle((x0, 11), (tip, 3), (x1, 11)), colour)
+        for x in (3, 8, 13):
+            c.fill(hollo.disc(x, 3, 1.4), colour)
+        if tier == 4:
+            c.fill(hollo.disc(8, 12, 1.2), hollo.WHITE)
+    return c
+
+
+HISTORY_CLEAR_GROUND = (58, 60, 64, 255)
+HISTORY_CLEAR_RING = (120, 124, 130, 255)
+
+
+def browsing_history_clear():
+    """The browsing history's clear button (60 x 60): a waste bin on a dark disc."""
+    c = hollo.Canvas(60, 60)
+    c.fill(hollo.disc(30, 30, 29), HISTORY_CLEAR_GROUND)
+    c.fill(hollo.ring(30, 30, 29, 2), HISTORY_CLEAR_RING)
+    c.fill(hollo.rounded(19, 19, 41, 23, 1), hollo.WHITE)
+    c.fill(hollo.rounded(26, 15, 34, 20, 1.5), hollo.WHITE)
+    c.fill(hollo.triangle((21, 25), (39, 25), (37, 45)), hollo.WHITE)
+    c.fill(hollo.triangle((21, 25), (37, 45), (23, 45)), hollo.WHITE)
+    for x in (26, 30, 34):
+        c.fill(hollo.segment(x, 28, x, 42, 1.4), HISTORY_CLEAR_GROUND)
+    return c
+
+
+def browsing_history_seperator():
+    """The line under the browsing history's header (4 x 2): a grey rule with a lighter
+    top; the first column is a cap, the rest stretches."""
+    c = hollo.Canvas(4, 2)
+    c.fill(lambda x, y: y < 1, (214, 214, 214, 255))
+    c.fill(lambda x, y: y >= 1, (160, 160, 160, 255))
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "loadingFailed.png", loading_failed()
@@ -381,6 +548,24 @@ def pictures():
     yield "service_sina@2x.png", sina_icon(88)
     yield "service_douban.png", douban_icon(44)
     yield "service_douban@2x.png", douban_icon(88)
+    yield "account_add.png", account_add()
+    yield "orange_tableview_bg.png", orange_tableview_bg()
+    yield "image_share_selected.png", image_share_selected()
+    yield "RLYCopy.png", copy_icon(44)
+    yield "RLYCopy@2x.png", copy_icon(88)
+    yield "RLYSafari.png", safari_icon(44)
+    yield "RLYSafari@2x.png", safari_icon(88)
+    yield "RLYPhotoAlbum.png", photo_album_icon(44)
+    yield "RLYPhotoAlbum@2x.png", photo_album_icon(88)
+    yield "user_image_table_background_long.png", user_image_table_background_long()
+    yield "image_background_default.png", image_background_default()
+    yield "charge_image_next.png", charge_image_next(False)
+    yield "charge_image_next_highlighted.png", charge_image_next(True)
+    for variant in ("buyer", "seller"):
+        for tier in (1, 2, 3, 4):
+            yield "user_image_%s_level%d.png" % (variant, tier), credit_icon(variant, tier)
+    yield "BrowsingHistory_clear.png", browsing_history_clear()
+    yield "BrowsingHistory_seperator.png", browsing_history_seperator()
 
 
 def main():

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/Device/LocalNotificationCenter.h"
+#include "Platform/Device/PhotoAlbum.h"
 #include "Platform/QuartzCore/CAClock.h"
 #include "Platform/RunLoop/InteractionEvents.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
@@ -37,6 +38,7 @@ void UIApplication::resetForTesting() {
     opened_.clear();
     schemes_ = {"http", "https", "mailto", "itms", "itms-apps"};
     PushRegistration::reset();
+    PhotoAlbum::setSavingFails(false);
     backgroundTasks_.clear();
     while (InteractionEvents::isIgnoring()) InteractionEvents::endIgnoring();
     if (auto r = UIResponder::currentFirstResponder()) r->resignFirstResponder();

@@ -33,6 +33,32 @@ void UIBarButtonItem::setTargetAction(NSObject* target, const std::string& actio
     else action_ = std::make_shared<UITargetAction>(target, action);
 }
 
+void UIBarButtonItem::setActionBlock(UITargetAction::Block block) {
+    if (block) action_ = std::make_shared<UITargetAction>(std::move(block));
+    else action_.reset();
+}
+
+void UIBarButtonItem::setTitle(const std::string& t) {
+    title_ = t;
+    refreshItemView();
+}
+
+void UIBarButtonItem::setStyle(UIBarButtonItemStyle s) {
+    style_ = s;
+    refreshItemView();
+}
+
+void UIBarButtonItem::setEnabled(bool e) {
+    enabled_ = e;
+    refreshItemView();
+}
+
+void UIBarButtonItem::refreshItemView() {
+    if (!button_) return;
+    itemView();
+    if (auto bar = button_->superview()) bar->setNeedsLayout();
+}
+
 void UIBarButtonItem::sendAction() {
     if (enabled_ && action_) action_->perform(this, nullptr);
 }

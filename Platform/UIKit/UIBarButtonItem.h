@@ -46,12 +46,13 @@ public:
     UIBarButtonItem(UIBarButtonSystemItem systemItem, NSObject* target, const std::string& action);
     explicit UIBarButtonItem(std::shared_ptr<UIView> customView);
 
+    // A change of title, style or enabled state shows at once in the item's view.
     const std::string& title() const { return title_; }
-    void setTitle(const std::string& t) { title_ = t; }
+    void setTitle(const std::string& t);
     const std::shared_ptr<UIImage>& image() const { return image_; }
     void setImage(std::shared_ptr<UIImage> i) { image_ = std::move(i); }
     UIBarButtonItemStyle style() const { return style_; }
-    void setStyle(UIBarButtonItemStyle s) { style_ = s; }
+    void setStyle(UIBarButtonItemStyle s);
     // -1 when the item is not a system item.
     int systemItem() const { return systemItem_; }
     const std::shared_ptr<UIView>& customView() const { return customView_; }
@@ -59,12 +60,14 @@ public:
     double width() const { return width_; }
     void setWidth(double w) { width_ = w; }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool e) { enabled_ = e; }
+    void setEnabled(bool e);
     int64_t tag() const { return tag_; }
     void setTag(int64_t t) { tag_ = t; }
     NSObject* target() { return action_ ? action_->target() : nullptr; }
     std::string action() const { return action_ ? action_->action() : std::string(); }
     void setTargetAction(NSObject* target, const std::string& action);
+    // The action is a block instead.
+    void setActionBlock(UITargetAction::Block block);
     // What a tap on the item does: its action, when enabled.
     void sendAction();
     // The view that stands for the item in a bar: the custom view, or a button made
@@ -75,6 +78,9 @@ public:
     static std::string systemItemTitle(UIBarButtonSystemItem item);
 
 private:
+    // Brings a view made already up to date with the item.
+    void refreshItemView();
+
     std::string title_;
     std::shared_ptr<UIImage> image_;
     UIBarButtonItemStyle style_ = UIBarButtonItemStylePlain;

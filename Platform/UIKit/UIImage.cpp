@@ -8,6 +8,7 @@
 #include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/CoreGraphics/CGImageDestination.h"
 #include "Platform/CoreGraphics/CGImageSource.h"
+#include "Platform/Device/PhotoAlbum.h"
 #include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -245,4 +246,12 @@ std::optional<Bytes> UIImageJPEGRepresentation(const UIImage* image, double qual
     auto r = CGImageEncodeJPEG(*image->CGImage(), quality);
     if (!r.ok()) return std::nullopt;
     return std::move(*r);
+}
+
+Status UIImageWriteToSavedPhotosAlbum(const UIImage* image) {
+    auto png = UIImagePNGRepresentation(image);
+    if (!png) return NSError::make(PhotoAlbum::kErrorDomain, PhotoAlbum::kSavingRefusedError, "The picture cannot be encoded.");
+    auto saved = PhotoAlbum::savePNGData(*png);
+    if (!saved) return saved.error();
+    return Ok{};
 }

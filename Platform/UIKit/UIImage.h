@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/CoreGraphics/CGImage.h"
+#include "Platform/Runtime/NSError.h"
 #include "Platform/Runtime/NSObject.h"
 #include "Platform/UIKit/UIGeometry.h"
 
@@ -75,3 +76,6 @@ private:
 std::optional<Bytes> UIImagePNGRepresentation(const UIImage* image);
 // JPEG data at a quality from 0 to 1; nothing when it cannot be encoded.
 std::optional<Bytes> UIImageJPEGRepresentation(const UIImage* image, double quality);
+// Adds the picture to the saved-photos album (the device's PhotoAlbum stand-in); the
+// answer says whether the album took it.
+Status UIImageWriteToSavedPhotosAlbum(const UIImage* image);

@@ -1,11 +1,20 @@
 #include "Platform/UIKit/UINavigationBar.h"
 
+#include <algorithm>
+
 #include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationItem.h"
 
 QD_IMPLEMENT_CLASS(UINavigationBar)
+
+namespace {
+
+constexpr const char* kNavigationBarBackTitle = "返回";
+
+}  // namespace
 
 UINavigationBar::UINavigationBar() : UINavigationBar(CGRectMake(0, 0, 320, kHeight)) {}
 
@@ -46,8 +55,30 @@ void UINavigationBar::refresh() {
     }
     for (auto& item : {top->leftBarButtonItem(), top->rightBarButtonItem()})
         if (auto v = item ? item->itemView() : nullptr) itemViews_.push_back(v);
+    auto back = backItem();
+    if (back && !top->leftBarButtonItem() && !top->hidesBackButton()) {
+        if (!backButton_) {
+            backButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
+            backButton_->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
+            WeakRef<UINavigationBar> self(this);
+            backButton_->addActionForControlEvents(
+                [self](UIControl*, UIEvent*) {
+                    if (auto* bar = self.get(); bar && bar->backAction_) bar->backAction_();
+                },
+                UIControlEventTouchUpInside);
+        }
+        std::string title = back->backBarButtonItem() ? back->backBarButtonItem()->title() : back->title();
+        backButton_->setTitleForState(title.empty() ? kNavigationBarBackTitle : title, UIControlStateNormal);
+        CGSize fit = backButton_->sizeThatFits({1000, 30});
+        backButton_->setFrame(CGRectMake(0, 0, std::max(50.0, fit.width + 24), 30));
+        itemViews_.push_back(backButton_);
+    }
     for (auto& v : itemViews_) addSubview(v);
     setNeedsLayout();
+}
+
+std::shared_ptr<UIButton> UINavigationBar::backButton() const {
+    return backButton_ && backButton_->superviewPointer() == this ? backButton_ : nullptr;
 }
 
 void UINavigationBar::layoutSubviews() {
@@ -56,7 +87,8 @@ void UINavigationBar::layoutSubviews() {
     CGRect b = bounds();
     if (titleLabel_->superview().get() == this) titleLabel_->setFrame(CGRectInset(b, 80, 0));
     if (auto tv = top->titleView()) tv->setCenter({CGRectGetMidX(b), CGRectGetMidY(b)});
-    if (auto l = top->leftBarButtonItem() ? top->leftBarButtonItem()->itemView() : nullptr) {
+    auto left = top->leftBarButtonItem() ? top->leftBarButtonItem()->itemView() : std::static_pointer_cast<UIView>(backButton());
+    if (auto l = left) {
         auto f = l->frame();
         l->setFrame(CGRectMake(5, (b.size.height - f.size.height) / 2, f.size.width, f.size.height));
     }

@@ -110,6 +110,9 @@ void UINavigationController::loadView() {
     v->addSubview(container_);
     bar_ = std::make_shared<UINavigationBar>(CGRectMake(0, 0, b.size.width, UINavigationBar::kHeight));
     bar_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    bar_->setBackAction([weak = weakSelf<UINavigationController>()] {
+        if (auto navigation = weak.lock()) navigation->popViewControllerAnimated(true);
+    });
     v->addSubview(bar_);
     if (auto top = topViewController()) {
         auto tv = top->view();

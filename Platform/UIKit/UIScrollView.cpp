@@ -31,9 +31,12 @@ public:
     explicit UIScrollViewPanRecognizer(UIScrollView* owner) : owner_(owner) {}
 
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override {
-        if (trackedTouches().size() == 1) start_ = touches.front()->locationInView(nullptr);
         if (auto* s = owner_.get()) {
-            if (trackedTouches().size() == 1) s->touchesDown();
+            if (trackedTouches().size() == 1) {
+                s->touchesDown();
+                // The axes are the scroll view's own (a turned window's space is not).
+                start_ = touches.front()->locationInView(s);
+            }
             if (trackedTouches().size() > 1 && !hasRecognized() && s->pinch_->isEnabled()) {
                 setState(UIGestureRecognizerStateFailed);
                 return;
@@ -48,7 +51,7 @@ public:
                 bool refused = touches.front()->view() &&
                                !s->touchesShouldCancelInContentView(touches.front()->view().get());
                 // A move along an axis the content cannot scroll is left to other gestures.
-                CGPoint p = touches.front()->locationInView(nullptr);
+                CGPoint p = touches.front()->locationInView(s);
                 double dx = std::fabs(p.x - start_.x), dy = std::fabs(p.y - start_.y);
                 if (std::hypot(dx, dy) >= kHysteresis)
                     refused = refused || (dx > dy && !s->scrollsHorizontally()) || (dy >= dx && !s->scrollsVertically());

@@ -9,8 +9,15 @@ QD_IMPLEMENT_CLASS(UIToolbar)
 
 UIToolbar::UIToolbar() : UIToolbar(CGRectMake(0, 0, 320, kHeight)) {}
 
-UIToolbar::UIToolbar(const CGRect& frame) : UIView(frame) {
-    setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.43, 0.52, 0.64, 1));
+UIToolbar::UIToolbar(const CGRect& frame) : UIView(frame) { setBarStyle(UIBarStyleDefault); }
+
+void UIToolbar::setBarStyle(UIBarStyle s) {
+    barStyle_ = s;
+    switch (s) {
+    case UIBarStyleBlack: setBackgroundColor(UIColor::blackColor()); break;
+    case UIBarStyleBlackTranslucent: setBackgroundColor(UIColor::colorWithWhiteAlpha(0, 0.7)); break;
+    default: setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.43, 0.52, 0.64, 1)); break;
+    }
 }
 
 void UIToolbar::setItemsAnimated(std::vector<std::shared_ptr<UIBarButtonItem>> items, bool) {

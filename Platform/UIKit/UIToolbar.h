@@ -1,6 +1,6 @@
-// A bar of items (44 points high): buttons, custom views and spaces, left to
-// right with 12 points between them; flexible spaces share what is left over,
-// fixed spaces take their width. A tap on an item's button sends its action.
+// A bar of items (44 points high, coloured by its style): buttons, custom views and
+// spaces, left to right with 12 points between them; flexible spaces share what is left
+// over, fixed spaces take their width. A tap on an item's button sends its action.
 #pragma once
 
 #include <memory>
@@ -21,7 +21,9 @@ public:
     explicit UIToolbar(const CGRect& frame);
 
     UIBarStyle barStyle() const { return barStyle_; }
-    void setBarStyle(UIBarStyle s) { barStyle_ = s; setNeedsDisplay(); }
+    // The style colours the bar: blue-grey by default, black for the black styles
+    // (translucent: at 0.7).
+    void setBarStyle(UIBarStyle s);
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool t) { translucent_ = t; setNeedsDisplay(); }
     const std::shared_ptr<UIColor>& tintColor() const { return tintColor_; }

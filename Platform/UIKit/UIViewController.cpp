@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Platform/QuartzCore/CAClock.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
@@ -190,6 +191,25 @@ void UIViewController::setTitle(const std::string& title) {
 std::shared_ptr<UINavigationItem> UIViewController::navigationItem() {
     if (!navigationItem_) navigationItem_ = std::make_shared<UINavigationItem>(title_);
     return navigationItem_;
+}
+
+void UIViewController::setEditingAnimated(bool editing, bool) {
+    editing_ = editing;
+    if (!editButtonItem_) return;
+    editButtonItem_->setTitle(UIBarButtonItem::systemItemTitle(editing ? UIBarButtonSystemItemDone : UIBarButtonSystemItemEdit));
+    editButtonItem_->setStyle(editing ? UIBarButtonItemStyleDone : UIBarButtonItemStyleBordered);
+}
+
+std::shared_ptr<UIBarButtonItem> UIViewController::editButtonItem() {
+    if (editButtonItem_) return editButtonItem_;
+    editButtonItem_ = std::make_shared<UIBarButtonItem>(
+        UIBarButtonItem::systemItemTitle(editing_ ? UIBarButtonSystemItemDone : UIBarButtonSystemItemEdit),
+        editing_ ? UIBarButtonItemStyleDone : UIBarButtonItemStyleBordered, nullptr, "");
+    WeakRef<UIViewController> weak(this);
+    editButtonItem_->setActionBlock([weak](NSObject*, NSObject*) {
+        if (auto* controller = weak.get()) controller->setEditingAnimated(!controller->isEditing(), true);
+    });
+    return editButtonItem_;
 }
 
 std::shared_ptr<UINavigationController> UIViewController::navigationController() const {

@@ -25,6 +25,7 @@
 #include "Platform/UIKit/UIResponder.h"
 #include "Platform/UIKit/UIView.h"
 
+class UIBarButtonItem;
 class UINavigationController;
 class UINavigationItem;
 class UITabBarController;
@@ -129,7 +130,11 @@ public:
     // ---- editing
     bool isEditing() const { return editing_; }
     void setEditing(bool e) { setEditingAnimated(e, false); }
-    virtual void setEditingAnimated(bool editing, bool animated) { editing_ = editing; }
+    // Subclasses call this first; it also updates the edit button.
+    virtual void setEditingAnimated(bool editing, bool animated);
+    // The standard edit button (made on first use): "编辑" out of editing, the done-style
+    // "完成" in it; a tap toggles editing, animated.
+    std::shared_ptr<UIBarButtonItem> editButtonItem();
     bool wantsFullScreenLayout() const { return wantsFullScreenLayout_; }
     void setWantsFullScreenLayout(bool w) { wantsFullScreenLayout_ = w; }
 
@@ -181,6 +186,7 @@ private:
     std::shared_ptr<UIView> view_;
     std::string title_;
     std::shared_ptr<UINavigationItem> navigationItem_;
+    std::shared_ptr<UIBarButtonItem> editButtonItem_;
     std::shared_ptr<UITabBarItem> tabBarItem_;
     bool hidesBottomBarWhenPushed_ = false;
     bool editing_ = false;

@@ -70,6 +70,13 @@ void ModelViewController::refresh() {
 }
 
 void ModelViewController::invalidateView() {
+    // What shows is taken away first, so that the state decided next is the only one
+    // on screen (an empty view does not stay over rows that have come meanwhile).
+    if (isViewLoaded()) {
+        if (showingLoading_) showingLoading_ = false, showLoading(false);
+        if (showingError_) showingError_ = false, showError(false);
+        if (showingEmpty_) showingEmpty_ = false, showEmpty(false);
+    }
     showingLoading_ = showingError_ = showingEmpty_ = false;
     modelChanged_ = true;
     updateView();

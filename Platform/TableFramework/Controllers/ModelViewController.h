@@ -47,7 +47,8 @@ public:
     virtual void reloadIfNeeded();
     // Brings the view up to date and loads a model that is not loaded.
     virtual void refresh();
-    // Shows the model again from scratch (after the content changed in place).
+    // Shows the model again from scratch (after the content changed in place): the
+    // overlay that shows is hidden, then the state is decided anew.
     virtual void invalidateView();
     virtual bool shouldReload();
     bool isViewAppearing() const { return isViewAppearing_; }

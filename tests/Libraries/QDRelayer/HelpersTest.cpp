@@ -238,21 +238,34 @@ TEST_F(LoadImage, AFailedLoadClearsTheBackgroundAndEnablesTheButton) {
     EXPECT_TRUE(b->isEnabled());
 }
 
-TEST_F(LoadImage, CancelledOrAddressless) {
-    auto cancelled = button(), addressless = button(), empty = button();
+TEST_F(LoadImage, AnAddressThatIsNoURLEndsLikeAFailedLoad) {
+    auto addressless = button(), empty = button();
+    for (const auto& b : {addressless, empty})
+        b->setBackgroundImageForState(UIImage::imageWithCGImage(CGImage::createFilled(2, 2, CGPixel{1, 2, 3, 255})),
+                                      UIControlStateNormal);
+    queue.addOperation(LoadImageOperation::initWithURLWithButton("not a url", addressless));
+    queue.addOperation(LoadImageOperation::initWithURLWithButton("", empty));
+    ASSERT_TRUE(runUntil([&] { return announced.size() == 2; }));
+    EXPECT_EQ(server.requestCount(), 0u);
+    for (const auto& b : {addressless, empty}) {
+        EXPECT_TRUE(b->isEnabled());
+        EXPECT_FALSE(b->backgroundImageForState(UIControlStateNormal));
+        auto spinner = std::dynamic_pointer_cast<UIActivityIndicatorView>(b->subviews().back());
+        ASSERT_TRUE(spinner);
+        EXPECT_FALSE(spinner->isAnimating());
+    }
+}
+
+TEST_F(LoadImage, ACancelledOperationDoesNothing) {
+    auto cancelled = button();
     auto operation = LoadImageOperation::initWithURLWithButton(server.url("/p.png"), cancelled);
     operation->cancel();
     operation->start();
-    queue.addOperation(LoadImageOperation::initWithURLWithButton("not a url", addressless));
-    queue.addOperation(LoadImageOperation::initWithURLWithButton("", empty));
-    queue.waitUntilAllOperationsAreFinished();
     main->runUntilIdle();
     EXPECT_TRUE(announced.empty());
     EXPECT_EQ(server.requestCount(), 0u);
-    for (const auto& b : {cancelled, addressless, empty}) {
-        EXPECT_FALSE(b->isEnabled());  // left as it was: disabled, spinner running
-        auto spinner = std::dynamic_pointer_cast<UIActivityIndicatorView>(b->subviews().back());
-        ASSERT_TRUE(spinner);
-        EXPECT_TRUE(spinner->isAnimating());
-    }
+    EXPECT_FALSE(cancelled->isEnabled());  // left as it was: disabled, spinner running
+    auto spinner = std::dynamic_pointer_cast<UIActivityIndicatorView>(cancelled->subviews().back());
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isAnimating());
 }

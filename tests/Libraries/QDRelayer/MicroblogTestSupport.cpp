@@ -26,6 +26,52 @@ void MicroblogTest::TearDown() {
     SharingTest::TearDown();
 }
 
+void MicroblogTest::playSina() {
+    sina.route("POST", "/oauth/request_token", [this](const TestHTTPRequest&) {
+        return TestHTTPResponse::text("oauth_token=rt&oauth_token_secret=rs&oauth_callback_confirmed=true",
+                                      requestTokenStatus.load());
+    });
+    sina.route("GET", "/oauth/authorize", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text(kMicroblogAuthorisePage, 200, "text/html; charset=utf-8")
+            .withHeader("Set-Cookie", "SUB=abc; Path=/");
+    });
+    sina.route("POST", "/oauth/access_token", [this](const TestHTTPRequest&) {
+        return TestHTTPResponse::text("oauth_token=k&oauth_token_secret=s&user_id=42", accessTokenStatus.load());
+    });
+    sina.route("POST", "/users/show.json", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::json(R"({"id":42,"name":"微博用户"})");
+    });
+    sina.route("POST", "/statuses/update.json", [](const TestHTTPRequest&) { return TestHTTPResponse::json(R"({"id":1})"); });
+}
+
+void MicroblogTest::playDouban() {
+    douban.route("POST", "/douban/service/auth/request_token", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text("oauth_token=drt&oauth_token_secret=drs");
+    });
+    douban.route("GET", "/douban/service/auth/authorize", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text(kMicroblogAuthorisePage, 200, "text/html; charset=utf-8");
+    });
+    douban.route("POST", "/douban/service/auth/access_token", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text("oauth_token=dk&oauth_token_secret=ds&user_id=42");
+    });
+    douban.route("GET", "/douban/api/people/42", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text(
+            "<?xml version='1.0' encoding='UTF-8'?><entry><title>豆友 &amp; 朋友</title><db:uid>42</db:uid>"
+            "<title>another</title></entry>",
+            200, "application/atom+xml");
+    });
+    douban.route("POST", "/douban/api/miniblog/saying", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text("<entry/>", 201, "application/atom+xml");
+    });
+}
+
+void MicroblogTest::returnToCallback(const std::string& query) {
+    auto login = shownWebLogin();
+    ASSERT_TRUE(login);
+    login->webView()->clickLink(std::string(kTestCallback) + "?" + query);
+    main->runUntilIdle();
+}
+
 std::shared_ptr<RLYOAuthSharer> MicroblogTest::oauthSharer(Class cls) {
     return std::dynamic_pointer_cast<RLYOAuthSharer>(sharer(cls));
 }

@@ -5,6 +5,7 @@
 // "SERVICE_AUTHORIZED".
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ inline constexpr const char* kSinaTestConsumerSecret = "invented-sina-consumer-s
 inline constexpr const char* kDoubanTestConsumerKey = "invented-douban-consumer-key-000001";
 inline constexpr const char* kDoubanTestConsumerSecret = "invented-douban-secret";
 inline constexpr const char* kTestCallback = "quendashare://oauth/callback";
+// The page the services' authorise addresses answer with.
+inline constexpr const char* kMicroblogAuthorisePage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>授权</title></head><body>"
+    "<form method=\"post\" action=\"login\"><input name=\"u\"><input type=\"submit\"></form></body></html>";
 
 class MicroblogTest : public SharingTest {
 protected:
@@ -30,12 +35,21 @@ protected:
     TestHTTPServer douban;
     std::shared_ptr<NSObject> authorizedObserver;
     std::vector<std::string> authorizedIds;  // objects of "SERVICE_AUTHORIZED"
+    // The token answers' statuses, read on the servers' threads.
+    std::atomic<int> requestTokenStatus{200};
+    std::atomic<int> accessTokenStatus{200};
 
     void SetUp() override;
     void TearDown() override;
 
     static Class sinaClass() { return NSClassFromString("RLYSina"); }
     static Class doubanClass() { return NSClassFromString("RLYDouban"); }
+    // The services' authorisation (the three legs and the account: Sina's user 42 is
+    // "微博用户", Douban's "豆友 & 朋友") and their statuses and sayings, all accepted.
+    void playSina();
+    void playDouban();
+    // The web login on show follows the service back to the callback with this query.
+    void returnToCallback(const std::string& query);
     // A new sharer of the class (let go of at the end of the test).
     std::shared_ptr<RLYOAuthSharer> oauthSharer(Class cls);
     // A new sharer of the class that only authorises, its authorisation started.

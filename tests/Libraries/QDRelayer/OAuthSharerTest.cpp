@@ -1,8 +1,6 @@
 // The OAuth sharer's authorisation against loopback servers playing Sina and Douban:
 // the three legs with their signatures, the web login's navigation rules, its
 // failures and cancel, the token exchanges' failures, logout, and the login screen.
-#include <atomic>
-
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAMutableURLRequest.h"
 #include "Libraries/QDRelayer/Relayer/Core/UI/RLYActivityIndicator.h"
 #include "Libraries/QDRelayer/Relayer/Core/UI/RLYFormController.h"
@@ -24,10 +22,6 @@
 using namespace relayer_test;
 
 namespace {
-
-constexpr const char* kAuthorisePage =
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>授权</title></head><body>"
-    "<form method=\"post\" action=\"login\"><input name=\"u\"><input type=\"submit\"></form></body></html>";
 
 // What a delegate of the web login heard.
 class WebLoginRecorder : public RLYOAuthViewDelegate {
@@ -54,60 +48,10 @@ std::string oauthParamsText(const std::optional<Dictionary>& params) {
 
 class OAuthSharer : public MicroblogTest {
 protected:
-    // The answers' statuses, read on the servers' threads.
-    std::atomic<int> requestTokenStatus{200};
-    std::atomic<int> accessTokenStatus{200};
-
     void SetUp() override {
         MicroblogTest::SetUp();
         playSina();
         playDouban();
-    }
-
-    void playSina() {
-        sina.route("POST", "/oauth/request_token", [this](const TestHTTPRequest&) {
-            return TestHTTPResponse::text("oauth_token=rt&oauth_token_secret=rs&oauth_callback_confirmed=true",
-                                          requestTokenStatus.load());
-        });
-        sina.route("GET", "/oauth/authorize", [](const TestHTTPRequest&) {
-            return TestHTTPResponse::text(kAuthorisePage, 200, "text/html; charset=utf-8").withHeader("Set-Cookie", "SUB=abc; Path=/");
-        });
-        sina.route("POST", "/oauth/access_token", [this](const TestHTTPRequest&) {
-            return TestHTTPResponse::text("oauth_token=k&oauth_token_secret=s&user_id=42", accessTokenStatus.load());
-        });
-        sina.route("POST", "/users/show.json", [](const TestHTTPRequest&) {
-            return TestHTTPResponse::json(R"({"id":42,"name":"微博用户"})");
-        });
-        sina.route("POST", "/statuses/update.json", [](const TestHTTPRequest&) { return TestHTTPResponse::json(R"({"id":1})"); });
-    }
-
-    void playDouban() {
-        douban.route("POST", "/douban/service/auth/request_token", [](const TestHTTPRequest&) {
-            return TestHTTPResponse::text("oauth_token=drt&oauth_token_secret=drs");
-        });
-        douban.route("GET", "/douban/service/auth/authorize", [](const TestHTTPRequest&) {
-            return TestHTTPResponse::text(kAuthorisePage, 200, "text/html; charset=utf-8");
-        });
-        douban.route("POST", "/douban/service/auth/access_token", [](const TestHTTPRequest&) {
-            return TestHTTPResponse::text("oauth_token=dk&oauth_token_secret=ds&user_id=42");
-        });
-        douban.route("GET", "/douban/api/people/42", [](const TestHTTPRequest&) {
-            return TestHTTPResponse::text(
-                "<?xml version='1.0' encoding='UTF-8'?><entry><title>豆友 &amp; 朋友</title><db:uid>42</db:uid>"
-                "<title>another</title></entry>",
-                200, "application/atom+xml");
-        });
-        douban.route("POST", "/douban/api/miniblog/saying", [](const TestHTTPRequest&) {
-            return TestHTTPResponse::text("<entry/>", 201, "application/atom+xml");
-        });
-    }
-
-    // The web login follows the service back to the callback with this query.
-    void returnToCallback(const std::string& query) {
-        auto login = shownWebLogin();
-        ASSERT_TRUE(login);
-        login->webView()->clickLink(std::string(kTestCallback) + "?" + query);
-        main->runUntilIdle();
     }
 
     static std::string storedVerifier() {
@@ -412,7 +356,7 @@ TEST_F(OAuthSharer, TheCallbackAddressComesFromTheConfigurationUnlessItWouldBeTa
 
 TEST_F(OAuthSharer, TheWebLoginShowsThePageUnderItsBar) {
     sina.route("GET", "/oauth/authorize", [](const TestHTTPRequest&) {
-        return TestHTTPResponse::text(kAuthorisePage, 200, "text/html; charset=utf-8");
+        return TestHTTPResponse::text(kMicroblogAuthorisePage, 200, "text/html; charset=utf-8");
     });
     auto sinaSharer = bindingSharer(sinaClass());
     ASSERT_TRUE(waitForWebLogin());

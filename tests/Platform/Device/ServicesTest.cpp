@@ -5,6 +5,7 @@
 
 #include "Platform/Device/ABAddressBook.h"
 #include "Platform/Device/LocalNotificationCenter.h"
+#include "Platform/Device/PhotoAlbum.h"
 #include "Platform/Device/UIPasteboard.h"
 #include "Platform/Device/URLOpener.h"
 #include "Platform/Storage/TemporaryHome.h"
@@ -12,6 +13,29 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+TEST(PhotoAlbumTest, PicturesAreNumberedFilesUnlessTheAlbumRefuses) {
+    TemporaryHome home;
+    EXPECT_TRUE(PhotoAlbum::savedPhotoPaths().empty());
+    Bytes first{1, 2, 3}, second{4, 5};
+    auto one = PhotoAlbum::savePNGData(first);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(*one, PhotoAlbum::folderPath() + "/IMG_0001.png");
+    // A file of another name in the folder is no picture of the album.
+    std::ofstream(PhotoAlbum::folderPath() + "/notes.txt") << "x";
+    auto two = PhotoAlbum::savePNGData(second);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(PhotoAlbum::savedPhotoPaths(), (std::vector<std::string>{*one, *two}));
+    std::ifstream in(*two, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x04\x05"));
+
+    PhotoAlbum::setSavingFails(true);
+    auto refused = PhotoAlbum::savePNGData(first);
+    PhotoAlbum::setSavingFails(false);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error()->domain(), PhotoAlbum::kErrorDomain);
+    EXPECT_EQ(PhotoAlbum::savedPhotoPaths().size(), 2u);
+}
 
 TEST(Pasteboard, StringAndImage) {
     auto board = UIPasteboard::generalPasteboard();

@@ -166,6 +166,20 @@ TEST_F(TableFrameworkUITest, AnEmptyLoadShowsTheEmptyOverlay) {
     EXPECT_EQ(empty->title(), "Nothing here");
     EXPECT_EQ(screen->errorView(), nullptr);
     EXPECT_EQ(screen->log.back(), "empty");
+
+    // Rows that come without a load (the content changed in place) replace the empty
+    // view when the view is invalidated, and going empty again brings it back.
+    screen->log.clear();
+    ds->items().push_back(TableTextItem::itemWithText("d"));
+    screen->invalidateView();
+    EXPECT_EQ(screen->emptyView(), nullptr);
+    EXPECT_EQ(empty->superview(), nullptr);
+    EXPECT_EQ(screen->tableView()->dataSource(), ds.get());
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"-empty", "model", "shown first"}));
+    ds->items().clear();
+    screen->invalidateView();
+    ASSERT_NE(errorViewOf(screen->emptyView()), nullptr);
+    EXPECT_EQ(screen->log.back(), "empty");
 }
 
 TEST_F(TableFrameworkUITest, ComingBackOnScreenReloadsAnOutdatedModelAndResumesTheQueue) {

@@ -1,8 +1,10 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "UIKitTestSupport.h"
@@ -166,4 +168,78 @@ TEST_F(ControllerTest, TheNavigationBarFollowsItsTopItem) {
     EXPECT_EQ(bar->titleLabel()->text(), "一");
     second->navigationItem()->setTitle("旧");
     EXPECT_EQ(bar->titleLabel()->text(), "一");
+}
+
+TEST_F(ControllerTest, TheEditButtonTogglesEditingAndShowsTheMode) {
+    std::vector<std::string> log;
+    struct EditingController : UIViewController {
+        std::vector<std::string>* log = nullptr;
+        void setEditingAnimated(bool editing, bool animated) override {
+            UIViewController::setEditingAnimated(editing, animated);
+            log->push_back(std::string(editing ? "edit" : "done") + (animated ? " animated" : ""));
+        }
+    };
+    auto controller = std::make_shared<EditingController>();
+    controller->log = &log;
+    auto nav = UINavigationController::navigationControllerWithRootViewController(controller);
+    auto item = controller->editButtonItem();
+    EXPECT_EQ(controller->editButtonItem(), item) << "made once";
+    controller->navigationItem()->setRightBarButtonItem(item);
+    auto button = std::dynamic_pointer_cast<UIButton>(item->itemView());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->superview(), nav->navigationBar());
+    EXPECT_EQ(item->title(), "编辑");
+    EXPECT_EQ(item->style(), UIBarButtonItemStyleBordered);
+
+    item->sendAction();
+    EXPECT_TRUE(controller->isEditing());
+    EXPECT_EQ(item->title(), "完成");
+    EXPECT_EQ(item->style(), UIBarButtonItemStyleDone);
+    EXPECT_EQ(button->currentTitle(), "完成") << "the bar's button follows at once";
+    controller->setEditing(false);
+    EXPECT_EQ(button->currentTitle(), "编辑");
+    EXPECT_EQ(log, (std::vector<std::string>{"edit animated", "done"}));
+
+    // Disabled, the item's button is disabled too and a tap does nothing.
+    item->setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    item->sendAction();
+    EXPECT_FALSE(controller->isEditing());
+}
+
+TEST_F(ControllerTest, APushedControllerGetsABackButtonThatPops) {
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto first = std::make_shared<UIViewController>();
+    first->setTitle("账号设置");
+    auto second = std::make_shared<UIViewController>();
+    auto nav = UINavigationController::navigationControllerWithRootViewController(first);
+    window->setRootViewController(nav);
+    auto bar = nav->navigationBar();
+    EXPECT_FALSE(bar->backButton()) << "nothing to go back to";
+    nav->pushViewControllerAnimated(second, false);
+    auto back = bar->backButton();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->currentTitle(), "账号设置");
+    bar->layoutIfNeeded();
+    EXPECT_EQ(back->frame().origin.x, 5);
+    // A left item, or an item that hides the back button, takes its place.
+    second->navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>("左", UIBarButtonItemStylePlain, nullptr, ""));
+    EXPECT_FALSE(bar->backButton());
+    second->navigationItem()->setLeftBarButtonItem(nullptr);
+    ASSERT_TRUE(bar->backButton());
+    // The item below names the button with its back item, else "返回" without a title.
+    first->navigationItem()->setBackBarButtonItem(std::make_shared<UIBarButtonItem>("回去", UIBarButtonItemStylePlain, nullptr, ""));
+    first->navigationItem()->setTitle("");
+    bar->refresh();
+    EXPECT_EQ(bar->backButton()->currentTitle(), "回去");
+    first->navigationItem()->setBackBarButtonItem(nullptr);
+    bar->refresh();
+    EXPECT_EQ(bar->backButton()->currentTitle(), "返回");
+
+    ASSERT_TRUE(UITouchInjector::tap(bar->backButton()));
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), first);
+    EXPECT_FALSE(bar->backButton());
+    window->setHidden(true);
 }

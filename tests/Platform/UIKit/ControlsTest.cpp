@@ -4,6 +4,7 @@
 #include "Platform/Foundation/NSCalendar.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIDatePicker.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -199,6 +200,7 @@ TEST_F(ControlsTest, ToolbarLaysOutItemsAroundFlexibleSpacesAndSendsActions) {
     };
     auto toolbar = std::make_shared<UIToolbar>(CGRectMake(0, 0, 392, 45));
     toolbar->setBarStyle(UIBarStyleBlack);
+    EXPECT_TRUE(toolbar->backgroundColor()->isEqual(UIColor::blackColor()));
     window->addSubview(toolbar);
     int taps = 0;
     auto doneItem = std::make_shared<UIBarButtonItem>("完成", UIBarButtonItemStyleDone, nullptr, "");

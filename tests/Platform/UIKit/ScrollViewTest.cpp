@@ -6,6 +6,7 @@
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "UIKitTestSupport.h"
 
@@ -273,4 +274,23 @@ TEST_F(ScrollViewTest, DragThatStartsOnAButtonScrollsAndCancelsTheButton) {
     release(still);
     EXPECT_EQ(taps, 2);
     EXPECT_EQ(scroll->contentOffset().y, 20);
+}
+
+TEST_F(ScrollViewTest, InALandscapeWindowAVerticalDragScrollsVertically) {
+    // The window's space is the portrait screen's; the user drags along the scroll view's own axes.
+    UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    auto turned = std::make_shared<UIScrollView>(CGRectMake(0, 0, 400, 300));
+    turned->setContentSize(CGSizeMake(400, 1200));
+    root->view()->addSubview(turned);
+    auto inWindow = [&](double x, double y) { return root->view()->convertPointToView(CGPointMake(x, y), window.get()); };
+    auto touch = UITouchInjector::touchDown(window, inWindow(200, 250));
+    for (int i = 1; i <= 6; ++i) {
+        advance(0.2);  // too slow to decelerate
+        UITouchInjector::touchMove(touch, inWindow(200, 250 - 10 * i));
+    }
+    UITouchInjector::touchUp(touch, inWindow(200, 190));
+    EXPECT_EQ(turned->contentOffset(), CGPointMake(0, 50)) << "60 points less the hysteresis";
+    window->setRootViewController(nullptr);
 }

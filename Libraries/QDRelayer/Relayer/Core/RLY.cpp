@@ -83,21 +83,48 @@ void RLY::registerSharedService() {
 
 std::vector<Class> RLY::sharedService() { return state().sharedServices.value_or(std::vector<Class>()); }
 
+std::shared_ptr<RLYSharerProtocol> RLY::AuthorizedServices::at(const std::string& sharerId) const {
+    for (const auto& [id, sharer] : entries_)
+        if (id == sharerId) return sharer;
+    return nullptr;
+}
+
+std::vector<std::string> RLY::AuthorizedServices::ids() const {
+    std::vector<std::string> out;
+    for (const auto& entry : entries_) out.push_back(entry.first);
+    return out;
+}
+
+void RLY::AuthorizedServices::set(const std::string& sharerId, std::shared_ptr<RLYSharerProtocol> sharer) {
+    for (auto& entry : entries_)
+        if (entry.first == sharerId) {
+            entry.second = std::move(sharer);
+            return;
+        }
+    entries_.emplace_back(sharerId, std::move(sharer));
+}
+
+std::shared_ptr<RLYSharerProtocol> RLY::AuthorizedServices::remove(const std::string& sharerId) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->first == sharerId) {
+            auto sharer = std::move(it->second);
+            entries_.erase(it);
+            return sharer;
+        }
+    return nullptr;
+}
+
 void RLY::registerAuthorizedService(const std::shared_ptr<RLYSharerProtocol>& sharer) {
     if (!sharer) return;
     State& s = state();
     if (!s.authorizedServices) s.authorizedServices.emplace();
-    (*s.authorizedServices)[sharer->sharerId()] = sharer;
+    s.authorizedServices->set(sharer->sharerId(), sharer);
 }
 
 void RLY::removeAuthorizedService(const std::string& sharerId) {
     State& s = state();
     if (!s.authorizedServices) return;
-    auto it = s.authorizedServices->find(sharerId);
-    if (it == s.authorizedServices->end()) return;
-    auto sharer = it->second;
-    s.authorizedServices->erase(it);
-    sharer->setShouldAutoShare(false);
+    if (auto sharer = s.authorizedServices->remove(sharerId)) sharer->setShouldAutoShare(false);
 }
 
 std::optional<RLY::AuthorizedServices> RLY::authorizedService() { return state().authorizedServices; }

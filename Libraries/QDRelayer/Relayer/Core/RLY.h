@@ -18,6 +18,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,7 +49,26 @@ enum RLYShareType : int { RLYShareTypeUndefined = 0, RLYShareTypeURL = 1, RLYSha
 class RLY : public NSObject {
     QD_CLASS(RLY, NSObject)
 public:
-    using AuthorizedServices = std::map<std::string, std::shared_ptr<RLYSharerProtocol>>;
+    // Sharer id → sharer, in the order of registration (a sharer registered again under
+    // its id keeps the id's place).
+    class AuthorizedServices {
+    public:
+        using Entry = std::pair<std::string, std::shared_ptr<RLYSharerProtocol>>;
+        size_t size() const { return entries_.size(); }
+        bool empty() const { return entries_.empty(); }
+        size_t count(const std::string& sharerId) const { return at(sharerId) ? 1 : 0; }
+        // The sharer registered under the id, or nothing.
+        std::shared_ptr<RLYSharerProtocol> at(const std::string& sharerId) const;
+        std::vector<std::string> ids() const;
+        std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+        std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+        void set(const std::string& sharerId, std::shared_ptr<RLYSharerProtocol> sharer);
+        // The removed sharer, or nothing.
+        std::shared_ptr<RLYSharerProtocol> remove(const std::string& sharerId);
+
+    private:
+        std::vector<Entry> entries_;
+    };
 
     static constexpr const char* kErrorDomain = "relayer";
     static constexpr int kErrorCode = 1;

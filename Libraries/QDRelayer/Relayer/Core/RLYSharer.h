@@ -137,7 +137,8 @@ public:
     bool validateItem() const;
     // A share that waited for authorisation (pendingAction 1) goes on, once.
     virtual void tryPendingAction();
-    bool shouldAutoShare() const;
+    // Base: the stored per-sharer setting.
+    virtual bool shouldAutoShare() const;
     void setShouldAutoShare(bool shouldAutoShare) override;
     std::optional<std::string> getAuthValueForKey(const std::string& key) const;
     // Announces the first finished share of the sharer with a stored account name.

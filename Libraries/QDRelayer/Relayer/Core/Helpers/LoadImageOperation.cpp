@@ -27,12 +27,15 @@ LoadImageOperation::~LoadImageOperation() {
 }
 
 void LoadImageOperation::main() {
-    if (isCancelled() || imageURL_.empty()) return;
-    auto url = NSURL::URLWithString(imageURL_);
-    if (!url) return;
+    if (isCancelled()) return;
+    // An address that is no URL ends like a failed load: without a report the button
+    // would stay disabled, its spinner turning, for good.
+    auto url = imageURL_.empty() ? nullptr : NSURL::URLWithString(imageURL_);
     std::shared_ptr<UIImage> image;
-    auto result = NSURLConnection::sendSynchronousRequest(NSURLRequest::requestWithURL(url));
-    if (!result.error && !result.data.empty()) image = UIImage::imageWithData(result.data);
+    if (url) {
+        auto result = NSURLConnection::sendSynchronousRequest(NSURLRequest::requestWithURL(url));
+        if (!result.error && !result.data.empty()) image = UIImage::imageWithData(result.data);
+    }
     auto keep = self<LoadImageOperation>();
     performOnMainThread([keep, image] { keep->didFinishLoading(image); }, false);
 }

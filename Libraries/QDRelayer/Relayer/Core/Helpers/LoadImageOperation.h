@@ -2,8 +2,8 @@
 // background image. While it loads, the button is disabled and shows a grey spinner
 // in its middle; when the picture (or nothing, when the load failed) is set, the
 // spinner stops, "LOAD_IMAGE_FINISHED_NOTIFICATION" is posted with the button and the
-// button is enabled again. A cancelled operation, or an address that is no URL, does
-// nothing at all. Create it on the main thread.
+// button is enabled again. An address that is no URL ends like a failed load; a
+// cancelled operation does nothing at all. Create it on the main thread.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,3 @@
+#include "Libraries/QDRelayer/Relayer/Core/UI/RLYCustomShareMenu.h"
+
+QD_IMPLEMENT_CLASS(RLYCustomShareMenu)

@@ -1,0 +1,3 @@
+#include "Libraries/QDRelayer/Relayer/Core/UI/RLYViewControllerWrapper.h"
+
+QD_IMPLEMENT_CLASS(RLYViewControllerWrapper)

@@ -1,0 +1,176 @@
+#include "Libraries/QDUI/Controllers/QDStylizeMTViewController.h"
+
+#include "Libraries/QDSDK/Classes/QDErrorResponse.h"
+#include "Libraries/QDUI/Controllers/QDGlobal.h"
+#include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
+#include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
+#include "Libraries/QDUI/Views/QDUserPromptView.h"
+#include "Libraries/QDUI/Views/QDXStyleSheet.h"
+#include "Libraries/QDUI/Views/UIButton+QDAdditions.h"
+#include "Libraries/QDUI/Views/UIImage+Resizable.h"
+#include "Libraries/QDUI/Views/UIImageView+QDAdditions.h"
+#include "Platform/TableFramework/Views/ActivityLabel.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIImage.h"
+
+QD_REGISTER_CLASS(QDStylizeMTViewController, b) {
+    b.selector("removeKeyboard", &QDStylizeMTViewController::removeKeyboard);
+    b.selector("confirmAction", &QDStylizeMTViewController::confirmAction);
+}
+
+namespace {
+
+constexpr double kStylizeCardY = 85, kStylizeCardWidth = 398, kStylizeCardHeight = 577;
+constexpr double kStylizeTableY = 139, kStylizeTableWidth = 392, kStylizeTableHeight = 513;
+
+bool stylizeHasCharacters(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+}  // namespace
+
+QDStylizeMTViewController::QDStylizeMTViewController() : QDTableViewController(UITableViewStylePlain) {}
+
+QDStylizeMTViewController::~QDStylizeMTViewController() = default;
+
+// ---------------------------------------------------------------- hooks
+
+CGRect QDStylizeMTViewController::tableBackgroundImageViewFrame() {
+    return CGRectMake(marginLeft(), kStylizeCardY, kStylizeCardWidth, kStylizeCardHeight);
+}
+
+CGRect QDStylizeMTViewController::tableViewFrame() {
+    return CGRectMake(marginLeft() + kTableInset, kStylizeTableY, kStylizeTableWidth, kStylizeTableHeight);
+}
+
+float QDStylizeMTViewController::marginLeft() {
+    auto steps = UIViewControllerQDStepNavigationController::stepNavigationController(*this);
+    return steps && steps->viewControllers().size() == 1 ? kMarginLeftSinglePanel : kMarginLeft;
+}
+
+// ---------------------------------------------------------------- views
+
+void QDStylizeMTViewController::loadView() {
+    QDTableViewController::loadView();
+    auto root = view();
+    auto table = tableView();
+
+    auto card = std::make_shared<UIImageView>(tableBackgroundImageViewFrame());
+    if (auto image = UIImage::imageNamed(tableBackgroundImageName()))
+        card->setImage(UIImageResizable::qdResizableImageWithCapInsets(*image, kTableBackgroundCapInsets));
+    card->setAutoresizingMask(tableAutoresizingMask());
+    root->insertSubviewBelowSubview(card, table);
+
+    root->addSubview(UIImageViewQDAdditions::initWithFrameImageName(kTitleImageFrame, titleImageName()));
+
+    if (wholeRemoveButton()) {
+        auto button = UIButtonQDAdditions::initWithFrameImageNameHighlightedImageNameTitleSelectorDelegate(
+            root->bounds(), {}, {}, {}, "removeKeyboard", this);
+        root->insertSubviewAtIndex(button, 0);
+    }
+
+    const std::string confirmTitle = confrmButtonTitle();
+    if (!confirmTitle.empty()) {
+        auto footer = std::make_shared<UIView>(CGRectMake(0, 0, kFooterSize.width, kFooterSize.height));
+        footer->setBackgroundColor(UIColor::clearColor());
+        footer->addSubview(UIButtonQDAdditions::initWithFrameImageNameHighlightedImageNameTitleTitleFontTitleColorSelectorDelegate(
+            kConfirmButtonFrame, confirmButtonImageName(), confirmButtonHighlightedImageName(), confirmTitle,
+            QDXStyleSheet::globalFont("normalFont"), UIColor::whiteColor(), "confirmAction", this));
+        table->setTableFooterView(footer);
+    } else {
+        table->setTableFooterView(std::make_shared<UIView>(CGRectZero));
+    }
+}
+
+void QDStylizeMTViewController::viewDidLoad() {
+    QDTableViewController::viewDidLoad();
+    if (auto tile = UIImage::imageNamed(kPageBackgroundImageName))
+        view()->setBackgroundColor(UIColor::colorWithPatternImage(tile));
+    setVariableHeightRows(true);
+    auto table = tableView();
+    table->setAutoresizingMask(tableAutoresizingMask());
+    table->setBackgroundColor(UIColor::clearColor());
+    table->setShowsHorizontalScrollIndicator(false);
+    table->setShowsVerticalScrollIndicator(false);
+    table->setFrame(tableViewFrame());
+    table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+}
+
+void QDStylizeMTViewController::viewDidUnload() {
+    QDTableViewController::viewDidUnload();
+    pickViewController_.reset();
+    userPromptView_.reset();
+}
+
+// ---------------------------------------------------------------- picker
+
+void QDStylizeMTViewController::addPickViewToSubviews() {
+    if (!pickViewController_) {
+        pickViewController_ =
+            QDSimpleComponentPickViewController::initWithOrigin(CGPointMake(marginLeft() + kTableInset, kPickerY));
+        pickViewController_->setDelegate(this);
+    }
+    if (!PickViewOnView()) view()->addSubview(pickViewController_->view());
+}
+
+void QDStylizeMTViewController::setPickViewTitlesArray(const std::vector<std::string>& titles) {
+    addPickViewToSubviews();
+    pickViewController_->setTitlesArray(titles);
+}
+
+void QDStylizeMTViewController::setPickViewSelectedRow(int row) {
+    if (pickViewController_) pickViewController_->setSelectedRow(row);
+}
+
+void QDStylizeMTViewController::removePickViewFromSuperview() {
+    if (pickViewController_) pickViewController_->view()->removeFromSuperview();
+}
+
+bool QDStylizeMTViewController::PickViewOnView() {
+    if (!pickViewController_ || !isViewLoaded()) return false;
+    auto picker = pickViewController_->viewIfLoaded();
+    return picker && picker->superviewPointer() == view().get();
+}
+
+// ---------------------------------------------------------------- feedback
+
+std::shared_ptr<QDUserPromptView> QDStylizeMTViewController::userPromptView() {
+    if (!userPromptView_) {
+        userPromptView_ = std::make_shared<QDUserPromptView>(kUserPromptFrame);
+        view()->addSubview(userPromptView_);
+    }
+    return userPromptView_;
+}
+
+bool QDStylizeMTViewController::checkValue(const std::optional<std::string>& value, const std::string& message) {
+    if (stylizeHasCharacters(value)) return true;
+    userPromptView()->setPromptViewString(message);
+    return false;
+}
+
+bool QDStylizeMTViewController::checkOnView(bool flag, const std::string& message) {
+    if (!flag) return true;
+    userPromptView()->setPromptViewString(message);
+    return false;
+}
+
+void QDStylizeMTViewController::showUserPromptError(const std::shared_ptr<NSError>& error) {
+    if (!error) {
+        userPromptView()->setPromptViewString(std::nullopt);
+        return;
+    }
+    auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
+    if (response && stylizeHasCharacters(response->msg()) && stylizeHasCharacters(response->code())) {
+        userPromptView()->setPromptViewString(response->msg());
+        return;
+    }
+    userPromptView()->setPromptViewString(QDGlobal::globalObject()->titleForError(error));
+}
+
+void QDStylizeMTViewController::showModelLoading(bool show) {
+    if (!show) {
+        setLoadingView(nullptr);
+        return;
+    }
+    auto label = std::make_shared<ActivityLabel>(CGRectZero, ActivityLabelStyleWhiteBox, modelLoadingText());
+    label->setBackgroundColor(tableView()->backgroundColor());
+    setLoadingView(label);
+}
