@@ -340,7 +340,7 @@ TEST_F(ViewItemsTest, AnImageButtonDerivesAStylePerState) {
     EXPECT_TRUE(std::dynamic_pointer_cast<SolidFillStyle>(blend->next()));
 }
 
-TEST_F(ViewItemsTest, AnImageButtonShowsItsLoadedPictureDarkenedWhilePressed) {
+TEST_F(ViewItemsTest, AnImageButtonShowsItsPictureDarkenedWhilePressed) {
     auto item = std::make_shared<QDImageButtonItem>();
     // Remote pictures of styled buttons are found in the process's URL cache; the bundle's are read at once.
     item->setImageURL(bundlePicture("button.png", kPagePictureColour));
