@@ -865,6 +865,17 @@ def swarm_cityview_seperator():
     return c
 
 
+def loading_failed():
+    """The picture of a part of a page whose data could not be loaded: a signal
+    crossed out (100 x 100)."""
+    c = hollo.Canvas(100, 100)
+    for radius in (14, 27, 40):
+        c.fill(hollo.arc(50, 74, radius, 6, 225, 315), ERROR_GREY)
+    c.fill(hollo.disc(50, 74, 5), ERROR_GREY)
+    c.fill(hollo.segment(22, 22, 78, 86, 6), ERROR_GREY)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -947,6 +958,7 @@ def pictures():
     yield "swarm_itemview_priceoff.png", swarm_itemview_priceoff()
     yield "swarm_itemView_seperator.png", swarm_itemview_seperator()
     yield "swarm_cityView_seperator.png", swarm_cityview_seperator()
+    yield "loadingFailed.png", loading_failed()
 
 
 def main():

@@ -1,6 +1,9 @@
 #include "Libraries/QDPageKit/QDPageUtil.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "Libraries/QDUtility/QDVersion.h"
@@ -13,6 +16,7 @@ namespace {
 
 constexpr std::string_view kPageColorPrefix = "rgba_";
 constexpr std::string_view kPageBoldFontPrefix = "bold_";
+constexpr std::string_view kPageFillParent = "fill_parent";
 
 std::shared_ptr<UIColor> namedPageColor(std::string_view name) {
     using Maker = std::shared_ptr<UIColor> (*)();
@@ -78,4 +82,33 @@ bool QDPageUtil::isBelowMinimumVersion(std::string_view version, std::string_vie
 
 bool QDPageUtil::isAboveMaximumVersion(std::string_view version, std::string_view maximum) {
     return versionNumberFromString(maximum) != 0 && QDVersion::compare(version, maximum) == NSOrderedDescending;
+}
+
+bool QDPageUtil::isSameJSONObject(const Value& a, const Value& b) {
+    if (a.isNil() || b.isNil()) return a.isNil() && b.isNil();
+    return a.isDictionary() && b.isDictionary() && a.dictionaryPtr() == b.dictionaryPtr();
+}
+
+bool QDPageUtil::isFillParent(const Value& declared) {
+    return declared.isString() && declared.stringValue() == kPageFillParent;
+}
+
+double QDPageUtil::declaredLength(const Value& declared, double contextLength) {
+    if (isFillParent(declared)) return contextLength;
+    const double length = declared.doubleValue();
+    return std::isfinite(length) ? length : 0;
+}
+
+Value QDPageUtil::wholeNumber(double number) {
+    if (!std::isfinite(number)) return Value(int64_t(0));
+    return Value(int64_t(std::clamp<double>(number, INT32_MIN, INT32_MAX)));
+}
+
+Value QDPageUtil::attributesUpToFirstMissing(std::initializer_list<std::pair<std::string_view, Value>> members) {
+    Dictionary attributes;
+    for (auto& [key, value] : members) {
+        if (value.isNil()) break;
+        attributes.set(std::string(key), value);
+    }
+    return Value(std::move(attributes));
 }

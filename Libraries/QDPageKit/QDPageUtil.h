@@ -13,9 +13,12 @@
 // component as versions (QDVersion), so 1.10 is later than 1.9 and 2 equals 2.0.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Platform/Runtime/Value.h"
 
@@ -38,6 +41,23 @@ public:
 
     // YES for a JSON object or nil: what the JSON-object fields of page objects take.
     static bool isJSONObjectOrNil(const Value& value) { return value.isNil() || value.isDictionary(); }
+
+    // The same attribute object (by identity), or both nil.
+    static bool isSameJSONObject(const Value& a, const Value& b);
+
+    // The length a declared "_width" or "_height" gives: the context length for the
+    // text "fill_parent", else the value read as a number (0 for none or no number).
+    static double declaredLength(const Value& declared, double contextLength);
+    // YES for the text "fill_parent".
+    static bool isFillParent(const Value& declared);
+
+    // The whole part of a number as a JSON integer (0 for one that is not finite; clamped
+    // to the 32-bit range).
+    static Value wholeNumber(double number);
+
+    // An attribute object of the members in order, ending before the first member
+    // whose value is nil.
+    static Value attributesUpToFirstMissing(std::initializer_list<std::pair<std::string_view, Value>> members);
 
     // The main bundle's "CFBundleVersion" ("" when it has none).
     static std::string applicationVersion();

@@ -1,31 +1,92 @@
-// The leaf of a page: one view made from a class name and view attributes. What the
-// page notation sets on every item is here: its version gates, the page's tracking
-// code and the attribute object it was made from (viewAttributes, applied to its view).
+// The leaf of a page: one view made from a class name (viewClass) and view attributes,
+// with its margins, its outer size and an optional URL that a tap opens.
+//
+// Document keys: "_" + a field name sets the field ("_url", "_marginLeft", "_viewClass");
+// the whole attribute object becomes viewAttributes, whose plain keys are applied to the
+// view when it is made. viewAttributes' "_width" and "_height" declare the outer size:
+// "fill_parent" takes the context width or height, a number is the size itself, 0 or
+// none means measured.
+//
+// The view (view) is made on first use: an instance of viewClass (a registered view
+// class; anything else makes no view), the attributes applied, per kind of view:
+// - a UIButton takes "backgroundImage" and "image" (URLs of images held in memory or
+//   in the application's files) for the normal state;
+// - a RemoteImageView gets a clear background;
+// - a StyledButton takes "buttonStyles" (state → style class object), "buttonImages"
+//   (state → image URL) and "buttonTitles" (state → title), states as decimal texts
+//   (0 normal, 1 highlighted, 2 disabled, 4 selected);
+// then, for a control with a url, a tap (touch up inside) calls onClick:, and the
+// QDViewItemAttributeSetter chain post-processes the view. Its frame is the outer size
+// less the margins, set again whenever the size changed (needResize).
+//
+// Measuring (sizeToFit): a declared width and height are the size; otherwise the view is
+// measured inside the declared or context size less the margins (a UILabel by its text in
+// a box of its lines, line height = ascender - descender + 1; any other view by
+// sizeThatFits) and the margins are added around it.
+//
+// A tap (onClick:) goes to the host hooks' login gate when isNeedLogin, else opens the
+// item (navigateWithPageItem:): the hooks track it and give the extra information of a
+// URL action made of url, target, transitionStyle and the view, which the navigator opens.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "Libraries/QDPageKit/QDLayoutElement.h"
 #include "Libraries/QDPageKit/QDNeedSetDashAttributesProtocol.h"
+#include "Libraries/QDPageKit/QDPageLinkFields.h"
 #include "Libraries/QDPageKit/QDPageVersionGates.h"
 #include "Platform/Runtime/NSObject.h"
 
-class QDViewItem : public NSObject, public QDNeedSetDashAttributesProtocol, public QDPageVersionGates {
+class UIView;
+
+class QDViewItem : public NSObject,
+                   public QDNeedSetDashAttributesProtocol,
+                   public QDPageVersionGates,
+                   public QDPageLinkFields,
+                   public QDLayoutElement {
     QD_CLASS(QDViewItem, NSObject)
 public:
-    QDViewItem() = default;
+    // Context size: the screen width and the largest finite float.
+    QDViewItem();
+    ~QDViewItem() override;
 
-    const std::optional<std::string>& pageTrackCode() const { return pageTrackCode_; }
-    void setPageTrackCode(std::optional<std::string> code) { pageTrackCode_ = std::move(code); }
 
-    // The attributes of the item's view: a JSON object, or nil (another kind changes nothing).
-    const Value& viewAttributes() const { return viewAttributes_; }
+    const std::optional<std::string>& viewClass() const { return viewClass_; }
+    void setViewClass(std::optional<std::string> name) { viewClass_ = std::move(name); }
+    // The attributes of the item's view: a JSON object, or nil (another kind changes
+    // nothing). Other attributes (not the same object) drop the view.
+    virtual const Value& viewAttributes() const { return viewAttributes_; }
     virtual void setViewAttributes(const Value& attributes);
+
+    bool needResize() const { return needResize_; }
+    void setNeedResize(bool need) { needResize_ = need; }
+
+    std::shared_ptr<UIView> view() override;
+    // The view when it has been made, without making it.
+    const std::shared_ptr<UIView>& loadedView() const { return view_; }
+    void sizeToFit() override;
+    void destroyView() override;
+
+    // The view's tap: the login gate first when isNeedLogin, else navigateWithPageItem:.
+    void onClick(const std::shared_ptr<NSObject>& sender);
+    // Opens the URL action of the item when it is a view item.
+    void navigateWithPageItem(const std::shared_ptr<NSObject>& item);
 
     // Sets the item's own pageTrackCode.
     void setPageTrackCodeOfViewItems(const std::optional<std::string>& code) override;
 
+protected:
+    // Stores attributes derived by a subclass's viewAttributes without dropping the view.
+    void keepDerivedViewAttributes(Value attributes) const { viewAttributes_ = std::move(attributes); }
+
 private:
-    std::optional<std::string> pageTrackCode_;
-    Value viewAttributes_;
+    void setUpMadeView(const std::shared_ptr<UIView>& view);
+    CGSize measuredSizeOfView(CGSize room);
+
+    std::optional<std::string> viewClass_;
+    mutable Value viewAttributes_;
+    bool needResize_ = false;
+    std::shared_ptr<UIView> view_;
 };

@@ -1,6 +1,7 @@
 // What the page kit's tests share: a temporary home, a bundle of the test's own whose
-// "CFBundleVersion" the test chooses (with the repository's configuration and one
-// picture, "common_error.png"), and page documents written as JSON text.
+// "CFBundleVersion" the test chooses (with the repository's configuration and the
+// pictures the page kit shows, "common_error.png" and "loadingFailed.png"), and page
+// documents written as JSON text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,15 +17,16 @@
 #include "Platform/Storage/TemporaryHome.h"
 #include "Support/Runtime/TestJSON.h"
 
-class PageKitTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+// The bundle: set up in a home, then any number of versions run.
+class PageKitTestBundle {
+public:
+    void setUp(const TemporaryHome& home) {
+        home_ = home.path();
         repositoryResources_ = ApplicationEnvironment::resourcesDirectory();
         ApplicationEnvironment::setConfigurationFile(ApplicationEnvironment::configurationFile());
         runApplicationVersion("1.2.3");
     }
-
-    void TearDown() override {
+    void tearDown() {
         ApplicationEnvironment::setResourcesDirectory("");
         ApplicationEnvironment::setConfigurationFile("");
         Configuration::clearOverrides();
@@ -33,29 +35,49 @@ protected:
     // The running application becomes this version (a bundle of its own).
     void runApplicationVersion(const std::string& version) {
         namespace fs = std::filesystem;
-        const std::string folder = home.path() + "/Bundle" + std::to_string(++bundles_);
+        const std::string folder = home_ + "/Bundle" + std::to_string(++bundles_);
         fs::create_directories(folder);
         std::ofstream(folder + "/Info.plist")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleVersion</key><string>"
             << version << "</string></dict></plist>\n";
-        fs::copy_file(repositoryResources_ + "/common_error.png", folder + "/common_error.png");
+        for (const char* picture : {"common_error.png", "loadingFailed.png"})
+            fs::copy_file(repositoryResources_ + "/" + picture, folder + "/" + picture);
         ApplicationEnvironment::setResourcesDirectory(folder);
         ASSERT_EQ(QDPageUtil::applicationVersion(), version);
     }
 
-    // The object a class object written as JSON text makes.
-    static std::shared_ptr<NSObject> make(std::string_view classObjectJSON) {
-        Value document = test_support::json(classObjectJSON);
-        return document.isDictionary() ? NSDictionaryPageView::toObject(*document.dictionaryPtr()) : nullptr;
-    }
+private:
+    std::string home_, repositoryResources_;
+    int bundles_ = 0;
+};
+
+namespace pagekit_test {
+
+// The object a class object written as JSON text makes.
+inline std::shared_ptr<NSObject> make(std::string_view classObjectJSON) {
+    Value document = test_support::json(classObjectJSON);
+    return document.isDictionary() ? NSDictionaryPageView::toObject(*document.dictionaryPtr()) : nullptr;
+}
+template <class T>
+std::shared_ptr<T> makeAs(std::string_view classObjectJSON) {
+    return std::dynamic_pointer_cast<T>(make(classObjectJSON));
+}
+
+}  // namespace pagekit_test
+
+class PageKitTest : public ::testing::Test {
+protected:
+    void SetUp() override { bundle.setUp(home); }
+    void TearDown() override { bundle.tearDown(); }
+
+    void runApplicationVersion(const std::string& version) { bundle.runApplicationVersion(version); }
+
+    static std::shared_ptr<NSObject> make(std::string_view classObjectJSON) { return pagekit_test::make(classObjectJSON); }
     template <class T>
     static std::shared_ptr<T> makeAs(std::string_view classObjectJSON) {
-        return std::dynamic_pointer_cast<T>(make(classObjectJSON));
+        return pagekit_test::makeAs<T>(classObjectJSON);
     }
 
     TemporaryHome home;
-
-private:
-    std::string repositoryResources_;
-    int bundles_ = 0;
+    PageKitTestBundle bundle;
 };
