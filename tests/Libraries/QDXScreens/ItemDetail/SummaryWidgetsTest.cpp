@@ -240,7 +240,7 @@ TEST_F(ServiceIcons, MallGuaranteesAndPromotionNamesInOrder) {
     backdrop->addSubview(view);
     RenderedView shot(*backdrop);
     shot.save("ItemSummary_service_icons");
-    EXPECT_TRUE(pixelNear(shot.at(2, 10), {204, 0, 0, 255}, 30));
+    EXPECT_TRUE(pixelNear(shot.at(2, 10), {200, 16, 46, 255}, 10));
     EXPECT_TRUE(pixelNear(shot.at(26, 8), kSummaryPictureBlue, 10));
     EXPECT_TRUE(pixelNear(shot.at(icons[3]->frame().origin.x + 2, 8), {235, 92, 60, 255}, 10));
 }
