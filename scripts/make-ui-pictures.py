@@ -519,6 +519,116 @@ def browsing_history_seperator():
     return c
 
 
+# ---- the item detail header, summary and share pane
+
+DETAIL_ORANGE = (255, 88, 0, 255)
+DETAIL_ORANGE_PRESSED = (214, 70, 0, 255)
+SEGMENT_BORDER = (196, 198, 202, 255)
+SEGMENT_FILL = (250, 250, 250, 255)
+SEGMENT_FILL_SELECTED = (226, 228, 231, 255)
+DETAIL_GLYPH_GREY = (120, 124, 130, 255)
+
+
+def detail_summary_separator():
+    """The detail rows' separator, repeated: a dashed grey line over a white band
+    (6 x 3)."""
+    c = hollo.Canvas(6, 3)
+    c.fill(lambda x, y: True, hollo.WHITE)
+    c.fill(lambda x, y: 1 <= y < 2 and x < 4, (200, 202, 206, 255))
+    return c
+
+
+def detail_orange_button(fill):
+    """The buy button's plate: orange, rounded; caps of 8 left and right (20 x 48)."""
+    c = hollo.Canvas(20, 48)
+    c.fill(hollo.rounded(0, 0, 20, 48, 5), fill)
+    return c
+
+
+def sort_segment(place, selected):
+    """One segment of the header's action row (69 x 33): a framed plate rounded on its
+    outer ends ("left", "center", "right"), darker when selected."""
+    c = hollo.Canvas(69, 33)
+    left = -6 if place != "left" else 0
+    right = 75 if place != "right" else 69
+    c.fill(hollo.rounded(left, 0, right, 33, 5), SEGMENT_BORDER)
+    c.fill(hollo.rounded(left + 1, 1, right - 1, 32, 4), SEGMENT_FILL_SELECTED if selected else SEGMENT_FILL)
+    return c
+
+
+def sort_segment_divider():
+    """The line between two segments (1 x 33)."""
+    c = hollo.Canvas(1, 33)
+    c.fill(lambda x, y: True, SEGMENT_BORDER)
+    return c
+
+
+def item_share_glyph():
+    """Share: an arrow leaving a tray (20 x 20)."""
+    c = hollo.Canvas(20, 20)
+    c.fill(hollo.segment(10, 3, 10, 13, 2), DETAIL_GLYPH_GREY)
+    c.fill(hollo.segment(10, 3, 6, 7, 2), DETAIL_GLYPH_GREY)
+    c.fill(hollo.segment(10, 3, 14, 7, 2), DETAIL_GLYPH_GREY)
+    c.fill(hollo.segment(3, 11, 3, 17, 2), DETAIL_GLYPH_GREY)
+    c.fill(hollo.segment(3, 17, 17, 17, 2), DETAIL_GLYPH_GREY)
+    c.fill(hollo.segment(17, 11, 17, 17, 2), DETAIL_GLYPH_GREY)
+    return c
+
+
+def item_heart(filled):
+    """Favourite: a heart, outlined grey or filled orange when collected (20 x 20)."""
+    c = hollo.Canvas(20, 20)
+    heart = lambda x, y: (hollo.disc(7, 8, 4.5)(x, y) or hollo.disc(13, 8, 4.5)(x, y)
+                          or hollo.triangle((2.8, 9.8), (17.2, 9.8), (10, 17.5))(x, y))
+    if filled:
+        c.fill(heart, DETAIL_ORANGE)
+    else:
+        c.fill(heart, DETAIL_GLYPH_GREY)
+        inner = lambda x, y: (hollo.disc(7, 8, 3)(x, y) or hollo.disc(13, 8, 3)(x, y)
+                              or hollo.triangle((4.6, 9.6), (15.4, 9.6), (10, 15.2))(x, y))
+        c.fill(inner, SEGMENT_FILL)
+    return c
+
+
+def item_cart_glyph():
+    """Add to cart: a cart with two wheels (20 x 20)."""
+    c = hollo.Canvas(20, 20)
+    c.fill(hollo.segment(2, 4, 5, 4, 1.6), DETAIL_GLYPH_GREY)
+    c.fill(hollo.segment(5, 4, 7, 13, 1.6), DETAIL_GLYPH_GREY)
+    c.fill(hollo.segment(6, 6, 17, 6, 1.6), DETAIL_GLYPH_GREY)
+    c.fill(hollo.segment(17, 6, 15, 11, 1.6), DETAIL_GLYPH_GREY)
+    c.fill(hollo.segment(7, 13, 16, 13, 1.6), DETAIL_GLYPH_GREY)
+    c.fill(hollo.disc(8, 16, 1.6), DETAIL_GLYPH_GREY)
+    c.fill(hollo.disc(15, 16, 1.6), DETAIL_GLYPH_GREY)
+    return c
+
+
+def auction_icon_mall():
+    """A mall item's mark: a red rounded square with a white bar (12 x 12)."""
+    c = hollo.Canvas(12, 12)
+    c.fill(hollo.rounded(0, 0, 12, 12, 2), MALL_RED)
+    c.fill(hollo.segment(3, 4, 9, 4, 1.5), hollo.WHITE)
+    c.fill(hollo.segment(6, 4, 6, 9, 1.5), hollo.WHITE)
+    return c
+
+
+def guarantee_default_icon():
+    """A guarantee icon before its picture arrives: a grey ring with a tick (16 x 16)."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.ring(8, 8, 6.5, 1.5), SEGMENT_BORDER)
+    c.fill(hollo.segment(5, 8.5, 7, 10.5, 1.5), SEGMENT_BORDER)
+    c.fill(hollo.segment(7, 10.5, 11, 5.5, 1.5), SEGMENT_BORDER)
+    return c
+
+
+def detail_action_button(fill):
+    """The share pane's button plate: framed and rounded; caps of 6 (16 x 49)."""
+    c = hollo.Canvas(16, 49)
+    c.fill(hollo.rounded(0, 0, 16, 49, 5), SEGMENT_BORDER)
+    c.fill(hollo.rounded(1, 1, 15, 48, 4), fill)
+    return c
+
+
 WAYBILL_FRAME = (214, 218, 226, 255)
 WAYBILL_RED = (226, 64, 52, 255)
 WAYBILL_BLUE = (52, 96, 186, 255)
@@ -940,6 +1050,21 @@ def pictures():
             yield "user_image_%s_level%d.png" % (variant, tier), credit_icon(variant, tier)
     yield "BrowsingHistory_clear.png", browsing_history_clear()
     yield "BrowsingHistory_seperator.png", browsing_history_seperator()
+    yield "detail_summary_separator.png", detail_summary_separator()
+    yield "detail_orange_button_bkg.png", detail_orange_button(DETAIL_ORANGE)
+    yield "detail_orange_button_bkg_highlighted.png", detail_orange_button(DETAIL_ORANGE_PRESSED)
+    for place in ("left", "center", "right"):
+        yield "sort_segment_%s_background.png" % place, sort_segment(place, False)
+        yield "sort_segment_%s_selected.png" % place, sort_segment(place, True)
+    yield "sort_segment_divider.png", sort_segment_divider()
+    yield "item_share_button_image.png", item_share_glyph()
+    yield "item_fav_button_image.png", item_heart(False)
+    yield "detail_item_faved.png", item_heart(True)
+    yield "item_addtocart_button_image.png", item_cart_glyph()
+    yield "auction_icon_mall.png", auction_icon_mall()
+    yield "guarantee_default_icon.png", guarantee_default_icon()
+    yield "detail_action_button_bkg.png", detail_action_button(SEGMENT_FILL)
+    yield "detail_action_button_bkg_highlighted.png", detail_action_button(SEGMENT_FILL_SELECTED)
     yield "charge_image_address.png", charge_image_address()
     yield "right_button_background.png", right_button(RIGHT_BUTTON_FILL)
     yield "right_button_selected_background.png", right_button(RIGHT_BUTTON_FILL_PRESSED)

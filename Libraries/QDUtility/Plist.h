@@ -23,6 +23,8 @@ public:
     const Value& retinaCorrespondenceDic() const { return retinaCorrespondenceDic_; }
     // YES when the main screen's scale is above 1.
     bool retinaDisplay() const { return retinaDisplay_; }
+    // Tests: the answer for a screen of the other kind.
+    void setRetinaDisplay(bool retina) { retinaDisplay_ = retina; }
     // Kept for callers; not used.
     Value& jpgArray() { return jpgArray_; }
 

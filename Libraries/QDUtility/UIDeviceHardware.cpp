@@ -20,9 +20,16 @@ std::string UIDeviceHardware::platformStringForMachine(const std::string& machin
     return it == names.end() ? machine : it->second;
 }
 
+namespace {
+std::optional<bool> uiDeviceHardwareRetinaOverride;
+}
+
 bool UIDeviceHardware::isRetinaDisplay() {
+    if (uiDeviceHardwareRetinaOverride) return *uiDeviceHardwareRetinaOverride;
     static const bool retina = systemMajorVersion() >= 4 && UIScreen::mainScreen()->scale() > 1;
     return retina;
 }
+
+void UIDeviceHardware::setRetinaDisplayForTesting(std::optional<bool> retina) { uiDeviceHardwareRetinaOverride = retina; }
 
 int64_t UIDeviceHardware::systemMajorVersion() { return text::leadingInteger(DeviceFacts::systemVersion()); }

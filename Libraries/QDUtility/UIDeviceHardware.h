@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class UIDeviceHardware {
@@ -14,6 +15,8 @@ public:
     static std::string platformStringForMachine(const std::string& machine);
     // System version 4 or later and a main screen scale above 1; decided once per process.
     static bool isRetinaDisplay();
+    // Tests: answer this instead of what was decided (nullopt: the decision again).
+    static void setRetinaDisplayForTesting(std::optional<bool> retina);
     // The leading number of the system version ("6.1.3" is 6).
     static int64_t systemMajorVersion();
 };

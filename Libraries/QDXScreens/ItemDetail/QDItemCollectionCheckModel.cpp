@@ -1,0 +1,3 @@
+#include "QDItemCollectionCheckModel.h"
+
+QD_IMPLEMENT_CLASS(QDItemCollectionCheckModel)
