@@ -616,8 +616,12 @@ public:
 }  // namespace
 
 TEST_F(BaseTableScreenTest, TheLoadMoreRowAsksForTheNextPageAsItAppears) {
-    server.route("GET", "/names", [](const TestHTTPRequest& r) {
-        return TestHTTPResponse::json(r.queryItem("page") == "1" ? R"(["苹果","香蕉"])" : R"(["樱桃"])");
+    // The second page waits until the first one has been looked at: otherwise both pages
+    // can arrive within one turn of the run loop and the first is never seen alone.
+    auto secondPage = std::make_shared<TestGate>();
+    server.route("GET", "/names", [secondPage](const TestHTTPRequest& r) {
+        if (r.queryItem("page") == "1") return TestHTTPResponse::json(R"(["苹果","香蕉"])");
+        return TestHTTPResponse::json(R"(["樱桃"])").waitFor(secondPage);
     });
     auto screen = std::make_shared<TableScreenTestScreen>();
     auto source = std::make_shared<PagedNamesDataSource>();
@@ -632,6 +636,7 @@ TEST_F(BaseTableScreenTest, TheLoadMoreRowAsksForTheNextPageAsItAppears) {
     shot.save("BaseTableScreenTest_loadMore");
 
     // No tap: the row came into view.
+    secondPage->open();
     ASSERT_TRUE(runUntil([&] { return server.requests().size() == 2 && source->names->page == 2; }));
     EXPECT_EQ(server.requests()[1].queryItem("page"), "2");
     EXPECT_EQ(source->names->names, (std::vector<std::string>{"苹果", "香蕉", "樱桃"}));
