@@ -131,8 +131,9 @@ QDPageModel::BuiltPages QDPageModel::parsePagesWithRawPageContent(const Dictiona
     BuiltPages pages;
     auto valid = getValidPageContent(content);
     if (valid.contains(kPortraitKey) || valid.contains(kLandscapeKey)) {
-        if (auto& object = valid.get(kPortraitKey).dictionaryPtr()) pages.portrait = pageModelMakePage(*object);
-        if (auto& object = valid.get(kLandscapeKey).dictionaryPtr()) pages.landscape = pageModelMakePage(*object);
+        const Value portrait = valid.get(kPortraitKey), landscape = valid.get(kLandscapeKey);
+        if (auto& object = portrait.dictionaryPtr()) pages.portrait = pageModelMakePage(*object);
+        if (auto& object = landscape.dictionaryPtr()) pages.landscape = pageModelMakePage(*object);
     } else if (auto member = getClassPageContent(valid)) {
         pages.portrait = pageModelMakePage(Dictionary{{member->first, member->second}});
     }
