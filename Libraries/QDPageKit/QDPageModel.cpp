@@ -161,7 +161,8 @@ void QDPageModel::scrapItemObjectsFromPageData(const Value& data) {
         if (!keyPaths.isArray() || !dictionary) continue;
         const auto& objectTemplate = *page->itemObjectTemplate().dictionaryPtr();
         for (size_t i = 0; i < keyPaths.count(); ++i) {
-            auto keyPath = keyPaths[i].stringPtr();
+            const Value keyPathValue = keyPaths[i];
+            auto keyPath = keyPathValue.stringPtr();
             if (!keyPath) continue;
             auto list = NSDictionaryPageView::getValueForKeyPath(*dictionary, *keyPath);
             if (!list.isArray()) continue;

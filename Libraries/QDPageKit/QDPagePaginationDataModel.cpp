@@ -38,7 +38,8 @@ std::optional<std::string> QDPagePaginationDataModel::getRequestURLWithPaginatio
     Dictionary holder{{"url", url}};
     auto data = Value::dictionary({{"pageNo", std::to_string(nextPage)}, {"pageSize", std::to_string(pageSize)}});
     auto filled = NSDictionaryPageView::updateWithPageDataLocationSuffix(holder, data);
-    if (auto text = filled.get("url").stringPtr()) return *text;
+    const Value requestURL = filled.get("url");
+    if (auto text = requestURL.stringPtr()) return *text;
     return std::nullopt;
 }
 
