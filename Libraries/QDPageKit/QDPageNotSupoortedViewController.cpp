@@ -1,8 +1,7 @@
 #include "Libraries/QDPageKit/QDPageNotSupoortedViewController.h"
 
-#include "Libraries/QDUI/Controllers/QDGlobal.h"
+#include "Libraries/QDPageKit/QDPageViewController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
-#include "Platform/Device/URLOpener.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -24,6 +23,4 @@ void QDPageNotSupoortedViewController::loadView() {
     setView(root);
 }
 
-void QDPageNotSupoortedViewController::goToUpdateApp() {
-    if (auto url = QDGlobal::globalObject()->appUpdateURL(); url && !url->empty()) URLOpener::openURL(*url);
-}
+void QDPageNotSupoortedViewController::goToUpdateApp() { QDPageViewController::openAppUpdateURL(); }

@@ -263,7 +263,9 @@ void QDPageViewController::showNotSupported() {
     view()->addSubview(overlay);
 }
 
-void QDPageViewController::goToUpdateApp() {
+void QDPageViewController::goToUpdateApp() { openAppUpdateURL(); }
+
+void QDPageViewController::openAppUpdateURL() {
     if (auto url = QDGlobal::globalObject()->appUpdateURL(); url && !url->empty()) URLOpener::openURL(*url);
 }
 

@@ -65,6 +65,8 @@ public:
     void reload() override;
     virtual void showNotSupported();
     virtual void goToUpdateApp();
+    // Opens QDGlobal's app update URL (nothing when it is not set).
+    static void openAppUpdateURL();
     void refreshButtonClicked(const std::shared_ptr<NSObject>& sender);
     // Sends reloadIfNeeded to the first subviews down each branch that register it.
     void reloadSubviewsIfNeeded(const std::shared_ptr<UIView>& view);
