@@ -16,11 +16,7 @@ std::shared_ptr<QDPageDataModel> QDPageDataModel::initWithDataURLDataExpirationA
 
 void QDPageDataModel::loadMore(unsigned cachePolicy, bool) {
     if (isLoading()) cancel();
-    auto request = URLRequest::requestWithURLDelegate(dataURL_, requestDelegate());
-    request->setCachePolicy(cachePolicy);
-    request->setCacheExpirationAge(dataExpirationAge_);
-    request->setResponse(URLDataResponse::response());
-    setLoadedFromCache(request->send());
+    setLoadedFromCache(QDPageParsing::sendRawDataRequest(dataURL_, requestDelegate(), cachePolicy, dataExpirationAge_));
 }
 
 bool QDPageDataModel::isOutdated() const { return QDPageParsing::isOutdated(*this, dataExpirationAge_); }

@@ -96,12 +96,8 @@ void QDPageModel::clearPages() {
 
 void QDPageModel::loadMore(unsigned cachePolicy, bool) {
     if (isLoading()) cancel();
-    auto request = URLRequest::requestWithURLDelegate(pageURL_, requestDelegate());
-    request->setCachePolicy(cachePolicy);
-    request->setCacheExpirationAge(pageExpirationAge_);
-    request->setResponse(URLDataResponse::response());
     pageRequestCachePolicy_ = cachePolicy;
-    setLoadedFromCache(request->send());
+    setLoadedFromCache(QDPageParsing::sendRawDataRequest(pageURL_, requestDelegate(), cachePolicy, pageExpirationAge_));
 }
 
 bool QDPageModel::isOutdated() const { return QDPageParsing::isOutdated(*this, pageExpirationAge_); }

@@ -57,11 +57,7 @@ void QDPagePaginationDataModel::loadMore(unsigned cachePolicy, bool) {
         didFailLoadWithError(QDPageParsing::pageKitError("QDPaginationDataError"));
         return;
     }
-    auto request = URLRequest::requestWithURLDelegate(*url, requestDelegate());
-    request->setCachePolicy(cachePolicy);
-    request->setCacheExpirationAge(dataExpirationAge_);
-    request->setResponse(URLDataResponse::response());
-    setLoadedFromCache(request->send());
+    setLoadedFromCache(QDPageParsing::sendRawDataRequest(*url, requestDelegate(), cachePolicy, dataExpirationAge_));
 }
 
 bool QDPagePaginationDataModel::isOutdated() const { return QDPageParsing::isOutdated(*this, dataExpirationAge_); }

@@ -18,6 +18,15 @@ std::optional<Value> parseJSONAnswer(const std::shared_ptr<URLRequest>& request)
     return result.value();
 }
 
+bool sendRawDataRequest(const std::string& url, const std::shared_ptr<URLRequestDelegate>& delegate,
+                        unsigned cachePolicy, double expirationAge) {
+    auto request = URLRequest::requestWithURLDelegate(url, delegate);
+    request->setCachePolicy(cachePolicy);
+    request->setCacheExpirationAge(expirationAge);
+    request->setResponse(URLDataResponse::response());
+    return request->send();
+}
+
 void removeCachedURL(const std::string& url) {
     if (url.empty()) return;
     if (auto queue = URLRequestQueue::mainQueue())

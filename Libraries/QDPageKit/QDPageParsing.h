@@ -14,11 +14,16 @@
 
 class NSError;
 class URLRequest;
+class URLRequestDelegate;
 
 namespace QDPageParsing {
 
 // The answer's bytes decoded as UTF-8 JSON, or nullopt (no raw-data response, not UTF-8, not JSON).
 std::optional<Value> parseJSONAnswer(const std::shared_ptr<URLRequest>& request);
+// Sends a request for the URL that keeps the raw bytes, with the model as delegate, the cache
+// policy and the cache expiration age; YES when the cache answered at once.
+bool sendRawDataRequest(const std::string& url, const std::shared_ptr<URLRequestDelegate>& delegate,
+                        unsigned cachePolicy, double expirationAge);
 // Removes the URL's entry from the shared URL cache, in memory and on disk.
 void removeCachedURL(const std::string& url);
 // An error of the page kit: the domain, code 0, nothing further.

@@ -82,7 +82,9 @@ TEST_F(PageModelDocumentTest, DocumentsGiveTheirPagesDataURLsAndErrors) {
         EXPECT_EQ(model->pageDataURL(), c.dataURL);
         EXPECT_EQ(model->pageContent().isDictionary(), std::string(c.dataURL) != "");
         EXPECT_EQ(model->pageRequestCachePolicy(), 7u);
-        if (auto page = model->page()) EXPECT_EQ(page->pageExpirationAge(), 21600);
+        if (auto page = model->page()) {
+            EXPECT_EQ(page->pageExpirationAge(), 21600);
+        }
         // A failed document leaves the URL cache, so the next load asks the network.
         EXPECT_EQ(cache->hasDataForURL(url), std::string(c.errorDomain).empty());
         const size_t asked = requestsTo(path);
