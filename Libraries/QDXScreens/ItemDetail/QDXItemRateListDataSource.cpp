@@ -38,11 +38,7 @@ int64_t QDXItemRateListDataSource::tableViewNumberOfRowsInSection(UITableView*, 
 
 std::shared_ptr<NSObject> QDXItemRateListDataSource::tableViewObjectForRowAtIndexPath(UITableView*,
                                                                                      const NSIndexPath& indexPath) {
-    const auto& rates = itemRateListModel()->itemRates();
-    const int64_t row = indexPath.row();
-    if (row >= 0 && row < int64_t(rates.size())) return rates[size_t(row)];
-    if (row == int64_t(rates.size())) return loadingRow_;
-    return nullptr;
+    return QDXLoadingTextRow::objectAtRow(itemRateListModel()->itemRates(), indexPath.row(), loadingRow_);
 }
 
 Class QDXItemRateListDataSource::tableViewCellClassForObject(UITableView*, const std::shared_ptr<NSObject>& object) {

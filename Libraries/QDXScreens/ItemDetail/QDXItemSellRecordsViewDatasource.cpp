@@ -25,11 +25,7 @@ int64_t QDXItemSellRecordsViewDatasource::tableViewNumberOfRowsInSection(UITable
 
 std::shared_ptr<NSObject> QDXItemSellRecordsViewDatasource::tableViewObjectForRowAtIndexPath(UITableView*,
                                                                                             const NSIndexPath& indexPath) {
-    const auto& records = sellRecordModel()->sellRecordList();
-    const int64_t row = indexPath.row();
-    if (row >= 0 && row < int64_t(records.size())) return records[size_t(row)];
-    if (row == int64_t(records.size())) return loadingRow_;
-    return nullptr;
+    return QDXLoadingTextRow::objectAtRow(sellRecordModel()->sellRecordList(), indexPath.row(), loadingRow_);
 }
 
 Class QDXItemSellRecordsViewDatasource::tableViewCellClassForObject(UITableView*, const std::shared_ptr<NSObject>& object) {

@@ -71,18 +71,8 @@ protected:
     }
     std::shared_ptr<UITableView> table() { return screen->tableView(); }
     int64_t rows() { return table()->numberOfRowsInSection(0); }
-    bool lastRowIsLoading() {
-        scrollToEnd(*table());
-        return rows() > 0 && std::dynamic_pointer_cast<LoadingPromptTableViewCell>(
-                                 table()->cellForRowAtIndexPath(NSIndexPath(0, rows() - 1))) != nullptr;
-    }
-    // Shows the loading row and waits for the page it asks for.
-    void showLoadingRow() {
-        size_t mark = events->log.size();
-        ASSERT_TRUE(lastRowIsLoading());
-        ASSERT_TRUE(loaded(mark));
-        main->runUntilIdle();
-    }
+    bool lastRowIsLoading() { return ItemTabsTest::lastRowIsLoading(*table()); }
+    void showLoadingRow() { ItemTabsTest::showLoadingRow(*table()); }
     std::string bidPage(size_t n) { return requestsTo(kDealRecordPath).at(n).queryItem("bid_page"); }
 };
 

@@ -10,6 +10,7 @@
 
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDUI/QDUIHooks.h"
+#include "Libraries/QDUI/Views/LoadingPromptTableViewCell.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Platform/Renderer/LayerRenderer.h"
 #include "Platform/Storage/NSBundle.h"
@@ -87,6 +88,21 @@ protected:
             table.scrollToRowAtIndexPathAtScrollPositionAnimated(NSIndexPath(0, rows - 1), UITableViewScrollPositionBottom,
                                                                  false);
         table.layoutIfNeeded();
+    }
+
+    // Whether the table's last row, scrolled into sight, is the loading row.
+    static bool lastRowIsLoading(UITableView& table) {
+        scrollToEnd(table);
+        const int64_t rows = table.numberOfRowsInSection(0);
+        return rows > 0 && std::dynamic_pointer_cast<LoadingPromptTableViewCell>(
+                               table.cellForRowAtIndexPath(NSIndexPath(0, rows - 1))) != nullptr;
+    }
+    // Shows the loading row and waits for the page it asks for.
+    void showLoadingRow(UITableView& table) {
+        size_t mark = events->log.size();
+        ASSERT_TRUE(lastRowIsLoading(table));
+        ASSERT_TRUE(loaded(mark));
+        main->runUntilIdle();
     }
 
     // Turns the whole application to the orientation.

@@ -69,17 +69,8 @@ protected:
     }
     std::shared_ptr<UITableView> table() { return screen->tableView(); }
     int64_t rows() { return table()->numberOfRowsInSection(0); }
-    bool lastRowIsLoading() {
-        scrollToEnd(*table());
-        return rows() > 0 && std::dynamic_pointer_cast<LoadingPromptTableViewCell>(
-                                 table()->cellForRowAtIndexPath(NSIndexPath(0, rows() - 1))) != nullptr;
-    }
-    void showLoadingRow() {
-        size_t mark = events->log.size();
-        ASSERT_TRUE(lastRowIsLoading());
-        ASSERT_TRUE(loaded(mark));
-        main->runUntilIdle();
-    }
+    bool lastRowIsLoading() { return ItemTabsTest::lastRowIsLoading(*table()); }
+    void showLoadingRow() { ItemTabsTest::showLoadingRow(*table()); }
     // Taps a header button and waits for the answer.
     void tapFilter(const std::shared_ptr<UIButton>& button) {
         size_t mark = events->log.size();
