@@ -87,13 +87,18 @@ SEPARATOR_GREY = (214, 216, 219, 255)
 ACCESSORY_GREY = (150, 154, 160, 255)
 
 
+def framed_plate(width, height, radius, fill, border):
+    """A rounded plate with a one-pixel frame."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, radius), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, radius - 1), fill)
+    return c
+
+
 def action_button(fill, border=ACTION_BORDER):
     """The error views' action button: a rounded, framed plate; caps of 4 left and
     right keep its ends when it stretches (12 wide, 36 high)."""
-    c = hollo.Canvas(12, 36)
-    c.fill(hollo.rounded(0, 0, 12, 36, 4), border)
-    c.fill(hollo.rounded(1, 1, 11, 35, 3), fill)
-    return c
+    return framed_plate(12, 36, 4, fill, border)
 
 
 def image_smile():
@@ -494,6 +499,313 @@ def browsing_history_seperator():
     return c
 
 
+WAYBILL_FRAME = (214, 218, 226, 255)
+WAYBILL_RED = (226, 64, 52, 255)
+WAYBILL_BLUE = (52, 96, 186, 255)
+TRACE_TITLE_FILL = (221, 231, 245, 255)
+TRACE_TITLE_PLAIN = (232, 234, 238, 255)
+TRACE_TITLE_INK = (60, 92, 150, 255)
+TRACE_GREEN = (86, 178, 84, 255)
+TRACE_RED = (255, 68, 0, 255)
+TRACE_DOT_GREY = (190, 196, 206, 255)
+TRACE_BLOCK_FILL = (206, 216, 234, 255)
+PARCEL_BROWN = (186, 140, 86, 255)
+PARCEL_TAPE = (236, 214, 170, 255)
+
+
+def waybill_background():
+    """The paper behind a logistics trace (346 x 240): white with a thin frame and
+    red-and-blue airmail stripes along the top and the bottom edges; caps of 100 (top,
+    bottom) keep the stripes, the plain middle rows stretch."""
+    c = hollo.Canvas(346, 240)
+    c.fill(hollo.rounded(0, 0, 346, 240, 6), WAYBILL_FRAME)
+    c.fill(hollo.rounded(1, 1, 345, 239, 5), hollo.WHITE)
+    for top in (4, 230):
+        c.fill(lambda x, y, t=top: t <= y < t + 6 and 4 <= x < 342 and int((x + y) // 9) % 2 == 0, WAYBILL_RED)
+        c.fill(lambda x, y, t=top: t <= y < t + 6 and 4 <= x < 342 and int((x + y) // 9) % 2 == 1, WAYBILL_BLUE)
+    return c
+
+
+def truck(c, x, y, colour):
+    """A small delivery truck 22 x 14 with its top left corner at (x, y)."""
+    c.fill(hollo.rounded(x, y, x + 14, y + 10, 1), colour)
+    c.fill(hollo.rounded(x + 15, y + 3, x + 22, y + 10, 1.5), colour)
+    c.fill(hollo.disc(x + 5, y + 11.5, 2.5), colour)
+    c.fill(hollo.disc(x + 18, y + 11.5, 2.5), colour)
+
+
+def trace_title(with_number):
+    """The title of the transit steps (306 x 28): a pale band with a truck and a rule;
+    with a waybill number the band is blue and the rule has the number's ticks."""
+    c = hollo.Canvas(306, 28)
+    c.fill(lambda x, y: True, TRACE_TITLE_FILL if with_number else TRACE_TITLE_PLAIN)
+    truck(c, 10, 6, TRACE_TITLE_INK)
+    c.fill(lambda x, y: 40 <= x < 296 and 13 <= y < 15, TRACE_TITLE_INK)
+    if with_number:
+        for k in range(8):
+            c.fill(lambda x, y, k=k: 48 + 12 * k <= x < 52 + 12 * k and 9 <= y < 19, TRACE_TITLE_INK)
+    return c
+
+
+def trace_dot(colour):
+    """The mark of a transit step (10 x 10)."""
+    c = hollo.Canvas(10, 10)
+    c.fill(hollo.disc(5, 5, 4.6), colour)
+    c.fill(hollo.disc(5, 5, 2), hollo.WHITE)
+    return c
+
+
+def trace_line_separator():
+    """The dotted line between transit steps (340 x 1)."""
+    c = hollo.Canvas(340, 1)
+    c.fill(lambda x, y: int(x) % 4 < 2, TRACE_DOT_GREY)
+    return c
+
+
+def trade_block_title(open_):
+    """The title of a trade block in the logistics quick view (306 x 28): a band with a
+    parcel at the left and a chevron at the right, up while open, down while closed."""
+    c = hollo.Canvas(306, 28)
+    c.fill(lambda x, y: True, TRACE_BLOCK_FILL)
+    c.fill(hollo.rounded(10, 6, 26, 22, 2), PARCEL_BROWN)
+    c.fill(lambda x, y: 17 <= x < 19 and 6 <= y < 22, PARCEL_TAPE)
+    tip, back = (10, 18) if open_ else (18, 10)
+    c.fill(hollo.segment(284, back, 290, tip, 2.5), TRACE_TITLE_INK)
+    c.fill(hollo.segment(290, tip, 296, back, 2.5), TRACE_TITLE_INK)
+    return c
+
+
+def load_failed_refresh(pressed):
+    """The retry button of a trace that could not load (46 x 40): a circular arrow."""
+    c = hollo.Canvas(46, 40)
+    colour = CHECK_ORANGE if pressed else REFRESH_GREY
+    c.fill(hollo.arc(23, 21, 13, 3.5, 0, 290), colour)
+    c.fill(hollo.triangle((30, 4), (40, 12), (28, 16)), colour)
+    return c
+
+
+def table_separator():
+    """The line under a trade's logistics line (8 x 2), stretched to the row's width."""
+    c = hollo.Canvas(8, 2)
+    c.fill(lambda x, y: y < 1, SEPARATOR_GREY)
+    c.fill(lambda x, y: y >= 1, hollo.WHITE)
+    return c
+
+
+def parcel_icon():
+    """The logo of an express company without a logo of its own (46 x 46): a parcel."""
+    c = hollo.Canvas(46, 46)
+    c.fill(hollo.rounded(5, 9, 41, 41, 3), PARCEL_BROWN)
+    c.fill(hollo.triangle((5, 9), (23, 3), (41, 9)), PARCEL_TAPE)
+    c.fill(lambda x, y: 21 <= x < 25 and 4 <= y < 41, PARCEL_TAPE)
+    return c
+
+
+# The express companies' logos: (picture name, width, height, colour). The
+# "LogisticsCompany" list names them by company.
+COMPANY_LOGOS = [
+    ("logistics_logo_ems", 92, 46, (0, 90, 170, 255)),
+    ("logistics_logo_post", 46, 46, (0, 128, 64, 255)),
+    ("logistics_logo_sf", 100, 46, (36, 36, 36, 255)),
+    ("logistics_logo_sto", 80, 40, (240, 120, 20, 255)),
+    ("logistics_logo_yto", 90, 45, (110, 50, 150, 255)),
+    ("logistics_logo_zto", 70, 46, (30, 110, 200, 255)),
+    ("logistics_logo_yunda", 84, 42, (235, 190, 20, 255)),
+    ("logistics_logo_zjs", 72, 48, (200, 30, 40, 255)),
+    ("logistics_logo_ttkdex", 60, 40, (0, 150, 150, 255)),
+    ("logistics_logo_htky", 76, 38, (170, 60, 90, 255)),
+]
+
+
+def company_logo(width, height, colour):
+    """A company logo: a coloured tile with a white word mark of three bars."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, height / 8), colour)
+    bar = height / 7
+    for k, share in enumerate((0.7, 0.5, 0.6)):
+        y = height / 2 - 2.5 * bar + 2 * bar * k
+        c.fill(hollo.rounded(width * 0.15, y, width * (0.15 + share), y + bar, bar / 2), hollo.WHITE)
+    return c
+
+
+def trace_pictures():
+    yield "trade_image_waybill_background.png", waybill_background()
+    yield "trade_title_tracking.png", trace_title(True)
+    yield "trade_title_tracking_without_number.png", trace_title(False)
+    yield "trade_image_green_icon.png", trace_dot(TRACE_GREEN)
+    yield "trade_image_red_icon.png", trace_dot(TRACE_RED)
+    yield "trade_image_line_separator.png", trace_line_separator()
+    yield "trade_title_infomation_collapse.png", trade_block_title(True)
+    yield "trade_title_infomation_expand.png", trade_block_title(False)
+    yield "load_failed_refresh.png", load_failed_refresh(False)
+    yield "load_failed_refresh_pressed.png", load_failed_refresh(True)
+    yield "icon_arrows_right.png", user_image_accessory()
+    yield "common_tableview_seperator.png", table_separator()
+    yield "DefaultIcon.png", parcel_icon()
+    for name, width, height, colour in COMPANY_LOGOS:
+        yield name + ".png", company_logo(width, height, colour)
+
+
+CONTACT_BLUE = (0, 114, 255, 255)
+
+
+def charge_image_address():
+    """The contact button of phone inputs (30 x 30): a person on an address-book card."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.rounded(4, 2, 26, 28, 3), CONTACT_BLUE)
+    c.fill(hollo.rounded(6, 4, 24, 26, 2), hollo.WHITE)
+    c.fill(hollo.disc(15, 11.5, 4), CONTACT_BLUE)
+    c.fill(hollo.arc(15, 24, 7.5, 5, 180, 360), CONTACT_BLUE)
+    return c
+
+
+RIGHT_BUTTON_BORDER = (200, 200, 200, 255)
+RIGHT_BUTTON_FILL = (250, 250, 250, 255)
+RIGHT_BUTTON_FILL_PRESSED = (225, 225, 225, 255)
+
+
+def right_button(fill):
+    """The right button of the order form's choice lists: a framed plate 21 x 34 whose
+    caps of 10 left and right keep its rounded ends."""
+    return framed_plate(21, 34, 5, fill, RIGHT_BUTTON_BORDER)
+
+
+# ---- the item result lists and the search lists
+
+SERVICE_COLOURS = {
+    "cod": (46, 150, 62, 255),
+    "fact": (40, 120, 220, 255),
+    "jia1pei3": (226, 44, 36, 255),
+    "sevendays_return": (255, 122, 46, 255),
+    "thunder_delivery": (236, 170, 20, 255),
+    "30days_repair": (96, 110, 132, 255),
+}
+MALL_RED = (200, 16, 46, 255)
+RANK_ORANGE = (255, 71, 4, 255)
+RANK_GREY = (150, 154, 160, 255)
+CATEGORY_ARROW = (166, 171, 181, 255)
+CATEGORY_PLATE = (58, 62, 68, 255)
+CATEGORY_PLATE_LINE = (40, 43, 48, 255)
+CATEGORY_PLATE_LIGHT = (78, 83, 90, 255)
+KEYWORD_HIGHLIGHT = (255, 122, 46, 255)
+REFRESH_PRESSED = (255, 102, 0, 255)
+PLACEHOLDER_WHITE = (252, 252, 252, 255)
+
+# Segments of a seven-segment digit, in a box 0..1 wide and 0..2 high.
+DIGIT_SEGMENTS = {
+    "a": ((0, 0), (1, 0)), "b": ((1, 0), (1, 1)), "c": ((1, 1), (1, 2)), "d": ((0, 2), (1, 2)),
+    "e": ((0, 1), (0, 2)), "f": ((0, 0), (0, 1)), "g": ((0, 1), (1, 1)),
+}
+DIGIT_LIT = ["abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"]
+
+
+def draw_number(c, number, cx, cy, digit_width, digit_height, stroke, colour):
+    """Draws the number with seven-segment digits, centred on (cx, cy)."""
+    text = str(number)
+    gap = stroke * 1.5
+    total = len(text) * digit_width + (len(text) - 1) * gap
+    x0 = cx - total / 2
+    for i, ch in enumerate(text):
+        left = x0 + i * (digit_width + gap)
+        top = cy - digit_height / 2
+        for seg in DIGIT_LIT[int(ch)]:
+            (ax, ay), (bx, by) = DIGIT_SEGMENTS[seg]
+            c.fill(hollo.segment(left + ax * digit_width, top + ay * digit_height / 2,
+                                 left + bx * digit_width, top + by * digit_height / 2, stroke), colour)
+
+
+def service_icon(name):
+    """A service badge's picture (18 x 18): a coloured rounded plate with a white sign."""
+    c = hollo.Canvas(18, 18)
+    colour = SERVICE_COLOURS[name]
+    c.fill(hollo.rounded(0, 0, 18, 18, 3), colour)
+    w = hollo.WHITE
+    if name == "cod":  # a coin
+        c.fill(hollo.ring(9, 9, 6, 1.6), w)
+        c.fill(hollo.segment(9, 5.5, 9, 12.5, 1.6), w)
+    elif name == "fact":  # a check mark
+        c.fill(hollo.segment(4.5, 9.5, 7.5, 12.5, 2), w)
+        c.fill(hollo.segment(7.5, 12.5, 13.5, 5.5, 2), w)
+    elif name == "jia1pei3":  # a shield
+        c.fill(hollo.triangle((4, 5), (14, 5), (9, 15)), w)
+        c.fill(hollo.rounded(4, 3, 14, 8, 1.5), w)
+    elif name == "sevendays_return":  # a turning arrow
+        c.fill(hollo.arc(9, 9.5, 5, 1.8, 0, 270), w)
+        c.fill(hollo.triangle((11, 2), (15.5, 4.5), (11, 7.5)), w)
+    elif name == "thunder_delivery":  # a lightning bolt
+        c.fill(hollo.triangle((10.5, 2), (5, 10), (9.5, 10)), w)
+        c.fill(hollo.triangle((8.5, 8), (13, 8), (7.5, 16)), w)
+    else:  # a wrench
+        c.fill(hollo.segment(5, 13, 11, 7, 2.4), w)
+        c.fill(hollo.ring(12, 6, 3, 1.8), w)
+    return c
+
+
+def regalo_icon():
+    """The mall mark of list rows (16 x 16): a red plate with a white gift box."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.rounded(0, 0, 16, 16, 3), MALL_RED)
+    c.fill(hollo.rounded(3.5, 6, 12.5, 13, 1), hollo.WHITE)
+    c.fill(hollo.rounded(3, 4.5, 13, 6.5, 0.8), hollo.WHITE)
+    c.fill(hollo.segment(8, 4.5, 8, 13, 1.2), MALL_RED)
+    c.fill(hollo.ring(6.5, 3.5, 1.6, 1), hollo.WHITE)
+    c.fill(hollo.ring(9.5, 3.5, 1.6, 1), hollo.WHITE)
+    return c
+
+
+def hot_search_rank(rank, selected):
+    """A hot word's rank (14 x 14): the number in white on a plate, orange for the first
+    three and grey after them; the selected one a white plate with the number in colour."""
+    c = hollo.Canvas(14, 14)
+    colour = RANK_ORANGE if rank <= 3 else RANK_GREY
+    c.fill(hollo.rounded(0, 0, 14, 14, 2.5), hollo.WHITE if selected else colour)
+    digit_width = 4 if rank < 10 else 3
+    draw_number(c, rank, 7, 7, digit_width, 8, 1.3, colour if selected else hollo.WHITE)
+    return c
+
+
+def category_arrow(pointing_down):
+    """The arrow of a category that has children (10 x 10): down while unfolded, else left."""
+    c = hollo.Canvas(10, 10)
+    if pointing_down:
+        c.fill(hollo.triangle((1, 3), (9, 3), (5, 8)), CATEGORY_ARROW)
+    else:
+        c.fill(hollo.triangle((7, 1), (7, 9), (2, 5)), CATEGORY_ARROW)
+    return c
+
+
+def section_category_background():
+    """The plate behind a category that has children (20 x 44, stretched): dark grey with a
+    light line at the top and a dark one at the bottom."""
+    c = hollo.Canvas(20, 44)
+    c.fill(lambda x, y: True, CATEGORY_PLATE)
+    c.fill(lambda x, y: y < 1, CATEGORY_PLATE_LIGHT)
+    c.fill(lambda x, y: y >= 43, CATEGORY_PLATE_LINE)
+    return c
+
+
+def keyword_selected_background():
+    """The highlight under a suggestion, history or hot-word row (20 x 30, stretched)."""
+    c = hollo.Canvas(20, 30)
+    c.fill(lambda x, y: True, KEYWORD_HIGHLIGHT)
+    return c
+
+
+def default_picture_130():
+    """The placeholder of the 130-point item pictures: the default picture drawn at 130 on
+    the views' light background."""
+    c = hollo.Canvas(130, 130)
+    c.fill(lambda x, y: True, PLACEHOLDER_WHITE)
+    drawing = default_picture(130)
+    for y in range(130):
+        for x in range(130):
+            r, g, b, a = drawing.pixels[y][x]
+            if a > 0:
+                br, bg, bb, _ = c.pixels[y][x]
+                c.pixels[y][x] = (r * a + br * (1 - a), g * a + bg * (1 - a), b * a + bb * (1 - a), 1.0)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -527,6 +839,7 @@ def pictures():
     yield "user_button_gray_cross.png", verify_button("cross", False)
     yield "user_button_orange_cross.png", verify_button("cross", True)
     yield "trade_button_refresh.png", trade_button_refresh()
+    yield from trace_pictures()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
     yield "toolbar_item_badge_bkg.png", toolbar_item_badge()
@@ -554,6 +867,20 @@ def pictures():
             yield "user_image_%s_level%d.png" % (variant, tier), credit_icon(variant, tier)
     yield "BrowsingHistory_clear.png", browsing_history_clear()
     yield "BrowsingHistory_seperator.png", browsing_history_seperator()
+    yield "charge_image_address.png", charge_image_address()
+    yield "right_button_background.png", right_button(RIGHT_BUTTON_FILL)
+    yield "right_button_selected_background.png", right_button(RIGHT_BUTTON_FILL_PRESSED)
+    for name in SERVICE_COLOURS:
+        yield f"auction_icon_{name}.png", service_icon(name)
+    yield "regalo-icon_16.png", regalo_icon()
+    for rank in range(1, 11):
+        yield f"hot_search_small_{rank}.png", hot_search_rank(rank, False)
+        yield f"hot_search_small_selected_{rank}.png", hot_search_rank(rank, True)
+    yield "arror_to_left_icon.png", category_arrow(False)
+    yield "arror_to_bottom_icon.png", category_arrow(True)
+    yield "item_search_section_category_background.png", section_category_background()
+    yield "search_keyword_selected_background.png", keyword_selected_background()
+    yield "qdx_default_image_130.png", default_picture_130()
 
 
 def main():

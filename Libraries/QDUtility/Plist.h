@@ -1,5 +1,6 @@
 // The shell's lookup tables among the resources, read once at first use and kept
-// for the process: the logistics companies (code to name) and the retina
+// for the process: the logistics companies (company name as the open platform
+// writes it to the name of its logo picture) and the retina
 // correspondence of picture sizes (the text after ".jpg" at the end of a picture
 // URL to the one to ask for on a retina screen).
 //

@@ -266,6 +266,7 @@ Value LocalMarketplace::configuration() const {
                               {"paymentSiteURL", web},
                               {"mobileSiteHost", webHost},
                               {"mobileSearchHost", hostPort(Host::Search)},
+                              {"keywordSuggestBaseURL", origin(Host::Search)},
                               {"pictureURLPattern", pictures + "/img0%@"},
                               {"itemSiteHost", webHost},
                               {"mobileAuctionSiteHost", webHost},

@@ -19,6 +19,8 @@ public:
     static constexpr double kCheckedMarkRightMargin = 20;
 
     QDTableViewCell() = default;
+    // A cell of the given style (subtitle and value cells of the app).
+    explicit QDTableViewCell(UITableViewCellStyle style) : TableViewCell(style) {}
 
     // The item last given, when it is a QDTableItem.
     const std::shared_ptr<QDTableItem>& item() const { return item_; }

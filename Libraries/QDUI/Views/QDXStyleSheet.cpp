@@ -84,6 +84,13 @@ std::shared_ptr<UIColor> QDXStyleSheet::globalColor(std::string_view name) { ret
 
 std::shared_ptr<UIFont> QDXStyleSheet::globalFont(std::string_view name) { return globalSheetAnswer<UIFont>(name); }
 
+std::shared_ptr<UIFont> QDXStyleSheet::globalFontWithSize(double size) {
+    constexpr std::string_view kFontWithSizeSelector = "fontWithSize:";
+    auto sheet = StyleSheet::globalStyleSheet();
+    if (!sheet || !sheet->respondsToSelector(kFontWithSizeSelector)) return nullptr;
+    return sheet->performSelectorWithObject(kFontWithSizeSelector, Value(size)).objectAs<UIFont>();
+}
+
 CGRect QDXStyleSheet::globalSeparatorLineViewFrameWithY(double y) {
     constexpr std::string_view kSeparatorSelector = "separatorLineViewFrameWithY:";
     auto sheet = StyleSheet::globalStyleSheet();

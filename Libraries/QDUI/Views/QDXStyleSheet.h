@@ -28,6 +28,8 @@ public:
     // sheet does not answer the name with one. What views built in code take their look from.
     static std::shared_ptr<UIColor> globalColor(std::string_view name);
     static std::shared_ptr<UIFont> globalFont(std::string_view name);
+    // The installed global sheet's fontWithSize: (asked by name); nil when it does not answer it.
+    static std::shared_ptr<UIFont> globalFontWithSize(double size);
     // The installed global sheet's separatorLineViewFrameWithY (asked by name); an
     // empty rectangle when that sheet does not answer it.
     static CGRect globalSeparatorLineViewFrameWithY(double y);

@@ -21,4 +21,8 @@ void setQDXSysDefaultImage(RemoteImageView& view) { setQDXSysDefaultImage(view, 
 
 void setQDXSysDefaultImageSmall(RemoteImageView& view) { setQDXSysDefaultImage(view, kQDXSysDefaultImageSmallName); }
 
+void setQDXSysDefaultImage130(RemoteImageView& view) {
+    view.setDefaultImage(UIImage::imageNamed(kQDXSysDefaultImage130Name));
+}
+
 }  // namespace RemoteImageViewQDXDefaultImage

@@ -15,6 +15,9 @@ namespace RemoteImageViewQDXDefaultImage {
 // small ones.
 inline constexpr const char* kQDXSysDefaultImageName = "qdx_default_image.png";
 inline constexpr const char* kQDXSysDefaultImageSmallName = "qdx_default_image_small.png";
+// The placeholder of the 130-point item pictures of the result lists: a whole picture
+// (130 x 130, the large default picture on white 252/255), shown as it is.
+inline constexpr const char* kQDXSysDefaultImage130Name = "qdx_default_image_130.png";
 // White 252/255: the background of the system placeholders.
 inline constexpr double kQDXSysDefaultBackgroundWhite = 252.0 / 255;
 
@@ -27,5 +30,7 @@ void setQDXSysDefaultImage(RemoteImageView& view, const std::string& imageName);
 void setQDXSysDefaultImage(RemoteImageView& view);
 // The app's small default picture.
 void setQDXSysDefaultImageSmall(RemoteImageView& view);
+// The 130-point placeholder picture itself (the view's content mode scales it).
+void setQDXSysDefaultImage130(RemoteImageView& view);
 
 }  // namespace RemoteImageViewQDXDefaultImage

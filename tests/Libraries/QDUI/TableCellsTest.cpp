@@ -20,6 +20,7 @@
 #include "Platform/UIKit/UIStringDrawing.h"
 #include "QDUITestSupport.h"
 #include "Support/Renderer/RenderedView.h"
+#include "Support/TableFramework/CellOfClassNamed.h"
 
 namespace {
 
@@ -54,10 +55,7 @@ protected:
     // A new cell of the class by name (as the data sources make them), framed.
     template <class Cell>
     std::shared_ptr<Cell> makeCell(const char* className, double width, double height) {
-        auto cell = std::dynamic_pointer_cast<Cell>(TableViewCell::cellOfClass(NSClassFromString(className), className));
-        EXPECT_TRUE(cell) << className;
-        if (cell) cell->setFrame(CGRectMake(0, 0, width, height));
-        return cell;
+        return cellOfClassNamed<Cell>(className, width, height);
     }
     static double rowHeight(const char* className, const std::shared_ptr<NSObject>& object) {
         return TableViewCell::rowHeightForObjectOfCellClass(NSClassFromString(className), nullptr, object);

@@ -81,7 +81,7 @@ TEST(ShellUtilities, RetinaRewriteOfPictureURLs) {
     EXPECT_FALSE(plist->retinaDisplay());  // a scale-1 screen: URLs stay as they are
     EXPECT_EQ(plist->urlForDisplay("http://img.test/a.jpg_160x160.jpg"), "http://img.test/a.jpg_160x160.jpg");
     EXPECT_TRUE(plist->retinaCorrespondenceDic()["_160x160.jpg"].isString());
-    EXPECT_EQ(plist->logisticsCompanyDic()["SF"], Value("顺丰速运"));
+    EXPECT_EQ(plist->logisticsCompanyDic()["顺丰速运"], Value("logistics_logo_sf"));
     EXPECT_EQ(plist->jpgArray().count(), 0u);
 }
 

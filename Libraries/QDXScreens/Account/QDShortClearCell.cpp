@@ -1,0 +1,3 @@
+#include "QDShortClearCell.h"
+
+QD_IMPLEMENT_CLASS(QDShortClearCell)

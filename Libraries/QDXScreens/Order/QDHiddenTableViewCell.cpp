@@ -1,0 +1,3 @@
+#include "QDHiddenTableViewCell.h"
+
+QD_IMPLEMENT_CLASS(QDHiddenTableViewCell)

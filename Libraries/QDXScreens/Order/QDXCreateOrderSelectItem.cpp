@@ -1,0 +1,3 @@
+#include "QDXCreateOrderSelectItem.h"
+
+QD_IMPLEMENT_CLASS(QDXCreateOrderSelectItem)

@@ -1,0 +1,3 @@
+#include "QDSearchSuggestItem.h"
+
+QD_IMPLEMENT_CLASS(QDSearchSuggestItem)

@@ -1,0 +1,3 @@
+#include "QDXSearchHistoryItem.h"
+
+QD_IMPLEMENT_CLASS(QDXSearchHistoryItem)
