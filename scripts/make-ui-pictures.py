@@ -917,11 +917,11 @@ def search_type_switch_background():
 
 
 def search_list_background():
-    """The plate behind the suggestion and history lists (40 x 40, caps of 8): dark,
-    rounded, with a lighter frame."""
+    """The plate behind the suggestion and history lists (40 x 40, caps of 8): white,
+    rounded, with a grey frame."""
     c = hollo.Canvas(40, 40)
-    c.fill(hollo.rounded(0, 0, 40, 40, 6), SEARCH_PANEL_EDGE)
-    c.fill(hollo.rounded(1, 1, 39, 39, 5), SEARCH_PANEL)
+    c.fill(hollo.rounded(0, 0, 40, 40, 6), SEARCH_FIELD_BORDER)
+    c.fill(hollo.rounded(1, 1, 39, 39, 5), hollo.WHITE)
     return c
 
 

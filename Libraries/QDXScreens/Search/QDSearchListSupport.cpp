@@ -1,5 +1,7 @@
 #include "QDSearchListSupport.h"
 
+#include <algorithm>
+
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDUI/Views/UIImage+Resizable.h"
 #include "Libraries/QDUI/Views/UIImageView+QDAdditions.h"
@@ -20,7 +22,7 @@ constexpr double kListBackgroundCap = 8;
 void buildListView(TableViewController& screen) {
     auto view = screen.view();
     view->setBackgroundColor(UIColor::clearColor());
-    view->setAutoresizingMask(view->autoresizingMask() | UIViewAutoresizingFlexibleLeftMargin);
+    view->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
     const CGRect bounds = view->bounds();
     std::shared_ptr<UIImage> picture = URLImageResponse::cachedImageForURL(kListBackgroundImageURL);
     if (picture)
@@ -43,11 +45,17 @@ double maximumListHeight() {
 
 void animateListHeight(TableViewController& screen, double height) {
     auto view = screen.view();
+    auto table = screen.tableView();
     const CGRect frame = view->frame();
     WeakRef<TableViewController> weak(&screen);
     UIView::animateWithDurationAnimationsCompletion(
         kHeightAnimationDuration,
-        [&] { view->setFrame(CGRectMake(frame.origin.x, frame.origin.y, frame.size.width, height)); },
+        [&] {
+            view->setFrame(CGRectMake(frame.origin.x, frame.origin.y, frame.size.width, height));
+            // Set, not resized: resizing through a height of 0 would lose the table's insets.
+            table->setFrame(CGRectMake(kListInset, kListInset, std::max(0.0, frame.size.width - 2 * kListInset),
+                                       std::max(0.0, height - 2 * kListInset)));
+        },
         [weak](bool) {
             if (auto* list = weak.get()) list->tableView()->setContentOffsetAnimated(CGPointZero, true);
         });
