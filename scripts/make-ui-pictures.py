@@ -401,6 +401,26 @@ def image_cry():
     return c
 
 
+WEB_BUTTON_GROUND = (52, 58, 66, 190)
+
+
+def web_toolbar_button(glyph):
+    """The web pages' back, forward and refresh buttons (40 x 40): a white glyph on a dark,
+    slightly clear disc with a thin white rim, readable over any page."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.disc(20, 20, 19), WEB_BUTTON_GROUND)
+    c.fill(hollo.ring(20, 20, 19, 1.2), hollo.WHITE)
+    if glyph == "refresh":
+        # A clockwise arc with its head at the upper right, pointing on round.
+        c.fill(hollo.arc(20, 20, 8.5, 3, 20, 315), hollo.WHITE)
+        c.fill(hollo.triangle((30.0, 18.0), (28.6, 9.2), (21.2, 16.6)), hollo.WHITE)
+    else:
+        tip, back = (15, 24) if glyph == "back" else (25, 16)
+        c.fill(hollo.segment(back, 12, tip, 20, 3.5), hollo.WHITE)
+        c.fill(hollo.segment(tip, 20, back, 28, 3.5), hollo.WHITE)
+    return c
+
+
 FORM_CARD_FRAME = (210, 213, 218, 255)
 FORM_CARD_SHADOW = (0, 0, 0, 40)
 FORM_CARD_RULE = (232, 234, 237, 255)
@@ -1025,6 +1045,9 @@ def pictures():
     yield "RLYSafari@2x.png", safari_icon(88)
     yield "RLYPhotoAlbum.png", photo_album_icon(44)
     yield "RLYPhotoAlbum@2x.png", photo_album_icon(88)
+    yield "web_toolBar_goBack.png", web_toolbar_button("back")
+    yield "web_toolBar_goForward.png", web_toolbar_button("forward")
+    yield "web_toolBar_refresh.png", web_toolbar_button("refresh")
     yield "user_image_table_background_long.png", user_image_table_background_long()
     yield "image_background_default.png", image_background_default()
     yield "charge_image_next.png", charge_image_next(False)

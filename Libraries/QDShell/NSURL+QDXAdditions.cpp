@@ -312,11 +312,7 @@ std::string globalSearchQueryURL(const NSURL& url) {
     }
     parameters.set("global", Value("1"));
 
-    std::string rebuilt = source.scheme() + "://" + source.host();
-    if (source.port() && *source.port() != 80) rebuilt += ":" + std::to_string(*source.port());
-    rebuilt += source.percentEncodedPath();
-    rebuilt += "?" + QueryString::queryStringFromParams(parameters);
-    return rebuilt;
+    return URLStringWithQueryParameters(source, parameters);  // never empty: "global" is set
 }
 
 std::shared_ptr<UIViewController> globalItemSearchViewController(const NSURL& url) {
@@ -359,22 +355,29 @@ std::optional<std::string> generalTarget(const NSURL& url) {
 }
 
 std::shared_ptr<NSURL> normalizeAsExternalURL(const NSURL& url) {
+    return NSURL::URLWithString(URLStringWithQueryParameters(url, externalQueryParameters(url)));
+}
+
+Dictionary externalQueryParameters(const NSURL& url) {
     Dictionary parameters;
-    if (url.query() && !url.query()->empty()) {
-        NSStringEncoding encoding = NSStringAdditions::encodingForQueryStringEncodingCandidates(
-            *url.query(), {NSUTF8StringEncoding, NSGB18030StringEncoding});
-        if (encoding == 0) encoding = NSUTF8StringEncoding;
-        const Dictionary parsed = NSURL::parseQuery(*url.query(), encoding);
-        for (const auto& [name, values] : parsed) {
-            Value value = getParameterValueWithNameParameters(name, parsed);
-            parameters.set(name, value.isNil() ? Value("") : value);
-        }
+    if (!url.query() || url.query()->empty()) return parameters;
+    NSStringEncoding encoding = NSStringAdditions::encodingForQueryStringEncodingCandidates(
+        *url.query(), {NSUTF8StringEncoding, NSGB18030StringEncoding});
+    if (encoding == 0) encoding = NSUTF8StringEncoding;
+    const Dictionary parsed = NSURL::parseQuery(*url.query(), encoding);
+    for (const auto& [name, values] : parsed) {
+        Value value = getParameterValueWithNameParameters(name, parsed);
+        parameters.set(name, value.isNil() ? Value("") : value);
     }
+    return parameters;
+}
+
+std::string URLStringWithQueryParameters(const NSURL& url, const Dictionary& parameters) {
     std::string rebuilt = url.scheme() + "://" + url.host();
     if (url.port() && *url.port() != 80) rebuilt += ":" + std::to_string(*url.port());
     rebuilt += url.percentEncodedPath();
     if (!parameters.empty()) rebuilt += "?" + QueryString::queryStringFromParams(parameters);
-    return NSURL::URLWithString(rebuilt);
+    return rebuilt;
 }
 
 std::shared_ptr<NSURL> changeSchemeWith(const NSURL& url, std::string_view newScheme) {

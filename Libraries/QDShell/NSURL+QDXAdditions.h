@@ -75,6 +75,13 @@ std::optional<std::string> generalTarget(const NSURL& url);
 // The URL with its query decoded from UTF-8 or GB 18030 (whichever it is written in) and
 // written again in UTF-8; port 80 and the fragment dropped. nullptr when it makes no URL.
 std::shared_ptr<NSURL> normalizeAsExternalURL(const NSURL& url);
+// The query's parameters decoded from UTF-8 or GB 18030 (whichever it is written in; UTF-8
+// when neither fits), each name with its first value ("" for a name without one).
+Dictionary externalQueryParameters(const NSURL& url);
+// "<scheme>://<host>", ":<port>" unless the port is 80 or none, the path as written, then
+// "?" and the parameters (escaped as UTF-8, reserved characters included) when there are
+// any. The user part and the fragment are left out.
+std::string URLStringWithQueryParameters(const NSURL& url, const Dictionary& parameters);
 // The URL text with every "<scheme>://" replaced by "<newScheme>://".
 std::shared_ptr<NSURL> changeSchemeWith(const NSURL& url, std::string_view newScheme);
 Value getParameterValueWithNameParameters(std::string_view name, const Dictionary& parameters);

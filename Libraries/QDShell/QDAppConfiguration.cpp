@@ -47,11 +47,17 @@ Value QDAppConfiguration::defaultInitialAppConfigurationData() {
                               "globalSearchHost", "mallListHost"})},
         {QDPrefsHelper::kGlobalSearchDomainsMember, configuredHostNames({"globalSearchShortHost", "globalSearchHost"})},
         {QDPrefsHelper::kH5SubstituteURLsMember,
-         Value::dictionary({{QDPrefsHelper::kDetailSubstituteMember,
-                             Value(Configuration::stringForKeyPath("shell.mobileItemBaseURL") + "/i%@.htm")},
-                            {QDPrefsHelper::kCartSubstituteMember,
-                             Value(Configuration::stringForKeyPath("shell.mobileCartBaseURL") + "/my_bag.htm")}})},
+         Value::dictionary({{QDPrefsHelper::kDetailSubstituteMember, Value(defaultDetailH5SubstituteURL())},
+                            {QDPrefsHelper::kCartSubstituteMember, Value(defaultCartH5SubstituteURL())}})},
     });
+}
+
+std::string QDAppConfiguration::defaultDetailH5SubstituteURL() {
+    return Configuration::stringForKeyPath("shell.mobileItemBaseURL") + "/i%@.htm";
+}
+
+std::string QDAppConfiguration::defaultCartH5SubstituteURL() {
+    return Configuration::stringForKeyPath("shell.mobileCartBaseURL") + "/my_bag.htm";
 }
 
 std::shared_ptr<QDAppConfigurationModel> QDAppConfiguration::appConfigurationModel() {

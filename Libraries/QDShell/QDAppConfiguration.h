@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Platform/Runtime/NSObject.h"
 #include "Platform/Runtime/Value.h"
@@ -30,6 +31,10 @@ public:
     void sync();
     // A new dictionary with the built-in document.
     static Value defaultInitialAppConfigurationData();
+    // The built-in web pages of that document: the item page (a format taking the item id)
+    // and the cart page.
+    static std::string defaultDetailH5SubstituteURL();
+    static std::string defaultCartH5SubstituteURL();
     // Made on first use for the configuration address, with this object as its delegate.
     std::shared_ptr<QDAppConfigurationModel> appConfigurationModel();
 

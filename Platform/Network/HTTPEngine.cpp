@@ -111,6 +111,7 @@ struct Transfer {
     std::shared_ptr<HTTPTransferHandler> handler;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    curl_slist* connectToList = nullptr;  // hosts played on loopback
     std::string currentURL;
     int redirectCount = 0;
 
@@ -175,8 +176,9 @@ struct Transfer {
 
     ~Transfer() {
         if (file) fclose(file);
-        if (headerList) curl_slist_free_all(headerList);
         if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+        if (connectToList) curl_slist_free_all(connectToList);
     }
 };
 
@@ -192,6 +194,7 @@ struct HTTPEngine::Impl {
     uint64_t loopCount = 0;  // rounds completed, for sync()
     bool stopping = false;
     std::vector<std::string> extraCertificates;  // guarded by mutex
+    std::vector<std::string> loopbackHosts;      // guarded by mutex
 
     // I/O thread only.
     std::unordered_map<uint64_t, std::unique_ptr<Transfer>> active;
@@ -299,6 +302,18 @@ void HTTPEngine::addTrustedCertificatePEM(const std::string& pem) {
 void HTTPEngine::removeAdditionalTrustedCertificates() {
     std::lock_guard lock(impl_->mutex);
     impl_->extraCertificates.clear();
+}
+
+void HTTPEngine::mapHostToLoopback(const std::string& host) {
+    // A name that could smuggle another entry into libcurl's list is not taken.
+    if (host.empty() || host.find_first_of(":,[]/ \r\n") != std::string::npos) return;
+    std::lock_guard lock(impl_->mutex);
+    impl_->loopbackHosts.push_back(host);
+}
+
+void HTTPEngine::removeLoopbackHostMappings() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->loopbackHosts.clear();
 }
 
 // ------------------------------------------------------------------ I/O thread
@@ -416,6 +431,10 @@ bool HTTPEngine::Impl::configure(Transfer& t, std::string& problem) {
         curl_slist_free_all(t.headerList);
         t.headerList = nullptr;
     }
+    if (t.connectToList) {
+        curl_slist_free_all(t.connectToList);
+        t.connectToList = nullptr;
+    }
     t.head = HTTPResponseHead();
     t.headLength = 0;
     t.headComplete = false;
@@ -433,11 +452,18 @@ bool HTTPEngine::Impl::configure(Transfer& t, std::string& problem) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     {
         std::lock_guard lock(mutex);
+        // Loopback never goes through a proxy, nor do the hosts played on it.
+        std::string noProxy = "127.0.0.1,localhost,::1";
+        for (const std::string& host : loopbackHosts) {
+            t.connectToList = curl_slist_append(t.connectToList, (host + "::127.0.0.1:").c_str());
+            noProxy += "," + host;
+        }
+        curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());  // libcurl keeps its own copy
+        if (t.connectToList) curl_easy_setopt(e, CURLOPT_CONNECT_TO, t.connectToList);
         if (!extraCertificates.empty()) {
             curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Impl::sslContextCallback);
             curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);

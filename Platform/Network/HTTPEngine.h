@@ -141,6 +141,12 @@ public:
     void addTrustedCertificatePEM(const std::string& pem);
     void removeAdditionalTrustedCertificates();
 
+    // Connections to this host name go to 127.0.0.1 on the port asked for (never through
+    // a proxy): tests play invented hosts with loopback servers. Nothing else can be
+    // reached this way. A name holding ":", ",", "/", brackets or blanks is ignored.
+    void mapHostToLoopback(const std::string& host);
+    void removeLoopbackHostMappings();
+
     HTTPEngine(const HTTPEngine&) = delete;
     HTTPEngine& operator=(const HTTPEngine&) = delete;
 

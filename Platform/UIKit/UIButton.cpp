@@ -113,6 +113,8 @@ void UIButton::refresh() {
     if (!bg && backgroundView_->superview()) backgroundView_->removeFromSuperview();
     auto img = currentImage();
     imageView_->setImage(img);
+    const bool dimmed = !isEnabled() && adjustsImageWhenDisabled_ && img && !images_.count(state());
+    imageView_->setAlpha(dimmed ? kDisabledImageAlpha : 1);
     if (img && imageView_->superview().get() != this) addSubview(imageView_);
     if (!img && imageView_->superview()) imageView_->removeFromSuperview();
     std::string title = currentTitle();

@@ -31,6 +31,7 @@ public:
     UIButton();
     explicit UIButton(const CGRect& frame);
     static std::shared_ptr<UIButton> buttonWithType(UIButtonType type);
+    static constexpr double kDisabledImageAlpha = 0.4;
     UIButtonType buttonType() const { return type_; }
 
     void setTitleForState(const std::string& title, unsigned state);
@@ -65,7 +66,12 @@ public:
     bool adjustsImageWhenHighlighted() const { return adjustsImageWhenHighlighted_; }
     void setAdjustsImageWhenHighlighted(bool a) { adjustsImageWhenHighlighted_ = a; }
     bool adjustsImageWhenDisabled() const { return adjustsImageWhenDisabled_; }
-    void setAdjustsImageWhenDisabled(bool a) { adjustsImageWhenDisabled_ = a; }
+    // A disabled button without a disabled image of its own shows its image at
+    // kDisabledImageAlpha while this is on (the default).
+    void setAdjustsImageWhenDisabled(bool a) {
+        adjustsImageWhenDisabled_ = a;
+        refresh();
+    }
     bool reversesTitleShadowWhenHighlighted() const { return reversesTitleShadow_; }
     void setReversesTitleShadowWhenHighlighted(bool r) { reversesTitleShadow_ = r; }
     bool showsTouchWhenHighlighted() const { return showsTouch_; }

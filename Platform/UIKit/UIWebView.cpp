@@ -264,8 +264,11 @@ void UIWebView::received(const Result<UIWebViewResponse>& result, UIWebViewReque
         }
         // The redirect is a navigation of its own: the delegate may stop it (an OAuth
         // callback address is caught here).
-        if (!ask(next, UIWebViewNavigationTypeOther))
+        if (!ask(next, UIWebViewNavigationTypeOther)) {
+            // A delegate that started another load meanwhile has had this one cancelled.
+            if (gen != generation_) return;
             return fail(kErrorFrameLoadInterrupted, kWebKitErrorDomain, "frame load interrupted");
+        }
         if (gen != generation_) return;
         if (!isHTTP(target)) return fail(kErrorUnsupportedURL, kURLErrorDomain, "unsupported URL");
         request_ = next;

@@ -247,6 +247,9 @@ Value LocalMarketplace::configuration() const {
     const std::string pictures = origin(Host::Pictures), messagingWeb = origin(Host::MessagingWeb);
     for (auto [key, value] : {std::pair<const char*, std::string>{"mainWebBaseURL", web},
                               {"mobileHomeBaseURL", web},
+                              {"mobileLoginBaseURL", web},
+                              {"mobileFavoritesBaseURL", web},
+                              {"mobileBackLinkBaseURL", web},
                               {"gateway", hostPort(Host::Gateway)},
                               {"openPlatform", hostPort(Host::OpenPlatform)},
                               {"pushRegistrationBaseURL", origin(Host::Gateway)},

@@ -744,11 +744,13 @@ void TestHTTPServer::Impl::serve(Connection& c) {
                 if (stopping) return;
                 if (allowed <= at) continue;
                 if (!stream.write(std::string_view(body).substr(at, allowed - at))) return;
-                at = allowed;
                 {
+                    // Every answer dripping from it adds what it wrote: with several, the
+                    // total tells the test that each one has had its share.
                     std::lock_guard lock(drip.mutex_);
-                    drip.sent_ = at;
+                    drip.sent_ += allowed - at;
                 }
+                at = allowed;
                 drip.cv_.notify_all();
             }
             if (closeAfter) return;

@@ -86,13 +86,15 @@ private:
     bool open_ = false;
 };
 
-// Lets a dripped answer's body out: release(n) allows n more bytes; sent() tells how
-// many the server has written (to a loopback client they have then arrived).
+// Lets a dripped answer's body out: release(n) allows n more bytes of each answer
+// dripping from it; sent() tells how many the server has written, summed over those
+// answers (to a loopback client they have then arrived). Two answers have both had
+// their first n bytes once sent() reaches 2n.
 class TestDrip {
 public:
     void release(size_t bytes);
     size_t sent() const;
-    // Waits (real time, bounded) until the server has written n bytes.
+    // Waits (real time, bounded) until the server has written n bytes in all.
     bool waitForSent(size_t n, double timeoutSeconds = 10) const;
 
 private:

@@ -487,3 +487,18 @@ TEST_F(NetworkTest, CookiesSetByOneAnswerGoWithTheNextRequest) {
     without->startSynchronous();
     EXPECT_FALSE(server.lastRequest().hasHeader("Cookie"));
 }
+
+// ------------------------------------------------------------------ hosts played on loopback
+
+TEST_F(NetworkTest, MappedHostNamesReachTheLoopbackServerOnTheirPort) {
+    server.route("/who", [](const TestHTTPRequest& r) { return TestHTTPResponse::text(r.header("Host")); });
+    const std::string played = "http://shop7.played.test:" + std::to_string(server.port()) + "/who";
+    HTTPEngine::shared().mapHostToLoopback("shop7.played.test");
+    auto request = HTTPRequest::requestWithURL(NSURL::URLWithString(played));
+    request->startSynchronous();
+    EXPECT_EQ(request->error(), nullptr);
+    EXPECT_EQ(request->responseString(), "shop7.played.test:" + std::to_string(server.port()));
+
+    HTTPEngine::shared().removeLoopbackHostMappings();
+    EXPECT_EQ(server.requestCount(), 1u);
+}

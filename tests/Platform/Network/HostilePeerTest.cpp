@@ -92,9 +92,10 @@ TEST_F(NetworkTest, AnOverallDeadlineEndsARequestWhoseServerKeepsDripping) {
     auto unbounded = startRequest(url("/drip"), unboundedEnded, 3, 0);
     ASSERT_TRUE(server.waitForRequestCount(2));
     for (size_t sent = 1; sent <= 2; ++sent) {
-        // Both connections take each byte (each answer drips from the same budget).
+        // Both connections take each byte: each answer has its share of the release, and
+        // the drip's count is their sum, so the engine sees both before the clock moves.
         drip->release(1);
-        ASSERT_TRUE(drip->waitForSent(sent));
+        ASSERT_TRUE(drip->waitForSent(2 * sent));
         HTTPEngine::shared().sync();
         if (sent == 1) advance(2);
     }

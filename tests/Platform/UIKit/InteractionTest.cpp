@@ -1,7 +1,10 @@
 #include <map>
 
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UILongPressGestureRecognizer.h"
 #include "Platform/UIKit/UIPanGestureRecognizer.h"
@@ -180,6 +183,26 @@ TEST_F(InteractionTest, ButtonShowsPerStateValuesWithNormalAsFallback) {
     button->setEnabled(false);
     EXPECT_EQ(button->state(), UIControlStateDisabled);
     EXPECT_EQ(button->currentTitle(), "普通");
+}
+
+TEST_F(InteractionTest, ADisabledButtonDimsAnImageThatIsNotItsOwn) {
+    const std::vector<uint8_t> red(20 * 20 * 4, 200);
+    auto picture = [&] { return UIImage::imageWithCGImage(CGImage::createFromRGBA(20, 20, red.data(), 20 * 4)); };
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    auto normal = picture();
+    button->setImageForState(normal, UIControlStateNormal);
+    button->setEnabled(false);
+    EXPECT_EQ(button->imageView()->image(), normal);
+    EXPECT_FLOAT_EQ(button->imageView()->alpha(), UIButton::kDisabledImageAlpha);
+    button->setAdjustsImageWhenDisabled(false);
+    EXPECT_FLOAT_EQ(button->imageView()->alpha(), 1);
+    button->setAdjustsImageWhenDisabled(true);
+    // A disabled picture of its own is shown as it is.
+    button->setImageForState(picture(), UIControlStateDisabled);
+    EXPECT_FLOAT_EQ(button->imageView()->alpha(), 1);
+    button->setEnabled(true);
+    EXPECT_EQ(button->imageView()->image(), normal);
+    EXPECT_FLOAT_EQ(button->imageView()->alpha(), 1);
 }
 
 TEST_F(InteractionTest, SwipeRecognizerFiresForARightSwipeAndNotForAnUpwardOne) {

@@ -4,6 +4,7 @@
 // rows (with the fixed metrics for the checks, and once with the real fonts to look at).
 #include "SearchScreenTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Libraries/QDUI/Views/QDTitleTableItem.h"
@@ -268,8 +269,11 @@ TEST_F(ItemListCells, PicturesAreAskedAsSquaresOfTheRowsSize) {
     EXPECT_EQ(row->pictureView()->urlPath(), server.url("/pic/7.jpg_160x160.jpg"));
     EXPECT_EQ(grid->itemViews()[0]->imageView()->urlPath(), server.url("/pic/8.jpg_80x80.jpg"));
     {
+        // The two pictures load side by side: either may reach the server first.
         std::lock_guard<std::mutex> lock(pictureMutex);
-        EXPECT_EQ(picturePaths, (std::vector<std::string>{"/pic/7.jpg_160x160.jpg", "/pic/8.jpg_80x80.jpg"}));
+        auto asked = picturePaths;
+        std::sort(asked.begin(), asked.end());
+        EXPECT_EQ(asked, (std::vector<std::string>{"/pic/7.jpg_160x160.jpg", "/pic/8.jpg_80x80.jpg"}));
     }
     EXPECT_EQ(noPicture->pictureView()->urlPath(), "");
     RenderedView shot(*row);

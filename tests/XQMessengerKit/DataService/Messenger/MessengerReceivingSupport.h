@@ -109,10 +109,13 @@ protected:
     int receiveHollo(const std::string& body, bool playSound = true) { return receive(true, body, playSound); }
     int receiveChirpy(const std::string& body, bool playSound = true) { return receive(false, body, playSound); }
 
-    // Every confirmation the server has received so far. A marker confirmation sent
-    // afterwards from the main thread is waited for, so that whatever the receivers
-    // sent before it has arrived too.
+    // Every confirmation the server has received so far. The work thread first finishes
+    // what it was handed (a receiver confirms and plays its sound only after its save,
+    // which the main thread may already see); then a marker confirmation sent from the
+    // main thread is waited for, so that whatever the receivers sent before it has
+    // arrived too.
     std::vector<Confirmation> confirmations() {
+        EXPECT_TRUE(messenger->workThread()->postAndWait([] {}));
         const std::string marker = "marker" + std::to_string(++sentinels);
         messenger->sendConfirmMessage_rawWithReceiverIdAndMessageStatus(0, marker, 0);
         std::vector<Confirmation> result;
