@@ -986,6 +986,134 @@ def loading_failed():
     return c
 
 
+SEARCH_FIELD_BORDER = (150, 154, 160, 255)
+SEARCH_FIELD_FILL = (250, 250, 250, 255)
+SEARCH_FIELD_PRESSED = (255, 232, 214, 255)
+SEARCH_ICON_GREY = (120, 124, 130, 255)
+SEARCH_PANEL = (40, 42, 46, 240)
+SEARCH_PANEL_EDGE = (70, 73, 78, 255)
+SEARCH_TITLE_BAND = (52, 55, 60, 255)
+SEARCH_CONFIRM_RED = (214, 58, 44, 255)
+SEARCH_SWITCH_ICON_GREY = (136, 136, 136, 255)
+
+
+def magnifier(c, cx, cy, colour):
+    """A small magnifying glass centred near (cx, cy)."""
+    c.fill(hollo.ring(cx - 2, cy - 2, 5.5, 1.8), colour)
+    c.fill(hollo.segment(cx + 2, cy + 2, cx + 6.5, cy + 6.5, 2.2), colour)
+
+
+def search_field_background():
+    """The search field of the toolbar (298 x 30): a white rounded field with a grey frame."""
+    c = hollo.Canvas(298, 30)
+    c.fill(hollo.rounded(0, 0, 298, 30, 6), SEARCH_FIELD_BORDER)
+    c.fill(hollo.rounded(1, 1, 297, 29, 5), SEARCH_FIELD_FILL)
+    return c
+
+
+def search_type_button_background():
+    """The search-type button at the field's left (46 x 30): a magnifier and a small
+    arrow on a light plate, with a line at its right edge."""
+    c = hollo.Canvas(46, 30)
+    c.fill(hollo.rounded(0, 0, 46, 30, 6), SEARCH_FIELD_BORDER)
+    c.fill(hollo.rounded(1, 1, 46, 29, 5), (236, 237, 239, 255))
+    c.fill(lambda x, y: x >= 45 and 1 <= y < 29, SEARCH_FIELD_BORDER)
+    magnifier(c, 17, 15, SEARCH_ICON_GREY)
+    c.fill(hollo.triangle((31, 13), (39, 13), (35, 18)), SEARCH_ICON_GREY)
+    return c
+
+
+def search_field_button_background(pressed):
+    """The searched look's text button (260 x 30): the field's left part with the
+    magnifier where the type button is; pressed, a light orange field."""
+    c = hollo.Canvas(260, 30)
+    c.fill(hollo.rounded(0, 0, 272, 30, 6), SEARCH_FIELD_BORDER)
+    c.fill(hollo.rounded(1, 1, 272, 29, 5), SEARCH_FIELD_PRESSED if pressed else SEARCH_FIELD_FILL)
+    magnifier(c, 22, 15, SEARCH_ICON_GREY)
+    return c
+
+
+def search_field_clear_button_background(pressed):
+    """The searched look's clear button (38 x 30): a grey disc with a white cross at
+    the field's right end; pressed, a darker disc."""
+    c = hollo.Canvas(38, 30)
+    c.fill(hollo.rounded(-12, 0, 38, 30, 6), SEARCH_FIELD_BORDER)
+    c.fill(hollo.rounded(-12, 1, 37, 29, 5), SEARCH_FIELD_PRESSED if pressed else SEARCH_FIELD_FILL)
+    disc_colour = (90, 94, 100, 255) if pressed else (170, 174, 180, 255)
+    c.fill(hollo.disc(19, 15, 8), disc_colour)
+    c.fill(hollo.segment(15.5, 11.5, 22.5, 18.5, 1.8), hollo.WHITE)
+    c.fill(hollo.segment(15.5, 18.5, 22.5, 11.5, 1.8), hollo.WHITE)
+    return c
+
+
+def search_type_switch_background():
+    """The type switch's panel (110 x 100): a dark rounded plate below a small arrow
+    that points up at the type button."""
+    c = hollo.Canvas(110, 100)
+    c.fill(hollo.triangle((15, 7), (31, 7), (23, 0)), SEARCH_PANEL_EDGE)
+    c.fill(hollo.rounded(0, 6, 110, 100, 6), SEARCH_PANEL_EDGE)
+    c.fill(hollo.triangle((16.5, 8), (29.5, 8), (23, 1.5)), SEARCH_PANEL)
+    c.fill(hollo.rounded(1, 7, 109, 99, 5), SEARCH_PANEL)
+    return c
+
+
+def search_list_background():
+    """The plate behind the suggestion and history lists (40 x 40, caps of 8): white,
+    rounded, with a grey frame."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.rounded(0, 0, 40, 40, 6), SEARCH_FIELD_BORDER)
+    c.fill(hollo.rounded(1, 1, 39, 39, 5), hollo.WHITE)
+    return c
+
+
+def search_history_title_background():
+    """The header band of the history and hot-word sections (20 x 30, stretched)."""
+    c = hollo.Canvas(20, 30)
+    c.fill(lambda x, y: True, SEARCH_TITLE_BAND)
+    return c
+
+
+def search_history_clear_button():
+    """The history's clear picture (24 x 24): a white waste bin in a ring; it turns
+    half a circle when the confirmation slides in."""
+    c = hollo.Canvas(24, 24)
+    c.fill(hollo.ring(12, 12, 11, 1.5), (200, 200, 200, 255))
+    c.fill(hollo.rounded(7, 7, 17, 8.6, 0.5), hollo.WHITE)
+    c.fill(hollo.rounded(10, 5.5, 14, 7.4, 0.5), hollo.WHITE)
+    c.fill(hollo.rounded(8, 9.4, 16, 18, 1), hollo.WHITE)
+    for x in (10.5, 13.5):
+        c.fill(hollo.segment(x, 11, x, 16.5, 0.9), SEARCH_PANEL)
+    return c
+
+
+def search_history_clear_confirm_button():
+    """The history's confirm picture (52 x 24): a red plate with the white text mark
+    of a check and a bin, the second tap's target."""
+    c = hollo.Canvas(52, 24)
+    c.fill(hollo.rounded(0, 0, 52, 24, 4), SEARCH_CONFIRM_RED)
+    c.fill(hollo.segment(10, 12, 15, 17, 2.2), hollo.WHITE)
+    c.fill(hollo.segment(15, 17, 24, 7, 2.2), hollo.WHITE)
+    c.fill(hollo.rounded(30, 7, 42, 8.8, 0.5), hollo.WHITE)
+    c.fill(hollo.rounded(31.5, 9.6, 40.5, 18, 1), hollo.WHITE)
+    return c
+
+
+def type_switch_icon(kind, selected):
+    """The type switch's icons (20 x 20): a heart for items, a shop front for shops;
+    grey, white when selected."""
+    c = hollo.Canvas(20, 20)
+    colour = hollo.WHITE if selected else SEARCH_SWITCH_ICON_GREY
+    if kind == "fav":
+        c.fill(hollo.disc(6.5, 7.5, 4), colour)
+        c.fill(hollo.disc(13.5, 7.5, 4), colour)
+        c.fill(hollo.triangle((2.7, 9), (17.3, 9), (10, 17)), colour)
+    else:
+        c.fill(hollo.triangle((2, 8), (18, 8), (10, 2.5)), colour)
+        c.fill(hollo.rounded(4, 8, 16, 17, 0.5), colour)
+        c.fill(hollo.rounded(8.5, 11, 11.5, 17, 0.3), SEARCH_PANEL)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1084,9 +1212,24 @@ def pictures():
     yield "swarm_itemView_seperator.png", swarm_itemview_seperator()
     yield "swarm_cityView_seperator.png", swarm_cityview_seperator()
     yield "loadingFailed.png", loading_failed()
+    yield "toolbar_search_field_bkg.png", search_field_background()
+    yield "toolbar_search_type_button_bkg.png", search_type_button_background()
+    yield "toolbar_search_field_button_bkg.png", search_field_button_background(False)
+    yield "toolbar_search_field_button_alt_bkg.png", search_field_button_background(True)
+    yield "toolbar_search_field_clear_button_bkg.png", search_field_clear_button_background(False)
+    yield "toolbar_search_field_clear_button_alt_bkg.png", search_field_clear_button_background(True)
+    yield "search_type_switch_background.png", search_type_switch_background()
+    yield "search_suggest_background.png", search_list_background()
+    yield "search_history_title_background.png", search_history_title_background()
+    yield "search_history_clear_button.png", search_history_clear_button()
+    yield "search_history_clear_confirm_button.png", search_history_clear_confirm_button()
+    for kind in ("fav", "shopfav"):
+        yield f"myquenda_list_icon_{kind}.png", type_switch_icon(kind, False)
+        yield f"myquenda_list_icon_{kind}_selected.png", type_switch_icon(kind, True)
     yield "refresh_page_button.png", refresh_page_button()
     yield "not_supported_error.png", version_too_low(100, ERROR_GREY)
     yield "page_not_supported_sign.png", version_too_low(120, PAGE_NOT_SUPPORTED_BLUE)
+
 
 
 REFRESH_PAGE_GREY = (121, 121, 121, 255)

@@ -12,20 +12,16 @@
 #include "Platform/UIKit/UIKitTestSupport.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "Support/QDUI/AppScreenLook.h"
 
 class QDUITest : public UIKitWindowTest {
 protected:
     void SetUp() override {
         UIKitWindowTest::SetUp();
-        LayerRenderer::install();
-        UIScreen::mainScreen()->setScale(1);
-        UIImage::setResourceDirectories({NSBundle::mainBundle()->resourcePath()});
-        QDUIHooks::install();
-        StyleSheet::setGlobalStyleSheet(std::make_shared<QDXStyleSheet>());
+        installAppScreenLook();
     }
     void TearDown() override {
-        StyleSheet::setGlobalStyleSheet(nullptr);
-        UIViewController::setSharedBehavior(nullptr);
+        removeAppScreenLook();
         UIKitWindowTest::TearDown();
     }
 };

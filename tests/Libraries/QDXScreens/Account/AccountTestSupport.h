@@ -26,6 +26,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Gateway/LoopbackGatewayTest.h"
+#include "Support/QDUI/AppScreenLook.h"
 
 namespace account_test {
 
@@ -102,11 +103,7 @@ protected:
         AccountModelsTest::SetUp();
         TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
         UIApplication::sharedApplication()->resetForTesting();
-        LayerRenderer::install();
-        UIScreen::mainScreen()->setScale(1);
-        UIImage::setResourceDirectories({NSBundle::mainBundle()->resourcePath()});
-        QDUIHooks::install();
-        StyleSheet::setGlobalStyleSheet(std::make_shared<QDXStyleSheet>());
+        installAppScreenLook();
         cache = std::make_shared<URLCache>("AccountTestURLCache");
         queue = std::make_shared<URLRequestQueue>();
         queue->setCache(cache);
@@ -122,8 +119,7 @@ protected:
         main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
         main->runUntilIdle();
         URLRequestQueue::setMainQueue(nullptr);
-        StyleSheet::setGlobalStyleSheet(nullptr);
-        UIViewController::setSharedBehavior(nullptr);
+        removeAppScreenLook();
         UIApplication::sharedApplication()->resetForTesting();
         TextMeasurer::setShared(nullptr);
         AccountModelsTest::TearDown();

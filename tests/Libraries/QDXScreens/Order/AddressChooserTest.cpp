@@ -29,6 +29,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Gateway/LoopbackGatewayTest.h"
 #include "Support/Renderer/RenderedView.h"
+#include "Support/QDUI/AppScreenLook.h"
 
 namespace {
 
@@ -54,11 +55,7 @@ protected:
         LoopbackGatewayTest::SetUp();
         TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
         UIApplication::sharedApplication()->resetForTesting();
-        LayerRenderer::install();
-        UIScreen::mainScreen()->setScale(1);
-        UIImage::setResourceDirectories({NSBundle::mainBundle()->resourcePath()});
-        QDUIHooks::install();
-        StyleSheet::setGlobalStyleSheet(std::make_shared<QDXStyleSheet>());
+        installAppScreenLook();
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
         logIn();
@@ -71,8 +68,7 @@ protected:
         window->setHidden(true);
         main->runUntilIdle();
         UIApplication::sharedApplication()->resetForTesting();
-        StyleSheet::setGlobalStyleSheet(nullptr);
-        UIViewController::setSharedBehavior(nullptr);
+        removeAppScreenLook();
         TextMeasurer::setShared(nullptr);
         LoopbackGatewayTest::TearDown();
     }

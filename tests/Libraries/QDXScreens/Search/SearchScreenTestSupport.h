@@ -34,6 +34,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "SearchTestSupport.h"
 #include "Support/Renderer/RenderedView.h"
+#include "Support/QDUI/AppScreenLook.h"
 
 // A list screen of the tests: the table screen with the tile-tap selector the list
 // screens answer, recording the items it was given.
@@ -98,11 +99,7 @@ protected:
         UIApplication::sharedApplication()->resetForTesting();
         UIApplication::sharedApplication()->setStatusBarHidden(true);
         UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
-        LayerRenderer::install();
-        UIScreen::mainScreen()->setScale(1);
-        UIImage::setResourceDirectories({NSBundle::mainBundle()->resourcePath()});
-        QDUIHooks::install();
-        StyleSheet::setGlobalStyleSheet(std::make_shared<QDXStyleSheet>());
+        installAppScreenLook();
         cache = std::make_shared<URLCache>("SearchScreenTestURLCache");
         queue = std::make_shared<URLRequestQueue>();
         queue->setCache(cache);
@@ -132,8 +129,7 @@ protected:
         main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
         main->runUntilIdle();
         URLRequestQueue::setMainQueue(nullptr);
-        StyleSheet::setGlobalStyleSheet(nullptr);
-        UIViewController::setSharedBehavior(nullptr);
+        removeAppScreenLook();
         UIApplication::sharedApplication()->resetForTesting();
         TextMeasurer::setShared(nullptr);
         SearchModelsTest::TearDown();

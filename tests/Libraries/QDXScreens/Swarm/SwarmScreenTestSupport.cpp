@@ -14,6 +14,7 @@
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Support/QDUI/AppScreenLook.h"
 
 // ---------------------------------------------------------------- the list screen's stand-in
 
@@ -97,11 +98,7 @@ void SwarmScreenTest::SetUp() {
     SwarmServerTest::SetUp();
     TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
     UIApplication::sharedApplication()->resetForTesting();
-    LayerRenderer::install();
-    UIScreen::mainScreen()->setScale(1);
-    UIImage::setResourceDirectories({NSBundle::mainBundle()->resourcePath()});
-    QDUIHooks::install();
-    StyleSheet::setGlobalStyleSheet(std::make_shared<QDXStyleSheet>());
+    installAppScreenLook();
     UIApplication::sharedApplication()->setStatusBarHidden(true);
     UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
     window = std::make_shared<UIWindow>();
@@ -121,8 +118,7 @@ void SwarmScreenTest::TearDown() {
     URLRequestQueue::setMainQueue(nullptr);
     window->setHidden(true);
     window.reset();
-    StyleSheet::setGlobalStyleSheet(nullptr);
-    UIViewController::setSharedBehavior(nullptr);
+    removeAppScreenLook();
     UIApplication::sharedApplication()->resetForTesting();
     main->runUntilIdle();
     TextMeasurer::setShared(nullptr);
