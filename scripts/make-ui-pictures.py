@@ -1226,6 +1226,32 @@ def pictures():
     for kind in ("fav", "shopfav"):
         yield f"myquenda_list_icon_{kind}.png", type_switch_icon(kind, False)
         yield f"myquenda_list_icon_{kind}_selected.png", type_switch_icon(kind, True)
+    yield "refresh_page_button.png", refresh_page_button()
+    yield "not_supported_error.png", version_too_low(100, ERROR_GREY)
+    yield "page_not_supported_sign.png", version_too_low(120, PAGE_NOT_SUPPORTED_BLUE)
+
+
+
+REFRESH_PAGE_GREY = (121, 121, 121, 255)
+PAGE_NOT_SUPPORTED_BLUE = (70, 130, 200, 255)
+
+
+def refresh_page_button():
+    """The refresh button of a page's title bar (24 x 24): a circular arrow."""
+    c = hollo.Canvas(24, 24)
+    c.fill(hollo.arc(12, 13, 8, 2.6, 0, 300), REFRESH_PAGE_GREY)
+    c.fill(hollo.triangle((16, 2), (22.5, 7.5), (15, 11.5)), REFRESH_PAGE_GREY)
+    return c
+
+
+def version_too_low(side, colour):
+    """The picture of the screens asking for a newer version: a ring with an arrow up."""
+    c = hollo.Canvas(side, side)
+    m = side / 2
+    c.fill(hollo.ring(m, m, side * 0.44, side * 0.05), colour)
+    c.fill(hollo.segment(m, side * 0.30, m, side * 0.72, side * 0.08), colour)
+    c.fill(hollo.triangle((m, side * 0.20), (m - side * 0.16, side * 0.40), (m + side * 0.16, side * 0.40)), colour)
+    return c
 
 
 def main():

@@ -43,7 +43,7 @@ public:
 
     // ----- overlay views, each made on first use
     // A plain view of the screen view's bounds and background colour.
-    std::shared_ptr<UIView> overlayView();
+    virtual std::shared_ptr<UIView> overlayView();
     // A grey activity label with QDGlobal's loading title over the overlay's bounds.
     std::shared_ptr<ActivityLabel> loadingActivityView();
     // The error view for the model error of the moment.

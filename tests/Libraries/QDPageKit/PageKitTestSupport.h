@@ -40,7 +40,9 @@ public:
         std::ofstream(folder + "/Info.plist")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleVersion</key><string>"
             << version << "</string></dict></plist>\n";
-        for (const char* picture : {"common_error.png", "loadingFailed.png"})
+        for (const char* picture : {"common_error.png", "loadingFailed.png", "refresh_page_button.png",
+                                    "not_supported_error.png", "page_not_supported_sign.png", "action_button_bg.png",
+                                    "action_button_bg_highlighted.png"})
             fs::copy_file(repositoryResources_ + "/" + picture, folder + "/" + picture);
         ApplicationEnvironment::setResourcesDirectory(folder);
         ASSERT_EQ(QDPageUtil::applicationVersion(), version);

@@ -1,0 +1,227 @@
+#include "Libraries/QDPageKit/QDPageModel.h"
+
+#include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDPageKit/NSDictionary+PageView.h"
+#include "Libraries/QDPageKit/QDPage.h"
+#include "Platform/Foundation/NSString.h"
+#include "Platform/Runtime/JSON.h"
+#include "Platform/TableFramework/Network/URLDataResponse.h"
+#include "Platform/TableFramework/Network/URLRequest.h"
+
+QD_REGISTER_CLASS(QDPageModel, b) {
+    b.property("pageURL", &QDPageModel::pageURL, &QDPageModel::setPageURL);
+    b.property("pageExpirationAge", &QDPageModel::pageExpirationAge, &QDPageModel::setPageExpirationAge);
+    b.property("pageRequestCachePolicy", &QDPageModel::pageRequestCachePolicy, &QDPageModel::setPageRequestCachePolicy);
+    b.property("pageDataURL", &QDPageModel::pageDataURL, &QDPageModel::setPageDataURL);
+}
+
+namespace {
+
+// The value of "_initialData" in the URL's query: pairs split at "&" or ";", each at its
+// first "=", both sides percent-decoded; pairs without "=" or with an empty value are skipped.
+std::optional<std::string> pageModelInitialDataText(std::string_view url) {
+    auto question = url.find('?');
+    if (question == std::string_view::npos) return std::nullopt;
+    auto query = url.substr(question + 1);
+    if (auto hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
+    std::optional<std::string> found;
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t end = query.find_first_of("&;", start);
+        if (end == std::string_view::npos) end = query.size();
+        auto pair = query.substr(start, end - start);
+        start = end + 1;
+        auto equals = pair.find('=');
+        if (equals == std::string_view::npos || equals + 1 == pair.size()) continue;
+        auto name = NSString::stringByReplacingPercentEscapesUsingEncoding(pair.substr(0, equals), NSUTF8StringEncoding);
+        auto value = NSString::stringByReplacingPercentEscapesUsingEncoding(pair.substr(equals + 1), NSUTF8StringEncoding);
+        if (name && value && *name == "_initialData") found = *value;
+    }
+    return found;
+}
+
+Value pageModelParseLenientJSON(const std::string& text) {
+    if (auto parsed = JSON::parse(text); parsed.ok() && !parsed.value().isNil()) return parsed.value();
+    std::string cleaned;
+    cleaned.reserve(text.size());
+    for (unsigned char c : text)
+        if (c >= 0x20 && c != 0x7f) cleaned.push_back(char(c));
+    if (auto parsed = JSON::parse(cleaned); parsed.ok()) return parsed.value();
+    return Value();
+}
+
+bool isPageClassName(std::string_view name) {
+    Class cls = NSClassFromString(name);
+    return cls && cls->isSubclassOfClass(QDPage::staticClass());
+}
+
+std::string pageModelNonEmptyText(const Value& value) {
+    auto text = value.stringPtr();
+    return text ? *text : std::string();
+}
+
+// The "_dataURL" inside an orientation member's one class object.
+std::string pageModelOrientationDataURL(const Dictionary& content, std::string_view key) {
+    auto member = content.get(key);
+    auto& object = member.dictionaryPtr();
+    if (!object || object->size() != 1) return {};
+    return pageModelNonEmptyText(object->entries().front().second["_dataURL"]);
+}
+
+std::shared_ptr<QDPage> pageModelMakePage(const Dictionary& classObject) {
+    return std::dynamic_pointer_cast<QDPage>(NSDictionaryPageView::toObject(classObject));
+}
+
+}  // namespace
+
+std::shared_ptr<QDPageModel> QDPageModel::initWithPageURLPageExpirationAge(std::string pageURL, double age) {
+    auto model = std::make_shared<QDPageModel>();
+    model->pageURL_ = std::move(pageURL);
+    model->pageExpirationAge_ = age;
+    if (auto text = pageModelInitialDataText(model->pageURL_)) model->pageInitialData_ = pageModelParseLenientJSON(*text);
+    return model;
+}
+
+std::shared_ptr<QDPage> QDPageModel::page() const {
+    auto chosen = QDOrientation::rootOrientationIsLandscape() ? landscapePage_ : portraitPage_;
+    if (!chosen) chosen = portraitPage_;
+    if (!chosen) chosen = landscapePage_;
+    return chosen;
+}
+
+void QDPageModel::clearPages() {
+    portraitPage_ = nullptr;
+    landscapePage_ = nullptr;
+}
+
+void QDPageModel::loadMore(unsigned cachePolicy, bool) {
+    if (isLoading()) cancel();
+    pageRequestCachePolicy_ = cachePolicy;
+    setLoadedFromCache(QDPageParsing::sendRawDataRequest(pageURL_, requestDelegate(), cachePolicy, pageExpirationAge_));
+}
+
+bool QDPageModel::isOutdated() const { return QDPageParsing::isOutdated(*this, pageExpirationAge_); }
+
+Dictionary QDPageModel::getValidPageContent(const Dictionary& content) {
+    Dictionary valid;
+    for (const auto& [key, value] : content)
+        if (key == kPortraitKey || key == kLandscapeKey || isPageClassName(key)) valid.set(key, value);
+    return valid;
+}
+
+std::optional<std::pair<std::string, Value>> QDPageModel::getClassPageContent(const Dictionary& content) {
+    for (const auto& [key, value] : content)
+        if (isPageClassName(key)) return std::pair{key, value};
+    return std::nullopt;
+}
+
+std::string QDPageModel::getPageDataURL(const Dictionary& content) {
+    if (auto url = pageModelNonEmptyText(content.get("_dataURL")); !url.empty()) return url;
+    if (auto url = pageModelOrientationDataURL(content, kPortraitKey); !url.empty()) return url;
+    if (auto url = pageModelOrientationDataURL(content, kLandscapeKey); !url.empty()) return url;
+    if (auto member = getClassPageContent(content)) return pageModelNonEmptyText(member->second["_dataURL"]);
+    return {};
+}
+
+QDPageModel::BuiltPages QDPageModel::parsePagesWithRawPageContent(const Dictionary& content) const {
+    BuiltPages pages;
+    auto valid = getValidPageContent(content);
+    if (valid.contains(kPortraitKey) || valid.contains(kLandscapeKey)) {
+        const Value portrait = valid.get(kPortraitKey), landscape = valid.get(kLandscapeKey);
+        if (auto& object = portrait.dictionaryPtr()) pages.portrait = pageModelMakePage(*object);
+        if (auto& object = landscape.dictionaryPtr()) pages.landscape = pageModelMakePage(*object);
+    } else if (auto member = getClassPageContent(valid)) {
+        pages.portrait = pageModelMakePage(Dictionary{{member->first, member->second}});
+    }
+    for (auto* built : {&pages.portrait, &pages.landscape}) {
+        if (!*built || !**built) continue;
+        (**built)->setPageRequestCachePolicy(pageRequestCachePolicy_);
+        (**built)->setPageExpirationAge(pageExpirationAge_);
+    }
+    return pages;
+}
+
+bool QDPageModel::parsePagesWithPageContent(const Dictionary& content) {
+    auto pages = parsePagesWithRawPageContent(content);
+    if (pages.portrait && *pages.portrait) portraitPage_ = *pages.portrait;
+    if (pages.landscape && *pages.landscape) landscapePage_ = *pages.landscape;
+    return pages.failed();
+}
+
+void QDPageModel::scrapItemObjectsFromPageData(const Value& data) {
+    auto* dictionary = data.dictionaryPtr().get();
+    for (const auto& page : {portraitPage_, landscapePage_}) {
+        if (!page || !page->itemObjectTemplate().isDictionary()) continue;
+        itemObjectList_.clear();
+        auto keyPaths = page->extraInfo()["_item_objects_data_key_paths"];
+        if (!keyPaths.isArray() || !dictionary) continue;
+        const auto& objectTemplate = *page->itemObjectTemplate().dictionaryPtr();
+        for (size_t i = 0; i < keyPaths.count(); ++i) {
+            const Value keyPathValue = keyPaths[i];
+            auto keyPath = keyPathValue.stringPtr();
+            if (!keyPath) continue;
+            auto list = NSDictionaryPageView::getValueForKeyPath(*dictionary, *keyPath);
+            if (!list.isArray()) continue;
+            for (size_t j = 0; j < list.count(); ++j) {
+                auto filled = NSDictionaryPageView::updateWithPageDataLocationSuffix(objectTemplate, list[j]);
+                if (auto object = NSDictionaryPageView::toObject(filled)) itemObjectList_.push_back(object);
+            }
+        }
+    }
+}
+
+void QDPageModel::requestDidFinishLoad(const std::shared_ptr<URLRequest>& request) {
+    auto generation = generation_.next();
+    auto keep = self<QDPageModel>();
+    QDPageParsing::parseInBackground(
+        [keep, request, generation] { return keep->handleRequestDidFinishLoadInBackground(request, generation); });
+}
+
+std::function<void()> QDPageModel::handleRequestDidFinishLoadInBackground(const std::shared_ptr<URLRequest>& request,
+                                                                         unsigned generation) {
+    auto keep = self<QDPageModel>();
+    auto fail = [&]() -> std::function<void()> {
+        QDPageParsing::removeCachedURL(request->cacheKey());
+        auto error = QDPageParsing::pageKitError("QDPageError");
+        return [keep, request, error, generation] {
+            if (keep->generation_.isCurrent(generation)) keep->callRequestDidFailLoadWithObjects(request, error);
+        };
+    };
+    auto document = QDPageParsing::parseJSONAnswer(request);
+    if (!document || !document->isDictionary()) return fail();
+    const auto& raw = *document->dictionaryPtr();
+    Record record;
+    auto content = getValidPageContent(raw);
+    if (auto templates = raw.get("_templates"); !templates.isNil())
+        content = NSDictionaryPageView::updateWithPageTemplateTemplateContexts(content, templates);
+    if (!pageInitialData_.isNil())
+        content = NSDictionaryPageView::updateWithPageDataLocationSuffix(content, pageInitialData_, "@initial");
+    auto localData = raw.get("_local_data");
+    if (!localData.isNil()) content = NSDictionaryPageView::updateWithPageDataLocationSuffix(content, localData, "@local");
+    record.dataURL = getPageDataURL(content);
+    if (record.dataURL.empty()) record.dataURL = getPageDataURL(raw);
+    if (!record.dataURL.empty()) {
+        record.content = Value(std::move(content));
+    } else {
+        record.pages = parsePagesWithRawPageContent(content);
+        if (record.pages.failed()) return fail();
+    }
+    record.localData = localData;
+    return [keep, request, generation, record = std::move(record)]() mutable {
+        if (keep->generation_.isCurrent(generation)) keep->callSuperRequestDidFinishLoad(request, std::move(record));
+    };
+}
+
+void QDPageModel::callSuperRequestDidFinishLoad(const std::shared_ptr<URLRequest>& request, Record record) {
+    pageDataURL_ = record.dataURL;
+    pageContent_ = record.content;
+    portraitPage_ = record.pages.portrait.value_or(nullptr);
+    landscapePage_ = record.pages.landscape.value_or(nullptr);
+    if (!record.localData.isNil()) scrapItemObjectsFromPageData(record.localData);
+    QDURLRequestModel::requestDidFinishLoad(request);
+}
+
+void QDPageModel::callRequestDidFailLoadWithObjects(const std::shared_ptr<URLRequest>& request,
+                                                    const std::shared_ptr<NSError>& error) {
+    QDURLRequestModel::requestDidFailLoadWithError(request, error);
+}

@@ -1,0 +1,57 @@
+#include "Libraries/QDPageKit/QDPageParsing.h"
+
+#include "Platform/Runtime/NSError.h"
+#include "Platform/Network/URLCache.h"
+#include "Platform/RunLoop/NSThread.h"
+#include "Platform/Runtime/JSON.h"
+#include "Platform/TableFramework/Network/URLDataResponse.h"
+#include "Platform/TableFramework/Network/URLRequest.h"
+#include "Platform/TableFramework/Network/URLRequestQueue.h"
+
+namespace QDPageParsing {
+
+std::optional<Value> parseJSONAnswer(const std::shared_ptr<URLRequest>& request) {
+    auto response = request ? std::dynamic_pointer_cast<URLDataResponse>(request->response()) : nullptr;
+    if (!response) return std::nullopt;
+    auto result = JSON::parse(response->data());
+    if (!result.ok() || result.value().isNil()) return std::nullopt;
+    return result.value();
+}
+
+bool sendRawDataRequest(const std::string& url, const std::shared_ptr<URLRequestDelegate>& delegate,
+                        unsigned cachePolicy, double expirationAge) {
+    auto request = URLRequest::requestWithURLDelegate(url, delegate);
+    request->setCachePolicy(cachePolicy);
+    request->setCacheExpirationAge(expirationAge);
+    request->setResponse(URLDataResponse::response());
+    return request->send();
+}
+
+void removeCachedURL(const std::string& url) {
+    if (url.empty()) return;
+    if (auto queue = URLRequestQueue::mainQueue())
+        if (auto cache = queue->cache()) cache->removeURL(url, true);
+}
+
+std::shared_ptr<NSError> pageKitError(const std::string& domain) { return NSError::make(domain, 0, ""); }
+
+void parseInBackground(std::function<std::function<void()>()> parse) {
+    NSThread::detachNewThreadWithBlock([parse = std::move(parse)] {
+        auto install = parse();
+        if (install) NSThread::mainThread()->postAndWait(std::move(install));
+    });
+}
+
+}  // namespace QDPageParsing
+
+#include "Platform/RunLoop/Clock.h"
+#include "Platform/TableFramework/Model/URLRequestModel.h"
+
+namespace QDPageParsing {
+bool isOutdated(const URLRequestModel& model, double expirationAge) {
+    auto loaded = model.loadedTime();
+    if (!loaded) return false;
+    if (model.cacheKey().empty()) return true;
+    return Clock::currentTimeIntervalSince1970() - loaded->timeIntervalSince1970 > expirationAge;
+}
+}  // namespace QDPageParsing

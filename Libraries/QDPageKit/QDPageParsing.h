@@ -1,0 +1,53 @@
+// What the page kit's list models share about their answers: each answer is parsed on a
+// thread of its own and handed to the main thread, the parsing thread waiting until the
+// main thread has taken it (the main thread never waits for a parser). A newer answer of
+// the same model supersedes an older one still being parsed: the older record is dropped.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Runtime/Value.h"
+
+class NSError;
+class URLRequest;
+class URLRequestDelegate;
+
+namespace QDPageParsing {
+
+// The answer's bytes decoded as UTF-8 JSON, or nullopt (no raw-data response, not UTF-8, not JSON).
+std::optional<Value> parseJSONAnswer(const std::shared_ptr<URLRequest>& request);
+// Sends a request for the URL that keeps the raw bytes, with the model as delegate, the cache
+// policy and the cache expiration age; YES when the cache answered at once.
+bool sendRawDataRequest(const std::string& url, const std::shared_ptr<URLRequestDelegate>& delegate,
+                        unsigned cachePolicy, double expirationAge);
+// Removes the URL's entry from the shared URL cache, in memory and on disk.
+void removeCachedURL(const std::string& url);
+// An error of the page kit: the domain, code 0, nothing further.
+std::shared_ptr<NSError> pageKitError(const std::string& domain);
+
+// Counts the answers of one model; a record is installed only while it is the newest.
+class AnswerGeneration {
+public:
+    unsigned next() { return ++current_; }
+    bool isCurrent(unsigned generation) const { return current_.load() == generation; }
+
+private:
+    std::atomic<unsigned> current_{0};
+};
+
+// Runs parse on a new thread; what it answers runs on the main thread, which the parsing
+// thread waits for.
+void parseInBackground(std::function<std::function<void()>()> parse);
+
+}  // namespace QDPageParsing
+
+class URLRequestModel;
+namespace QDPageParsing {
+// Freshness of the page kit's models: never loaded → fresh; loaded without a cache key →
+// outdated; else outdated once more seconds than the age have passed since the load.
+bool isOutdated(const URLRequestModel& model, double expirationAge);
+}  // namespace QDPageParsing

@@ -1,0 +1,178 @@
+// The page and page-data models against page documents and page data served on loopback:
+// which pages they build, the data URL, the passes, errors and the URL cache, freshness.
+#include <gtest/gtest.h>
+
+#include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDPageKit/QDPage.h"
+#include "Libraries/QDPageKit/QDPageDataModel.h"
+#include "Libraries/QDPageKit/QDPageModel.h"
+#include "Libraries/QDPageKit/QDTableRow.h"
+#include "PageModelTestSupport.h"
+#include "Platform/Foundation/NSString.h"
+#include "Platform/RunLoop/Clock.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIViewController.h"
+
+namespace {
+
+class PageModelDocumentTest : public PageModelTest {
+protected:
+    void SetUp() override {
+        PageModelTest::SetUp();
+        QDOrientation::setRootViewController(std::make_shared<UIViewController>());
+        setLandscape(false);
+    }
+    void TearDown() override {
+        setLandscape(false);
+        PageModelTest::TearDown();
+    }
+    static void setLandscape(bool landscape) {
+        UIApplication::sharedApplication()->setStatusBarOrientation(landscape ? UIInterfaceOrientationLandscapeLeft
+                                                                              : UIInterfaceOrientationPortrait);
+    }
+    static std::string trackCodeOf(const std::shared_ptr<QDPage>& page) {
+        return page && page->trackCode() ? *page->trackCode() : std::string("-");
+    }
+    static std::string withInitialData(const std::string& url, const std::string& json) {
+        return url + "?a=1&_initialData=" + NSString::stringByAddingPercentEscapes(json, NSUTF8StringEncoding, "&=;?/:+#\n");
+    }
+};
+
+TEST_F(PageModelDocumentTest, DocumentsGiveTheirPagesDataURLsAndErrors) {
+    const struct {
+        const char* name;
+        const char* document;
+        const char* initialData;  // JSON for "_initialData", or nullptr
+        const char* portrait;     // track code of page() in portrait ("-": none)
+        const char* landscape;    // track code of page() in landscape
+        const char* dataURL;
+        const char* errorDomain;  // "" for success
+    } cases[] = {
+        {"one page class member", R"({"QDPageTable": {"_trackCode": "one"}, "other": 1})", nullptr, "one", "one", "", ""},
+        {"both orientations", R"({"_portrait": {"QDPageTable": {"_trackCode": "p"}},
+                                  "_landscape": {"QDPageTable": {"_trackCode": "l"}}})", nullptr, "p", "l", "", ""},
+        {"voz-level data URL unsubstituted", R"({"_dataURL": "http://d.example/{$u@initial$}",
+                                  "QDPageTable": {"_trackCode": "x"}})", R"({"u": "filled"})", "-", "-",
+         "http://d.example/{$u@initial$}", ""},
+        {"page data URL filled from initial data", R"({"_dataURL": "http://top.example/",
+                                  "QDPageTable": {"_dataURL": "http://d.example/{$u@initial$}"}})", R"({"u": "filled"})",
+         "-", "-", "http://d.example/filled", ""},
+        {"unknown class", R"({"_portrait": {"NoSuchPageClass": {}}})", nullptr, "-", "-", "", "QDPageError"},
+        {"portrait given as a string", R"({"_portrait": "QDPageTable", "_landscape": {"QDPageTable": {"_trackCode": "l"}}})",
+         nullptr, "l", "l", "", ""},
+        {"no page member", R"({"nothing": {}})", nullptr, "-", "-", "", ""},
+        {"JSON array", R"([{"QDPageTable": {}}])", nullptr, "-", "-", "", "QDPageError"},
+        {"not JSON", "<html>", nullptr, "-", "-", "", "QDPageError"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/page" + std::to_string(index++);
+        serveText(path, c.document);
+        auto url = server.url(path);
+        if (c.initialData) url = withInitialData(url, c.initialData);
+        auto model = QDPageModel::initWithPageURLPageExpirationAge(url, 21600);
+        auto delegate = watch(model);
+        ASSERT_TRUE(loadModel(model, delegate));
+        EXPECT_EQ(delegate->lastDomain(), c.errorDomain);
+        EXPECT_EQ(trackCodeOf(model->page()), c.portrait);
+        setLandscape(true);
+        EXPECT_EQ(trackCodeOf(model->page()), c.landscape);
+        setLandscape(false);
+        EXPECT_EQ(model->pageDataURL(), c.dataURL);
+        EXPECT_EQ(model->pageContent().isDictionary(), std::string(c.dataURL) != "");
+        EXPECT_EQ(model->pageRequestCachePolicy(), 7u);
+        if (auto page = model->page()) {
+            EXPECT_EQ(page->pageExpirationAge(), 21600);
+        }
+        // A failed document leaves the URL cache, so the next load asks the network.
+        EXPECT_EQ(cache->hasDataForURL(url), std::string(c.errorDomain).empty());
+        const size_t asked = requestsTo(path);
+        ASSERT_TRUE(loadModel(model, delegate));
+        EXPECT_EQ(requestsTo(path), std::string(c.errorDomain).empty() ? asked : asked + 1);
+    }
+}
+
+TEST_F(PageModelDocumentTest, InitialDataWithARawLineBreakInsideAStringParses) {
+    auto model = QDPageModel::initWithPageURLPageExpirationAge(
+        withInitialData("http://p.example/page", "{\"t\": \"a\nb\", \"n\": 2}"), 10);
+    EXPECT_EQ(model->pageInitialData(), test_support::json(R"({"t": "ab", "n": 2})"));
+    auto broken = QDPageModel::initWithPageURLPageExpirationAge(withInitialData("http://p.example/page", "{oops"), 10);
+    EXPECT_TRUE(broken->pageInitialData().isNil());
+    auto empty = QDPageModel::initWithPageURLPageExpirationAge("http://p.example/page?_initialData=;x", 10);
+    EXPECT_TRUE(empty->pageInitialData().isNil());
+}
+
+TEST_F(PageModelDocumentTest, ItemObjectsComeFromTheTemplatesOneObjectPerElementInOrder) {
+    serveText("/items", R"({"_local_data": {"items": [{"id": "a"}, {"id": "b"}, {"id": "c"}], "more": [{"id": "z"}]},
+        "QDPageTable": {"*_itemObjectTemplate": {"QDTableRow": {"_url": "item/{$id$}"}},
+                        "*_extraInfo": {"_item_objects_data_key_paths": ["{$items$}", "{$missing$}"]}}})");
+    serveText("/both", R"({"_local_data": {"items": [{"id": "a"}], "more": [{"id": "y"}, {"id": "z"}]},
+        "_portrait": {"QDPageTable": {"*_itemObjectTemplate": {"QDTableRow": {"_url": "p/{$id$}"}},
+                        "*_extraInfo": {"_item_objects_data_key_paths": ["{$items$}"]}}},
+        "_landscape": {"QDPageTable": {"*_itemObjectTemplate": {"QDTableRow": {"_url": "l/{$id$}"}},
+                        "*_extraInfo": {"_item_objects_data_key_paths": ["{$more$}"]}}}})");
+    auto urlsOf = [](const std::shared_ptr<QDPageModel>& model) {
+        std::vector<std::string> urls;
+        for (const auto& object : model->itemObjectList())
+            if (auto row = std::dynamic_pointer_cast<QDTableRow>(object)) urls.push_back(row->url().value_or(""));
+        return urls;
+    };
+    auto model = QDPageModel::initWithPageURLPageExpirationAge(server.url("/items"), 100);
+    ASSERT_TRUE(loadModel(model, watch(model)));
+    EXPECT_EQ(urlsOf(model), (std::vector<std::string>{"item/a", "item/b", "item/c"}));
+    auto both = QDPageModel::initWithPageURLPageExpirationAge(server.url("/both"), 100);
+    ASSERT_TRUE(loadModel(both, watch(both)));
+    EXPECT_EQ(urlsOf(both), (std::vector<std::string>{"l/y", "l/z"}));
+}
+
+TEST_F(PageModelDocumentTest, FreshnessFollowsTheLoadTimeTheAgeAndTheCacheKey) {
+    auto model = QDPageModel::initWithPageURLPageExpirationAge("http://p.example/page", 21600);
+    auto data = QDPageDataModel::initWithDataURLDataExpirationAge("http://p.example/data", 21600);
+    const double now = Clock::currentTimeIntervalSince1970();
+    for (URLRequestModel* m : std::initializer_list<URLRequestModel*>{model.get(), data.get()}) {
+        EXPECT_FALSE(m->isOutdated());  // never loaded
+        m->setLoadedTime(Date{now - 21601});
+        EXPECT_TRUE(m->isOutdated());  // loaded, no cache key
+        m->setCacheKey("http://p.example/key");
+        EXPECT_TRUE(m->isOutdated());
+        m->setLoadedTime(Date{now - 21599});
+        EXPECT_FALSE(m->isOutdated());
+    }
+}
+
+TEST_F(PageModelDocumentTest, OfTwoAnswersArrivingTogetherOnlyTheNewerIsInstalled) {
+    const std::string url = "http://cached.example/page";
+    auto model = QDPageModel::initWithPageURLPageExpirationAge(url, 21600);
+    auto delegate = watch(model);
+    auto store = [&](const std::string& text) { cache->storeDataForURL(Bytes(text.begin(), text.end()), url); };
+    store(R"({"QDPageTable": {"_trackCode": "older"}})");
+    model->loadMore(7, false);  // answered by the cache at once, parsed on its own thread
+    store(R"({"QDPageTable": {"_trackCode": "newer"}})");
+    model->loadMore(7, false);
+    EXPECT_TRUE(model->loadedFromCache());
+    ASSERT_TRUE(runUntil([&] { return delegate->finished > 0; }));
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    EXPECT_EQ(delegate->finished, 1);
+    EXPECT_EQ(trackCodeOf(model->page()), "newer");
+}
+
+TEST_F(PageModelDocumentTest, PageDataIsAnyJSONAndPlainTextFailsAndLeavesTheCache) {
+    serveText("/data", R"([1, 2])");
+    serveText("/text", "just text");
+    auto good = QDPageDataModel::initWithDataURLDataExpirationAge(server.url("/data"), 21600);
+    auto goodDelegate = watch(good);
+    ASSERT_TRUE(loadModel(good, goodDelegate));
+    EXPECT_EQ(goodDelegate->finished, 1);
+    EXPECT_EQ(good->pageData(), test_support::json("[1, 2]"));
+    EXPECT_TRUE(cache->hasDataForURL(server.url("/data")));
+    auto bad = QDPageDataModel::initWithDataURLDataExpirationAge(server.url("/text"), 21600);
+    auto badDelegate = watch(bad);
+    ASSERT_TRUE(loadModel(bad, badDelegate));
+    EXPECT_EQ(badDelegate->lastDomain(), "QDPageDataError");
+    EXPECT_EQ(badDelegate->errors.back()->code(), 0);
+    EXPECT_FALSE(cache->hasDataForURL(server.url("/text")));
+    EXPECT_FALSE(bad->isLoading());
+}
+
+}  // namespace
