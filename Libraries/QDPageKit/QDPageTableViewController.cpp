@@ -360,7 +360,10 @@ std::shared_ptr<UITableViewCell> QDPageTableViewController::tableViewCellForRowA
             cell->setAccessoryType(UITableViewCellAccessoryNone);
         }
         setPageTableRequestQueueSuspended(false);
+        // The row being built is not among the table's visible rows yet: its view stays.
+        buildingRow_ = indexPath;
         managePageTableRowItemViews();
+        buildingRow_.reset();
         return cell;
     }
     if (table && indexPath.section() == int64_t(table->sections().size()) && showsPaginationSection(*table)) {
@@ -419,7 +422,8 @@ void QDPageTableViewController::managePageTableRowItemViews() {
             if (row->layout() && row->layout()->isViewLoaded()) ++live;
     if (live > kMaximumLiveRowViews && tableView_) {
         const auto visiblePaths = tableView_->indexPathsForVisibleRows();
-        const std::set<NSIndexPath> visible(visiblePaths.begin(), visiblePaths.end());
+        std::set<NSIndexPath> visible(visiblePaths.begin(), visiblePaths.end());
+        if (buildingRow_) visible.insert(*buildingRow_);
         const auto& sections = table->sections();
         for (size_t s = 0; s < sections.size() && live > kMaximumLiveRowViews; ++s) {
             const auto& rows = sections[s]->rows();

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "Libraries/QDPageKit/QDPageViewController.h"
 #include "Platform/UIKit/UITableView.h"
@@ -123,4 +124,5 @@ private:
     int paginationDataRequestCachePolicy_ = 0;
     double paginationDataExpirationAge_ = 0;
     CGPoint dragStartOffset_{}, lastScrollOffset_{};
+    std::optional<NSIndexPath> buildingRow_;
 };
