@@ -56,7 +56,7 @@ public:
     const std::shared_ptr<QDPageModel>& pageModel();
     const std::shared_ptr<QDPageDataModel>& pageDataModel();
     // The default title bar; nil when defaultTitle is empty.
-    const std::shared_ptr<UIView>& defaultTitleView();
+    virtual std::shared_ptr<UIView> defaultTitleView();
     const std::shared_ptr<UIButton>& refreshButton();
     const std::shared_ptr<UIActivityIndicatorView>& refreshingActivityView();
 
