@@ -1,0 +1,68 @@
+#include "Libraries/QDPageKit/QDTagPanel.h"
+
+#include "Libraries/QDShell/SystemHelper.h"
+#include "Libraries/QDUI/Views/QDXStyleSheet.h"
+#include "Libraries/QDUI/Views/UIButton+QDAdditions.h"
+#include "Libraries/QDUI/Views/UIImage+Resizable.h"
+#include "Platform/Foundation/NSString.h"
+#include "Platform/RunLoop/Clock.h"
+#include "Platform/Runtime/JSON.h"
+#include "Platform/TableFramework/Model/URLRequestCachePolicy.h"
+#include "Platform/TableFramework/Network/URLDataResponse.h"
+#include "Platform/TableFramework/Network/URLRequest.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UILabel.h"
+
+namespace QDTagPanel {
+
+std::shared_ptr<URLRequest> tagDocumentRequest(const std::string& url,
+                                               const std::shared_ptr<URLRequestDelegate>& delegate) {
+    auto request = URLRequest::requestWithURLDelegate(SystemHelper::tmsURL(url), delegate);
+    request->setCachePolicy(URLRequestCachePolicyDefault);
+    request->setCacheExpirationAge(kTagDocumentExpirationAge);
+    request->setResponse(URLDataResponse::response());
+    return request;
+}
+
+bool isOutdated(const URLRequest& request, const std::optional<Date>& loadedTime) {
+    if (!loadedTime) return false;
+    if (request.cacheKey().empty()) return true;
+    return Clock::currentTimeIntervalSince1970() - loadedTime->timeIntervalSince1970 > kTagDocumentExpirationAge;
+}
+
+Value answerObject(const URLRequest& request) {
+    auto response = std::dynamic_pointer_cast<URLDataResponse>(request.response());
+    if (!response) return {};
+    auto text = NSString::initWithDataEncoding(response->data(), NSUTF8StringEncoding);
+    if (!text) return {};
+    auto parsed = JSON::parse(*text);
+    if (!parsed.ok() || !parsed.value().isDictionary()) return {};
+    return parsed.value();
+}
+
+std::shared_ptr<UILabel> headingLabel(const std::string& text, const CGRect& frame) {
+    auto label = std::make_shared<UILabel>(frame);
+    label->setBackgroundColor(UIColor::clearColor());
+    label->setFont(QDXStyleSheet::globalFont("smallSystemFont"));
+    label->setTextColor(QDXStyleSheet::globalColor("light153GrayColor"));
+    label->setText(text);
+    return label;
+}
+
+void markButtons(const std::vector<std::shared_ptr<UIButton>>& buttons, size_t index, const std::string& selectedImage) {
+    auto plain = UIImage::imageNamed(UIButtonQDAdditions::kBrandTagImageName);
+    auto stretched =
+        plain ? UIImageResizable::qdResizableImageWithCapInsets(*plain, UIButtonQDAdditions::kBrandTagCapInsets) : nullptr;
+    const auto grey = QDXStyleSheet::globalColor("light34GrayColor");
+    for (const auto& button : buttons) {
+        button->setBackgroundImageForState(stretched, UIControlStateNormal);
+        button->setTitleColorForState(grey, UIControlStateNormal);
+    }
+    if (index >= buttons.size()) return;
+    buttons[index]->setBackgroundImageForState(UIImage::imageNamed(selectedImage), UIControlStateNormal);
+    buttons[index]->setTitleColorForState(QDXStyleSheet::globalColor("whiteColor"), UIControlStateNormal);
+}
+
+}  // namespace QDTagPanel

@@ -1,0 +1,39 @@
+// What the tag panels above the brand map and the category album pages share: the
+// request of their tag document (default cache policy, an hour's cache age, one request
+// per panel), when a loaded document is outdated, the JSON object of an answer, their
+// heading labels and how a group of tag buttons marks its chosen one.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Runtime/Value.h"
+
+class UIButton;
+class UILabel;
+class URLRequest;
+class URLRequestDelegate;
+struct CGRect;
+
+namespace QDTagPanel {
+
+inline constexpr double kTagDocumentExpirationAge = 3600;
+inline constexpr const char* kSelectedBrandTagImageName = "brand_tag_selected";
+inline constexpr const char* kSelectedAlbumTagImageName = "album_tag_selected";
+
+// The request of a tag document at the address (passed through the shell's URL hook).
+std::shared_ptr<URLRequest> tagDocumentRequest(const std::string& url,
+                                               const std::shared_ptr<URLRequestDelegate>& delegate);
+// A document loaded more than an hour ago, or loaded at all when the request has no cache key.
+bool isOutdated(const URLRequest& request, const std::optional<Date>& loadedTime);
+// The JSON object of a finished request's UTF-8 answer; nil when it is none.
+Value answerObject(const URLRequest& request);
+// A heading in the style sheet's smallSystemFont and light153GrayColor.
+std::shared_ptr<UILabel> headingLabel(const std::string& text, const CGRect& frame);
+// Every button gets "brand_tag" (stretched) and light34GrayColor; the one at the index
+// the selected image and whiteColor. An index outside the group marks none.
+void markButtons(const std::vector<std::shared_ptr<UIButton>>& buttons, size_t index, const std::string& selectedImage);
+
+}  // namespace QDTagPanel
