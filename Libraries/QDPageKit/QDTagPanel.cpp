@@ -14,6 +14,7 @@
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITableView.h"
 
 namespace QDTagPanel {
 
@@ -63,6 +64,19 @@ void markButtons(const std::vector<std::shared_ptr<UIButton>>& buttons, size_t i
     if (index >= buttons.size()) return;
     buttons[index]->setBackgroundImageForState(UIImage::imageNamed(selectedImage), UIControlStateNormal);
     buttons[index]->setTitleColorForState(QDXStyleSheet::globalColor("whiteColor"), UIControlStateNormal);
+}
+
+void placeTableBelowPanel(UITableView& table, const UIView& pageView, const UIView& panel) {
+    const double panelHeight = panel.frame().size.height;
+    CGRect frame = table.frame();
+    frame.origin.y = panelHeight;
+    frame.size.height = pageView.bounds().size.height - panelHeight;
+    table.setFrame(frame);
+}
+
+void bringPanelToFront(UIView& pageView, const std::shared_ptr<UIView>& panel) {
+    panel->removeFromSuperview();
+    pageView.addSubview(panel);
 }
 
 }  // namespace QDTagPanel

@@ -13,6 +13,8 @@
 
 class UIButton;
 class UILabel;
+class UITableView;
+class UIView;
 class URLRequest;
 class URLRequestDelegate;
 struct CGRect;
@@ -35,5 +37,9 @@ std::shared_ptr<UILabel> headingLabel(const std::string& text, const CGRect& fra
 // Every button gets "brand_tag" (stretched) and light34GrayColor; the one at the index
 // the selected image and whiteColor. An index outside the group marks none.
 void markButtons(const std::vector<std::shared_ptr<UIButton>>& buttons, size_t index, const std::string& selectedImage);
+// The page's table keeps its left edge and width and fills the page's view below the panel.
+void placeTableBelowPanel(UITableView& table, const UIView& pageView, const UIView& panel);
+// The panel taken out and added again, above everything the page shows (the loading overlay).
+void bringPanelToFront(UIView& pageView, const std::shared_ptr<UIView>& panel);
 
 }  // namespace QDTagPanel

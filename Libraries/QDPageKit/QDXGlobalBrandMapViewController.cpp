@@ -47,19 +47,12 @@ void QDXGlobalBrandMapViewController::didSelectBrandTagBrandTagURL(const std::sh
 
 void QDXGlobalBrandMapViewController::layoutPageTableView() {
     auto& table = loadedTableView();
-    if (!table || !isViewLoaded()) return;
-    const double panelHeight = brandTagView()->frame().size.height;
-    CGRect frame = table->frame();
-    frame.origin.y = panelHeight;
-    frame.size.height = view()->bounds().size.height - panelHeight;
-    table->setFrame(frame);
+    if (table && isViewLoaded()) QDTagPanel::placeTableBelowPanel(*table, *view(), *brandTagView());
 }
 
 void QDXGlobalBrandMapViewController::showLoading(bool show) {
     QDXPageTableViewController::showLoading(show);
-    if (!brandTagView_ || !isViewLoaded()) return;
-    brandTagView_->removeFromSuperview();
-    view()->addSubview(brandTagView_);
+    if (brandTagView_ && isViewLoaded()) QDTagPanel::bringPanelToFront(*view(), brandTagView_);
 }
 
 Value QDXGlobalBrandMapViewController::dataForUserTrack() const {
