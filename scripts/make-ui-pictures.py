@@ -1299,10 +1299,10 @@ ACCESS_SIGN_GREY = (153, 153, 153, 255)
 
 
 def chosen_tag(colour):
-    """The chosen tag of the brand map's and the category album's panels: the brand tag's
-    shape (20 x 24) filled with the colour, for a white title."""
+    """The chosen tag of the brand map's and the category album's panels (20 x 24): a plate
+    of the colour for a white title, square so that it fills the button when scaled."""
     c = hollo.Canvas(20, 24)
-    c.fill(hollo.rounded(0, 0, 20, 24, 2), colour)
+    c.fill(lambda x, y: True, colour)
     return c
 
 
