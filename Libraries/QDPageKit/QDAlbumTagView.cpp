@@ -31,13 +31,6 @@ QDAlbumTagView::QDAlbumTagView(const CGRect& frame, std::string categoryId)
     setBackgroundColor(UIColor::clearColor());
 }
 
-QDAlbumTagView::~QDAlbumTagView() {
-    if (alumRequest_) {
-        alumRequest_->removeDelegate(this);
-        alumRequest_->cancel();
-    }
-}
-
 std::string QDAlbumTagView::albumDocumentURL() {
     return Configuration::stringForKeyPath("hosts.mainWebBaseURL") + kAlbumDocumentPath;
 }
@@ -50,19 +43,11 @@ const std::shared_ptr<SegmentedControl>& QDAlbumTagView::sortTypeSegmentedContro
 }
 
 const std::shared_ptr<URLRequest>& QDAlbumTagView::alumRequest() {
-    if (!alumRequest_)
-        alumRequest_ = QDTagPanel::tagDocumentRequest(albumDocumentURL(),
-                                                      std::shared_ptr<URLRequestDelegate>(self<QDAlbumTagView>(), this));
-    return alumRequest_;
+    return load_.request(albumDocumentURL(), std::shared_ptr<URLRequestDelegate>(self<QDAlbumTagView>(), this));
 }
 
-bool QDAlbumTagView::isLoading() { return alumRequest_ && alumRequest_->isLoading(); }
-
-bool QDAlbumTagView::isOutdated() { return QDTagPanel::isOutdated(*alumRequest(), loadedTime_); }
-
 void QDAlbumTagView::getAlbumTags() {
-    if (isLoading() || (isLoaded() && !isOutdated())) return;
-    alumRequest()->send();
+    if (load_.wantsLoad()) alumRequest()->send();
 }
 
 void QDAlbumTagView::reloadIfNeeded() {
@@ -70,8 +55,7 @@ void QDAlbumTagView::reloadIfNeeded() {
 }
 
 void QDAlbumTagView::requestDidFinishLoad(const std::shared_ptr<URLRequest>& request) {
-    loadedTime_ = request->timestamp();
-    const Value document = QDTagPanel::answerObject(*request);
+    const Value document = load_.finish(*request);
     if (document.isNil()) return;
     pageSize_ = document["pageSize"].stringValue();
     alumData_.clear();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/QDPageKit/QDTagPanel.h"
 #include "Platform/Packages/SegmentedControl/SegmentedControl.h"
 #include "Platform/TableFramework/Network/URLRequestDelegate.h"
 #include "Platform/UIKit/UIView.h"
@@ -41,7 +42,6 @@ public:
     static constexpr double kSortSwitchRight = 736;
 
     QDAlbumTagView(const CGRect& frame, std::string categoryId);
-    ~QDAlbumTagView() override;
 
     const std::string& categoryId() const { return categoryId_; }
     const std::string& pageSize() const { return pageSize_; }
@@ -51,7 +51,7 @@ public:
     // Made once.
     const std::shared_ptr<SegmentedControl>& sortTypeSegmentedControl();
     const std::shared_ptr<URLRequest>& alumRequest();
-    const std::optional<Date>& loadedTime() const { return loadedTime_; }
+    const std::optional<Date>& loadedTime() const { return load_.loadedTime(); }
     QDAlbumTagViewDelegate* albumDelegate() const { return albumDelegate_.get(); }
     void setAlbumDelegate(WeakDelegate<QDAlbumTagViewDelegate> delegate) { albumDelegate_ = std::move(delegate); }
 
@@ -59,9 +59,9 @@ public:
 
     void getAlbumTags();
     void reloadIfNeeded();
-    bool isLoading();
-    bool isLoaded() const { return loadedTime_.has_value(); }
-    bool isOutdated();
+    bool isLoading() const { return load_.isLoading(); }
+    bool isLoaded() const { return load_.isLoaded(); }
+    bool isOutdated() const { return load_.isOutdated(); }
 
     void addAlumTags();
     void selectAlbumTag(int index);
@@ -79,7 +79,6 @@ private:
     std::vector<std::shared_ptr<QDAlbum>> alumData_;
     std::vector<std::shared_ptr<UIButton>> alumButtonArray_;
     std::shared_ptr<SegmentedControl> sortTypeSegmentedControl_;
-    std::shared_ptr<URLRequest> alumRequest_;
-    std::optional<Date> loadedTime_;
+    QDTagPanel::TagDocumentLoad load_;
     WeakDelegate<QDAlbumTagViewDelegate> albumDelegate_;
 };

@@ -45,13 +45,6 @@ int brandTagIdOf(const QDGlobalBrand& tag) { return tag.tagId ? int(tag.tagId->l
 
 QDBrandTagView::QDBrandTagView(const CGRect& frame) : UIView(frame) { setBackgroundColor(UIColor::clearColor()); }
 
-QDBrandTagView::~QDBrandTagView() {
-    if (brandTagRequest_) {
-        brandTagRequest_->removeDelegate(this);
-        brandTagRequest_->cancel();
-    }
-}
-
 std::string QDBrandTagView::brandTagDocumentURL() { return globalShoppingBaseURL() + kBrandTagDocumentPath; }
 
 std::string QDBrandTagView::brandListDataURL(int countryId, int catId) {
@@ -62,19 +55,11 @@ std::string QDBrandTagView::brandListDataURL(int countryId, int catId) {
 }
 
 const std::shared_ptr<URLRequest>& QDBrandTagView::brandTagRequest() {
-    if (!brandTagRequest_)
-        brandTagRequest_ = QDTagPanel::tagDocumentRequest(
-            brandTagDocumentURL(), std::shared_ptr<URLRequestDelegate>(self<QDBrandTagView>(), this));
-    return brandTagRequest_;
+    return load_.request(brandTagDocumentURL(), std::shared_ptr<URLRequestDelegate>(self<QDBrandTagView>(), this));
 }
 
-bool QDBrandTagView::isLoading() { return brandTagRequest_ && brandTagRequest_->isLoading(); }
-
-bool QDBrandTagView::isOutdated() { return QDTagPanel::isOutdated(*brandTagRequest(), loadedTime_); }
-
 void QDBrandTagView::getBrandTags() {
-    if (isLoading() || (isLoaded() && !isOutdated())) return;
-    brandTagRequest()->send();
+    if (load_.wantsLoad()) brandTagRequest()->send();
 }
 
 void QDBrandTagView::reloadIfNeeded() {
@@ -82,8 +67,7 @@ void QDBrandTagView::reloadIfNeeded() {
 }
 
 void QDBrandTagView::requestDidFinishLoad(const std::shared_ptr<URLRequest>& request) {
-    loadedTime_ = request->timestamp();
-    const Value document = QDTagPanel::answerObject(*request);
+    const Value document = load_.finish(*request);
     if (document.isNil()) return;
     const Value data = document["data"];
     catGroup_ = brandTagGroup(data, "cat_group");

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/QDPageKit/QDTagPanel.h"
 #include "Platform/TableFramework/Network/URLRequestDelegate.h"
 #include "Platform/UIKit/UIView.h"
 #include "Platform/UIKit/WeakDelegate.h"
@@ -40,7 +41,6 @@ public:
     static constexpr double kTagLineHeight = 40;
 
     explicit QDBrandTagView(const CGRect& frame);
-    ~QDBrandTagView() override;
 
     const std::vector<std::shared_ptr<QDGlobalBrand>>& catGroup() const { return catGroup_; }
     const std::vector<std::shared_ptr<QDGlobalBrand>>& countryGroup() const { return countryGroup_; }
@@ -50,7 +50,7 @@ public:
     int countryId() const { return countryId_; }
     // The tag document's request, made once.
     const std::shared_ptr<URLRequest>& brandTagRequest();
-    const std::optional<Date>& loadedTime() const { return loadedTime_; }
+    const std::optional<Date>& loadedTime() const { return load_.loadedTime(); }
     QDBrandTagViewDelegate* brandDelegate() const { return brandDelegate_.get(); }
     void setBrandDelegate(WeakDelegate<QDBrandTagViewDelegate> delegate) { brandDelegate_ = std::move(delegate); }
 
@@ -62,9 +62,9 @@ public:
     void getBrandTags();
     // The same, only for a loaded, outdated document (the page's reload path).
     void reloadIfNeeded();
-    bool isLoading();
-    bool isLoaded() const { return loadedTime_.has_value(); }
-    bool isOutdated();
+    bool isLoading() const { return load_.isLoading(); }
+    bool isLoaded() const { return load_.isLoaded(); }
+    bool isOutdated() const { return load_.isOutdated(); }
 
     void addBrandTags();
     void selectCatTag(int index);
@@ -78,7 +78,6 @@ private:
     std::vector<std::shared_ptr<QDGlobalBrand>> catGroup_, countryGroup_;
     std::vector<std::shared_ptr<UIButton>> catButtonArray_, countryButtonArray_;
     int catId_ = 0, countryId_ = 0;
-    std::shared_ptr<URLRequest> brandTagRequest_;
-    std::optional<Date> loadedTime_;
+    QDTagPanel::TagDocumentLoad load_;
     WeakDelegate<QDBrandTagViewDelegate> brandDelegate_;
 };

@@ -1,12 +1,11 @@
 #include "Libraries/QDPageKit/QDTagPanel.h"
 
+#include "Libraries/QDShell/QDUncachedJSONLoad.h"
 #include "Libraries/QDShell/SystemHelper.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Libraries/QDUI/Views/UIButton+QDAdditions.h"
 #include "Libraries/QDUI/Views/UIImage+Resizable.h"
-#include "Platform/Foundation/NSString.h"
 #include "Platform/RunLoop/Clock.h"
-#include "Platform/Runtime/JSON.h"
 #include "Platform/TableFramework/Model/URLRequestCachePolicy.h"
 #include "Platform/TableFramework/Network/URLDataResponse.h"
 #include "Platform/TableFramework/Network/URLRequest.h"
@@ -18,29 +17,35 @@
 
 namespace QDTagPanel {
 
-std::shared_ptr<URLRequest> tagDocumentRequest(const std::string& url,
-                                               const std::shared_ptr<URLRequestDelegate>& delegate) {
-    auto request = URLRequest::requestWithURLDelegate(SystemHelper::tmsURL(url), delegate);
-    request->setCachePolicy(URLRequestCachePolicyDefault);
-    request->setCacheExpirationAge(kTagDocumentExpirationAge);
-    request->setResponse(URLDataResponse::response());
-    return request;
+TagDocumentLoad::~TagDocumentLoad() {
+    if (!request_) return;
+    request_->removeDelegate(delegate_);
+    request_->cancel();
 }
 
-bool isOutdated(const URLRequest& request, const std::optional<Date>& loadedTime) {
-    if (!loadedTime) return false;
-    if (request.cacheKey().empty()) return true;
-    return Clock::currentTimeIntervalSince1970() - loadedTime->timeIntervalSince1970 > kTagDocumentExpirationAge;
+const std::shared_ptr<URLRequest>& TagDocumentLoad::request(const std::string& url,
+                                                           const std::shared_ptr<URLRequestDelegate>& delegate) {
+    if (!request_) {
+        request_ = URLRequest::requestWithURLDelegate(SystemHelper::tmsURL(url), delegate);
+        request_->setCachePolicy(URLRequestCachePolicyDefault);
+        request_->setCacheExpirationAge(kTagDocumentExpirationAge);
+        request_->setResponse(URLDataResponse::response());
+        delegate_ = delegate.get();
+    }
+    return request_;
 }
 
-Value answerObject(const URLRequest& request) {
-    auto response = std::dynamic_pointer_cast<URLDataResponse>(request.response());
-    if (!response) return {};
-    auto text = NSString::initWithDataEncoding(response->data(), NSUTF8StringEncoding);
-    if (!text) return {};
-    auto parsed = JSON::parse(*text);
-    if (!parsed.ok() || !parsed.value().isDictionary()) return {};
-    return parsed.value();
+bool TagDocumentLoad::isLoading() const { return request_ && request_->isLoading(); }
+
+bool TagDocumentLoad::isOutdated() const {
+    if (!loadedTime_) return false;
+    if (!request_ || request_->cacheKey().empty()) return true;
+    return Clock::currentTimeIntervalSince1970() - loadedTime_->timeIntervalSince1970 > kTagDocumentExpirationAge;
+}
+
+Value TagDocumentLoad::finish(const URLRequest& request) {
+    loadedTime_ = request.timestamp();
+    return QDUncachedJSONLoad::answerObject(request);
 }
 
 std::shared_ptr<UILabel> headingLabel(const std::string& text, const CGRect& frame) {

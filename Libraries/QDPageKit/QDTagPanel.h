@@ -25,13 +25,31 @@ inline constexpr double kTagDocumentExpirationAge = 3600;
 inline constexpr const char* kSelectedBrandTagImageName = "brand_tag_selected";
 inline constexpr const char* kSelectedAlbumTagImageName = "album_tag_selected";
 
-// The request of a tag document at the address (passed through the shell's URL hook).
-std::shared_ptr<URLRequest> tagDocumentRequest(const std::string& url,
-                                               const std::shared_ptr<URLRequestDelegate>& delegate);
-// A document loaded more than an hour ago, or loaded at all when the request has no cache key.
-bool isOutdated(const URLRequest& request, const std::optional<Date>& loadedTime);
-// The JSON object of a finished request's UTF-8 answer; nil when it is none.
-Value answerObject(const URLRequest& request);
+// The load of a panel's tag document: one request, made on first use (the address passed
+// through the shell's URL hook), cancelled when the load is released.
+class TagDocumentLoad {
+public:
+    TagDocumentLoad() = default;
+    TagDocumentLoad(const TagDocumentLoad&) = delete;
+    TagDocumentLoad& operator=(const TagDocumentLoad&) = delete;
+    ~TagDocumentLoad();
+
+    const std::shared_ptr<URLRequest>& request(const std::string& url, const std::shared_ptr<URLRequestDelegate>& delegate);
+    const std::optional<Date>& loadedTime() const { return loadedTime_; }
+    bool isLoading() const;
+    bool isLoaded() const { return loadedTime_.has_value(); }
+    // Loaded more than an hour ago, or loaded at all when the request has no cache key.
+    bool isOutdated() const;
+    // No load runs, and nothing is loaded yet or it is outdated.
+    bool wantsLoad() const { return !isLoading() && (!isLoaded() || isOutdated()); }
+    // Records the answer's time; the JSON object of its UTF-8 text, nil when it is none.
+    Value finish(const URLRequest& request);
+
+private:
+    std::shared_ptr<URLRequest> request_;
+    URLRequestDelegate* delegate_ = nullptr;
+    std::optional<Date> loadedTime_;
+};
 // A heading in the style sheet's smallSystemFont and light153GrayColor.
 std::shared_ptr<UILabel> headingLabel(const std::string& text, const CGRect& frame);
 // Every button gets "brand_tag" (stretched) and light34GrayColor; the one at the index
