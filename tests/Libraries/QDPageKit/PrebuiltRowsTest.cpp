@@ -3,17 +3,23 @@
 // styles and a pressed picture).
 #include <gtest/gtest.h>
 
+#include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDPageKit/QDImageButtonItem.h"
 #include "Libraries/QDPageKit/QDLabelItem.h"
 #include "Libraries/QDPageKit/QDLinerLayout.h"
 #include "Libraries/QDPageKit/QDMultiImageButtonsRow.h"
+#include "Libraries/QDPageKit/QDPageModel.h"
+#include "Libraries/QDPageKit/QDPageTable.h"
+#include "Libraries/QDPageKit/QDPageTableViewController.h"
 #include "Libraries/QDPageKit/QDRegaloTableSection.h"
 #include "Libraries/QDPageKit/QDScreenSize.h"
 #include "Libraries/QDPageKit/QDTableRow.h"
 #include "PageKitViewTestSupport.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/TableFramework/Views/StyledButton.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITouchInjector.h"
 
 namespace {
@@ -257,6 +263,39 @@ TEST_F(PrebuiltRowsTest, APressedBannerOrBrandDarkensItsPicture) {
     const CGPixel dark = pressed.at(middle.x, middle.y);
     EXPECT_TRUE(pixelNear(dark, {110, 20, 30, 255}, 8)) << ::testing::PrintToString(dark);
     EXPECT_GT(shot.countDiffering(CGRectMake(0, 0, 300, 40), kPageWhite), 30) << "the floor title";
+}
+
+TEST_F(PrebuiltRowsTest, APageTableShowsTheFloorsRowsAndTheGridsLines) {
+    server.route("/floors", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text(R"({"QDPageTable": {"_sections": [
+            {"QDRegaloTableSection": {"_floorNO": "1F", "_floorTitle": "女装", "_floorURL": "http://floor.example/1"}},
+            {"QDTableSection": {"_rows": [{"QDMultiImageButtonsRow": {"_rowWidth": 768, "_imageWidth": 200,
+                "_imageHeight": 100, "_titleHeight": 20, "_imageURLs": ["a", "b", "c", "d"],
+                "_titles": ["一", "二", "三", "四"]}}]}}]}})");
+    });
+    QDOrientation::setRootViewController(std::make_shared<UIViewController>());
+    UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
+    auto controller = QDPageTableViewController::initWithPageURL(server.url("/floors"));
+    window->setRootViewController(controller);
+    ASSERT_TRUE(runUntil([&] {
+        return controller->pageTable() && !controller->pageModel()->isLoading() && controller->tableView() &&
+               controller->tableView()->superview();
+    }));
+    clock->advance(1);
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    auto table = controller->tableView();
+    ASSERT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3) << "title, banner and brands";
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(0, 0)).size.height, 40);
+    EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(2, 0)).size.height, 41);
+    // Two grid lines of a picture, a 6-point gap and a title, 10 apart, inside 10-point margins.
+    EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(0, 1)).size.height,
+              10 + 2 * (100 + 26) + 10 + 10);
+
+    ASSERT_TRUE(UITouchInjector::tap(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(0, 0))));
+    ASSERT_EQ(navigator->opened.size(), 1u);
+    EXPECT_EQ(navigator->opened[0]->urlPath(), "http://floor.example/1");
 }
 
 }  // namespace
