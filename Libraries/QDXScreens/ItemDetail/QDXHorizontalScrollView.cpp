@@ -53,7 +53,11 @@ void QDXHorizontalScrollView::reloadData() {
 void QDXHorizontalScrollView::layoutSubviews() {
     UIScrollView::layoutSubviews();
     if (numberOfColumns_ == 0) numberOfColumns_ = numberOfColumns();
-    if (contentSize().width == 0) setContentSize(CGSizeMake(contentSizeWidth(), bounds().size.height));
+    if (contentSize().width == 0) {
+        // Setting an unchanged size would ask for another layout.
+        const CGSize size = CGSizeMake(contentSizeWidth(), bounds().size.height);
+        if (size != contentSize()) setContentSize(size);
+    }
     if (originPointList_.empty() && numberOfColumns_ > 0) calculateAllItemsOrigin();
     addSubviewsOnScreen();
 }
