@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPISearchRequest.h"
@@ -57,6 +58,26 @@ constexpr const char* kHomeMoreButtonImage = "bundle://floating_button_more_item
 constexpr const char* kHomeMoreButtonSelectedImage = "bundle://floating_button_more_item_selected.png";
 constexpr const char* kHomeTrackingPageName = "DetailHome";
 constexpr const char* kHomeStripClickName = "Other";
+}  // namespace
+
+namespace {
+
+// The home's root view: a change of its size lays the pages out again.
+class QDXItemDetailHomeRootView : public UIView {
+public:
+    using UIView::UIView;
+    std::function<void()> sizeChanged;
+    void layoutSubviews() override {
+        UIView::layoutSubviews();
+        if (bounds().size == laidOutSize_) return;
+        laidOutSize_ = bounds().size;
+        if (sizeChanged) sizeChanged();
+    }
+
+private:
+    CGSize laidOutSize_{};
+};
+
 }  // namespace
 
 QDXItemDetailHomeController::QDXItemDetailHomeController() = default;
@@ -235,7 +256,10 @@ void QDXItemDetailHomeController::configPageAtContentOffset(double x) {
 // ---------------------------------------------------------------- view
 
 void QDXItemDetailHomeController::loadView() {
-    auto root = std::make_shared<UIView>(UIScreen::mainScreen()->applicationFrame());
+    auto root = std::make_shared<QDXItemDetailHomeRootView>(UIScreen::mainScreen()->applicationFrame());
+    root->sizeChanged = [weak = weakSelf<QDXItemDetailHomeController>()] {
+        if (auto self = weak.lock(); self && self->hasAppeared_) self->layoutForViewSize();
+    };
     setView(root);
     detailContainerView_ = std::make_shared<UIView>(root->bounds());
     detailContainerView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
@@ -280,8 +304,16 @@ void QDXItemDetailHomeController::layoutProgressBar() {
     detailListProgressBar_->setNeedsLayout();
 }
 
+void QDXItemDetailHomeController::layoutForViewSize() {
+    layoutProgressBar();
+    resetDetailScrollView();
+    scrollToCurrentPage();
+    for (auto& [index, page] : detailPageMap_) page->view()->setFrame(frameForDetailPageAtIndex(index));
+}
+
 void QDXItemDetailHomeController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
+    hasAppeared_ = true;
     layoutProgressBar();
     resetDetailScrollView();
     scrollToCurrentPage();

@@ -144,6 +144,8 @@ private:
     void activatePage(const std::shared_ptr<UIViewController>& page);
     void removeAllPages();
     void applyPageWindow();
+    // The bar, the paging view, its offset and the page frames for the view's size.
+    void layoutForViewSize();
     void askForNextPage();
     void removeLoadMoreIndicator(bool release);
     bool loadMoreIndicatorShown() const;
@@ -162,5 +164,6 @@ private:
     std::shared_ptr<UIButton> modalButton_;
     bool moreItemDisplayed_ = false;
     bool isRotating_ = false;
+    bool hasAppeared_ = false;
     std::string lastPageName_;
 };
