@@ -56,8 +56,8 @@ constexpr double kHomeStripInsetY = 14;
 constexpr double kHomeStripViewHeight = 100;
 constexpr const char* kHomeMoreButtonImage = "bundle://floating_button_more_item.png";
 constexpr const char* kHomeMoreButtonSelectedImage = "bundle://floating_button_more_item_selected.png";
-constexpr const char* kHomeTrackingPageName = "DetailHome";
-constexpr const char* kHomeStripClickName = "Other";
+constexpr const char* kHomeTrackingPageName = "Page_DetailHome";
+constexpr const char* kHomeStripClickName = "Page_DetailHome_Button-Other";
 }  // namespace
 
 namespace {

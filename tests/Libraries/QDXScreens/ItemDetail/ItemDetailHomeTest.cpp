@@ -329,7 +329,7 @@ TEST_F(ItemDetailHome, RotationWaitsForEveryPageAndRelaysOut) {
     log->take();
     home->willRotateToInterfaceOrientationDuration(UIInterfaceOrientationPortrait, 0.3);
     EXPECT_TRUE(home->isRotating());
-    home->view()->setFrame(CGRectMake(0, 0, 768, 1004));
+    home->view()->setBounds(CGRectMake(0, 0, 768, 1004));
     home->willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientationPortrait, 0.3);
     EXPECT_EQ(home->detailScrollView()->frame(), CGRectMake(0, 20, 768, 964));
     EXPECT_EQ(home->detailScrollView()->contentOffset().x, 2 * 768);
