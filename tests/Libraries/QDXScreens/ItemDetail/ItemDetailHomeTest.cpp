@@ -305,6 +305,12 @@ TEST_F(ItemDetailHome, OneIdHasNeitherStripNorBarAndTheWrapperIsStepPanels) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->name, "42");
     EXPECT_EQ(page->view()->frame(), home->frameForDetailPageAtIndex(0));
+    // The window sizes its root after the appearance calls; a container sizes it before.
+    wrapped->viewWillAppear(false);
+    wrapped->view()->layoutIfNeeded();
+    EXPECT_EQ(home->view()->bounds().size, CGSizeMake(1004, 728));
+    EXPECT_EQ(home->detailScrollView()->frame(), CGRectMake(0, 20, 1004, 688));
+    EXPECT_EQ(page->view()->frame(), CGRectMake(20, 0, 964, 688)) << "laid out again for the new size";
     RenderedView(*wrapped->view()).save("ItemDetailHome_single_item");
 
     // By name, as item URLs and the account lists make it.

@@ -200,6 +200,7 @@ protected:
 
     // The home as the window's root, appeared and laid out.
     void show(const std::shared_ptr<UIViewController>& controller) {
+        QDOrientation::setRootViewController(controller);
         window->setRootViewController(controller);
         window->layoutIfNeeded();
         main->runUntilIdle();
