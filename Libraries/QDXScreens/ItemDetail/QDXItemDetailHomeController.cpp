@@ -258,7 +258,7 @@ void QDXItemDetailHomeController::configPageAtContentOffset(double x) {
 void QDXItemDetailHomeController::loadView() {
     auto root = std::make_shared<QDXItemDetailHomeRootView>(UIScreen::mainScreen()->applicationFrame());
     root->sizeChanged = [weak = weakSelf<QDXItemDetailHomeController>()] {
-        if (auto self = weak.lock(); self && self->hasAppeared_) self->layoutForViewSize();
+        if (auto self = weak.lock(); self && self->hasAppeared_) self->layoutAroundCurrentPage(nullptr);
     };
     setView(root);
     detailContainerView_ = std::make_shared<UIView>(root->bounds());
@@ -304,29 +304,25 @@ void QDXItemDetailHomeController::layoutProgressBar() {
     detailListProgressBar_->setNeedsLayout();
 }
 
-void QDXItemDetailHomeController::layoutForViewSize() {
-    layoutProgressBar();
-    resetDetailScrollView();
-    scrollToCurrentPage();
-    for (auto& [index, page] : detailPageMap_) page->view()->setFrame(frameForDetailPageAtIndex(index));
-}
-
-void QDXItemDetailHomeController::viewWillAppear(bool animated) {
-    UIViewController::viewWillAppear(animated);
-    hasAppeared_ = true;
+void QDXItemDetailHomeController::layoutAroundCurrentPage(const std::function<void(UIViewController&)>& forward) {
     layoutProgressBar();
     resetDetailScrollView();
     scrollToCurrentPage();
     configDetailPageAtIndex(currentPageIndex_);
     for (auto& [index, page] : detailPageMap_) {
         page->view()->setFrame(frameForDetailPageAtIndex(index));
-        page->viewWillAppear(animated);
+        if (forward) forward(*page);
     }
+}
+
+void QDXItemDetailHomeController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    hasAppeared_ = true;
+    layoutAroundCurrentPage([animated](UIViewController& page) { page.viewWillAppear(animated); });
     if (auto page = pageAtIndex(currentPageIndex_)) {
         QDXPage::enter(Value(page));
         activatePage(page);
     }
-    applyPageWindow();
 }
 
 void QDXItemDetailHomeController::viewWillDisappear(bool animated) {
@@ -351,14 +347,9 @@ void QDXItemDetailHomeController::willRotateToInterfaceOrientationDuration(UIInt
 
 void QDXItemDetailHomeController::willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation,
                                                                                    double duration) {
-    layoutProgressBar();
-    resetDetailScrollView();
-    scrollToCurrentPage();
-    configDetailPageAtIndex(currentPageIndex_);
-    for (auto& [index, page] : detailPageMap_) {
-        page->view()->setFrame(frameForDetailPageAtIndex(index));
-        page->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
-    }
+    layoutAroundCurrentPage([orientation, duration](UIViewController& page) {
+        page.willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    });
 }
 
 void QDXItemDetailHomeController::didRotateFromInterfaceOrientation(UIInterfaceOrientation fromOrientation) {

@@ -16,6 +16,7 @@
 //   navigation->pushViewControllerWithTransitionStyle(steps, 5);
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -144,8 +145,9 @@ private:
     void activatePage(const std::shared_ptr<UIViewController>& page);
     void removeAllPages();
     void applyPageWindow();
-    // The bar, the paging view, its offset and the page frames for the view's size.
-    void layoutForViewSize();
+    // The bar, the paging view and its offset for the view's size, the current page made,
+    // every kept page framed and given the call.
+    void layoutAroundCurrentPage(const std::function<void(UIViewController&)>& forward);
     void askForNextPage();
     void removeLoadMoreIndicator(bool release);
     bool loadMoreIndicatorShown() const;

@@ -135,13 +135,7 @@ TEST_F(ItemDetailHome, AListWithoutMorePagesNeverShowsTheSign) {
     auto model = loadedSearch(30, "30");
     auto home = showHome(model, 29);
     EXPECT_EQ(home->numberOfColumnsInHorizontalScrollView(nullptr), 30u);
-    CGPoint finger;
-    auto touch = fingerDown(home, finger);
-    pullTo(home, touch, finger, 120);
-    EXPECT_GE(overscroll(home), 120);
-    EXPECT_EQ(home->loadMoreIndicator(), nullptr);
-    UITouchInjector::touchUp(touch, inWindow(home, finger));
-    advance(1);
+    expectNoSignWhenPulled(home);
     EXPECT_TRUE(model->asked.empty());
 }
 

@@ -240,6 +240,19 @@ protected:
             main->runUntilIdle();
         }
     }
+
+    // Pulls the last page 120 points further and lets go: no sign shows and nothing is asked.
+    void expectNoSignWhenPulled(const std::shared_ptr<QDXItemDetailHomeController>& home) {
+        const size_t requests = server.requestCount();
+        CGPoint finger;
+        auto touch = fingerDown(home, finger);
+        pullTo(home, touch, finger, 120);
+        EXPECT_GE(overscroll(home), 120);
+        EXPECT_EQ(home->loadMoreIndicator(), nullptr);
+        UITouchInjector::touchUp(touch, inWindow(home, finger));
+        advance(1);
+        EXPECT_EQ(server.requestCount(), requests);
+    }
 };
 
 }  // namespace itemdetail_home_test

@@ -147,14 +147,7 @@ TEST_F(ItemDetailListModels, ACartPagesOverItsValidEntriesAndNeverOffersMore) {
 
     // Pulled past its last entry the cart shows no sign and asks nothing.
     show(home);
-    CGPoint finger;
-    auto touch = fingerDown(home, finger);
-    pullTo(home, touch, finger, 120);
-    EXPECT_GE(overscroll(home), 120);
-    EXPECT_EQ(home->loadMoreIndicator(), nullptr);
-    UITouchInjector::touchUp(touch, inWindow(home, finger));
-    advance(1);
-    EXPECT_EQ(server.requestCount(), 0u);
+    expectNoSignWhenPulled(home);
 }
 
 TEST_F(ItemDetailListModels, BoughtTradesPageOverTheOrdersOfEveryTrade) {
