@@ -29,7 +29,13 @@ using namespace item_summary_test;
 
 namespace {
 
-class PagingWidgets : public ItemSummaryViewsTest {};
+class PagingWidgetsStrip;
+
+class PagingWidgets : public ItemSummaryViewsTest {
+protected:
+    // A strip in the window over the source, loaded.
+    std::shared_ptr<QDXHorizontalScrollView> stripOver(const std::shared_ptr<PagingWidgetsStrip>& source, CGRect frame);
+};
 
 // A strip's data source and delegate: columns of one identifier, made or reused.
 class PagingWidgetsStrip : public QDXHorizontalScrollViewDataSource, public QDXHorizontalScrollViewDelegate {
@@ -50,6 +56,16 @@ public:
         selected.push_back(index);
     }
 };
+
+std::shared_ptr<QDXHorizontalScrollView> PagingWidgets::stripOver(const std::shared_ptr<PagingWidgetsStrip>& source,
+                                                                  CGRect frame) {
+    auto strip = std::make_shared<QDXHorizontalScrollView>(frame);
+    strip->setViewDataSource(source);
+    strip->setViewDelegate(source);
+    window->addSubview(strip);
+    strip->reloadData();
+    return strip;
+}
 
 // A data source that answers none of the messages.
 class PagingWidgetsSilentSource : public QDXHorizontalScrollViewDataSource {};
@@ -155,11 +171,7 @@ TEST_F(PagingWidgets, ScrollerWithoutACountShowsNothing) {
 TEST_F(PagingWidgets, ScrollerRecyclesTheColumnsThatLeaveTheScreen) {
     auto source = std::make_shared<PagingWidgetsStrip>();
     source->count = 40;
-    auto strip = std::make_shared<QDXHorizontalScrollView>(CGRectMake(0, 0, 984, 100));
-    strip->setViewDataSource(source);
-    strip->setViewDelegate(source);
-    window->addSubview(strip);
-    strip->reloadData();
+    auto strip = stripOver(source, CGRectMake(0, 0, 984, 100));
     strip->layoutIfNeeded();
     EXPECT_EQ(strip->contentSize(), CGSizeMake(40 * 108, 100));
     ASSERT_EQ(strip->originPointList().size(), 40u);
@@ -208,11 +220,7 @@ TEST_F(PagingWidgets, ScrollerRecyclesTheColumnsThatLeaveTheScreen) {
 TEST_F(PagingWidgets, ATapSelectsItsColumnAndADragDoesNot) {
     auto source = std::make_shared<PagingWidgetsStrip>();
     source->count = 20;
-    auto strip = std::make_shared<QDXHorizontalScrollView>(CGRectMake(20, 14, 984, 100));
-    strip->setViewDataSource(source);
-    strip->setViewDelegate(source);
-    window->addSubview(strip);
-    strip->reloadData();
+    auto strip = stripOver(source, CGRectMake(20, 14, 984, 100));
     strip->selectCellAtIndex(1);
     strip->layoutIfNeeded();
     EXPECT_TRUE(strip->cellAtIndex(1)->isSelected()) << "a column shown as selected";
