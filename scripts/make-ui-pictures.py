@@ -563,6 +563,36 @@ def sort_segment_divider():
     return c
 
 
+SORT_ARROW_GREY = (136, 136, 136, 255)
+SORT_ARROW_ORANGE = (255, 102, 0, 255)
+
+
+def sort_segment_arrows(up, down, colour):
+    """The sort segments' direction mark (12 x 14): a small triangle pointing up, down,
+    or both one above the other (price without a direction)."""
+    c = hollo.Canvas(12, 14)
+    if up and down:
+        c.fill(hollo.triangle((6, 1), (1.5, 6), (10.5, 6)), colour)
+        c.fill(hollo.triangle((6, 13), (1.5, 8), (10.5, 8)), colour)
+    elif up:
+        c.fill(hollo.triangle((6, 3), (1, 10), (11, 10)), colour)
+    else:
+        c.fill(hollo.triangle((6, 11), (1, 4), (11, 4)), colour)
+    return c
+
+
+PAGE_BACK_GREY = (153, 153, 153, 255)
+PAGE_BACK_GREY_PRESSED = (90, 90, 90, 255)
+
+
+def page_back_button(colour):
+    """The back mark of a page's large title header (40 x 40): a chevron pointing left."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.segment(25, 8, 13, 20, 4), colour)
+    c.fill(hollo.segment(13, 20, 25, 32, 4), colour)
+    return c
+
+
 def item_share_glyph():
     """Share: an arrow leaving a tray (20 x 20)."""
     c = hollo.Canvas(20, 20)
@@ -1185,6 +1215,12 @@ def pictures():
         yield "sort_segment_%s_background.png" % place, sort_segment(place, False)
         yield "sort_segment_%s_selected.png" % place, sort_segment(place, True)
     yield "sort_segment_divider.png", sort_segment_divider()
+    yield "sort_segment_down_arrow.png", sort_segment_arrows(False, True, SORT_ARROW_GREY)
+    yield "sort_segment_price_default.png", sort_segment_arrows(True, True, SORT_ARROW_GREY)
+    yield "sort_segment_price_up.png", sort_segment_arrows(True, False, SORT_ARROW_ORANGE)
+    yield "sort_segment_price_down.png", sort_segment_arrows(False, True, SORT_ARROW_ORANGE)
+    yield "back_button.png", page_back_button(PAGE_BACK_GREY)
+    yield "back_button_highlighted.png", page_back_button(PAGE_BACK_GREY_PRESSED)
     yield "item_share_button_image.png", item_share_glyph()
     yield "item_fav_button_image.png", item_heart(False)
     yield "detail_item_faved.png", item_heart(True)

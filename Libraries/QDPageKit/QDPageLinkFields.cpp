@@ -5,12 +5,12 @@
 
 QDPageLinkFields::QDPageLinkFields() : transitionStyle_(int(QDGlobal::globalObject()->defaultTransitionStyle())) {}
 
-Dictionary QDPageLinkFields::dataForUserTrack() const {
+Value QDPageLinkFields::dataForUserTrack() const {
     Dictionary data;
     if (pageTrackCode_ && !pageTrackCode_->empty()) data.set("_pageName_", Value(*pageTrackCode_));
     if (trackExtraInfo_)
         if (auto extra = JSON::parse(*trackExtraInfo_); extra.ok())
             if (auto& members = extra.value().dictionaryPtr())
                 for (const auto& [key, value] : *members) data.set(key, value);
-    return data;
+    return Value(data);
 }

@@ -6,15 +6,16 @@
 //
 // Tracking data (dataForUserTrack): the page's tracking code under "_pageName_" when it
 // is not empty, then every member of trackExtraInfo when that text is a JSON object
-// (its members win).
+// (its members win). The usage tracker reads it when a click on the object is recorded.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "Libraries/QDSDK/Classes/UserTrack/UIViewController+QDUserTrack.h"
 #include "Platform/Runtime/NSObject.h"
 
-class QDPageLinkFields {
+class QDPageLinkFields : public QDUserTrackPage {
 public:
     // The transition style is the UI default one.
     QDPageLinkFields();
@@ -36,7 +37,8 @@ public:
     const std::optional<std::string>& url() const { return url_; }
     void setUrl(std::optional<std::string> url) { url_ = std::move(url); }
 
-    Dictionary dataForUserTrack() const;
+    // A dictionary (what the usage tracker reads when the object is tracked as a page).
+    Value dataForUserTrack() const override;
 
     template <class T>
     static void registerPageLinkProperties(ClassBuilder<T>& b) {

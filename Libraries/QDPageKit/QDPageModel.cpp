@@ -17,29 +17,6 @@ QD_REGISTER_CLASS(QDPageModel, b) {
 
 namespace {
 
-// The value of "_initialData" in the URL's query: pairs split at "&" or ";", each at its
-// first "=", both sides percent-decoded; pairs without "=" or with an empty value are skipped.
-std::optional<std::string> pageModelInitialDataText(std::string_view url) {
-    auto question = url.find('?');
-    if (question == std::string_view::npos) return std::nullopt;
-    auto query = url.substr(question + 1);
-    if (auto hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
-    std::optional<std::string> found;
-    size_t start = 0;
-    while (start <= query.size()) {
-        size_t end = query.find_first_of("&;", start);
-        if (end == std::string_view::npos) end = query.size();
-        auto pair = query.substr(start, end - start);
-        start = end + 1;
-        auto equals = pair.find('=');
-        if (equals == std::string_view::npos || equals + 1 == pair.size()) continue;
-        auto name = NSString::stringByReplacingPercentEscapesUsingEncoding(pair.substr(0, equals), NSUTF8StringEncoding);
-        auto value = NSString::stringByReplacingPercentEscapesUsingEncoding(pair.substr(equals + 1), NSUTF8StringEncoding);
-        if (name && value && *name == "_initialData") found = *value;
-    }
-    return found;
-}
-
 Value pageModelParseLenientJSON(const std::string& text) {
     if (auto parsed = JSON::parse(text); parsed.ok() && !parsed.value().isNil()) return parsed.value();
     std::string cleaned;
@@ -78,7 +55,8 @@ std::shared_ptr<QDPageModel> QDPageModel::initWithPageURLPageExpirationAge(std::
     auto model = std::make_shared<QDPageModel>();
     model->pageURL_ = std::move(pageURL);
     model->pageExpirationAge_ = age;
-    if (auto text = pageModelInitialDataText(model->pageURL_)) model->pageInitialData_ = pageModelParseLenientJSON(*text);
+    const Value initialData = QDPageParsing::pageQueryDictionary(model->pageURL_).get("_initialData");
+    if (auto text = initialData.stringPtr()) model->pageInitialData_ = pageModelParseLenientJSON(*text);
     return model;
 }
 

@@ -1,5 +1,6 @@
 #include "Libraries/QDPageKit/QDPageParsing.h"
 
+#include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/NSError.h"
 #include "Platform/Network/URLCache.h"
 #include "Platform/RunLoop/NSThread.h"
@@ -9,6 +10,27 @@
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
 
 namespace QDPageParsing {
+
+Dictionary pageQueryDictionary(std::string_view url) {
+    Dictionary params;
+    auto question = url.find('?');
+    if (question == std::string_view::npos) return params;
+    auto query = url.substr(question + 1);
+    if (auto hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t end = query.find_first_of("&;", start);
+        if (end == std::string_view::npos) end = query.size();
+        auto pair = query.substr(start, end - start);
+        start = end + 1;
+        auto equals = pair.find('=');
+        if (equals == std::string_view::npos || equals + 1 == pair.size()) continue;
+        auto name = NSString::stringByReplacingPercentEscapesUsingEncoding(pair.substr(0, equals), NSUTF8StringEncoding);
+        auto value = NSString::stringByReplacingPercentEscapesUsingEncoding(pair.substr(equals + 1), NSUTF8StringEncoding);
+        if (name && value) params.set(*name, *value);
+    }
+    return params;
+}
 
 std::optional<Value> parseJSONAnswer(const std::shared_ptr<URLRequest>& request) {
     auto response = request ? std::dynamic_pointer_cast<URLDataResponse>(request->response()) : nullptr;

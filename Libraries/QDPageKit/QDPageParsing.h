@@ -26,6 +26,10 @@ bool sendRawDataRequest(const std::string& url, const std::shared_ptr<URLRequest
                         unsigned cachePolicy, double expirationAge);
 // Removes the URL's entry from the shared URL cache, in memory and on disk.
 void removeCachedURL(const std::string& url);
+// The query of a page URL as a dictionary: pairs split at "&" or ";", each at its first
+// "=", both sides percent-decoded as UTF-8; pairs without "=", with an empty value or that
+// do not decode are skipped, and a later key replaces an earlier one.
+Dictionary pageQueryDictionary(std::string_view url);
 // An error of the page kit: the domain, code 0, nothing further.
 std::shared_ptr<NSError> pageKitError(const std::string& domain);
 

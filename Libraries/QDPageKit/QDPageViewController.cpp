@@ -102,7 +102,7 @@ const std::shared_ptr<QDPageDataModel>& QDPageViewController::pageDataModel() {
     return pageDataModel_;
 }
 
-const std::shared_ptr<UIView>& QDPageViewController::defaultTitleView() {
+std::shared_ptr<UIView> QDPageViewController::defaultTitleView() {
     if (!defaultTitleView_ && !defaultTitle_.empty()) {
         const double width = isViewLoaded() ? view()->bounds().size.width : UIScreen::mainScreen()->applicationFrame().size.width;
         auto bar = std::make_shared<UIView>(CGRectMake(0, 0, width, kDefaultTitleHeight));
@@ -195,7 +195,7 @@ void QDPageViewController::loadView() {
         if (auto normalized = NSObjectPageView::normalizeValueForKey(*this, value, key))
             root->setValueForKey(*normalized, key.substr(1));
     }
-    if (auto& title = defaultTitleView()) {
+    if (auto title = defaultTitleView()) {
         title->setFrame(CGRectMake(0, 0, root->bounds().size.width, kDefaultTitleHeight));
         root->addSubview(title);
     }

@@ -56,11 +56,11 @@ public:
     const std::shared_ptr<QDPageModel>& pageModel();
     const std::shared_ptr<QDPageDataModel>& pageDataModel();
     // The default title bar; nil when defaultTitle is empty.
-    const std::shared_ptr<UIView>& defaultTitleView();
+    virtual std::shared_ptr<UIView> defaultTitleView();
     const std::shared_ptr<UIButton>& refreshButton();
     const std::shared_ptr<UIActivityIndicatorView>& refreshingActivityView();
 
-    void changePageURL(const std::string& pageURL);
+    virtual void changePageURL(const std::string& pageURL);
     virtual void forceReload();
     void reload() override;
     virtual void showNotSupported();
@@ -98,13 +98,14 @@ public:
 protected:
     // What initWithPageURL does to a new controller (subclasses' initialisers call it).
     void initializeWithPageURL(const std::string& pageURL);
+    // This controller as a delegate of the page models.
+    std::shared_ptr<ModelDelegate> asModelDelegate();
 
 private:
     // The title bar in the root view: the tag-1001 view, else the default title bar.
     std::shared_ptr<UIView> shownTitleBar();
     void showRefreshButtonInTitleView(bool show);
     void dropPageDataModel();
-    std::shared_ptr<ModelDelegate> asModelDelegate();
 
     std::atomic<bool> isStatusStabled_{true};
     std::string pageURL_;

@@ -1,6 +1,6 @@
 // What the page kit's tests share: a temporary home, a bundle of the test's own whose
-// "CFBundleVersion" the test chooses (with the repository's configuration and the
-// pictures the page kit shows, "common_error.png" and "loadingFailed.png"), and page
+// "CFBundleVersion" the test chooses (with the repository's configuration, the pictures
+// the page kit shows and the tracker's dictionary), and page
 // documents written as JSON text.
 #pragma once
 
@@ -42,7 +42,13 @@ public:
             << version << "</string></dict></plist>\n";
         for (const char* picture : {"common_error.png", "loadingFailed.png", "refresh_page_button.png",
                                     "not_supported_error.png", "page_not_supported_sign.png", "action_button_bg.png",
-                                    "action_button_bg_highlighted.png"})
+                                    "action_button_bg_highlighted.png", "UserTrackDictionary.bin", "back_button.png",
+                                    "back_button_highlighted.png", "sort_segment_divider.png", "sort_segment_down_arrow.png",
+                                    "sort_segment_price_default.png", "sort_segment_price_up.png",
+                                    "sort_segment_price_down.png", "sort_segment_left_background.png",
+                                    "sort_segment_left_selected.png", "sort_segment_center_background.png",
+                                    "sort_segment_center_selected.png", "sort_segment_right_background.png",
+                                    "sort_segment_right_selected.png"})
             fs::copy_file(repositoryResources_ + "/" + picture, folder + "/" + picture);
         ApplicationEnvironment::setResourcesDirectory(folder);
         ASSERT_EQ(QDPageUtil::applicationVersion(), version);

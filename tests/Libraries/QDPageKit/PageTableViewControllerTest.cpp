@@ -1,0 +1,372 @@
+// The page table screen on screen with page documents and list pages from loopback: the
+// pagination section, rows and their cells, taps, pull to refresh with its header, the cap on
+// row layouts with views, pagination failures and the full-screen mode.
+#include <gtest/gtest.h>
+
+#include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDPageKit/QDLayout.h"
+#include "Libraries/QDPageKit/QDPageModel.h"
+#include "Libraries/QDPageKit/QDPagePaginationDataModel.h"
+#include "Libraries/QDPageKit/QDPageTable.h"
+#include "Libraries/QDPageKit/QDPageTableViewController.h"
+#include "Libraries/QDPageKit/QDPaginationDataLoadingCell.h"
+#include "Libraries/QDPageKit/QDTableRow.h"
+#include "Libraries/QDPageKit/QDTableSection.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
+#include "PageModelTestSupport.h"
+#include "Platform/TableFramework/Views/DragRefreshHeaderView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITableViewCell.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UITouchInjector.h"
+
+namespace {
+
+// Counts the full-screen calls.
+class FullScreenCountingPageTable : public QDPageTableViewController {
+public:
+    int began = 0, ended = 0;
+    void beginFullScreen() override { ++began; }
+    void endFullScreen() override { ++ended; }
+    static std::shared_ptr<FullScreenCountingPageTable> initWithPageURL(const std::string& url) {
+        auto controller = std::make_shared<FullScreenCountingPageTable>();
+        controller->initializeWithPageURL(url);
+        return controller;
+    }
+};
+
+class PageTableViewControllerTest : public PageModelTest {
+protected:
+    void SetUp() override {
+        PageModelTest::SetUp();
+        QDOrientation::setRootViewController(std::make_shared<UIViewController>());
+        UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
+    }
+    void show(const std::shared_ptr<UIViewController>& controller) {
+        window->setRootViewController(controller);
+        window->layoutIfNeeded();
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+    }
+    bool tableShown(QDPageTableViewController& controller) {
+        return runUntil([&] {
+            return controller.pageTable() && !controller.pageModel()->isLoading() && controller.tableView() &&
+                   controller.tableView()->superview();
+        });
+    }
+    template <class C = QDPageTableViewController>
+    std::shared_ptr<C> showPage(const std::string& path) {
+        auto controller = C::initWithPageURL(server.url(path));
+        show(controller);
+        EXPECT_TRUE(tableShown(*controller));
+        controller->tableView()->layoutIfNeeded();
+        return controller;
+    }
+    // A row of a layout `height` points high, with the members given.
+    static std::string row(double height, const std::string& members = "") {
+        return R"({"QDTableRow": {)" + members + (members.empty() ? "" : ", ") +
+               R"("_layout": {"QDLinerLayout": {"_width": 768, "_height": )" + std::to_string(height) + "}}}}";
+    }
+    static std::string rows(int count, double height, const std::string& members = "") {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += (i ? "," : "") + row(height, members);
+        return out;
+    }
+    void servePageTable(const std::string& path, const std::string& sections, const std::string& extra = "") {
+        serveText(path, R"({"QDPageTable": {)" + extra + (extra.empty() ? "" : ", ") + R"("_sections": [)" + sections + "]}}");
+    }
+    static std::string section(const std::string& rowList) { return R"({"QDTableSection": {"_rows": [)" + rowList + "]}}"; }
+    // The pagination members of a page table over "/list" (10 a page).
+    std::string paginated() {
+        return R"("_paginationEnabled": true, "_paginationDataURL": ")" + server.url("/list") +
+               R"(?page={$pageNo$}&size={$pageSize$}", "_pageSize": 10, "_totalCountKeyPath": "{$data$$total$}",
+            "_paginationDataKeyPath": "{$data$$list$}", "*_paginationTemplate": )" + row(80, R"("_url": "{$_row_items[0]$$id@page$}")");
+    }
+    static std::string listPage(int items, int total) {
+        std::string list;
+        for (int i = 1; i <= items; ++i) list += (i > 1 ? "," : "") + std::string(R"({"id": "item)") + std::to_string(i) + "\"}";
+        return R"({"data": {"total": )" + std::to_string(total) + R"(, "list": [)" + list + "]}}";
+    }
+    static size_t liveRowViews(QDPageTable& table) {
+        size_t live = 0;
+        for (const auto& s : table.sections())
+            for (const auto& r : s->rows()) live += r->layout() && r->layout()->isViewLoaded();
+        return live;
+    }
+    // Drags the table from its middle down (positive) or up until its offset is `target`,
+    // then lets go; answers the offset at the release.
+    double dragTableTo(UITableView& table, double target) {
+        const CGRect frame = table.convertRectToView(table.bounds(), nullptr);
+        CGPoint point = CGPointMake(CGRectGetMidX(frame), frame.origin.y + 200);
+        auto touch = UITouchInjector::touchDown(window, point);
+        for (int step = 0; step < 2000 && std::abs(table.contentOffset().y - target) > 1e-9; ++step) {
+            const double missing = target - table.contentOffset().y;
+            // Beyond the top the table moves half as far as the finger.
+            const double move = table.contentOffset().y < 0 || target < 0 ? -missing * 2 : -missing;
+            point.y += std::clamp(move, -20.0, 20.0);
+            clock->advance(0.1);  // slowly: no fling
+            UITouchInjector::touchMove(touch, point);
+        }
+        const double released = table.contentOffset().y;
+        clock->advance(0.1);
+        UITouchInjector::touchUp(touch, point);
+        return released;
+    }
+};
+
+TEST_F(PageTableViewControllerTest, PaginationSectionLoadsOnePageAtATimeAndGoesAtTheEnd) {
+    servePageTable("/page", section(rows(2, 100)), paginated());
+    auto gate = std::make_shared<TestGate>();
+    server.route("/list", [&](const TestHTTPRequest&) { return TestHTTPResponse::json(listPage(2, 2)).waitFor(gate); });
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    ASSERT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath(1, 0)).size.height, 60);
+    auto cell = std::dynamic_pointer_cast<QDPaginationDataLoadingCell>(table->cellForRowAtIndexPath(NSIndexPath(1, 0)));
+    ASSERT_TRUE(cell) << "the pagination cell is on screen";
+    EXPECT_EQ(cell->reuseIdentifier(), "QDPaginationDataLoadingCell");
+    EXPECT_EQ(cell->textLabel()->text(), "正在加载...");
+    ASSERT_TRUE(server.waitForRequestCount(1));
+    ASSERT_TRUE(controller->paginationDataModel()->isLoading());
+    // The cell appears again while the page is on its way: no second load.
+    table->reloadData();
+    table->layoutIfNeeded();
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    EXPECT_EQ(requestsTo("/list"), 1u);
+    gate->open();
+    ASSERT_TRUE(runUntil([&] { return !controller->paginationDataModel()->isLoading(); }));
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    EXPECT_TRUE(controller->isStatusStabled());
+    EXPECT_EQ(table->numberOfSections(), 1) << "two of two items: no next page";
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4) << "the page's rows were appended";
+    EXPECT_EQ(requestsTo("/list"), 1u);
+}
+
+TEST_F(PageTableViewControllerTest, WhileAPageIsMergedTheTableHasNoSectionsAndStrayIndexPathsAreBlank) {
+    servePageTable("/page", section(rows(2, 100, R"("_url": "http://a.example/1")")));
+    auto controller = showPage("/page");
+    auto* table = controller->tableView().get();
+    controller->setIsStatusStabled(false);
+    EXPECT_EQ(controller->numberOfSectionsInTableView(table), 0);
+    controller->setIsStatusStabled(true);
+    EXPECT_EQ(controller->numberOfSectionsInTableView(table), 1);
+    for (const NSIndexPath stray : {NSIndexPath(0, 2), NSIndexPath(3, 0)}) {
+        SCOPED_TRACE(stray.description());
+        auto cell = controller->tableViewCellForRowAtIndexPath(table, stray);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->reuseIdentifier(), "QDPageTableBlankCell");
+        EXPECT_TRUE(cell->textLabel()->text().empty());
+        EXPECT_EQ(cell->accessoryType(), UITableViewCellAccessoryNone);
+        EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table, stray), 0);
+        EXPECT_EQ(controller->tableViewHeightForHeaderInSection(table, stray.section()), 0);
+        EXPECT_EQ(controller->tableViewHeightForFooterInSection(table, stray.section()), 0);
+    }
+    controller->tableViewDidSelectRowAtIndexPath(table, NSIndexPath(3, 0));
+    EXPECT_TRUE(navigator->opened.empty());
+}
+
+TEST_F(PageTableViewControllerTest, RowCellsShowTheirLayoutsAndOnlyRowsWithURLsAreSelectable) {
+    servePageTable("/page", section(row(120, R"("_url": "http://a.example/plain", "_tableViewCellAccessoryType": -1,
+                                                  "_backgroundColor": "rgba_0,255,0,1", "_target": "_self")") +
+                                    "," + row(120, R"("_url": "http://a.example/disclosed")") + "," + row(120)));
+    QDPageKitHelper::setDefaultHelper(hooks);
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    auto page = controller->pageTable();
+    const struct {
+        int row;
+        UITableViewCellAccessoryType accessory;
+        UITableViewCellSelectionStyle selection;
+    } expected[] = {
+        {0, UITableViewCellAccessoryNone, UITableViewCellSelectionStyleBlue},
+        {1, UITableViewCellAccessoryDisclosureIndicator, UITableViewCellSelectionStyleBlue},
+        {2, UITableViewCellAccessoryNone, UITableViewCellSelectionStyleNone},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.row);
+        auto cell = table->cellForRowAtIndexPath(NSIndexPath(0, e.row));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->reuseIdentifier(), "QDPageTableViewController_QDTableSection_QDTableRow");
+        EXPECT_EQ(cell->accessoryType(), e.accessory);
+        EXPECT_EQ(cell->selectionStyle(), e.selection);
+        auto& layout = page->sections()[0]->rows()[size_t(e.row)]->layout();
+        EXPECT_EQ(layout->loadedView()->superview(), cell->contentView());
+        EXPECT_EQ(cell->frame().size.height, 120);
+    }
+    RenderedView shot(*controller->view());
+    shot.save("PageTableViewControllerTest_rows");
+    EXPECT_TRUE(pixelNear(shot.at(300, 60), {0, 255, 0, 255})) << "the row's background colour";
+
+    // Pressed, a row with URL shows the selection; one without shows none and opens nothing.
+    for (int pressed : {1, 2}) {
+        SCOPED_TRACE(pressed);
+        auto cell = table->cellForRowAtIndexPath(NSIndexPath(0, pressed));
+        const CGRect frame = cell->convertRectToView(cell->bounds(), nullptr);
+        const CGPoint middle = CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame));
+        auto touch = UITouchInjector::touchDown(window, middle);
+        clock->advance(0.3);
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+        RenderedView pressedShot(*controller->view());
+        pressedShot.save("PageTableViewControllerTest_pressed" + std::to_string(pressed));
+        const bool blue = pixelNear(pressedShot.at(300, frame.origin.y + 30), {5, 140, 245, 255}, 8);
+        EXPECT_EQ(blue, pressed == 1);
+        UITouchInjector::touchCancel(touch);
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+    }
+    ASSERT_TRUE(UITouchInjector::tap(table->cellForRowAtIndexPath(NSIndexPath(0, 2))));
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    EXPECT_TRUE(navigator->opened.empty());
+
+    // A row with URL and no disclosure indicator opens its URL action from its layout's view.
+    ASSERT_TRUE(UITouchInjector::tap(table->cellForRowAtIndexPath(NSIndexPath(0, 0))));
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    ASSERT_EQ(navigator->opened.size(), 1u);
+    EXPECT_EQ(navigator->opened[0]->urlPath(), "http://a.example/plain");
+    EXPECT_EQ(navigator->opened[0]->target(), "_self");
+    EXPECT_EQ(navigator->opened[0]->sourceView(), page->sections()[0]->rows()[0]->layout()->loadedView());
+    EXPECT_TRUE(hooks->tracked.empty()) << "no tracking codes";
+    EXPECT_TRUE(hooks->extraInfoAsked.empty()) << "rows get no extra information";
+    EXPECT_FALSE(table->indexPathForSelectedRow()) << "deselected";
+}
+
+TEST_F(PageTableViewControllerTest, RowsThatNeedALoginGoThroughTheHooksAndTrackedRowsAreTracked) {
+    servePageTable("/page", section(row(120, R"("_url": "http://a.example/login", "_isNeedLogin": true)") + "," +
+                                    row(120, R"("_url": "http://a.example/tracked", "_trackCode": "Row")")),
+                   R"("_trackCode": "PageCode")");
+    QDPageKitHelper::setDefaultHelper(hooks);
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    ASSERT_TRUE(UITouchInjector::tap(table->cellForRowAtIndexPath(NSIndexPath(0, 0))));
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    ASSERT_EQ(hooks->logins.size(), 1u);
+    EXPECT_EQ(hooks->logins[0].first, controller);
+    EXPECT_EQ(hooks->logins[0].second, controller->pageTable()->sections()[0]->rows()[0]);
+    EXPECT_TRUE(navigator->opened.empty()) << "only the login gate opens it";
+    EXPECT_TRUE(hooks->tracked.empty());
+    // The gate's callback by name.
+    Value args[] = {Value(hooks->logins[0].second)};
+    controller->performSelector("navigateWithPageItem:", args);
+    ASSERT_EQ(navigator->opened.size(), 1u);
+    EXPECT_EQ(navigator->opened[0]->urlPath(), "http://a.example/login");
+
+    ASSERT_TRUE(UITouchInjector::tap(table->cellForRowAtIndexPath(NSIndexPath(0, 1))));
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    ASSERT_EQ(hooks->tracked.size(), 1u);
+    EXPECT_EQ(hooks->tracked[0], controller->pageTable()->sections()[0]->rows()[1]);
+    EXPECT_EQ(navigator->opened.size(), 2u);
+}
+
+TEST_F(PageTableViewControllerTest, ADragReleasedAt65PointsReloadsAndTheHeaderShowsTheLoad) {
+    servePageTable("/page", section(rows(12, 100)));
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    auto header = controller->headerView();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->superview(), table);
+    EXPECT_EQ(header->frame(), CGRectMake(0, -table->bounds().size.height, table->bounds().size.width,
+                                          table->bounds().size.height));
+    EXPECT_EQ(header->status(), DragRefreshHeaderStatusPullToReload);
+    EXPECT_TRUE(header->updateDate());
+
+    EXPECT_EQ(dragTableTo(*table, -64), -64);
+    clock->advance(2);
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    EXPECT_EQ(requestsTo("/page"), 1u) << "64 points: no reload";
+    EXPECT_FALSE(controller->pageModel()->isLoading());
+
+    auto gate = std::make_shared<TestGate>();
+    server.route("/page", [&](const TestHTTPRequest&) {
+        return TestHTTPResponse::text(R"({"QDPageTable": {"_sections": [)" + section(rows(12, 100)) + "]}}").waitFor(gate);
+    });
+    auto touchHeaderStatus = [&] { return header->status(); };
+    EXPECT_EQ(dragTableTo(*table, -65), -65);
+    EXPECT_TRUE(controller->pageModel()->isLoading()) << "65 points: reload";
+    EXPECT_EQ(touchHeaderStatus(), DragRefreshHeaderStatusLoading);
+    EXPECT_EQ(table->contentInset().top, 60) << "the header in sight while the table is pulled down";
+    EXPECT_TRUE(URLRequestQueue::mainQueue()->suspended()) << "until the table has bounced back";
+    clock->advance(0.5);
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    EXPECT_FALSE(URLRequestQueue::mainQueue()->suspended());
+    gate->open();
+    ASSERT_TRUE(runUntil([&] { return !controller->pageModel()->isLoading(); }));
+    clock->advance(0.5);
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    EXPECT_EQ(header->status(), DragRefreshHeaderStatusPullToReload);
+    EXPECT_EQ(table->contentInset().top, 0);
+    EXPECT_EQ(requestsTo("/page"), 2u);
+}
+
+TEST_F(PageTableViewControllerTest, BeyondTwentyRowLayoutsWithViewsTheOnesOffScreenLoseThem) {
+    servePageTable("/page", section(rows(30, 250)));
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    auto page = controller->pageTable();
+    ASSERT_EQ(table->indexPathsForVisibleRows().size(), 5u) << "five rows of 250 points in sight";
+    const auto& rowList = page->sections()[0]->rows();
+    for (size_t r = 5; r < 25; ++r) rowList[r]->layout()->view();
+    ASSERT_EQ(liveRowViews(*page), 25u);
+    // One row further down: the cell of row 5 is built.
+    table->setContentOffset(CGPointMake(0, 250));
+    table->layoutIfNeeded();
+    EXPECT_EQ(liveRowViews(*page), 20u);
+    for (size_t r = 1; r <= 5; ++r) EXPECT_TRUE(rowList[r]->layout()->isViewLoaded()) << "row in sight " << r;
+    EXPECT_FALSE(rowList[0]->layout()->isViewLoaded()) << "off screen, first in order";
+    for (size_t r = 6; r <= 9; ++r) EXPECT_FALSE(rowList[r]->layout()->isViewLoaded()) << r;
+    for (size_t r = 10; r < 25; ++r) EXPECT_TRUE(rowList[r]->layout()->isViewLoaded()) << r;
+}
+
+TEST_F(PageTableViewControllerTest, APaginationFailureShowsTheErrorWhoseButtonReloadsThePage) {
+    servePageTable("/page", section(rows(2, 100)), paginated());
+    server.route("/list", [](const TestHTTPRequest&) { return TestHTTPResponse::text("not JSON"); });
+    auto controller = showPage("/page");
+    std::shared_ptr<QDErrorView> error;
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& view : controller->QDModelViewController::overlayView()->subviews())
+            if ((error = std::dynamic_pointer_cast<QDErrorView>(view))) return true;
+        return false;
+    }));
+    EXPECT_EQ(controller->modelError()->domain(), "QDPaginationDataError");
+    EXPECT_EQ(controller->QDModelViewController::overlayView()->superview(), controller->view());
+    ASSERT_TRUE(error->actionButton());
+    const size_t pageRequests = requestsTo("/page");
+    RenderedView errorShot(*controller->view());
+    errorShot.save("PageTableViewControllerTest_paginationError");
+    ASSERT_TRUE(UITouchInjector::tap(error->actionButton()));
+    ASSERT_TRUE(runUntil([&] { return requestsTo("/page") > pageRequests; })) << "forceReload fetches the page again";
+}
+
+TEST_F(PageTableViewControllerTest, InFullScreenModeMovesOfTwoPointsHideOrShowTheBars) {
+    servePageTable("/page", section(rows(30, 100)));
+    auto controller = showPage<FullScreenCountingPageTable>("/page");
+    auto table = controller->tableView();
+    table->setContentOffset(CGPointMake(0, 500));
+    const CGRect frame = table->convertRectToView(table->bounds(), nullptr);
+    CGPoint point = CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame));
+    auto drag = [&](bool fullScreen, std::initializer_list<double> moves) {
+        controller->setFullScreenMode(fullScreen);
+        controller->began = controller->ended = 0;
+        auto touch = UITouchInjector::touchDown(window, point);
+        for (double move : moves) {
+            point.y += move;
+            clock->advance(0.1);
+            UITouchInjector::touchMove(touch, point);
+        }
+        clock->advance(0.1);
+        UITouchInjector::touchUp(touch, point);
+        clock->advance(3);
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+    };
+    // The first move passes the pan's slop; the content follows the finger after it.
+    drag(true, {-20, -1, -1, -3});
+    EXPECT_GE(controller->began, 1) << "the content moved up by 3";
+    EXPECT_EQ(controller->ended, 0);
+    drag(true, {20, 1, 3});
+    EXPECT_EQ(controller->began, 0);
+    EXPECT_GE(controller->ended, 1);
+    drag(false, {-20, -5, 5});
+    EXPECT_EQ(controller->began + controller->ended, 0) << "only in full-screen mode";
+}
+
+}  // namespace
