@@ -58,9 +58,17 @@ void removeCachedURL(const std::string& url) {
 std::shared_ptr<NSError> pageKitError(const std::string& domain) { return NSError::make(domain, 0, ""); }
 
 void parseInBackground(std::function<std::function<void()>()> parse) {
-    NSThread::detachNewThreadWithBlock([parse = std::move(parse)] {
-        auto install = parse();
-        if (install) NSThread::mainThread()->postAndWait(std::move(install));
+    // The job holds the model and whoever waits on it (screens among them): it goes back
+    // to the main thread with its answer and is let go there, so a screen whose last
+    // owner was the job is never torn down on the parsing thread.
+    auto job = std::make_shared<std::function<std::function<void()>()>>(std::move(parse));
+    NSThread::detachNewThreadWithBlock([job]() mutable {
+        auto install = (*job)();
+        NSThread::mainThread()->postAndWait([install = std::move(install), job = std::move(job)]() mutable {
+            if (install) install();
+            install = nullptr;
+            job.reset();
+        });
     });
 }
 

@@ -44,7 +44,7 @@ private:
 };
 
 // Runs parse on a new thread; what it answers runs on the main thread, which the parsing
-// thread waits for.
+// thread waits for. Both functions, and all they hold, are let go on the main thread.
 void parseInBackground(std::function<std::function<void()>()> parse);
 
 }  // namespace QDPageParsing

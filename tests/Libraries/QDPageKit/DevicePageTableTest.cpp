@@ -394,7 +394,7 @@ TEST_F(DevicePageTableTest, OneEnterPerAppearanceOnceShownAndOneLeavePerDisappea
     EXPECT_EQ(pageRecords("2001"), 2u);
     // While a reload runs the page reports nothing; once shown again it enters.
     auto gate = std::make_shared<TestGate>();
-    server.route("/page", [&](const TestHTTPRequest&) {
+    server.route("/page", [gate](const TestHTTPRequest&) {
         return TestHTTPResponse::text(R"({"QDPageTable": {"_sections": [)" + std::string(kDevicePageTableRows) + "]}}")
             .waitFor(gate);
     });

@@ -195,7 +195,7 @@ TEST_F(HostHooksTest, ItemURLsGoWithTheListModelAndTheLastMatchingPosition) {
 TEST_F(HostHooksTest, AnItemOfAPagedTableGetsNothingBeforeTheFirstPageArrives) {
     QDPageKitHelper::setDefaultHelper(std::make_shared<QDPageKitiPadHelper>());
     auto gate = std::make_shared<TestGate>();
-    server.route("/list", [&](const TestHTTPRequest&) {
+    server.route("/list", [gate](const TestHTTPRequest&) {
         return TestHTTPResponse::json(R"({"data": {"total": 30, "list": [{"id": "5"}, {"id": "22"}]}})").waitFor(gate);
     });
     serveText("/page", R"({"QDPageTable": {"_paginationEnabled": true, "_paginationDataURL": ")" + server.url("/list") +

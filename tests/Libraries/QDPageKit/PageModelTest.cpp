@@ -2,14 +2,21 @@
 // which pages they build, the data URL, the passes, errors and the URL cache, freshness.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
+
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDPageKit/QDPage.h"
 #include "Libraries/QDPageKit/QDPageDataModel.h"
 #include "Libraries/QDPageKit/QDPageModel.h"
+#include "Libraries/QDPageKit/QDPageParsing.h"
 #include "Libraries/QDPageKit/QDTableRow.h"
 #include "PageModelTestSupport.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/RunLoop/Clock.h"
+#include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/RunLoop/NSThread.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIViewController.h"
 
@@ -176,3 +183,27 @@ TEST_F(PageModelDocumentTest, PageDataIsAnyJSONAndPlainTextFailsAndLeavesTheCach
 }
 
 }  // namespace
+
+// A parse job may hold the last reference to a screen waiting on it: it must be let go on
+// the main thread, never on the parsing thread.
+TEST(PageParsingTest, WhatAJobHoldsIsLetGoOnTheMainThread) {
+    struct Held {
+        explicit Held(std::shared_ptr<std::atomic<int>> ended) : endedOnMain(std::move(ended)) {}
+        ~Held() { *endedOnMain = NSThread::isMainThread() ? 1 : 2; }
+        std::shared_ptr<std::atomic<int>> endedOnMain;
+    };
+    auto endedOnMain = std::make_shared<std::atomic<int>>(0);
+    auto held = std::make_shared<Held>(endedOnMain);
+    std::promise<void> released;
+    auto releasedSignal = released.get_future().share();
+    std::atomic<bool> installed = false;
+    QDPageParsing::parseInBackground([held, releasedSignal, &installed]() -> std::function<void()> {
+        releasedSignal.wait();  // the main thread has dropped its own reference by now
+        return [held, &installed] { installed = true; };
+    });
+    held.reset();
+    released.set_value();
+    ASSERT_TRUE(NSRunLoop::mainRunLoop()->runUntil([&] { return endedOnMain->load() != 0; }, 10));
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(endedOnMain->load(), 1) << "released on the parsing thread";
+}

@@ -118,7 +118,7 @@ protected:
 TEST_F(PageTableViewControllerTest, PaginationSectionLoadsOnePageAtATimeAndGoesAtTheEnd) {
     servePageTable("/page", section(rows(2, 100)), paginated());
     auto gate = std::make_shared<TestGate>();
-    server.route("/list", [&](const TestHTTPRequest&) { return TestHTTPResponse::json(listPage(2, 2)).waitFor(gate); });
+    server.route("/list", [gate](const TestHTTPRequest&) { return TestHTTPResponse::json(listPage(2, 2)).waitFor(gate); });
     auto controller = showPage("/page");
     auto table = controller->tableView();
     ASSERT_EQ(table->numberOfSections(), 2);
@@ -128,7 +128,7 @@ TEST_F(PageTableViewControllerTest, PaginationSectionLoadsOnePageAtATimeAndGoesA
     ASSERT_TRUE(cell) << "the pagination cell is on screen";
     EXPECT_EQ(cell->reuseIdentifier(), "QDPaginationDataLoadingCell");
     EXPECT_EQ(cell->textLabel()->text(), "正在加载...");
-    ASSERT_TRUE(server.waitForRequestCount(1));
+    ASSERT_TRUE(runUntil([&] { return requestsTo("/list") == 1; }));
     ASSERT_TRUE(controller->paginationDataModel()->isLoading());
     // The cell appears again while the page is on its way: no second load.
     table->reloadData();
@@ -277,7 +277,7 @@ TEST_F(PageTableViewControllerTest, ADragReleasedAt65PointsReloadsAndTheHeaderSh
     EXPECT_FALSE(controller->pageModel()->isLoading());
 
     auto gate = std::make_shared<TestGate>();
-    server.route("/page", [&](const TestHTTPRequest&) {
+    server.route("/page", [gate](const TestHTTPRequest&) {
         return TestHTTPResponse::text(R"({"QDPageTable": {"_sections": [)" + section(rows(12, 100)) + "]}}").waitFor(gate);
     });
     auto touchHeaderStatus = [&] { return header->status(); };

@@ -4,6 +4,10 @@
 // rotation; and the stand-alone not-supported screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+
+
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDPageKit/QDPage.h"
 #include "Libraries/QDPageKit/QDPageDataModel.h"
@@ -102,9 +106,9 @@ TEST_F(PageViewControllerTest, DataParamsSetTheControllerAndTheRootViewOnly) {
 
 TEST_F(PageViewControllerTest, WithoutTitleBarTheOverlayCoversTheRootViewAndPageDataFailuresOfferAReload) {
     pageWithData("/page");
-    int dataAnswers = 0;
-    server.route("/data", [&](const TestHTTPRequest&) {
-        ++dataAnswers;
+    auto dataAnswers = std::make_shared<std::atomic<int>>(0);
+    server.route("/data", [dataAnswers](const TestHTTPRequest&) {
+        ++*dataAnswers;
         return TestHTTPResponse::text("down", 500);
     });
     auto controller = QDPageViewController::initWithPageURL(server.url("/page"));
@@ -121,15 +125,15 @@ TEST_F(PageViewControllerTest, WithoutTitleBarTheOverlayCoversTheRootViewAndPage
     const size_t pageRequests = requestsTo("/page");
     window->layoutIfNeeded();
     ASSERT_TRUE(UITouchInjector::tap(error->actionButton()));
-    ASSERT_TRUE(runUntil([&] { return dataAnswers == 2; }));
+    ASSERT_TRUE(runUntil([&] { return *dataAnswers == 2; }));
     EXPECT_EQ(requestsTo("/page"), pageRequests + 1) << "forceReload asks the network for the page";
 }
 
 TEST_F(PageViewControllerTest, ATitleViewItemGetsTheRefreshButtonAndTheActivityViewWhileLoading) {
     auto url = pageWithData("/page");
-    bool stall = false;
-    server.route("/data", [&](const TestHTTPRequest&) {
-        return stall ? TestHTTPResponse::stall() : TestHTTPResponse::json(kTitledPageData);
+    auto stall = std::make_shared<std::atomic<bool>>(false);
+    server.route("/data", [stall](const TestHTTPRequest&) {
+        return *stall ? TestHTTPResponse::stall() : TestHTTPResponse::json(kTitledPageData);
     });
     auto controller = QDPageViewController::initWithPageURL(url);
     show(controller);
@@ -143,7 +147,7 @@ TEST_F(PageViewControllerTest, ATitleViewItemGetsTheRefreshButtonAndTheActivityV
     EXPECT_EQ(CGRectGetMaxX(button->frame()), 600 - 8);
     EXPECT_GT(button->frame().size.width, 0);
     EXPECT_FALSE(overlayShown(*controller));
-    stall = true;
+    *stall = true;
     ASSERT_TRUE(UITouchInjector::tap(button));
     auto activity = controller->refreshingActivityView();
     ASSERT_TRUE(runUntil([&] { return overlayShown(*controller); }));
@@ -179,8 +183,12 @@ TEST_F(PageViewControllerTest, APageThisVersionCannotShowAsksForANewerVersion) {
 
 TEST_F(PageViewControllerTest, PageDataFillsTheDocumentOrBothCacheEntriesGo) {
     auto url = pageWithData("/page");
-    std::string data = R"({"page": {"QDPageTable": {"_trackCode": "filled", "_navigationTitle": "数据"}}})";
-    server.route("/data", [&](const TestHTTPRequest&) { return TestHTTPResponse::json(data); });
+    auto data = std::make_shared<std::string>(R"({"page": {"QDPageTable": {"_trackCode": "filled", "_navigationTitle": "数据"}}})");
+    auto dataLock = std::make_shared<std::mutex>();
+    server.route("/data", [data, dataLock](const TestHTTPRequest&) {
+        std::lock_guard lock(*dataLock);
+        return TestHTTPResponse::json(*data);
+    });
     auto good = QDPageViewController::initWithPageURL(url);
     show(good);
     ASSERT_TRUE(runUntil([&] { return shownPage(*good) != nullptr; }));
@@ -189,7 +197,10 @@ TEST_F(PageViewControllerTest, PageDataFillsTheDocumentOrBothCacheEntriesGo) {
     EXPECT_EQ(good->title(), "数据");
     EXPECT_FALSE(overlayShown(*good));
 
-    data = R"({"page": {"NoSuchPageClass": {}}})";
+    {
+        std::lock_guard lock(*dataLock);
+        *data = R"({"page": {"NoSuchPageClass": {}}})";
+    }
     cache->removeURL(server.url("/data"), true);
     auto bad = QDPageViewController::initWithPageURL(url);
     auto recorder = std::make_shared<PageModelRecordingDelegate>();
