@@ -1265,6 +1265,9 @@ def pictures():
     yield "refresh_page_button.png", refresh_page_button()
     yield "not_supported_error.png", version_too_low(100, ERROR_GREY)
     yield "page_not_supported_sign.png", version_too_low(120, PAGE_NOT_SUPPORTED_BLUE)
+    yield "brand_tag_selected.png", chosen_tag(BRAND_TAG_CHOSEN)
+    yield "album_tag_selected.png", chosen_tag(ALBUM_TAG_CHOSEN)
+    yield "access_sign.png", access_sign()
     yield "floating_button_more_item.png", floating_more_item(False)
     yield "floating_button_more_item_selected.png", floating_more_item(True)
     yield "floating_button_history.png", floating_history()
@@ -1343,6 +1346,28 @@ def version_too_low(side, colour):
     c.fill(hollo.ring(m, m, side * 0.44, side * 0.05), colour)
     c.fill(hollo.segment(m, side * 0.30, m, side * 0.72, side * 0.08), colour)
     c.fill(hollo.triangle((m, side * 0.20), (m - side * 0.16, side * 0.40), (m + side * 0.16, side * 0.40)), colour)
+    return c
+
+
+BRAND_TAG_CHOSEN = (255, 102, 0, 255)
+ALBUM_TAG_CHOSEN = (214, 48, 49, 255)
+ACCESS_SIGN_GREY = (153, 153, 153, 255)
+
+
+def chosen_tag(colour):
+    """The chosen tag of the brand map's and the category album's panels (20 x 24): a plate
+    of the colour for a white title, square so that it fills the button when scaled."""
+    c = hollo.Canvas(20, 24)
+    c.fill(lambda x, y: True, colour)
+    return c
+
+
+def access_sign():
+    """The mall floor title's "more" sign (15 x 10): two small chevrons pointing right."""
+    c = hollo.Canvas(15, 10)
+    for x in (3, 9):
+        c.fill(hollo.segment(x, 1.5, x + 3.5, 5, 1.6), ACCESS_SIGN_GREY)
+        c.fill(hollo.segment(x + 3.5, 5, x, 8.5, 1.6), ACCESS_SIGN_GREY)
     return c
 
 
