@@ -154,6 +154,11 @@ void QDXLoginViewController::loadView() {
     registerButton_ = link(CGRectMake(width - kRegisterWidth, 0, kRegisterWidth, kLinkHeight), "注册", "registerAction:");
 }
 
+void QDXLoginViewController::viewWillDisappear(bool animated) {
+    QDModelViewController::viewWillDisappear(animated);
+    if (isViewLoaded()) view()->endEditing(true);
+}
+
 void QDXLoginViewController::viewDidUnload() {
     loginInputControlContainer_.reset();
     usernameField_.reset();
@@ -232,7 +237,10 @@ void QDXLoginViewController::_setupLoginControlContainer() {
             if (auto password = aesCrypto_->decryptText(*stored.dataPtr())) passwordField_->setText(*password);
         loginInputControlContainer_ = panel;
     }
-    if (checkCodeInputControlContainer_) checkCodeInputControlContainer_->removeFromSuperview();
+    if (checkCodeInputControlContainer_ && checkCodeInputControlContainer_->superview()) {
+        checkCodeInputControlContainer_->endEditing(true);  // a field leaving the window stops editing
+        checkCodeInputControlContainer_->removeFromSuperview();
+    }
     root->addSubview(loginInputControlContainer_);
 }
 
@@ -261,7 +269,10 @@ void QDXLoginViewController::_setupCheckCodeControlContainer() {
         panel->addSubview(checkCodeErrorView_);
         checkCodeInputControlContainer_ = panel;
     }
-    if (loginInputControlContainer_) loginInputControlContainer_->removeFromSuperview();
+    if (loginInputControlContainer_ && loginInputControlContainer_->superview()) {
+        loginInputControlContainer_->endEditing(true);
+        loginInputControlContainer_->removeFromSuperview();
+    }
     root->addSubview(checkCodeInputControlContainer_);
 }
 

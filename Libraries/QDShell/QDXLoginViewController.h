@@ -67,6 +67,8 @@ public:
     // ---- views
     void loadView() override;
     void viewDidUnload() override;
+    // Editing ends when the panel goes.
+    void viewWillDisappear(bool animated) override;
     // Builds the login panel once, then puts it on screen in place of the check-code panel.
     void _setupLoginControlContainer();
     // Builds the check-code panel once, then puts it on screen in place of the login panel.
