@@ -414,7 +414,13 @@ TEST_F(LoginScreen, ACheckCodeChallengeSendsItsIdWithTheTypedCodeFromThenOn) {
     EXPECT_EQ(bannerText(login->loginErrorView()), "验证码错误");
 
     // From the login panel no code is asked, but the challenge's id and the code go along.
-    tapAndWaitForOutcome(login->loginButton());
+    // The return key in a field ends editing and logs in.
+    advance(1);
+    ASSERT_TRUE(UITouchInjector::tap(login->passwordField()));
+    size_t before = outcomes;
+    UIKeyboard::sharedKeyboard()->pressReturnKey();
+    EXPECT_FALSE(login->passwordField()->isEditing());
+    ASSERT_TRUE(runUntil([&] { return outcomes > before; }));
     EXPECT_EQ(loginCalls(), 3u);
     EXPECT_EQ(lastLoginData()["checkCodeId"].stringValue(), "cc-9");
     EXPECT_EQ(lastLoginData()["checkCode"].stringValue(), "x7k2");
