@@ -268,7 +268,7 @@ TEST_F(LoginScreen, EmptyFieldsAreRefusedBeforeAnythingIsSent) {
             login->_setupCheckCodeControlContainer();
             typeInto(login->checkCodeField(), attempt.code);
         }
-        size_t sentBefore = server.requestCount();
+        size_t sentBefore = server.requestCount(), outcomesBefore = outcomes;
         auto button = attempt.checkCodePanel ? login->checkCodeConfirmButton() : login->loginButton();
         ASSERT_TRUE(UITouchInjector::tap(button));
         EXPECT_EQ(bannerText(login->loginErrorView()), attempt.loginBanner);
@@ -278,7 +278,8 @@ TEST_F(LoginScreen, EmptyFieldsAreRefusedBeforeAnythingIsSent) {
             ASSERT_TRUE(hud());
             EXPECT_EQ(hud()->labelText(), "登录中...");
             EXPECT_EQ(hud()->superview(), window);
-            ASSERT_TRUE(runUntil([&] { return server.requestCount() >= sentBefore + 2; }));
+            ASSERT_TRUE(runUntil([&] { return outcomes > outcomesBefore; }));
+            main->runUntilIdle();
             advance(1);  // the HUD, which holds the touches off, goes after the answer
         }
         main->runUntilIdle();
