@@ -85,10 +85,23 @@ constexpr const char* kConfirmButtonTitle = "确    定";
 std::shared_ptr<UIFont> loginFont(double size) { return QDXStyleSheet::globalFontWithSize(size); }
 std::shared_ptr<UIColor> loginGrey102() { return UIColor::colorWithWhiteAlpha(kGrey102, 1); }
 
-// A panel of the size centred in the view (the floored halves of its width and height).
-CGRect centredLoginPanelFrame(const CGRect& bounds, CGSize size) {
+// A panel of the size centred in the view (the floored halves of its width and height),
+// with flexible margins.
+std::shared_ptr<UIView> centredLoginPanel(const CGRect& bounds, CGSize size) {
     double cx = std::floor(bounds.size.width / 2), cy = std::floor(bounds.size.height / 2);
-    return CGRectMake(cx - size.width / 2, cy - size.height / 2, size.width, size.height);
+    auto panel = std::make_shared<UIView>(CGRectMake(cx - size.width / 2, cy - size.height / 2, size.width, size.height));
+    panel->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
+                               UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin);
+    return panel;
+}
+
+// Puts one panel on screen in place of the other; a field of the panel that goes stops editing.
+void swapLoginPanels(UIView& root, const std::shared_ptr<UIView>& shown, const std::shared_ptr<UIView>& gone) {
+    if (gone && gone->superview()) {
+        gone->endEditing(true);
+        gone->removeFromSuperview();
+    }
+    root.addSubview(shown);
 }
 
 // An image view of the picture at its own size, at the origin.
@@ -202,9 +215,7 @@ std::shared_ptr<UIButton> QDXLoginViewController::makePanelButton(const CGRect& 
 void QDXLoginViewController::_setupLoginControlContainer() {
     auto root = view();
     if (!loginInputControlContainer_) {
-        auto panel = std::make_shared<UIView>(centredLoginPanelFrame(root->bounds(), kLoginPanelSize));
-        panel->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
-                                   UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin);
+        auto panel = centredLoginPanel(root->bounds(), kLoginPanelSize);
         auto background = loginBackgroundImageView(kFieldBackgroundURL, kFieldBackgroundOrigin);
         panel->addSubview(background);
 
@@ -237,19 +248,13 @@ void QDXLoginViewController::_setupLoginControlContainer() {
             if (auto password = aesCrypto_->decryptText(*stored.dataPtr())) passwordField_->setText(*password);
         loginInputControlContainer_ = panel;
     }
-    if (checkCodeInputControlContainer_ && checkCodeInputControlContainer_->superview()) {
-        checkCodeInputControlContainer_->endEditing(true);  // a field leaving the window stops editing
-        checkCodeInputControlContainer_->removeFromSuperview();
-    }
-    root->addSubview(loginInputControlContainer_);
+    swapLoginPanels(*root, loginInputControlContainer_, checkCodeInputControlContainer_);
 }
 
 void QDXLoginViewController::_setupCheckCodeControlContainer() {
     auto root = view();
     if (!checkCodeInputControlContainer_) {
-        auto panel = std::make_shared<UIView>(centredLoginPanelFrame(root->bounds(), kCheckCodePanelSize));
-        panel->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
-                                   UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin);
+        auto panel = centredLoginPanel(root->bounds(), kCheckCodePanelSize);
         checkCodeImageView_ = std::make_shared<RemoteImageView>(kCheckCodePictureFrame);
         checkCodeImageView_->setBackgroundColor(UIColor::whiteColor());
         panel->addSubview(checkCodeImageView_);
@@ -269,11 +274,7 @@ void QDXLoginViewController::_setupCheckCodeControlContainer() {
         panel->addSubview(checkCodeErrorView_);
         checkCodeInputControlContainer_ = panel;
     }
-    if (loginInputControlContainer_ && loginInputControlContainer_->superview()) {
-        loginInputControlContainer_->endEditing(true);
-        loginInputControlContainer_->removeFromSuperview();
-    }
-    root->addSubview(checkCodeInputControlContainer_);
+    swapLoginPanels(*root, checkCodeInputControlContainer_, loginInputControlContainer_);
 }
 
 bool QDXLoginViewController::isShowingCheckCodePanel() const {
