@@ -317,22 +317,22 @@ TEST_F(LoginScreen, EachFailureShowsItsTextAndTheHUDGoesATenthOfASecondLater) {
          },
          CheckCodePanel, "", ""},
         {"a refusal with the server's message", [&] { refuseLogin("FAIL_BIZ::失败", "ERROR_PASSWORD::密码错误"); },
-         LoginPanel, "密码错误", "(none)"},
-        {"a refusal without a message", [&] { refuseLogin("FAIL_BIZ::失败", ""); }, LoginPanel, "登录失败", "(none)"},
+         LoginPanel, "密码错误", ""},
+        {"a refusal without a message", [&] { refuseLogin("FAIL_BIZ::失败", ""); }, LoginPanel, "登录失败", ""},
         // The login request's own failure: its developer text is never shown.
         {"an app token whose key is too large", [&] { services->appToken(std::string(1300, '9') + "\n65537"); },
-         LoginPanel, "登录失败", "(none)"},
+         LoginPanel, "登录失败", ""},
         {"a refused connection",
          [&] {
              Configuration::setOverride("serviceClient.gatewayURL",
                                         Value("http://127.0.0.1:" + std::to_string(closedPort)));
          },
-         LoginPanel, "网络连接失败,请检查您的网络是否连接", "(none)"},
+         LoginPanel, "网络连接失败,请检查您的网络是否连接", ""},
         {"a stalled login call",
          [&] {
              services->on(KAPILoginRequest::kLoginMethod, [](const TestHTTPRequest&) { return TestHTTPResponse::stall(); });
          },
-         LoginPanel, "网络连接超时", "(none)", true},
+         LoginPanel, "网络连接超时", "", true},
     };
     for (const auto& answer : answers) {
         SCOPED_TRACE(answer.name);
@@ -341,10 +341,13 @@ TEST_F(LoginScreen, EachFailureShowsItsTextAndTheHUDGoesATenthOfASecondLater) {
         answer.serve();
         openLogin();
         fillIn("小王", "pw-1");
+        // From the check-code panel, so that the way back to the login panel shows.
+        login->_setupCheckCodeControlContainer();
+        typeInto(login->checkCodeField(), "x7k2");
         if (answer.timesOut) {
             size_t before = outcomes;
             size_t sent = server.requestCount();
-            ASSERT_TRUE(UITouchInjector::tap(login->loginButton()));
+            ASSERT_TRUE(UITouchInjector::tap(login->checkCodeConfirmButton()));
             // The app token, then the stalled login.
             ASSERT_TRUE(runUntil([&] { return server.requestCount() >= sent + 2; }));
             HTTPEngine::shared().sync();
@@ -354,7 +357,7 @@ TEST_F(LoginScreen, EachFailureShowsItsTextAndTheHUDGoesATenthOfASecondLater) {
             ASSERT_TRUE(runUntil([&] { return outcomes > before; }));
             main->runUntilIdle();
         } else {
-            tapAndWaitForOutcome(login->loginButton());
+            tapAndWaitForOutcome(login->checkCodeConfirmButton());
         }
         EXPECT_EQ(login->isShowingCheckCodePanel(), answer.panel == CheckCodePanel);
         EXPECT_EQ(login->loginInputControlContainer()->superview() != nullptr, answer.panel == LoginPanel);
