@@ -526,3 +526,29 @@ TEST_F(LoginScreen, TheLoginGateMakesTheScreenByNameWithABlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoginScreen, AnUnloadedViewIsBuiltAgainWithTheRememberedLoginAndTheSameCipher) {
+    NSUserDefaults::standardUserDefaults()->setObjectForKey(Value("小王"), "kusername");
+    auto screen = QDXLoginViewController::initWithLoginCompletion(nullptr);
+    auto crypto = screen->aesCrypto();
+    auto firstField = screen->view() ? screen->usernameField() : nullptr;
+    ASSERT_TRUE(firstField);
+    screen->_setupCheckCodeControlContainer();
+    // As the platform does after a memory warning.
+    screen->setView(nullptr);
+    screen->viewDidUnload();
+    EXPECT_FALSE(screen->loginInputControlContainer());
+    EXPECT_FALSE(screen->usernameField());
+    EXPECT_FALSE(screen->checkCodeInputControlContainer());
+    EXPECT_FALSE(screen->checkCodeErrorView());
+    EXPECT_FALSE(screen->closeButton());
+    ASSERT_TRUE(screen->view());
+    EXPECT_NE(screen->usernameField(), firstField);
+    EXPECT_EQ(screen->usernameField()->text(), "小王");
+    EXPECT_EQ(screen->loginInputControlContainer()->superview(), screen->view());
+    EXPECT_EQ(screen->aesCrypto(), crypto);
+}
+
+}  // namespace
