@@ -1144,6 +1144,50 @@ def type_switch_icon(kind, selected):
     return c
 
 
+LOGIN_FIELD_FILL = (30, 31, 33, 255)
+LOGIN_FIELD_BORDER = (86, 90, 96, 255)
+LOGIN_BUTTON_FILL = (255, 102, 0, 255)
+LOGIN_BUTTON_BORDER = (204, 82, 0, 255)
+LOGIN_CLOSE_GREY = (150, 154, 160, 255)
+
+
+def login_close():
+    """The login panel's close button (40 x 40): a grey ring with a cross."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.ring(20, 20, 17, 2), LOGIN_CLOSE_GREY)
+    c.fill(hollo.segment(13.5, 13.5, 26.5, 26.5, 2.6), LOGIN_CLOSE_GREY)
+    c.fill(hollo.segment(13.5, 26.5, 26.5, 13.5, 2.6), LOGIN_CLOSE_GREY)
+    return c
+
+
+def login_field_background(width, dividers):
+    """The dark inset ground of the login fields (width x 43) with a thin frame, and a
+    faint line between fields at each divider."""
+    c = hollo.Canvas(width, 43)
+    c.fill(hollo.rounded(0, 0, width, 43, 5), LOGIN_FIELD_BORDER)
+    c.fill(hollo.rounded(1, 1, width - 1, 42, 4), LOGIN_FIELD_FILL)
+    for x in dividers:
+        c.fill(hollo.segment(x, 9, x, 34, 1), LOGIN_FIELD_BORDER)
+    return c
+
+
+def login_button_background():
+    """The login and confirm buttons (110 x 43): an orange rounded plate."""
+    c = hollo.Canvas(110, 43)
+    c.fill(hollo.rounded(0, 0, 110, 43, 5), LOGIN_BUTTON_BORDER)
+    c.fill(hollo.rounded(1, 1, 109, 42, 4), LOGIN_BUTTON_FILL)
+    return c
+
+
+def login_field_clear():
+    """The user-name field's clear button (18 x 18): a grey disc with a dark cross."""
+    c = hollo.Canvas(18, 18)
+    c.fill(hollo.disc(9, 9, 8.5), LOGIN_CLOSE_GREY)
+    c.fill(hollo.segment(6, 6, 12, 12, 1.8), LOGIN_FIELD_FILL)
+    c.fill(hollo.segment(6, 12, 12, 6, 1.8), LOGIN_FIELD_FILL)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1274,6 +1318,11 @@ def pictures():
     yield "floating_button_separator.png", floating_separator()
     yield "detail_loadmore_arrow.png", detail_loadmore_arrow()
     yield "detail_item_selected_indicator.png", detail_item_selected_indicator()
+    yield "login_close.png", login_close()
+    yield "login_field_background.png", login_field_background(466, (233,))
+    yield "login_checkcode_field_background.png", login_field_background(110, ())
+    yield "login_button_background.png", login_button_background()
+    yield "login_field_clear.png", login_field_clear()
 
 
 
