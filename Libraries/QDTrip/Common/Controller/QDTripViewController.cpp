@@ -64,7 +64,8 @@ std::shared_ptr<QDTripViewController> QDTripViewController::controllerWithClassN
 }
 
 Bytes QDTripViewController::generateControllerUUID() {
-    const auto& bytes = NSUUID::UUID()->UUIDBytes();
+    auto uuid = NSUUID::UUID();
+    const auto& bytes = uuid->UUIDBytes();
     return Bytes(bytes.begin(), bytes.end());
 }
 
@@ -79,7 +80,8 @@ void QDTripViewController::setMetadataWithkey(Value value, const std::string& ke
 void QDTripViewController::delMetadataWithKey(const std::string& key) { metadata_.removeObjectForKey(key); }
 
 Bytes QDTripViewController::uuid() const {
-    const auto& data = metadata_[kTripUUIDKey].dataPtr();
+    const Value identity = metadata_[kTripUUIDKey];
+    const auto& data = identity.dataPtr();
     return data ? *data : Bytes();
 }
 
