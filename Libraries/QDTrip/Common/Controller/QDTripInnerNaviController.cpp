@@ -1,25 +1,14 @@
 #include "Libraries/QDTrip/Common/Controller/QDTripInnerNaviController.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "Libraries/QDTrip/Common/Controller/Animes/BaseNaviAnime.h"
+#include "Libraries/QDTrip/EasyCore/EasyCoreAssert.h"
 #include "Platform/QuartzCore/CALayer.h"
 
 QD_IMPLEMENT_CLASS(QDTripInnerNaviController)
 
-namespace {
-
-// Requests are fixed in code: a wrong one is a programming error.
-void tripNaviAssert(bool condition, const char* message) {
-    if (condition) return;
-    std::fprintf(stderr, "QDTripInnerNaviController: assertion failed: %s\n", message);
-    std::fflush(stderr);
-    std::abort();
-}
-
-}  // namespace
+// Requests are fixed in code: a wrong one is a programming error (EASY_CORE_ASSERT).
 
 void QDTripInnerNaviController::initWithFrame(const CGRect& frame) {
     QDTripViewController::initWithFrame(frame);
@@ -46,7 +35,7 @@ void QDTripInnerNaviController::removePageWithID(const Bytes& identity) {
 std::shared_ptr<QDTripViewController> QDTripInnerNaviController::getToController(const Info& info) {
     if (auto page = pageWithID(info->ToControllerID)) return page;
     auto page = controllerWithClassNameFrame(info->ToClassName, pageFrame());
-    tripNaviAssert(page != nullptr, "ToClassName names no QDTripViewController class");
+    EASY_CORE_ASSERT(page != nullptr, "ToClassName names no QDTripViewController class");
     if (info->ToControllerID.empty()) info->ToControllerID = page->uuid();
     pages_.emplace_back(info->ToControllerID, page);
     return page;
@@ -66,9 +55,9 @@ void QDTripInnerNaviController::clearWayBack(QDTripNavigationInfo& info) {
 }
 
 void QDTripInnerNaviController::goToPageWith(const Info& info, const Value& data) {
-    tripNaviAssert(info != nullptr, "navigation request is nil");
+    EASY_CORE_ASSERT(info != nullptr, "navigation request is nil");
     Class toClass = NSClassFromString(info->ToClassName);
-    tripNaviAssert(toClass && toClass->isSubclassOfClass(QDTripViewController::staticClass()),
+    EASY_CORE_ASSERT(toClass && toClass->isSubclassOfClass(QDTripViewController::staticClass()),
                    "ToClassName names no QDTripViewController class");
     auto self = std::static_pointer_cast<QDTripInnerNaviController>(shared_from_this());
     auto to = getToController(info);
@@ -105,10 +94,10 @@ void QDTripInnerNaviController::goToPageAndDestroyAllWith(const Info& info, cons
 }
 
 void QDTripInnerNaviController::backToPageWith(const Info& info, const Value& data) {
-    tripNaviAssert(info != nullptr, "navigation request is nil");
+    EASY_CORE_ASSERT(info != nullptr, "navigation request is nil");
     auto source = pageWithID(info->FromControllerID);
     auto target = pageWithID(info->ToControllerID);
-    tripNaviAssert(source && target, "the request names no source and target page of the table");
+    EASY_CORE_ASSERT(source && target, "the request names no source and target page of the table");
     auto keep = std::static_pointer_cast<QDTripInnerNaviController>(shared_from_this());
 
     if (!data.isNil()) source->setMetadataWithkey(data, "back");

@@ -1,9 +1,7 @@
 #include "Libraries/QDTrip/Common/Controller/QDTripStepNavigationController.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
+#include "Libraries/QDTrip/EasyCore/EasyCoreAssert.h"
 
 QD_IMPLEMENT_CLASS(QDTripStepNavigationController)
 
@@ -12,12 +10,7 @@ namespace {
 // The screen a push hands its data to; anything but a flight screen stops the program.
 std::shared_ptr<QDTripViewController> tripStepScreen(const std::shared_ptr<UIViewController>& controller) {
     auto screen = std::dynamic_pointer_cast<QDTripViewController>(controller);
-    if (!screen) {
-        std::fprintf(stderr,
-                     "QDTripStepNavigationController: assertion failed: pushed controller is no QDTripViewController\n");
-        std::fflush(stderr);
-        std::abort();
-    }
+    EASY_CORE_ASSERT(screen != nullptr, "pushed controller is no QDTripViewController");
     return screen;
 }
 

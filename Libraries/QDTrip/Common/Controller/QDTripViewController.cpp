@@ -1,11 +1,10 @@
 #include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDTrip/Common/Controller/QDTripInnerNaviController.h"
+#include "Libraries/QDTrip/EasyCore/EasyCoreAssert.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDAdditions.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/Foundation/NSUUID.h"
@@ -89,12 +88,8 @@ Bytes QDTripViewController::uuid() const {
 
 void QDTripViewController::addSubViewController(const std::shared_ptr<UIViewController>& controller) {
     auto child = std::dynamic_pointer_cast<QDTripViewController>(controller);
-    if (!child) {
-        // Only flight screens are embedded: anything else is a programming error.
-        std::fprintf(stderr, "QDTripViewController: assertion failed: sub-controller is no QDTripViewController\n");
-        std::fflush(stderr);
-        std::abort();
-    }
+    // Only flight screens are embedded: anything else is a programming error.
+    EASY_CORE_ASSERT(child != nullptr, "sub-controller is no QDTripViewController");
     if (std::find(subControllers_.begin(), subControllers_.end(), child) == subControllers_.end())
         subControllers_.push_back(child);
     UIViewControllerQDAdditions::addQdChildViewController(*this, child);
@@ -121,45 +116,47 @@ void QDTripViewController::setInnerNaviController(const std::shared_ptr<QDTripIn
 
 void QDTripViewController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
-    for (auto& child : SubControllers(subControllers_)) child->viewWillAppear(animated);
+    forEachSubController([&](QDTripViewController& child) { child.viewWillAppear(animated); });
 }
 
 void QDTripViewController::viewDidAppear(bool animated) {
     UIViewController::viewDidAppear(animated);
-    for (auto& child : SubControllers(subControllers_)) child->viewDidAppear(animated);
+    forEachSubController([&](QDTripViewController& child) { child.viewDidAppear(animated); });
 }
 
 void QDTripViewController::viewWillDisappear(bool animated) {
     UIViewController::viewWillDisappear(animated);
-    for (auto& child : SubControllers(subControllers_)) child->viewWillDisappear(animated);
+    forEachSubController([&](QDTripViewController& child) { child.viewWillDisappear(animated); });
 }
 
 void QDTripViewController::viewDidDisappear(bool animated) {
     UIViewController::viewDidDisappear(animated);
-    for (auto& child : SubControllers(subControllers_)) child->viewDidDisappear(animated);
+    forEachSubController([&](QDTripViewController& child) { child.viewDidDisappear(animated); });
 }
 
 void QDTripViewController::willRotateToInterfaceOrientationDuration(UIInterfaceOrientation orientation,
                                                                     double duration) {
     UIViewController::willRotateToInterfaceOrientationDuration(orientation, duration);
-    for (auto& child : SubControllers(subControllers_)) child->willRotateToInterfaceOrientationDuration(orientation, duration);
+    forEachSubController(
+        [&](QDTripViewController& child) { child.willRotateToInterfaceOrientationDuration(orientation, duration); });
 }
 
 void QDTripViewController::didRotateFromInterfaceOrientation(UIInterfaceOrientation fromOrientation) {
     UIViewController::didRotateFromInterfaceOrientation(fromOrientation);
-    for (auto& child : SubControllers(subControllers_)) child->didRotateFromInterfaceOrientation(fromOrientation);
+    forEachSubController([&](QDTripViewController& child) { child.didRotateFromInterfaceOrientation(fromOrientation); });
 }
 
 void QDTripViewController::willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation,
                                                                              double duration) {
     updateLayout(orientation);
     UIViewController::willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
-    for (auto& child : SubControllers(subControllers_))
-        child->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    forEachSubController([&](QDTripViewController& child) {
+        child.willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    });
 }
 
 void QDTripViewController::updateLayout(UIInterfaceOrientation orientation) {
-    for (auto& child : SubControllers(subControllers_)) child->updateLayout(orientation);
+    forEachSubController([&](QDTripViewController& child) { child.updateLayout(orientation); });
 }
 
 // ---------------------------------------------------------------- failed actions and the login gate

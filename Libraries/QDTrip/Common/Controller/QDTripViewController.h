@@ -111,6 +111,12 @@ public:
     const std::shared_ptr<QDErrorView>& networkErrorView() const { return errorView_; }
 
 private:
+    // Calls f on every sub-controller in list order (a copy of the list: f may change it).
+    template <class F>
+    void forEachSubController(F f) {
+        for (auto& child : SubControllers(subControllers_)) f(*child);
+    }
+
     Value metadata_;
     SubControllers subControllers_;
     std::shared_ptr<QDErrorView> errorView_;

@@ -69,25 +69,31 @@ public:
     void setDelegate(WeakDelegate<QDFlightSegmentControlDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::shared_ptr<UIColor>& normalTextColor() const { return normalTextColor_; }
-    void setNormalTextColor(std::shared_ptr<UIColor> color);
+    void setNormalTextColor(std::shared_ptr<UIColor> value) { restyle(normalTextColor_, std::move(value)); }
     const std::shared_ptr<UIColor>& selectedTextColor() const { return selectedTextColor_; }
-    void setSelectedTextColor(std::shared_ptr<UIColor> color);
+    void setSelectedTextColor(std::shared_ptr<UIColor> value) { restyle(selectedTextColor_, std::move(value)); }
     const std::shared_ptr<UIColor>& normalBgColor() const { return normalBgColor_; }
-    void setNormalBgColor(std::shared_ptr<UIColor> color);
+    void setNormalBgColor(std::shared_ptr<UIColor> value) { restyle(normalBgColor_, std::move(value)); }
     const std::shared_ptr<UIColor>& selectedBgColor() const { return selectedBgColor_; }
-    void setSelectedBgColor(std::shared_ptr<UIColor> color);
+    void setSelectedBgColor(std::shared_ptr<UIColor> value) { restyle(selectedBgColor_, std::move(value)); }
     const std::shared_ptr<UIFont>& textFont() const { return textFont_; }
-    void setTextFont(std::shared_ptr<UIFont> font);
+    void setTextFont(std::shared_ptr<UIFont> value) { restyle(textFont_, std::move(value)); }
     const std::shared_ptr<UIImage>& normalIcon() const { return normalIcon_; }
-    void setNormalIcon(std::shared_ptr<UIImage> icon);
+    void setNormalIcon(std::shared_ptr<UIImage> value) { restyle(normalIcon_, std::move(value)); }
     const std::shared_ptr<UIImage>& selectedIcon() const { return selectedIcon_; }
-    void setSelectedIcon(std::shared_ptr<UIImage> icon);
+    void setSelectedIcon(std::shared_ptr<UIImage> value) { restyle(selectedIcon_, std::move(value)); }
     const std::shared_ptr<UIImage>& arrow() const { return arrow_; }
     void setArrow(std::shared_ptr<UIImage> arrow) { arrow_ = std::move(arrow); }
     const std::shared_ptr<UIImage>& lineImage() const { return lineImage_; }
-    void setLineImage(std::shared_ptr<UIImage> image);
+    void setLineImage(std::shared_ptr<UIImage> value) { restyle(lineImage_, std::move(value)); }
 
 private:
+    template <class T>
+    void restyle(std::shared_ptr<T>& field, std::shared_ptr<T> value) {
+        field = std::move(value);
+        updateLayout();
+    }
+
     int32_t selectedIndex_ = -1;
     uint32_t segCount_ = 0;
     WeakDelegate<QDFlightSegmentControlDelegate> delegate_;
