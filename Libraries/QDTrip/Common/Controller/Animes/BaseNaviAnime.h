@@ -29,7 +29,6 @@ public:
 
     // The key the animation is added under; no transition sets it (empty: no key).
     const std::string& getAnimeName() const { return animeName_; }
-    void setAnimeName(std::string name) { animeName_ = std::move(name); }
     int64_t interfaceOrientation() const { return orientation_; }
     void setUIInterfaceOrientation(int64_t orientation) { orientation_ = orientation; }
 
