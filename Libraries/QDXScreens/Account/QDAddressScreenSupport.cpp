@@ -5,6 +5,7 @@
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/UIKit/UIView.h"
 
 namespace QDAddressScreenSupport {
 
@@ -26,6 +27,11 @@ bool errorHasMessageAndCode(const std::shared_ptr<NSError>& error, const char* c
     auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
     return response && !response->isNetworkError() && addressHasCharacters(response->msg()) && response->code() &&
            *response->code() == code;
+}
+
+CGRect topButtonFrame(const UIView& view) {
+    return CGRectMake(view.bounds().size.width - kTopButtonRightMargin - kTopButtonSize.width, kTopButtonY,
+                      kTopButtonSize.width, kTopButtonSize.height);
 }
 
 void post(const char* name) { NSNotificationCenter::defaultCenter()->postNotificationNameObject(name); }

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "Platform/CoreGraphics/CGGeometry.h"
+
 class NSError;
+class UIView;
 class UIViewController;
 
 namespace QDAddressScreenSupport {
@@ -22,6 +25,12 @@ inline constexpr const char* kNetworkErrorPrompt = "加载失败，请检查您�
 std::string promptTextForError(const std::shared_ptr<NSError>& error);
 // Whether the error carries the code with a message (the form's silent region errors).
 bool errorHasMessageAndCode(const std::shared_ptr<NSError>& error, const char* code);
+
+// The button at the top right of an address screen: 112 x 34 at y 20, 20 points from
+// the right edge (x 588 in a 720-point panel); it keeps that margin (flexible left margin).
+inline constexpr CGSize kTopButtonSize{112, 34};
+inline constexpr double kTopButtonY = 20, kTopButtonRightMargin = 20;
+CGRect topButtonFrame(const UIView& view);
 
 // Posts the named notification without object.
 void post(const char* name);

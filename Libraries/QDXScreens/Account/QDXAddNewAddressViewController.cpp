@@ -16,6 +16,7 @@
 #include "Libraries/QDXScreens/Account/QDEditAddressModel.h"
 #include "Libraries/QDXScreens/Account/QDRegionModel.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
@@ -171,7 +172,7 @@ std::string QDXAddNewAddressViewController::titleImageName() {
 void QDXAddNewAddressViewController::loadView() {
     QDStylizeMTViewController::loadView();
     saveButton_ = UIButtonQDAdditions::initWithFrameImageNameHighlightedImageNameTitleTitleFontTitleColorSelectorDelegate(
-        kSaveButtonFrame, kSaveButtonImageName, kSaveButtonHighlightedImageName, kSaveTitle,
+        QDAddressScreenSupport::topButtonFrame(*view()), kSaveButtonImageName, kSaveButtonHighlightedImageName, kSaveTitle,
         QDXStyleSheet::globalFont("smallFont"), UIColor::whiteColor(), shippingAddress_ ? "editAddress" : "saveAddress",
         this);
     saveButton_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleBottomMargin);
@@ -226,6 +227,8 @@ void QDXAddNewAddressViewController::viewDidAppear(bool animated) {
     QDStylizeMTViewController::viewDidAppear(animated);
     if (focusNameOnAppear_ && nameField_) {
         focusNameOnAppear_ = false;
+        // The field is in its row (and so in the window) once the table has laid out its cells.
+        tableView()->layoutIfNeeded();
         nameField_->becomeFirstResponder();
     }
 }
@@ -281,7 +284,7 @@ void QDXAddNewAddressViewController::modelDidFinishLoad(const std::shared_ptr<Mo
 }
 
 void QDXAddNewAddressViewController::addressModelDidFinish(bool created) {
-    QDProgressHUDHelper::sharedHUDHelper()->hideWithImageTextAfterDelay(UIImage::imageNamed(kCheckmarkImageName),
+    QDProgressHUDHelper::sharedHUDHelper()->hideWithImageTextAfterDelay(URLImageResponse::cachedImageForURL(kCheckmarkImageName),
                                                                        kSucceededText, kHUDHideDelay);
     QDAddressScreenSupport::post(QDAddressScreenSupport::kRefreshAllAddressNotification);
     auto steps = UIViewControllerQDStepNavigationController::stepNavigationController(*this);
@@ -451,6 +454,17 @@ void QDXAddNewAddressViewController::scrollToRow(int row, UITableViewScrollPosit
     tableView()->scrollToRowAtIndexPathAtScrollPositionAnimated(NSIndexPath(0, row), position, animated);
 }
 
+void QDXAddNewAddressViewController::scrollFieldRowIntoSight(int row, UITableViewScrollPosition position) {
+    // A field keeps the keyboard only while its row is on screen: a row that is in sight
+    // glides into place, one out of sight comes at once.
+    auto table = tableView();
+    const CGRect rect = table->rectForRowAtIndexPath(NSIndexPath(0, row));
+    const CGRect visible = table->bounds();
+    const bool inSight = rect.origin.y >= visible.origin.y && CGRectGetMaxY(rect) <= CGRectGetMaxY(visible);
+    scrollToRow(row, position, inSight);
+    table->layoutIfNeeded();
+}
+
 void QDXAddNewAddressViewController::keyboardWillShow(const std::shared_ptr<NSNotification>& notification) {
     if (!QDOrientation::rootOrientationIsLandscape() || !isViewLoaded()) return;
     auto table = tableView();
@@ -463,10 +477,10 @@ void QDXAddNewAddressViewController::keyboardWillShow(const std::shared_ptr<NSNo
     table->setFrame(frame);
     UIView::commitAnimations();
     table->setScrollEnabled(true);
-    if (nameField_ && nameField_->isFirstResponder()) scrollToRow(kNameRow, UITableViewScrollPositionTop, true);
-    else if (mobileField_ && mobileField_->isFirstResponder()) scrollToRow(kMobileRow, UITableViewScrollPositionMiddle, true);
-    else if (postField_ && postField_->isFirstResponder()) scrollToRow(kPostRow, UITableViewScrollPositionMiddle, true);
-    else if (detailField_ && detailField_->isFirstResponder()) scrollToRow(kDetailRow, UITableViewScrollPositionBottom, true);
+    if (nameField_ && nameField_->isFirstResponder()) scrollFieldRowIntoSight(kNameRow, UITableViewScrollPositionTop);
+    else if (mobileField_ && mobileField_->isFirstResponder()) scrollFieldRowIntoSight(kMobileRow, UITableViewScrollPositionMiddle);
+    else if (postField_ && postField_->isFirstResponder()) scrollFieldRowIntoSight(kPostRow, UITableViewScrollPositionMiddle);
+    else if (detailField_ && detailField_->isFirstResponder()) scrollFieldRowIntoSight(kDetailRow, UITableViewScrollPositionBottom);
     table->setTableFooterView(nullptr);
 }
 
@@ -480,19 +494,13 @@ void QDXAddNewAddressViewController::keyboardWillHide(const std::shared_ptr<NSNo
 }
 
 bool QDXAddNewAddressViewController::textFieldShouldReturn(UITextField* textField) {
-    int next = kNameRow;
-    if (textField == nameField_.get()) {
-        mobileField_->becomeFirstResponder();
-        next = kMobileRow;
-    } else if (textField == mobileField_.get()) {
-        postField_->becomeFirstResponder();
-        next = kPostRow;
-    } else if (textField == postField_.get()) {
-        detailField_->becomeFirstResponder();
-        next = kDetailRow;
-    } else if (textField == detailField_.get()) {
-        detailField_->resignFirstResponder();
-    }
-    scrollToRow(next, UITableViewScrollPositionTop, true);
+    std::shared_ptr<UITextField> next;
+    int row = kNameRow;
+    if (textField == nameField_.get()) next = mobileField_, row = kMobileRow;
+    else if (textField == mobileField_.get()) next = postField_, row = kPostRow;
+    else if (textField == postField_.get()) next = detailField_, row = kDetailRow;
+    else if (textField == detailField_.get()) detailField_->resignFirstResponder();
+    scrollFieldRowIntoSight(row, UITableViewScrollPositionTop);
+    if (next) next->becomeFirstResponder();
     return true;
 }

@@ -58,7 +58,6 @@ public:
     static constexpr const char* kCheckmarkImageName = "bundle://hud_checkmark.png";
     static constexpr double kHUDHideDelay = 0.5;
     static constexpr const char* kUnknownRegionText = "...";
-    static constexpr CGRect kSaveButtonFrame{{588, 20}, {112, 34}};
     static constexpr CGRect kControlFrame{{230, 14}, {200, 20}};
     static constexpr CGSize kFooterSize{398, 246};
     static constexpr CGRect kPickerFrame{{35, 15}, {328, 216}};
@@ -152,6 +151,7 @@ private:
     std::shared_ptr<UITextField> makeField(const std::string& placeholder, UIReturnKeyType returnKey,
                                            UIKeyboardType keyboard);
     void scrollToRow(int row, UITableViewScrollPosition position, bool animated);
+    void scrollFieldRowIntoSight(int row, UITableViewScrollPosition position);
 
     std::shared_ptr<QDShippingAddress> shippingAddress_;
     bool firstGetDivision_ = false;

@@ -101,7 +101,7 @@ void QDXAddressInfoViewController::loadView() {
         tableView()->setTableFooterView(footer);
     }
     changeButton_ = UIButtonQDAdditions::initWithFrameImageNameHighlightedImageNameTitleTitleFontTitleColorSelectorDelegate(
-        kChangeButtonFrame, kChangeImageName, kChangeHighlightedImageName, kChangeTitle,
+        QDAddressScreenSupport::topButtonFrame(*root), kChangeImageName, kChangeHighlightedImageName, kChangeTitle,
         QDXStyleSheet::globalFont("smallFont"),
         UIColor::colorWithRedGreenBlueAlpha(kAddressInfoChangeRed / 255, kAddressInfoChangeGreen / 255,
                                             kAddressInfoChangeBlue / 255, 1),

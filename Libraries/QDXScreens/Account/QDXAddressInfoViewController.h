@@ -41,7 +41,6 @@ public:
     static constexpr const char* kDeleteConfirmTitle = "确定删除后，不可恢复";
     static constexpr CGSize kInfoFooterSize{396, 136};
     static constexpr CGRect kDefaultButtonFrame{{20, 70}, {355, 48}};
-    static constexpr CGRect kChangeButtonFrame{{588, 20}, {112, 34}};
     static constexpr CGRect kDefaultMarkFrame{{171, 105}, {106, 20}};
     static constexpr double kVerifyPanelHeight = 300;
 

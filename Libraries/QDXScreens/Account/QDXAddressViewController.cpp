@@ -50,7 +50,7 @@ CGRect QDXAddressViewController::tableViewFrame() {
 void QDXAddressViewController::loadView() {
     QDStylizeMTViewController::loadView();
     addButton_ = UIButtonQDAdditions::initWithFrameImageNameHighlightedImageNameTitleSelectorDelegate(
-        kAddButtonFrame, kAddButtonImageName, {}, {}, "toAddressViewController", this);
+        QDAddressScreenSupport::topButtonFrame(*view()), kAddButtonImageName, {}, {}, "toAddressViewController", this);
     addButton_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleBottomMargin);
     view()->addSubview(addButton_);
 }

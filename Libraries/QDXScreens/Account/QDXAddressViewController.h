@@ -24,7 +24,6 @@ public:
     static constexpr const char* kTitleImageName = "user_title_address";
     static constexpr const char* kCardImageName = "user_image_table_background_short";
     static constexpr const char* kAddButtonImageName = "user_button_add_new_address";
-    static constexpr CGRect kAddButtonFrame{{588, 20}, {112, 34}};
     static constexpr double kBookCardY = 120, kBookCardWidth = 398, kBookCardBottomSpace = 240;
     static constexpr double kBookTableY = 174, kBookTableWidth = 392, kBookTableBottomSpace = 304;
 

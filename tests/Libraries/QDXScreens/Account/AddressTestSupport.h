@@ -74,6 +74,10 @@ protected:
         // Child regions are queued under "<method>#<divisionCode>".
         server.route("/rest/api3.do", [this](const TestHTTPRequest& r) {
             const std::string api = r.queryItem("api");
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (api == closing) return TestHTTPResponse::closeConnection();
+            }
             if (api == kChildMethod) return serve(api + "#" + json(r.queryItem("data"))["divisionCode"].stringValue());
             return serve(api);
         });
@@ -88,6 +92,11 @@ protected:
         serveChildren("330200", childAnswer({{"330203", "海曙区"}}));
         serveChildren("440100", childAnswer({{"440106", "天河区"}}));
         serveChildren("441900", gatewayAnswer("{}", "NO_CHILDDIVISION::该地区没有下级地区"));
+    }
+    // Requests for the method get their connection closed (none: "").
+    void closeConnectionsFor(const std::string& method) {
+        std::lock_guard<std::mutex> lock(mutex);
+        closing = method;
     }
     void serveChildren(const std::string& code, std::string body) {
         serveInTurn(std::string(kChildMethod) + "#" + code, {std::move(body)});
@@ -114,6 +123,8 @@ protected:
         runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; });
         main->runUntilIdle();
     }
+
+    std::string closing;
 
     static std::vector<std::string> names(const std::vector<Value>& entries) {
         std::vector<std::string> out;
