@@ -36,10 +36,13 @@ const std::shared_ptr<UILabel>& QDAddressItemCell::subtitleLabel() const { retur
 void QDAddressItemCell::setObject(std::shared_ptr<NSObject> object) {
     if (object == this->object()) return;
     TableLinkedItemCell::setObject(object);
+    // A reused cell shows nothing of the address it showed before.
+    statusView_->setHidden(true);
+    setAccessoryView(nullptr);
     auto item = std::dynamic_pointer_cast<QDAddressItem>(object);
+    textLabel()->setText(item ? item->text() : std::string());
+    detailTextLabel()->setText(item ? item->subtitle() : std::string());
     if (!item) return;
-    if (!item->text().empty()) textLabel()->setText(item->text());
-    if (!item->subtitle().empty()) detailTextLabel()->setText(item->subtitle());
     if (item->status().size() == 1) {
         statusView_->setHidden(item->status() != "1");
         setAccessoryView(nullptr);

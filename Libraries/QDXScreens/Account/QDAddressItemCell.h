@@ -2,7 +2,7 @@
 // subtitle (little font, grey 136, one line), the check icon of the default address,
 // the separator line at the bottom. An item with a one-character status shows the
 // check icon for "1" and no arrow; any other item with a tap target shows the arrow
-// picture "user_image_accessory".
+// picture "user_image_accessory". A reused cell shows only what its new item has.
 #pragma once
 
 #include <memory>

@@ -195,3 +195,22 @@ TEST_F(AddressBook, FailuresShowInTheBannerAndNoAddressClosesTheBook) {
     showInSteps(book);
     ASSERT_TRUE(runUntil([&] { return topPanel() == firstPanel; }));
 }
+
+TEST_F(AddressBook, AReusedCellShowsOnlyWhatItsNewRowHas) {
+    auto target = std::make_shared<NSObject>();
+    auto defaultRow = QDAddressItem::itemWithTextSubtitleStatus("张三  浙江杭州西湖区", "文三路 1 号", "1");
+    auto plainRow = QDAddressItem::itemWithTextSubtitleStatus("王五  广东东莞", "", "");
+    plainRow->setDelegate(target);
+    plainRow->setSelector("toAddressInfoViewController:");
+    auto cell = std::make_shared<QDAddressItemCell>();
+    cell->setObject(defaultRow);
+    ASSERT_FALSE(cell->statusView()->isHidden());
+    cell->setObject(plainRow);
+    EXPECT_TRUE(cell->statusView()->isHidden());
+    EXPECT_EQ(cell->textLabel()->text(), "王五  广东东莞");
+    EXPECT_EQ(cell->subtitleLabel()->text(), "");
+    EXPECT_TRUE(cell->accessoryView());
+    cell->setObject(defaultRow);
+    EXPECT_FALSE(cell->statusView()->isHidden());
+    EXPECT_FALSE(cell->accessoryView());
+}

@@ -294,3 +294,16 @@ TEST_F(AddressForm, InPortraitTheKeyboardMovesNothing) {
     EXPECT_EQ(form->tableView()->frame(), form->tableViewFrame());
     EXPECT_EQ(form->tableView()->tableFooterView(), form->footerView());
 }
+
+TEST_F(AddressForm, UnloadingTheViewPreselectsTheAddressAgain) {
+    open(makeAddress("7", "张三", "330106", "浙江", "杭州", "西湖区", "0"));
+    turnWheel(0, 1);
+    EXPECT_FALSE(form->firstGetDivision());
+    auto regions = form->regionModel();
+    form->viewDidUnload();
+    EXPECT_TRUE(form->firstGetDivision());
+    EXPECT_FALSE(form->nameField());
+    EXPECT_NE(form->regionModel(), regions);
+    // The old model no longer reports to the form.
+    for (const auto& delegate : regions->delegates()) EXPECT_NE(delegate.get(), static_cast<ModelDelegate*>(form.get()));
+}
