@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/CoreGraphics/CGGeometry.h"
+#include "Platform/TableFramework/Controllers/ModelViewController.h"
 
 class NSError;
 class UIView;
@@ -31,6 +32,16 @@ bool errorHasMessageAndCode(const std::shared_ptr<NSError>& error, const char* c
 inline constexpr CGSize kTopButtonSize{112, 34};
 inline constexpr double kTopButtonY = 20, kTopButtonRightMargin = 20;
 CGRect topButtonFrame(const UIView& view);
+
+// The screen's model in the slot, made on first use with the screen in its delegate list.
+template <class M>
+const std::shared_ptr<M>& modelReportingTo(std::shared_ptr<M>& slot, ModelViewController& screen) {
+    if (!slot) {
+        slot = std::make_shared<M>();
+        slot->addDelegate(std::shared_ptr<ModelDelegate>(screen.self(), static_cast<ModelDelegate*>(&screen)));
+    }
+    return slot;
+}
 
 // Posts the named notification without object.
 void post(const char* name);

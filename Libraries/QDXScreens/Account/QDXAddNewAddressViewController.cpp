@@ -73,27 +73,15 @@ std::shared_ptr<QDXAddNewAddressViewController> QDXAddNewAddressViewController::
 // ---------------------------------------------------------------- parts
 
 const std::shared_ptr<QDRegionModel>& QDXAddNewAddressViewController::regionModel() {
-    if (!regionModel_) {
-        regionModel_ = std::make_shared<QDRegionModel>();
-        regionModel_->addDelegate(std::shared_ptr<ModelDelegate>(self(), static_cast<ModelDelegate*>(this)));
-    }
-    return regionModel_;
+    return QDAddressScreenSupport::modelReportingTo(regionModel_, *this);
 }
 
 const std::shared_ptr<QDCreateAddressModel>& QDXAddNewAddressViewController::createAddressModel() {
-    if (!createAddressModel_) {
-        createAddressModel_ = std::make_shared<QDCreateAddressModel>();
-        createAddressModel_->addDelegate(std::shared_ptr<ModelDelegate>(self(), static_cast<ModelDelegate*>(this)));
-    }
-    return createAddressModel_;
+    return QDAddressScreenSupport::modelReportingTo(createAddressModel_, *this);
 }
 
 const std::shared_ptr<QDEditAddressModel>& QDXAddNewAddressViewController::editAddressModel() {
-    if (!editAddressModel_) {
-        editAddressModel_ = std::make_shared<QDEditAddressModel>();
-        editAddressModel_->addDelegate(std::shared_ptr<ModelDelegate>(self(), static_cast<ModelDelegate*>(this)));
-    }
-    return editAddressModel_;
+    return QDAddressScreenSupport::modelReportingTo(editAddressModel_, *this);
 }
 
 void QDXAddNewAddressViewController::leaveModels() {
@@ -254,18 +242,20 @@ void QDXAddNewAddressViewController::removeKeyboard() {
 
 // ---------------------------------------------------------------- saving
 
-void QDXAddNewAddressViewController::saveAddress() {
+void QDXAddNewAddressViewController::beginSaving(const char* text) {
     if (auto window = view()->window())
         if (auto field = std::dynamic_pointer_cast<UITextField>(window->firstResponder())) field->resignFirstResponder();
-    QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(view(), kSavingText);
+    QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(view(), text);
+}
+
+void QDXAddNewAddressViewController::saveAddress() {
+    beginSaving(kSavingText);
     createAddressModel()->creatAddressWithNameMobilePostDivisionCodeAddressDetail(
         nameField_->text(), mobileField_->text(), postField_->text(), divisionCode_, detailField_->text());
 }
 
 void QDXAddNewAddressViewController::editAddress() {
-    if (auto window = view()->window())
-        if (auto field = std::dynamic_pointer_cast<UITextField>(window->firstResponder())) field->resignFirstResponder();
-    QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(view(), kChangingText);
+    beginSaving(kChangingText);
     editAddressModel()->editAddressWithNameMobilePostDivisionCodeAddressDetailDeliverId(
         nameField_->text(), mobileField_->text(), postField_->text(), divisionCode_, detailField_->text(),
         shippingAddress_ ? shippingAddress_->deliverId : std::nullopt);

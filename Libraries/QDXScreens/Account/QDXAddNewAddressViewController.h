@@ -141,6 +141,8 @@ private:
     // The entry at the selected row of a column, nil when there is none.
     Value selectedEntry(int64_t component);
     void regionModelDidAnswer();
+    // The edited field resigns and the HUD shows the text.
+    void beginSaving(const char* text);
     // The answer of a create or an edit.
     void addressModelDidFinish(bool created);
     // Preselecting: an address is being changed and the picker is not yet set to it.

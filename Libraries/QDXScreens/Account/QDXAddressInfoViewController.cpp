@@ -43,11 +43,7 @@ QDXAddressInfoViewController::~QDXAddressInfoViewController() {
 }
 
 const std::shared_ptr<QDEditAddressModel>& QDXAddressInfoViewController::editAddressModel() {
-    if (!editAddressModel_) {
-        editAddressModel_ = std::make_shared<QDEditAddressModel>();
-        editAddressModel_->addDelegate(std::shared_ptr<ModelDelegate>(self(), static_cast<ModelDelegate*>(this)));
-    }
-    return editAddressModel_;
+    return QDAddressScreenSupport::modelReportingTo(editAddressModel_, *this);
 }
 
 const std::shared_ptr<QDListDataSource>& QDXAddressInfoViewController::listDataSource() {

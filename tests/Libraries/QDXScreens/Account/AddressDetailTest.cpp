@@ -151,19 +151,9 @@ TEST_F(AddressDetail, DeletingAsksFirstAndMakingDefaultDoesNot) {
 }
 
 TEST_F(AddressDetail, AFailureShowsInTheBannerAndTheScreenStays) {
-    struct Case {
-        const char* what;
-        std::string answer;  // empty: the connection is closed
-        const char* banner;
-    };
-    const Case cases[] = {
-        {"network", "", "加载失败，请检查您的网络是否连接"},
-        {"code and message", gatewayAnswer("{}", "ADDRESS_BUSY::地址正在使用"), "地址正在使用"},
-        {"message without code", gatewayAnswer("{}", "::地址正在使用"), "加载失败"},
-    };
     open(makeAddress("21", "李四", "330100", "浙江", "杭州", "null", "0"));
     AddressNotifications notifications;
-    for (const Case& c : cases) {
+    for (const AddressFailure& c : addressFailures("地址正在使用")) {
         SCOPED_TRACE(c.what);
         closeConnectionsFor(c.answer.empty() ? QDEditAddressModel::kEditStatusMethod : "");
         serveInTurn(QDEditAddressModel::kEditStatusMethod, {c.answer});

@@ -217,18 +217,8 @@ TEST_F(AddressForm, SavingAChangeSendsItsDeliverIdAndReturnsToTheBook) {
 }
 
 TEST_F(AddressForm, FailuresEndTheHUDAndShowInTheBanner) {
-    struct Case {
-        const char* what;
-        std::string answer;  // empty: the connection is closed
-        const char* banner;
-    };
-    const Case cases[] = {
-        {"network", "", "加载失败，请检查您的网络是否连接"},
-        {"code and message", gatewayAnswer("{}", "ADDRESS_INVALID::请填写正确的手机号码"), "请填写正确的手机号码"},
-        {"message without code", gatewayAnswer("{}", "::请填写正确的手机号码"), "加载失败"},
-    };
     open();
-    for (const Case& c : cases) {
+    for (const AddressFailure& c : addressFailures("请填写正确的手机号码")) {
         SCOPED_TRACE(c.what);
         closeConnectionsFor(c.answer.empty() ? QDCreateAddressModel::kMethod : "");
         serveInTurn(QDCreateAddressModel::kMethod, {c.answer});

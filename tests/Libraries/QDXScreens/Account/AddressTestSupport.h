@@ -47,6 +47,19 @@ inline std::string childAnswer(const std::vector<std::pair<std::string, std::str
     return regionAnswer("childDivision", entries);
 }
 
+// The failures every address screen shows in its banner: a closed connection, a
+// refusal with code and message, and a message without code.
+struct AddressFailure {
+    const char* what;
+    std::string answer;  // empty: the connection is closed
+    std::string banner;
+};
+inline std::vector<AddressFailure> addressFailures(const std::string& message) {
+    return {{"network", "", "加载失败，请检查您的网络是否连接"},
+            {"code and message", gatewayAnswer("{}", "ADDRESS_REFUSED::" + message), message},
+            {"message without code", gatewayAnswer("{}", "::" + message), "加载失败"}};
+}
+
 inline std::shared_ptr<QDShippingAddress> makeAddress(const std::string& deliverId, const std::string& name,
                                                       const std::string& code, const std::string& province,
                                                       const std::string& city, std::optional<std::string> area,
