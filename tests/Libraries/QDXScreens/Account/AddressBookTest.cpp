@@ -214,3 +214,31 @@ TEST_F(AddressBook, AReusedCellShowsOnlyWhatItsNewRowHas) {
     EXPECT_FALSE(cell->statusView()->isHidden());
     EXPECT_FALSE(cell->accessoryView());
 }
+
+TEST_F(AddressBook, OtherScreensMakeTheAddressScreensByName) {
+    auto address = makeAddress("7", "张三", "330106", "浙江", "杭州", "西湖区", "0");
+    struct Case {
+        const char* className;
+        const char* initializer;
+        std::vector<Value> args;
+    };
+    const Case cases[] = {
+        {"QDXAddressViewController", "init", {}},
+        {"QDXAddressViewController", "initWithStyle:", {Value(1)}},
+        {"QDXAddNewAddressViewController", "init", {}},
+        {"QDXAddNewAddressViewController", "initWithShippingAddress:", {Value(address)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.initializer);
+        auto screen = NSObjectCreateByNameWithInitializer(c.className, c.initializer, c.args,
+                                                          UIViewController::staticClass());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->getClass()->name, c.className);
+        if (auto form = std::dynamic_pointer_cast<QDXAddNewAddressViewController>(screen))
+            EXPECT_EQ(form->shippingAddress(), c.args.empty() ? nullptr : address);
+    }
+    auto detail = NSObjectCreateByName("QDXAddressInfoViewController", UIViewController::staticClass());
+    ASSERT_TRUE(detail);
+    detail->setValueForKey(Value(address), "address");
+    EXPECT_EQ(std::dynamic_pointer_cast<QDXAddressInfoViewController>(detail)->address(), address);
+}

@@ -11,6 +11,7 @@
 #include "Platform/Packages/ProgressHUD/ProgressHUD.h"
 #include "Platform/TableFramework/Items/TableControlItem.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIPickerView.h"
 #include "Support/Renderer/RenderedView.h"
@@ -144,7 +145,11 @@ TEST_F(AddressForm, SavingANewAddressSendsItEndsTheHUDAndPops) {
     EXPECT_EQ(sent["divisionCode"], Value("330102"));
     EXPECT_EQ(sent["addressDetail"], Value("文三路 1 号"));
     EXPECT_EQ(hud()->labelText(), "成功");
-    EXPECT_TRUE(hud()->customView());
+    auto check = std::dynamic_pointer_cast<UIImageView>(hud()->customView());
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->image());
+    advance(0.4);
+    EXPECT_TRUE(hud()->isShown());
     EXPECT_EQ(notifications.posted, (Names{"QDXRefreshAllAddressNotification", "QDXRefreshDefaultAddressNotification",
                                            "shouldreloadOrderBuildInformation"}));
     letAnimationsEnd();
