@@ -1265,6 +1265,8 @@ def pictures():
     yield "refresh_page_button.png", refresh_page_button()
     yield "not_supported_error.png", version_too_low(100, ERROR_GREY)
     yield "page_not_supported_sign.png", version_too_low(120, PAGE_NOT_SUPPORTED_BLUE)
+    yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
+    yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
 
 
 
@@ -1287,6 +1289,22 @@ def version_too_low(side, colour):
     c.fill(hollo.ring(m, m, side * 0.44, side * 0.05), colour)
     c.fill(hollo.segment(m, side * 0.30, m, side * 0.72, side * 0.08), colour)
     c.fill(hollo.triangle((m, side * 0.20), (m - side * 0.16, side * 0.40), (m + side * 0.16, side * 0.40)), colour)
+    return c
+
+
+PORTAL_BANNER_WARM = ((250, 226, 208, 255), (238, 120, 60, 255), (255, 190, 90, 255))
+PORTAL_BANNER_COOL = ((214, 232, 246, 255), (60, 130, 200, 255), (120, 200, 190, 255))
+
+
+def portal_home_banner(colours):
+    """A page of the built-in home page's banner (720 x 200): a flat ground, a band along
+    the bottom and three discs, in the colours given (ground, band, discs)."""
+    ground, band, discs = colours
+    c = hollo.Canvas(720, 200)
+    c.fill(lambda x, y: True, ground)
+    c.fill(hollo.rounded(0, 140, 720, 200, 0), band)
+    for cx, cy, r in ((120, 90, 50), (300, 70, 34), (560, 100, 60)):
+        c.fill(hollo.disc(cx, cy, r), discs)
     return c
 
 
