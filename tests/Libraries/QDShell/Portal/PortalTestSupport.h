@@ -104,6 +104,8 @@ protected:
             server.route(path, [answers](const TestHTTPRequest&) { return answers->respond(); });
         for (const char* name : {"portal_configuration.json", "home.json", "featured_categories.json"})
             writeBundleFile(name, repositoryResourceForServer(name));
+        for (const char* name : {"portal_home_banner_1.png", "portal_home_banner_2.png"})
+            writeBundleFile(name, repositoryResource(name));
         main = std::make_shared<QDXMainViewController>();
         UIViewControllerQDAdditions::addQdChildViewController(*main, main->toolbar);
         QDXVozContainerHelper::setMainViewController(main);

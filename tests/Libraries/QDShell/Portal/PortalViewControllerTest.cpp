@@ -171,6 +171,9 @@ TEST_F(PortalViewControllerTest, AFirstLaunchOfflineAppliesTheBuiltInDocumentAnd
     EXPECT_EQ(portal->contentViewController(), split);
     EXPECT_EQ(cachedText(QDXPortalViewController::portalConfigurationURL()), builtInDocument());
 
+    auto homePage = std::dynamic_pointer_cast<QDXHomeViewController>(detail->viewControllers()[0]);
+    ASSERT_TRUE(runUntil([&] { return homePage->pageTable() && !homePage->pageModel()->isLoading(); }));
+    advance(0.01);
     RenderedView shot(*window);
     shot.save("PortalViewControllerTest_offline");
 }
