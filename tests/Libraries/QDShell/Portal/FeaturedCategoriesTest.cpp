@@ -67,16 +67,6 @@ std::string featuredDocument() {
                                                              {{"QDTableSection", Value::dictionary({{"_rows", rows}})}})})}})}}));
 }
 
-// Records the transition style of each screen a stack is about to show.
-struct FeaturedStackWatch : QDNavigationControllerDelegate {
-    std::vector<QDTransitionStyle> styles;
-    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
-                                                                       const std::shared_ptr<UIViewController>&,
-                                                                       QDTransitionStyle style) override {
-        styles.push_back(style);
-    }
-};
-
 class FeaturedCategoriesTest : public PortalTest {
 protected:
     std::shared_ptr<QDXFeaturedCategoriesViewController> page;
@@ -270,7 +260,7 @@ TEST_F(FeaturedCategoriesTest, ADeeperStackPopsToItsRootWithTheReverseStyleExcep
     ASSERT_TRUE(stack);
     stack->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
     settle();
-    auto watch = std::make_shared<FeaturedStackWatch>();
+    auto watch = std::make_shared<PortalStackWatch>();
     stack->setDelegate(watch);
 
     tapRow(0);  // a again, its stack is deeper: stays unfolded, pops

@@ -26,15 +26,6 @@ constexpr const char* kServicesPage = R"({"QDPageTable": {"_sections": [{"QDTabl
     {"QDTableRow": {"_url": "quenda://go/item?id=1", "_layout": {"QDLinerLayout": {"_width": 700, "_height": 60}}}},
     {"QDTableRow": {"_url": "quenda://go/item?id=2", "_layout": {"QDLinerLayout": {"_width": 700, "_height": 60}}}}]}}]}})";
 
-struct ServicesStackWatch : QDNavigationControllerDelegate {
-    std::vector<QDTransitionStyle> styles;
-    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
-                                                                       const std::shared_ptr<UIViewController>&,
-                                                                       QDTransitionStyle style) override {
-        styles.push_back(style);
-    }
-};
-
 class HomeServicesTest : public PortalTest {
 protected:
     template <class T>
@@ -52,12 +43,6 @@ protected:
             advance(0.5);
         }
     }
-    static bool holdsErrorView(const std::shared_ptr<UIView>& view) {
-        if (std::dynamic_pointer_cast<QDErrorView>(view)) return true;
-        for (const auto& subview : view->subviews())
-            if (holdsErrorView(subview)) return true;
-        return false;
-    }
 };
 
 TEST_F(HomeServicesTest, TheHomePageOfflineOnItsFirstStartShowsTheBuiltInPage) {
@@ -71,7 +56,7 @@ TEST_F(HomeServicesTest, TheHomePageOfflineOnItsFirstStartShowsTheBuiltInPage) {
     ASSERT_TRUE(loaded(*home));
     settle();
 
-    EXPECT_FALSE(holdsErrorView(home->view()));
+    EXPECT_FALSE(portalHoldsErrorView(home->view()));
     EXPECT_EQ(cachedText(home->pageURL()), repositoryResourceForServer("home.json"));
     auto table = home->pageTable();
     ASSERT_EQ(table->sections().size(), 2u);
@@ -91,7 +76,7 @@ TEST_F(HomeServicesTest, AServicesRowPushesTheFeaturedCategoriesServicesPageOnto
         auto services = makePage<QDXServicesViewController>("QDXServicesViewController", server.url("/services"));
         ASSERT_TRUE(services);
         auto detail = QDNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        auto watch = std::make_shared<ServicesStackWatch>();
+        auto watch = std::make_shared<PortalStackWatch>();
         detail->setDelegate(watch);
         if (c.inSplit) {
             auto split = QDSplitViewController::initWithMasterViewControllerDetailViewController(

@@ -16,8 +16,10 @@
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDPageKit/PageModelTestSupport.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
+#include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDAdditions.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/Storage/Configuration.h"
@@ -49,6 +51,24 @@ public:
     std::string name;
     void setName(const std::string& text) { name = text; }
 };
+
+// Records the transition style of each screen a navigation stack is about to show.
+struct PortalStackWatch : QDNavigationControllerDelegate {
+    std::vector<QDTransitionStyle> styles;
+    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
+                                                                       const std::shared_ptr<UIViewController>&,
+                                                                       QDTransitionStyle style) override {
+        styles.push_back(style);
+    }
+};
+
+// An error overlay somewhere in the view's tree.
+inline bool portalHoldsErrorView(const std::shared_ptr<UIView>& view) {
+    if (std::dynamic_pointer_cast<QDErrorView>(view)) return true;
+    for (const auto& subview : view->subviews())
+        if (portalHoldsErrorView(subview)) return true;
+    return false;
+}
 
 // What the loopback server answers for one path: a body with a status, counted.
 class PortalServedPath {

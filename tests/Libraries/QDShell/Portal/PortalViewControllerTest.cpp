@@ -122,15 +122,7 @@ protected:
         main->toolbar->setContentViewControllerWithTransitionStyle(portal, 0);
         advance(0.01);
     }
-    bool showsErrorView() {
-        std::function<bool(const std::shared_ptr<UIView>&)> find = [&](const std::shared_ptr<UIView>& view) {
-            if (std::dynamic_pointer_cast<QDErrorView>(view)) return true;
-            for (const auto& subview : view->subviews())
-                if (find(subview)) return true;
-            return false;
-        };
-        return portal->isViewLoaded() && find(portal->view());
-    }
+    bool showsErrorView() { return portal->isViewLoaded() && portalHoldsErrorView(portal->view()); }
     std::string builtInDocument() { return repositoryResourceForServer("portal_configuration.json"); }
     static std::vector<bool> storedSwitches() {
         return {QDPrefsHelper::coinwellSecurityEnabled(), QDPrefsHelper::isBDetailH5Enabled(),
@@ -364,15 +356,7 @@ TEST_F(PortalViewControllerTest, HomeResetsTheSplitAndClearsTheCategory) {
     // Home while the home container shows a pushed page: popped to its root with a fade.
     home->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), 0);
     advance(0.5);
-    struct PopWatch : QDNavigationControllerDelegate {
-        std::vector<QDTransitionStyle> styles;
-        void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
-                                                                           const std::shared_ptr<UIViewController>&,
-                                                                           QDTransitionStyle style) override {
-            styles.push_back(style);
-        }
-    };
-    auto watch = std::make_shared<PopWatch>();
+    auto watch = std::make_shared<PortalStackWatch>();
     home->setDelegate(watch);
     portal->performSelectorWithObject("resetPortalAnimated:", Value(true));
     advance(1);
@@ -382,6 +366,12 @@ TEST_F(PortalViewControllerTest, HomeResetsTheSplitAndClearsTheCategory) {
 }
 
 TEST_F(PortalViewControllerTest, TheRechargeCenterOpensOnlyUnderTheMainScreen) {
+    // Made plainly by name as well; scripts find their three selectors.
+    auto plain = NSObjectCreateByName("QDXPortalViewController", UIViewController::staticClass());
+    ASSERT_TRUE(std::dynamic_pointer_cast<QDXPortalViewController>(plain));
+    for (const char* selector : {"changeToCategory:", "resetPortal", "goToRechargeCenter"})
+        EXPECT_TRUE(plain->respondsToSelector(selector)) << selector;
+
     launch();
     portal->goToRechargeCenter();
     EXPECT_EQ(main->chargeTypes, (std::vector<int64_t>{12}));
