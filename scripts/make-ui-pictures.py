@@ -1267,7 +1267,63 @@ def pictures():
     yield "page_not_supported_sign.png", version_too_low(120, PAGE_NOT_SUPPORTED_BLUE)
     yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
+    yield "floating_button_more_item.png", floating_more_item(False)
+    yield "floating_button_more_item_selected.png", floating_more_item(True)
+    yield "floating_button_history.png", floating_history()
+    yield "floating_button_separator.png", floating_separator()
+    yield "detail_loadmore_arrow.png", detail_loadmore_arrow()
+    yield "detail_item_selected_indicator.png", detail_item_selected_indicator()
 
+
+
+FLOATING_GLYPH = (235, 235, 235, 255)
+FLOATING_GLYPH_SELECTED = (255, 120, 40, 255)
+FLOATING_SEPARATOR = (120, 120, 120, 255)
+LOADMORE_WHITE = (255, 255, 255, 255)
+STRIP_SELECTION_ORANGE = (255, 102, 0, 255)
+
+
+def floating_more_item(selected):
+    """The floating panel's more-items button (50 x 50): a grid of four tiles, orange
+    when the strip is open. Clear around the glyph: the panel's dark plate shows."""
+    colour = FLOATING_GLYPH_SELECTED if selected else FLOATING_GLYPH
+    c = hollo.Canvas(50, 50)
+    for x in (14, 27):
+        for y in (14, 27):
+            c.fill(hollo.rounded(x, y, x + 9, y + 9, 1.5), colour)
+    return c
+
+
+def floating_history():
+    """The floating panel's history button (50 x 50): a clock face."""
+    c = hollo.Canvas(50, 50)
+    c.fill(hollo.ring(25, 25, 12, 2.5), FLOATING_GLYPH)
+    c.fill(hollo.segment(25, 25, 25, 16, 2.5), FLOATING_GLYPH)
+    c.fill(hollo.segment(25, 25, 31, 28, 2.5), FLOATING_GLYPH)
+    return c
+
+
+def floating_separator():
+    """The line between two floating buttons (44 x 1)."""
+    c = hollo.Canvas(44, 1)
+    c.fill(hollo.rounded(0, 0, 44, 1, 0), FLOATING_SEPARATOR)
+    return c
+
+
+def detail_loadmore_arrow():
+    """The pull-to-load-more arrow (40 x 40), pointing right; turned by pi when armed."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.segment(6, 20, 30, 20, 4), LOADMORE_WHITE)
+    c.fill(hollo.triangle((36, 20), (24, 9), (24, 31)), LOADMORE_WHITE)
+    return c
+
+
+def detail_item_selected_indicator():
+    """The strip's selected thumbnail (80 x 80): an orange frame, clear inside."""
+    c = hollo.Canvas(80, 80)
+    for x0, y0, x1, y1 in ((0, 0, 80, 3), (0, 77, 80, 80), (0, 3, 3, 77), (77, 3, 80, 77)):
+        c.fill(hollo.rounded(x0, y0, x1, y1, 0), STRIP_SELECTION_ORANGE)
+    return c
 
 
 REFRESH_PAGE_GREY = (121, 121, 121, 255)
