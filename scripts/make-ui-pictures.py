@@ -1289,6 +1289,22 @@ def address_pictures():
     yield "hud_checkmark.png", hud_checkmark()
 
 
+PORTAL_BANNER_WARM = ((250, 226, 208, 255), (238, 120, 60, 255), (255, 190, 90, 255))
+PORTAL_BANNER_COOL = ((214, 232, 246, 255), (60, 130, 200, 255), (120, 200, 190, 255))
+
+
+def portal_home_banner(colours):
+    """A page of the built-in home page's banner (720 x 200): a flat ground, a band along
+    the bottom and three discs, in the colours given (ground, band, discs)."""
+    ground, band, discs = colours
+    c = hollo.Canvas(720, 200)
+    c.fill(lambda x, y: True, ground)
+    c.fill(hollo.rounded(0, 140, 720, 200, 0), band)
+    for cx, cy, r in ((120, 90, 50), (300, 70, 34), (560, 100, 60)):
+        c.fill(hollo.disc(cx, cy, r), discs)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1425,6 +1441,8 @@ def pictures():
     yield "login_button_background.png", login_button_background()
     yield "login_field_clear.png", login_field_clear()
     yield from address_pictures()
+    yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
+    yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
 
 
 
