@@ -76,8 +76,8 @@ QDFlightAddPassgenerController::~QDFlightAddPassgenerController() {
     if (certField_) certField_->setDelegate({});
 }
 
-void QDFlightAddPassgenerController::initWithFrame(const CGRect& frame) {
-    QDTripViewController::initWithFrame(frame);
+void QDFlightAddPassgenerController::viewDidLoad() {
+    QDTripViewController::viewDidLoad();
     auto screen = view();
     titleLabel_ = QDFlightPageKit::titleLabel("添加乘机人");
     screen->addSubview(titleLabel_);

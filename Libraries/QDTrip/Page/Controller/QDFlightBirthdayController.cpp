@@ -12,8 +12,8 @@ QD_REGISTER_CLASS(QDFlightBirthdayController, b) {
     b.selector("onTapOKButton:", &QDFlightBirthdayController::onTapOKButton);
 }
 
-void QDFlightBirthdayController::initWithFrame(const CGRect& frame) {
-    QDTripViewController::initWithFrame(frame);
+void QDFlightBirthdayController::viewDidLoad() {
+    QDTripViewController::viewDidLoad();
     titleLabel_ = QDFlightPageKit::titleLabel("生日选择");
     view()->addSubview(titleLabel_);
     datePicker_ = std::make_shared<UIDatePicker>(CGRectZero);

@@ -17,7 +17,8 @@ class QDFlightBirthdayController : public QDTripViewController {
     QD_CLASS(QDFlightBirthdayController, QDTripViewController)
 public:
     QDFlightBirthdayController() = default;
-    void initWithFrame(const CGRect& frame) override;
+    // Builds the views (whether the screen is made with init or initWithFrame:).
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void updateLayout(UIInterfaceOrientation orientation) override;
     void onTapOKButton(const std::shared_ptr<NSObject>& sender);

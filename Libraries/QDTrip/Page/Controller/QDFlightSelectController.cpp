@@ -12,8 +12,8 @@ QD_REGISTER_CLASS(QDFlightSelectController, b) {
     b.selector("onTapBackButton:", &QDFlightSelectController::onTapBackButton);
 }
 
-void QDFlightSelectController::initWithFrame(const CGRect& frame) {
-    QDTripViewController::initWithFrame(frame);
+void QDFlightSelectController::viewDidLoad() {
+    QDTripViewController::viewDidLoad();
     backButton_ = std::make_shared<UIButton>(CGRectMake(10, 10, 50, 32));
     backButton_->setBackgroundImageForState(UIImage::imageNamed("trip_back_normal.png"), UIControlStateNormal);
     backButton_->setBackgroundImageForState(UIImage::imageNamed("trip_back_highlight.png"), UIControlStateHighlighted);

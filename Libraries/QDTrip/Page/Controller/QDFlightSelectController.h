@@ -23,7 +23,8 @@ public:
     static constexpr double kRowHeight = 44;
 
     QDFlightSelectController() = default;
-    void initWithFrame(const CGRect& frame) override;
+    // Builds the views (whether the screen is made with init or initWithFrame:).
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void updateLayout(UIInterfaceOrientation orientation) override;
     void onTapBackButton(const std::shared_ptr<NSObject>& sender);

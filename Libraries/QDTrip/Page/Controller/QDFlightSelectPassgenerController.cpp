@@ -22,8 +22,8 @@ QD_REGISTER_CLASS(QDFlightSelectPassgenerController, b) {
 
 QDFlightSelectPassgenerController::~QDFlightSelectPassgenerController() { dropAction(); }
 
-void QDFlightSelectPassgenerController::initWithFrame(const CGRect& frame) {
-    QDTripViewController::initWithFrame(frame);
+void QDFlightSelectPassgenerController::viewDidLoad() {
+    QDTripViewController::viewDidLoad();
     view()->setBackgroundColor(QDFlightPageKit::pageBackground());
     titleLabel_ = QDFlightPageKit::titleLabel("常用登机人");
     view()->addSubview(titleLabel_);

@@ -19,8 +19,8 @@ QDFlightSelectRelationController::~QDFlightSelectRelationController() {
     if (action_) EasyCore::getInstace()->cancelEasyActionAsync(std::move(action_));
 }
 
-void QDFlightSelectRelationController::initWithFrame(const CGRect& frame) {
-    QDTripViewController::initWithFrame(frame);
+void QDFlightSelectRelationController::viewDidLoad() {
+    QDTripViewController::viewDidLoad();
     view()->setBackgroundColor(QDFlightPageKit::pageBackground());
     titleLabel_ = QDFlightPageKit::titleLabel("常用联系人");
     view()->addSubview(titleLabel_);

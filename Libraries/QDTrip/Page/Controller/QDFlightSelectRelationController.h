@@ -22,7 +22,8 @@ public:
 
     QDFlightSelectRelationController() = default;
     ~QDFlightSelectRelationController() override;
-    void initWithFrame(const CGRect& frame) override;
+    // Builds the views (whether the screen is made with init or initWithFrame:).
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void updateLayout(UIInterfaceOrientation orientation) override;
 

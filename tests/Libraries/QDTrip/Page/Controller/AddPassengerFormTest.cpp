@@ -189,6 +189,8 @@ TEST_F(AddPassengerFormTest, TheCertificateListOpensInTheNavigatorAndHandsTheCho
     EXPECT_EQ(form->passgenerInfo()["certificate_type"].integerValue(), 1);
     EXPECT_EQ(rowValue(1), "护照");
     EXPECT_EQ(row(3)->accessoryType(), UITableViewCellAccessoryDisclosureIndicator);
+    EXPECT_TRUE(form->tableViewShouldHighlightRowAtIndexPath(form->formView().get(),
+                                                             NSIndexPath::indexPathForRowInSection(3, 0)));
     EXPECT_EQ(info("name"), "张三");  // entered before, kept
 
     // A passport number is stored as typed, unchecked.

@@ -176,9 +176,11 @@ TEST_F(PassengerChoosersTest, TheContactChooserCoversItsTableWhileLoadingAndHand
               {"relation_name": "王五", "relation_phone": "13800000001"},
               {"relation_name": "赵六", "relation_phone": "13800000002"}]}})")
               .waitFor(gate));
-    auto contacts = std::make_shared<QDFlightSelectRelationController>();
-    contacts->initWithFrame(CGRectMake(0, 0, 320, 700));
+    auto contacts = std::make_shared<QDFlightSelectRelationController>();  // made with init, as steps are
     showStep(contacts, Value());
+    const CGSize size = contacts->view()->bounds().size;
+    EXPECT_EQ(size.width, 320);
+    EXPECT_EQ(contacts->tableView()->frame(), CGRectMake(10, 60, 300, size.height - 70));
     ASSERT_TRUE(contacts->isLoading());
     auto cover = contacts->loadingView();
     ASSERT_TRUE(cover);
