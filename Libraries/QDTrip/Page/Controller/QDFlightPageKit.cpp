@@ -53,7 +53,8 @@ void popStepWithData(const UIViewController& controller, const Value& data) {
 
 }  // namespace QDFlightPageKit
 
-#include "Platform/UIKit/UITableViewCell.h"
+#include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
+#include "Platform/UIKit/UITableView.h"
 
 void QDFlightPageKit::styleChooserCell(UITableViewCell& cell) {
     cell.textLabel()->setFont(QDFont::fzltFontOfSize(16));
@@ -69,4 +70,22 @@ std::shared_ptr<UIButton> QDFlightPageKit::refreshButton(NSObject* target) {
     button->setBackgroundImageForState(UIImage::imageNamed("trip_refresh_highlight.png"), UIControlStateHighlighted);
     button->addTargetActionForControlEvents(target, "onTapRefreshButton:", UIControlEventTouchUpInside);
     return button;
+}
+
+std::shared_ptr<UITableView> QDFlightPageKit::chooserTable(UITableViewDataSource* dataSource,
+                                                          UITableViewDelegate* delegate) {
+    auto table = std::make_shared<UITableView>(CGRectZero, UITableViewStylePlain);
+    table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    table->setBackgroundColor(UIColor::clearColor());
+    table->setDataSource(dataSource);
+    table->setDelegate(delegate);
+    return table;
+}
+
+void QDFlightPageKit::showListFailure(QDTripViewController& screen, const std::shared_ptr<EasyAction>& action) {
+    const Value table = action->metaTable();
+    if (table.dictionaryPtr() && table.dictionaryPtr()->contains("error"))
+        screen.showNetworkErrorReload(true, "reload");
+    else
+        screen.processEasyActionErrorInfo(table["errorInfo"]);
 }

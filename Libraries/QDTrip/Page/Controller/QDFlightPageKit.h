@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Libraries/QDTrip/EasyCore/EasyCore.h"
 #include "Platform/Runtime/Value.h"
 #include "Platform/UIKit/UIGeometry.h"
 
@@ -40,8 +41,32 @@ void popStepWithData(const UIViewController& controller, const Value& data);
 
 }  // namespace QDFlightPageKit
 
+class QDTripViewController;
+class UITableView;
 class UITableViewCell;
+class UITableViewDataSource;
+class UITableViewDelegate;
 namespace QDFlightPageKit {
+// A plain table without separators on a clear background, fed and told by the screen.
+std::shared_ptr<UITableView> chooserTable(UITableViewDataSource* dataSource, UITableViewDelegate* delegate);
+// A failed list request: a transport failure ("error") shows the network-error view whose
+// retry sends "reload"; any other failure goes to the flight error handling.
+void showListFailure(QDTripViewController& screen, const std::shared_ptr<EasyAction>& action);
+// Pushes the action; its outcome reaches the screen's member functions while the screen lives.
+template <class Screen>
+void pushObserved(Screen* screen, const std::shared_ptr<EasyAction>& action,
+                  void (Screen::*finish)(const std::shared_ptr<EasyAction>&),
+                  void (Screen::*failed)(const std::shared_ptr<EasyAction>&)) {
+    WeakRef<Screen> weak(screen);
+    EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
+        action,
+        [weak, finish](const std::shared_ptr<EasyAction>& done) {
+            if (auto self = weak.lock()) ((*self).*finish)(done);
+        },
+        [weak, failed](const std::shared_ptr<EasyAction>& done) {
+            if (auto self = weak.lock()) ((*self).*failed)(done);
+        });
+}
 // The look of a chooser row: the title in the app's main font at 16, grey; an orange
 // (255,99,39) background while selected.
 void styleChooserCell(UITableViewCell& cell);

@@ -29,11 +29,7 @@ void QDFlightSelectPassgenerController::viewDidLoad() {
     view()->addSubview(titleLabel_);
     refreshButton_ = QDFlightPageKit::refreshButton(this);
     view()->addSubview(refreshButton_);
-    tableView_ = std::make_shared<UITableView>(CGRectZero, UITableViewStylePlain);
-    tableView_->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
-    tableView_->setBackgroundColor(UIColor::clearColor());
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
+    tableView_ = QDFlightPageKit::chooserTable(this, this);
     view()->addSubview(tableView_);
     okButton_ = std::make_shared<UIButton>(CGRectZero);
     if (auto image = UIImage::imageNamed("trip_blue_button.png"))
@@ -65,15 +61,8 @@ void QDFlightSelectPassgenerController::updateLayout(UIInterfaceOrientation orie
 void QDFlightSelectPassgenerController::getUserPassgener() {
     if (action_) return;
     action_ = QDFlightPageKit::flightAction(300010, Value::dictionary({{"token", VOX::wapSID()}}));
-    WeakRef<QDFlightSelectPassgenerController> weak(this);
-    EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
-        action_,
-        [weak](const std::shared_ptr<EasyAction>& action) {
-            if (auto self = weak.get()) self->onGetPassgenerFinish(action);
-        },
-        [weak](const std::shared_ptr<EasyAction>& action) {
-            if (auto self = weak.get()) self->onGetPassgenerFailed(action);
-        });
+    QDFlightPageKit::pushObserved(this, action_, &QDFlightSelectPassgenerController::onGetPassgenerFinish,
+                                  &QDFlightSelectPassgenerController::onGetPassgenerFailed);
 }
 
 void QDFlightSelectPassgenerController::dropAction() {
@@ -111,11 +100,7 @@ void QDFlightSelectPassgenerController::onGetPassgenerFinish(const std::shared_p
 void QDFlightSelectPassgenerController::onGetPassgenerFailed(const std::shared_ptr<EasyAction>& action) {
     if (action != action_) return;
     action_.reset();
-    const Value table = action->metaTable();
-    if (table.dictionaryPtr() && table.dictionaryPtr()->contains("error"))
-        showNetworkErrorReload(true, "reload");
-    else
-        processEasyActionErrorInfo(table["errorInfo"]);
+    QDFlightPageKit::showListFailure(*this, action);
 }
 
 void QDFlightSelectPassgenerController::reload() {

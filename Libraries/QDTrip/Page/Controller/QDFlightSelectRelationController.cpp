@@ -24,11 +24,7 @@ void QDFlightSelectRelationController::viewDidLoad() {
     view()->setBackgroundColor(QDFlightPageKit::pageBackground());
     titleLabel_ = QDFlightPageKit::titleLabel("常用联系人");
     view()->addSubview(titleLabel_);
-    tableView_ = std::make_shared<UITableView>(CGRectZero, UITableViewStylePlain);
-    tableView_->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
-    tableView_->setBackgroundColor(UIColor::clearColor());
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
+    tableView_ = QDFlightPageKit::chooserTable(this, this);
     view()->addSubview(tableView_);
     refreshButton_ = QDFlightPageKit::refreshButton(this);
     view()->addSubview(refreshButton_);
@@ -64,15 +60,8 @@ void QDFlightSelectRelationController::getUserRelation() {
     tableView_->reloadData();
 
     action_ = QDFlightPageKit::flightAction(300018, Value::dictionary({{"token", VOX::wapSID()}}));
-    WeakRef<QDFlightSelectRelationController> weak(this);
-    EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
-        action_,
-        [weak](const std::shared_ptr<EasyAction>& action) {
-            if (auto self = weak.get()) self->onGetRelationFinish(action);
-        },
-        [weak](const std::shared_ptr<EasyAction>& action) {
-            if (auto self = weak.get()) self->onGetRelationFailed(action);
-        });
+    QDFlightPageKit::pushObserved(this, action_, &QDFlightSelectRelationController::onGetRelationFinish,
+                                  &QDFlightSelectRelationController::onGetRelationFailed);
 }
 
 void QDFlightSelectRelationController::removeLoadingView() {
@@ -92,11 +81,7 @@ void QDFlightSelectRelationController::onGetRelationFailed(const std::shared_ptr
     if (action != action_) return;
     removeLoadingView();
     action_.reset();
-    const Value table = action->metaTable();
-    if (table.dictionaryPtr() && table.dictionaryPtr()->contains("error"))
-        showNetworkErrorReload(true, "reload");
-    else
-        processEasyActionErrorInfo(table["errorInfo"]);
+    QDFlightPageKit::showListFailure(*this, action);
 }
 
 void QDFlightSelectRelationController::reload() {
