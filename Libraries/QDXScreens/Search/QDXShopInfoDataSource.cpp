@@ -23,10 +23,14 @@ Class QDXShopInfoDataSource::tableViewCellClassForObject(UITableView* tableView,
     return ListDataSource::tableViewCellClassForObject(tableView, object);
 }
 
+std::shared_ptr<UIImage> QDXShopInfoDataSource::refreshErrorImage(bool pressed) {
+    return URLImageResponse::cachedImageForURL(pressed ? kErrorPressedImageURL : kErrorImageURL);
+}
+
 std::shared_ptr<UIImage> QDXShopInfoDataSource::imageForError(const std::shared_ptr<NSError>&) {
-    return URLImageResponse::cachedImageForURL(kErrorImageURL);
+    return refreshErrorImage(false);
 }
 
 std::shared_ptr<UIImage> QDXShopInfoDataSource::pressedImageForError(const std::shared_ptr<NSError>&) {
-    return URLImageResponse::cachedImageForURL(kErrorPressedImageURL);
+    return refreshErrorImage(true);
 }

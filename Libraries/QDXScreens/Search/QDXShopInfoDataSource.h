@@ -14,6 +14,9 @@ public:
 
     QDXShopInfoDataSource() = default;
 
+    // The refresh picture of the shop screens' error views (pressed or not).
+    static std::shared_ptr<UIImage> refreshErrorImage(bool pressed);
+
     void tableViewDidLoadModel(UITableView* tableView) override;
     Class tableViewCellClassForObject(UITableView* tableView, const std::shared_ptr<NSObject>& object) override;
     std::string titleForError(const std::shared_ptr<NSError>& error) override { return kErrorTitle; }

@@ -5,7 +5,6 @@
 #include "QDShopRateTableItem.h"
 #include "QDXShopInfoDataSource.h"
 #include "Platform/TableFramework/Items/TableMoreButton.h"
-#include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIImage.h"
 
 QD_REGISTER_CLASS(QDXShopRateDataSource, b) {
@@ -48,10 +47,10 @@ std::string QDXShopRateDataSource::titleForError(const std::shared_ptr<NSError>&
 
 std::shared_ptr<UIImage> QDXShopRateDataSource::imageForError(const std::shared_ptr<NSError>& error) {
     if (shopRateNoRecords(error)) return nullptr;
-    return URLImageResponse::cachedImageForURL(QDXShopInfoDataSource::kErrorImageURL);
+    return QDXShopInfoDataSource::refreshErrorImage(false);
 }
 
 std::shared_ptr<UIImage> QDXShopRateDataSource::pressedImageForError(const std::shared_ptr<NSError>& error) {
     if (shopRateNoRecords(error)) return nullptr;
-    return URLImageResponse::cachedImageForURL(QDXShopInfoDataSource::kErrorPressedImageURL);
+    return QDXShopInfoDataSource::refreshErrorImage(true);
 }
