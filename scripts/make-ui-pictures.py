@@ -1024,6 +1024,20 @@ def swarm_cityview_seperator():
     return c
 
 
+def swarm_city_button_icon(open_panel):
+    """The arrow of the group-buying header's city button (32 x 32): a dark disc with a
+    white chevron pointing down while the city panel is closed, up while it shows."""
+    c = hollo.Canvas(32, 32)
+    c.fill(hollo.disc(16, 16, 15), (34, 34, 34, 255))
+    if open_panel:
+        c.fill(hollo.segment(9, 19, 16, 12, 3), hollo.WHITE)
+        c.fill(hollo.segment(16, 12, 23, 19, 3), hollo.WHITE)
+    else:
+        c.fill(hollo.segment(9, 13, 16, 20, 3), hollo.WHITE)
+        c.fill(hollo.segment(16, 20, 23, 13, 3), hollo.WHITE)
+    return c
+
+
 def loading_failed():
     """The picture of a part of a page whose data could not be loaded: a signal
     crossed out (100 x 100)."""
@@ -1268,6 +1282,8 @@ def pictures():
     yield "swarm_itemview_priceoff.png", swarm_itemview_priceoff()
     yield "swarm_itemView_seperator.png", swarm_itemview_seperator()
     yield "swarm_cityView_seperator.png", swarm_cityview_seperator()
+    yield "swarm_btnIcon_showCity.png", swarm_city_button_icon(False)
+    yield "swarm_btnIcon_hideCity.png", swarm_city_button_icon(True)
     yield "loadingFailed.png", loading_failed()
     yield "toolbar_search_field_bkg.png", search_field_background()
     yield "toolbar_search_type_button_bkg.png", search_type_button_background()
