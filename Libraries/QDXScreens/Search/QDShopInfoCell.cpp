@@ -59,7 +59,7 @@ QDShopInfoCell::QDShopInfoCell() {
 
 std::string QDShopInfoCell::locationText(const QDKapiShopInfo& info) {
     std::string place = QDDataItem::textOrEmpty(info.prov) + QDDataItem::textOrEmpty(info.city);
-    if (!info.prov && !info.city) place = kNoLocation;
+    if (QDDataItem::isEmpty(info.prov) && QDDataItem::isEmpty(info.city)) place = kNoLocation;
     return NSString::stringWithFormat(kLocationFormat, place);
 }
 
