@@ -52,6 +52,10 @@ public:
         QDContainerViewController::viewDidAppear(animated);
         if (portal) portal->viewDidAppear(animated);
     }
+    void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) override {
+        QDContainerViewController::willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+        if (portal) portal->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    }
 };
 
 // The item-detail home of another part, by its name: records what it is opened over.
@@ -268,6 +272,15 @@ TEST_F(SwarmListScreen, TheChoosersWayBackReloadsOnlyForAnotherCity) {
     EXPECT_EQ(module->extraController()->extraViewController(), list->swarmCityController());
     EXPECT_EQ(module->extraController()->distance(), float(list->view()->bounds().size.height - 64));
     pass(1);
+
+    // A rotation keeps the panel down to the list's bottom.
+    ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(UIInterfaceOrientationPortrait));
+    pass(1);
+    EXPECT_EQ(list->view()->bounds().size.height, 1024);
+    EXPECT_EQ(module->extraController()->distance(), float(1024 - 64));
+    ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
+    pass(1);
+    EXPECT_EQ(module->extraController()->distance(), float(768 - 64));
 
     // The same city: the button is deselected, nothing is asked.
     Value same[] = {Value("上海")};
