@@ -3,7 +3,7 @@
 // against the loopback open platform, with scripted location fixes and placemarks:
 // the city header, the located-city offer, the chooser's way back, opening a group buy
 // and the load error.
-#include "Libraries/QDXScreens/Swarm/SwarmTestSupport.h"
+#include "Libraries/QDXScreens/Swarm/SwarmScreenLook.h"
 
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Libraries/QDUI/Controllers/QDContainerViewController.h"
@@ -22,17 +22,13 @@
 #include "Libraries/QDXScreens/Swarm/Screen/QDXSwarmViewController.h"
 #include "Platform/Device/CLLocationManager.h"
 #include "Platform/Device/MKReverseGeocoder.h"
-#include "Platform/Network/URLCache.h"
 #include "Platform/Storage/NSUserDefaults.h"
-#include "Platform/TableFramework/Network/URLRequestQueue.h"
-#include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "Support/QDUI/AppScreenLook.h"
 #include "Support/Renderer/RenderedView.h"
 
 using namespace swarm_test;
@@ -91,28 +87,14 @@ namespace {
 constexpr const char* kListCityItems = "quenda.bee.cityitems.get";
 constexpr CLLocationCoordinate2D kListHangzhou{30.25, 120.166667};
 
-class SwarmListScreen : public SwarmServerTest {
+class SwarmListScreen : public SwarmScreenLook {
 protected:
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<URLCache> cache;
-    std::shared_ptr<URLRequestQueue> queue;
     std::shared_ptr<QDXMainViewController> mainScreen;
     std::shared_ptr<QDXSwarmNavViewController> module;
     std::shared_ptr<QDXSwarmViewController> list;
 
     void SetUp() override {
-        SwarmServerTest::SetUp();
-        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
-        UIApplication::sharedApplication()->resetForTesting();
-        installAppScreenLook();
-        UIApplication::sharedApplication()->setStatusBarHidden(true);
-        UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
-        cache = std::make_shared<URLCache>("SwarmListScreenTestURLCache");
-        queue = std::make_shared<URLRequestQueue>();
-        queue->setCache(cache);
-        URLRequestQueue::setMainQueue(queue);
+        SwarmScreenLook::SetUp();
         LocationSimulator::reset();
         GeocoderSimulator::reset();
         LocationSimulator::setAuthorizationStatus(kCLAuthorizationStatusAuthorized);
@@ -127,7 +109,6 @@ protected:
                         R"({"item_id":502,"long_name":"团购乙","activity_price":990,"original_price":1990})";
             return openPlatformAnswer(kListCityItems, R"({"item_list":{"item_data":[)" + items + "]}}");
         });
-        main->runUntilIdle();
     }
 
     void TearDown() override {
@@ -136,18 +117,9 @@ protected:
         list.reset();
         module.reset();
         mainScreen.reset();
-        queue->cancelAllRequests();
-        settle();
-        URLRequestQueue::setMainQueue(nullptr);
-        window->setHidden(true);
-        window.reset();
-        removeAppScreenLook();
-        UIApplication::sharedApplication()->resetForTesting();
         LocationSimulator::reset();
         GeocoderSimulator::reset();
-        main->runUntilIdle();
-        TextMeasurer::setShared(nullptr);
-        SwarmServerTest::TearDown();
+        SwarmScreenLook::TearDown();
     }
 
     // The module of the kind in the portal stack of the main screen, in the window.
@@ -168,10 +140,6 @@ protected:
 
     bool listLoaded() {
         return runUntil([&] { return list->swarmDataSource()->isModelLoadingFinished() && !list->model()->isLoading(); });
-    }
-
-    void pass(double seconds) {
-        for (double step = 0; step < seconds; step += 0.1) advance(0.1);
     }
 
     // The device finds itself in Hangzhou; the geocoder's answer arrives.
