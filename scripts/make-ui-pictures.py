@@ -913,6 +913,25 @@ def regalo_icon():
     return c
 
 
+SHOP_RATE_COLOURS = {"good": (232, 72, 62, 255), "center": (236, 168, 40, 255), "bad": (140, 146, 156, 255)}
+
+
+def shop_rate_mark(kind):
+    """A buyer rating's mark (16 x 16): a round plate, red with a plus for good, amber with
+    a bar for neutral, grey with a cross for bad."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.disc(8, 8, 7.5), SHOP_RATE_COLOURS[kind])
+    if kind == "good":
+        c.fill(hollo.segment(4, 8, 12, 8, 2), hollo.WHITE)
+        c.fill(hollo.segment(8, 4, 8, 12, 2), hollo.WHITE)
+    elif kind == "center":
+        c.fill(hollo.segment(4, 8, 12, 8, 2), hollo.WHITE)
+    else:
+        c.fill(hollo.segment(5, 5, 11, 11, 2), hollo.WHITE)
+        c.fill(hollo.segment(11, 5, 5, 11, 2), hollo.WHITE)
+    return c
+
+
 def hot_search_rank(rank, selected):
     """A hot word's rank (14 x 14): the number in white on a plate, orange for the first
     three and grey after them; the selected one a white plate with the number in colour."""
@@ -1002,6 +1021,20 @@ def swarm_cityview_seperator():
     """The lines of the city chooser's header, stretched to their width (4 x 1)."""
     c = hollo.Canvas(4, 1)
     c.fill(lambda x, y: True, (204, 204, 204, 255))
+    return c
+
+
+def swarm_city_button_icon(open_panel):
+    """The arrow of the group-buying header's city button (32 x 32): a dark disc with a
+    white chevron pointing down while the city panel is closed, up while it shows."""
+    c = hollo.Canvas(32, 32)
+    c.fill(hollo.disc(16, 16, 15), (34, 34, 34, 255))
+    if open_panel:
+        c.fill(hollo.segment(9, 19, 16, 12, 3), hollo.WHITE)
+        c.fill(hollo.segment(16, 12, 23, 19, 3), hollo.WHITE)
+    else:
+        c.fill(hollo.segment(9, 13, 16, 20, 3), hollo.WHITE)
+        c.fill(hollo.segment(16, 20, 23, 13, 3), hollo.WHITE)
     return c
 
 
@@ -1396,6 +1429,8 @@ def pictures():
     for name in SERVICE_COLOURS:
         yield f"auction_icon_{name}.png", service_icon(name)
     yield "regalo-icon_16.png", regalo_icon()
+    for kind in SHOP_RATE_COLOURS:
+        yield f"shop_rate_{kind}.png", shop_rate_mark(kind)
     for rank in range(1, 11):
         yield f"hot_search_small_{rank}.png", hot_search_rank(rank, False)
         yield f"hot_search_small_selected_{rank}.png", hot_search_rank(rank, True)
@@ -1408,6 +1443,8 @@ def pictures():
     yield "swarm_itemview_priceoff.png", swarm_itemview_priceoff()
     yield "swarm_itemView_seperator.png", swarm_itemview_seperator()
     yield "swarm_cityView_seperator.png", swarm_cityview_seperator()
+    yield "swarm_btnIcon_showCity.png", swarm_city_button_icon(False)
+    yield "swarm_btnIcon_hideCity.png", swarm_city_button_icon(True)
     yield "loadingFailed.png", loading_failed()
     yield "toolbar_search_field_bkg.png", search_field_background()
     yield "toolbar_search_type_button_bkg.png", search_type_button_background()
