@@ -2,8 +2,10 @@
 
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
+#include "Libraries/QDUI/Controllers/QDStylizeMTViewController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
+#include "Libraries/QDUI/Views/UIImage+Resizable.h"
 #include "Libraries/QDXScreens/Account/QDXSafetyCodeSettingViewController.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
@@ -60,7 +62,11 @@ void SafetyEntry::loadView() {
     title->setFrame(titleFrame);
     root->addSubview(title);
 
-    auto panel = std::make_shared<UIImageView>(URLImageResponse::cachedImageForURL(kSafetyEntryPanelURL));
+    // The card picture is drawn to be stretched between its caps, as the form screens do.
+    auto card = URLImageResponse::cachedImageForURL(kSafetyEntryPanelURL);
+    auto panel = std::make_shared<UIImageView>(
+        card ? UIImageResizable::qdResizableImageWithCapInsets(*card, QDStylizeMTViewController::kTableBackgroundCapInsets)
+             : nullptr);
     panel->setFrame(kSafetyEntryPanelFrame);
     panel->setUserInteractionEnabled(true);
     root->addSubview(panel);
