@@ -5,6 +5,7 @@
 #include "Libraries/QDShell/QDAppConfiguration.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
+#include "Libraries/QDUI/Controllers/UIViewController+QDToolbarController.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Runtime/ClassRegistryTesting.h"
@@ -13,16 +14,6 @@
 namespace web_test {
 
 namespace {
-
-// Stands in for the account part's login gate, under its name.
-class QDXUserAuthorizer : public NSObject {
-    QD_CLASS(QDXUserAuthorizer, NSObject)
-public:
-    static void authorizeBySessionWithCompletion(std::function<void(bool)> completion) {
-        WebTestStandIns::loggedInWhenAsked().push_back(VOX::isLoggedIn());
-        WebTestStandIns::loginCompletions().push_back(std::move(completion));
-    }
-};
 
 // Every host the tests name; each is played by the loopback server.
 constexpr const char* kWebTestHosts[] = {
@@ -33,11 +24,27 @@ constexpr const char* kWebTestHosts[] = {
 
 }  // namespace
 
-QD_REGISTER_CLASS(QDXUserAuthorizer, b) {
-    b.classSelector("authorizeBySessionWithCompletion:", &QDXUserAuthorizer::authorizeBySessionWithCompletion);
+QD_REGISTER_CLASS(QDXLoginViewController, b) {
+    b.initializer("initWithLoginCompletion:", &QDXLoginViewController::initWithLoginCompletion);
+}
+
+std::shared_ptr<QDXLoginViewController> QDXLoginViewController::initWithLoginCompletion(
+    std::function<void(bool)> completion) {
+    WebTestStandIns::loggedInWhenAsked().push_back(VOX::isLoggedIn());
+    auto login = std::make_shared<QDXLoginViewController>();
+    WebTestStandIns::loginCompletions().push_back(
+        [weak = std::weak_ptr<QDXLoginViewController>(login), completion = std::move(completion)](bool loggedIn) {
+            // The screen closes its panel before it reports.
+            if (auto screen = weak.lock())
+                if (auto toolbar = UIViewControllerQDToolbarController::qdToolbarController(*screen))
+                    toolbar->dismissEmbedModalViewControllerAnimated(false);
+            if (completion) completion(loggedIn);
+        });
+    return login;
 }
 
 QD_REGISTER_CLASS(QDXMainViewController, b) {
+    b.selector("toolbarController", &QDXMainViewController::toolbarController);
     b.selector("gotoModulePageWithType:", &QDXMainViewController::gotoModulePageWithType);
     b.selector("refreshMyQuendaWhenActive:", &QDXMainViewController::refreshMyQuendaWhenActive);
 }

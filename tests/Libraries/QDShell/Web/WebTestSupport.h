@@ -1,9 +1,10 @@
 // What the web page tests share: the UI fixture in a fresh home, the site's hosts pinned
 // to ".test" names (every one of them played by one loopback server through the HTTP
 // engine's loopback mapping) with the built-in app configuration stored, a navigator
-// that records every action and opens only item and shop addresses, a main screen and a
-// login gate standing in under their names, and a scripted site for the web view where
-// a test needs no server.
+// that records every action and opens only item and shop addresses, the account part's
+// real login gate in front of a main screen (with a toolbar container that is never
+// shown) and a login screen standing in under their names, and a scripted site for the
+// web view where a test needs no server.
 #pragma once
 
 #include <functional>
@@ -17,7 +18,9 @@
 #include "Libraries/QDShell/QDURLAction.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDShell/Web/QDWebViewController.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/QDUITestSupport.h"
+#include "Libraries/QDXScreens/Account/QDXUserAuthorizer.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Storage/NSHTTPCookie.h"
@@ -61,7 +64,9 @@ public:
 
 // What the stand-ins under the system's names were asked.
 struct WebTestStandIns {
-    // The login gate's completions, in order, and whether the user was logged in when asked.
+    // The completions the gate gave the login screens it made, in order (calling one plays
+    // the screen closing its panel and reporting), and whether the user was logged in when
+    // each was made.
     static std::vector<std::function<void(bool)>>& loginCompletions();
     static std::vector<bool>& loggedInWhenAsked();
     // The main screen's calls ("module 3", "refresh my account").
@@ -76,12 +81,22 @@ public:
     ~WebTestLoginGateMissing();
 };
 
-// The main screen: only what the web pages send it.
+// The main screen: its toolbar container (where the gate embeds the login screen) and
+// what the web pages send it.
 class QDXMainViewController : public UIViewController {
     QD_CLASS(QDXMainViewController, UIViewController)
 public:
+    std::shared_ptr<QDToolbarController> toolbar = std::make_shared<QDToolbarController>();
+    std::shared_ptr<QDToolbarController> toolbarController() const { return toolbar; }
     void gotoModulePageWithType(int64_t type);
     void refreshMyQuendaWhenActive(const Value& notification);
+};
+
+// The login screen the gate makes by name.
+class QDXLoginViewController : public UIViewController {
+    QD_CLASS(QDXLoginViewController, UIViewController)
+public:
+    static std::shared_ptr<QDXLoginViewController> initWithLoginCompletion(std::function<void(bool)> completion);
 };
 
 // Pages the web view gets without a network: by address (without the query), else 404.
