@@ -35,14 +35,25 @@ void QDXLoginViewController::finishLogin(const std::string& nick, bool reported)
     });
 }
 
-void LoginGateTest::SetUp() {
+void SafetyCodeScreenTest::SetUp() {
     QDUITest::SetUp();
     home = std::make_unique<TemporaryHome>();
-    // The usage tracker's uploads go nowhere.
     Configuration::setOverride("serviceClient.gatewayURL", Value("http://127.0.0.1:9"));
     auto app = UIApplication::sharedApplication();
     app->setStatusBarHidden(true);
     app->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+}
+
+void SafetyCodeScreenTest::TearDown() {
+    window->setRootViewController(nullptr);
+    QDOrientation::setRootViewController(nullptr);
+    QDUITest::TearDown();
+    Configuration::clearOverrides();
+    home.reset();
+}
+
+void LoginGateTest::SetUp() {
+    SafetyCodeScreenTest::SetUp();
     QDXUserAuthorizer::resetPassedForTesting();
     QDXSafetyCodeCheckInputViewController::resetRetriedTimesForTesting();
     QDXLoginViewController::made().clear();
@@ -60,14 +71,10 @@ void LoginGateTest::SetUp() {
 
 void LoginGateTest::TearDown() {
     QDXVozContainerHelper::setMainViewController(nullptr);
-    QDOrientation::setRootViewController(nullptr);
-    window->setRootViewController(nullptr);
-    main.reset();
     VOX::clearSession();
     NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
-    QDUITest::TearDown();
-    Configuration::clearOverrides();
-    home.reset();
+    SafetyCodeScreenTest::TearDown();
+    main.reset();
 }
 
 std::shared_ptr<QDXSafetyCodeCheckInputViewController> LoginGateTest::popUpCheck() {

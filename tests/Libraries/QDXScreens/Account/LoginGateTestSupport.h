@@ -101,7 +101,17 @@ inline std::string boxesText(const QDPassCodeBoxRow& row) {
     return text;
 }
 
-class LoginGateTest : public QDUITest {
+// The UI fixture in a home of its own (user defaults, keychain), landscape without the
+// status bar, the usage tracker's uploads going nowhere.
+class SafetyCodeScreenTest : public QDUITest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TemporaryHome> home;
+};
+
+class LoginGateTest : public SafetyCodeScreenTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -124,7 +134,6 @@ protected:
     // Asks the full gate for the pop-up and lets it pop in.
     std::shared_ptr<QDXSafetyCodeCheckInputViewController> popUpCheck();
 
-    std::unique_ptr<TemporaryHome> home;
     std::shared_ptr<QDXMainViewController> main;
     std::shared_ptr<std::vector<bool>> calls = std::make_shared<std::vector<bool>>();
 };

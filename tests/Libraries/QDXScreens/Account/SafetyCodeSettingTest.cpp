@@ -4,13 +4,10 @@
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
-#include "Libraries/QDUI/QDUITestSupport.h"
 #include "Libraries/QDXScreens/Account/QDXSafetyCodeSettingInputViewController.h"
 #include "Libraries/QDXScreens/Account/QDXSafetyCodeSettingViewController.h"
 #include "LoginGateTestSupport.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
-#include "Platform/Storage/Configuration.h"
-#include "Platform/Storage/TemporaryHome.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Support/Renderer/RenderedView.h"
@@ -21,15 +18,10 @@ namespace {
 using SettingEntry = QDXSafetyCodeSettingInputViewController;
 using SettingScreen = QDXSafetyCodeSettingViewController;
 
-class SafetyCodeSettingTest : public QDUITest {
+class SafetyCodeSettingTest : public SafetyCodeScreenTest {
 protected:
     void SetUp() override {
-        QDUITest::SetUp();
-        home = std::make_unique<TemporaryHome>();
-        Configuration::setOverride("serviceClient.gatewayURL", Value("http://127.0.0.1:9"));
-        auto app = UIApplication::sharedApplication();
-        app->setStatusBarHidden(true);
-        app->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+        SafetyCodeScreenTest::SetUp();
         changes = 0;
         observer = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
             SettingScreen::kSafetyCodeSettingChangedNotification, Value(),
@@ -37,13 +29,9 @@ protected:
     }
     void TearDown() override {
         NSNotificationCenter::defaultCenter()->removeObserver(observer);
-        window->setRootViewController(nullptr);
-        QDOrientation::setRootViewController(nullptr);
+        SafetyCodeScreenTest::TearDown();
         steps.reset();
         screen.reset();
-        QDUITest::TearDown();
-        Configuration::clearOverrides();
-        home.reset();
     }
     // The setting screen as the root of step panels in the key window.
     void showSetting() {
@@ -62,7 +50,6 @@ protected:
     }
     std::string switchTitle() const { return screen->safetyCodeSettingButton()->titleForState(UIControlStateNormal); }
 
-    std::unique_ptr<TemporaryHome> home;
     std::shared_ptr<SettingScreen> screen;
     std::shared_ptr<QDStepNavigationController> steps;
     std::shared_ptr<NSObject> observer;
