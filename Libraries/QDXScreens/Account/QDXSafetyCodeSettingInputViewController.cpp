@@ -124,42 +124,48 @@ void SafetyEntry::numberInputViewDeleteBackward(QDNumberInputView*) {
     QDPassCodeBoxRowSupport::deleteBackward(codeBoxes_);
 }
 
-bool SafetyEntry::finishCode(const std::string& entered) {
+void SafetyEntry::finishCode(const std::string& entered) {
     auto currentCodeIs = [&] {
         const auto stored = QDPrefsHelper::safetyCode();
         return stored && *stored == entered;
     };
-    auto switchOn = [&] {
-        QDPrefsHelper::setSafetyCodeEnabled(true);
-        QDPrefsHelper::setSafetyCode(entered);
-        leave();
-        return true;
-    };
     auto goTo = [&](int32_t step, const std::string& prompt) {
         settingStep_ = step;
         showPromptAndClear(prompt);
-        return false;
     };
     switch (settingStep_) {
     case kStepNewCode:
     case kStepChangedCode:
         cachedSafetyCode_ = entered;
-        return goTo(settingStep_ + 1, *promptForStep(settingStep_ + 1));
+        goTo(settingStep_ + 1, *promptForStep(settingStep_ + 1));
+        return;
     case kStepRepeatNewCode:
     case kStepRepeatChangedCode:
-        if (entered == cachedSafetyCode_) return switchOn();
-        return goTo(settingStep_ - 1, kMismatchText);
+        if (entered != cachedSafetyCode_) {
+            goTo(settingStep_ - 1, kMismatchText);
+            return;
+        }
+        QDPrefsHelper::setSafetyCodeEnabled(true);
+        QDPrefsHelper::setSafetyCode(entered);
+        leave();
+        return;
     case kStepOldCode:
-        if (currentCodeIs()) return goTo(kStepChangedCode, *promptForStep(kStepChangedCode));
-        return goTo(kStepOldCode, kWrongCodeText);
+        if (currentCodeIs()) {
+            goTo(kStepChangedCode, *promptForStep(kStepChangedCode));
+        } else {
+            goTo(kStepOldCode, kWrongCodeText);
+        }
+        return;
     case kStepSwitchOffCode:
-        if (!currentCodeIs()) return goTo(kStepSwitchOffCode, kWrongCodeText);
+        if (!currentCodeIs()) {
+            goTo(kStepSwitchOffCode, kWrongCodeText);
+            return;
+        }
         QDPrefsHelper::setSafetyCodeEnabled(false);
         leave();
-        return true;
+        return;
     default:
         QDPassCodeBoxRowSupport::reset(codeBoxes_);
-        return false;
     }
 }
 

@@ -67,8 +67,8 @@ public:
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) const override { return true; }
 
 private:
-    // Acts on four entered digits; answers whether the screen left.
-    bool finishCode(const std::string& entered);
+    // Acts on four entered digits by the step.
+    void finishCode(const std::string& entered);
     void showPromptAndClear(const std::string& prompt);
     void leave();
 

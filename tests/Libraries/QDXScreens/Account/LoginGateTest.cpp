@@ -86,6 +86,7 @@ TEST_F(LoginGateCallTest, DecidesByLoginSafetyCodeAndPassedFlag) {
                 auto mask = main->modalBackgroundButton();
                 ASSERT_TRUE(mask);
                 EXPECT_NEAR(mask->alpha(), 0.6, 1e-6);
+                EXPECT_EQ(mask->backgroundColor()->CGColor(), UIColor::blackColor()->CGColor());
                 EXPECT_EQ(mask->frame(), main->view()->bounds());
             }
             auto login = loginPanel();
