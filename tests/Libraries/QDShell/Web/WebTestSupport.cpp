@@ -5,7 +5,6 @@
 #include "Libraries/QDShell/QDAppConfiguration.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
-#include "Libraries/QDUI/Controllers/UIViewController+QDToolbarController.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Runtime/ClassRegistryTesting.h"
@@ -23,25 +22,6 @@ constexpr const char* kWebTestHosts[] = {
 };
 
 }  // namespace
-
-QD_REGISTER_CLASS(QDXLoginViewController, b) {
-    b.initializer("initWithLoginCompletion:", &QDXLoginViewController::initWithLoginCompletion);
-}
-
-std::shared_ptr<QDXLoginViewController> QDXLoginViewController::initWithLoginCompletion(
-    std::function<void(bool)> completion) {
-    WebTestStandIns::loggedInWhenAsked().push_back(VOX::isLoggedIn());
-    auto login = std::make_shared<QDXLoginViewController>();
-    WebTestStandIns::loginCompletions().push_back(
-        [weak = std::weak_ptr<QDXLoginViewController>(login), completion = std::move(completion)](bool loggedIn) {
-            // The screen closes its panel before it reports.
-            if (auto screen = weak.lock())
-                if (auto toolbar = UIViewControllerQDToolbarController::qdToolbarController(*screen))
-                    toolbar->dismissEmbedModalViewControllerAnimated(false);
-            if (completion) completion(loggedIn);
-        });
-    return login;
-}
 
 QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("toolbarController", &QDXMainViewController::toolbarController);
@@ -63,24 +43,12 @@ void QDXMainViewController::refreshMyQuendaWhenActive(const Value&) {
     WebTestStandIns::mainScreenCalls().push_back("refresh my account");
 }
 
-std::vector<std::function<void(bool)>>& WebTestStandIns::loginCompletions() {
-    static std::vector<std::function<void(bool)>> list;
-    return list;
-}
-
-std::vector<bool>& WebTestStandIns::loggedInWhenAsked() {
-    static std::vector<bool> list;
-    return list;
-}
-
 std::vector<std::string>& WebTestStandIns::mainScreenCalls() {
     static std::vector<std::string> list;
     return list;
 }
 
 void WebTestStandIns::reset() {
-    loginCompletions().clear();
-    loggedInWhenAsked().clear();
     mainScreenCalls().clear();
 }
 
@@ -166,6 +134,24 @@ void WebTest::TearDown() {
     Configuration::clearOverrides();
     home.reset();
     QDUITest::TearDown();
+}
+
+std::shared_ptr<QDXLoginViewController> WebTest::shownLogin() const {
+    return std::dynamic_pointer_cast<QDXLoginViewController>(mainScreen->toolbar->embedModalViewController());
+}
+
+void WebTest::finishShownLogin() {
+    auto login = shownLogin();
+    ASSERT_TRUE(login);
+    login->dismissWithCompletion([done = login->loginCompletion()] {
+        if (done) done(true);
+    });
+}
+
+void WebTest::closeShownLogin() {
+    auto login = shownLogin();
+    ASSERT_TRUE(login);
+    login->dismissAction(nullptr);
 }
 
 std::string WebTest::siteURL(const std::string& host, const std::string& pathAndQuery) const {

@@ -2,8 +2,8 @@
 // to ".test" names (every one of them played by one loopback server through the HTTP
 // engine's loopback mapping) with the built-in app configuration stored, a navigator
 // that records every action and opens only item and shop addresses, the account part's
-// real login gate in front of a main screen (with a toolbar container that is never
-// shown) and a login screen standing in under their names, and a scripted site for the
+// real login gate with the real login screen in front of a main screen standing in under
+// its name (with a toolbar container that is never shown), and a scripted site for the
 // web view where a test needs no server.
 #pragma once
 
@@ -16,6 +16,7 @@
 
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDURLAction.h"
+#include "Libraries/QDShell/QDXLoginViewController.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDShell/Web/QDWebViewController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
@@ -64,11 +65,6 @@ public:
 
 // What the stand-ins under the system's names were asked.
 struct WebTestStandIns {
-    // The completions the gate gave the login screens it made, in order (calling one plays
-    // the screen closing its panel and reporting), and whether the user was logged in when
-    // each was made.
-    static std::vector<std::function<void(bool)>>& loginCompletions();
-    static std::vector<bool>& loggedInWhenAsked();
     // The main screen's calls ("module 3", "refresh my account").
     static std::vector<std::string>& mainScreenCalls();
     static void reset();
@@ -90,13 +86,6 @@ public:
     std::shared_ptr<QDToolbarController> toolbarController() const { return toolbar; }
     void gotoModulePageWithType(int64_t type);
     void refreshMyQuendaWhenActive(const Value& notification);
-};
-
-// The login screen the gate makes by name.
-class QDXLoginViewController : public UIViewController {
-    QD_CLASS(QDXLoginViewController, UIViewController)
-public:
-    static std::shared_ptr<QDXLoginViewController> initWithLoginCompletion(std::function<void(bool)> completion);
 };
 
 // Pages the web view gets without a network: by address (without the query), else 404.
@@ -129,6 +118,13 @@ protected:
     // Moves virtual time, lets the HTTP engine see it and runs what fell due.
     void advanceNetwork(double seconds);
     static void logIn();
+    // The login screen the gate shows in the main screen's toolbar container, or nil.
+    std::shared_ptr<QDXLoginViewController> shownLogin() const;
+    // The end of a successful login on the shown screen (without the network): its panel
+    // closes, then the gate hears YES.
+    void finishShownLogin();
+    // Closes the shown login panel as its close button does.
+    void closeShownLogin();
     static std::shared_ptr<NSHTTPCookie> cookie(const std::string& name, const std::string& domain);
     static size_t cookieCount() { return NSHTTPCookieStorage::sharedHTTPCookieStorage()->cookies().size(); }
 

@@ -3,6 +3,7 @@
 
 #include "LoginGateTestSupport.h"
 #include "Libraries/QDSDK/Classes/QDSession.h"
+#include "Libraries/QDUtility/QDUserHelper.h"
 #include "Platform/Runtime/NSBlock.h"
 #include "Platform/Storage/Keychain.h"
 #include "Platform/Storage/NSHTTPCookie.h"
@@ -107,9 +108,7 @@ TEST_F(LoginGateCallTest, ALoginThroughTheGatePassesForTheRestOfTheRunAcrossLogo
     ASSERT_TRUE(login);
     EXPECT_FALSE(checkPopUp()) << "logged out, only the login is asked";
 
-    login->finishLogin("buyer", true);
-    EXPECT_TRUE(calls->empty()) << "the panel is still closing";
-    advance(QDToolbarController::kEmbedSlideDuration);
+    logInThroughPanel("buyer");
     EXPECT_EQ(*calls, std::vector<bool>{true});
     EXPECT_TRUE(QDXUserAuthorizer::passed());
     EXPECT_FALSE(main->toolbar->embedModalViewController());
@@ -129,9 +128,11 @@ TEST_F(LoginGateCallTest, ALoginTheScreenDoesNotReportLeavesTheActionAndTheFlag)
     QDXUserAuthorizer::authorizeWithCompletion(recorder());
     advance(QDToolbarController::kEmbedSlideDuration);
     ASSERT_TRUE(loginPanel());
-    // Another user than the one stored: the login screen closes and reports NO.
-    loginPanel()->finishLogin("someone-else", false);
-    advance(QDToolbarController::kEmbedSlideDuration);
+    // Another user than the one stored: the login screen closes without reporting.
+    QDUserHelper::setUserNick("buyer");
+    logInThroughPanel("someone-else");
+    EXPECT_TRUE(VOX::isLoggedIn());
+    EXPECT_FALSE(main->toolbar->embedModalViewController());
     EXPECT_TRUE(calls->empty());
     EXPECT_FALSE(QDXUserAuthorizer::passed());
     // So the next gated action asks for the safety code.
@@ -168,15 +169,23 @@ TEST_F(LoginGateCallTest, ClosingWithoutPassingNeverCompletes) {
         EXPECT_FALSE(QDXUserAuthorizer::passed());
     }
 
-    // A tap outside the login panel closes it without a call.
+    // A tap outside the login panel, or its close button, closes it without a call.
     VOX::clearSession();
-    QDXUserAuthorizer::authorizeWithCompletion(recorder());
-    advance(QDToolbarController::kEmbedSlideDuration);
-    ASSERT_TRUE(loginPanel());
-    UITouchInjector::tapAt(window, CGPointMake(500, 600));
-    advance(QDToolbarController::kEmbedSlideDuration);
-    EXPECT_FALSE(main->toolbar->embedModalViewController());
-    EXPECT_TRUE(calls->empty());
+    for (bool closeButton : {false, true}) {
+        SCOPED_TRACE(closeButton ? "close button" : "tap outside");
+        QDXUserAuthorizer::authorizeWithCompletion(recorder());
+        advance(QDToolbarController::kEmbedSlideDuration);
+        auto login = loginPanel();
+        ASSERT_TRUE(login);
+        if (closeButton) {
+            ASSERT_TRUE(UITouchInjector::tap(login->closeButton()));
+        } else {
+            UITouchInjector::tapAt(window, CGPointMake(500, 600));
+        }
+        advance(QDToolbarController::kEmbedSlideDuration);
+        EXPECT_FALSE(main->toolbar->embedModalViewController());
+        EXPECT_TRUE(calls->empty());
+    }
 }
 
 TEST_F(LoginGateCallTest, ACallWhileTheLoginPanelShowsOrWithoutTheMainScreenShowsNothing) {
@@ -188,15 +197,13 @@ TEST_F(LoginGateCallTest, ACallWhileTheLoginPanelShowsOrWithoutTheMainScreenShow
     advance(QDToolbarController::kEmbedSlideDuration);
     EXPECT_EQ(loginPanel(), first);
     // Only the shown panel's login completes, once.
-    first->finishLogin("buyer", true);
-    advance(QDToolbarController::kEmbedSlideDuration);
+    logInThroughPanel("buyer");
     EXPECT_EQ(*calls, std::vector<bool>{true});
 
     // Without the main screen nothing is presented, and nothing completes.
     calls->clear();
     VOX::clearSession();
     QDXVozContainerHelper::setMainViewController(nullptr);
-    const size_t madeBefore = QDXLoginViewController::made().size();
     QDXUserAuthorizer::authorizeWithCompletion(recorder());
     setSafetyCode("1234", true);
     logIn();
@@ -205,7 +212,6 @@ TEST_F(LoginGateCallTest, ACallWhileTheLoginPanelShowsOrWithoutTheMainScreenShow
     advance(QDToolbarController::kEmbedSlideDuration);
     EXPECT_FALSE(main->toolbar->embedModalViewController());
     EXPECT_FALSE(main->centerPopedModalViewController());
-    EXPECT_EQ(QDXLoginViewController::made().size(), madeBefore);
     EXPECT_TRUE(calls->empty());
 }
 

@@ -1,38 +1,16 @@
 #include "LoginGateTestSupport.h"
 
 #include "Libraries/QDCore/QDOrientation.h"
-#include "Libraries/QDUI/Controllers/UIViewController+QDToolbarController.h"
+#include "Libraries/QDSDK/Classes/GatewayLoginTestSupport.h"
+#include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
+#include "Libraries/QDUtility/QDUserHelper.h"
+#include "Libraries/QDUI/Views/QDTextField.h"
+#include "Platform/UIKit/UIKeyboard.h"
 
 namespace login_gate_test {
 
 QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("toolbarController", &QDXMainViewController::toolbarController);
-}
-
-QD_REGISTER_CLASS(QDXLoginViewController, b) {
-    b.initializer("initWithLoginCompletion:", &QDXLoginViewController::initWithLoginCompletion);
-}
-
-std::shared_ptr<QDXLoginViewController> QDXLoginViewController::initWithLoginCompletion(
-    std::function<void(bool)> completion) {
-    auto login = std::make_shared<QDXLoginViewController>();
-    login->completion = std::move(completion);
-    made().push_back(login);
-    return login;
-}
-
-std::vector<std::weak_ptr<QDXLoginViewController>>& QDXLoginViewController::made() {
-    static std::vector<std::weak_ptr<QDXLoginViewController>> list;
-    return list;
-}
-
-void QDXLoginViewController::finishLogin(const std::string& nick, bool reported) {
-    logIn(nick);
-    auto toolbar = UIViewControllerQDToolbarController::qdToolbarController(*this);
-    ASSERT_TRUE(toolbar);
-    toolbar->dismissEmbedModalViewControllerAnimatedCompletion(true, [done = completion, reported] {
-        if (done) done(reported);
-    });
 }
 
 void SafetyCodeScreenTest::SetUp() {
@@ -53,10 +31,16 @@ void SafetyCodeScreenTest::TearDown() {
 }
 
 void LoginGateTest::SetUp() {
-    SafetyCodeScreenTest::SetUp();
+    AccountScreenTest::SetUp();
+    auto app = UIApplication::sharedApplication();
+    app->setStatusBarHidden(true);
+    app->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+    QDUserHelper::setUserNick("");
+    serveInTurn(KAPILoginRequest::kAppTokenMethod,
+                {account_test::gatewayAnswer(JSON::write(Value::dictionary(
+                    {{"pubKey", Value(qdsdk_test::TestRSAKey::shared().publicKey())}, {"token", "app-token"}})))});
     QDXUserAuthorizer::resetPassedForTesting();
     QDXSafetyCodeCheckInputViewController::resetRetriedTimesForTesting();
-    QDXLoginViewController::made().clear();
     calls = std::make_shared<std::vector<bool>>();
     VOX::clearSession();
     NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
@@ -73,8 +57,32 @@ void LoginGateTest::TearDown() {
     QDXVozContainerHelper::setMainViewController(nullptr);
     VOX::clearSession();
     NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
-    SafetyCodeScreenTest::TearDown();
+    window->setRootViewController(nullptr);
+    QDOrientation::setRootViewController(nullptr);
     main.reset();
+    QDUserHelper::setUserNick("");
+    AccountScreenTest::TearDown();
+}
+
+void LoginGateTest::logInThroughPanel(const std::string& nick) {
+    auto login = loginPanel();
+    ASSERT_TRUE(login);
+    serveInTurn(KAPILoginRequest::kLoginMethod,
+                {account_test::gatewayAnswer(JSON::write(Value::dictionary({{"voxSession", "vs-1"},
+                                                              {"sid", "sid-1"},
+                                                              {"nick", Value(nick)},
+                                                              {"userId", 12345},
+                                                              {"token", "auto-1"},
+                                                              {"ecode", "ec-1"}})))});
+    for (auto [field, text] : {std::pair{login->usernameField(), "buyer"}, std::pair{login->passwordField(), "secret"}}) {
+        ASSERT_TRUE(UITouchInjector::tap(field));
+        while (!field->text().empty()) UIKeyboard::sharedKeyboard()->pressDeleteKey();
+        UIKeyboard::sharedKeyboard()->typeText(text);
+    }
+    ASSERT_TRUE(UITouchInjector::tap(login->loginButton()));
+    ASSERT_TRUE(runUntil([] { return VOX::isLoggedIn(); }));
+    advance(QDXLoginViewController::kSuccessDelay);
+    advance(QDToolbarController::kEmbedSlideDuration);
 }
 
 std::shared_ptr<QDXSafetyCodeCheckInputViewController> LoginGateTest::popUpCheck() {

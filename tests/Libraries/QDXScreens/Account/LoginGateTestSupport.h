@@ -1,9 +1,9 @@
 // What the login gate and safety-code tests share: a home of their own (user defaults,
 // keychain), the main screen as the gate finds it (a root container registered as
 // "QDXMainViewController" whose content is the real toolbar container, stored with
-// QDXVozContainerHelper and shown in the key window, landscape, no status bar), a
-// stand-in login screen registered as "QDXLoginViewController", the login state of the
-// service client, and key taps on the keypads.
+// QDXVozContainerHelper and shown in the key window, landscape, no status bar), the real
+// login screen logging in against the loopback gateway, the login state of the service
+// client, and key taps on the keypads.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,7 @@
 #include "Libraries/QDUI/Controllers/QDContainerViewController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDAdditions.h"
+#include "Libraries/QDShell/QDXLoginViewController.h"
 #include "Libraries/QDUI/QDUITestSupport.h"
 #include "Libraries/QDXScreens/Account/QDNumberInputView.h"
 #include "Libraries/QDXScreens/Account/QDPassCodeBox.h"
@@ -28,6 +29,7 @@
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "AccountTestSupport.h"
 
 namespace login_gate_test {
 
@@ -54,21 +56,6 @@ public:
         QDContainerViewController::viewDidAppear(animated);
         toolbar->viewDidAppear(animated);
     }
-};
-
-// The login screen as the gate makes it: it keeps the completion; finishLogin plays the
-// end of a login (the user logged in, the panel closed, the completion told).
-class QDXLoginViewController : public UIViewController {
-    QD_CLASS(QDXLoginViewController, UIViewController)
-public:
-    std::function<void(bool)> completion;
-
-    static std::shared_ptr<QDXLoginViewController> initWithLoginCompletion(std::function<void(bool)> completion);
-    // Every login screen made, in order.
-    static std::vector<std::weak_ptr<QDXLoginViewController>>& made();
-
-    // Logs the nick in, closes the panel and, once it is gone, reports to the completion.
-    void finishLogin(const std::string& nick, bool reported);
 };
 
 // Logs a user in as the service client sees it.
@@ -111,10 +98,15 @@ protected:
     std::unique_ptr<TemporaryHome> home;
 };
 
-class LoginGateTest : public SafetyCodeScreenTest {
+class LoginGateTest : public account_test::AccountScreenTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Logs in through the shown login panel: user name and password typed, the login
+    // button tapped, the gateway answering with the nick; then the screen's wait and its
+    // panel's slide out.
+    void logInThroughPanel(const std::string& nick = "buyer");
 
     // The gate's completion, recording what it is told.
     QDXUserAuthorizer::Completion recorder() {

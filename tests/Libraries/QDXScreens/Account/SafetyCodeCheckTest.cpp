@@ -112,8 +112,7 @@ TEST_F(SafetyCodeCheckTest, WrongCodesShowTheStripThenBlinkThenLockOut) {
     EXPECT_TRUE(calls->empty());
 
     // Only the new login lets the gated action run.
-    loginPanel()->finishLogin("buyer", true);
-    advance(QDToolbarController::kEmbedSlideDuration);
+    logInThroughPanel("buyer");
     EXPECT_EQ(*calls, std::vector<bool>{true});
     EXPECT_TRUE(QDXUserAuthorizer::passed());
 }
