@@ -37,8 +37,9 @@ void LoginGateTest::SetUp() {
     app->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
     QDUserHelper::setUserNick("");
     serveInTurn(KAPILoginRequest::kAppTokenMethod,
-                {account_test::gatewayAnswer(JSON::write(Value::dictionary(
-                    {{"pubKey", Value(qdsdk_test::TestRSAKey::shared().publicKey())}, {"token", "app-token"}})))});
+                {qdsdk_test::gatewayRetAnswer(
+                    "SUCCESS::调用成功", Value::dictionary({{"pubKey", Value(qdsdk_test::TestRSAKey::shared().publicKey())},
+                                                          {"token", "app-token"}}))});
     QDXUserAuthorizer::resetPassedForTesting();
     QDXSafetyCodeCheckInputViewController::resetRetriedTimesForTesting();
     calls = std::make_shared<std::vector<bool>>();
@@ -68,12 +69,7 @@ void LoginGateTest::logInThroughPanel(const std::string& nick) {
     auto login = loginPanel();
     ASSERT_TRUE(login);
     serveInTurn(KAPILoginRequest::kLoginMethod,
-                {account_test::gatewayAnswer(JSON::write(Value::dictionary({{"voxSession", "vs-1"},
-                                                              {"sid", "sid-1"},
-                                                              {"nick", Value(nick)},
-                                                              {"userId", 12345},
-                                                              {"token", "auto-1"},
-                                                              {"ecode", "ec-1"}})))});
+                {qdsdk_test::gatewayRetAnswer("SUCCESS::登录成功", qdsdk_test::FakeServices::sessionData(nick))});
     for (auto [field, text] : {std::pair{login->usernameField(), "buyer"}, std::pair{login->passwordField(), "secret"}}) {
         ASSERT_TRUE(UITouchInjector::tap(field));
         while (!field->text().empty()) UIKeyboard::sharedKeyboard()->pressDeleteKey();
