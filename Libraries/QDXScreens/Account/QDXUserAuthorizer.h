@@ -17,7 +17,7 @@
 //   lock-out keep it): every new session needs a password login, which counts as
 //   passing.
 // - The login panel is the login screen "QDXLoginViewController", made by name with
-//   "initWithLoginCompletion:" (so this library does not depend on it) and embedded 188
+//   "initWithLoginCompletion:" (the gate uses no header of it) and embedded 188
 //   points high in the main screen's toolbar container. The container shows one panel
 //   at a time: a call while one is up presents nothing and never completes. Without the
 //   main screen (or the login screen's class) nothing is shown either.
