@@ -1338,6 +1338,103 @@ def portal_home_banner(colours):
     return c
 
 
+SAFETY_PANEL_DARK = (44, 47, 54, 255)
+SAFETY_PANEL_EDGE = (86, 91, 100, 255)
+SAFETY_KEY_DARK = (70, 75, 84, 255)
+SAFETY_KEY_DARK_PRESSED = (255, 102, 0, 255)
+SAFETY_KEY_LIGHT = (150, 156, 166, 255)
+SAFETY_KEY_LIGHT_PRESSED = (222, 80, 0, 255)
+SAFETY_BOX_FILL = (250, 250, 250, 255)
+SAFETY_BOX_EDGE = (190, 194, 200, 255)
+SAFETY_DOT = (40, 42, 46, 255)
+SAFETY_ERROR_RED = (204, 38, 38, 255)
+SAFETY_TITLE_INK = (255, 102, 0, 255)
+SAFETY_BUTTON_FILL = (246, 246, 246, 255)
+SAFETY_BUTTON_FILL_PRESSED = (224, 226, 230, 255)
+
+
+def safety_code_check_background():
+    """The safety-code check pop-up (368 x 463): a dark rounded plate with a lighter rim."""
+    c = hollo.Canvas(368, 463)
+    c.fill(hollo.rounded(0, 0, 368, 463, 12), SAFETY_PANEL_EDGE)
+    c.fill(hollo.rounded(2, 2, 366, 461, 10), SAFETY_PANEL_DARK)
+    return c
+
+
+def safety_code_inputbox(width, height):
+    """A digit box of the safety-code screens: a white rounded square with a grey rim."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 6), SAFETY_BOX_EDGE)
+    c.fill(hollo.rounded(1.5, 1.5, width - 1.5, height - 1.5, 5), SAFETY_BOX_FILL)
+    return c
+
+
+def safety_code_key(fill):
+    """A keypad key's plate (24 x 58, caps 8 left and right): a rounded plate."""
+    c = hollo.Canvas(24, 58)
+    c.fill(hollo.rounded(0, 0, 24, 58, 6), fill)
+    return c
+
+
+def code_input_dot():
+    """The dot a filled digit box shows (20 x 20)."""
+    c = hollo.Canvas(20, 20)
+    c.fill(hollo.disc(10, 10, 8), SAFETY_DOT)
+    return c
+
+
+def back_delete():
+    """The keypad's delete key (40 x 28): a white tag pointing left with a cross."""
+    c = hollo.Canvas(40, 28)
+    c.fill(hollo.triangle((2, 14), (13, 2), (13, 26)), hollo.WHITE)
+    c.fill(hollo.rounded(12, 2, 38, 26, 3), hollo.WHITE)
+    c.fill(hollo.segment(19, 8, 31, 20, 3), SAFETY_KEY_DARK)
+    c.fill(hollo.segment(19, 20, 31, 8, 3), SAFETY_KEY_DARK)
+    return c
+
+
+def safetycode_check_error_bg():
+    """The red strip behind a wrong code's message (24 x 96, caps 10 left and right)."""
+    c = hollo.Canvas(24, 96)
+    c.fill(hollo.rounded(0, 0, 24, 96, 8), SAFETY_ERROR_RED)
+    return c
+
+
+def safety_code_setting_title():
+    """The safety-code screens' title (158 x 27): an orange padlock and a heading bar."""
+    c = hollo.Canvas(158, 27)
+    c.fill(hollo.arc(12, 11, 6, 2.4, 180, 360), SAFETY_TITLE_INK)
+    c.fill(hollo.rounded(3, 11, 21, 26, 2), SAFETY_TITLE_INK)
+    c.fill(hollo.disc(12, 17, 2), hollo.WHITE)
+    c.fill(hollo.rounded(30, 9, 150, 18, 4), SAFETY_TITLE_INK)
+    return c
+
+
+def safety_code_setting_button(fill):
+    """The setting screen's buttons (20 x 52, caps 5 left and right): a light plate with
+    a grey rim."""
+    c = hollo.Canvas(20, 52)
+    c.fill(hollo.rounded(0, 0, 20, 52, 5), SAFETY_BOX_EDGE)
+    c.fill(hollo.rounded(1, 1, 19, 51, 4), fill)
+    return c
+
+
+def safety_code_pictures():
+    yield "safety_code_check_background.png", safety_code_check_background()
+    yield "safety_code_check_inputbox_background.png", safety_code_inputbox(73, 62)
+    yield "safety_code_setting_inputbox_background.png", safety_code_inputbox(73, 73)
+    yield "safety_code_check_button_background.png", safety_code_key(SAFETY_KEY_DARK)
+    yield "safety_code_check_button_alt_background.png", safety_code_key(SAFETY_KEY_DARK_PRESSED)
+    yield "safety_code_setting_button_background.png", safety_code_key(SAFETY_KEY_LIGHT)
+    yield "safety_code_setting_button_alt_background.png", safety_code_key(SAFETY_KEY_LIGHT_PRESSED)
+    yield "code_input.png", code_input_dot()
+    yield "back_delete.png", back_delete()
+    yield "safetycode_check_error_bg.png", safetycode_check_error_bg()
+    yield "myquenda_safety_code_setting_title.png", safety_code_setting_title()
+    yield "myinfo_safety_code_setting_button_background.png", safety_code_setting_button(SAFETY_BUTTON_FILL)
+    yield "myinfo_safety_code_setting_button_alt_background.png", safety_code_setting_button(SAFETY_BUTTON_FILL_PRESSED)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1480,6 +1577,7 @@ def pictures():
     yield from address_pictures()
     yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
+    yield from safety_code_pictures()
 
 
 
