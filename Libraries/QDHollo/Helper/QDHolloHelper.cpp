@@ -55,5 +55,6 @@ std::optional<std::string> QDHolloHelper::loginErrorMessageForError(const std::s
     const Dictionary* table = loginErrorTable();
     if (!table) return std::nullopt;
     const Value* text = table->find(std::to_string(int(error->code())));
-    return text ? text->asString() : std::nullopt;
+    if (!text || !text->isString()) return std::nullopt;
+    return text->asString();
 }
