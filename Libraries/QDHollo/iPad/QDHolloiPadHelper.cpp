@@ -22,8 +22,9 @@ namespace {
 // A photo browser that serves its own single photo.
 class HolloSinglePhotoBrowser : public PhotoBrowser, public PhotoBrowserDelegate {
 public:
-    explicit HolloSinglePhotoBrowser(std::string url)
-        : PhotoBrowser(static_cast<PhotoBrowserDelegate*>(this)), photo_(Photo::photoWithURL(std::move(url))) {}
+    explicit HolloSinglePhotoBrowser(std::string url) : photo_(Photo::photoWithURL(std::move(url))) {
+        setDelegate(static_cast<PhotoBrowserDelegate*>(this));
+    }
     int numberOfPhotosInPhotoBrowser(PhotoBrowser*) override { return 1; }
     std::shared_ptr<Photo> photoBrowserPhotoAtIndex(PhotoBrowser*, int) override { return photo_; }
 
