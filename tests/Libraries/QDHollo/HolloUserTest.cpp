@@ -361,3 +361,28 @@ TEST_F(HolloUserTest, TheUnreadCountAddsUpTheSessionsWithUnreadMessages) {
 
 }  // namespace
 }  // namespace hollo_user_test
+
+namespace hollo_user_test {
+namespace {
+
+TEST_F(HolloUserTest, TheShellReachesTheUserByName) {
+    Class cls = NSClassFromString("QDHolloUser");
+    ASSERT_NE(cls, nullptr);
+    auto byName = performClassSelector(cls, "currentUser").objectAs<QDHolloUser>();
+    EXPECT_EQ(byName, user);
+    byName->setValueForKey(Value("seller"), "originalUserId");
+    byName->setValueForKey(Value("vovuduraseller"), "holloUserId");
+    byName->setValueForKey(Value("secret"), "password");
+    EXPECT_EQ(user->originalUserId(), std::optional<std::string>("seller"));
+    EXPECT_EQ(user->holloUserId(), std::optional<std::string>("vovuduraseller"));
+    EXPECT_EQ(user->password(), std::optional<std::string>("secret"));
+
+    postLoginStartAsTheClientDoes();
+    byName->performSelector("logout");
+    EXPECT_FALSE(user->isLogining());
+    byName->setValueForKey(Value(), "password");
+    EXPECT_EQ(user->password(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace hollo_user_test
