@@ -22,24 +22,8 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Support/Runtime/LoginGateStandIn.h"
 #include "Support/UserTrack/TrackedRecords.h"
-
-// The login gate, as the account screens register it: records the completions.
-class QDXUserAuthorizer : public NSObject {
-    QD_CLASS(QDXUserAuthorizer, NSObject)
-public:
-    static std::vector<std::function<void(bool)>>& completions() {
-        static std::vector<std::function<void(bool)>> list;
-        return list;
-    }
-    static void authorizeWithCompletion(std::function<void(bool)> completion) {
-        completions().push_back(std::move(completion));
-    }
-};
-
-QD_REGISTER_CLASS(QDXUserAuthorizer, b) {
-    b.classSelector("authorizeWithCompletion:", &QDXUserAuthorizer::authorizeWithCompletion);
-}
 
 // The main screen, as far as these hooks see it.
 class QDXMainViewController : public UIViewController {
