@@ -386,3 +386,21 @@ TEST_F(HolloUserTest, TheShellReachesTheUserByName) {
 
 }  // namespace
 }  // namespace hollo_user_test
+
+namespace hollo_user_test {
+namespace {
+
+TEST_F(HolloUserTest, ATextToAContactGoesIntoItsSessionMadeOnFirstUse) {
+    logInOnTheServer();
+    user->sendTextMessageWithContactIdMessage(messenger_test::kSeller, std::string("你好"));
+    user->sendTextMessageWithContactIdMessage(messenger_test::kSeller, std::string("在吗"));
+    auto sessions = rows("QVSession", KeyPath("sessionId") == Value(messenger_test::kSeller));
+    ASSERT_EQ(sessions.size(), 1u);
+    auto messages = rows("QVMessage");
+    ASSERT_EQ(messages.size(), 2u);
+    for (const auto& message : messages) EXPECT_EQ(message->relatedObjectForKey("session"), sessions[0]);
+    ASSERT_TRUE(server->waitForPackets(2, IM_REQ_SENDIMMESSAGE));
+}
+
+}  // namespace
+}  // namespace hollo_user_test
