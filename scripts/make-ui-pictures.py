@@ -1144,6 +1144,50 @@ def type_switch_icon(kind, selected):
     return c
 
 
+LOGIN_FIELD_FILL = (30, 31, 33, 255)
+LOGIN_FIELD_BORDER = (86, 90, 96, 255)
+LOGIN_BUTTON_FILL = (255, 102, 0, 255)
+LOGIN_BUTTON_BORDER = (204, 82, 0, 255)
+LOGIN_CLOSE_GREY = (150, 154, 160, 255)
+
+
+def login_close():
+    """The login panel's close button (40 x 40): a grey ring with a cross."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.ring(20, 20, 17, 2), LOGIN_CLOSE_GREY)
+    c.fill(hollo.segment(13.5, 13.5, 26.5, 26.5, 2.6), LOGIN_CLOSE_GREY)
+    c.fill(hollo.segment(13.5, 26.5, 26.5, 13.5, 2.6), LOGIN_CLOSE_GREY)
+    return c
+
+
+def login_field_background(width, dividers):
+    """The dark inset ground of the login fields (width x 43) with a thin frame, and a
+    faint line between fields at each divider."""
+    c = hollo.Canvas(width, 43)
+    c.fill(hollo.rounded(0, 0, width, 43, 5), LOGIN_FIELD_BORDER)
+    c.fill(hollo.rounded(1, 1, width - 1, 42, 4), LOGIN_FIELD_FILL)
+    for x in dividers:
+        c.fill(hollo.segment(x, 9, x, 34, 1), LOGIN_FIELD_BORDER)
+    return c
+
+
+def login_button_background():
+    """The login and confirm buttons (110 x 43): an orange rounded plate."""
+    c = hollo.Canvas(110, 43)
+    c.fill(hollo.rounded(0, 0, 110, 43, 5), LOGIN_BUTTON_BORDER)
+    c.fill(hollo.rounded(1, 1, 109, 42, 4), LOGIN_BUTTON_FILL)
+    return c
+
+
+def login_field_clear():
+    """The user-name field's clear button (18 x 18): a grey disc with a dark cross."""
+    c = hollo.Canvas(18, 18)
+    c.fill(hollo.disc(9, 9, 8.5), LOGIN_CLOSE_GREY)
+    c.fill(hollo.segment(6, 6, 12, 12, 1.8), LOGIN_FIELD_FILL)
+    c.fill(hollo.segment(6, 12, 12, 6, 1.8), LOGIN_FIELD_FILL)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1265,12 +1309,20 @@ def pictures():
     yield "refresh_page_button.png", refresh_page_button()
     yield "not_supported_error.png", version_too_low(100, ERROR_GREY)
     yield "page_not_supported_sign.png", version_too_low(120, PAGE_NOT_SUPPORTED_BLUE)
+    yield "brand_tag_selected.png", chosen_tag(BRAND_TAG_CHOSEN)
+    yield "album_tag_selected.png", chosen_tag(ALBUM_TAG_CHOSEN)
+    yield "access_sign.png", access_sign()
     yield "floating_button_more_item.png", floating_more_item(False)
     yield "floating_button_more_item_selected.png", floating_more_item(True)
     yield "floating_button_history.png", floating_history()
     yield "floating_button_separator.png", floating_separator()
     yield "detail_loadmore_arrow.png", detail_loadmore_arrow()
     yield "detail_item_selected_indicator.png", detail_item_selected_indicator()
+    yield "login_close.png", login_close()
+    yield "login_field_background.png", login_field_background(466, (233,))
+    yield "login_checkcode_field_background.png", login_field_background(110, ())
+    yield "login_button_background.png", login_button_background()
+    yield "login_field_clear.png", login_field_clear()
 
 
 
@@ -1343,6 +1395,28 @@ def version_too_low(side, colour):
     c.fill(hollo.ring(m, m, side * 0.44, side * 0.05), colour)
     c.fill(hollo.segment(m, side * 0.30, m, side * 0.72, side * 0.08), colour)
     c.fill(hollo.triangle((m, side * 0.20), (m - side * 0.16, side * 0.40), (m + side * 0.16, side * 0.40)), colour)
+    return c
+
+
+BRAND_TAG_CHOSEN = (255, 102, 0, 255)
+ALBUM_TAG_CHOSEN = (214, 48, 49, 255)
+ACCESS_SIGN_GREY = (153, 153, 153, 255)
+
+
+def chosen_tag(colour):
+    """The chosen tag of the brand map's and the category album's panels (20 x 24): a plate
+    of the colour for a white title, square so that it fills the button when scaled."""
+    c = hollo.Canvas(20, 24)
+    c.fill(lambda x, y: True, colour)
+    return c
+
+
+def access_sign():
+    """The mall floor title's "more" sign (15 x 10): two small chevrons pointing right."""
+    c = hollo.Canvas(15, 10)
+    for x in (3, 9):
+        c.fill(hollo.segment(x, 1.5, x + 3.5, 5, 1.6), ACCESS_SIGN_GREY)
+        c.fill(hollo.segment(x + 3.5, 5, x, 8.5, 1.6), ACCESS_SIGN_GREY)
     return c
 
 

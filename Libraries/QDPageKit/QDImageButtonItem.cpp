@@ -11,15 +11,11 @@ QD_REGISTER_CLASS(QDImageButtonItem, b) {
     b.property("imageContentMode", &T::imageContentMode, &T::setImageContentMode);
 }
 
-namespace {
-
-Value imageButtonClassObject(std::string className, Dictionary members) {
+Value QDImageButtonItem::imageButtonClassObject(std::string className, Dictionary members) {
     Dictionary object;
     object.set(std::move(className), Value(std::move(members)));
     return Value(std::move(object));
 }
-
-}  // namespace
 
 QDImageButtonItem::QDImageButtonItem() { setViewClass("StyledButton"); }
 
@@ -43,6 +39,19 @@ const Value& QDImageButtonItem::viewAttributes() const {
 
 Value QDImageButtonItem::imageButtonStyleWithStateSizeContentMode(std::string_view state, const std::string& size,
                                                                   int contentMode) const {
+    Value imageStyle = imageStyleWithStateSizeContentMode(state, size, contentMode);
+    if (imageRadius_ == 0) return imageStyle;
+    Dictionary corners;
+    for (const char* corner : {"vozLeftRadius", "vozRightRadius", "bottomRightRadius", "bottomLeftRadius"})
+        corners.set(corner, Value(double(imageRadius_)));
+    Dictionary shape;
+    shape.set("shape", imageButtonClassObject("RoundedRectangleShape", std::move(corners)));
+    shape.set("next", std::move(imageStyle));
+    return imageButtonClassObject("ShapeStyle", std::move(shape));
+}
+
+Value QDImageButtonItem::imageStyleWithStateSizeContentMode(std::string_view state, const std::string& size,
+                                                            int contentMode) {
     Dictionary image;
     image.set("size", Value(size));
     image.set("contentMode", Value(int64_t(contentMode)));
@@ -54,13 +63,5 @@ Value QDImageButtonItem::imageButtonStyleWithStateSizeContentMode(std::string_vi
         blend.set("next", imageButtonClassObject("SolidFillStyle", std::move(fill)));
         image.set("next", imageButtonClassObject("BlendStyle", std::move(blend)));
     }
-    Value imageStyle = imageButtonClassObject("ImageStyle", std::move(image));
-    if (imageRadius_ == 0) return imageStyle;
-    Dictionary corners;
-    for (const char* corner : {"vozLeftRadius", "vozRightRadius", "bottomRightRadius", "bottomLeftRadius"})
-        corners.set(corner, Value(double(imageRadius_)));
-    Dictionary shape;
-    shape.set("shape", imageButtonClassObject("RoundedRectangleShape", std::move(corners)));
-    shape.set("next", std::move(imageStyle));
-    return imageButtonClassObject("ShapeStyle", std::move(shape));
+    return imageButtonClassObject("ImageStyle", std::move(image));
 }

@@ -38,6 +38,11 @@ public:
     // The style class object of one control state ("0", "1", ...), the size as a text "{w,h}".
     Value imageButtonStyleWithStateSizeContentMode(std::string_view state, const std::string& size,
                                                    int contentMode) const;
+    // The picture's own style: an ImageStyle of the size and content mode, for state "1"
+    // followed by the darkening blend.
+    static Value imageStyleWithStateSizeContentMode(std::string_view state, const std::string& size, int contentMode);
+    // {"className": members}, a class object of the page notation.
+    static Value imageButtonClassObject(std::string className, Dictionary members);
 
 private:
     std::optional<std::string> imageURL_;

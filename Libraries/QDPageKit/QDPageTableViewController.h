@@ -110,6 +110,8 @@ protected:
     void initializeWithPageURL(const std::string& pageURL);
     // The screen's model (the page model) is loading.
     bool isScreenModelLoading();
+    // The table when it has been made (layoutPageTableView of subclasses places it).
+    const std::shared_ptr<UITableView>& loadedTableView() const { return tableView_; }
 
 private:
     // Both parts of "there is a next page": the table is paged and has one.

@@ -17,5 +17,5 @@ QD_REGISTER_CLASS(QDTableRow, b) {
 
 void QDTableRow::setPageTrackCodeOfViewItems(const std::optional<std::string>& code) {
     setPageTrackCode(code);
-    if (layout_) layout_->setPageTrackCodeOfViewItems(code);
+    if (auto& rowLayout = layout()) rowLayout->setPageTrackCodeOfViewItems(code);
 }

@@ -31,7 +31,8 @@ public:
     void setBackgroundImageView(std::shared_ptr<RemoteImageView> view) { backgroundImageView_ = std::move(view); }
     int tableViewCellAccessoryType() const { return tableViewCellAccessoryType_; }
     void setTableViewCellAccessoryType(int type) { tableViewCellAccessoryType_ = type; }
-    const std::shared_ptr<QDLayout>& layout() const { return layout_; }
+    // Prebuilt rows make theirs on first use.
+    virtual const std::shared_ptr<QDLayout>& layout() const { return layout_; }
     void setLayout(std::shared_ptr<QDLayout> layout) { layout_ = std::move(layout); }
     // Sets the row's own pageTrackCode, then passes the code to its layout.
     void setPageTrackCodeOfViewItems(const std::optional<std::string>& code) override;

@@ -12,7 +12,7 @@ QD_REGISTER_CLASS(QDTableSection, b) {
 }
 
 void QDTableSection::setPageTrackCodeOfViewItems(const std::optional<std::string>& code) {
-    for (auto& row : rows_) row->setPageTrackCodeOfViewItems(code);
+    for (auto& row : rows()) row->setPageTrackCodeOfViewItems(code);
     if (headerLayout_) headerLayout_->setPageTrackCodeOfViewItems(code);
     if (footerLayout_) footerLayout_->setPageTrackCodeOfViewItems(code);
 }

@@ -24,7 +24,8 @@ public:
     void setHeaderLayout(std::shared_ptr<QDLayout> layout) { headerLayout_ = std::move(layout); }
     const std::shared_ptr<QDLayout>& footerLayout() const { return footerLayout_; }
     void setFooterLayout(std::shared_ptr<QDLayout> layout) { footerLayout_ = std::move(layout); }
-    const std::vector<std::shared_ptr<QDTableRow>>& rows() const { return rows_; }
+    // Prebuilt sections make theirs when the document gives none.
+    virtual const std::vector<std::shared_ptr<QDTableRow>>& rows() const { return rows_; }
     void setRows(std::vector<std::shared_ptr<QDTableRow>> rows) { rows_ = std::move(rows); }
 
     // Every row in order, then the header and footer layouts.

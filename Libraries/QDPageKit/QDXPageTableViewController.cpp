@@ -78,11 +78,26 @@ std::shared_ptr<QDXPageTableViewController> QDXPageTableViewController::initWith
 }
 
 void QDXPageTableViewController::initializeWithPageURL(const std::string& pageURL) {
+    initializePageFields(pageURL);
+    observeReturnToForeground();
+}
+
+void QDXPageTableViewController::initializePageFields(const std::string& pageURL) {
     QDPageTableViewController::initializeWithPageURL(SystemHelper::tmsURL(pageURL));
     userTrackEnabled_ = userTrackEntered_ = userTrackLeaved_ = false;
     sortTypeForSUCAIItems_ = kDefaultSortType;
+}
+
+void QDXPageTableViewController::observeReturnToForeground() {
+    if (observesForeground_) return;
+    observesForeground_ = true;
     NSNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         self(), "autoReloadPageFromBackgroundWhenAppearing", UIApplicationWillEnterForegroundNotification, Value());
+}
+
+void QDXPageTableViewController::loadView() {
+    QDPageTableViewController::loadView();
+    observeReturnToForeground();
 }
 
 void QDXPageTableViewController::changePageURL(const std::string& pageURL) {

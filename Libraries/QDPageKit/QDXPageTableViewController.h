@@ -71,8 +71,14 @@ public:
 
     Value dataForUserTrack() const override;
 
+    void loadView() override;
+
 protected:
     void initializeWithPageURL(const std::string& pageURL);
+    // What initWithPageURL sets, without the foreground observer: a screen made by name with
+    // init calls it from its constructor and observes once its view loads.
+    void initializePageFields(const std::string& pageURL);
+    void observeReturnToForeground();
 
 private:
     // Gives a pushed page without a title item the title header's view item.
@@ -81,6 +87,7 @@ private:
     void moveTitleHeaderIntoTable(QDPage& page);
 
     bool userTrackEnabled_ = false, userTrackEntered_ = false, userTrackLeaved_ = false;
+    bool observesForeground_ = false;
     std::string defaultSubtitle_;
     std::string sortTypeForSUCAIItems_ = kDefaultSortType;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Libraries/QDPageKit/QDSortSegments.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Libraries/QDUtility/UIView+FindUIViewController.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
@@ -31,13 +32,8 @@ namespace {
 
 constexpr const char* kPageTitleBackImageURL = "bundle://back_button.png";
 constexpr const char* kPageTitleBackHighlightedImageURL = "bundle://back_button_highlighted.png";
-constexpr const char* kPageTitleDividerImageURL = "bundle://sort_segment_divider.png";
-constexpr const char* kPriceDefaultImageURL = "bundle://sort_segment_price_default.png";
-constexpr const char* kPriceUpImageURL = "bundle://sort_segment_price_up.png";
-constexpr const char* kPriceDownImageURL = "bundle://sort_segment_price_down.png";
 constexpr const char* kPopSelector = "popViewController";
 constexpr double kPageTitleLineGap = 10;
-constexpr int kPriceSegment = 1;
 
 std::shared_ptr<UIColor> pageTitleGrey(double level) { return UIColor::colorWithWhiteAlpha(level / 255.0, 1); }
 
@@ -70,20 +66,6 @@ void applyPageTitleTextStyle(UILabel& label, const TextStyle* style) {
 double pageTitleLineHeight(const TextStyle* style, const UILabel& label) {
     const auto& font = style && style->font() ? style->font() : label.font();
     return font ? font->lineHeight() : 0;
-}
-
-Dictionary pageTitleSegment(const char* title, const char* place, const char* buttonImage) {
-    Dictionary info;
-    info.set("title", title);
-    info.set("backgroundImage", std::string("bundle://sort_segment_") + place + "_background.png");
-    info.set("selectedBackgroundImage", std::string("bundle://sort_segment_") + place + "_selected.png");
-    info.set("buttonImage", buttonImage);
-    return info;
-}
-
-std::shared_ptr<UIImage> pageTitleImage(const Value& url) {
-    auto text = url.stringPtr();
-    return text ? URLImageResponse::cachedImageForURL(*text) : nullptr;
 }
 
 }  // namespace
@@ -158,64 +140,26 @@ void QDXPageTitleView::setCurrentSUCAIItemsSortType(std::string sortType) {
     if (sortTypeSegmentedControl_) updateSortButtonsStatus();
 }
 
-const Array& QDXPageTitleView::sortButtonsInfo() {
-    static const Array kInfo = [] {
-        Array info;
-        info.push_back(pageTitleSegment("默 认", "left", "bundle://sort_segment_down_arrow.png"));
-        info.push_back(pageTitleSegment("价 格", "center", kPriceDefaultImageURL));
-        info.push_back(pageTitleSegment("销 量", "right", "bundle://sort_segment_down_arrow.png"));
-        return info;
-    }();
-    return kInfo;
-}
+const Array& QDXPageTitleView::sortButtonsInfo() { return QDSortSegments::sortButtonsInfo(); }
 
 const std::shared_ptr<SegmentedControl>& QDXPageTitleView::sortTypeSegmentedControl() {
     if (!sortTypeSegmentedControl_) {
-        sortTypeSegmentedControl_ = SegmentedControl::controlWithSegmentCountSegmentsizeDividerImageTagDelegate(
-            int(sortButtonsInfo().size()), CGSizeMake(kSortSegmentWidth, kSortSegmentHeight),
-            URLImageResponse::cachedImageForURL(kPageTitleDividerImageURL), 0, this);
+        sortTypeSegmentedControl_ = QDSortSegments::makeSegmentedControl(this);
         updateSortButtonsStatus();
     }
     return sortTypeSegmentedControl_;
 }
 
 std::shared_ptr<UIButton> QDXPageTitleView::buttonForAtIndex(SegmentedControl*, int index) {
-    const auto& info = sortButtonsInfo();
-    if (index < 0 || size_t(index) >= info.size()) return nullptr;
-    const Dictionary& segment = *info[size_t(index)].dictionaryPtr();
-    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-    button->setFrame(CGRectMake(0, 0, kSortSegmentWidth, kSortSegmentHeight));
-    if (auto font = QDXStyleSheet::globalFont("smallFont")) button->titleLabel()->setFont(font);
-    button->setTitleColorForState(pageTitleGrey(136), UIControlStateNormal);
-    button->setImageForState(pageTitleImage(segment.get("buttonImage")), UIControlStateNormal);
-    button->setTitleForState(segment.get("title").stringValue(), UIControlStateNormal);
-    button->setBackgroundImageForState(pageTitleImage(segment.get("backgroundImage")), UIControlStateNormal);
-    auto selected = pageTitleImage(segment.get("selectedBackgroundImage"));
-    button->setBackgroundImageForState(selected, UIControlStateHighlighted);
-    button->setBackgroundImageForState(selected, UIControlStateSelected);
-    button->setAdjustsImageWhenHighlighted(false);
-    button->setImageEdgeInsets(UIEdgeInsetsMake(0, 48, 0, 0));
-    button->setTitleEdgeInsets(UIEdgeInsetsMake(0, 0, 0, 16));
-    if (index == 0) button->setSelected(true);
-    return button;
+    return QDSortSegments::buttonAtIndex(index);
 }
 
 void QDXPageTitleView::updateSortButtonsStatus() {
-    auto& control = sortTypeSegmentedControl();
-    const std::string& type = currentSUCAIItemsSortType_;
-    const int index = type == "7" || type == "8" ? kPriceSegment : type == "3" ? 2 : 0;
-    const auto& buttons = control->buttons();
-    if (buttons.size() > size_t(kPriceSegment)) {
-        const char* price = type == "8" ? kPriceUpImageURL : type == "7" ? kPriceDownImageURL : kPriceDefaultImageURL;
-        buttons[kPriceSegment]->setImageForState(URLImageResponse::cachedImageForURL(price), UIControlStateNormal);
-    }
-    if (size_t(index) < buttons.size()) control->dimAllButtonsExcept(buttons[size_t(index)].get());
+    QDSortSegments::updateSortButtonsStatus(*sortTypeSegmentedControl(), currentSUCAIItemsSortType_);
 }
 
 void QDXPageTitleView::touchDownAtSegmentIndex(int index) {
-    std::string sortType = "1";
-    if (index == 2) sortType = "3";
-    else if (index == kPriceSegment) sortType = currentSUCAIItemsSortType_ == "8" ? "7" : "8";
+    const std::string sortType = QDSortSegments::sortTypeForTouchAtSegment(index, currentSUCAIItemsSortType_);
     if (sortType != currentSUCAIItemsSortType_) {
         auto owner = FindUIViewController::firstAvailableUIViewController(*this);
         if (owner && owner->isKindOfClass(NSClassFromString("QDXPageTableViewController"))) {

@@ -25,8 +25,6 @@ class UIView;
 class QDXPageTitleView : public StyledView, public SegmentedControlDelegate {
     QD_CLASS(QDXPageTitleView, StyledView)
 public:
-    static constexpr double kSortSegmentWidth = 69;
-    static constexpr double kSortSegmentHeight = 33;
     static constexpr double kTitleMargin = 20;
     static constexpr double kSortSegmentsMargin = 10;
 

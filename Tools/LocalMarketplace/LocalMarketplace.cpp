@@ -250,6 +250,7 @@ Value LocalMarketplace::configuration() const {
                               {"mobileLoginBaseURL", web},
                               {"mobileFavoritesBaseURL", web},
                               {"mobileBackLinkBaseURL", web},
+                              {"globalShoppingBaseURL", web},
                               {"gateway", hostPort(Host::Gateway)},
                               {"openPlatform", hostPort(Host::OpenPlatform)},
                               {"pushRegistrationBaseURL", origin(Host::Gateway)},

@@ -11,8 +11,6 @@ namespace UIButtonQDAdditions {
 
 namespace {
 
-constexpr UIEdgeInsets kBrandTagCapInsets{3, 2, 3, 2};
-
 std::shared_ptr<UIButton> clearButton(const CGRect& frame) {
     auto button = std::make_shared<UIButton>(frame);
     button->setBackgroundColor(UIColor::clearColor());

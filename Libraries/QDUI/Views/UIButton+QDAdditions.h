@@ -16,6 +16,8 @@ class UIFont;
 namespace UIButtonQDAdditions {
 
 inline constexpr const char* kBrandTagImageName = "brand_tag";
+// The caps that stay unstretched when "brand_tag" fills a button.
+inline constexpr UIEdgeInsets kBrandTagCapInsets{3, 2, 3, 2};
 
 // Background images for the normal and the highlighted state.
 std::shared_ptr<UIButton> initWithFrameImageNameHighlightedImageName(const CGRect& frame, const std::string& imageName,

@@ -48,7 +48,8 @@ public:
                                     "sort_segment_price_down.png", "sort_segment_left_background.png",
                                     "sort_segment_left_selected.png", "sort_segment_center_background.png",
                                     "sort_segment_center_selected.png", "sort_segment_right_background.png",
-                                    "sort_segment_right_selected.png"})
+                                    "sort_segment_right_selected.png", "brand_tag.png", "brand_tag_selected.png",
+                                    "album_tag_selected.png", "access_sign.png"})
             fs::copy_file(repositoryResources_ + "/" + picture, folder + "/" + picture);
         ApplicationEnvironment::setResourcesDirectory(folder);
         ASSERT_EQ(QDPageUtil::applicationVersion(), version);

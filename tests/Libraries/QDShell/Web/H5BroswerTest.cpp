@@ -159,8 +159,7 @@ TEST_F(H5BroswerTest, ButtonsFollowTheHistoryAndTheLoadingLabelShowsWhileLoading
     EXPECT_EQ(label->text(), "正在加载...");
     EXPECT_EQ(label->style(), ActivityLabelStyleGray);
     EXPECT_FALSE(refresh->isEnabled());
-    gate->open();
-    gate.reset();
+    gate->open();  // kept: the server's thread reads it, an open gate holds nothing back
     ASSERT_TRUE(runUntilLoaded(*page->webView()));
     EXPECT_EQ(label->superview(), nullptr);
     EXPECT_TRUE(back->isEnabled());
