@@ -72,7 +72,8 @@ void QDKapiBuyItemCell::refresh() {
     const CGSize shippingSize = shippingLabel_->frame().size;
     const double priceRight = priceFrame.origin.x + priceFrame.size.width;
     double bottom = priceFrame.origin.y + priceFrame.size.height;
-    if (priceRight + kPriceGap + shippingSize.width <= kWidth) {
+    // Beside the price only when the whole text stays inside the row.
+    if (priceRight + kShippingBesidePrice + shippingSize.width <= kWidth) {
         shippingLabel_->setFrame(CGRectMake(priceRight + kShippingBesidePrice, bottom - shippingSize.height,
                                             shippingSize.width, shippingSize.height));
     } else {

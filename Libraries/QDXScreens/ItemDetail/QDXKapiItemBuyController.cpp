@@ -84,6 +84,8 @@ void QDXKapiItemBuyController::loadView() {
     auto view = std::make_shared<UIView>(CGRectMake(0, 0, kImageColumnWidth + kTableWidth, 748));
     view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     itemImageBackgroundView_ = std::make_shared<UIView>();
+    // The container sizes the panel after it appears: the column and the table follow its height.
+    itemImageBackgroundView_->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
     itemImageBackgroundView_->setBackgroundColor(
         UIColor::colorWithRedGreenBlueAlpha(kImageColumnGrey / 255.0, kImageColumnGrey / 255.0, kImageColumnGrey / 255.0, 1));
     view->addSubview(itemImageBackgroundView_);
@@ -99,6 +101,7 @@ void QDXKapiItemBuyController::loadView() {
     view->addSubview(itemImageView_);
 
     tableView_ = std::make_shared<UITableView>(CGRectMake(kImageColumnWidth, 0, kTableWidth, 748), UITableViewStylePlain);
+    tableView_->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
     tableView_->setDelegate(this);
     tableView_->setDataSource(this);
     view->addSubview(tableView_);
@@ -383,11 +386,15 @@ void QDXKapiItemBuyController::keyboardWillShow(const std::shared_ptr<NSNotifica
     shrunk.size.height = keyboard.origin.y;
     tableView_->setFrame(shrunk);
     UIView::commitAnimations();
+    tableShrunkForKeyboard_ = true;
     auto field = buyNumberStepper_->numField();
     tableView_->scrollRectToVisibleAnimated(field->convertRectToView(field->bounds(), tableView_.get()), true);
 }
 
 void QDXKapiItemBuyController::keyboardWillHide(const std::shared_ptr<NSNotification>&) {
-    if (!quantityFieldIsEditing() || !tableView_) return;
+    // The field has already resigned when the keyboard goes: the table comes back when
+    // it was shrunk for the field.
+    if ((!quantityFieldIsEditing() && !tableShrunkForKeyboard_) || !tableView_) return;
+    tableShrunkForKeyboard_ = false;
     tableView_->setFrame(tableFrame());
 }

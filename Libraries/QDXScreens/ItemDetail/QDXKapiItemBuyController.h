@@ -154,4 +154,5 @@ private:
     std::shared_ptr<UIButton> confirmButton_;
     std::shared_ptr<QDKapiSkuPromotionPriceLookup> priceLookup_;
     std::vector<std::shared_ptr<NSObject>> keyboardObservers_;
+    bool tableShrunkForKeyboard_ = false;
 };

@@ -1,0 +1,56 @@
+#include "BuyPanelTestSupport.h"
+
+#include "Platform/Runtime/ClassRegistryTesting.h"
+
+namespace buy_panel_stand_ins {
+
+// Stands in for the account part's login gate, under its name.
+class QDXUserAuthorizer : public NSObject {
+    QD_CLASS(QDXUserAuthorizer, NSObject)
+public:
+    static void authorizeWithCompletion(std::function<void(bool)> completion) {
+        buy_panel_test::loginGateCompletions().push_back(std::move(completion));
+    }
+};
+
+QD_REGISTER_CLASS(QDXUserAuthorizer, b) {
+    b.classSelector("authorizeWithCompletion:", &QDXUserAuthorizer::authorizeWithCompletion);
+}
+
+// Stands in for the order split screen, under its name and with its initialiser.
+class QDXCreateOrderSplitViewController : public UIViewController {
+    QD_CLASS(QDXCreateOrderSplitViewController, UIViewController)
+public:
+    static std::shared_ptr<QDXCreateOrderSplitViewController> initWithCreateOrderData(
+        std::shared_ptr<QDCreateTradeInfo> info) {
+        buy_panel_test::orderScreenRequests().push_back(info);
+        return std::make_shared<QDXCreateOrderSplitViewController>();
+    }
+};
+
+QD_REGISTER_CLASS(QDXCreateOrderSplitViewController, b) {
+    b.initializer("initWithCreateOrderData:", &QDXCreateOrderSplitViewController::initWithCreateOrderData);
+}
+
+}  // namespace buy_panel_stand_ins
+
+namespace buy_panel_test {
+
+std::vector<std::function<void(bool)>>& loginGateCompletions() {
+    static std::vector<std::function<void(bool)>> list;
+    return list;
+}
+
+std::vector<std::shared_ptr<QDCreateTradeInfo>>& orderScreenRequests() {
+    static std::vector<std::shared_ptr<QDCreateTradeInfo>> list;
+    return list;
+}
+
+void registerStandIns() {
+    ClassRegistry::add(buy_panel_stand_ins::QDXUserAuthorizer::staticClass());
+    ClassRegistry::add(buy_panel_stand_ins::QDXCreateOrderSplitViewController::staticClass());
+}
+
+void removeLoginGate() { ClassRegistryTesting::removeClassNamed("QDXUserAuthorizer"); }
+
+}  // namespace buy_panel_test
