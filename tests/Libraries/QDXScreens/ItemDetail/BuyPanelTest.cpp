@@ -164,6 +164,14 @@ TEST_F(BuyPanel, ChecksTheQuantityAndTheChoiceBeforeBuying) {
         EXPECT_EQ(panel->checkErrorView()->imageView()->isHidden(), !c.prompt);
         EXPECT_EQ(prompt(), c.prompt.value_or(""));
         EXPECT_EQ(loginGateCompletions().size(), c.prompt ? 0u : 1u) << "the gate only after a passing check";
+        if (c.taps.empty() && c.skuItem) {
+            RenderedView shot(*panel->view());
+            shot.save("BuyPanel_prompt");
+            // The red prompt line stands above the confirm button.
+            const CGRect line = panel->checkErrorView()->convertRectToView(panel->checkErrorView()->bounds(),
+                                                                          panel->view().get());
+            EXPECT_GT(shot.countDiffering(line, {255, 255, 255, 255}), 50);
+        }
     }
 
     // What the stepper refuses shows in the same line; a good keystroke clears it.
