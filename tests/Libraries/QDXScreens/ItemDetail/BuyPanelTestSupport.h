@@ -1,7 +1,7 @@
-// What the SKU chooser and buy panel tests share: the loopback gateway of
-// tests/Support/Gateway, a fresh application with a key window in landscape (no status
-// bar), the fixed-metric measurer, the app's style sheet and pictures, items parsed
-// from detail answers, and two stand-ins registered under the names the panel reaches
+// What the SKU chooser and buy panel tests share: the set-up of the item tabs' tests
+// (the loopback gateway, a key window in landscape, the fixed-metric measurer, the
+// app's style sheet and pictures, show and rotateTo), items parsed from detail answers,
+// and two stand-ins registered under the names the panel reaches
 // (BuyPanelTestSupport.cpp): the login gate "QDXUserAuthorizer", which records its
 // completions, and the order split screen "QDXCreateOrderSplitViewController", which
 // keeps the purchase request it is made with.
@@ -12,20 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Libraries/QDCore/QDOrientation.h"
-#include "Libraries/QDUI/QDUIHooks.h"
-#include "Libraries/QDUI/Views/QDXStyleSheet.h"
+#include "ItemTabsTestSupport.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeInfo.h"
-#include "Platform/Renderer/LayerRenderer.h"
-#include "Platform/Storage/NSBundle.h"
-#include "Platform/UIKit/FixedMetricTextMeasurer.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UIImage.h"
-#include "Platform/UIKit/UIScreen.h"
-#include "Platform/UIKit/UIViewController.h"
-#include "Platform/UIKit/UIWindow.h"
-#include "Support/Gateway/LoopbackGatewayTest.h"
 
 namespace buy_panel_test {
 
@@ -50,43 +39,20 @@ inline constexpr const char* kColourSizeSku = R"({
             {"skuId":"102","price":"2000","quantity":"4","ppath":"1:11;2:21"},
             {"skuId":"103","price":"1500","quantity":"0","ppath":"1:10;2:21"}]})";
 
-class BuyPanelTest : public gateway_test::LoopbackGatewayTest {
+class BuyPanelTest : public item_tabs_test::ItemTabsTest {
 protected:
-    std::shared_ptr<UIWindow> window;
-
     void SetUp() override {
-        LoopbackGatewayTest::SetUp();
-        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
-        auto app = UIApplication::sharedApplication();
-        app->resetForTesting();
-        LayerRenderer::install();
-        UIScreen::mainScreen()->setScale(1);
-        UIImage::setResourceDirectories({NSBundle::mainBundle()->resourcePath()});
-        QDUIHooks::install();
-        StyleSheet::setGlobalStyleSheet(std::make_shared<QDXStyleSheet>());
-        app->setStatusBarHidden(true);
-        app->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        ItemTabsTest::SetUp();
         registerStandIns();
         loginGateCompletions().clear();
         orderScreenRequests().clear();
-        main->runUntilIdle();
     }
 
     void TearDown() override {
-        window->setRootViewController(nullptr);
-        QDOrientation::setRootViewController(nullptr);
-        window->setHidden(true);
-        main->runUntilIdle();
         loginGateCompletions().clear();
         orderScreenRequests().clear();
         registerStandIns();
-        UIApplication::sharedApplication()->resetForTesting();
-        StyleSheet::setGlobalStyleSheet(nullptr);
-        UIViewController::setSharedBehavior(nullptr);
-        TextMeasurer::setShared(nullptr);
-        LoopbackGatewayTest::TearDown();
+        ItemTabsTest::TearDown();
     }
 
     // A model as a loaded detail answer makes it.
@@ -100,20 +66,6 @@ protected:
                                                           const std::string& itemExtra = "") {
         return parsedItem(R"({"item":{"itemNumId":"42","title":"T恤","sku":"true","quantity":"9")" + itemExtra +
                           R"(},"sku":)" + sku + (extra.empty() ? "" : "," + extra) + "}");
-    }
-
-    // The screen as the window's root, appeared and laid out.
-    void show(const std::shared_ptr<UIViewController>& screen) {
-        QDOrientation::setRootViewController(screen);
-        window->setRootViewController(screen);
-        window->layoutIfNeeded();
-        main->runUntilIdle();
-    }
-
-    // Turns the whole application to the orientation.
-    void rotateTo(UIInterfaceOrientation orientation) {
-        ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(orientation));
-        advance(0.4);
     }
 
     // The gateway requests of a method the server saw, in order.
