@@ -236,35 +236,40 @@ TEST_F(BuyPanel, ChosenSkusShowTheirPriceAndPromotionPrice) {
 }
 
 TEST_F(BuyPanel, LateAnswersAndFailuresOnlyConcernTheirSku) {
-    open(skuItem(kColourSizeSku, R"("promotion":[{"name":"限时","price":"8.00-18.00"}])"));
-    auto gate = serveHeld(kPromotionMethod, gatewayAnswer(R"({"promotion":[{"price":"6.00"}]})"));
-    tapValue(0, 0);
-    tapValue(1, 0);
-    ASSERT_TRUE(runUntil([&] { return server.requests().size() == 1; }));
-    // The buyer moves to 蓝/M before the answer for 红/S comes.
-    serveInTurn(kPromotionMethod, {gatewayAnswer(R"({"promotion":[{"price":"16.00"}]})")});
-    tapValue(1, 0);
-    tapValue(0, 1);
-    tapValue(1, 1);
-    ASSERT_TRUE(runUntil([&] { return price() == "¥16.00"; }));
-    gate->open();
-    ASSERT_TRUE(runUntil([&] { return panel->skuPromotionPriceMap().count("101") > 0; }));
-    main->runUntilIdle();
-    EXPECT_EQ(price(), "¥16.00") << "the late answer only fills the cache";
-    EXPECT_EQ(panel->skuPromotionPriceMap().at("101"), "6.00");
-
     // A refusal and an answer without promotions leave the SKU's own price.
     serveInTurn(kPromotionMethod, {gatewayAnswer("{}", "FAIL_BIZ::busy"), gatewayAnswer(R"({"promotion":[]})")});
     open(skuItem(kColourSizeSku, R"("promotion":[{"name":"限时","price":"8.00-18.00"}])"));
     tapValue(0, 0);
     tapValue(1, 0);
-    ASSERT_TRUE(runUntil([&] { return promotionRequests() == 3; }));
+    ASSERT_TRUE(runUntil([&] { return promotionRequests() == 1; }));
     tapValue(1, 0);
     tapValue(1, 0);
-    ASSERT_TRUE(runUntil([&] { return promotionRequests() == 4; }));
+    ASSERT_TRUE(runUntil([&] { return promotionRequests() == 2; }));
     letTimePass();
     EXPECT_EQ(price(), "¥10.00");
     EXPECT_TRUE(panel->skuPromotionPriceMap().empty());
+
+    // The answer for 红/S is held until the buyer has moved to 蓝/M and seen its price.
+    auto held = std::make_shared<TestGate>();
+    server.route("/rest/api3.do", [held](const TestHTTPRequest& request) {
+        const bool redSmall = json(request.queryItem("data"))["skuId"].stringValue() == "101";
+        auto response = TestHTTPResponse::json(
+            gatewayAnswer(redSmall ? R"({"promotion":[{"price":"6.00"}]})" : R"({"promotion":[{"price":"16.00"}]})"));
+        if (redSmall) response.waitFor(held);
+        return response;
+    });
+    open(skuItem(kColourSizeSku, R"("promotion":[{"name":"限时","price":"8.00-18.00"}])"));
+    tapValue(0, 0);
+    tapValue(1, 0);
+    tapValue(1, 0);
+    tapValue(0, 1);
+    tapValue(1, 1);
+    ASSERT_TRUE(runUntil([&] { return price() == "¥16.00"; }));
+    held->open();
+    ASSERT_TRUE(runUntil([&] { return panel->skuPromotionPriceMap().count("101") > 0; }));
+    main->runUntilIdle();
+    EXPECT_EQ(price(), "¥16.00") << "the late answer only fills the cache";
+    EXPECT_EQ(panel->skuPromotionPriceMap().at("101"), "6.00");
 }
 
 TEST_F(BuyPanel, SinglePricesAndJoinedGroupBuysKeepTheirPrice) {

@@ -4,6 +4,11 @@
 
 namespace buy_panel_stand_ins {
 
+// What the libraries registered under the two names, read before the stand-ins below
+// register themselves (one file's statics start in order; the libraries' before them).
+const Class kLibraryLoginGate = NSClassFromString("QDXUserAuthorizer");
+const Class kLibraryOrderScreen = NSClassFromString("QDXCreateOrderSplitViewController");
+
 // Stands in for the account part's login gate, under its name.
 class QDXUserAuthorizer : public NSObject {
     QD_CLASS(QDXUserAuthorizer, NSObject)
@@ -52,5 +57,18 @@ void registerStandIns() {
 }
 
 void removeLoginGate() { ClassRegistryTesting::removeClassNamed("QDXUserAuthorizer"); }
+
+void restoreRegisteredClasses() {
+    const std::pair<const char*, Class> names[] = {{"QDXUserAuthorizer", buy_panel_stand_ins::kLibraryLoginGate},
+                                                   {"QDXCreateOrderSplitViewController",
+                                                    buy_panel_stand_ins::kLibraryOrderScreen}};
+    for (const auto& [name, cls] : names) {
+        if (cls) ClassRegistry::add(cls);
+        else ClassRegistryTesting::removeClassNamed(name);
+    }
+}
+
+// Outside the buy panel tests the names are the libraries' from the start.
+[[maybe_unused]] const bool kBuyPanelNamesRestored = (restoreRegisteredClasses(), true);
 
 }  // namespace buy_panel_test

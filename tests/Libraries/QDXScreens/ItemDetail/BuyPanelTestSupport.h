@@ -25,8 +25,11 @@ using test_support::json;
 std::vector<std::function<void(bool)>>& loginGateCompletions();
 // The purchase requests the order split screen stand-in was made with.
 std::vector<std::shared_ptr<QDCreateTradeInfo>>& orderScreenRequests();
-// Puts both stand-ins (back) under their names.
+// Puts both stand-ins under their names, for one test.
 void registerStandIns();
+// Puts back what the libraries registered under both names (a name nobody else
+// registers is taken out), as every other test of the program sees them.
+void restoreRegisteredClasses();
 // Takes the login gate's name away (a part without it).
 void removeLoginGate();
 
@@ -51,7 +54,7 @@ protected:
     void TearDown() override {
         loginGateCompletions().clear();
         orderScreenRequests().clear();
-        registerStandIns();
+        restoreRegisteredClasses();
         ItemTabsTest::TearDown();
     }
 
