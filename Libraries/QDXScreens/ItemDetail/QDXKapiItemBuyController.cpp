@@ -44,6 +44,9 @@ constexpr const char* kBuySkuCellIdentifier = "SKUCell";
 constexpr const char* kBuyCountCellIdentifier = "BuyCountCell";
 constexpr const char* kBuyCellIdentifier = "BuyCell";
 constexpr double kBuyRowTextFontSize = 16;
+constexpr double kBuyCountMargin = 20;
+constexpr double kStoreCountFontSize = 14;
+constexpr double kStoreCountMinimumFontSize = 10;
 
 std::shared_ptr<UIImage> buyPanelImage(const char* url, const UIEdgeInsets* caps = nullptr) {
     auto image = URLImageResponse::cachedImageForURL(url);
@@ -152,11 +155,11 @@ void QDXKapiItemBuyController::createCells() {
     if (auto grey = QDXStyleSheet::globalColor("light102GrayColor")) title->setTextColor(grey);
     title->setBackgroundColor(UIColor::clearColor());
     title->sizeToFit();
-    title->setFrame(CGRect{{20, 0}, title->frame().size});
+    title->setFrame(CGRect{{kBuyCountMargin, 0}, title->frame().size});
     buyCountCell_->contentView()->addSubview(title);
 
     const double stepperY = title->frame().size.height + kStepperTopGap;
-    buyNumberStepper_ = std::make_shared<QDNumberStepper>(CGRect{{20, stepperY}, kStepperSize});
+    buyNumberStepper_ = std::make_shared<QDNumberStepper>(CGRect{{kBuyCountMargin, stepperY}, kStepperSize});
     buyNumberStepper_->setTargetAction(this, "updateItemNum:sender:");
     buyNumberStepper_->numField()->setText("1");
     buyNumberStepper_->numField()->setBackground(buyPanelImage(kStepperFieldImageURL));
@@ -165,10 +168,10 @@ void QDXKapiItemBuyController::createCells() {
     buyCountCell_->contentView()->addSubview(buyNumberStepper_);
 
     storeCountLabel_ = std::make_shared<UILabel>(CGRect{{kStoreCountX, stepperY + 2}, kStoreCountSize});
-    storeCountLabel_->setFont(UIFont::systemFontOfSize(14));
+    storeCountLabel_->setFont(UIFont::systemFontOfSize(kStoreCountFontSize));
     storeCountLabel_->setTextColor(UIColor::colorWithWhiteAlpha(kStoreCountWhite, 1));
     storeCountLabel_->setNumberOfLines(1);
-    storeCountLabel_->setMinimumFontSize(10);
+    storeCountLabel_->setMinimumFontSize(kStoreCountMinimumFontSize);
     storeCountLabel_->setBackgroundColor(UIColor::clearColor());
     storeCountLabel_->setText(storeCountText(itemDetailModel_->item ? itemDetailModel_->item->quantity : std::nullopt));
     buyCountCell_->contentView()->addSubview(storeCountLabel_);
@@ -222,7 +225,7 @@ void QDXKapiItemBuyController::layoutSubviews() {
 
 int64_t QDXKapiItemBuyController::numberOfSectionsInTableView(UITableView*) { return itemDetailModel_ ? 4 : 0; }
 
-std::shared_ptr<UITableViewCell> QDXKapiItemBuyController::tableViewCellForRowAtIndexPath(UITableView* tableView,
+std::shared_ptr<UITableViewCell> QDXKapiItemBuyController::tableViewCellForRowAtIndexPath(UITableView*,
                                                                                        const NSIndexPath& indexPath) {
     switch (indexPath.section()) {
         case 0:
@@ -253,7 +256,6 @@ std::shared_ptr<UITableViewCell> QDXKapiItemBuyController::tableViewCellForRowAt
         confirmButton_->addTargetActionForControlEvents(this, "startBuy:", UIControlEventTouchUpInside);
         buyCell_->contentView()->addSubview(confirmButton_);
     }
-    (void)tableView;
     return buyCell_;
 }
 
