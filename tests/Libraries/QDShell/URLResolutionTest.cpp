@@ -8,6 +8,7 @@
 #include "Libraries/QDShell/QDXNavigator.h"
 #include "Libraries/QDUI/Controllers/QDSplitViewController.h"
 #include "Platform/Foundation/NSURL.h"
+#include "Platform/Foundation/NSString.h"
 
 using namespace navigator_test;
 

@@ -2,12 +2,7 @@
 // and the open platform. The gateway's side of the RSA is OpenSSL's big numbers with
 // a key made for the test run: the password that arrives is decrypted with the
 // private exponent, so the client's textbook RSA is checked end to end.
-#include "QDSDKTestSupport.h"
-
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
+#include "GatewayLoginTestSupport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,113 +19,6 @@
 using namespace qdsdk_test;
 
 namespace {
-
-// A 1024-bit RSA key (309 decimal digits in the modulus: blocks of 102 bytes).
-struct TestRSAKey {
-    std::string n, e, d;
-
-    static const TestRSAKey& shared() {
-        static TestRSAKey key = make();
-        return key;
-    }
-
-    std::string publicKey() const { return n + "\n" + e; }
-
-    // The plain bytes of a lower-case hexadecimal ciphertext.
-    std::string decrypt(const std::string& hex) const {
-        BN_CTX* ctx = BN_CTX_new();
-        BIGNUM *bn = nullptr, *bd = nullptr, *bc = nullptr, *m = BN_new();
-        BN_dec2bn(&bn, n.c_str());
-        BN_dec2bn(&bd, d.c_str());
-        std::string out;
-        if (!hex.empty() && BN_hex2bn(&bc, hex.c_str()) == int(hex.size()) && BN_mod_exp(m, bc, bd, bn, ctx)) {
-            out.resize(size_t(BN_num_bytes(m)));
-            BN_bn2bin(m, reinterpret_cast<unsigned char*>(out.data()));
-        }
-        BN_free(bn);
-        BN_free(bd);
-        BN_free(bc);
-        BN_free(m);
-        BN_CTX_free(ctx);
-        return out;
-    }
-
-private:
-    static TestRSAKey make() {
-        EVP_PKEY* pkey = EVP_RSA_gen(1024);
-        TestRSAKey key;
-        for (auto [name, out] : {std::pair{OSSL_PKEY_PARAM_RSA_N, &key.n}, std::pair{OSSL_PKEY_PARAM_RSA_E, &key.e},
-                                 std::pair{OSSL_PKEY_PARAM_RSA_D, &key.d}}) {
-            BIGNUM* bn = nullptr;
-            EVP_PKEY_get_bn_param(pkey, name, &bn);
-            char* text = BN_bn2dec(bn);
-            *out = text;
-            OPENSSL_free(text);
-            BN_free(bn);
-        }
-        EVP_PKEY_free(pkey);
-        return key;
-    }
-};
-
-std::string gatewayAnswer(const std::string& ret, const Value& data) {
-    return JSON::write(Value::dictionary({{"ret", Value(Array{Value(ret)})}, {"data", data}}));
-}
-
-// The gateway's and the open platform's answers by method, set by a test before it sends.
-class FakeServices {
-public:
-    using Answer = std::function<TestHTTPResponse(const TestHTTPRequest&)>;
-
-    explicit FakeServices(TestHTTPServer& server) {
-        server.route("/rest/api3.do", [this](const TestHTTPRequest& r) { return answer(r.queryItem("api"), r); });
-        server.route("/router/rest", [this](const TestHTTPRequest& r) { return answer(r.formItems()["method"], r); });
-        appToken();
-    }
-
-    void on(const std::string& method, Answer answer) {
-        std::lock_guard lock(mutex_);
-        answers_[method] = std::move(answer);
-    }
-    void onGateway(const std::string& method, const std::string& ret, const Value& data) {
-        std::string body = gatewayAnswer(ret, data);
-        on(method, [body](const TestHTTPRequest&) { return TestHTTPResponse::json(body); });
-    }
-    // Every app-token call gets the next token ("app-token-1", ...) and the key given.
-    void appToken(std::string publicKey = TestRSAKey::shared().publicKey()) {
-        on(KAPILoginRequest::kAppTokenMethod, [this, publicKey](const TestHTTPRequest&) {
-            int n = ++tokens_;
-            return TestHTTPResponse::json(gatewayAnswer(
-                "SUCCESS::调用成功",
-                Value::dictionary({{"pubKey", Value(publicKey)}, {"token", Value("app-token-" + std::to_string(n))}})));
-        });
-    }
-    // A login (or auto-login) answer with these session values.
-    static Value sessionData(const std::string& nick, const std::string& token = "auto-1") {
-        return Value::dictionary({{"voxSession", "vs-1"},
-                                  {"sid", "sid-1"},
-                                  {"nick", Value(nick)},
-                                  {"userId", 12345},
-                                  {"token", Value(token)},
-                                  {"ecode", "ec-1"}});
-    }
-
-private:
-    TestHTTPResponse answer(const std::string& method, const TestHTTPRequest& r) {
-        Answer a;
-        {
-            std::lock_guard lock(mutex_);
-            auto it = answers_.find(method);
-            if (it == answers_.end()) return TestHTTPResponse::text("no such method", 404);
-            a = it->second;
-        }
-        return a(r);
-    }
-
-    std::mutex mutex_;
-    std::map<std::string, Answer> answers_;
-    std::atomic<int> tokens_{0};
-};
 
 class LoginRecorder : public NSObject, public KAPILoginDelegate {
     QD_CLASS(LoginRecorder, NSObject)
@@ -501,7 +389,7 @@ TEST_F(LoginSession, ReCheckProbes) {
         services = std::make_unique<FakeServices>(server);
         auto gate = std::make_shared<TestGate>();  // the gateway probe answers second
         std::string checkBody =
-            gatewayAnswer("SUCCESS", c.isLogin.isNil() ? Value::dictionary() : Value::dictionary({{"isLogin", c.isLogin}}));
+            gatewayRetAnswer("SUCCESS", c.isLogin.isNil() ? Value::dictionary() : Value::dictionary({{"isLogin", c.isLogin}}));
         services->on(QDSession::kCheckLoginMethod,
                      [gate, checkBody](auto&) { return TestHTTPResponse::json(checkBody).waitFor(gate); });
         services->on(QDSession::kOpenPlatformProbeMethod, [&c](auto&) {
@@ -545,7 +433,7 @@ TEST_F(LoginSession, TwoExpiredSessionsStartOneSilentRelogin) {
     auto session = QDSession::sharedSession();
     auto gate = std::make_shared<TestGate>();
     services->on(KAPILoginRequest::kAppTokenMethod, [gate](auto&) {
-        return TestHTTPResponse::json(gatewayAnswer(
+        return TestHTTPResponse::json(gatewayRetAnswer(
                                           "SUCCESS", Value::dictionary({{"pubKey", Value(TestRSAKey::shared().publicKey())},
                                                                         {"token", "app-token-1"}})))
             .waitFor(gate);
