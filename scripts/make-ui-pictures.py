@@ -351,6 +351,28 @@ def stepper_field():
     return c
 
 
+def buy_count_button(plus):
+    """The buy panel's quantity buttons (32 x 30): a framed plate rounded on its outer side
+    (left for minus, right for plus) with the sign, so the row reads as one piece."""
+    c = hollo.Canvas(32, 30)
+    left, right = (0, 38) if not plus else (-6, 32)
+    c.fill(hollo.rounded(left, 0, right, 30, 4), STEPPER_BORDER)
+    c.fill(hollo.rounded(left + 1, 1, right - 1, 29, 3), STEPPER_FILL)
+    c.fill(hollo.segment(10, 15, 22, 15, 2.5), STEPPER_GLYPH)
+    if plus:
+        c.fill(hollo.segment(16, 9, 16, 21, 2.5), STEPPER_GLYPH)
+    return c
+
+
+def buy_count_field():
+    """The buy panel's quantity field (64 x 30): white between a grey line above and below,
+    joining the two buttons."""
+    c = hollo.Canvas(64, 30)
+    c.fill(lambda x, y: True, STEPPER_BORDER)
+    c.fill(lambda x, y: 1 <= y < 29, hollo.WHITE)
+    return c
+
+
 def sku_tag():
     """The SKU tags' background: an orange rounded tag; caps of 25 left and right keep
     its ends, the middle column stretches (51 x 20)."""
@@ -1574,6 +1596,9 @@ def pictures():
     yield "detail_summary_separator.png", detail_summary_separator()
     yield "detail_orange_button_bkg.png", detail_orange_button(DETAIL_ORANGE)
     yield "detail_orange_button_bkg_highlighted.png", detail_orange_button(DETAIL_ORANGE_PRESSED)
+    yield "detail_buy_count_stepper_input.png", buy_count_field()
+    yield "detail_buy_count_increase.png", buy_count_button(True)
+    yield "detail_buy_count_decrease.png", buy_count_button(False)
     for place in ("left", "center", "right"):
         yield "sort_segment_%s_background.png" % place, sort_segment(place, False)
         yield "sort_segment_%s_selected.png" % place, sort_segment(place, True)
