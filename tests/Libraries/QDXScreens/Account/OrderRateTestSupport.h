@@ -34,8 +34,9 @@ inline std::string anonymousOption(const std::string& checked = "false", const s
     return R"({"type":"checkbox","showName":"匿名评价","checked":")" + checked + R"(","disabled":")" + disabled + R"("})";
 }
 // A sub-order part with an item, its score, the result, the comment and the anonymous switch.
-inline std::string fullSubOrder(const std::string& key, const std::string& title = "宝贝") {
-    return R"({"key":")" + key + R"(","auctionInfo":{"auctionId":"35","auctionPicUrl":"http://img.test/p)" + key +
+inline std::string fullSubOrder(const std::string& key, const std::string& title = "宝贝",
+                                const std::string& picture = "http://img.test/p") {
+    return R"({"key":")" + key + R"(","auctionInfo":{"auctionId":"35","auctionPicUrl":")" + picture + key +
            R"(","auctionPrice":"12.50","auctionTitle":")" + title + R"(","skuInfo":"颜色:红"},)" +
            R"("orderMerchandiseScore":)" + fiveStars("宝贝与描述相符") + R"(,"rateResult":)" + resultOption() +
            R"(,"feedback":)" + feedbackOption() + R"(,"rateAnnoy":)" + anonymousOption() + "}";
