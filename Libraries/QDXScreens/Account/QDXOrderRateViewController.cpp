@@ -169,6 +169,7 @@ void QDXOrderRateViewController::viewDidUnload() {
     center->removeObserverNameObject(this, UIKeyboardWillShowNotification);
     center->removeObserverNameObject(this, UIKeyboardWillHideNotification);
     rateInfoTableView_ = nullptr;
+    tableShortenedForKeyboard_ = false;
     headerView_ = nullptr;
     submitButton_ = nullptr;
     tapRecognizer_ = nullptr;
@@ -336,6 +337,7 @@ void QDXOrderRateViewController::keyboardWillShow(const std::shared_ptr<NSNotifi
     auto responder = firstResponderInTable();
     if (!responder || !notification) return;
     rateInfoTableView_->setFrame(tableFrame());
+    tableShortenedForKeyboard_ = true;
     const Value& info = notification->userInfo();
     CGRect keyboard = view()->convertRectFromView(NSValue::rectFromValue(info[UIKeyboardFrameEndUserInfoKey]), nullptr);
     UIView::beginAnimationsContext("QDXOrderRateKeyboard");
@@ -356,7 +358,11 @@ void QDXOrderRateViewController::keyboardWillShow(const std::shared_ptr<NSNotifi
 }
 
 void QDXOrderRateViewController::keyboardWillHide(const std::shared_ptr<NSNotification>&) {
-    if (firstResponderInTable()) rateInfoTableView_->setFrame(tableFrame());
+    // The field has already resigned when the keyboard announces its leaving, so the
+    // table remembers that it was shortened for it.
+    if (!rateInfoTableView_ || !(tableShortenedForKeyboard_ || firstResponderInTable())) return;
+    tableShortenedForKeyboard_ = false;
+    rateInfoTableView_->setFrame(tableFrame());
 }
 
 bool QDXOrderRateViewController::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch) {

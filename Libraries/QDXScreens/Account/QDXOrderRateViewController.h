@@ -127,4 +127,5 @@ private:
     std::shared_ptr<UIButton> submitButton_;
     std::shared_ptr<UIView> headerView_;
     std::shared_ptr<UITapGestureRecognizer> tapRecognizer_;
+    bool tableShortenedForKeyboard_ = false;
 };

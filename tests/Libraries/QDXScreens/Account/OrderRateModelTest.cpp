@@ -26,27 +26,15 @@ private:
     }
 };
 
-class OrderRateModelTest : public AccountModelsTest {
+class OrderRateModelTest : public OrderRateGatewayTest<AccountModelsTest> {
 protected:
     std::shared_ptr<QDOrderRateModel> model = std::make_shared<QDOrderRateModel>("8888001");
     std::shared_ptr<OrderRateMethodRecorder> methods = std::make_shared<OrderRateMethodRecorder>();
 
     void SetUp() override {
-        AccountModelsTest::SetUp();
-        // The submit is a POST: its method name comes in the form.
-        server.route("/rest/api3.do", [this](const TestHTTPRequest& r) {
-            std::string api = r.queryItem("api");
-            return serve(api.empty() ? r.formItems()["api"] : api);
-        });
-        logIn();
+        OrderRateGatewayTest::SetUp();
         model->addDelegate(events);
         model->addDelegate(methods);
-    }
-    // The gateway's "data" without the session id the client adds to every request.
-    static Value businessData(const std::string& text) {
-        Value data = json(text);
-        data.removeObjectForKey("sid");
-        return data;
     }
     bool loadForm() {
         return load([&] { model->getRateInfo(); });
@@ -71,7 +59,7 @@ TEST_F(OrderRateModelTest, LoadSendsAGetAndBuildsTheNestedForm) {
     EXPECT_EQ(server.requests()[0].method, "GET");
     EXPECT_EQ(query(0)["api"], "kapi.order.getOrderRateInfo");
     EXPECT_EQ(query(0)["v"], "1.0");
-    EXPECT_EQ(businessData(query(0)["data"]), json(R"({"orderId":"8888001"})"));
+    EXPECT_EQ(businessData(server.requests()[0]), json(R"({"orderId":"8888001"})"));
     EXPECT_EQ(methods->methods, std::vector<std::string>{"kapi.order.getOrderRateInfo"});
 
     auto info = model->rateInfo();
@@ -136,7 +124,7 @@ TEST_F(OrderRateModelTest, SubmitPostsBothTextsAsStringsAndLeavesOutNil) {
         auto items = sent.formItems();
         EXPECT_EQ(items["api"], "kapi.order.doRate");
         EXPECT_EQ(items["v"], "2.0");
-        EXPECT_EQ(businessData(items["data"]), json(c.expectedData)) << c.expectedData;
+        EXPECT_EQ(businessData(sent), json(c.expectedData)) << c.expectedData;
         EXPECT_EQ(events->count("fail"), 0u);
         EXPECT_EQ(model->requestingMethod(), "kapi.order.doRate");
         EXPECT_EQ(model->rateInfo(), form) << "a finished submit keeps the form";

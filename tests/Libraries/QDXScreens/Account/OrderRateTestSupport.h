@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AccountTestSupport.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/Runtime/JSON.h"
@@ -101,6 +102,40 @@ public:
 
 private:
     ::Class previous_;
+};
+
+// A gateway fixture whose POST requests (the submit) are answered by the method
+// named in their form, GETs by the one in their query.
+template <class Base>
+class OrderRateGatewayTest : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        routeGatewayRequests();
+        this->logIn();
+    }
+    void routeGatewayRequests() {
+        this->server.route("/rest/api3.do", [this](const TestHTTPRequest& r) {
+            std::string api = r.queryItem("api");
+            return this->serve(api.empty() ? r.formItems()["api"] : api);
+        });
+    }
+    // The gateway's "data" of a request without the session id the client adds to all.
+    static Value businessData(const TestHTTPRequest& request) {
+        std::string text = request.method == "POST" ? request.formItems()["data"] : request.queryItem("data");
+        Value data = test_support::json(text);
+        data.removeObjectForKey("sid");
+        return data;
+    }
+    // The requests sent for a gateway method, in order.
+    std::vector<TestHTTPRequest> sentFor(const std::string& method) {
+        std::vector<TestHTTPRequest> out;
+        for (auto& r : this->server.requests()) {
+            std::string api = r.queryItem("api");
+            if ((api.empty() ? r.formItems()["api"] : api) == method) out.push_back(r);
+        }
+        return out;
+    }
 };
 
 }  // namespace order_rate_test
