@@ -81,7 +81,8 @@ CGRect QDXOrderRateViewController::tableFrame() {
 }
 
 const std::shared_ptr<QDUserPromptView>& QDXOrderRateViewController::userPromptView() {
-    if (!userPromptView_) userPromptView_ = std::make_shared<QDUserPromptView>(CGRectMake(0, 0, 500, 20));
+    if (!userPromptView_)
+        userPromptView_ = std::make_shared<QDUserPromptView>(CGRectMake(0, 0, kPromptWidth, QDUserPromptView::kHeight));
     return userPromptView_;
 }
 
@@ -116,8 +117,9 @@ void QDXOrderRateViewController::loadView() {
     headerView_->addSubview(title);
 
     auto prompt = userPromptView();
-    CGRect promptFrame = prompt->frame();
-    promptFrame.origin = CGPointMake(CGRectGetMaxX(titleFrame) + kPromptGap, CGRectGetMaxY(titleFrame) - promptFrame.size.height);
+    // The banner keeps the width asked for once it is given a frame (its own is 360).
+    CGRect promptFrame = CGRectMake(CGRectGetMaxX(titleFrame) + kPromptGap, 0, kPromptWidth, QDUserPromptView::kHeight);
+    promptFrame.origin.y = CGRectGetMaxY(titleFrame) - promptFrame.size.height;
     prompt->setFrame(promptFrame);
     prompt->setAutoresizingMask(UIViewAutoresizingFlexibleRightMargin);
     headerView_->addSubview(prompt);

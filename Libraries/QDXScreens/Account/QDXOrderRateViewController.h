@@ -40,7 +40,7 @@ class QDXOrderRateViewController : public UIViewController,
     QD_CLASS(QDXOrderRateViewController, UIViewController)
 public:
     static constexpr double kHeaderHeight = 68;
-    static constexpr double kTitleLeft = 30, kPromptGap = 20;
+    static constexpr double kTitleLeft = 30, kPromptGap = 20, kPromptWidth = 500;
     static constexpr CGRect kSubmitButtonFrame{{284, 17}, {96, 34}};  // in a 400-point header
     static constexpr double kDesignHeaderWidth = 400;
     static constexpr double kSuccessDelay = 0.5;

@@ -290,8 +290,14 @@ TEST_F(OrderRateScreenTest, SubmitFailuresShowInTheBannerAndALoginSendsTheSameCh
     EXPECT_FALSE(QDProgressHUDHelper::sharedHUDHelper()->hud()->isShown()) << "the HUD goes at once";
     EXPECT_TRUE(OrderRateGateStandIn::completions().empty());
     EXPECT_EQ(steps->viewControllers().size(), 2u);
+    EXPECT_EQ(prompt->frame().origin.x, CGRectGetMaxX(screen->headerView()->subviews()[0]->frame()) + 20);
+    advance(0.5);
     RenderedView shot(*screen->view());
     shot.save("OrderRate_submit_failed");
+    EXPECT_GT(shot.countDiffering(CGRectMake(prompt->frame().origin.x + 380, prompt->frame().origin.y, 100, 20),
+                                  {255, 255, 255, 255}),
+              20)
+        << "the banner shows the end of the text";
 
     serveInTurn(kRateSubmit, {gatewayAnswer("{}", "FAIL_BIZ::评价失败")});
     submitAndWait(1);
