@@ -364,3 +364,39 @@ TEST_F(OrderRateScreenTest, TheKeyboardShortensTheTableAndATapOutsideEndsEditing
     UITouchInjector::tapAt(window, empty);
     EXPECT_EQ(table()->frame(), restingTable);
 }
+
+TEST_F(OrderRateScreenTest, RotationAndAViewMadeAgainKeepTheTableAndTheCells) {
+    openWithForm(formWith(2, true));
+    auto cell = shownCell<QDXSubOrderRateInfoCell>(0);
+    ASSERT_TRUE(UITouchInjector::tap(cell->scoreStarControl()->starButtonArray()[2]));
+    double switchGap = cell->contentView()->bounds().size.width - cell->rateAnonySwitch()->frame().origin.x;
+
+    ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(UIInterfaceOrientationPortrait));
+    advance(1);
+    settle();
+    CGSize size = screen->view()->bounds().size;
+    EXPECT_EQ(table()->frame(), CGRectMake(0, 68, size.width, size.height - 68));
+    EXPECT_EQ(size.width - CGRectGetMaxX(screen->submitButton()->frame()), 20);
+    EXPECT_EQ(cell->contentView()->bounds().size.width - cell->rateAnonySwitch()->frame().origin.x, switchGap);
+    ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
+    advance(1);
+    settle();
+
+    // The view goes (as after a memory warning on the device) and is made again: the
+    // form is not loaded again and the same cells come back with their input.
+    steps->popViewControllerAnimated(false);
+    settle();
+    screen->setView(nullptr);
+    screen->viewDidUnload();
+    EXPECT_FALSE(screen->rateInfoTableView());
+    size_t loads = sentFor(kRateLoad).size();
+    steps->pushViewControllerAnimated(screen, false);
+    settle();
+    main->runUntilIdle();
+    EXPECT_EQ(sentFor(kRateLoad).size(), loads);
+    ASSERT_TRUE(table());
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 3);
+    auto again = shownCell<QDXSubOrderRateInfoCell>(0);
+    EXPECT_EQ(again, cell);
+    EXPECT_EQ(again->scoreStarControl()->staredIndex(), 2);
+}
