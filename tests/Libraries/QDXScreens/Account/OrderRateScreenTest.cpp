@@ -61,6 +61,7 @@ protected:
     // Pushes the screen with the form answered and waits until it shows.
     void openWithForm(const std::string& form) {
         serveInTurn(kRateLoad, {gatewayAnswer(form)});
+        screen->orderRateModel()->addDelegate(events);
         steps->pushViewControllerAnimated(screen, false);
         settle();
         ASSERT_TRUE(runUntil([&] { return screen->orderRateModel()->rateInfo() && !screen->loadingView()->superview(); }));
@@ -76,10 +77,9 @@ protected:
     }
     // Taps "提交" and waits for the submit's end.
     void submitAndWait(size_t submitsBefore) {
-        ASSERT_TRUE(UITouchInjector::tap(screen->submitButton()));
-        ASSERT_TRUE(runUntil([&] { return sentFor(kRateSubmit).size() == submitsBefore + 1; }));
-        ASSERT_TRUE(runUntil([&] { return !screen->orderRateModel()->isLoading(); }));
+        ASSERT_TRUE(load([&] { ASSERT_TRUE(UITouchInjector::tap(screen->submitButton())); }));
         main->runUntilIdle();
+        ASSERT_EQ(sentFor(kRateSubmit).size(), submitsBefore + 1);
     }
     Value submitted(size_t n) {
         Value data = businessData(sentFor(kRateSubmit).at(n));
@@ -317,10 +317,9 @@ TEST_F(OrderRateScreenTest, SubmitFailuresShowInTheBannerAndALoginSendsTheSameCh
     ASSERT_EQ(OrderRateGateStandIn::completions().size(), 2u);
     serveInTurn(kRateSubmit, {gatewayAnswer("{}")});
     logIn();
-    OrderRateGateStandIn::completions()[1](true);
-    ASSERT_TRUE(runUntil([&] { return sentFor(kRateSubmit).size() == 5; }));
-    ASSERT_TRUE(runUntil([&] { return !screen->orderRateModel()->isLoading(); }));
+    ASSERT_TRUE(load([&] { OrderRateGateStandIn::completions()[1](true); }));
     main->runUntilIdle();
+    ASSERT_EQ(sentFor(kRateSubmit).size(), 5u);
     EXPECT_EQ(submitted(4), submitted(0)) << "the same choices, without a tap";
     EXPECT_EQ(submitted(4)["subs"][0]["rateResult"], Value(int64_t(-1)));
     EXPECT_EQ(prompt->label()->text(), "") << "a successful submit clears the banner";
