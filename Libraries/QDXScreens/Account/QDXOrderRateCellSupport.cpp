@@ -89,8 +89,8 @@ std::shared_ptr<UIView> buildOptionRow(UIView& content, const QDOrderRateInfoRat
         stars->setAutoresizingMask(kFixedRight);
         control = stars;
     } else if (auto text = dynamic_cast<const QDOrderRateInfoTextOption*>(&option)) {
-        auto field = makeRateTextField(CGRectMake(afterLabel, y + kRateFieldTopInset, kFieldWidth, kFieldHeight), delegate,
-                                       maxLengthOf(text->maxLength));
+        CGRect fieldFrame = CGRectMake(afterLabel, y + kRateFieldTopInset, kFieldWidth, kFieldHeight);
+        auto field = makeRateTextField(fieldFrame, delegate, maxLengthOf(text->maxLength));
         if (text->contentType.value_or("") == "number") {
             field->setKeyboardType(UIKeyboardTypeNumbersAndPunctuation);
             field->setContentType(QDTextField::kContentTypeDigits);

@@ -313,8 +313,8 @@ int64_t QDXOrderRateViewController::tableViewNumberOfRowsInSection(UITableView*,
     return int64_t(subOrderCount() + (hasMainPart() ? 1 : 0));
 }
 
-std::shared_ptr<UITableViewCell> QDXOrderRateViewController::tableViewCellForRowAtIndexPath(UITableView*,
-                                                                                          const NSIndexPath& indexPath) {
+std::shared_ptr<UITableViewCell> QDXOrderRateViewController::tableViewCellForRowAtIndexPath(
+    UITableView*, const NSIndexPath& indexPath) {
     auto cell = rateCellForRow(indexPath.row());
     return cell ? cell : std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "");
 }

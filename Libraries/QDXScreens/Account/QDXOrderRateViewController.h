@@ -80,7 +80,8 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidUnload() override;
-    void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) override;
+    void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation,
+                                                          double duration) override;
 
     // ---- actions
     void submitAction(const std::shared_ptr<NSObject>& sender);

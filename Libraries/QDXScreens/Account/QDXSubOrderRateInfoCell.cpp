@@ -115,11 +115,13 @@ double QDXSubOrderRateInfoCell::buildItemBlock(UIView& content) {
 
     double textLeft = CGRectGetMaxX(pictureView_->frame()) + kSubTextGap;
     auto small = QDXStyleSheet::globalFont("smallFont");
-    titleLabel_ = subWrappingLabel(CGRectMake(textLeft, kSubItemTop, kTextWidth, subTextHeight(item->auctionTitle, "smallFont")),
+    double titleHeight = subTextHeight(item->auctionTitle, "smallFont");
+    titleLabel_ = subWrappingLabel(CGRectMake(textLeft, kSubItemTop, kTextWidth, titleHeight),
                                    item->auctionTitle.value_or(""), small, UIColor::blackColor());
     content.addSubview(titleLabel_);
 
-    priceLabel_ = std::make_shared<UILabel>(CGRectMake(CGRectGetMaxX(titleLabel_->frame()) + kSubPriceGap, kSubItemTop, 0, 0));
+    double priceLeft = CGRectGetMaxX(titleLabel_->frame()) + kSubPriceGap;
+    priceLabel_ = std::make_shared<UILabel>(CGRectMake(priceLeft, kSubItemTop, 0, 0));
     priceLabel_->setBackgroundColor(UIColor::clearColor());
     priceLabel_->setFont(small);
     priceLabel_->setTextColor(UIColor::colorWithRedGreenBlueAlpha(136 / 255.0, 136 / 255.0, 136 / 255.0, 1));
@@ -165,8 +167,8 @@ void QDXSubOrderRateInfoCell::buildResultBand(UIView& content, double y) {
     if (info.rateResult) {
         segments_ = std::make_shared<QDXRateSelectSegmentControl>(info.rateResult->choiceNameEnum);
         CGRect frame = segments_->frame();
-        frame.origin = CGPointMake(kSubMarginLeft,
-                                   y + std::floor((kResultBandHeight - QDXRateSelectSegmentControl::kSegmentHeight) / 2));
+        double band = kResultBandHeight - QDXRateSelectSegmentControl::kSegmentHeight;
+        frame.origin = CGPointMake(kSubMarginLeft, y + std::floor(band / 2));
         segments_->setFrame(frame);
         segments_->setAutoresizingMask(kFixedLeft);
         content.addSubview(segments_);
