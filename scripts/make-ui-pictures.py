@@ -998,6 +998,25 @@ def regalo_icon():
     return c
 
 
+SHOP_RATE_COLOURS = {"good": (232, 72, 62, 255), "center": (236, 168, 40, 255), "bad": (140, 146, 156, 255)}
+
+
+def shop_rate_mark(kind):
+    """A buyer rating's mark (16 x 16): a round plate, red with a plus for good, amber with
+    a bar for neutral, grey with a cross for bad."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.disc(8, 8, 7.5), SHOP_RATE_COLOURS[kind])
+    if kind == "good":
+        c.fill(hollo.segment(4, 8, 12, 8, 2), hollo.WHITE)
+        c.fill(hollo.segment(8, 4, 8, 12, 2), hollo.WHITE)
+    elif kind == "center":
+        c.fill(hollo.segment(4, 8, 12, 8, 2), hollo.WHITE)
+    else:
+        c.fill(hollo.segment(5, 5, 11, 11, 2), hollo.WHITE)
+        c.fill(hollo.segment(11, 5, 5, 11, 2), hollo.WHITE)
+    return c
+
+
 def hot_search_rank(rank, selected):
     """A hot word's rank (14 x 14): the number in white on a plate, orange for the first
     three and grey after them; the selected one a white plate with the number in colour."""
@@ -1087,6 +1106,20 @@ def swarm_cityview_seperator():
     """The lines of the city chooser's header, stretched to their width (4 x 1)."""
     c = hollo.Canvas(4, 1)
     c.fill(lambda x, y: True, (204, 204, 204, 255))
+    return c
+
+
+def swarm_city_button_icon(open_panel):
+    """The arrow of the group-buying header's city button (32 x 32): a dark disc with a
+    white chevron pointing down while the city panel is closed, up while it shows."""
+    c = hollo.Canvas(32, 32)
+    c.fill(hollo.disc(16, 16, 15), (34, 34, 34, 255))
+    if open_panel:
+        c.fill(hollo.segment(9, 19, 16, 12, 3), hollo.WHITE)
+        c.fill(hollo.segment(16, 12, 23, 19, 3), hollo.WHITE)
+    else:
+        c.fill(hollo.segment(9, 13, 16, 20, 3), hollo.WHITE)
+        c.fill(hollo.segment(16, 20, 23, 13, 3), hollo.WHITE)
     return c
 
 
@@ -1273,6 +1306,220 @@ def login_field_clear():
     return c
 
 
+def version_too_low(side, colour):
+    """The picture of the screens asking for a newer version: a ring with an arrow up."""
+    c = hollo.Canvas(side, side)
+    m = side / 2
+    c.fill(hollo.ring(m, m, side * 0.44, side * 0.05), colour)
+    c.fill(hollo.segment(m, side * 0.30, m, side * 0.72, side * 0.08), colour)
+    c.fill(hollo.triangle((m, side * 0.20), (m - side * 0.16, side * 0.40), (m + side * 0.16, side * 0.40)), colour)
+    return c
+
+
+# The address screens: title pictures (a map pin with a mark of the screen and the
+# title's bar), the default-address mark, their buttons and the HUD's check mark.
+ADDRESS_PIN = (255, 102, 0, 255)
+ADDRESS_TITLE_BAR = (90, 96, 104, 255)
+ADDRESS_BLUE = (45, 125, 210, 255)
+ADDRESS_BLUE_PRESSED = (30, 100, 180, 255)
+ADDRESS_RED = (214, 58, 48, 255)
+ADDRESS_RED_PRESSED = (180, 40, 32, 255)
+ADDRESS_WHITE_PRESSED = (236, 237, 240, 255)
+ADDRESS_BORDER = (179, 160, 150, 255)
+ADDRESS_BORDER_PRESSED = (245, 240, 236, 255)
+
+
+def address_title(mark):
+    """A title of the address screens (158 x 27): a pin, a mark beside it ("book":
+    lines, "new": a plus, "edit": a pencil stroke, "info": an i) and the title bar."""
+    c = hollo.Canvas(158, 27)
+    c.fill(hollo.disc(10, 9, 7), ADDRESS_PIN)
+    c.fill(hollo.triangle((4, 12), (16, 12), (10, 25)), ADDRESS_PIN)
+    c.fill(hollo.disc(10, 9, 2.6), hollo.WHITE)
+    if mark == "book":
+        for y in (7, 13, 19):
+            c.fill(lambda x, yy, y=y: 24 <= x < 34 and y <= yy < y + 2, ADDRESS_TITLE_BAR)
+    elif mark == "new":
+        c.fill(hollo.segment(29, 7, 29, 19, 2.4), ADDRESS_TITLE_BAR)
+        c.fill(hollo.segment(23, 13, 35, 13, 2.4), ADDRESS_TITLE_BAR)
+    elif mark == "edit":
+        c.fill(hollo.segment(23, 20, 34, 7, 2.6), ADDRESS_TITLE_BAR)
+    else:
+        c.fill(hollo.disc(29, 7, 1.6), ADDRESS_TITLE_BAR)
+        c.fill(hollo.segment(29, 11, 29, 20, 2.4), ADDRESS_TITLE_BAR)
+    c.fill(hollo.rounded(42, 9, 150, 18, 3), ADDRESS_TITLE_BAR)
+    return c
+
+
+def address_default_mark():
+    """The default address's mark (106 x 20): an orange plate with a white check."""
+    c = hollo.Canvas(106, 20)
+    c.fill(hollo.rounded(0, 0, 106, 20, 4), ADDRESS_PIN)
+    c.fill(hollo.segment(8, 10, 12, 14, 2), hollo.WHITE)
+    c.fill(hollo.segment(12, 14, 19, 5, 2), hollo.WHITE)
+    c.fill(hollo.rounded(26, 8, 96, 12, 2), hollo.WHITE)
+    return c
+
+
+def address_plate(width, height, fill, border=None):
+    """A rounded button plate; the title is drawn over it."""
+    c = hollo.Canvas(width, height)
+    if border:
+        c.fill(hollo.rounded(0, 0, width, height, 5), border)
+        c.fill(hollo.rounded(1.5, 1.5, width - 1.5, height - 1.5, 4), fill)
+    else:
+        c.fill(hollo.rounded(0, 0, width, height, 5), fill)
+    return c
+
+
+def address_add_button():
+    """The address book's add button (112 x 34): a blue plate with a white plus."""
+    c = address_plate(112, 34, ADDRESS_BLUE)
+    c.fill(hollo.segment(56, 9, 56, 25, 3), hollo.WHITE)
+    c.fill(hollo.segment(48, 17, 64, 17, 3), hollo.WHITE)
+    return c
+
+
+def hud_checkmark():
+    """The HUD's success picture (37 x 37): a white check mark."""
+    c = hollo.Canvas(37, 37)
+    c.fill(hollo.segment(7, 19, 15, 27, 4), hollo.WHITE)
+    c.fill(hollo.segment(15, 27, 30, 9, 4), hollo.WHITE)
+    return c
+
+
+def address_pictures():
+    yield "user_title_address.png", address_title("book")
+    yield "user_title_new_address.png", address_title("new")
+    yield "user_title_edit_address.png", address_title("edit")
+    yield "user_title_address_info.png", address_title("info")
+    yield "user_title_default_address.png", address_default_mark()
+    yield "user_image_table_background_short.png", user_image_table_background_long()
+    yield "user_button_add_new_address.png", address_add_button()
+    yield "user_button_blue.png", address_plate(112, 34, ADDRESS_BLUE)
+    yield "user_button_blue_highlighted.png", address_plate(112, 34, ADDRESS_BLUE_PRESSED)
+    yield "user_button_border.png", address_plate(112, 34, hollo.WHITE, ADDRESS_BORDER)
+    yield "user_button_border_highlighted.png", address_plate(112, 34, ADDRESS_BORDER_PRESSED, ADDRESS_BORDER)
+    yield "user_button_red.png", address_plate(355, 48, ADDRESS_RED)
+    yield "user_button_red_highlighted.png", address_plate(355, 48, ADDRESS_RED_PRESSED)
+    yield "user_button_white.png", address_plate(355, 48, hollo.WHITE, FORM_CARD_FRAME)
+    yield "user_button_white_highlighted.png", address_plate(355, 48, ADDRESS_WHITE_PRESSED, FORM_CARD_FRAME)
+    yield "hud_checkmark.png", hud_checkmark()
+
+
+PORTAL_BANNER_WARM = ((250, 226, 208, 255), (238, 120, 60, 255), (255, 190, 90, 255))
+PORTAL_BANNER_COOL = ((214, 232, 246, 255), (60, 130, 200, 255), (120, 200, 190, 255))
+
+
+def portal_home_banner(colours):
+    """A page of the built-in home page's banner (720 x 200): a flat ground, a band along
+    the bottom and three discs, in the colours given (ground, band, discs)."""
+    ground, band, discs = colours
+    c = hollo.Canvas(720, 200)
+    c.fill(lambda x, y: True, ground)
+    c.fill(hollo.rounded(0, 140, 720, 200, 0), band)
+    for cx, cy, r in ((120, 90, 50), (300, 70, 34), (560, 100, 60)):
+        c.fill(hollo.disc(cx, cy, r), discs)
+    return c
+
+
+SAFETY_PANEL_DARK = (44, 47, 54, 255)
+SAFETY_PANEL_EDGE = (86, 91, 100, 255)
+SAFETY_KEY_DARK = (70, 75, 84, 255)
+SAFETY_KEY_DARK_PRESSED = (255, 102, 0, 255)
+SAFETY_KEY_LIGHT = (150, 156, 166, 255)
+SAFETY_KEY_LIGHT_PRESSED = (222, 80, 0, 255)
+SAFETY_BOX_FILL = (250, 250, 250, 255)
+SAFETY_BOX_EDGE = (190, 194, 200, 255)
+SAFETY_DOT = (40, 42, 46, 255)
+SAFETY_ERROR_RED = (204, 38, 38, 255)
+SAFETY_TITLE_INK = (255, 102, 0, 255)
+SAFETY_BUTTON_FILL = (246, 246, 246, 255)
+SAFETY_BUTTON_FILL_PRESSED = (224, 226, 230, 255)
+
+
+def safety_code_check_background():
+    """The safety-code check pop-up (368 x 463): a dark rounded plate with a lighter rim."""
+    c = hollo.Canvas(368, 463)
+    c.fill(hollo.rounded(0, 0, 368, 463, 12), SAFETY_PANEL_EDGE)
+    c.fill(hollo.rounded(2, 2, 366, 461, 10), SAFETY_PANEL_DARK)
+    return c
+
+
+def safety_code_inputbox(width, height):
+    """A digit box of the safety-code screens: a white rounded square with a grey rim."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 6), SAFETY_BOX_EDGE)
+    c.fill(hollo.rounded(1.5, 1.5, width - 1.5, height - 1.5, 5), SAFETY_BOX_FILL)
+    return c
+
+
+def safety_code_key(fill):
+    """A keypad key's plate (24 x 58, caps 8 left and right): a rounded plate."""
+    c = hollo.Canvas(24, 58)
+    c.fill(hollo.rounded(0, 0, 24, 58, 6), fill)
+    return c
+
+
+def code_input_dot():
+    """The dot a filled digit box shows (20 x 20)."""
+    c = hollo.Canvas(20, 20)
+    c.fill(hollo.disc(10, 10, 8), SAFETY_DOT)
+    return c
+
+
+def back_delete():
+    """The keypad's delete key (40 x 28): a white tag pointing left with a cross."""
+    c = hollo.Canvas(40, 28)
+    c.fill(hollo.triangle((2, 14), (13, 2), (13, 26)), hollo.WHITE)
+    c.fill(hollo.rounded(12, 2, 38, 26, 3), hollo.WHITE)
+    c.fill(hollo.segment(19, 8, 31, 20, 3), SAFETY_KEY_DARK)
+    c.fill(hollo.segment(19, 20, 31, 8, 3), SAFETY_KEY_DARK)
+    return c
+
+
+def safetycode_check_error_bg():
+    """The red strip behind a wrong code's message (24 x 96, caps 10 left and right)."""
+    c = hollo.Canvas(24, 96)
+    c.fill(hollo.rounded(0, 0, 24, 96, 8), SAFETY_ERROR_RED)
+    return c
+
+
+def safety_code_setting_title():
+    """The safety-code screens' title (158 x 27): an orange padlock and a heading bar."""
+    c = hollo.Canvas(158, 27)
+    c.fill(hollo.arc(12, 11, 6, 2.4, 180, 360), SAFETY_TITLE_INK)
+    c.fill(hollo.rounded(3, 11, 21, 26, 2), SAFETY_TITLE_INK)
+    c.fill(hollo.disc(12, 17, 2), hollo.WHITE)
+    c.fill(hollo.rounded(30, 9, 150, 18, 4), SAFETY_TITLE_INK)
+    return c
+
+
+def safety_code_setting_button(fill):
+    """The setting screen's buttons (20 x 52, caps 5 left and right): a light plate with
+    a grey rim."""
+    c = hollo.Canvas(20, 52)
+    c.fill(hollo.rounded(0, 0, 20, 52, 5), SAFETY_BOX_EDGE)
+    c.fill(hollo.rounded(1, 1, 19, 51, 4), fill)
+    return c
+
+
+def safety_code_pictures():
+    yield "safety_code_check_background.png", safety_code_check_background()
+    yield "safety_code_check_inputbox_background.png", safety_code_inputbox(73, 62)
+    yield "safety_code_setting_inputbox_background.png", safety_code_inputbox(73, 73)
+    yield "safety_code_check_button_background.png", safety_code_key(SAFETY_KEY_DARK)
+    yield "safety_code_check_button_alt_background.png", safety_code_key(SAFETY_KEY_DARK_PRESSED)
+    yield "safety_code_setting_button_background.png", safety_code_key(SAFETY_KEY_LIGHT)
+    yield "safety_code_setting_button_alt_background.png", safety_code_key(SAFETY_KEY_LIGHT_PRESSED)
+    yield "code_input.png", code_input_dot()
+    yield "back_delete.png", back_delete()
+    yield "safetycode_check_error_bg.png", safetycode_check_error_bg()
+    yield "myquenda_safety_code_setting_title.png", safety_code_setting_title()
+    yield "myinfo_safety_code_setting_button_background.png", safety_code_setting_button(SAFETY_BUTTON_FILL)
+    yield "myinfo_safety_code_setting_button_alt_background.png", safety_code_setting_button(SAFETY_BUTTON_FILL_PRESSED)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1365,6 +1612,8 @@ def pictures():
     for name in SERVICE_COLOURS:
         yield f"auction_icon_{name}.png", service_icon(name)
     yield "regalo-icon_16.png", regalo_icon()
+    for kind in SHOP_RATE_COLOURS:
+        yield f"shop_rate_{kind}.png", shop_rate_mark(kind)
     for rank in range(1, 11):
         yield f"hot_search_small_{rank}.png", hot_search_rank(rank, False)
         yield f"hot_search_small_selected_{rank}.png", hot_search_rank(rank, True)
@@ -1377,6 +1626,8 @@ def pictures():
     yield "swarm_itemview_priceoff.png", swarm_itemview_priceoff()
     yield "swarm_itemView_seperator.png", swarm_itemview_seperator()
     yield "swarm_cityView_seperator.png", swarm_cityview_seperator()
+    yield "swarm_btnIcon_showCity.png", swarm_city_button_icon(False)
+    yield "swarm_btnIcon_hideCity.png", swarm_city_button_icon(True)
     yield "loadingFailed.png", loading_failed()
     yield "toolbar_search_field_bkg.png", search_field_background()
     yield "toolbar_search_type_button_bkg.png", search_type_button_background()
@@ -1409,6 +1660,10 @@ def pictures():
     yield "login_checkcode_field_background.png", login_field_background(110, ())
     yield "login_button_background.png", login_button_background()
     yield "login_field_clear.png", login_field_clear()
+    yield from address_pictures()
+    yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
+    yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
+    yield from safety_code_pictures()
 
 
 

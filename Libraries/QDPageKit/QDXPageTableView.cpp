@@ -10,6 +10,8 @@ QD_REGISTER_CLASS(QDXPageTableView, b) {
 void QDXPageTableView::endUpdates() {
     UITableView::endUpdates();
     needNotifyDidEndUpdates_ = true;
+    // A layout follows every batch, also one that changed no height.
+    setNeedsLayout();
 }
 
 void QDXPageTableView::layoutSubviews() {

@@ -1,6 +1,6 @@
 // The table of the tablet's page tables: each batch of row updates (endUpdates) is announced
 // once with "NOTIFICATION_QD_TABLE_VIEW_DID_END_UPDATES" (no object, no user info), at the
-// next layout or content-size change after it.
+// next layout or content-size change after it (endUpdates asks for that layout).
 #pragma once
 
 #include "Platform/UIKit/UITableView.h"

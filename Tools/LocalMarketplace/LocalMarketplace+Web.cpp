@@ -6,6 +6,8 @@
 #include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/CoreGraphics/CGImageDestination.h"
+#include "Platform/Foundation/NSString.h"
+#include "Platform/Runtime/JSON.h"
 #include "Platform/Security/Digest.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceMethods.h"
@@ -85,6 +87,38 @@ Value pageTable(const std::string& title, const std::string& trackCode, Value se
                                                                  {"_minimumVersion", Value("1.0")},
                                                                  {"_backgroundColor", Value("white")},
                                                                  {"_sections", sections}})}});
+}
+
+// A text escaped to stand as one query value (URLs inside URLs).
+std::string queryValue(const std::string& text) {
+    return NSString::stringByAddingPercentEscapes(text, NSUTF8StringEncoding, NSString::kURLReservedCharacters);
+}
+
+// A screen of the portal made by name with its page URL.
+std::string pageScreenURL(const char* className, const std::string& pageURL) {
+    return std::string("controller://") + className + "?_initialSelector=initWithPageURL:&_initialArguments=" +
+           queryValue(JSON::write(Value::array({Value(pageURL)})));
+}
+
+// The row of a featured category or subcategory: one button across the master column,
+// marked orange when selected.
+Value featuredRowLayout(const std::string& title, int height, const char* font, const char* colour, const char* ground) {
+    auto style = [&](const char* fill, const char* text) {
+        return Value::dictionary({{"SolidFillStyle", Value::dictionary({{"color", Value(fill)},
+                                                                        {"next", Value::dictionary({{"TextStyle", Value::dictionary(
+                                                                                     {{"font", Value(font)}, {"color", Value(text)}})}})}})}});
+    };
+    Value button = Value::dictionary(
+        {{"QDViewItem", Value::dictionary({{"_viewClass", Value("StyledButton")},
+                                           {"_width", Value(256)},
+                                           {"_height", Value(height)},
+                                           {"userInteractionEnabled", Value(false)},
+                                           {"buttonTitles", Value::dictionary({{"0", Value(title)}, {"4", Value(title)}})},
+                                           {"buttonStyles", Value::dictionary({{"0", style(ground, colour)},
+                                                                               {"4", style("rgba_255,240,228,1", "rgba_255,102,0,1")}})}})}});
+    return Value::dictionary({{"QDLinerLayout", Value::dictionary({{"_width", Value(256)},
+                                                                   {"_height", Value(height)},
+                                                                   {"_viewItems", Value::array({button})}})}});
 }
 
 // The size asked for by a "_WxH" suffix before the extension, within bounds.
@@ -196,19 +230,53 @@ Value LocalMarketplace::portalPage() const {
     return pageTable("首页", "Page_Home", sections);
 }
 
-Value LocalMarketplace::categoryPage(const std::string& cid) const {
+Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& shopId) const {
     Value rows = Value::array();
     std::string name = "类目";
     for (const Value& c : listOf(catalogue_["categories"]))
         if (textOf(c["cid"]) == cid) name = textOf(c["name"]);
     for (const Value& item : listOf(catalogue_["items"])) {
         if (!cid.empty() && textOf(item["cid"]) != cid) continue;
+        if (!shopId.empty() && textOf(item["shopId"]) != shopId) continue;
         std::string id = textOf(item["itemId"]);
         rows.addObject(imageRow(pictureURL(id, 0), textOf(item["title"]), "¥" + yuan(integerOf(item["price"])) + "  已售" +
                                                                             textOf(item["soldCount"]) + "件",
                                 "quenda://go/item?id=" + id));
     }
     return pageTable(name, "Page_Category", Value::array({section(name, rows)}));
+}
+
+Value LocalMarketplace::featuredCategoriesPage() const {
+    const std::string pages = "tablepage://" + hostPort(Host::Web) + kPageDirectory;
+    auto row = [](const char* cls, const std::string& id, const std::string& url, Value layout) {
+        return Value::dictionary({{cls, Value::dictionary({{"_categoryId", Value(id)}, {"_url", Value(url)}, {"_layout", layout}})}});
+    };
+    Value rows = Value::array({row("QDXFeaturedCategoryRow", "home", pageScreenURL("QDXHomeViewController", origin(Host::Web) + kPageDirectory + "home.php"),
+                                   featuredRowLayout("首页推荐", 50, "bold_17", "rgba_51,51,51,1", "white"))});
+    for (const Value& c : listOf(catalogue_["categories"])) {
+        const std::string cid = textOf(c["cid"]);
+        Value category = row("QDXFeaturedCategoryRow", cid, pages + "category.php?cid=" + cid,
+                             featuredRowLayout(textOf(c["name"]), 50, "bold_17", "rgba_51,51,51,1", "white"));
+        // Its subcategories: the shops that sell in it.
+        Value subrows = Value::array();
+        for (const Value& shop : listOf(catalogue_["shops"])) {
+            const std::string shopId = textOf(shop["shopId"]);
+            bool sells = false;
+            for (const Value& item : listOf(catalogue_["items"]))
+                sells = sells || (textOf(item["cid"]) == cid && textOf(item["shopId"]) == shopId);
+            if (sells)
+                subrows.addObject(row("QDXFeaturedSubCategoryRow", cid + "-" + shopId,
+                                      pages + "category.php?cid=" + cid + "&shop=" + shopId,
+                                      featuredRowLayout(textOf(shop["title"]), 40, "15", "rgba_102,102,102,1", "rgba_248,248,248,1")));
+        }
+        category["QDXFeaturedCategoryRow"].setObjectForKey(subrows, "_subrows");
+        rows.addObject(category);
+    }
+    return Value::dictionary({{"QDPageTable", Value::dictionary({{"_navigationTitle", Value("精选类目")},
+                                                                 {"_trackCode", Value("Page_FeaturedCategories")},
+                                                                 {"_backgroundColor", Value("white")},
+                                                                 {"_sections", Value::array({Value::dictionary(
+                                                                     {{"QDTableSection", Value::dictionary({{"_rows", rows}})}})})}})}});
 }
 
 // ---------------------------------------------------------------- web site
@@ -219,9 +287,17 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
     auto get = [&](const char* key) { return query.count(key) ? query[key] : std::string(); };
     const std::string pages = kPageDirectory;
 
-    if (path == pages + "portal_configuration.php")
+    if (path == pages + "portal_configuration.php") {
+        // A split screen: the featured categories as master, the home page as detail, each in
+        // a stack of its own.
+        const std::string web = origin(Host::Web) + pages;
+        Value controllers = Value::array(
+            {Value::dictionary({{"url", Value(pageScreenURL("QDXFeaturedCategoriesViewController", web + "featured_categories.php"))},
+                                {"with_navigation_container", Value(true)}}),
+             Value::dictionary({{"url", Value(pageScreenURL("QDXHomeViewController", web + "home.php"))},
+                                {"with_navigation_container", Value(true)}})});
         return jsonAnswer(Value::dictionary(
-            {{"portalPageURL", Value("tablepage://" + hostPort(Host::Web) + pages + "home.php")},
+            {{"portalPageURL", Value("controller://QDSplitViewController?_controllers=" + queryValue(JSON::write(controllers)))},
              {"coinwellSecurityEnabled", Value(false)},
              {"BDetailH5Enabled", Value(false)},
              {"CDetailH5Enabled", Value(false)},
@@ -229,9 +305,11 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
              {"systemAlert", Value("欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。")},
              {"systemAlertEndDatetimeString", Value("20991231235959")},
              {"timestampString", Value(store_->setting("portalStamp").value_or("20130101000000"))}}));
+    }
     if (path == pages + "home.php") return jsonAnswer(portalPage());
-    if (path == pages + "featured_categories.php" || path == pages + "caterogy-album.php") return jsonAnswer(categoryPage(""));
-    if (path == pages + "category.php") return jsonAnswer(categoryPage(get("cid")));
+    if (path == pages + "featured_categories.php") return jsonAnswer(featuredCategoriesPage());
+    if (path == pages + "caterogy-album.php") return jsonAnswer(categoryPage("", ""));
+    if (path == pages + "category.php") return jsonAnswer(categoryPage(get("cid"), get("shop")));
     if (path == pages + "app_configurations.php") {
         std::string web = hostPort(Host::Web);
         return jsonAnswer(Value::dictionary(

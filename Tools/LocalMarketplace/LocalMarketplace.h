@@ -126,7 +126,10 @@ private:
     TestHTTPResponse respondWeb(const TestHTTPRequest& request);
     TestHTTPResponse respondPictures(const TestHTTPRequest& request);
     Value portalPage() const;
-    Value categoryPage(const std::string& cid) const;
+    // The items of a category (all for ""), of one shop when one is given.
+    Value categoryPage(const std::string& cid, const std::string& shopId) const;
+    // The portal's master list: the home page, then each category with its shops as subcategories.
+    Value featuredCategoriesPage() const;
 
     // messaging
     Status startMessaging();

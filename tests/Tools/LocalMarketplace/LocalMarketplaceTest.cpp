@@ -27,6 +27,9 @@
 #include "Libraries/QDSDK/Classes/Requests/KAPISearchRequest.h"
 #include "Libraries/QDSDK/Classes/Requests/VOXSearchRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDShell/Portal/QDXPortalConfiguration.h"
+#include "Platform/Foundation/NSString.h"
+#include "Support/Runtime/TestJSON.h"
 #include "Libraries/QDTrip/Common/API/QDFlightModule.h"
 #include "Libraries/QDTrip/Common/API/QDTripCore.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
@@ -344,13 +347,43 @@ TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheir
     ASSERT_TRUE(swarm.ok);
     EXPECT_GT(swarm.json["item_ids"]["number"].count(), 0u);
 
-    // The portal configuration names a page-table page the marketplace serves.
+    // The portal configuration: a split screen of the featured categories page and the home
+    // page the marketplace serves, newer than the built-in document, with a notice.
     std::string web = Configuration::stringForKeyPath("hosts.mainWebBaseURL");
     Value portal = parsed(fetch(web + "/go/rgn/quenda4ipad/portal_configuration.php"));
-    std::string page = portal["portalPageURL"].asString().value_or("");
-    ASSERT_EQ(page.rfind("tablepage://", 0), 0u);
-    EXPECT_TRUE(portal["systemAlertEndDatetimeString"].isString());
-    Value home = parsed(fetch("http://" + page.substr(12)));
+    auto configuration = QDXPortalConfiguration::configurationWithDictionary(portal);
+    ASSERT_TRUE(configuration->timestamp());
+    EXPECT_GT(configuration->timestamp()->timeIntervalSince1970, 1325347200) << "later than the built-in document";
+    EXPECT_TRUE(configuration->systemAlertEndDatetime());
+    const std::string page = configuration->portalPageURL.value_or("");
+    const std::string splitPrefix = "controller://QDSplitViewController?_controllers=";
+    ASSERT_EQ(page.rfind(splitPrefix, 0), 0u) << page;
+    Value controllers = test_support::json(
+        NSString::stringByReplacingPercentEscapesUsingEncoding(page.substr(splitPrefix.size()), NSUTF8StringEncoding)
+            .value_or(""));
+    ASSERT_EQ(controllers.count(), 2u);
+    std::vector<std::string> pageURLs;
+    for (const Value& entry : *controllers.arrayPtr()) {
+        EXPECT_TRUE(entry["with_navigation_container"].boolValue());
+        const std::string url = entry["url"].stringValue();
+        const std::string arguments = url.substr(url.find("_initialArguments=") + 18);
+        pageURLs.push_back(test_support::json(NSString::stringByReplacingPercentEscapesUsingEncoding(arguments, NSUTF8StringEncoding)
+                                                  .value_or(""))[0]
+                               .stringValue());
+    }
+    EXPECT_EQ(controllers[0]["url"].stringValue().rfind("controller://QDXFeaturedCategoriesViewController?", 0), 0u);
+    EXPECT_EQ(controllers[1]["url"].stringValue().rfind("controller://QDXHomeViewController?", 0), 0u);
+    Value featured = parsed(fetch(pageURLs[0]));
+    Value categories = featured["QDPageTable"]["_sections"][0]["QDTableSection"]["_rows"];
+    ASSERT_GT(categories.count(), 1u);
+    Value category = categories[1]["QDXFeaturedCategoryRow"];
+    EXPECT_FALSE(category["_categoryId"].stringValue().empty());
+    ASSERT_GT(category["_subrows"].count(), 0u);
+    Value subrow = category["_subrows"][0]["QDXFeaturedSubCategoryRow"];
+    EXPECT_EQ(parsed(fetch("http://" + subrow["_url"].stringValue().substr(12)))["QDPageTable"]["_sections"][0]
+                  ["QDTableSection"]["_rows"].count() > 0,
+              true);
+    Value home = parsed(fetch(pageURLs[1]));
     ASSERT_TRUE(home["QDPageTable"]["_sections"].isArray());
     Value row = home["QDPageTable"]["_sections"][0]["QDTableSection"]["_rows"][0]["QDTableRow"];
     EXPECT_FALSE(row["_url"].asString().value_or("").empty());

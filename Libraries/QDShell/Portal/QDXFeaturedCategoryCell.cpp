@@ -1,0 +1,3 @@
+#include "Libraries/QDShell/Portal/QDXFeaturedCategoryCell.h"
+
+QD_IMPLEMENT_CLASS(QDXFeaturedCategoryCell)

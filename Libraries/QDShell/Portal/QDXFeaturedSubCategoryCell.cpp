@@ -1,0 +1,3 @@
+#include "Libraries/QDShell/Portal/QDXFeaturedSubCategoryCell.h"
+
+QD_IMPLEMENT_CLASS(QDXFeaturedSubCategoryCell)

@@ -1,0 +1,3 @@
+#include "Libraries/QDTrip/Common/Controller/QDTripNavigationInfo.h"
+
+QD_IMPLEMENT_CLASS(QDTripNavigationInfo)
