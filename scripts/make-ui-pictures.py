@@ -4,6 +4,7 @@ top of Resources/ (named images and "bundle://" URLs both read them): simple fla
 screens show them. Add a picture to pictures(); replace one with the real artwork by
 keeping its file name."""
 import importlib.util
+import math
 import os
 
 # The anti-aliased canvas, shapes and PNG writing of the chat placeholders.
@@ -828,6 +829,90 @@ def trace_pictures():
         yield name + ".png", company_logo(width, height, colour)
 
 
+RATE_STAR_GOLD = (255, 170, 0, 255)
+RATE_STAR_GREY = (200, 200, 200, 255)
+RATE_SEGMENT_BORDER = (190, 190, 190, 255)
+RATE_SEGMENT_FILL = (250, 250, 250, 255)
+RATE_SEGMENT_CHOSEN = (255, 236, 214, 255)
+RATE_SEGMENT_CHOSEN_BORDER = (255, 136, 0, 255)
+RATE_GOOD_RED = (230, 60, 40, 255)
+RATE_NORMAL_GREEN = (100, 170, 60, 255)
+RATE_BAD_GREY = (120, 120, 120, 255)
+RATE_SUBMIT_ORANGE = (255, 102, 0, 255)
+
+
+def rate_star(lit):
+    """A star of the rating's star row (30 x 30): five points, gold when lit, grey when not."""
+    points = []
+    for i in range(10):
+        r = 12 if i % 2 == 0 else 5
+        a = math.radians(-90 + 36 * i)
+        points.append((15 + r * math.cos(a), 15.5 + r * math.sin(a)))
+    c = hollo.Canvas(30, 30)
+    for i in range(10):
+        c.fill(hollo.triangle((15, 15.5), points[i], points[(i + 1) % 10]), RATE_STAR_GOLD if lit else RATE_STAR_GREY)
+    return c
+
+
+def rate_segment(part, chosen):
+    """A segment of the rating's result row (69 x 30, the right one 70): a framed plate,
+    rounded on the outer side of the end segments, orange framed when chosen."""
+    width = 70 if part == "right" else 69
+    c = hollo.Canvas(width, 30)
+    border = RATE_SEGMENT_CHOSEN_BORDER if chosen else RATE_SEGMENT_BORDER
+    fill = RATE_SEGMENT_CHOSEN if chosen else RATE_SEGMENT_FILL
+    left = -6 if part != "left" else 0
+    right = width + 6 if part != "right" else width
+    c.fill(hollo.rounded(left, 0, right, 30, 5), border)
+    c.fill(hollo.rounded(left + 1, 1, right - 1, 29, 4), fill)
+    return c
+
+
+def rate_result_icon(kind):
+    """The icons of the results good, neutral and bad (14 x 14): a plus, a bar, a minus on a disc."""
+    colour = {"plus": RATE_GOOD_RED, "normal": RATE_NORMAL_GREEN, "minus": RATE_BAD_GREY}[kind]
+    c = hollo.Canvas(14, 14)
+    c.fill(hollo.disc(7, 7, 6.5), colour)
+    c.fill(hollo.segment(3.5, 7, 10.5, 7, 2), hollo.WHITE)
+    if kind == "plus":
+        c.fill(hollo.segment(7, 3.5, 7, 10.5, 2), hollo.WHITE)
+    elif kind == "normal":
+        c.fill(hollo.segment(3.5, 4, 10.5, 4, 1.2), hollo.WHITE)
+    return c
+
+
+def rate_input_background():
+    """The rating's text fields (30 x 46): a framed white plate; caps of 10 left and right."""
+    return framed_plate(30, 46, 4, hollo.WHITE, RATE_SEGMENT_BORDER)
+
+
+def rate_submit_button_background():
+    """The rating's submit button (96 x 34): an orange rounded plate for a white title."""
+    c = hollo.Canvas(96, 34)
+    c.fill(hollo.rounded(0, 0, 96, 34, 5), RATE_SUBMIT_ORANGE)
+    return c
+
+
+def order_rate_cell_separator():
+    """The rating cells' bottom line pattern (6 x 2): a dash and a gap."""
+    c = hollo.Canvas(6, 2)
+    c.fill(lambda x, y: x < 4, RATE_SEGMENT_BORDER)
+    return c
+
+
+def rate_pictures():
+    yield "rate_star.png", rate_star(True)
+    yield "rate_unstar.png", rate_star(False)
+    for part in ("left", "middle", "right"):
+        yield f"rate_segment_{part}.png", rate_segment(part, False)
+        yield f"rate_segment_{part}_selected.png", rate_segment(part, True)
+    for kind in ("plus", "normal", "minus"):
+        yield f"rate_{kind}.png", rate_result_icon(kind)
+    yield "rate_input_bkg.png", rate_input_background()
+    yield "rate_submit_button_bkg.png", rate_submit_button_background()
+    yield "order_rate_cell_separator.png", order_rate_cell_separator()
+
+
 CONTACT_BLUE = (0, 114, 255, 255)
 
 
@@ -1563,6 +1648,7 @@ def pictures():
     yield "user_button_orange_cross.png", verify_button("cross", True)
     yield "trade_button_refresh.png", trade_button_refresh()
     yield from trace_pictures()
+    yield from rate_pictures()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
     yield "toolbar_item_badge_bkg.png", toolbar_item_badge()
