@@ -1693,21 +1693,22 @@ ITEM_BUTTON_BORDER = (190, 194, 200, 255)
 
 
 def message_bubble(outgoing):
-    """A chat balloon (40 x 40) with its tail at the sender's side, near the top: the caps
-    (10, 16, 12, 11 incoming; mirrored outgoing) keep the tail and the corners."""
+    """A chat balloon (40 x 40) with its tail at the sender's side, inside the top cap (the
+    caps 10, 16, 12, 11 incoming and mirrored outgoing keep tail and corners; the middle
+    repeats when the balloon grows)."""
     c = hollo.Canvas(40, 40)
     fill, border = (OUTGOING_BUBBLE_FILL, OUTGOING_BUBBLE_BORDER) if outgoing else (
         INCOMING_BUBBLE_FILL, INCOMING_BUBBLE_BORDER)
     if outgoing:
-        body, tail = (0, 0, 34, 40), ((33, 10), (40, 15), (33, 20))
-        inner_tail = ((32, 11.5), (38, 15), (32, 18.5))
+        body, tail = (0, 0, 34, 40), ((33, 2), (40, 5.5), (33, 9))
+        inner_tail = ((32, 3.5), (38, 5.5), (32, 7.5))
     else:
-        body, tail = (6, 0, 40, 40), ((7, 10), (0, 15), (7, 20))
-        inner_tail = ((8, 11.5), (2, 15), (8, 18.5))
+        body, tail = (6, 0, 40, 40), ((7, 2), (0, 5.5), (7, 9))
+        inner_tail = ((8, 3.5), (2, 5.5), (8, 7.5))
     x0, y0, x1, y1 = body
-    c.fill(hollo.rounded(x0, y0, x1, y1, 8), border)
+    c.fill(hollo.rounded(x0, y0, x1, y1, 6), border)
     c.fill(hollo.triangle(*tail), border)
-    c.fill(hollo.rounded(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 7), fill)
+    c.fill(hollo.rounded(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 5), fill)
     c.fill(hollo.triangle(*inner_tail), fill)
     return c
 

@@ -83,7 +83,7 @@ std::optional<std::string> NSDateFormatter::dateFormatFromTemplateOptionsLocale(
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(icu::Locale(identifier.c_str()), status));
     if (U_FAILURE(status) || !generator) return std::nullopt;
-    icu::UnicodeString pattern = generator->getBestPattern(foundation_detail::toUnicode(skeleton), status);
+    icu::UnicodeString pattern = generator->getBestPattern(foundation_detail::toUnicode(skeleton), UDATPG_MATCH_HOUR_FIELD_LENGTH, status);
     if (U_FAILURE(status) || pattern.isEmpty()) return std::nullopt;
     return foundation_detail::toUTF8(pattern);
 }

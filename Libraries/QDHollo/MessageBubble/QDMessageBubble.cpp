@@ -38,6 +38,11 @@ QDMessageBubble::QDMessageBubble(int style)
     rightInset_ = look->insets.right;
 }
 
+void QDMessageBubble::setFrame(const CGRect& frame) {
+    UIControl::setFrame(frame);
+    if (backgroundImageView_) backgroundImageView_->setFrame(bounds());
+}
+
 void QDMessageBubble::setSizeAroundContent(CGSize content) {
     CGRect f = frame();
     f.size = CGSizeMake(content.width + leftInset_ + rightInset_, content.height + vozInset_ + bottomInset_);

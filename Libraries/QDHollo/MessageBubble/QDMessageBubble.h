@@ -46,6 +46,9 @@ public:
     void setRightInset(double inset) { rightInset_ = inset; }
 
     bool canBecomeFirstResponder() const override { return true; }
+    // The balloon takes the new bounds at once (also while a kind is being made,
+    // before any superview's autoresizing could reach it).
+    void setFrame(const CGRect& frame) override;
 
 protected:
     // The bubble's size for content of this size: the content plus the insets; the

@@ -141,6 +141,7 @@ TEST_F(MessageBubbleTest, TextBubblesMeasureTheirLabelAndAddTheInsets) {
             EXPECT_EQ(bubble->attributedLabel()->frame().origin, CGPointMake(bubble->leftInset(), bubble->vozInset()));
             EXPECT_EQ(bubble->frame(), CGRectMake(7, 9, label.width + 32, label.height + 28));
             EXPECT_EQ(QDMessageRichTextBubble::bubbleSizeWithText(c.text), bubble->frame().size);
+            EXPECT_EQ(bubble->backgroundImageView()->frame().size, bubble->frame().size);
         }
     }
 }
@@ -293,6 +294,7 @@ TEST_F(MessageBubbleTest, VoiceBubblesShowTheDurationAndAnimateTheSpeaker) {
             EXPECT_EQ(bubble->frame().size, CGSizeMake(114, 55));
         }
         const auto& indicator = bubble->audioIndicator();
+        EXPECT_EQ(bubble->backgroundImageView()->frame(), CGRectMake(0, 0, 114, 55));
         EXPECT_EQ(indicator->style(), style);
         EXPECT_EQ(indicator->frame(), CGRectMake(60, 10, 23, 36));
         EXPECT_FALSE(indicator->isUserInteractionEnabled());
