@@ -45,8 +45,8 @@ std::shared_ptr<QDMessageBubble> makeMessageBubbleForType(int type, int style) {
     }
 }
 
-constexpr int kMessageStatusSending = 0;
-constexpr int kMessageStatusLastQuiet = 3;  // 1 to 3: sent, delivered, read
+constexpr int kCellStatusSending = 0;
+constexpr int kCellStatusLastQuiet = 3;  // 1 to 3: sent, delivered, read
 
 const unsigned kFlexibleCellMargins = UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
                                       UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin;
@@ -58,7 +58,7 @@ void centreCellBandView(UIView& view, double x, double y) {
     view.setFrame(f);
 }
 
-std::optional<std::string> messageText(const std::shared_ptr<NSManagedObject>& m, const char* key) {
+std::optional<std::string> cellMessageText(const std::shared_ptr<NSManagedObject>& m, const char* key) {
     return m ? m->valueForKey(key).asString() : std::nullopt;
 }
 
@@ -87,7 +87,7 @@ void QDMessageViewCell::setQvMessage(std::shared_ptr<NSManagedObject> message) {
     if (aligment_ == 1) {
         if (auto userInfo = DataEnvironment::sharedDataEnvironment()->getUserInfo())
             avatar = userInfo->valueForKey("avatarQV").asString();
-    } else if (auto sender = messageText(m, "senderId")) {
+    } else if (auto sender = cellMessageText(m, "senderId")) {
         if (auto person = BuddyBizHelper::getHolloPersonById(*sender)) avatar = person->valueForKey("avatar").asString();
     }
     avatarView_->setAvatarURLPath(avatar);
@@ -196,7 +196,7 @@ void QDMessageViewCell::layoutSubviews() {
     double statusGap = 0;
     if (aligment_ == 1 && qvMessage_) {
         const int status = qvMessage_->valueForKey("status").intValue();
-        if (status == kMessageStatusSending) {
+        if (status == kCellStatusSending) {
             if (!sendingView_) {
                 sendingView_ = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyleWhite);
                 sendingView_->setBackgroundColor(UIColor::clearColor());
@@ -204,7 +204,7 @@ void QDMessageViewCell::layoutSubviews() {
             }
             statusView = sendingView_;
             statusGap = kSendingIndicatorGap;
-        } else if (status < 0 || status > kMessageStatusLastQuiet) {
+        } else if (status < 0 || status > kCellStatusLastQuiet) {
             if (!statusLabel_) {
                 statusLabel_ = std::make_shared<UILabel>();
                 statusLabel_->setFont(UIFont::systemFontOfSize(kStatusFontSize));
@@ -280,7 +280,7 @@ bool QDMessageViewCell::canPerformActionWithSender(const std::string& action, NS
 }
 
 void QDMessageViewCell::copyMessage(const std::shared_ptr<NSObject>&) {
-    if (auto content = messageText(qvMessage_, "content")) UIPasteboard::generalPasteboard()->setString(content);
+    if (auto content = cellMessageText(qvMessage_, "content")) UIPasteboard::generalPasteboard()->setString(content);
 }
 
 void QDMessageViewCell::deleteMessage(const std::shared_ptr<NSObject>&) {
@@ -310,10 +310,10 @@ void QDMessageViewCell::bubbleTapped(const std::shared_ptr<NSObject>& sender) {
             audio->startAnimating();
             auto self = std::dynamic_pointer_cast<QDMessageViewCell>(shared_from_this());
             GlobalSoundPlayer::sharedSoundPlayer()->playerSoundWithKeyAndDelegate(
-                messageText(qvMessage_, "content").value_or(""), std::weak_ptr<AVAudioPlayerDelegate>(self));
+                cellMessageText(qvMessage_, "content").value_or(""), std::weak_ptr<AVAudioPlayerDelegate>(self));
             if (auto* d = delegate_.get()) d->messageViewCellAudioBubbleDidStartAniamtion(this, audio);
         }
     } else if (std::dynamic_pointer_cast<QDMessageImageBubble>(sender)) {
-        if (auto* d = delegate_.get()) d->messageViewCellImageDidTapped(this, messageText(qvMessage_, "content"));
+        if (auto* d = delegate_.get()) d->messageViewCellImageDidTapped(this, cellMessageText(qvMessage_, "content"));
     }
 }

@@ -2,7 +2,6 @@
 // time texts, the avatars of both sides, the menu actions and the taps on bubbles.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -69,10 +68,7 @@ class MessageCellTest : public MessageViewTest {
 protected:
     void SetUp() override {
         MessageViewTest::SetUp();
-        // The application's own pictures, so that renderings show the real look.
-        for (const auto& entry : std::filesystem::directory_iterator(QD_HOLLO_BUNDLE))
-            std::filesystem::copy_file(entry.path(), bundle / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        addApplicationBundleFiles();
     }
     void TearDown() override {
         GlobalSoundPlayer::sharedSoundPlayer()->stopPlaySound();
