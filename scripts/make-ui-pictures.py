@@ -1762,6 +1762,7 @@ def pictures():
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
     yield from trip_passenger_pictures()
     yield from safety_code_pictures()
+    yield from message_cell_pictures()
 
 
 
@@ -1857,6 +1858,105 @@ def access_sign():
         c.fill(hollo.segment(x, 1.5, x + 3.5, 5, 1.6), ACCESS_SIGN_GREY)
         c.fill(hollo.segment(x + 3.5, 5, x, 8.5, 1.6), ACCESS_SIGN_GREY)
     return c
+
+
+INCOMING_BUBBLE_FILL = (255, 255, 255, 255)
+INCOMING_BUBBLE_BORDER = (205, 208, 213, 255)
+OUTGOING_BUBBLE_FILL = (166, 222, 255, 255)
+OUTGOING_BUBBLE_BORDER = (120, 182, 222, 255)
+AUDIO_MARK_GREY = (130, 136, 144, 255)
+AUDIO_MARK_BLUE = (60, 120, 170, 255)
+MESSAGE_PLACEHOLDER_GREY = (200, 204, 210, 255)
+MESSAGE_PLACEHOLDER_PLATE = (236, 238, 241, 255)
+AVATAR_BACK = (214, 218, 224, 255)
+AVATAR_FIGURE = (150, 158, 168, 255)
+ITEM_CARD_FILL = (255, 255, 255, 255)
+ITEM_CARD_BORDER = (218, 220, 224, 255)
+ITEM_BUTTON_FILL = (244, 244, 244, 255)
+ITEM_BUTTON_BORDER = (190, 194, 200, 255)
+
+
+def message_bubble(outgoing):
+    """A chat balloon (40 x 40) with its tail at the sender's side, inside the top cap (the
+    caps 10, 16, 12, 11 incoming and mirrored outgoing keep tail and corners; the middle
+    repeats when the balloon grows)."""
+    c = hollo.Canvas(40, 40)
+    fill, border = (OUTGOING_BUBBLE_FILL, OUTGOING_BUBBLE_BORDER) if outgoing else (
+        INCOMING_BUBBLE_FILL, INCOMING_BUBBLE_BORDER)
+    if outgoing:
+        body, tail = (0, 0, 34, 40), ((33, 2), (40, 5.5), (33, 9))
+        inner_tail = ((32, 3.5), (38, 5.5), (32, 7.5))
+    else:
+        body, tail = (6, 0, 40, 40), ((7, 2), (0, 5.5), (7, 9))
+        inner_tail = ((8, 3.5), (2, 5.5), (8, 7.5))
+    x0, y0, x1, y1 = body
+    c.fill(hollo.rounded(x0, y0, x1, y1, 6), border)
+    c.fill(hollo.triangle(*tail), border)
+    c.fill(hollo.rounded(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 5), fill)
+    c.fill(hollo.triangle(*inner_tail), fill)
+    return c
+
+
+def audio_wave(cx, cy, r, width, facing_right):
+    """An arc of a quarter circle around (cx, cy) facing right or left."""
+    def inside(x, y):
+        dx, dy = x - cx, y - cy
+        if abs((dx * dx + dy * dy) ** 0.5 - r) > width / 2:
+            return False
+        return (dx > 0 if facing_right else dx < 0) and abs(dy) <= abs(dx)
+    return inside
+
+
+def audio_mark(outgoing, waves, colour):
+    """The speaker of a voice bubble (23 x 36): a dot and up to two arcs opening towards
+    the bubble's middle; no waves (None) is the blank frame of the animation."""
+    c = hollo.Canvas(23, 36)
+    if waves is None:
+        return c
+    cx = 19 if outgoing else 4
+    c.fill(hollo.disc(cx, 18, 2.5), colour)
+    for i in range(waves):
+        c.fill(audio_wave(cx, 18, 7 + 6 * i, 2.2, not outgoing), colour)
+    return c
+
+
+def message_image_placeholder(side):
+    """A picture of a message still loading (side x side): a light plate with a grey
+    landscape."""
+    c = hollo.Canvas(side, side)
+    k = side / 80
+    c.fill(hollo.rounded(0, 0, side, side, 6 * k), MESSAGE_PLACEHOLDER_PLATE)
+    c.fill(hollo.disc(54 * k, 26 * k, 7 * k), MESSAGE_PLACEHOLDER_GREY)
+    c.fill(hollo.triangle((14 * k, 62 * k), (34 * k, 32 * k), (54 * k, 62 * k)), MESSAGE_PLACEHOLDER_GREY)
+    c.fill(hollo.triangle((40 * k, 62 * k), (54 * k, 44 * k), (68 * k, 62 * k)), MESSAGE_PLACEHOLDER_GREY)
+    return c
+
+
+def default_avatar(side):
+    """The avatar of a chat partner without a picture (side x side): a grey figure."""
+    c = hollo.Canvas(side, side)
+    k = side / 32
+    c.fill(hollo.rounded(0, 0, side, side, 4 * k), AVATAR_BACK)
+    c.fill(hollo.disc(16 * k, 12 * k, 6 * k), AVATAR_FIGURE)
+    c.fill(lambda x, y: y <= 32 * k and (x - 16 * k) ** 2 / (11 * k) ** 2 + (y - 32 * k) ** 2 / (12 * k) ** 2 <= 1,
+           AVATAR_FIGURE)
+    return c
+
+
+def message_cell_pictures():
+    """The chat's bubbles, voice marks, placeholders and the item card."""
+    for outgoing, name in ((False, "left"), (True, "right")):
+        yield f"Hollo.bundle/qdxmessage_bubble_{name}.png", message_bubble(outgoing)
+        colour = AUDIO_MARK_BLUE if outgoing else AUDIO_MARK_GREY
+        yield f"Hollo.bundle/qdmessage_bubble_audio_{name}_mark.png", audio_mark(outgoing, 2, AUDIO_MARK_GREY)
+        for waves in (1, 2, 3):
+            yield f"Hollo.bundle/qdmessage_bubble_audio_{name}_{waves}.png", audio_mark(outgoing, waves - 1, colour)
+    yield "Hollo.bundle/qdmessage_bubble_audio_null.png", audio_mark(False, None, AUDIO_MARK_GREY)
+    yield "Hollo.bundle/qdmessage_image_placeholder.png", message_image_placeholder(80)
+    yield "Hollo.bundle/qdxhollo_default_avatar.png", default_avatar(32)
+    yield "Hollo.bundle/qdmessage_item_bkg.png", framed_plate(306, 142, 6, ITEM_CARD_FILL, ITEM_CARD_BORDER)
+    yield "Hollo.bundle/qdmessage_item_button_bkg.png", framed_plate(32, 32, 6, ITEM_BUTTON_FILL, ITEM_BUTTON_BORDER)
+    yield "Hollo.bundle/picture_holder_80x80.png", default_picture(80)
 
 
 def main():
