@@ -1480,6 +1480,17 @@ def pictures():
     yield from address_pictures()
     yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
+    yield "shop_check_box.png", list_switch_background()
+    yield "shop_check_box_thumb.png", list_switch_thumb()
+    for kind in ("category", "location"):
+        yield f"item_search_{kind}_filter_icon.png", item_search_icon(kind)
+    yield "item_search_filter_icon.png", item_search_icon("filter")
+    yield "left_icon_loading.png", left_icon_loading()
+    yield "item_search_filter_finish_button.png", filter_finish_button()
+    yield "hot_search_segment_line.png", hot_search_segment_line()
+    for rank in range(1, 21):
+        yield f"hot_search_voz_{rank}.png", hot_search_voz(rank)
+    yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
 
 
 
@@ -1574,6 +1585,102 @@ def access_sign():
     for x in (3, 9):
         c.fill(hollo.segment(x, 1.5, x + 3.5, 5, 1.6), ACCESS_SIGN_GREY)
         c.fill(hollo.segment(x + 3.5, 5, x, 8.5, 1.6), ACCESS_SIGN_GREY)
+    return c
+
+
+ITEM_SEARCH_ICON = (220, 222, 226, 255)
+ITEM_SEARCH_ICON_DARK = (60, 64, 70, 255)
+LIST_SWITCH_GROUND = (226, 228, 231, 255)
+LIST_SWITCH_BORDER = (196, 199, 204, 255)
+LIST_SWITCH_GLYPH = (150, 154, 160, 255)
+FINISH_ORANGE = (255, 102, 0, 255)
+FINISH_BORDER = (204, 82, 0, 255)
+HOT_LINE_GREY = (220, 222, 226, 255)
+SECTION_HEADER_GROUND = (46, 48, 52, 255)
+SECTION_HEADER_LINE = (70, 74, 80, 255)
+
+
+def list_switch_glyphs(c, colour):
+    """The two halves' marks of the list/grid switch: three bars (list) at the left,
+    four squares (grid) at the right."""
+    for y in (10, 15, 20):
+        c.fill(hollo.segment(10, y, 22, y, 2), colour)
+    for x, y in ((42, 9), (49, 9), (42, 16), (49, 16)):
+        c.fill(hollo.rounded(x, y, x + 5, y + 5, 1), colour)
+
+
+def list_switch_background():
+    """The list/grid switch (64 x 30): a light rounded ground with both marks."""
+    c = hollo.Canvas(64, 30)
+    c.fill(hollo.rounded(0, 0, 64, 30, 15), LIST_SWITCH_BORDER)
+    c.fill(hollo.rounded(1, 1, 63, 29, 14), LIST_SWITCH_GROUND)
+    list_switch_glyphs(c, LIST_SWITCH_GLYPH)
+    return c
+
+
+def list_switch_thumb():
+    """The switch's thumb (32 x 30): an orange rounded plate."""
+    c = hollo.Canvas(32, 30)
+    c.fill(hollo.rounded(0, 0, 32, 30, 15), FINISH_BORDER)
+    c.fill(hollo.rounded(1, 1, 31, 29, 14), FINISH_ORANGE)
+    return c
+
+
+def item_search_icon(kind):
+    """The item search column's icons (40 x 40, light on the dark column): a tree of
+    categories, a location pin, a funnel of filters."""
+    c = hollo.Canvas(40, 40)
+    if kind == "category":
+        for y in (10, 20, 30):
+            c.fill(hollo.rounded(6, y - 3, 12, y + 3, 1), ITEM_SEARCH_ICON)
+            c.fill(hollo.segment(16, y, 34, y, 3), ITEM_SEARCH_ICON)
+    elif kind == "location":
+        c.fill(hollo.disc(20, 15, 10), ITEM_SEARCH_ICON)
+        c.fill(hollo.triangle((11, 19), (29, 19), (20, 35)), ITEM_SEARCH_ICON)
+        c.fill(hollo.disc(20, 15, 4), ITEM_SEARCH_ICON_DARK)
+    else:
+        c.fill(hollo.triangle((5, 7), (35, 7), (20, 23)), ITEM_SEARCH_ICON)
+        c.fill(hollo.rounded(17, 20, 23, 34, 1.5), ITEM_SEARCH_ICON)
+    return c
+
+
+def left_icon_loading():
+    """The icon column's loading mark (40 x 40): three quarters of a ring."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.arc(20, 20, 13, 3.5, 0, 270), ITEM_SEARCH_ICON)
+    return c
+
+
+def filter_finish_button():
+    """The filter panel's done button (70 x 33): an orange rounded plate."""
+    c = hollo.Canvas(70, 33)
+    c.fill(hollo.rounded(0, 0, 70, 33, 4), FINISH_BORDER)
+    c.fill(hollo.rounded(1, 1, 69, 32, 3.5), FINISH_ORANGE)
+    return c
+
+
+def hot_search_segment_line():
+    """The line over the hot words of an empty result (520 x 2)."""
+    c = hollo.Canvas(520, 2)
+    c.fill(lambda x, y: y < 1, HOT_LINE_GREY)
+    return c
+
+
+def hot_search_voz(rank):
+    """A hot word's rank beside an empty result (16 x 16): the number in white on a
+    plate, orange for the first three and grey after them."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.rounded(0, 0, 16, 16, 3), RANK_ORANGE if rank <= 3 else RANK_GREY)
+    draw_number(c, rank, 8, 8, 4 if rank < 10 else 3, 9, 1.4, hollo.WHITE)
+    return c
+
+
+def list_section_header_large():
+    """The section header of the dark lists (40 x 30, stretched): a dark plate with a
+    light line at the bottom."""
+    c = hollo.Canvas(40, 30)
+    c.fill(lambda x, y: True, SECTION_HEADER_GROUND)
+    c.fill(lambda x, y: y >= 29, SECTION_HEADER_LINE)
     return c
 
 
