@@ -1588,8 +1588,8 @@ def access_sign():
     return c
 
 
-ITEM_SEARCH_ICON = (220, 222, 226, 255)
-ITEM_SEARCH_ICON_DARK = (60, 64, 70, 255)
+ITEM_SEARCH_ICON = (110, 116, 124, 255)
+ITEM_SEARCH_ICON_DARK = (245, 245, 245, 255)
 LIST_SWITCH_GROUND = (226, 228, 231, 255)
 LIST_SWITCH_BORDER = (196, 199, 204, 255)
 LIST_SWITCH_GLYPH = (150, 154, 160, 255)
@@ -1627,7 +1627,7 @@ def list_switch_thumb():
 
 
 def item_search_icon(kind):
-    """The item search column's icons (40 x 40, light on the dark column): a tree of
+    """The item search column's icons (40 x 40, grey on the light column): a tree of
     categories, a location pin, a funnel of filters."""
     c = hollo.Canvas(40, 40)
     if kind == "category":

@@ -24,7 +24,7 @@ void QDXItemSearchCategoryViewController::setKeyword(const std::optional<std::st
 }
 
 void QDXItemSearchCategoryViewController::setSelectedCatId(const std::optional<std::string>& catId) {
-    if (catId == selectedCatId_) return;
+    if (catId && catId == selectedCatId_) return;
     selectedCatId_ = catId;
     categoryDataSource_->setSelectedCatId(catId);
 }

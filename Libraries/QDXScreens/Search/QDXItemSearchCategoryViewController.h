@@ -23,7 +23,7 @@ public:
     // Another keyword goes to the model's request and the categories load again.
     void setKeyword(const std::optional<std::string>& keyword);
     const std::optional<std::string>& selectedCatId() const { return selectedCatId_; }
-    // Another id is marked (nil marks "所有分类").
+    // Another id is marked; nil, every time, marks "所有分类".
     void setSelectedCatId(const std::optional<std::string>& catId);
     const std::shared_ptr<QDKAPISmartNavigationModel>& categoryModel() const { return categoryModel_; }
     const std::shared_ptr<QDXItemSearchCategoryDataSource>& categoryDataSource() const { return categoryDataSource_; }

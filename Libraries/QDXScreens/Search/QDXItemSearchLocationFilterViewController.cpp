@@ -31,7 +31,7 @@ QDXItemSearchLocationFilterViewController::QDXItemSearchLocationFilterViewContro
     : QDXFilterViewController(style), locDataSource_(std::make_shared<QDXItemSearchLocationFilterDataSource>()) {}
 
 void QDXItemSearchLocationFilterViewController::setSelectedLocation(const std::optional<std::string>& location) {
-    if (location == selectedLocation_) return;
+    if (location && location == selectedLocation_) return;
     selectedLocation_ = location;
     locDataSource_->setSelectedLocation(location ? location : std::optional<std::string>(kAllPlacesTitle));
 }

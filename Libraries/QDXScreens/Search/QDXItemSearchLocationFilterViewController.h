@@ -8,20 +8,19 @@
 #include <optional>
 #include <string>
 
-#include "Platform/TableFramework/Controllers/TableViewVarHeightDelegate.h"
 #include "QDXFilterViewController.h"
 #include "QDXItemSearchLocationFilterDataSource.h"
 
 // The panel's section headers: none for the first section, 30 points with the
 // section's title on the list-header picture for the others.
-class QDXLocationFilterDelegate : public TableViewVarHeightDelegate {
-    QD_CLASS(QDXLocationFilterDelegate, TableViewVarHeightDelegate)
+class QDXLocationFilterDelegate : public QDXTitleTableDelegate {
+    QD_CLASS(QDXLocationFilterDelegate, QDXTitleTableDelegate)
 public:
     static constexpr double kHeaderHeight = 30;
     static constexpr const char* kHeaderImageURL = "bundle://bkg_myquenda_list_section_header_large.png";
 
     QDXLocationFilterDelegate() = default;
-    explicit QDXLocationFilterDelegate(TableViewController* controller) : TableViewVarHeightDelegate(controller) {}
+    explicit QDXLocationFilterDelegate(TableViewController* controller) : QDXTitleTableDelegate(controller) {}
 
     double tableViewHeightForHeaderInSection(UITableView* tableView, int64_t section) override;
     std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView* tableView, int64_t section) override;
@@ -36,7 +35,7 @@ public:
     explicit QDXItemSearchLocationFilterViewController(UITableViewStyle style = UITableViewStylePlain);
 
     const std::optional<std::string>& selectedLocation() const { return selectedLocation_; }
-    // Another place is marked (nil marks "所有地区").
+    // Another place is marked; nil, every time, marks "所有地区".
     void setSelectedLocation(const std::optional<std::string>& location);
     const std::shared_ptr<QDXItemSearchLocationFilterDataSource>& locDataSource() const { return locDataSource_; }
 

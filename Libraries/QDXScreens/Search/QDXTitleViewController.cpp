@@ -5,6 +5,15 @@
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UITableViewCell.h"
+
+QD_IMPLEMENT_CLASS(QDXTitleTableDelegate)
+
+void QDXTitleTableDelegate::tableViewWillDisplayCellForRowAtIndexPath(UITableView* tableView, UITableViewCell* cell,
+                                                                     const NSIndexPath& indexPath) {
+    TableViewVarHeightDelegate::tableViewWillDisplayCellForRowAtIndexPath(tableView, cell, indexPath);
+    if (cell && !cell->backgroundView()) cell->setBackgroundColor(UIColor::clearColor());
+}
 
 QD_REGISTER_CLASS(QDXTitleViewController, b) {
     b.selector("refreshButtonClicked:", &QDXTitleViewController::refreshButtonClicked);
@@ -13,6 +22,10 @@ QD_REGISTER_CLASS(QDXTitleViewController, b) {
 void QDXTitleViewController::setTitle(const std::string& title) {
     QDTableViewController::setTitle(title);
     if (titleLabel_) titleLabel_->setText(title);
+}
+
+std::shared_ptr<UITableViewDelegate> QDXTitleViewController::createDelegate() {
+    return std::make_shared<QDXTitleTableDelegate>(this);
 }
 
 void QDXTitleViewController::refreshButtonClicked(const std::shared_ptr<NSObject>&) { reload(); }

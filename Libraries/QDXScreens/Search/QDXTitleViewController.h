@@ -8,8 +8,21 @@
 #include <string>
 
 #include "Libraries/QDUI/Controllers/QDTableViewController.h"
+#include "Platform/TableFramework/Controllers/TableViewVarHeightDelegate.h"
 
 class UILabel;
+
+// The title screens' table delegate: rows as high as their cells answer, and cells
+// without a background view of their own shown on the screen's dark ground.
+class QDXTitleTableDelegate : public TableViewVarHeightDelegate {
+    QD_CLASS(QDXTitleTableDelegate, TableViewVarHeightDelegate)
+public:
+    QDXTitleTableDelegate() = default;
+    explicit QDXTitleTableDelegate(TableViewController* controller) : TableViewVarHeightDelegate(controller) {}
+
+    void tableViewWillDisplayCellForRowAtIndexPath(UITableView* tableView, UITableViewCell* cell,
+                                                   const NSIndexPath& indexPath) override;
+};
 
 class QDXTitleViewController : public QDTableViewController {
     QD_CLASS(QDXTitleViewController, QDTableViewController)
@@ -25,6 +38,7 @@ public:
     const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
 
     void setTitle(const std::string& title) override;
+    std::shared_ptr<UITableViewDelegate> createDelegate() override;
     // Registered as "refreshButtonClicked:": reload.
     virtual void refreshButtonClicked(const std::shared_ptr<NSObject>& sender);
 
