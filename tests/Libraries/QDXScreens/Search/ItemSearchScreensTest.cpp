@@ -87,6 +87,7 @@ protected:
         serveInTurn("/search.htm", {itemSearchScreensPage(0, 30, 100)});
     }
     void TearDown() override {
+        QDOrientation::setRootViewController(nullptr);
         split.reset();
         stack.reset();
         itemSearchScreensOpenedHomes().clear();
