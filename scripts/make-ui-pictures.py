@@ -932,15 +932,20 @@ def shop_rate_mark(kind):
     return c
 
 
-def hot_search_rank(rank, selected):
-    """A hot word's rank (14 x 14): the number in white on a plate, orange for the first
-    three and grey after them; the selected one a white plate with the number in colour."""
-    c = hollo.Canvas(14, 14)
+def rank_plate(rank, selected, side, radius, digit_height, stroke):
+    """A rank (side x side): the number in white on a plate, orange for the first three
+    and grey after them; the selected one a white plate with the number in colour."""
+    c = hollo.Canvas(side, side)
     colour = RANK_ORANGE if rank <= 3 else RANK_GREY
-    c.fill(hollo.rounded(0, 0, 14, 14, 2.5), hollo.WHITE if selected else colour)
+    c.fill(hollo.rounded(0, 0, side, side, radius), hollo.WHITE if selected else colour)
     digit_width = 4 if rank < 10 else 3
-    draw_number(c, rank, 7, 7, digit_width, 8, 1.3, colour if selected else hollo.WHITE)
+    draw_number(c, rank, side / 2, side / 2, digit_width, digit_height, stroke, colour if selected else hollo.WHITE)
     return c
+
+
+def hot_search_rank(rank, selected):
+    """A hot word's rank under the search field (14 x 14)."""
+    return rank_plate(rank, selected, 14, 2.5, 8, 1.3)
 
 
 def category_arrow(pointing_down):
@@ -1667,12 +1672,8 @@ def hot_search_segment_line():
 
 
 def hot_search_voz(rank):
-    """A hot word's rank beside an empty result (16 x 16): the number in white on a
-    plate, orange for the first three and grey after them."""
-    c = hollo.Canvas(16, 16)
-    c.fill(hollo.rounded(0, 0, 16, 16, 3), RANK_ORANGE if rank <= 3 else RANK_GREY)
-    draw_number(c, rank, 8, 8, 4 if rank < 10 else 3, 9, 1.4, hollo.WHITE)
-    return c
+    """A hot word's rank beside an empty result (16 x 16)."""
+    return rank_plate(rank, False, 16, 3, 9, 1.4)
 
 
 def list_section_header_large():

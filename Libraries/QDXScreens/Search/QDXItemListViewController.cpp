@@ -30,11 +30,15 @@ std::shared_ptr<QDSDKRequestModel> QDXItemListViewController::itemModel() {
 
 std::shared_ptr<QDXItemListDataSource> QDXItemListViewController::itemDataSource() {
     if (!itemDataSource_) {
-        itemDataSource_ = std::make_shared<QDXItemListDataSource>();
+        itemDataSource_ = newItemDataSource();
         itemDataSource_->setModel(itemModel());
         initializeNumberOfLines();
     }
     return itemDataSource_;
+}
+
+std::shared_ptr<QDXItemListDataSource> QDXItemListViewController::newItemDataSource() {
+    return std::make_shared<QDXItemListDataSource>();
 }
 
 const Value& QDXItemListViewController::sortButtonsInfo() {

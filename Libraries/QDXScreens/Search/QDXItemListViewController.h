@@ -60,8 +60,10 @@ public:
     // ----- hooks
     // The list's model, made on first use (a plain service model here).
     virtual std::shared_ptr<QDSDKRequestModel> itemModel();
-    // The rows over itemModel, made on first use with the items per row set.
-    virtual std::shared_ptr<QDXItemListDataSource> itemDataSource();
+    // The rows over itemModel, made on first use (newItemDataSource) with the items per row set.
+    std::shared_ptr<QDXItemListDataSource> itemDataSource();
+    // The kind of rows the list shows: a plain item list here.
+    virtual std::shared_ptr<QDXItemListDataSource> newItemDataSource();
     // The look of the four sort buttons: "title", "backgroundImage",
     // "selectedBackgroundImage", "buttonImage" (made on first use).
     virtual const Value& sortButtonsInfo();

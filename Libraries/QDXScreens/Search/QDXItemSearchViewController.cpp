@@ -109,13 +109,8 @@ std::shared_ptr<QDSDKRequestModel> QDXItemSearchViewController::itemModel() {
     return searchModel_;
 }
 
-std::shared_ptr<QDXItemListDataSource> QDXItemSearchViewController::itemDataSource() {
-    if (!itemDataSource_) {
-        itemDataSource_ = std::make_shared<QDXItemSearchDataSource>();
-        itemDataSource_->setModel(itemModel());
-        initializeNumberOfLines();
-    }
-    return itemDataSource_;
+std::shared_ptr<QDXItemListDataSource> QDXItemSearchViewController::newItemDataSource() {
+    return std::make_shared<QDXItemSearchDataSource>();
 }
 
 std::shared_ptr<QDKAPIItemSearchModel> QDXItemSearchViewController::searchModel() {

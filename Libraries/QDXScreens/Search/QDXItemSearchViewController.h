@@ -52,7 +52,7 @@ public:
     static std::string orderClickName(int32_t order);
 
     std::shared_ptr<QDSDKRequestModel> itemModel() override;
-    std::shared_ptr<QDXItemListDataSource> itemDataSource() override;
+    std::shared_ptr<QDXItemListDataSource> newItemDataSource() override;
     // itemModel after handing it the positive-search flag.
     std::shared_ptr<QDKAPIItemSearchModel> searchModel();
     const std::shared_ptr<KAPISearchRequest>& searchRequest() { return searchModel()->searchRequest(); }
