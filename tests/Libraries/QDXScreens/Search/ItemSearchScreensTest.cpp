@@ -73,6 +73,17 @@ std::string itemSearchScreensPage(size_t first, size_t count, size_t total) {
     return R"({"totalResults":")" + std::to_string(total) + R"(","itemsArray":[)" + items + "]}";
 }
 
+// Tells the styles the stack shows its screens with.
+class ItemSearchScreensStackStyles : public QDNavigationControllerDelegate {
+public:
+    std::vector<QDTransitionStyle> styles;
+    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
+                                                                      const std::shared_ptr<UIViewController>&,
+                                                                      QDTransitionStyle style) override {
+        styles.push_back(style);
+    }
+};
+
 class ItemSearchScreens : public HotSearchLists {
 protected:
     std::shared_ptr<QDNavigationController> stack;
@@ -507,6 +518,8 @@ TEST_F(ItemSearchScreens, ATappedItemOpensTheDetailHomeAtItsIndex) {
     auto screen = list();
     auto table = screen->tableView();
     auto& opened = itemSearchScreensOpenedHomes();
+    auto styles = std::make_shared<ItemSearchScreensStackStyles>();
+    stack->setDelegate(styles);
 
     // A grid tile: the second tile of the second row is item 6.
     auto row = std::dynamic_pointer_cast<QDXMultiItemViewCell>(table->cellForRowAtIndexPath(NSIndexPath(0, 1)));
@@ -517,6 +530,7 @@ TEST_F(ItemSearchScreens, ATappedItemOpensTheDetailHomeAtItsIndex) {
     EXPECT_EQ(opened[0].model, std::static_pointer_cast<NSObject>(screen->searchModel()));
     EXPECT_EQ(opened[0].index, 6);
     EXPECT_EQ(stack->viewControllers().size(), 2u) << "pushed on the list's stack";
+    EXPECT_EQ(styles->styles, std::vector<QDTransitionStyle>{QDTransitionStyleSlideLeft});
     stack->popViewController();
     advance(2);
 
