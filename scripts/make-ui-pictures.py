@@ -1614,6 +1614,114 @@ def safety_code_pictures():
     yield "myinfo_safety_code_setting_button_alt_background.png", safety_code_setting_button(SAFETY_BUTTON_FILL_PRESSED)
 
 
+def rank_plate(rank, selected, side, radius, digit_height, stroke):
+    """A rank (side x side): the number in white on a plate, orange for the first three
+    and grey after them; the selected one a white plate with the number in colour."""
+    c = hollo.Canvas(side, side)
+    colour = RANK_ORANGE if rank <= 3 else RANK_GREY
+    c.fill(hollo.rounded(0, 0, side, side, radius), hollo.WHITE if selected else colour)
+    digit_width = 4 if rank < 10 else 3
+    draw_number(c, rank, side / 2, side / 2, digit_width, digit_height, stroke, colour if selected else hollo.WHITE)
+    return c
+
+
+def hot_search_rank(rank, selected):
+    """A hot word's rank under the search field (14 x 14)."""
+    return rank_plate(rank, selected, 14, 2.5, 8, 1.3)
+
+
+ITEM_SEARCH_ICON = (110, 116, 124, 255)
+ITEM_SEARCH_ICON_DARK = (245, 245, 245, 255)
+LIST_SWITCH_GROUND = (226, 228, 231, 255)
+LIST_SWITCH_BORDER = (196, 199, 204, 255)
+LIST_SWITCH_GLYPH = (150, 154, 160, 255)
+FINISH_ORANGE = (255, 102, 0, 255)
+FINISH_BORDER = (204, 82, 0, 255)
+HOT_LINE_GREY = (220, 222, 226, 255)
+SECTION_HEADER_GROUND = (46, 48, 52, 255)
+SECTION_HEADER_LINE = (70, 74, 80, 255)
+
+
+def list_switch_glyphs(c, colour):
+    """The two halves' marks of the list/grid switch: three bars (list) at the left,
+    four squares (grid) at the right."""
+    for y in (10, 15, 20):
+        c.fill(hollo.segment(10, y, 22, y, 2), colour)
+    for x, y in ((42, 9), (49, 9), (42, 16), (49, 16)):
+        c.fill(hollo.rounded(x, y, x + 5, y + 5, 1), colour)
+
+
+def list_switch_background():
+    """The list/grid switch (64 x 30): a light rounded ground with both marks."""
+    c = hollo.Canvas(64, 30)
+    c.fill(hollo.rounded(0, 0, 64, 30, 15), LIST_SWITCH_BORDER)
+    c.fill(hollo.rounded(1, 1, 63, 29, 14), LIST_SWITCH_GROUND)
+    list_switch_glyphs(c, LIST_SWITCH_GLYPH)
+    return c
+
+
+def list_switch_thumb():
+    """The switch's thumb (32 x 30): an orange rounded plate."""
+    c = hollo.Canvas(32, 30)
+    c.fill(hollo.rounded(0, 0, 32, 30, 15), FINISH_BORDER)
+    c.fill(hollo.rounded(1, 1, 31, 29, 14), FINISH_ORANGE)
+    return c
+
+
+def item_search_icon(kind):
+    """The item search column's icons (40 x 40, grey on the light column): a tree of
+    categories, a location pin, a funnel of filters."""
+    c = hollo.Canvas(40, 40)
+    if kind == "category":
+        for y in (10, 20, 30):
+            c.fill(hollo.rounded(6, y - 3, 12, y + 3, 1), ITEM_SEARCH_ICON)
+            c.fill(hollo.segment(16, y, 34, y, 3), ITEM_SEARCH_ICON)
+    elif kind == "location":
+        c.fill(hollo.disc(20, 15, 10), ITEM_SEARCH_ICON)
+        c.fill(hollo.triangle((11, 19), (29, 19), (20, 35)), ITEM_SEARCH_ICON)
+        c.fill(hollo.disc(20, 15, 4), ITEM_SEARCH_ICON_DARK)
+    else:
+        c.fill(hollo.triangle((5, 7), (35, 7), (20, 23)), ITEM_SEARCH_ICON)
+        c.fill(hollo.rounded(17, 20, 23, 34, 1.5), ITEM_SEARCH_ICON)
+    return c
+
+
+def left_icon_loading():
+    """The icon column's loading mark (40 x 40): three quarters of a ring."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.arc(20, 20, 13, 3.5, 0, 270), ITEM_SEARCH_ICON)
+    return c
+
+
+def filter_finish_button():
+    """The filter panel's done button (70 x 33): an orange rounded plate."""
+    c = hollo.Canvas(70, 33)
+    c.fill(hollo.rounded(0, 0, 70, 33, 4), FINISH_BORDER)
+    c.fill(hollo.rounded(1, 1, 69, 32, 3.5), FINISH_ORANGE)
+    return c
+
+
+def hot_search_segment_line():
+    """The line over the hot words of an empty result (520 x 2)."""
+    c = hollo.Canvas(520, 2)
+    c.fill(lambda x, y: y < 1, HOT_LINE_GREY)
+    return c
+
+
+def hot_search_voz(rank):
+    """A hot word's rank beside an empty result (16 x 16)."""
+    return rank_plate(rank, False, 16, 3, 9, 1.4)
+
+
+def list_section_header_large():
+    """The section header of the dark lists (40 x 30, stretched): a dark plate with a
+    light line at the bottom."""
+    c = hollo.Canvas(40, 30)
+    c.fill(lambda x, y: True, SECTION_HEADER_GROUND)
+    c.fill(lambda x, y: y >= 29, SECTION_HEADER_LINE)
+    return c
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1763,6 +1871,17 @@ def pictures():
     yield from trip_passenger_pictures()
     yield from safety_code_pictures()
     yield from message_cell_pictures()
+    yield "shop_check_box.png", list_switch_background()
+    yield "shop_check_box_thumb.png", list_switch_thumb()
+    for kind in ("category", "location"):
+        yield f"item_search_{kind}_filter_icon.png", item_search_icon(kind)
+    yield "item_search_filter_icon.png", item_search_icon("filter")
+    yield "left_icon_loading.png", left_icon_loading()
+    yield "item_search_filter_finish_button.png", filter_finish_button()
+    yield "hot_search_segment_line.png", hot_search_segment_line()
+    for rank in range(1, 21):
+        yield f"hot_search_voz_{rank}.png", hot_search_voz(rank)
+    yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
 
 
 
