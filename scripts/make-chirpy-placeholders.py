@@ -40,12 +40,40 @@ def search_field_background():
     return c
 
 
-def pictures():
+def bar_button(colour):
+    """A rounded button background stretched sideways from its 8-point left cap."""
+    c = Canvas(17, 45)
+    c.fill(rounded(0, 0, 17, 45, 6), colour)
+    return c
+
+
+def check_box(selected):
+    c = Canvas(20, 20)
+    c.fill(rounded(1, 1, 19, 19, 3), (120, 124, 128, 255))
+    c.fill(rounded(2.5, 2.5, 17.5, 17.5, 2), (255, 255, 255, 255))
+    if selected:
+        c.fill(hollo.segment(5, 10, 8.5, 14, 2.4), (60, 150, 60, 255))
+        c.fill(hollo.segment(8.5, 14, 15, 6, 2.4), (60, 150, 60, 255))
+    return c
+
+
+def bundle_pictures():
     yield "qdxhollo_icon_107.png", emblem()
     yield "qdxcontact_searchbar_bg.png", search_bar_background()
     yield "qdxcontact_searchbar_text_bg.png", search_field_background()
 
 
+def resource_pictures():
+    """The mobile-app suggestion's pictures, at the top of the resources."""
+    yield "chirpy_action_button_bg.png", bar_button((255, 120, 40, 255))
+    yield "chirpy_action_button_bg_highlighted.png", bar_button((215, 90, 20, 255))
+    yield "chirpy_cancel_button_bg.png", bar_button((150, 154, 158, 255))
+    yield "chirpy_cancel_button_bg_highlighted.png", bar_button((115, 118, 122, 255))
+    yield "chirpy_never_show_unselected.png", check_box(False)
+    yield "chirpy_never_show_selected.png", check_box(True)
+
+
 if __name__ == "__main__":
-    hollo.write_pictures(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Hollo.bundle"),
-                         pictures())
+    resources = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources")
+    hollo.write_pictures(os.path.join(resources, "Hollo.bundle"), bundle_pictures())
+    hollo.write_pictures(resources, resource_pictures())
