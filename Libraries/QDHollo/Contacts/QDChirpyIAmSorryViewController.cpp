@@ -30,7 +30,6 @@ constexpr const char* kChirpyCancelTitle = "取消";
 constexpr const char* kChirpyNeverShowTitle = "不再提示";
 constexpr const char* kChirpyOpenControl = "Page_CorvHolloAd_Button_Open";
 constexpr const char* kChirpyDownloadControl = "Page_CorvHolloAd_Button_Download";
-constexpr const char* kChirpyTrackPage = "Page_CorvHolloAd";
 constexpr double kChirpyContentWidth = 288;
 constexpr double kChirpyInstalledHeight = 229;
 constexpr double kChirpyDownloadHeight = 196;
@@ -149,13 +148,13 @@ void QDChirpyIAmSorryViewController::layoutChirpyViews() {
 }
 
 void QDChirpyIAmSorryViewController::openChirpy() {
-    QDUserTrack::trackPageControlClicked(Value(kChirpyTrackPage), kChirpyOpenControl);
+    QDUserTrack::trackPageControlClicked(Value(self()), kChirpyOpenControl);
     URLOpener::openURL(chirpyAppURL());
     cancel();
 }
 
 void QDChirpyIAmSorryViewController::downloadChirpy() {
-    QDUserTrack::trackPageControlClicked(Value(kChirpyTrackPage), kChirpyDownloadControl);
+    QDUserTrack::trackPageControlClicked(Value(self()), kChirpyDownloadControl);
     URLOpener::openURL(chirpyDownloadURL());
     cancel();
 }

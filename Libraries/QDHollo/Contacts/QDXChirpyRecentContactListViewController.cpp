@@ -1,6 +1,7 @@
 #include "Libraries/QDHollo/Contacts/QDXChirpyRecentContactListViewController.h"
 
 #include "Libraries/QDHollo/Contacts/QDChirpyContactCell.h"
+#include "Libraries/QDHollo/Contacts/QDChirpyRecentSessions.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpyDefaultViewController.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpySearchBar.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
@@ -8,18 +9,12 @@
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDUI/Controllers/QDSplitViewController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDSplitViewController.h"
-#include "Platform/ObjectStore/KeyPath.h"
-#include "Platform/ObjectStore/NSFetchRequest.h"
 #include "Platform/ObjectStore/NSFetchedResultsController.h"
 #include "Platform/ObjectStore/NSManagedObject.h"
-#include "Platform/ObjectStore/NSManagedObjectContext.h"
-#include "Platform/ObjectStore/NSPredicate.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UILabel.h"
-#include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
-#include "XQMessengerKit/DataService/Messenger/Messenger.h"
 
 QD_REGISTER_CLASS(QDXChirpyRecentContactListViewController, b) {
     b.selector("refreshRecentContacts", &QDXChirpyRecentContactListViewController::refreshRecentContacts);
@@ -28,7 +23,6 @@ QD_REGISTER_CLASS(QDXChirpyRecentContactListViewController, b) {
 
 namespace {
 
-constexpr const char* kRecentListCacheName = "QVSessionList";
 constexpr const char* kRecentListCellIdentifier = "QDChirpyContactCell";
 constexpr const char* kRecentListPlaceholder = "搜索最近联系人";
 constexpr const char* kRecentListEmptyText = "无最近联系人";
@@ -41,8 +35,6 @@ constexpr double kRecentListEmptyFontSize = 20;
 std::shared_ptr<UIColor> recentListColour(int r, int g, int b) {
     return UIColor::colorWithRedGreenBlueAlpha(r / 255.0, g / 255.0, b / 255.0, 1);
 }
-
-NSPredicate recentSessionsPredicate() { return KeyPath("messages").count() > 0; }
 
 }  // namespace
 
@@ -124,27 +116,13 @@ void QDXChirpyRecentContactListViewController::customTableView(UITableView& tabl
     tableView.setBackgroundColor(view() ? view()->backgroundColor() : recentListColour(84, 86, 87));
 }
 
-std::shared_ptr<NSFetchedResultsController> QDXChirpyRecentContactListViewController::makeSessionsController(
-    bool withCache) {
-    auto context = Messenger::sharedMessenger()->managedObjectContext();
-    if (!context) return nullptr;
-    auto request = NSFetchRequest::fetchRequestWithEntityName("QVSession");
-    request->setPredicate(recentSessionsPredicate());
-    request->setSortDescriptors({NSSortDescriptor("latestTime", false)});
-    if (withCache) NSFetchedResultsController::deleteCacheWithName(kRecentListCacheName);
-    auto controller = std::make_shared<NSFetchedResultsController>(request, context);
-    controller->setDelegate(weakSelf<QDXChirpyRecentContactListViewController>());
-    controller->performFetch();
-    return controller;
-}
-
 std::shared_ptr<NSFetchedResultsController> QDXChirpyRecentContactListViewController::recentContactResultsController() {
-    if (!recentContactResultsController_) recentContactResultsController_ = makeSessionsController(true);
+    if (!recentContactResultsController_) recentContactResultsController_ = QDChirpyRecentSessions::makeController(weakSelf<QDXChirpyRecentContactListViewController>(), true);
     return recentContactResultsController_;
 }
 
 std::shared_ptr<NSFetchedResultsController> QDXChirpyRecentContactListViewController::searchContactResultsController() {
-    if (!searchContactResultsController_) searchContactResultsController_ = makeSessionsController(false);
+    if (!searchContactResultsController_) searchContactResultsController_ = QDChirpyRecentSessions::makeController(weakSelf<QDXChirpyRecentContactListViewController>(), false);
     return searchContactResultsController_;
 }
 
@@ -177,13 +155,7 @@ void QDXChirpyRecentContactListViewController::refreshRecentContacts() {
 
 void QDXChirpyRecentContactListViewController::searchContactWithKeyword(const std::string& keyword) {
     if (keyword.empty()) return;
-    auto controller = searchContactResultsController();
-    if (!controller) return;
-    controller->fetchRequest()->setPredicate(
-        recentSessionsPredicate() &&
-        KeyPath("members.qd_nick").any().contains(keyword, NSCaseInsensitivePredicateOption |
-                                                               NSDiacriticInsensitivePredicateOption));
-    controller->performFetch();
+    if (auto controller = searchContactResultsController()) QDChirpyRecentSessions::search(*controller, keyword);
 }
 
 bool QDXChirpyRecentContactListViewController::searchDisplayControllerShouldReloadTableForSearchString(
@@ -266,9 +238,7 @@ void QDXChirpyRecentContactListViewController::tableViewCommitEditingStyleForRow
         // The chat's own results controller goes with the screen.
         split->setDetailViewController(std::make_shared<QDXChirpyDefaultViewController>());
     }
-    // The store cascades the session's messages.
-    if (auto context = session->managedObjectContext()) context->deleteObject(session);
-    DataEnvironment::sharedDataEnvironment()->saveCoreData();
+    QDChirpyRecentSessions::deleteSession(session);
 }
 
 void QDXChirpyRecentContactListViewController::controllerDidChangeContent(NSFetchedResultsController& controller) {

@@ -80,7 +80,6 @@ public:
 
 private:
     std::shared_ptr<NSFetchedResultsController> resultsControllerForTable(const UITableView* tableView);
-    std::shared_ptr<NSFetchedResultsController> makeSessionsController(bool withCache);
     std::string currentTitle() const;
 
     std::shared_ptr<QDXChirpySearchBar> recentContactSearchBar_;
