@@ -6,6 +6,8 @@
 #include "Platform/ObjectStore/NSManagedObject.h"
 #include "Platform/ObjectStore/NSManagedObjectContext.h"
 #include "Platform/ObjectStore/NSPredicate.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITableView.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
 
@@ -42,6 +44,18 @@ void deleteSession(const std::shared_ptr<NSManagedObject>& session) {
     if (!session) return;
     if (auto* context = session->managedObjectContext()) context->deleteObject(session);
     DataEnvironment::sharedDataEnvironment()->saveCoreData();
+}
+
+void showRowsOrEmptyLabel(UIView& view, UITableView& table, const NSFetchedResultsController* controller,
+                          const std::shared_ptr<UILabel>& emptyLabel) {
+    if (controller && !controller->fetchedObjects().empty()) {
+        if (emptyLabel) emptyLabel->removeFromSuperview();
+        table.reloadData();
+        return;
+    }
+    if (!emptyLabel) return;
+    emptyLabel->setFrame(view.bounds());
+    view.addSubview(emptyLabel);
 }
 
 }  // namespace QDChirpyRecentSessions

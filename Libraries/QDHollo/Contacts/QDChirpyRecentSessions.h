@@ -9,6 +9,9 @@
 class NSFetchedResultsController;
 class NSFetchedResultsControllerDelegate;
 class NSManagedObject;
+class UILabel;
+class UITableView;
+class UIView;
 
 namespace QDChirpyRecentSessions {
 
@@ -22,5 +25,10 @@ std::shared_ptr<NSFetchedResultsController> makeController(std::weak_ptr<NSFetch
 void search(NSFetchedResultsController& controller, const std::string& keyword);
 // Deletes the session row and saves the messaging store.
 void deleteSession(const std::shared_ptr<NSManagedObject>& session);
+
+// Reloads the table when the controller holds sessions (taking the label away), else
+// lays the empty-list label over the whole view.
+void showRowsOrEmptyLabel(UIView& view, UITableView& table, const NSFetchedResultsController* controller,
+                          const std::shared_ptr<UILabel>& emptyLabel);
 
 }  // namespace QDChirpyRecentSessions

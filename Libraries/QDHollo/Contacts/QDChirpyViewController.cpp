@@ -115,12 +115,6 @@ std::shared_ptr<NSFetchedResultsController> QDChirpyViewController::controllerFo
 
 void QDChirpyViewController::refreshRecentContacts() {
     if (!isViewLoaded()) return;
-    auto controller = recentController();
-    if (controller && !controller->fetchedObjects().empty()) {
-        if (noRecentContactLabel_) noRecentContactLabel_->removeFromSuperview();
-        tableView_->reloadData();
-        return;
-    }
     if (!noRecentContactLabel_) {
         noRecentContactLabel_ = std::make_shared<UILabel>(view()->bounds());
         noRecentContactLabel_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
@@ -131,8 +125,7 @@ void QDChirpyViewController::refreshRecentContacts() {
         noRecentContactLabel_->setNumberOfLines(0);
         noRecentContactLabel_->setText(kFullListEmptyText);
     }
-    noRecentContactLabel_->setFrame(view()->bounds());
-    view()->addSubview(noRecentContactLabel_);
+    QDChirpyRecentSessions::showRowsOrEmptyLabel(*view(), *tableView_, recentController().get(), noRecentContactLabel_);
 }
 
 void QDChirpyViewController::helpAction(const std::shared_ptr<NSObject>&) {

@@ -134,12 +134,6 @@ std::shared_ptr<NSFetchedResultsController> QDXChirpyRecentContactListViewContro
 
 void QDXChirpyRecentContactListViewController::refreshRecentContacts() {
     if (!isViewLoaded()) return;
-    auto controller = recentContactResultsController();
-    if (controller && !controller->fetchedObjects().empty()) {
-        if (noRecentContactLabel_) noRecentContactLabel_->removeFromSuperview();
-        recentContactTableView_->reloadData();
-        return;
-    }
     if (!noRecentContactLabel_) {
         noRecentContactLabel_ = std::make_shared<UILabel>(view()->bounds());
         noRecentContactLabel_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
@@ -149,8 +143,7 @@ void QDXChirpyRecentContactListViewController::refreshRecentContacts() {
         noRecentContactLabel_->setTextAlignment(UITextAlignmentCenter);
         noRecentContactLabel_->setText(kRecentListEmptyText);
     }
-    noRecentContactLabel_->setFrame(view()->bounds());
-    view()->addSubview(noRecentContactLabel_);
+    QDChirpyRecentSessions::showRowsOrEmptyLabel(*view(), *recentContactTableView_, recentContactResultsController().get(), noRecentContactLabel_);
 }
 
 void QDXChirpyRecentContactListViewController::searchContactWithKeyword(const std::string& keyword) {
