@@ -10,6 +10,7 @@
 #include "Libraries/QDHollo/Contacts/QDChirpyContactCell.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpyDefaultViewController.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpyRecentContactListViewController.h"
+#include "Libraries/QDHollo/Contacts/QDXChirpySearchBar.h"
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDUI/Controllers/QDSplitViewController.h"
 #include "Platform/ObjectStore/KeyPath.h"
@@ -197,6 +198,15 @@ TEST_F(RecentContactListTest, SearchMatchesNicksIgnoringCaseAndAccents) {
     EXPECT_EQ(nicks(results), (std::vector<std::string>{"a b"}));
     list->searchContactWithKeyword("");
     EXPECT_EQ(nicks(results), (std::vector<std::string>{"a b"}));
+
+    // Typed into the search bar, through the search display controller.
+    auto bar = list->recentContactSearchBar();
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    EXPECT_TRUE(list->theSearchDisplayController()->isActive());
+    bar->searchField()->insertText("SEL");
+    EXPECT_EQ(nicks(results), (std::vector<std::string>{"vessél", "SellerOne"}));
+    for (int i = 0; i < 3; ++i) bar->searchField()->deleteBackward();
+    EXPECT_EQ(list->searchContactResultsController()->fetchedObjects().size(), 2u) << "emptied: nothing changes";
 }
 
 TEST_F(RecentContactListTest, SelectingOpensTheChatUnlessItIsAlreadyShown) {
