@@ -45,7 +45,7 @@ constexpr const char* kFeedbackPlaceholder = "用的不爽，说两句。";
 constexpr double kFeedbackTextFontSize = 16;
 constexpr double kFeedbackSubmitFontSize = 18;
 constexpr double kFeedbackSmallFontSize = 14;
-constexpr const char* kFeedbackTip = "欢迎在微博上找到我们的产品团队聊聊，或者去App Store给我们打个分。";
+constexpr const char* kFeedbackTip = "有建议欢迎到微博上找我们聊聊，也可以";
 constexpr const char* kFeedbackStoreTitle = "去App Store评分";
 // y, width, height of each element, and its x in landscape and in portrait.
 constexpr double kInputY = 60, kInputWidth = 696, kInputHeight = 168, kInputXLandscape = 166, kInputXPortrait = 36;
