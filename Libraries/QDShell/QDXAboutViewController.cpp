@@ -129,8 +129,8 @@ void QDXAboutViewController::addCentredPicture(const std::string& name, double t
     auto picture = std::make_shared<UIImageView>(image);
     const double width = scrollView_->bounds().size.width;
     picture->setFrame(CGRectMake((width - size.width) / 2, y_ + topMargin, size.width, size.height));
-    picture->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin);
     scrollView_->addSubview(picture);
+    centred_.push_back(picture);
     y_ += topMargin + size.height;
 }
 
@@ -170,7 +170,6 @@ void QDXAboutViewController::loadView() {
         button->setFrame(CGRectMake(x, y_, buttonWidth, kAboutLegalButtonHeight));
         button->setTitleForState(title, UIControlStateNormal);
         aboutTradeBackgrounds(*button);
-        button->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin);
         button->addTargetActionForControlEvents(this, action, UIControlEventTouchUpInside);
         scrollView_->addSubview(button);
         x += buttonWidth;
@@ -189,6 +188,33 @@ void QDXAboutViewController::loadView() {
     addLine(kAboutDisclaimer, 15, 20, QDXStyleSheet::globalFontWithSize(kAboutSmallFontSize));
     y_ += 10;
     scrollView_->setContentSize(CGSizeMake(width, y_));
+}
+
+void QDXAboutViewController::viewWillAppear(bool animated) {
+    QDContainerViewController::viewWillAppear(animated);
+    layoutContent();
+}
+
+void QDXAboutViewController::willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation,
+                                                                              double duration) {
+    QDContainerViewController::willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    layoutContent();
+}
+
+void QDXAboutViewController::layoutContent() {
+    if (!scrollView_) return;
+    const double width = scrollView_->bounds().size.width;
+    for (auto& picture : centred_) {
+        CGRect frame = picture->frame();
+        frame.origin.x = (width - frame.size.width) / 2;
+        picture->setFrame(frame);
+    }
+    CGRect legal = legalButton_->frame(), agreement = agreementButton_->frame();
+    legal.origin.x = (width - legal.size.width - agreement.size.width) / 2;
+    agreement.origin.x = CGRectGetMaxX(legal);
+    legalButton_->setFrame(legal);
+    agreementButton_->setFrame(agreement);
+    scrollView_->setContentSize(CGSizeMake(width, scrollView_->contentSize().height));
 }
 
 void QDXAboutViewController::legal() {

@@ -33,6 +33,8 @@ public:
     ~QDXAboutViewController() override;
 
     void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) override;
 
     void legal();
     void agreement();
@@ -51,6 +53,8 @@ public:
 
 private:
     void observeClearing();
+    // Centres the pictures and the pair of legal buttons in the scroll view's width.
+    void layoutContent();
     void addParagraphTitle(const std::string& title);
     void addLine(const std::string& text, double height, double topMargin, const std::shared_ptr<class UIFont>& font);
     void addCentredPicture(const std::string& name, double topMargin, CGSize size);
@@ -58,6 +62,7 @@ private:
     std::shared_ptr<UIScrollView> scrollView_;
     std::shared_ptr<UIButton> clearCacheButton_, legalButton_, agreementButton_;
     std::shared_ptr<QDXVerifyViewController> verifyViewController_;
+    std::vector<std::shared_ptr<UIView>> centred_;
     std::vector<std::shared_ptr<NSObject>> observers_;
     double y_ = 0;
 };
