@@ -87,6 +87,12 @@ void QDXWelcomeViewController::viewWillAppear(bool animated) {
     layoutPages();
 }
 
+void QDXWelcomeViewController::willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation,
+                                                                                double duration) {
+    UIViewController::willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    layoutPages();
+}
+
 void QDXWelcomeViewController::layoutPages() {
     const CGSize size = scrollView_->bounds().size;
     for (size_t i = 0; i < pages_.size(); ++i) {

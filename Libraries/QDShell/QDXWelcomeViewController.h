@@ -28,6 +28,7 @@ public:
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) override;
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) const override;
 
     virtual std::vector<std::string> welcomeImageURLs() const;
