@@ -1,5 +1,6 @@
 #include "DemoListViewController.h"
 
+#include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -49,6 +50,20 @@ std::string DemoListViewController::targetURL() {
 void DemoListViewController::loadView() {
     if (!demoDataSource_) setUpDemoList();
     QDTableViewController::loadView();
+}
+
+void DemoListViewController::showError(bool show) {
+    if (show && isFailoverEnabled() && !failingOver_) {
+        failingOver_ = true;
+        QDModelScreenSupport::startLocalCacheFailover(*this, kFailoverRefreshDelay);
+        return;
+    }
+    QDTableViewController::showError(show);
+}
+
+void DemoListViewController::modelDidFinishLoad(const std::shared_ptr<Model>& model) {
+    if (QDModelScreenSupport::isScreenModel(*this, model)) failingOver_ = false;
+    QDTableViewController::modelDidFinishLoad(model);
 }
 
 void DemoListViewController::share(const std::shared_ptr<NSObject>&) {

@@ -18,6 +18,7 @@ class DemoListViewController : public QDTableViewController {
     QD_CLASS(DemoListViewController, QDTableViewController)
 public:
     static constexpr const char* kLocalDataPath = "demo_list.json";
+    static constexpr double kFailoverRefreshDelay = 0.05;
 
     DemoListViewController() = default;
     static std::shared_ptr<DemoListViewController> initWithNavigatorURLQuery(const std::string& url, const Value& query);
@@ -30,6 +31,9 @@ public:
     std::string targetURL() override;
     double cacheExpirationAge() override { return 0; }
     std::string localDataPath() override { return kLocalDataPath; }
+    // A failed load falls back to the built-in document once, until a load finishes.
+    void showError(bool show) override;
+    void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
 
     void share(const std::shared_ptr<NSObject>& sender);
     void shareDidStart();
@@ -47,4 +51,5 @@ private:
     std::shared_ptr<DemoListDataSource> demoDataSource_;
     std::shared_ptr<DemoShareModel> shareModel_;
     std::shared_ptr<UIBarButtonItem> shareButton_;
+    bool failingOver_ = false;
 };

@@ -82,6 +82,7 @@ protected:
     }
 
     void rotate(UIInterfaceOrientation orientation) {
+        if (UIApplication::sharedApplication()->statusBarOrientation() == orientation) return;
         ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(orientation));
         advance(1);  // past the rotation's animation
     }
