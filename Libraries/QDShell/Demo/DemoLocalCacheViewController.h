@@ -11,13 +11,6 @@ class DemoLocalCacheViewController : public QDPageTableViewController {
 public:
     static constexpr const char* kLocalDataPath = "demo_page.json";
 
-    DemoLocalCacheViewController() = default;
+    DemoLocalCacheViewController() { setBuiltInPageResource(kLocalDataPath); }
     static std::shared_ptr<DemoLocalCacheViewController> initWithPageURL(const std::string& pageURL);
-
-    bool isFailoverEnabled() override { return true; }
-    bool shouldUseLocalCacheFirst() override { return false; }
-    bool shouldAutoReloadFromLocalCache() override { return false; }
-    std::string targetURL() override { return pageURL(); }
-    double cacheExpirationAge() override { return pageExpirationAge(); }
-    std::string localDataPath() override { return kLocalDataPath; }
 };
