@@ -21,6 +21,7 @@
 #include "Platform/UIKit/UIScrollView.h"
 
 QD_REGISTER_CLASS(QDXAboutViewController, b) {
+    b.initializer("init", &QDXAboutViewController::init);
     b.selector("legal", &QDXAboutViewController::legal);
     b.selector("agreement", &QDXAboutViewController::agreement);
     b.selector("clearCache", &QDXAboutViewController::clearCache);
@@ -76,6 +77,7 @@ std::shared_ptr<QDXAboutViewController> QDXAboutViewController::init() {
 }
 
 void QDXAboutViewController::observeClearing() {
+    if (!observers_.empty()) return;
     auto center = NSNotificationCenter::defaultCenter();
     using Step = void (QDXAboutViewController::*)();
     const std::pair<const char*, Step> steps[] = {
@@ -136,6 +138,7 @@ void QDXAboutViewController::addCentredPicture(const std::string& name, double t
 
 void QDXAboutViewController::loadView() {
     QDContainerViewController::loadView();
+    observeClearing();  // a page made by name plainly observes from here
     auto root = view();
     scrollView_ = std::make_shared<UIScrollView>();
     scrollView_->setFrame(root->bounds());

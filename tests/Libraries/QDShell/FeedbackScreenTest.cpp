@@ -148,6 +148,12 @@ TEST_F(FeedbackScreen, ThePartsMoveWithTheOrientationAndTheStoreButtonOpensTheRe
     EXPECT_TRUE(pixelNear(shot.at(10, 300), {239, 239, 239, 255})) << "the screen's grey";
     EXPECT_TRUE(pixelNear(shot.at(166 + 300, 60 + 150), {255, 255, 255, 255})) << "inside the input field";
 
+    // A tap beside the parts takes the keyboard away.
+    type("x");
+    ASSERT_TRUE(feedback->feedbackTextView()->isFirstResponder());
+    UITouchInjector::tapAt(window, feedback->view()->convertPointToView(CGPointMake(500, 600), nullptr));
+    EXPECT_FALSE(feedback->feedbackTextView()->isFirstResponder());
+
     ASSERT_TRUE(UITouchInjector::tap(feedback->appstoreButton()));
     ASSERT_EQ(URLOpener::openedURLs().size(), 1u);
     EXPECT_EQ(URLOpener::openedURLs()[0], QDXFeedbackViewController::reviewURL());
