@@ -351,6 +351,28 @@ def stepper_field():
     return c
 
 
+def buy_count_button(plus):
+    """The buy panel's quantity buttons (32 x 30): a framed plate rounded on its outer side
+    (left for minus, right for plus) with the sign, so the row reads as one piece."""
+    c = hollo.Canvas(32, 30)
+    left, right = (0, 38) if not plus else (-6, 32)
+    c.fill(hollo.rounded(left, 0, right, 30, 4), STEPPER_BORDER)
+    c.fill(hollo.rounded(left + 1, 1, right - 1, 29, 3), STEPPER_FILL)
+    c.fill(hollo.segment(10, 15, 22, 15, 2.5), STEPPER_GLYPH)
+    if plus:
+        c.fill(hollo.segment(16, 9, 16, 21, 2.5), STEPPER_GLYPH)
+    return c
+
+
+def buy_count_field():
+    """The buy panel's quantity field (64 x 30): white between a grey line above and below,
+    joining the two buttons."""
+    c = hollo.Canvas(64, 30)
+    c.fill(lambda x, y: True, STEPPER_BORDER)
+    c.fill(lambda x, y: 1 <= y < 29, hollo.WHITE)
+    return c
+
+
 def sku_tag():
     """The SKU tags' background: an orange rounded tag; caps of 25 left and right keep
     its ends, the middle column stretches (51 x 20)."""
@@ -913,6 +935,25 @@ def regalo_icon():
     return c
 
 
+SHOP_RATE_COLOURS = {"good": (232, 72, 62, 255), "center": (236, 168, 40, 255), "bad": (140, 146, 156, 255)}
+
+
+def shop_rate_mark(kind):
+    """A buyer rating's mark (16 x 16): a round plate, red with a plus for good, amber with
+    a bar for neutral, grey with a cross for bad."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.disc(8, 8, 7.5), SHOP_RATE_COLOURS[kind])
+    if kind == "good":
+        c.fill(hollo.segment(4, 8, 12, 8, 2), hollo.WHITE)
+        c.fill(hollo.segment(8, 4, 8, 12, 2), hollo.WHITE)
+    elif kind == "center":
+        c.fill(hollo.segment(4, 8, 12, 8, 2), hollo.WHITE)
+    else:
+        c.fill(hollo.segment(5, 5, 11, 11, 2), hollo.WHITE)
+        c.fill(hollo.segment(11, 5, 5, 11, 2), hollo.WHITE)
+    return c
+
+
 def hot_search_rank(rank, selected):
     """A hot word's rank (14 x 14): the number in white on a plate, orange for the first
     three and grey after them; the selected one a white plate with the number in colour."""
@@ -1002,6 +1043,20 @@ def swarm_cityview_seperator():
     """The lines of the city chooser's header, stretched to their width (4 x 1)."""
     c = hollo.Canvas(4, 1)
     c.fill(lambda x, y: True, (204, 204, 204, 255))
+    return c
+
+
+def swarm_city_button_icon(open_panel):
+    """The arrow of the group-buying header's city button (32 x 32): a dark disc with a
+    white chevron pointing down while the city panel is closed, up while it shows."""
+    c = hollo.Canvas(32, 32)
+    c.fill(hollo.disc(16, 16, 15), (34, 34, 34, 255))
+    if open_panel:
+        c.fill(hollo.segment(9, 19, 16, 12, 3), hollo.WHITE)
+        c.fill(hollo.segment(16, 12, 23, 19, 3), hollo.WHITE)
+    else:
+        c.fill(hollo.segment(9, 13, 16, 20, 3), hollo.WHITE)
+        c.fill(hollo.segment(16, 20, 23, 13, 3), hollo.WHITE)
     return c
 
 
@@ -1305,6 +1360,175 @@ def portal_home_banner(colours):
     return c
 
 
+TRIP_ORANGE = (255, 118, 43, 255)
+TRIP_ORANGE_PRESSED = (214, 90, 24, 255)
+TRIP_BLUE = (40, 128, 214, 255)
+TRIP_PLATE = (238, 238, 238, 255)
+TRIP_PLATE_PRESSED = (210, 210, 210, 255)
+TRIP_FRAME = (190, 190, 190, 255)
+TRIP_GLYPH = (120, 120, 120, 255)
+
+
+def trip_complete_button(pressed):
+    """The flight forms' OK button (268 x 40): an orange plate with a white tick."""
+    c = hollo.Canvas(268, 40)
+    c.fill(hollo.rounded(0, 0, 268, 40, 6), TRIP_ORANGE_PRESSED if pressed else TRIP_ORANGE)
+    c.fill(hollo.segment(122, 20, 131, 29, 4), hollo.WHITE)
+    c.fill(hollo.segment(131, 29, 147, 11, 4), hollo.WHITE)
+    return c
+
+
+def trip_small_plate(pressed):
+    c = hollo.Canvas(50, 32)
+    c.fill(hollo.rounded(0, 0, 50, 32, 5), TRIP_FRAME)
+    c.fill(hollo.rounded(1, 1, 49, 31, 4), TRIP_PLATE_PRESSED if pressed else TRIP_PLATE)
+    return c
+
+
+def trip_refresh_button(pressed):
+    """The choosers' refresh button (50 x 32): a grey plate with a circular arrow."""
+    c = trip_small_plate(pressed)
+    c.fill(hollo.arc(25, 16, 8, 2.6, 0, 300), TRIP_GLYPH)
+    c.fill(hollo.triangle((29, 5), (35.5, 10.5), (28, 14.5)), TRIP_GLYPH)
+    return c
+
+
+def trip_back_button(pressed):
+    """The option list's back button (50 x 32): a grey plate with an arrow to the left."""
+    c = trip_small_plate(pressed)
+    c.fill(hollo.segment(16, 16, 34, 16, 3), TRIP_GLYPH)
+    c.fill(hollo.segment(16, 16, 23, 9, 3), TRIP_GLYPH)
+    c.fill(hollo.segment(16, 16, 23, 23, 3), TRIP_GLYPH)
+    return c
+
+
+def trip_blue_button():
+    """The passenger chooser's OK button (11 x 40), stretched with a left cap of 5."""
+    c = hollo.Canvas(11, 40)
+    c.fill(hollo.rounded(0, 0, 11, 40, 5), TRIP_BLUE)
+    return c
+
+
+def trip_choice(ticked):
+    """The tick box of the passenger chooser's rows (24 x 24)."""
+    c = hollo.Canvas(24, 24)
+    c.fill(hollo.rounded(2, 2, 22, 22, 3), TRIP_ORANGE if ticked else TRIP_FRAME)
+    c.fill(hollo.rounded(4, 4, 20, 20, 2), TRIP_ORANGE if ticked else hollo.WHITE)
+    if ticked:
+        c.fill(hollo.segment(7, 12, 11, 16, 2.5), hollo.WHITE)
+        c.fill(hollo.segment(11, 16, 18, 8, 2.5), hollo.WHITE)
+    return c
+
+
+def trip_passenger_pictures():
+    yield "trip_complete_normal.png", trip_complete_button(False)
+    yield "trip_complete_highlight.png", trip_complete_button(True)
+    yield "trip_refresh_normal.png", trip_refresh_button(False)
+    yield "trip_refresh_highlight.png", trip_refresh_button(True)
+    yield "trip_back_normal.png", trip_back_button(False)
+    yield "trip_back_highlight.png", trip_back_button(True)
+    yield "trip_blue_button.png", trip_blue_button()
+    yield "choice.png", trip_choice(True)
+    yield "no_choice.png", trip_choice(False)
+
+
+SAFETY_PANEL_DARK = (44, 47, 54, 255)
+SAFETY_PANEL_EDGE = (86, 91, 100, 255)
+SAFETY_KEY_DARK = (70, 75, 84, 255)
+SAFETY_KEY_DARK_PRESSED = (255, 102, 0, 255)
+SAFETY_KEY_LIGHT = (150, 156, 166, 255)
+SAFETY_KEY_LIGHT_PRESSED = (222, 80, 0, 255)
+SAFETY_BOX_FILL = (250, 250, 250, 255)
+SAFETY_BOX_EDGE = (190, 194, 200, 255)
+SAFETY_DOT = (40, 42, 46, 255)
+SAFETY_ERROR_RED = (204, 38, 38, 255)
+SAFETY_TITLE_INK = (255, 102, 0, 255)
+SAFETY_BUTTON_FILL = (246, 246, 246, 255)
+SAFETY_BUTTON_FILL_PRESSED = (224, 226, 230, 255)
+
+
+def safety_code_check_background():
+    """The safety-code check pop-up (368 x 463): a dark rounded plate with a lighter rim."""
+    c = hollo.Canvas(368, 463)
+    c.fill(hollo.rounded(0, 0, 368, 463, 12), SAFETY_PANEL_EDGE)
+    c.fill(hollo.rounded(2, 2, 366, 461, 10), SAFETY_PANEL_DARK)
+    return c
+
+
+def safety_code_inputbox(width, height):
+    """A digit box of the safety-code screens: a white rounded square with a grey rim."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 6), SAFETY_BOX_EDGE)
+    c.fill(hollo.rounded(1.5, 1.5, width - 1.5, height - 1.5, 5), SAFETY_BOX_FILL)
+    return c
+
+
+def safety_code_key(fill):
+    """A keypad key's plate (24 x 58, caps 8 left and right): a rounded plate."""
+    c = hollo.Canvas(24, 58)
+    c.fill(hollo.rounded(0, 0, 24, 58, 6), fill)
+    return c
+
+
+def code_input_dot():
+    """The dot a filled digit box shows (20 x 20)."""
+    c = hollo.Canvas(20, 20)
+    c.fill(hollo.disc(10, 10, 8), SAFETY_DOT)
+    return c
+
+
+def back_delete():
+    """The keypad's delete key (40 x 28): a white tag pointing left with a cross."""
+    c = hollo.Canvas(40, 28)
+    c.fill(hollo.triangle((2, 14), (13, 2), (13, 26)), hollo.WHITE)
+    c.fill(hollo.rounded(12, 2, 38, 26, 3), hollo.WHITE)
+    c.fill(hollo.segment(19, 8, 31, 20, 3), SAFETY_KEY_DARK)
+    c.fill(hollo.segment(19, 20, 31, 8, 3), SAFETY_KEY_DARK)
+    return c
+
+
+def safetycode_check_error_bg():
+    """The red strip behind a wrong code's message (24 x 96, caps 10 left and right)."""
+    c = hollo.Canvas(24, 96)
+    c.fill(hollo.rounded(0, 0, 24, 96, 8), SAFETY_ERROR_RED)
+    return c
+
+
+def safety_code_setting_title():
+    """The safety-code screens' title (158 x 27): an orange padlock and a heading bar."""
+    c = hollo.Canvas(158, 27)
+    c.fill(hollo.arc(12, 11, 6, 2.4, 180, 360), SAFETY_TITLE_INK)
+    c.fill(hollo.rounded(3, 11, 21, 26, 2), SAFETY_TITLE_INK)
+    c.fill(hollo.disc(12, 17, 2), hollo.WHITE)
+    c.fill(hollo.rounded(30, 9, 150, 18, 4), SAFETY_TITLE_INK)
+    return c
+
+
+def safety_code_setting_button(fill):
+    """The setting screen's buttons (20 x 52, caps 5 left and right): a light plate with
+    a grey rim."""
+    c = hollo.Canvas(20, 52)
+    c.fill(hollo.rounded(0, 0, 20, 52, 5), SAFETY_BOX_EDGE)
+    c.fill(hollo.rounded(1, 1, 19, 51, 4), fill)
+    return c
+
+
+def safety_code_pictures():
+    yield "safety_code_check_background.png", safety_code_check_background()
+    yield "safety_code_check_inputbox_background.png", safety_code_inputbox(73, 62)
+    yield "safety_code_setting_inputbox_background.png", safety_code_inputbox(73, 73)
+    yield "safety_code_check_button_background.png", safety_code_key(SAFETY_KEY_DARK)
+    yield "safety_code_check_button_alt_background.png", safety_code_key(SAFETY_KEY_DARK_PRESSED)
+    yield "safety_code_setting_button_background.png", safety_code_key(SAFETY_KEY_LIGHT)
+    yield "safety_code_setting_button_alt_background.png", safety_code_key(SAFETY_KEY_LIGHT_PRESSED)
+    yield "code_input.png", code_input_dot()
+    yield "back_delete.png", back_delete()
+    yield "safetycode_check_error_bg.png", safetycode_check_error_bg()
+    yield "myquenda_safety_code_setting_title.png", safety_code_setting_title()
+    yield "myinfo_safety_code_setting_button_background.png", safety_code_setting_button(SAFETY_BUTTON_FILL)
+    yield "myinfo_safety_code_setting_button_alt_background.png", safety_code_setting_button(SAFETY_BUTTON_FILL_PRESSED)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1372,6 +1596,9 @@ def pictures():
     yield "detail_summary_separator.png", detail_summary_separator()
     yield "detail_orange_button_bkg.png", detail_orange_button(DETAIL_ORANGE)
     yield "detail_orange_button_bkg_highlighted.png", detail_orange_button(DETAIL_ORANGE_PRESSED)
+    yield "detail_buy_count_stepper_input.png", buy_count_field()
+    yield "detail_buy_count_increase.png", buy_count_button(True)
+    yield "detail_buy_count_decrease.png", buy_count_button(False)
     for place in ("left", "center", "right"):
         yield "sort_segment_%s_background.png" % place, sort_segment(place, False)
         yield "sort_segment_%s_selected.png" % place, sort_segment(place, True)
@@ -1396,6 +1623,8 @@ def pictures():
     for name in SERVICE_COLOURS:
         yield f"auction_icon_{name}.png", service_icon(name)
     yield "regalo-icon_16.png", regalo_icon()
+    for kind in SHOP_RATE_COLOURS:
+        yield f"shop_rate_{kind}.png", shop_rate_mark(kind)
     for rank in range(1, 11):
         yield f"hot_search_small_{rank}.png", hot_search_rank(rank, False)
         yield f"hot_search_small_selected_{rank}.png", hot_search_rank(rank, True)
@@ -1408,6 +1637,8 @@ def pictures():
     yield "swarm_itemview_priceoff.png", swarm_itemview_priceoff()
     yield "swarm_itemView_seperator.png", swarm_itemview_seperator()
     yield "swarm_cityView_seperator.png", swarm_cityview_seperator()
+    yield "swarm_btnIcon_showCity.png", swarm_city_button_icon(False)
+    yield "swarm_btnIcon_hideCity.png", swarm_city_button_icon(True)
     yield "loadingFailed.png", loading_failed()
     yield "toolbar_search_field_bkg.png", search_field_background()
     yield "toolbar_search_type_button_bkg.png", search_type_button_background()
@@ -1443,6 +1674,8 @@ def pictures():
     yield from address_pictures()
     yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
+    yield from trip_passenger_pictures()
+    yield from safety_code_pictures()
     yield from shell_pictures()
 
 

@@ -2,6 +2,8 @@
 
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Platform/Foundation/NSString.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIView.h"
 
 namespace QDItemListCellSupport {
 
@@ -27,6 +29,18 @@ std::string pictureURLOfItem(const QDWapItem& item, uint32_t size) {
     const QDText url = item.pic_url();
     if (QDDataItem::isEmpty(url)) return {};
     return NSString::stringWithFormat("%@_%dx%d.jpg", *url, int64_t(size), int64_t(size));
+}
+
+void setHighlightCover(UIView& contentView, std::shared_ptr<UIView>& cover, bool highlighted) {
+    if (highlighted && !cover) {
+        cover = std::make_shared<UIView>(contentView.bounds());
+        cover->setBackgroundColor(UIColor::colorWithWhiteAlpha(0, kHighlightCoverAlpha));
+        cover->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+        contentView.addSubview(cover);
+    } else if (!highlighted && cover) {
+        cover->removeFromSuperview();
+        cover.reset();
+    }
 }
 
 }  // namespace QDItemListCellSupport

@@ -31,7 +31,6 @@ constexpr double kItemRowServiceTop = 15;
 constexpr double kItemRowServiceWidth = 130;
 constexpr double kItemRowServiceHeight = 100;
 constexpr double kItemRowTitleWhite = 0.4;
-constexpr double kItemRowCoverAlpha = 0.1;
 constexpr const char* kItemRowSalesFormat = "最近售出:%@件";
 constexpr const char* kItemRowLocationFormat = "所在地: %@";
 constexpr const char* kItemRowPostFeeFormat = "运费: %@";
@@ -161,15 +160,7 @@ void QDItemListTableViewCell::layoutSubviews() {
 
 void QDItemListTableViewCell::setHighlightedAnimated(bool highlighted, bool animated) {
     TableViewCell::setHighlightedAnimated(highlighted, animated);
-    if (highlighted && !highlightCover_) {
-        highlightCover_ = std::make_shared<UIView>(contentView()->bounds());
-        highlightCover_->setBackgroundColor(UIColor::colorWithWhiteAlpha(0, kItemRowCoverAlpha));
-        highlightCover_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        contentView()->addSubview(highlightCover_);
-    } else if (!highlighted && highlightCover_) {
-        highlightCover_->removeFromSuperview();
-        highlightCover_.reset();
-    }
+    QDItemListCellSupport::setHighlightCover(*contentView(), highlightCover_, highlighted);
 }
 
 void QDItemListTableViewCell::prepareForReuse() {

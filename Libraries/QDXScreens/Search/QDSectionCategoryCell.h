@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Libraries/QDUI/Views/QDTitleTableViewCell.h"
+#include "QDCategoryCellSupport.h"
 #include "QDCategoryTableItem.h"
 
 class UIImageView;
@@ -14,10 +15,10 @@ class UIImageView;
 class QDSectionCategoryCell : public QDTitleTableViewCell {
     QD_CLASS(QDSectionCategoryCell, QDTitleTableViewCell)
 public:
-    static constexpr double kArrowWidth = 20;
-    static constexpr const char* kBackgroundImageURL = "bundle://item_search_section_category_background.png";
-    static constexpr const char* kExpandedArrowImageURL = "bundle://arror_to_bottom_icon.png";
-    static constexpr const char* kFoldedArrowImageURL = "bundle://arror_to_left_icon.png";
+    static constexpr double kArrowWidth = QDCategoryCellSupport::kArrowWidth;
+    static constexpr const char* kBackgroundImageURL = QDCategoryCellSupport::kBackgroundImageURL;
+    static constexpr const char* kExpandedArrowImageURL = QDCategoryCellSupport::kExpandedArrowImageURL;
+    static constexpr const char* kFoldedArrowImageURL = QDCategoryCellSupport::kFoldedArrowImageURL;
 
     QDSectionCategoryCell();
 

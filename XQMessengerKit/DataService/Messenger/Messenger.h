@@ -72,6 +72,8 @@ inline constexpr const char* kKeyNeedSave = "kKeyNeedSave";
 // Keys of the check-code notifications' object.
 inline constexpr const char* kQueryKeyAuthCodeUrl = "kQueryKeyAuthCodeUrl";
 inline constexpr const char* kQueryKeyErrorInfo = "kQueryKeyErrorInfo";
+// The check code the user entered (check-code screen).
+inline constexpr const char* kQueryKeyAuthCode = "kQueryKeyAuthCode";
 // Notification of a login reported by the other login road; nothing posts it.
 inline constexpr const char* kUILoginSuccessByQuenda = "uiloginSuccessByQuenda";
 

@@ -36,7 +36,9 @@ std::string WebServiceAddresses::uploadURL() {
     return base("hosts.messagingFileServiceBaseURL") + kUploadPath;
 }
 
-std::string WebServiceAddresses::statusPageURL() { return base("hosts.messagingStatusPageBaseURL") + kStatusPagePath; }
+std::string WebServiceAddresses::statusPageURL() { return statusPageBaseURL() + kStatusPagePath; }
+
+std::string WebServiceAddresses::statusPageBaseURL() { return base("hosts.messagingStatusPageBaseURL"); }
 
 std::string WebServiceAddresses::defaultAvatarURL() { return Configuration::stringForKeyPath("messaging.defaultAvatarURL"); }
 

@@ -34,6 +34,8 @@ public:
     static std::string uploadURL();
     // The status page with its fixed query, ending in "&".
     static std::string statusPageURL();
+    // The status page's host, without path (the chat starter asks its own path).
+    static std::string statusPageBaseURL();
 
     static std::string defaultAvatarURL();
     static std::string defaultProductSiteAvatarURL();

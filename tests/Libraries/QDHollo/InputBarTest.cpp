@@ -5,6 +5,7 @@
 #include "InputBarTestSupport.h"
 #include "Libraries/QDHollo/EmoticonPicker/QDColorPageControl.h"
 #include "Libraries/QDHollo/EmoticonPicker/QDEmoticonGridView.h"
+#include "Libraries/QDHollo/EmoticonPicker/QDEmoticonView.h"
 #include "Platform/QuartzCore/CAAnimation.h"
 #include "Platform/QuartzCore/CAMediaTimingFunction.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"

@@ -19,22 +19,10 @@
 #include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Support/Runtime/LoginGateStandIn.h"
 #include "Support/UserTrack/TrackedRecords.h"
 
 namespace {
-
-// Stands in for the account part's login gate, under its name: keeps every completion.
-class QDXUserAuthorizer : public NSObject {
-    QD_CLASS(QDXUserAuthorizer, NSObject)
-public:
-    static std::vector<std::function<void(bool)>>& completions() {
-        static std::vector<std::function<void(bool)>> list;
-        return list;
-    }
-    static void authorizeWithCompletion(std::function<void(bool)> completion) {
-        completions().push_back(std::move(completion));
-    }
-};
 
 constexpr const char* kHostHooksItem22 = "http://item.quenda.example/item.htm?id=22";
 constexpr const char* kHostHooksItem33 = "http://item.quenda.example/item.htm?id=33";
@@ -103,10 +91,6 @@ protected:
 };
 
 }  // namespace
-
-QD_REGISTER_CLASS(QDXUserAuthorizer, b) {
-    b.classSelector("authorizeWithCompletion:", &QDXUserAuthorizer::authorizeWithCompletion);
-}
 
 namespace {
 

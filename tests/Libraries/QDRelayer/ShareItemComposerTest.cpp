@@ -153,7 +153,9 @@ TEST_F(ShareItemComposer, FiveThumbnailsAndShareableOnceTheFirstHasLoaded) {
         EXPECT_EQ(buttons[i]->frame(), CGRectMake(xs[i], bottom - 94, 94, 94)) << i;
     }
     // The other pictures arrive; "发布" waits for the first.
-    ASSERT_TRUE(runUntil([&] { return buttons[4]->isEnabled(); }));
+    ASSERT_TRUE(runUntil([&] {
+        return std::all_of(buttons.begin() + 1, buttons.end(), [](const auto& b) { return b->isEnabled(); });
+    }));
     EXPECT_FALSE(shareButton()->isEnabled());
     EXPECT_FALSE(composer->selectedView()->superview());
     firstPictureGate->open();

@@ -14,16 +14,6 @@ namespace web_test {
 
 namespace {
 
-// Stands in for the account part's login gate, under its name.
-class QDXUserAuthorizer : public NSObject {
-    QD_CLASS(QDXUserAuthorizer, NSObject)
-public:
-    static void authorizeBySessionWithCompletion(std::function<void(bool)> completion) {
-        WebTestStandIns::loggedInWhenAsked().push_back(VOX::isLoggedIn());
-        WebTestStandIns::loginCompletions().push_back(std::move(completion));
-    }
-};
-
 // Every host the tests name; each is played by the loopback server.
 constexpr const char* kWebTestHosts[] = {
     "www.quenda.test",   "abc.quenda.test",  "shopx.quenda.test", "a.b.quenda.test", "item.quenda.test",
@@ -33,11 +23,8 @@ constexpr const char* kWebTestHosts[] = {
 
 }  // namespace
 
-QD_REGISTER_CLASS(QDXUserAuthorizer, b) {
-    b.classSelector("authorizeBySessionWithCompletion:", &QDXUserAuthorizer::authorizeBySessionWithCompletion);
-}
-
 QD_REGISTER_CLASS(QDXMainViewController, b) {
+    b.selector("toolbarController", &QDXMainViewController::toolbarController);
     b.selector("gotoModulePageWithType:", &QDXMainViewController::gotoModulePageWithType);
     b.selector("refreshMyQuendaWhenActive:", &QDXMainViewController::refreshMyQuendaWhenActive);
 }
@@ -56,24 +43,12 @@ void QDXMainViewController::refreshMyQuendaWhenActive(const Value&) {
     WebTestStandIns::mainScreenCalls().push_back("refresh my account");
 }
 
-std::vector<std::function<void(bool)>>& WebTestStandIns::loginCompletions() {
-    static std::vector<std::function<void(bool)>> list;
-    return list;
-}
-
-std::vector<bool>& WebTestStandIns::loggedInWhenAsked() {
-    static std::vector<bool> list;
-    return list;
-}
-
 std::vector<std::string>& WebTestStandIns::mainScreenCalls() {
     static std::vector<std::string> list;
     return list;
 }
 
 void WebTestStandIns::reset() {
-    loginCompletions().clear();
-    loggedInWhenAsked().clear();
     mainScreenCalls().clear();
 }
 
@@ -159,6 +134,24 @@ void WebTest::TearDown() {
     Configuration::clearOverrides();
     home.reset();
     QDUITest::TearDown();
+}
+
+std::shared_ptr<QDXLoginViewController> WebTest::shownLogin() const {
+    return std::dynamic_pointer_cast<QDXLoginViewController>(mainScreen->toolbar->embedModalViewController());
+}
+
+void WebTest::finishShownLogin() {
+    auto login = shownLogin();
+    ASSERT_TRUE(login);
+    login->dismissWithCompletion([done = login->loginCompletion()] {
+        if (done) done(true);
+    });
+}
+
+void WebTest::closeShownLogin() {
+    auto login = shownLogin();
+    ASSERT_TRUE(login);
+    login->dismissAction(nullptr);
 }
 
 std::string WebTest::siteURL(const std::string& host, const std::string& pathAndQuery) const {

@@ -1,9 +1,10 @@
 // What the web page tests share: the UI fixture in a fresh home, the site's hosts pinned
 // to ".test" names (every one of them played by one loopback server through the HTTP
 // engine's loopback mapping) with the built-in app configuration stored, a navigator
-// that records every action and opens only item and shop addresses, a main screen and a
-// login gate standing in under their names, and a scripted site for the web view where
-// a test needs no server.
+// that records every action and opens only item and shop addresses, the account part's
+// real login gate with the real login screen in front of a main screen standing in under
+// its name (with a toolbar container that is never shown), and a scripted site for the
+// web view where a test needs no server.
 #pragma once
 
 #include <functional>
@@ -15,9 +16,12 @@
 
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDURLAction.h"
+#include "Libraries/QDShell/QDXLoginViewController.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDShell/Web/QDWebViewController.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/QDUITestSupport.h"
+#include "Libraries/QDXScreens/Account/QDXUserAuthorizer.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Storage/NSHTTPCookie.h"
@@ -61,9 +65,6 @@ public:
 
 // What the stand-ins under the system's names were asked.
 struct WebTestStandIns {
-    // The login gate's completions, in order, and whether the user was logged in when asked.
-    static std::vector<std::function<void(bool)>>& loginCompletions();
-    static std::vector<bool>& loggedInWhenAsked();
     // The main screen's calls ("module 3", "refresh my account").
     static std::vector<std::string>& mainScreenCalls();
     static void reset();
@@ -76,10 +77,13 @@ public:
     ~WebTestLoginGateMissing();
 };
 
-// The main screen: only what the web pages send it.
+// The main screen: its toolbar container (where the gate embeds the login screen) and
+// what the web pages send it.
 class QDXMainViewController : public UIViewController {
     QD_CLASS(QDXMainViewController, UIViewController)
 public:
+    std::shared_ptr<QDToolbarController> toolbar = std::make_shared<QDToolbarController>();
+    std::shared_ptr<QDToolbarController> toolbarController() const { return toolbar; }
     void gotoModulePageWithType(int64_t type);
     void refreshMyQuendaWhenActive(const Value& notification);
 };
@@ -114,6 +118,13 @@ protected:
     // Moves virtual time, lets the HTTP engine see it and runs what fell due.
     void advanceNetwork(double seconds);
     static void logIn();
+    // The login screen the gate shows in the main screen's toolbar container, or nil.
+    std::shared_ptr<QDXLoginViewController> shownLogin() const;
+    // The end of a successful login on the shown screen (without the network): its panel
+    // closes, then the gate hears YES.
+    void finishShownLogin();
+    // Closes the shown login panel as its close button does.
+    void closeShownLogin();
     static std::shared_ptr<NSHTTPCookie> cookie(const std::string& name, const std::string& domain);
     static size_t cookieCount() { return NSHTTPCookieStorage::sharedHTTPCookieStorage()->cookies().size(); }
 

@@ -127,13 +127,12 @@ TEST_F(WebViewControllerTest, TheSiteLoginPageEndsTheSessionAndAsksForTheAppLogi
     ASSERT_TRUE(errorView->actionButton());
     EXPECT_EQ(errorView->actionButton()->titleForState(UIControlStateNormal), "重新登录");
     EXPECT_EQ(errorView->imageView()->image(), URLImageResponse::cachedImageForURL("bundle://image_cry.png"));
-    ASSERT_EQ(WebTestStandIns::loginCompletions().size(), 1u);
-    EXPECT_FALSE(WebTestStandIns::loggedInWhenAsked()[0]);
+    ASSERT_TRUE(shownLogin());
 
     // After the login the page's redirect opens, with the new session's parameters.
     server.clearRequests();
     logIn();
-    WebTestStandIns::loginCompletions()[0](true);
+    finishShownLogin();
     ASSERT_TRUE(runUntil([&] { return requestsFor("/after.htm") == 1; }));
     runUntilLoaded(*page->webView());
     auto request = server.requests().back();
@@ -164,9 +163,9 @@ TEST_F(WebViewControllerTest, AfterTheLoginARedirectThatIsNoWebAddressOpensTheFi
         auto page = openHome();
         page->webView()->clickLink(std::string(kLoginBaseURL) + "/login.htm" + (row.query.empty() ? "" : "?" + row.query));
         runUntilLoaded(*page->webView());
-        ASSERT_EQ(WebTestStandIns::loginCompletions().size(), 1u);
+        ASSERT_TRUE(shownLogin());
         server.clearRequests();
-        WebTestStandIns::loginCompletions()[0](true);
+        finishShownLogin();
         ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
         EXPECT_EQ(server.requests()[0].path, row.opens);
         runUntilLoaded(*page->webView());
@@ -178,11 +177,11 @@ TEST_F(WebViewControllerTest, ARedirectToTheLoginPageIsCaughtToo) {
     page->webView()->clickLink(siteURL("www.quenda.test", "/go-login"));
     runUntilLoaded(*page->webView());
     ASSERT_TRUE(page->errorView());
-    ASSERT_EQ(WebTestStandIns::loginCompletions().size(), 1u);
+    ASSERT_TRUE(shownLogin());
     EXPECT_EQ(cookieCount(), 0u);
 
     server.clearRequests();
-    WebTestStandIns::loginCompletions()[0](true);
+    finishShownLogin();
     ASSERT_TRUE(runUntil([&] { return requestsFor("/after.htm") == 1; }));
 }
 
@@ -192,8 +191,9 @@ TEST_F(WebViewControllerTest, ACancelledLoginLeavesTheErrorViewUntilTheNextLoad)
     window->layoutIfNeeded();
     page->webView()->clickLink(std::string(kLoginBaseURL) + "/login.htm");
     runUntilLoaded(*page->webView());
-    ASSERT_EQ(WebTestStandIns::loginCompletions().size(), 1u);
-    WebTestStandIns::loginCompletions()[0](false);
+    ASSERT_TRUE(shownLogin());
+    closeShownLogin();
+    EXPECT_FALSE(shownLogin());
     NSRunLoop::mainRunLoop()->runUntilIdle();
     auto errorView = page->errorView();
     ASSERT_TRUE(errorView);
@@ -201,9 +201,9 @@ TEST_F(WebViewControllerTest, ACancelledLoginLeavesTheErrorViewUntilTheNextLoad)
 
     // Its button asks for the login again; a login then opens the first page.
     ASSERT_TRUE(UITouchInjector::tap(errorView->actionButton()));
-    ASSERT_EQ(WebTestStandIns::loginCompletions().size(), 2u);
+    ASSERT_TRUE(shownLogin());
     server.clearRequests();
-    WebTestStandIns::loginCompletions()[1](true);
+    finishShownLogin();
     ASSERT_TRUE(runUntil([&] { return requestsFor("/index.htm") == 1; }));
     runUntilLoaded(*page->webView());
     EXPECT_EQ(page->errorView(), nullptr);
@@ -215,7 +215,7 @@ TEST_F(WebViewControllerTest, WithoutALoginGateTheErrorViewStays) {
     page->webView()->clickLink(std::string(kLoginBaseURL) + "/login.htm?redirectURL=http%3A%2F%2Fwww.quenda.test%2F");
     runUntilLoaded(*page->webView());
     EXPECT_TRUE(page->errorView());
-    EXPECT_TRUE(WebTestStandIns::loginCompletions().empty());
+    EXPECT_FALSE(shownLogin());
     EXPECT_EQ(cookieCount(), 0u);
 }
 

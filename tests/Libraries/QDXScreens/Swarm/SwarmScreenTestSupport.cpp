@@ -94,37 +94,6 @@ std::string SwarmItemJSON::json() const {
     return out + "}";
 }
 
-void SwarmScreenTest::SetUp() {
-    SwarmServerTest::SetUp();
-    TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
-    UIApplication::sharedApplication()->resetForTesting();
-    installAppScreenLook();
-    UIApplication::sharedApplication()->setStatusBarHidden(true);
-    UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
-    window = std::make_shared<UIWindow>();
-    window->makeKeyAndVisible();
-    cache = std::make_shared<URLCache>("SwarmScreenTestURLCache");
-    queue = std::make_shared<URLRequestQueue>();
-    queue->setCache(cache);
-    URLRequestQueue::setMainQueue(queue);
-    Configuration::setOverride("serviceClient.pictureURLPattern", Value(server.origin() + "/img0%@"));
-    main->runUntilIdle();
-}
-
-void SwarmScreenTest::TearDown() {
-    window->setRootViewController(nullptr);
-    queue->cancelAllRequests();
-    settle();
-    URLRequestQueue::setMainQueue(nullptr);
-    window->setHidden(true);
-    window.reset();
-    removeAppScreenLook();
-    UIApplication::sharedApplication()->resetForTesting();
-    main->runUntilIdle();
-    TextMeasurer::setShared(nullptr);
-    SwarmServerTest::TearDown();
-}
-
 void SwarmScreenTest::serveCityPages(std::vector<size_t> sizes) {
     answer("quenda.bee.cityitems.get", [sizes](const Form& form) {
         const size_t page = std::stoul(form.at("page_no"));
@@ -161,10 +130,6 @@ void SwarmScreenTest::show(const std::shared_ptr<UIViewController>& controller) 
     window->setRootViewController(controller);
     window->layoutIfNeeded();
     main->runUntilIdle();
-}
-
-void SwarmScreenTest::pass(double seconds) {
-    for (double step = 0; step < seconds; step += 0.1) advance(0.1);
 }
 
 }  // namespace swarm_test

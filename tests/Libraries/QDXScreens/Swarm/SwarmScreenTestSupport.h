@@ -21,6 +21,7 @@
 #include "Platform/Network/URLCache.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "SwarmScreenLook.h"
 #include "SwarmTestSupport.h"
 
 // Stands in for the group-buying list screen of another part (same name, same
@@ -74,15 +75,8 @@ inline std::string swarmItemsPayload(const std::vector<SwarmItemJSON>& items) {
     return R"({"item_list":{"item_data":[)" + list + "]}}";
 }
 
-class SwarmScreenTest : public SwarmServerTest {
+class SwarmScreenTest : public SwarmScreenLook {
 protected:
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<URLCache> cache;
-    std::shared_ptr<URLRequestQueue> queue;
-
-    void SetUp() override;
-    void TearDown() override;
-
     // City pages "quenda.bee.cityitems.get" of the given sizes (then empty pages); ids
     // from 1000 on, each with a picture "iN/p.jpg".
     void serveCityPages(std::vector<size_t> sizes);
@@ -96,8 +90,6 @@ protected:
 
     // Shows a controller as the window's root, 1024 x 768.
     void show(const std::shared_ptr<UIViewController>& controller);
-    // Moves virtual time in steps (animations, delayed work).
-    void pass(double seconds);
 };
 
 }  // namespace swarm_test
