@@ -240,8 +240,7 @@ TEST_F(DemoScreens, TheTimingScreensOpenFromControllerURLsAndKeepTheirTimes) {
     EXPECT_EQ(native->pageURL(), server.url("/test_page.php"));
     showAtRoot(QDNavigationController::initWithRootViewController(native));
     ASSERT_TRUE(native->start());
-    settle(1);
-    settle(1);
-    ASSERT_TRUE(native->end()) << "once the page was shown";
+    // The page comes from the loopback server: wait for it (bounded) rather than for a fixed number of turns.
+    ASSERT_TRUE(NSRunLoop::mainRunLoop()->runUntil([&] { return bool(native->end()); }, 10)) << "once the page was shown";
     EXPECT_GE(native->end()->timeIntervalSince1970, native->start()->timeIntervalSince1970);
 }
