@@ -44,6 +44,13 @@ std::shared_ptr<QDXCoinwellUtility> QDXCoinwellUtility::sharedCoinwellUtility() 
     return shared;
 }
 
+void QDXCoinwellUtility::resetForTesting() {
+    auto shared = sharedCoinwellUtility();
+    shared->currentStepController_.reset();
+    shared->complete_ = nullptr;
+    shared->isShowingVoz_ = shared->isShowingBottom_ = shared->isShowingCachier_ = false;
+}
+
 // ---- routing
 
 bool QDXCoinwellUtility::useCoinwellFortiva() { return QDPrefsHelper::coinwellSecurityEnabled(); }

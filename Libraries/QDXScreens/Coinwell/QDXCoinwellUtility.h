@@ -127,6 +127,8 @@ public:
     bool isShowingVoz() const { return isShowingVoz_; }
     bool isShowingBottom() const { return isShowingBottom_; }
     bool isShowingCachier() const { return isShowingCachier_; }
+    // Tests: the shared instance as at start (no flags, no block, no step navigation).
+    static void resetForTesting();
 
 private:
     std::weak_ptr<QDStepNavigationController> currentStepController_;

@@ -127,7 +127,9 @@ void TradeCoinwellWapController::doConfirmGoods() {
                 self->doConfirmGoods();
                 return;
             }
-            self->url_ = *result + "&" + VOX::coinwellClientSignature().value_or("");
+            // The signature comes with its leading "&"; one "&" joins the two.
+            std::string signature = VOX::coinwellClientSignature().value_or("");
+            self->url_ = *result + (signature.starts_with("&") ? signature : "&" + signature);
             self->loadURL();
         });
         request->setFailBlock([weak](const std::shared_ptr<VOXRequest>&) {
