@@ -11,6 +11,7 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
+#include "Support/Renderer/RenderedView.h"
 
 namespace coinwell_test {
 namespace {
@@ -193,6 +194,7 @@ TEST_F(CashierPageTest, TimeoutAlertsOnceAndRefreshLoadsTheFirstAddressAgain) {
     main->runUntilIdle();
     ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u);
     EXPECT_EQ(UIAlertView::shownAlerts()[0]->title(), TradeCoinwellWapController::kLoadTimeoutTitle);
+    RenderedView(*window).save("CoinwellCashierTimeout");
     EXPECT_TRUE(page->isloadTimeOut());
     EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), page->refreshButton());
     EXPECT_EQ(page->refreshButton()->systemItem(), UIBarButtonSystemItemRefresh);

@@ -12,6 +12,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Support/Renderer/RenderedView.h"
 
 namespace coinwell_test {
 namespace {
@@ -277,6 +278,13 @@ TEST_F(LeaveGuardTest, CancelKeepsThePaymentAndConfirmClosesItThenRuns) {
     EXPECT_FALSE(field->isFirstResponder());
     ASSERT_TRUE(question());
     EXPECT_EQ(question()->titleLabel()->text(), "确定要退出币泉吗");
+    {
+        RenderedView shot(*window);
+        shot.save("CoinwellLeaveQuestion");
+        auto title = question()->titleLabel();
+        CGRect titleInWindow = title->convertRectToView(title->bounds(), window.get());
+        EXPECT_GT(shot.countDiffering(titleInWindow, CGPixel{255, 255, 255, 255}), 20);
+    }
     ASSERT_TRUE(UITouchInjector::tap(question()->crossButton()));
     settle();
     EXPECT_FALSE(mainScreen->qdSlidedModalViewController());
