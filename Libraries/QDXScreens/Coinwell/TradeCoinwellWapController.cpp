@@ -104,14 +104,16 @@ void TradeCoinwellWapController::doAction() {
     else if (action_ == 2) doConfirmGoods();
 }
 
-void TradeCoinwellWapController::doPayOrder() {
+void TradeCoinwellWapController::loadPageOfNumberOrAsk(std::string (*pageOfNumber)(const std::string&)) {
     if (coinwellHasNumber(coinwellNo_)) {
-        url_ = VOX::tradePayURL(*coinwellNo_);
+        url_ = pageOfNumber(*coinwellNo_);
         loadURL();
     } else {
         getTradeCoinwellNo();
     }
 }
+
+void TradeCoinwellWapController::doPayOrder() { loadPageOfNumberOrAsk(&VOX::tradePayURL); }
 
 void TradeCoinwellWapController::doConfirmGoods() {
     if (!confirmGoodsUrlRequestFailed_) {
@@ -141,12 +143,7 @@ void TradeCoinwellWapController::doConfirmGoods() {
         request->sendRequest();
         return;
     }
-    if (coinwellHasNumber(coinwellNo_)) {
-        url_ = VOX::confirmGoodsURL(*coinwellNo_);
-        loadURL();
-    } else {
-        getTradeCoinwellNo();
-    }
+    loadPageOfNumberOrAsk(&VOX::confirmGoodsURL);
 }
 
 void TradeCoinwellWapController::getTradeCoinwellNo() {

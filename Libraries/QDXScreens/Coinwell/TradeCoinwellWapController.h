@@ -137,6 +137,8 @@ protected:
 private:
     // Loads url_ when it is an http or https address; anything else leaves the page empty.
     void loadURL();
+    // The page of the payment number when it is known, else the question for it.
+    void loadPageOfNumberOrAsk(std::string (*pageOfNumber)(const std::string&));
     void stopLoadTimer();
     void removeLoadingView();
     void showRefreshButton();

@@ -102,6 +102,41 @@ TEST_F(HandOffTest, RoutesEveryCallerBySwitchActionAndNumbers) {
     }
 }
 
+TEST_F(HandOffTest, OrderListsKeepNumbersAndRecordsAndSkipTheRest) {
+    auto record = SPOrder::initWithImageTradeNum(std::string("https://img.test/r.jpg"), "R1");
+    Array mixed{Value("T1"), Value(record), Value(7), Value::dictionary(), Value("T2")};
+    EXPECT_EQ(QDXCoinwellUtility::getWapOrderArray(mixed), (std::vector<std::string>{"T1", "R1", "T2"}));
+    auto records = QDXCoinwellUtility::getSPOrderArray(mixed);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]->tradePicPath(), "https://img.test/placeholder.jpg");
+    EXPECT_EQ(records[1], record);
+    EXPECT_EQ(records[2]->tradeNum(), "T2");
+
+    struct Case {
+        std::vector<std::string> numbers;
+        std::optional<std::string> url;
+    };
+    for (const auto& c : std::vector<Case>{{{}, std::nullopt},
+                                           {{"A&b=1"}, VOX::tradePayURL("A&b=1")},
+                                           {{"A", "B"}, VOX::batchPayURL({"A", "B"})}}) {
+        EXPECT_EQ(TradeCoinwellWapController::initWithTradeNoArray(c.numbers)->url(), c.url);
+        Array values(c.numbers.begin(), c.numbers.end());
+        EXPECT_EQ(QDXCoinwellUtility::wapControllerOfOderIds(values)->url(), c.url);
+    }
+}
+
+TEST_F(HandOffTest, BaseUtilityShowsAndStartsNothing) {
+    QDPrefsHelper::setCoinwellSecurityEnabled(true);
+    QDCoinwellUtility::gotoCoinwellForOrderIdFromController("T1", nullptr);
+    QDCoinwellUtility::gotoCoinwellForOrderIdsFromControllerFortiva({Value("T1")}, nullptr, true);
+    QDCoinwellUtility::gotoCoinwellForTradeFromControllerActionFortiva(trade(R"({"coinwell_no":"C"})"), nullptr, 1, true);
+    settle();
+    EXPECT_FALSE(QDCoinwellUtility::useCoinwellFortiva());
+    EXPECT_FALSE(cashierShown());
+    EXPECT_TRUE(mainScreen->modules.empty());
+    EXPECT_TRUE(kitOrders().empty());
+}
+
 TEST_F(HandOffTest, UnknownActionShowsNoCashierEvenWhenTheKitAsksForOne) {
     QDPrefsHelper::setCoinwellSecurityEnabled(true);
     QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(std::vector<std::string>{"T1"}, nullptr,
