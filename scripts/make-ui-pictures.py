@@ -1039,17 +1039,6 @@ def shop_rate_mark(kind):
     return c
 
 
-def hot_search_rank(rank, selected):
-    """A hot word's rank (14 x 14): the number in white on a plate, orange for the first
-    three and grey after them; the selected one a white plate with the number in colour."""
-    c = hollo.Canvas(14, 14)
-    colour = RANK_ORANGE if rank <= 3 else RANK_GREY
-    c.fill(hollo.rounded(0, 0, 14, 14, 2.5), hollo.WHITE if selected else colour)
-    digit_width = 4 if rank < 10 else 3
-    draw_number(c, rank, 7, 7, digit_width, 8, 1.3, colour if selected else hollo.WHITE)
-    return c
-
-
 def category_arrow(pointing_down):
     """The arrow of a category that has children (10 x 10): down while unfolded, else left."""
     c = hollo.Canvas(10, 10)
@@ -2010,7 +1999,6 @@ def pictures():
     yield from shell_pictures()
 
 
-
 FLOATING_GLYPH = (235, 235, 235, 255)
 FLOATING_GLYPH_SELECTED = (255, 120, 40, 255)
 FLOATING_SEPARATOR = (120, 120, 120, 255)
@@ -2070,16 +2058,6 @@ def refresh_page_button():
     c = hollo.Canvas(24, 24)
     c.fill(hollo.arc(12, 13, 8, 2.6, 0, 300), REFRESH_PAGE_GREY)
     c.fill(hollo.triangle((16, 2), (22.5, 7.5), (15, 11.5)), REFRESH_PAGE_GREY)
-    return c
-
-
-def version_too_low(side, colour):
-    """The picture of the screens asking for a newer version: a ring with an arrow up."""
-    c = hollo.Canvas(side, side)
-    m = side / 2
-    c.fill(hollo.ring(m, m, side * 0.44, side * 0.05), colour)
-    c.fill(hollo.segment(m, side * 0.30, m, side * 0.72, side * 0.08), colour)
-    c.fill(hollo.triangle((m, side * 0.20), (m - side * 0.16, side * 0.40), (m + side * 0.16, side * 0.40)), colour)
     return c
 
 
