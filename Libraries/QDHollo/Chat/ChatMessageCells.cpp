@@ -4,6 +4,7 @@
 #include "Platform/Runtime/NSObject.h"
 #include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UITableViewCell.h"
+#include "Platform/UIKit/UIView.h"
 
 namespace ChatMessageCells {
 
@@ -13,6 +14,7 @@ constexpr double kChatBandTimeHeight = 41;
 constexpr double kChatBandNoTimeHeight = 6;
 constexpr double kChatBandLoadingHeight = 24;
 constexpr double kChatBandNoMoreHistoryHeight = 35;
+constexpr double kItemCardWidth = 320;
 
 ClassNames& chatCellClassNames() {
     static ClassNames names;
@@ -64,6 +66,26 @@ void configureCell(const std::shared_ptr<UITableViewCell>& cell, const std::shar
 std::shared_ptr<UIView> bubbleOfCell(const std::shared_ptr<UITableViewCell>& cell) {
     if (!cell || cell->getClass() == UITableViewCell::staticClass()) return nullptr;
     return cell->valueForKey("messageBubble").objectAs<UIView>();
+}
+
+std::shared_ptr<UIView> makeItemCard(const std::shared_ptr<NSObject>& item, const std::shared_ptr<NSObject>& delegate) {
+    auto card = std::dynamic_pointer_cast<UIView>(NSObjectCreateByName(classNames().itemCard, UIView::staticClass()));
+    if (!card) return std::make_shared<UIView>(CGRectMake(0, 0, kItemCardWidth, kItemCardHeight));
+    card->setFrame(CGRectMake(0, 0, kItemCardWidth, kItemCardHeight));
+    if (item) {
+        const std::pair<const char*, const char*> fills[] = {{"pic_url", "setItemImageURLPath:"},
+                                                              {"title", "setItemTitle:"},
+                                                              {"price", "setItemPrice:"},
+                                                              {"sold", "setItemSoldOut:"},
+                                                              {"detail_url", "setDetailURLPath:"}};
+        for (const auto& [key, setter] : fills) {
+            const Value value = item->valueForKey(key);
+            Value args[] = {value.isNilOrNull() ? Value() : Value(value.isString() ? value.stringValue() : value.description())};
+            if (card->respondsToSelector(setter)) card->performSelector(setter, args);
+        }
+    }
+    card->setValueForKey(Value(delegate), "delegate");
+    return card;
 }
 
 CGSize textBubbleSize(const std::optional<std::string>& text) {

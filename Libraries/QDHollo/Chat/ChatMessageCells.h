@@ -25,6 +25,7 @@ struct ClassNames {
     std::string cell = "QDMessageViewCell";
     std::string textBubble = "QDMessageRichTextBubble";
     std::string imageBubble = "QDMessageImageBubble";
+    std::string itemCard = "QDMessageCurrentItemView";
 };
 
 const ClassNames& classNames();
@@ -43,6 +44,12 @@ void configureCell(const std::shared_ptr<UITableViewCell>& cell, const std::shar
 
 // The cell's bubble, or nullptr.
 std::shared_ptr<UIView> bubbleOfCell(const std::shared_ptr<UITableViewCell>& cell);
+
+// The card of the item a chat is about (320 × 158), filled from the item's "pic_url",
+// "title", "price", "sold" and "detail_url"; it tells the delegate by
+// "itemView:itemLinkToSend:". A plain view of that size without the card class.
+std::shared_ptr<UIView> makeItemCard(const std::shared_ptr<NSObject>& item, const std::shared_ptr<NSObject>& delegate);
+inline constexpr double kItemCardHeight = 158;
 
 // The measures the bubble classes answer; zero sizes without them.
 CGSize textBubbleSize(const std::optional<std::string>& text);

@@ -1,0 +1,90 @@
+// The full-screen chat for one stored session, presented modally in its own
+// navigation controller: the conversation 8 messages a page, the input bar under
+// it, the card of the item the chat is about (the table's header while the chat
+// is empty, else under the newest message that was there when the chat opened),
+// a cancel button and, when asked, the seller's shop button.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Libraries/QDHollo/Chat/QDChatMessageListViewController.h"
+
+class HUDActivityView;
+class NSManagedObject;
+class QDWapItem;
+class UIBarButtonItem;
+
+class QDChatViewController : public QDChatMessageListViewController {
+    QD_CLASS(QDChatViewController, QDChatMessageListViewController)
+public:
+    static constexpr int64_t kMessagesPerPage = 8;
+    static constexpr double kInputBarHeight = 45;
+    static constexpr double kImageBubbleHeight = 108;
+    static constexpr double kVoiceBubbleHeight = 55;
+    static constexpr double kGifBubbleHeight = 83;
+    // itemAttachedMessageId before the first fetch, and while the card is the table's header.
+    static constexpr int64_t kItemNotPlaced = -2;
+    static constexpr int64_t kItemInHeader = -1;
+    static constexpr const char* kOperatorNick = "手机趣达客户端运营";
+    static constexpr const char* kSellerShopTitle = "卖家店铺";
+    static constexpr const char* kLoginText = "正在登录...";
+    static constexpr const char* kLoginFailedTitle = "登录失败!";
+
+    static std::shared_ptr<QDChatViewController> initWithQVSession(const std::shared_ptr<NSManagedObject>& session);
+    static std::shared_ptr<QDChatViewController> initWithQVSessionQdItem(const std::shared_ptr<NSManagedObject>& session,
+                                                                        const std::shared_ptr<NSObject>& item);
+    QDChatViewController(std::shared_ptr<NSManagedObject> session, std::shared_ptr<NSObject> item);
+    ~QDChatViewController() override;
+
+    std::shared_ptr<NSManagedObject> session() override { return session_; }
+    const std::shared_ptr<NSObject>& currentItem() const { return item_; }
+    int64_t itemAttachedMessageId() const { return itemAttachedMessageId_; }
+    bool shouldShowSellerShop() const { return shouldShowSellerShop_; }
+    void setShouldShowSellerShop(bool show) { shouldShowSellerShop_ = show; }
+    const std::shared_ptr<HUDActivityView>& hud() const { return hud_; }
+    // The seller's nick: the qd_nick of a member of the session.
+    std::optional<std::string> sellerNick() const;
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) const override { return true; }
+
+    // Actions.
+    void cancel(const std::shared_ptr<NSObject>& sender);
+    void visitSellerShop(const std::shared_ptr<NSObject>& sender);
+    void itemViewItemLinkToSend(const std::shared_ptr<NSObject>& itemView, const std::optional<std::string>& link);
+
+    void didStartLogin();
+    void didFailLogin();
+    void didLogin();
+
+    void messageViewCellImageDidTapped(const std::shared_ptr<NSObject>& cell,
+                                       const std::optional<std::string>& imageURL) override;
+    void messageInputViewWillChangeToFrame(QDMessageInputView* view, const CGRect& frame) override;
+    void scrollViewWillBeginDragging(UIScrollView* scrollView) override;
+
+protected:
+    double bubbleHeightForMessage(const std::shared_ptr<NSManagedObject>& message) override;
+    double extraHeightForRow(int64_t row) override;
+    std::shared_ptr<NSObject> itemForRow(int64_t row) override;
+    void didFetchMessages() override;
+    void willDeleteMessageAtRow(int64_t row, const std::shared_ptr<NSManagedObject>& message) override;
+    void didReloadAfterDelete() override;
+
+private:
+    void observeLogin();
+    void stopVoiceAndBubble();
+    void showItemCardAsHeader();
+    static int64_t messageIdOf(const std::shared_ptr<NSManagedObject>& message);
+
+    std::shared_ptr<NSManagedObject> session_;
+    std::shared_ptr<NSObject> item_;
+    int64_t itemAttachedMessageId_ = kItemNotPlaced;
+    bool shouldShowSellerShop_ = false;
+    bool scrollAfterDelete_ = false;
+    std::shared_ptr<UIBarButtonItem> savedLeftItem_;
+    std::shared_ptr<UIBarButtonItem> savedRightItem_;
+    std::shared_ptr<HUDActivityView> hud_;
+};
