@@ -144,6 +144,7 @@ void QDChatMessageListViewController::dropMessageViews() {
 }
 
 void QDChatMessageListViewController::becomeCurrentChat() {
+    isCurrentChat_ = true;
     auto messenger = Messenger::sharedMessenger();
     messenger->setCurrentHolloSession(session());
     if (messageInputView_) {
@@ -153,6 +154,10 @@ void QDChatMessageListViewController::becomeCurrentChat() {
 }
 
 void QDChatMessageListViewController::resignCurrentChat() {
+    // Only what this screen set can still be its own (and a screen that never showed
+    // must not bring the client up while it goes).
+    if (!isCurrentChat_) return;
+    isCurrentChat_ = false;
     auto messenger = Messenger::sharedMessenger();
     auto current = messenger->currentHolloSession();
     if (current && current == session()) messenger->setCurrentHolloSession(nullptr);

@@ -154,6 +154,7 @@ protected:
     int64_t recordsOnPage_;
     bool readyToLoadMore_ = false;
     bool dataInsert_ = false;
+    bool isCurrentChat_ = false;
     std::shared_ptr<NSFetchedResultsController> fetchedResultsController_;
     std::shared_ptr<UITableView> messageTableView_;
     std::shared_ptr<QDMessageInputView> messageInputView_;

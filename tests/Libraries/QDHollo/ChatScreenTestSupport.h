@@ -153,6 +153,7 @@ protected:
     }
 
     void TearDown() override {
+        helper->imagesViewed.clear();
         window->setRootViewController(nullptr);
         window->setHidden(true);
         window.reset();
