@@ -1578,6 +1578,7 @@ def pictures():
     yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
     yield from safety_code_pictures()
+    yield from chat_screen_pictures()
 
 
 
@@ -1673,6 +1674,57 @@ def access_sign():
         c.fill(hollo.segment(x, 1.5, x + 3.5, 5, 1.6), ACCESS_SIGN_GREY)
         c.fill(hollo.segment(x + 3.5, 5, x, 8.5, 1.6), ACCESS_SIGN_GREY)
     return c
+
+
+CHAT_SEND_ITEM_FILL = (255, 120, 40, 255)
+CHAT_SEND_ITEM_BORDER = (214, 88, 20, 255)
+CHAT_BACKGROUND = (236, 236, 236, 255)
+CHAT_BACKGROUND_DOT = (224, 224, 224, 255)
+CHAT_CANCEL_GLYPH = (255, 255, 255, 255)
+CHAT_AVATAR_GROUND = (200, 204, 208, 255)
+CHAT_AVATAR_FIGURE = (245, 245, 245, 255)
+
+
+def chat_send_item_button():
+    """The chat header's send-item button (90 x 33): an orange rounded plate."""
+    c = hollo.Canvas(90, 33)
+    c.fill(hollo.rounded(0, 0, 90, 33, 6), CHAT_SEND_ITEM_BORDER)
+    c.fill(hollo.rounded(1, 1, 89, 32, 5), CHAT_SEND_ITEM_FILL)
+    return c
+
+
+def chat_background_tile():
+    """The full-screen chat's pattern tile (32 x 32): light grey with one faint dot."""
+    c = hollo.Canvas(32, 32)
+    c.fill(lambda x, y: True, CHAT_BACKGROUND)
+    c.fill(hollo.disc(16, 16, 2), CHAT_BACKGROUND_DOT)
+    return c
+
+
+def chat_cancel():
+    """The full-screen chat's cancel bar button (30 x 30): a white cross."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.segment(8, 8, 22, 22, 3), CHAT_CANCEL_GLYPH)
+    c.fill(hollo.segment(8, 22, 22, 8, 3), CHAT_CANCEL_GLYPH)
+    return c
+
+
+def chat_default_avatar():
+    """The messaging module's default avatar (84 x 84): a light figure on grey."""
+    c = hollo.Canvas(84, 84)
+    c.fill(hollo.rounded(0, 0, 84, 84, 8), CHAT_AVATAR_GROUND)
+    c.fill(hollo.disc(42, 32, 15), CHAT_AVATAR_FIGURE)
+    c.fill(lambda x, y: y >= 52 and y <= 84 and (x - 42) ** 2 / 30 ** 2 + (y - 84) ** 2 / 32 ** 2 <= 1,
+           CHAT_AVATAR_FIGURE)
+    return c
+
+
+def chat_screen_pictures():
+    """The chat screens' pictures, files of Hollo.bundle."""
+    yield "Hollo.bundle/chat_header_send_item_button_bkg.png", chat_send_item_button()
+    yield "Hollo.bundle/qdmessage_chat_background.png", chat_background_tile()
+    yield "Hollo.bundle/qdmessage_chat_cancel.png", chat_cancel()
+    yield "Hollo.bundle/qdxhollo_default_avatar.png", chat_default_avatar()
 
 
 def main():
