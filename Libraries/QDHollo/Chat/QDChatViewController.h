@@ -19,7 +19,8 @@ class QDChatViewController : public QDChatMessageListViewController {
     QD_CLASS(QDChatViewController, QDChatMessageListViewController)
 public:
     static constexpr int64_t kMessagesPerPage = 8;
-    static constexpr double kInputBarHeight = 45;
+    // The input bar's toolbar (a 45-point strip would cut the tablet bar's 60 points).
+    static constexpr double kInputBarHeight = QDMessageInputView::kToolbarHeight;
     static constexpr double kImageBubbleHeight = 108;
     static constexpr double kVoiceBubbleHeight = 55;
     static constexpr double kGifBubbleHeight = 83;

@@ -18,6 +18,7 @@
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITableViewCell.h"
@@ -44,6 +45,8 @@ class ChatTestMessageCell : public UITableViewCell {
 public:
     ChatTestMessageCell(UITableViewCellStyle style, std::string reuseIdentifier)
         : UITableViewCell(style, std::move(reuseIdentifier)) {
+        setBackgroundColor(UIColor::clearColor());
+        contentView()->setBackgroundColor(UIColor::clearColor());
         bubble = std::make_shared<ChatTestAudioBubble>();
         contentView()->addSubview(bubble);
     }

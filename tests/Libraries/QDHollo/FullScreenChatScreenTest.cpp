@@ -60,7 +60,7 @@ TEST_F(FullScreenChatScreenTest, PagesOfEightUntilTheWholeHistoryShows) {
     open(partnerSession());
     ASSERT_EQ(table()->numberOfRowsInSection(0), 8);
     EXPECT_EQ(screen->recordOffset(), 12);
-    EXPECT_EQ(table()->frame().size.height, screen->view()->bounds().size.height - 45);
+    EXPECT_EQ(table()->frame().size.height, screen->view()->bounds().size.height - QDChatViewController::kInputBarHeight);
     table()->setContentOffset(CGPointMake(0, 0));
     table()->layoutIfNeeded();
     EXPECT_TRUE(cellAt(table(), 0)->shouldShowLoading);

@@ -1,0 +1,77 @@
+// The chat screens drawn with the application's own pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ChatScreenTestSupport.h"
+#include "Libraries/QDHollo/Chat/QDChatViewController.h"
+#include "Libraries/QDHollo/Chat/QDXChirpyChatHeaderView.h"
+#include "Libraries/QDHollo/Chat/QDXChirpyChatViewController.h"
+#include "Libraries/QDHollo/HolloImages.h"
+#include "Platform/Storage/ApplicationEnvironment.h"
+#include "Platform/Network/URLCache.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Support/Renderer/RenderedView.h"
+
+using namespace chat_screen_test;
+
+namespace {
+
+class ChatScreenLookTest : public ChatScreenTest {
+protected:
+    void SetUp() override {
+        ChatScreenTest::SetUp();
+        ApplicationEnvironment::setResourcesDirectory(std::filesystem::path(QD_HOLLO_BUNDLE).parent_path().string());
+        URLCache::sharedCache()->removeAll(false);
+        UIImage::clearCache();
+    }
+    void TearDown() override {
+        ChatScreenTest::TearDown();
+        URLCache::sharedCache()->removeAll(false);
+        UIImage::clearCache();
+        ApplicationEnvironment::setResourcesDirectory("");
+    }
+};
+
+TEST_F(ChatScreenLookTest, TheApplicationHasTheChatScreensPictures) {
+    for (const char* name : {"chat_header_send_item_button_bkg.png", "qdmessage_chat_background.png",
+                             "qdmessage_chat_cancel.png", "qdxhollo_default_avatar.png"}) {
+        EXPECT_TRUE(holloImage(name)) << name;
+    }
+}
+
+TEST_F(ChatScreenLookTest, TheChatScreenDrawsItsHeaderOverTheDarkGround) {
+    addMessages(partnerSession(), 3);
+    auto screen = QDXChirpyChatViewController::initWithTargetHolloId(kPartner);
+    screen->setItemTitle(std::string("好宝贝"));
+    screen->setItemURLPath(std::string("http://item/1"));
+    show(screen);
+    RenderedView shot(*screen->view());
+    shot.save("ChirpyChat_withItem");
+    const CGPixel ground{65, 68, 69, 255};
+    EXPECT_TRUE(pixelNear(shot.at(400, 40), ground));
+    // The two separator lines under the avatar, and the default avatar's grey.
+    EXPECT_TRUE(pixelNear(shot.at(300, 72), {57, 59, 60, 255}));
+    EXPECT_TRUE(pixelNear(shot.at(300, 73), {72, 75, 76, 255}));
+    EXPECT_TRUE(pixelNear(shot.at(22, 17), {200, 204, 208, 255}, 12));
+    // The send-item button's orange plate at the right of the header.
+    const CGRect button = screen->sendItemButton()->frame();
+    EXPECT_TRUE(pixelNear(shot.at(button.origin.x + 4, CGRectGetMidY(button)), {255, 120, 40, 255}, 12));
+}
+
+TEST_F(ChatScreenLookTest, TheFullScreenChatTilesItsBackground) {
+    addMessages(partnerSession(), 2);
+    auto screen = QDChatViewController::initWithQVSession(partnerSession());
+    auto navigation = UINavigationController::navigationControllerWithRootViewController(screen);
+    show(navigation);
+    RenderedView shot(*navigation->view());
+    shot.save("FullScreenChat");
+    // The pattern's light ground below the rows, above the input bar.
+    const CGRect bar = screen->messageInputView()->convertRectToView(screen->messageInputView()->bounds(),
+                                                                     navigation->view().get());
+    EXPECT_TRUE(pixelNear(shot.at(200, bar.origin.y - 20), {236, 236, 236, 255}, 6));
+}
+
+}  // namespace
