@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/ObjectStore/KeyPath.h"
 #include "Platform/ObjectStore/NSManagedObject.h"
@@ -35,7 +37,6 @@ QD_REGISTER_CLASS(QDChatMessageListViewController, b) {
 
 namespace {
 
-constexpr double kChatMessageTypeVoiceHeight = 55;
 constexpr const char* kChatMenuCopy = "复制";
 constexpr const char* kChatMenuDelete = "删除";
 
@@ -63,12 +64,49 @@ QDChatMessageListViewController::~QDChatMessageListViewController() {
     if (messageInputView_) center->removeObserver(messageInputView_.get());
 }
 
-void QDChatMessageListViewController::observeStopPlayingAudio() {
+void QDChatMessageListViewController::observeNotifications() {
     std::weak_ptr<QDChatMessageListViewController> weak = weakSelf<QDChatMessageListViewController>();
-    observers_.push_back(NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
-        NOTIFICATION_HOLLO_DID_STOP_PLAYING_AUDIO, Value(), [weak](const std::shared_ptr<NSNotification>&) {
-            if (auto self = weak.lock()) self->stopCurrentAudioBubble();
-        }));
+    auto center = NSNotificationCenter::defaultCenter();
+    auto on = [&](const char* name, void (QDChatMessageListViewController::*handler)()) {
+        observers_.push_back(center->addObserverForNameObjectUsingBlock(
+            name, Value(), [weak, handler](const std::shared_ptr<NSNotification>&) {
+                if (auto self = weak.lock()) ((*self).*handler)();
+            }));
+    };
+    on(NOTIFICATION_HOLLO_DID_START_LOGIN, &QDChatMessageListViewController::didStartLogin);
+    on(NOTIFICATION_HOLLO_DID_LOGIN_FAILED, &QDChatMessageListViewController::didFailLogin);
+    on(NOTIFICATION_HOLLO_DID_LOGIN_SUCCESSFULLY, &QDChatMessageListViewController::didLogin);
+    on(NOTIFICATION_HOLLO_DID_STOP_PLAYING_AUDIO, &QDChatMessageListViewController::stopCurrentAudioBubble);
+}
+
+void QDChatMessageListViewController::showLoginActivity() {
+    if (!isViewLoaded()) return;
+    if (!loginActivityView_) {
+        loginActivityView_ = HUDActivityView::initWithFrameShowTip(view()->bounds(), true);
+        loginActivityView_->textLabel()->setText(kLoginText);
+    }
+    loginActivityView_->animateShowInView(view());
+}
+
+void QDChatMessageListViewController::hideLoginActivity() {
+    if (loginActivityView_) loginActivityView_->animateToHide();
+}
+
+double QDChatMessageListViewController::bubbleHeightForMessage(const std::shared_ptr<NSManagedObject>& message) {
+    switch (chatMessageTypeOf(message)) {
+    case kTypeText:
+    case kTypeRichText:
+        return ChatMessageCells::textBubbleSize(message->valueForKey("content").asString()).height;
+    case kTypeImage:
+    case kTypeImage2:
+        return imageBubbleHeight(message);
+    case kTypeVoice:
+        return kVoiceBubbleHeight;
+    case kTypeGif:
+        return gifBubbleHeight();
+    default:
+        return 0;
+    }
 }
 
 int64_t QDChatMessageListViewController::totalMessageCount() {

@@ -20,6 +20,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
 
+class HUDActivityView;
 class NSManagedObject;
 class NSNotification;
 class NSTimer;
@@ -39,6 +40,8 @@ public:
     // A row shows its time when its message is more than this after the previous row's.
     static constexpr double kTimeBandGapSeconds = 300;
     static constexpr double kLoadMoreDelaySeconds = 0.2;
+    static constexpr double kVoiceBubbleHeight = 55;
+    static constexpr const char* kLoginText = "正在登录...";
     // Message types of the store.
     static constexpr int kTypeText = 0, kTypeImage = 1, kTypeVoice = 2, kTypeGif = 4, kTypeRichText = 5,
                          kTypeImage2 = 6;
@@ -56,6 +59,7 @@ public:
     const std::shared_ptr<UITableView>& messageTableView() const { return messageTableView_; }
     const std::shared_ptr<QDMessageInputView>& messageInputView() const { return messageInputView_; }
     const std::shared_ptr<UIView>& currentAnimatedAudioBubble() const { return currentAnimatedAudioBubble_; }
+    const std::shared_ptr<HUDActivityView>& loginActivityView() const { return loginActivityView_; }
     const std::shared_ptr<UITapGestureRecognizer>& messageTableViewTapRecognizer() const { return tapRecognizer_; }
     const std::shared_ptr<UILongPressGestureRecognizer>& messageTableViewLongPressRecognizer() const {
         return longPressRecognizer_;
@@ -119,8 +123,15 @@ public:
 protected:
     explicit QDChatMessageListViewController(int64_t pageSize);
 
-    // Observers that live as long as the screen (made by the screens' factories).
-    void observeStopPlayingAudio();
+    // Observers that live as long as the screen (made by the screens' factories): the
+    // login notifications (to the three handlers below) and the end of voice playback.
+    void observeNotifications();
+    virtual void didStartLogin() {}
+    virtual void didFailLogin() {}
+    virtual void didLogin() {}
+    // The login activity view over the view's bounds with "正在登录...", made once, shown.
+    void showLoginActivity();
+    void hideLoginActivity();
     // The table and the input bar with their recognizers, added to the view by the screen.
     void makeMessageTableView(const CGRect& frame);
     void makeMessageInputView();
@@ -131,8 +142,12 @@ protected:
     // The controller is made again (after a page load or a login).
     void dropFetchedResultsController();
 
-    // The screen's part of the row height by message type, and extras (the item card).
-    virtual double bubbleHeightForMessage(const std::shared_ptr<NSManagedObject>& message) = 0;
+    // The bubble's part of the row height by message type: text bubbles as measured;
+    // images, voice and gif emoticons as the screen says; other types nothing.
+    double bubbleHeightForMessage(const std::shared_ptr<NSManagedObject>& message);
+    virtual double imageBubbleHeight(const std::shared_ptr<NSManagedObject>& message) = 0;
+    virtual double gifBubbleHeight() = 0;
+    // Extras of a row (the item card).
     virtual double extraHeightForRow(int64_t row) { return 0; }
     // The item shown in a row's cell, or nil.
     virtual std::shared_ptr<NSObject> itemForRow(int64_t row) { return nullptr; }
@@ -162,5 +177,6 @@ protected:
     std::shared_ptr<UILongPressGestureRecognizer> longPressRecognizer_;
     std::shared_ptr<UIView> currentAnimatedAudioBubble_;
     std::shared_ptr<NSTimer> loadMoreTimer_;
+    std::shared_ptr<HUDActivityView> loginActivityView_;
     std::vector<std::shared_ptr<NSObject>> observers_;
 };

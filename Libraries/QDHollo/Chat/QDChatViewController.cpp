@@ -1,6 +1,5 @@
 #include "Libraries/QDHollo/Chat/QDChatViewController.h"
 
-#include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
 #include "Libraries/QDHollo/HolloImages.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
@@ -46,26 +45,11 @@ std::shared_ptr<QDChatViewController> QDChatViewController::initWithQVSessionQdI
     const std::shared_ptr<NSManagedObject>& session, const std::shared_ptr<NSObject>& item) {
     auto screen = std::make_shared<QDChatViewController>(session, item);
     screen->recomputeRecordOffset();
-    screen->observeLogin();
-    screen->observeStopPlayingAudio();
+    screen->observeNotifications();
     return screen;
 }
 
 QDChatViewController::~QDChatViewController() { resignCurrentChat(); }
-
-void QDChatViewController::observeLogin() {
-    std::weak_ptr<QDChatViewController> weak = weakSelf<QDChatViewController>();
-    auto center = NSNotificationCenter::defaultCenter();
-    auto on = [&](const char* name, void (QDChatViewController::*handler)()) {
-        observers_.push_back(center->addObserverForNameObjectUsingBlock(
-            name, Value(), [weak, handler](const std::shared_ptr<NSNotification>&) {
-                if (auto self = weak.lock()) ((*self).*handler)();
-            }));
-    };
-    on(NOTIFICATION_HOLLO_DID_START_LOGIN, &QDChatViewController::didStartLogin);
-    on(NOTIFICATION_HOLLO_DID_LOGIN_FAILED, &QDChatViewController::didFailLogin);
-    on(NOTIFICATION_HOLLO_DID_LOGIN_SUCCESSFULLY, &QDChatViewController::didLogin);
-}
 
 int64_t QDChatViewController::messageIdOf(const std::shared_ptr<NSManagedObject>& message) {
     return message ? message->valueForKey("messageId").longLongValue() : kItemNotPlaced;
@@ -174,24 +158,6 @@ void QDChatViewController::visitSellerShop(const std::shared_ptr<NSObject>&) {
 
 // ---- Rows and the item card
 
-double QDChatViewController::bubbleHeightForMessage(const std::shared_ptr<NSManagedObject>& message) {
-    if (!message) return 0;
-    switch (message->valueForKey("type").intValue()) {
-    case kTypeText:
-    case kTypeRichText:
-        return ChatMessageCells::textBubbleSize(message->valueForKey("content").asString()).height;
-    case kTypeImage:
-    case kTypeImage2:
-        return kImageBubbleHeight;
-    case kTypeVoice:
-        return kVoiceBubbleHeight;
-    case kTypeGif:
-        return kGifBubbleHeight;
-    default:
-        return 0;
-    }
-}
-
 double QDChatViewController::extraHeightForRow(int64_t row) {
     return itemForRow(row) ? ChatMessageCells::kItemCardHeight : 0;
 }
@@ -250,17 +216,5 @@ void QDChatViewController::itemViewItemLinkToSend(const std::shared_ptr<NSObject
 
 // ---- Login
 
-void QDChatViewController::didStartLogin() {
-    if (!isViewLoaded()) return;
-    if (!hud_) {
-        hud_ = HUDActivityView::initWithFrameShowTip(view()->bounds(), true);
-        hud_->textLabel()->setText(kLoginText);
-    }
-    hud_->animateShowInView(view());
-}
-
 void QDChatViewController::didFailLogin() { setTitle(kLoginFailedTitle); }
 
-void QDChatViewController::didLogin() {
-    if (hud_) hud_->animateToHide();
-}

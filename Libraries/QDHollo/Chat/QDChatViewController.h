@@ -22,14 +22,12 @@ public:
     // The input bar's toolbar (a 45-point strip would cut the tablet bar's 60 points).
     static constexpr double kInputBarHeight = QDMessageInputView::kToolbarHeight;
     static constexpr double kImageBubbleHeight = 108;
-    static constexpr double kVoiceBubbleHeight = 55;
     static constexpr double kGifBubbleHeight = 83;
     // itemAttachedMessageId before the first fetch, and while the card is the table's header.
     static constexpr int64_t kItemNotPlaced = -2;
     static constexpr int64_t kItemInHeader = -1;
     static constexpr const char* kOperatorNick = "手机趣达客户端运营";
     static constexpr const char* kSellerShopTitle = "卖家店铺";
-    static constexpr const char* kLoginText = "正在登录...";
     static constexpr const char* kLoginFailedTitle = "登录失败!";
 
     static std::shared_ptr<QDChatViewController> initWithQVSession(const std::shared_ptr<NSManagedObject>& session);
@@ -43,7 +41,7 @@ public:
     int64_t itemAttachedMessageId() const { return itemAttachedMessageId_; }
     bool shouldShowSellerShop() const { return shouldShowSellerShop_; }
     void setShouldShowSellerShop(bool show) { shouldShowSellerShop_ = show; }
-    const std::shared_ptr<HUDActivityView>& hud() const { return hud_; }
+    const std::shared_ptr<HUDActivityView>& hud() const { return loginActivityView(); }
     // The seller's nick: the qd_nick of a member of the session.
     std::optional<std::string> sellerNick() const;
 
@@ -57,9 +55,9 @@ public:
     void visitSellerShop(const std::shared_ptr<NSObject>& sender);
     void itemViewItemLinkToSend(const std::shared_ptr<NSObject>& itemView, const std::optional<std::string>& link);
 
-    void didStartLogin();
-    void didFailLogin();
-    void didLogin();
+    void didStartLogin() override { showLoginActivity(); }
+    void didFailLogin() override;
+    void didLogin() override { hideLoginActivity(); }
 
     void messageViewCellImageDidTapped(const std::shared_ptr<NSObject>& cell,
                                        const std::optional<std::string>& imageURL) override;
@@ -67,7 +65,8 @@ public:
     void scrollViewWillBeginDragging(UIScrollView* scrollView) override;
 
 protected:
-    double bubbleHeightForMessage(const std::shared_ptr<NSManagedObject>& message) override;
+    double imageBubbleHeight(const std::shared_ptr<NSManagedObject>&) override { return kImageBubbleHeight; }
+    double gifBubbleHeight() override { return kGifBubbleHeight; }
     double extraHeightForRow(int64_t row) override;
     std::shared_ptr<NSObject> itemForRow(int64_t row) override;
     void didFetchMessages() override;
@@ -75,7 +74,6 @@ protected:
     void didReloadAfterDelete() override;
 
 private:
-    void observeLogin();
     void stopVoiceAndBubble();
     void showItemCardAsHeader();
     static int64_t messageIdOf(const std::shared_ptr<NSManagedObject>& message);
@@ -87,5 +85,4 @@ private:
     bool scrollAfterDelete_ = false;
     std::shared_ptr<UIBarButtonItem> savedLeftItem_;
     std::shared_ptr<UIBarButtonItem> savedRightItem_;
-    std::shared_ptr<HUDActivityView> hud_;
 };

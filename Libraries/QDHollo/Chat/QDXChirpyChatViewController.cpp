@@ -4,7 +4,6 @@
 
 #include "Libraries/QDHollo/Chat/QDXChirpyChatHeaderView.h"
 #include "Libraries/QDHollo/EmoticonPicker/QDEmoticonSelectionViewController.h"
-#include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
 #include "Libraries/QDHollo/HolloImages.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
@@ -48,8 +47,7 @@ std::shared_ptr<QDXChirpyChatViewController> QDXChirpyChatViewController::initWi
     const std::string& targetHolloId) {
     auto screen = std::make_shared<QDXChirpyChatViewController>(targetHolloId);
     screen->recomputeRecordOffset();
-    screen->observeLogin();
-    screen->observeStopPlayingAudio();
+    screen->observeNotifications();
     return screen;
 }
 
@@ -57,20 +55,6 @@ QDXChirpyChatViewController::~QDXChirpyChatViewController() {
     resignCurrentChat();
     if (popoverController_) popoverController_->setDelegate({});
     if (imageActionSheet_) imageActionSheet_->setDelegate({});
-}
-
-void QDXChirpyChatViewController::observeLogin() {
-    std::weak_ptr<QDXChirpyChatViewController> weak = weakSelf<QDXChirpyChatViewController>();
-    auto center = NSNotificationCenter::defaultCenter();
-    auto on = [&](const char* name, void (QDXChirpyChatViewController::*handler)()) {
-        observers_.push_back(center->addObserverForNameObjectUsingBlock(
-            name, Value(), [weak, handler](const std::shared_ptr<NSNotification>&) {
-                if (auto self = weak.lock()) ((*self).*handler)();
-            }));
-    };
-    on(NOTIFICATION_HOLLO_DID_START_LOGIN, &QDXChirpyChatViewController::didStartLogin);
-    on(NOTIFICATION_HOLLO_DID_LOGIN_FAILED, &QDXChirpyChatViewController::didFailLogin);
-    on(NOTIFICATION_HOLLO_DID_LOGIN_SUCCESSFULLY, &QDXChirpyChatViewController::didLogin);
 }
 
 std::shared_ptr<NSManagedObject> QDXChirpyChatViewController::session() {
@@ -183,23 +167,9 @@ void QDXChirpyChatViewController::viewWillDisappear(bool animated) {
 
 // ---- Rows
 
-double QDXChirpyChatViewController::bubbleHeightForMessage(const std::shared_ptr<NSManagedObject>& message) {
-    if (!message) return 0;
-    switch (message->valueForKey("type").intValue()) {
-    case kTypeText:
-    case kTypeRichText:
-        return ChatMessageCells::textBubbleSize(message->valueForKey("content").asString()).height;
-    case kTypeImage:
-    case kTypeImage2:
-        return ChatMessageCells::imageBubbleSize(message->valueForKey("imagePreviewURL").asString()).height +
-               kImageBubbleExtraHeight;
-    case kTypeVoice:
-        return kVoiceBubbleHeight;
-    case kTypeGif:
-        return kGifBubbleHeight;
-    default:
-        return 0;
-    }
+double QDXChirpyChatViewController::imageBubbleHeight(const std::shared_ptr<NSManagedObject>& message) {
+    return ChatMessageCells::imageBubbleSize(message->valueForKey("imagePreviewURL").asString()).height +
+           kImageBubbleExtraHeight;
 }
 
 void QDXChirpyChatViewController::didApplyStoreChanges() { showPersonInHeader(false); }
@@ -354,21 +324,8 @@ void QDXChirpyChatViewController::didRotateFromInterfaceOrientation(UIInterfaceO
 
 // ---- Login
 
-void QDXChirpyChatViewController::didStartLogin() {
-    if (!isViewLoaded()) return;
-    if (!loginActivityView_) {
-        loginActivityView_ = HUDActivityView::initWithFrameShowTip(view()->bounds(), true);
-        loginActivityView_->textLabel()->setText(kLoginText);
-    }
-    loginActivityView_->animateShowInView(view());
-}
-
-void QDXChirpyChatViewController::didFailLogin() {
-    if (loginActivityView_) loginActivityView_->animateToHide();
-}
-
 void QDXChirpyChatViewController::didLogin() {
-    if (loginActivityView_) loginActivityView_->animateToHide();
+    hideLoginActivity();
     session_.reset();
     Messenger::sharedMessenger()->setCurrentHolloSession(session());
     dropFetchedResultsController();

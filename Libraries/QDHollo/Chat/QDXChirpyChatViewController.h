@@ -14,7 +14,6 @@
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIPopoverController.h"
 
-class HUDActivityView;
 class QDXChirpyChatHeaderView;
 class UIButton;
 
@@ -31,10 +30,8 @@ public:
     static constexpr double kSendItemButtonHeight = 33;
     static constexpr double kSendItemButtonRightMargin = 10;
     static constexpr double kImageBubbleExtraHeight = 28;
-    static constexpr double kVoiceBubbleHeight = 55;
     static constexpr double kGifBubbleHeight = 55 + 28;
     static constexpr const char* kSendItemTitle = "发送宝贝信息";
-    static constexpr const char* kLoginText = "正在登录...";
     static constexpr const char* kCameraTitle = "相机拍摄";
     static constexpr const char* kAlbumTitle = "选取图片";
 
@@ -52,7 +49,6 @@ public:
 
     const std::shared_ptr<QDXChirpyChatHeaderView>& headerView() const { return headerView_; }
     const std::shared_ptr<UIButton>& sendItemButton() const { return sendItemButton_; }
-    const std::shared_ptr<HUDActivityView>& loginActivityView() const { return loginActivityView_; }
     const std::shared_ptr<UIPopoverController>& popoverController() const { return popoverController_; }
     const std::shared_ptr<UIActionSheet>& imageActionSheet() const { return imageActionSheet_; }
 
@@ -74,9 +70,9 @@ public:
     void layoutMessageTableView();
 
     // Login notifications.
-    void didStartLogin();
-    void didFailLogin();
-    void didLogin();
+    void didStartLogin() override { showLoginActivity(); }
+    void didFailLogin() override { hideLoginActivity(); }
+    void didLogin() override;
 
     void messageViewCellImageDidTapped(const std::shared_ptr<NSObject>& cell,
                                        const std::optional<std::string>& imageURL) override;
@@ -91,12 +87,12 @@ public:
     void popoverControllerDidDismissPopover(UIPopoverController* popover) override;
 
 protected:
-    double bubbleHeightForMessage(const std::shared_ptr<NSManagedObject>& message) override;
+    double imageBubbleHeight(const std::shared_ptr<NSManagedObject>& message) override;
+    double gifBubbleHeight() override { return kGifBubbleHeight; }
     void willSendMessageOfKind(int kind) override;
     void didApplyStoreChanges() override;
 
 private:
-    void observeLogin();
     void showPersonInHeader(bool nickToo);
     void openCamera();
     void toggleAlbum();
@@ -108,7 +104,6 @@ private:
     std::optional<std::string> itemURLPath_;
     std::shared_ptr<QDXChirpyChatHeaderView> headerView_;
     std::shared_ptr<UIButton> sendItemButton_;
-    std::shared_ptr<HUDActivityView> loginActivityView_;
     std::shared_ptr<UIPopoverController> popoverController_;
     std::shared_ptr<UIActionSheet> imageActionSheet_;
     bool cameraOffered_ = false;
