@@ -8,6 +8,7 @@
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
 #include "Platform/CoreGraphics/CGImage.h"
+#include "Platform/Network/MediaDataCache.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITapGestureRecognizer.h"
@@ -441,6 +442,42 @@ TEST_F(ChirpyChatScreenTest, AFailedSaveAfterADeleteLeavesTheTableAsItWas) {
     table()->layoutIfNeeded();
     EXPECT_EQ(shown->messageSets, sets) << "reloaded after a failed save";
     EXPECT_EQ(contentAtRow(table(), 1), "second");
+}
+
+}  // namespace
+
+namespace {
+
+// One second of silence as a 8 kHz, 16-bit mono WAV file.
+Bytes chirpySilentWav() {
+    const uint32_t samples = 8000, dataBytes = samples * 2;
+    Bytes wav;
+    auto text = [&](const char* s) { wav.insert(wav.end(), s, s + 4); };
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
+    text("RIFF"); u32(36 + dataBytes); text("WAVE");
+    text("fmt "); u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
+    text("data"); u32(dataBytes);
+    wav.resize(wav.size() + dataBytes, 0);
+    return wav;
+}
+
+TEST_F(ChirpyChatScreenTest, DeletingAPlayingVoiceMessageStopsThePlayer) {
+    auto session = partnerSession();
+    addMessage(session, 0, 0, "text");
+    addMessage(session, 1, 2, "http://voice/one.amr");
+    MediaDataCache::sharedDataCache()->storeDataForKey(chirpySilentWav(), "http://voice/one.amr");
+    open();
+    auto player = GlobalSoundPlayer::sharedSoundPlayer();
+    player->playerSoundWithKeyAndDelegate("http://voice/one.amr", {});
+    ASSERT_TRUE(player->isPlaying());
+
+    // A text message goes without touching the voice.
+    cellAt(table(), 0)->deleteMessage();
+    EXPECT_TRUE(player->isPlaying());
+    cellAt(table(), 0)->deleteMessage();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
 }
 
 }  // namespace
