@@ -351,6 +351,28 @@ def stepper_field():
     return c
 
 
+def buy_count_button(plus):
+    """The buy panel's quantity buttons (32 x 30): a framed plate rounded on its outer side
+    (left for minus, right for plus) with the sign, so the row reads as one piece."""
+    c = hollo.Canvas(32, 30)
+    left, right = (0, 38) if not plus else (-6, 32)
+    c.fill(hollo.rounded(left, 0, right, 30, 4), STEPPER_BORDER)
+    c.fill(hollo.rounded(left + 1, 1, right - 1, 29, 3), STEPPER_FILL)
+    c.fill(hollo.segment(10, 15, 22, 15, 2.5), STEPPER_GLYPH)
+    if plus:
+        c.fill(hollo.segment(16, 9, 16, 21, 2.5), STEPPER_GLYPH)
+    return c
+
+
+def buy_count_field():
+    """The buy panel's quantity field (64 x 30): white between a grey line above and below,
+    joining the two buttons."""
+    c = hollo.Canvas(64, 30)
+    c.fill(lambda x, y: True, STEPPER_BORDER)
+    c.fill(lambda x, y: 1 <= y < 29, hollo.WHITE)
+    return c
+
+
 def sku_tag():
     """The SKU tags' background: an orange rounded tag; caps of 25 left and right keep
     its ends, the middle column stretches (51 x 20)."""
@@ -1338,6 +1360,78 @@ def portal_home_banner(colours):
     return c
 
 
+TRIP_ORANGE = (255, 118, 43, 255)
+TRIP_ORANGE_PRESSED = (214, 90, 24, 255)
+TRIP_BLUE = (40, 128, 214, 255)
+TRIP_PLATE = (238, 238, 238, 255)
+TRIP_PLATE_PRESSED = (210, 210, 210, 255)
+TRIP_FRAME = (190, 190, 190, 255)
+TRIP_GLYPH = (120, 120, 120, 255)
+
+
+def trip_complete_button(pressed):
+    """The flight forms' OK button (268 x 40): an orange plate with a white tick."""
+    c = hollo.Canvas(268, 40)
+    c.fill(hollo.rounded(0, 0, 268, 40, 6), TRIP_ORANGE_PRESSED if pressed else TRIP_ORANGE)
+    c.fill(hollo.segment(122, 20, 131, 29, 4), hollo.WHITE)
+    c.fill(hollo.segment(131, 29, 147, 11, 4), hollo.WHITE)
+    return c
+
+
+def trip_small_plate(pressed):
+    c = hollo.Canvas(50, 32)
+    c.fill(hollo.rounded(0, 0, 50, 32, 5), TRIP_FRAME)
+    c.fill(hollo.rounded(1, 1, 49, 31, 4), TRIP_PLATE_PRESSED if pressed else TRIP_PLATE)
+    return c
+
+
+def trip_refresh_button(pressed):
+    """The choosers' refresh button (50 x 32): a grey plate with a circular arrow."""
+    c = trip_small_plate(pressed)
+    c.fill(hollo.arc(25, 16, 8, 2.6, 0, 300), TRIP_GLYPH)
+    c.fill(hollo.triangle((29, 5), (35.5, 10.5), (28, 14.5)), TRIP_GLYPH)
+    return c
+
+
+def trip_back_button(pressed):
+    """The option list's back button (50 x 32): a grey plate with an arrow to the left."""
+    c = trip_small_plate(pressed)
+    c.fill(hollo.segment(16, 16, 34, 16, 3), TRIP_GLYPH)
+    c.fill(hollo.segment(16, 16, 23, 9, 3), TRIP_GLYPH)
+    c.fill(hollo.segment(16, 16, 23, 23, 3), TRIP_GLYPH)
+    return c
+
+
+def trip_blue_button():
+    """The passenger chooser's OK button (11 x 40), stretched with a left cap of 5."""
+    c = hollo.Canvas(11, 40)
+    c.fill(hollo.rounded(0, 0, 11, 40, 5), TRIP_BLUE)
+    return c
+
+
+def trip_choice(ticked):
+    """The tick box of the passenger chooser's rows (24 x 24)."""
+    c = hollo.Canvas(24, 24)
+    c.fill(hollo.rounded(2, 2, 22, 22, 3), TRIP_ORANGE if ticked else TRIP_FRAME)
+    c.fill(hollo.rounded(4, 4, 20, 20, 2), TRIP_ORANGE if ticked else hollo.WHITE)
+    if ticked:
+        c.fill(hollo.segment(7, 12, 11, 16, 2.5), hollo.WHITE)
+        c.fill(hollo.segment(11, 16, 18, 8, 2.5), hollo.WHITE)
+    return c
+
+
+def trip_passenger_pictures():
+    yield "trip_complete_normal.png", trip_complete_button(False)
+    yield "trip_complete_highlight.png", trip_complete_button(True)
+    yield "trip_refresh_normal.png", trip_refresh_button(False)
+    yield "trip_refresh_highlight.png", trip_refresh_button(True)
+    yield "trip_back_normal.png", trip_back_button(False)
+    yield "trip_back_highlight.png", trip_back_button(True)
+    yield "trip_blue_button.png", trip_blue_button()
+    yield "choice.png", trip_choice(True)
+    yield "no_choice.png", trip_choice(False)
+
+
 SAFETY_PANEL_DARK = (44, 47, 54, 255)
 SAFETY_PANEL_EDGE = (86, 91, 100, 255)
 SAFETY_KEY_DARK = (70, 75, 84, 255)
@@ -1502,6 +1596,9 @@ def pictures():
     yield "detail_summary_separator.png", detail_summary_separator()
     yield "detail_orange_button_bkg.png", detail_orange_button(DETAIL_ORANGE)
     yield "detail_orange_button_bkg_highlighted.png", detail_orange_button(DETAIL_ORANGE_PRESSED)
+    yield "detail_buy_count_stepper_input.png", buy_count_field()
+    yield "detail_buy_count_increase.png", buy_count_button(True)
+    yield "detail_buy_count_decrease.png", buy_count_button(False)
     for place in ("left", "center", "right"):
         yield "sort_segment_%s_background.png" % place, sort_segment(place, False)
         yield "sort_segment_%s_selected.png" % place, sort_segment(place, True)
@@ -1577,6 +1674,7 @@ def pictures():
     yield from address_pictures()
     yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
+    yield from trip_passenger_pictures()
     yield from safety_code_pictures()
     yield from chat_screen_pictures()
 

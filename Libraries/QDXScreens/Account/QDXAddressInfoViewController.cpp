@@ -3,6 +3,7 @@
 #include "Libraries/QDUI/Controllers/QDContainerViewController.h"
 #include "Libraries/QDUI/Controllers/QDListDataSource.h"
 #include "Libraries/QDUI/Controllers/QDXVerifyViewController.h"
+#include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Libraries/QDUI/Views/NSString+Additions.h"
 #include "Libraries/QDUI/Views/QDTableCaptionItem.h"
 #include "Libraries/QDUI/Views/QDUserPromptView.h"

@@ -7,6 +7,7 @@
 #include "Platform/Runtime/NSBlock.h"
 #include "Platform/Storage/Keychain.h"
 #include "Platform/Storage/NSHTTPCookie.h"
+#include "Platform/UIKit/UIColor.h"
 
 namespace login_gate_test {
 namespace {

@@ -6,6 +6,7 @@
 #include "Platform/QuartzCore/CALayer.h"
 #include "Platform/Storage/NSHTTPCookie.h"
 #include "Platform/Storage/NSUserDefaults.h"
+#include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"

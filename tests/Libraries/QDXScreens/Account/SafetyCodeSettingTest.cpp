@@ -9,6 +9,7 @@
 #include "LoginGateTestSupport.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Support/Renderer/RenderedView.h"
 

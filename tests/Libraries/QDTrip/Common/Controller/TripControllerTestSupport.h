@@ -9,6 +9,9 @@
 
 #include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
 #include "Libraries/QDUI/QDUITestSupport.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Platform/Network/NetworkQueue.h"
+#include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/UIKit/UIAlertView.h"
 
 struct TripCallLog {
@@ -73,6 +76,11 @@ protected:
     void TearDown() override {
         window->setRootViewController(nullptr);
         UIAlertView::resetForTesting();
+        // Application notifications feed the usage tracker, which may have started an
+        // upload: let it end before the next test (or the program's exit).
+        NSRunLoop::mainRunLoop()->runUntil(
+            [] { return HTTPEngine::shared().activeTransferCount() == 0 && NetworkQueue::sharedQueue()->requestsCount() == 0; },
+            10);
         QDUITest::TearDown();
     }
 };
