@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include "ChatScreenTestSupport.h"
+#include "XQMessengerKit/DataService/Messenger/RecordTestSupport.h"
+#include "XQMessengerKit/inet/inetcore/MessageRecords.h"
 #include "Libraries/QDHollo/Chat/QDXChirpyChatHeaderView.h"
 #include "Libraries/QDHollo/Chat/QDXChirpyChatViewController.h"
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
@@ -478,6 +480,28 @@ TEST_F(ChirpyChatScreenTest, DeletingAPlayingVoiceMessageStopsThePlayer) {
     cellAt(table(), 0)->deleteMessage();
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChirpyChatScreenTest, ATextFromTheBarReachesTheMessagingServer) {
+    CImRspLogin answer = server->loginAnswer();
+    answer.userId = "vovudurabuyer";
+    server->setLoginAnswer(answer);
+    logInOnServer("buyer");
+    open();
+    screen->messageInputViewTextToSend(screen->messageInputView().get(), "在吗");
+    ASSERT_TRUE(server->waitForPackets(1, IM_REQ_SENDIMMESSAGE));
+    auto sent = messenger_test::receivedRequests<CImReqSendimmessage>(*server, IM_REQ_SENDIMMESSAGE);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].receiverId, kPartner);
+    SMessageBody body;
+    ASSERT_EQ(unpackStruct(body, sent[0].content), 0);
+    ASSERT_EQ(body.items.size(), 1u);
+    EXPECT_EQ(body.items[0].content, "在吗");
+    withClockRunning([&] { messenger->manualLogout(); });
 }
 
 }  // namespace
