@@ -4,6 +4,7 @@ top of Resources/ (named images and "bundle://" URLs both read them): simple fla
 screens show them. Add a picture to pictures(); replace one with the real artwork by
 keeping its file name."""
 import importlib.util
+import math
 import os
 
 # The anti-aliased canvas, shapes and PNG writing of the chat placeholders.
@@ -828,6 +829,90 @@ def trace_pictures():
         yield name + ".png", company_logo(width, height, colour)
 
 
+RATE_STAR_GOLD = (255, 170, 0, 255)
+RATE_STAR_GREY = (200, 200, 200, 255)
+RATE_SEGMENT_BORDER = (190, 190, 190, 255)
+RATE_SEGMENT_FILL = (250, 250, 250, 255)
+RATE_SEGMENT_CHOSEN = (255, 236, 214, 255)
+RATE_SEGMENT_CHOSEN_BORDER = (255, 136, 0, 255)
+RATE_GOOD_RED = (230, 60, 40, 255)
+RATE_NORMAL_GREEN = (100, 170, 60, 255)
+RATE_BAD_GREY = (120, 120, 120, 255)
+RATE_SUBMIT_ORANGE = (255, 102, 0, 255)
+
+
+def rate_star(lit):
+    """A star of the rating's star row (30 x 30): five points, gold when lit, grey when not."""
+    points = []
+    for i in range(10):
+        r = 12 if i % 2 == 0 else 5
+        a = math.radians(-90 + 36 * i)
+        points.append((15 + r * math.cos(a), 15.5 + r * math.sin(a)))
+    c = hollo.Canvas(30, 30)
+    for i in range(10):
+        c.fill(hollo.triangle((15, 15.5), points[i], points[(i + 1) % 10]), RATE_STAR_GOLD if lit else RATE_STAR_GREY)
+    return c
+
+
+def rate_segment(part, chosen):
+    """A segment of the rating's result row (69 x 30, the right one 70): a framed plate,
+    rounded on the outer side of the end segments, orange framed when chosen."""
+    width = 70 if part == "right" else 69
+    c = hollo.Canvas(width, 30)
+    border = RATE_SEGMENT_CHOSEN_BORDER if chosen else RATE_SEGMENT_BORDER
+    fill = RATE_SEGMENT_CHOSEN if chosen else RATE_SEGMENT_FILL
+    left = -6 if part != "left" else 0
+    right = width + 6 if part != "right" else width
+    c.fill(hollo.rounded(left, 0, right, 30, 5), border)
+    c.fill(hollo.rounded(left + 1, 1, right - 1, 29, 4), fill)
+    return c
+
+
+def rate_result_icon(kind):
+    """The icons of the results good, neutral and bad (14 x 14): a plus, a bar, a minus on a disc."""
+    colour = {"plus": RATE_GOOD_RED, "normal": RATE_NORMAL_GREEN, "minus": RATE_BAD_GREY}[kind]
+    c = hollo.Canvas(14, 14)
+    c.fill(hollo.disc(7, 7, 6.5), colour)
+    c.fill(hollo.segment(3.5, 7, 10.5, 7, 2), hollo.WHITE)
+    if kind == "plus":
+        c.fill(hollo.segment(7, 3.5, 7, 10.5, 2), hollo.WHITE)
+    elif kind == "normal":
+        c.fill(hollo.segment(3.5, 4, 10.5, 4, 1.2), hollo.WHITE)
+    return c
+
+
+def rate_input_background():
+    """The rating's text fields (30 x 46): a framed white plate; caps of 10 left and right."""
+    return framed_plate(30, 46, 4, hollo.WHITE, RATE_SEGMENT_BORDER)
+
+
+def rate_submit_button_background():
+    """The rating's submit button (96 x 34): an orange rounded plate for a white title."""
+    c = hollo.Canvas(96, 34)
+    c.fill(hollo.rounded(0, 0, 96, 34, 5), RATE_SUBMIT_ORANGE)
+    return c
+
+
+def order_rate_cell_separator():
+    """The rating cells' bottom line pattern (6 x 2): a dash and a gap."""
+    c = hollo.Canvas(6, 2)
+    c.fill(lambda x, y: x < 4, RATE_SEGMENT_BORDER)
+    return c
+
+
+def rate_pictures():
+    yield "rate_star.png", rate_star(True)
+    yield "rate_unstar.png", rate_star(False)
+    for part in ("left", "middle", "right"):
+        yield f"rate_segment_{part}.png", rate_segment(part, False)
+        yield f"rate_segment_{part}_selected.png", rate_segment(part, True)
+    for kind in ("plus", "normal", "minus"):
+        yield f"rate_{kind}.png", rate_result_icon(kind)
+    yield "rate_input_bkg.png", rate_input_background()
+    yield "rate_submit_button_bkg.png", rate_submit_button_background()
+    yield "order_rate_cell_separator.png", order_rate_cell_separator()
+
+
 CONTACT_BLUE = (0, 114, 255, 255)
 
 
@@ -1529,6 +1614,239 @@ def safety_code_pictures():
     yield "myinfo_safety_code_setting_button_alt_background.png", safety_code_setting_button(SAFETY_BUTTON_FILL_PRESSED)
 
 
+def rank_plate(rank, selected, side, radius, digit_height, stroke):
+    """A rank (side x side): the number in white on a plate, orange for the first three
+    and grey after them; the selected one a white plate with the number in colour."""
+    c = hollo.Canvas(side, side)
+    colour = RANK_ORANGE if rank <= 3 else RANK_GREY
+    c.fill(hollo.rounded(0, 0, side, side, radius), hollo.WHITE if selected else colour)
+    digit_width = 4 if rank < 10 else 3
+    draw_number(c, rank, side / 2, side / 2, digit_width, digit_height, stroke, colour if selected else hollo.WHITE)
+    return c
+
+
+def hot_search_rank(rank, selected):
+    """A hot word's rank under the search field (14 x 14)."""
+    return rank_plate(rank, selected, 14, 2.5, 8, 1.3)
+
+
+ITEM_SEARCH_ICON = (110, 116, 124, 255)
+ITEM_SEARCH_ICON_DARK = (245, 245, 245, 255)
+LIST_SWITCH_GROUND = (226, 228, 231, 255)
+LIST_SWITCH_BORDER = (196, 199, 204, 255)
+LIST_SWITCH_GLYPH = (150, 154, 160, 255)
+FINISH_ORANGE = (255, 102, 0, 255)
+FINISH_BORDER = (204, 82, 0, 255)
+HOT_LINE_GREY = (220, 222, 226, 255)
+SECTION_HEADER_GROUND = (46, 48, 52, 255)
+SECTION_HEADER_LINE = (70, 74, 80, 255)
+
+
+def list_switch_glyphs(c, colour):
+    """The two halves' marks of the list/grid switch: three bars (list) at the left,
+    four squares (grid) at the right."""
+    for y in (10, 15, 20):
+        c.fill(hollo.segment(10, y, 22, y, 2), colour)
+    for x, y in ((42, 9), (49, 9), (42, 16), (49, 16)):
+        c.fill(hollo.rounded(x, y, x + 5, y + 5, 1), colour)
+
+
+def list_switch_background():
+    """The list/grid switch (64 x 30): a light rounded ground with both marks."""
+    c = hollo.Canvas(64, 30)
+    c.fill(hollo.rounded(0, 0, 64, 30, 15), LIST_SWITCH_BORDER)
+    c.fill(hollo.rounded(1, 1, 63, 29, 14), LIST_SWITCH_GROUND)
+    list_switch_glyphs(c, LIST_SWITCH_GLYPH)
+    return c
+
+
+def list_switch_thumb():
+    """The switch's thumb (32 x 30): an orange rounded plate."""
+    c = hollo.Canvas(32, 30)
+    c.fill(hollo.rounded(0, 0, 32, 30, 15), FINISH_BORDER)
+    c.fill(hollo.rounded(1, 1, 31, 29, 14), FINISH_ORANGE)
+    return c
+
+
+def item_search_icon(kind):
+    """The item search column's icons (40 x 40, grey on the light column): a tree of
+    categories, a location pin, a funnel of filters."""
+    c = hollo.Canvas(40, 40)
+    if kind == "category":
+        for y in (10, 20, 30):
+            c.fill(hollo.rounded(6, y - 3, 12, y + 3, 1), ITEM_SEARCH_ICON)
+            c.fill(hollo.segment(16, y, 34, y, 3), ITEM_SEARCH_ICON)
+    elif kind == "location":
+        c.fill(hollo.disc(20, 15, 10), ITEM_SEARCH_ICON)
+        c.fill(hollo.triangle((11, 19), (29, 19), (20, 35)), ITEM_SEARCH_ICON)
+        c.fill(hollo.disc(20, 15, 4), ITEM_SEARCH_ICON_DARK)
+    else:
+        c.fill(hollo.triangle((5, 7), (35, 7), (20, 23)), ITEM_SEARCH_ICON)
+        c.fill(hollo.rounded(17, 20, 23, 34, 1.5), ITEM_SEARCH_ICON)
+    return c
+
+
+def left_icon_loading():
+    """The icon column's loading mark (40 x 40): three quarters of a ring."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.arc(20, 20, 13, 3.5, 0, 270), ITEM_SEARCH_ICON)
+    return c
+
+
+def filter_finish_button():
+    """The filter panel's done button (70 x 33): an orange rounded plate."""
+    c = hollo.Canvas(70, 33)
+    c.fill(hollo.rounded(0, 0, 70, 33, 4), FINISH_BORDER)
+    c.fill(hollo.rounded(1, 1, 69, 32, 3.5), FINISH_ORANGE)
+    return c
+
+
+def hot_search_segment_line():
+    """The line over the hot words of an empty result (520 x 2)."""
+    c = hollo.Canvas(520, 2)
+    c.fill(lambda x, y: y < 1, HOT_LINE_GREY)
+    return c
+
+
+def hot_search_voz(rank):
+    """A hot word's rank beside an empty result (16 x 16)."""
+    return rank_plate(rank, False, 16, 3, 9, 1.4)
+
+
+def list_section_header_large():
+    """The section header of the dark lists (40 x 30, stretched): a dark plate with a
+    light line at the bottom."""
+    c = hollo.Canvas(40, 30)
+    c.fill(lambda x, y: True, SECTION_HEADER_GROUND)
+    c.fill(lambda x, y: y >= 29, SECTION_HEADER_LINE)
+    return c
+
+
+SHELL_GREY_LINE = (200, 200, 200, 255)
+SHELL_WHITE = (255, 255, 255, 255)
+SHELL_ORANGE = (255, 102, 0, 255)
+SHELL_ORANGE_DARK = (220, 80, 0, 255)
+SHELL_TRADE_FILL = (248, 248, 248, 255)
+SHELL_TRADE_PRESSED = (225, 225, 225, 255)
+SHELL_COURSE_COLOURS = ((52, 120, 190, 255), (230, 120, 40, 255), (80, 160, 90, 255), (170, 70, 140, 255))
+
+
+def fill_box(c, inside, colour, box):
+    """Like Canvas.fill, but only over the pixels of box (x0, y0, x1, y1): large pictures
+    stay quick to draw."""
+    r, g, b, a = colour
+    n = hollo.SAMPLES
+    x0, y0, x1, y1 = (int(max(0, v)) for v in box)
+    for py in range(y0, min(c.height, y1)):
+        row = c.pixels[py]
+        for px in range(x0, min(c.width, x1)):
+            hits = sum(inside(px + (i + 0.5) / n, py + (j + 0.5) / n) for i in range(n) for j in range(n))
+            if not hits:
+                continue
+            alpha = a / 255 * hits / n ** 2
+            dr, dg, db, da = row[px]
+            out = alpha + da * (1 - alpha)
+            mix = lambda s, d: (s * alpha + d * da * (1 - alpha)) / out
+            row[px] = (mix(r, dr), mix(g, dg), mix(b, db), out)
+
+
+def flat_box(c, box, colour):
+    """Paints an opaque rectangle (x0, y0, x1, y1) in whole pixels."""
+    x0, y0, x1, y1 = box
+    value = (colour[0], colour[1], colour[2], colour[3] / 255)
+    for py in range(max(0, y0), min(c.height, y1)):
+        c.pixels[py][max(0, x0):min(c.width, x1)] = [value] * (min(c.width, x1) - max(0, x0))
+
+
+def framed_field(width, height):
+    """A white input field with a grey one-point frame (the feedback input)."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), SHELL_GREY_LINE)
+    flat_box(c, (1, 1, width - 1, height - 1), SHELL_WHITE)
+    return c
+
+
+def plate_button(width, height, fill, border):
+    """A flat button plate with rounded corners and a border of its own colour."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 4), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, 3), fill)
+    return c
+
+
+def about_logo():
+    """The about page's logo (90 x 32): an orange plate with a white bag glyph."""
+    c = hollo.Canvas(90, 32)
+    c.fill(hollo.rounded(0, 0, 90, 32, 6), SHELL_ORANGE)
+    c.fill(hollo.rounded(12, 11, 30, 26, 2), SHELL_WHITE)
+    c.fill(hollo.arc(21, 11, 5, 2, 180, 360), SHELL_WHITE)
+    for x in (40, 54, 68):
+        c.fill(hollo.rounded(x, 13, x + 10, 19, 2), SHELL_WHITE)
+    return c
+
+
+def course_strip(colour, marks):
+    """A step of the about page's version course (560 x 90): a band with a version badge
+    and a line of marks for the features it brought."""
+    c = hollo.Canvas(560, 90)
+    flat_box(c, (0, 0, 560, 90), (245, 245, 245, 255))
+    fill_box(c, hollo.disc(45, 45, 30), colour, (10, 10, 80, 80))
+    for i in range(marks):
+        x = 110 + i * 90
+        flat_box(c, (x, 38, x + 70, 52), colour)
+    return c
+
+
+def course_separator():
+    """The arrow between two steps of the version course (24 x 30)."""
+    c = hollo.Canvas(24, 30)
+    c.fill(hollo.segment(12, 2, 12, 18, 3), SHELL_GREY_LINE)
+    c.fill(hollo.triangle((12, 28), (3, 16), (21, 16)), SHELL_GREY_LINE)
+    return c
+
+
+def full_page(width, height, ground, accent, index):
+    """A page of the welcome and version course (scaled to the screen): a flat ground,
+    a card and index + 1 dots along the bottom."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), ground)
+    flat_box(c, (width // 8, height // 6, width * 7 // 8, height * 2 // 3), SHELL_WHITE)
+    flat_box(c, (width // 8 + 20, height // 6 + 20, width * 7 // 8 - 20, height // 6 + 40), accent)
+    for i in range(index + 1):
+        cx = width // 2 + (i - index / 2) * 30
+        fill_box(c, hollo.disc(cx, height * 5 // 6, 8), SHELL_WHITE, (cx - 10, height * 5 // 6 - 10, cx + 10, height * 5 // 6 + 10))
+    return c
+
+
+def user_guide(width, height):
+    """The search guide over the screen (scaled to it): a dimmed ground with a bright frame
+    where the search field is and an arrow to it."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), (0, 0, 0, 150))
+    fx = width - 170
+    for box in ((fx, 4, width - 6, 6), (fx, 24, width - 6, 26), (fx, 4, fx + 2, 26), (width - 8, 4, width - 6, 26)):
+        flat_box(c, box, SHELL_WHITE)
+    fill_box(c, hollo.segment(fx + 40, 40, fx - 40, 120, 4), SHELL_WHITE, (fx - 50, 30, fx + 50, 130))
+    fill_box(c, hollo.triangle((fx + 50, 30), (fx + 24, 40), (fx + 40, 56)), SHELL_WHITE, (fx + 20, 26, fx + 56, 60))
+    return c
+
+
+def shell_pictures():
+    yield "feedback_input_bg.png", framed_field(696, 168)
+    yield "feedback_submit_button.png", plate_button(106, 44, SHELL_ORANGE, SHELL_ORANGE_DARK)
+    yield "feedback_appstore_button.png", plate_button(156, 36, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_button_short.png", plate_button(80, 30, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_buttonHighlighted_short.png", plate_button(80, 30, SHELL_TRADE_PRESSED, SHELL_GREY_LINE)
+    yield "about_logo.png", about_logo()
+    for i, marks in enumerate((2, 3, 4)):
+        yield f"image_course{i + 1}.png", course_strip(SHELL_COURSE_COLOURS[i], marks)
+    yield "image_course_sep.png", course_separator()
+    for i, colour in enumerate(SHELL_COURSE_COLOURS):
+        yield f"image_first_course{i + 1}.png", full_page(256, 192, colour, SHELL_ORANGE, i)
+    yield "user_guide_search.png", user_guide(512, 384)
+    yield "user_guide_search_v.png", user_guide(384, 512)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1563,6 +1881,7 @@ def pictures():
     yield "user_button_orange_cross.png", verify_button("cross", True)
     yield "trade_button_refresh.png", trade_button_refresh()
     yield from trace_pictures()
+    yield from rate_pictures()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
     yield "toolbar_item_badge_bkg.png", toolbar_item_badge()
@@ -1676,7 +1995,20 @@ def pictures():
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
     yield from trip_passenger_pictures()
     yield from safety_code_pictures()
+    yield from message_cell_pictures()
     yield from chat_screen_pictures()
+    yield "shop_check_box.png", list_switch_background()
+    yield "shop_check_box_thumb.png", list_switch_thumb()
+    for kind in ("category", "location"):
+        yield f"item_search_{kind}_filter_icon.png", item_search_icon(kind)
+    yield "item_search_filter_icon.png", item_search_icon("filter")
+    yield "left_icon_loading.png", left_icon_loading()
+    yield "item_search_filter_finish_button.png", filter_finish_button()
+    yield "hot_search_segment_line.png", hot_search_segment_line()
+    for rank in range(1, 21):
+        yield f"hot_search_voz_{rank}.png", hot_search_voz(rank)
+    yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
+    yield from shell_pictures()
 
 
 
@@ -1774,13 +2106,110 @@ def access_sign():
     return c
 
 
+INCOMING_BUBBLE_FILL = (255, 255, 255, 255)
+INCOMING_BUBBLE_BORDER = (205, 208, 213, 255)
+OUTGOING_BUBBLE_FILL = (166, 222, 255, 255)
+OUTGOING_BUBBLE_BORDER = (120, 182, 222, 255)
+AUDIO_MARK_GREY = (130, 136, 144, 255)
+AUDIO_MARK_BLUE = (60, 120, 170, 255)
+MESSAGE_PLACEHOLDER_GREY = (200, 204, 210, 255)
+MESSAGE_PLACEHOLDER_PLATE = (236, 238, 241, 255)
+AVATAR_BACK = (214, 218, 224, 255)
+AVATAR_FIGURE = (150, 158, 168, 255)
+ITEM_CARD_FILL = (255, 255, 255, 255)
+ITEM_CARD_BORDER = (218, 220, 224, 255)
+ITEM_BUTTON_FILL = (244, 244, 244, 255)
+ITEM_BUTTON_BORDER = (190, 194, 200, 255)
+
+
+def message_bubble(outgoing):
+    """A chat balloon (40 x 40) with its tail at the sender's side, inside the top cap (the
+    caps 10, 16, 12, 11 incoming and mirrored outgoing keep tail and corners; the middle
+    repeats when the balloon grows)."""
+    c = hollo.Canvas(40, 40)
+    fill, border = (OUTGOING_BUBBLE_FILL, OUTGOING_BUBBLE_BORDER) if outgoing else (
+        INCOMING_BUBBLE_FILL, INCOMING_BUBBLE_BORDER)
+    if outgoing:
+        body, tail = (0, 0, 34, 40), ((33, 2), (40, 5.5), (33, 9))
+        inner_tail = ((32, 3.5), (38, 5.5), (32, 7.5))
+    else:
+        body, tail = (6, 0, 40, 40), ((7, 2), (0, 5.5), (7, 9))
+        inner_tail = ((8, 3.5), (2, 5.5), (8, 7.5))
+    x0, y0, x1, y1 = body
+    c.fill(hollo.rounded(x0, y0, x1, y1, 6), border)
+    c.fill(hollo.triangle(*tail), border)
+    c.fill(hollo.rounded(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 5), fill)
+    c.fill(hollo.triangle(*inner_tail), fill)
+    return c
+
+
+def audio_wave(cx, cy, r, width, facing_right):
+    """An arc of a quarter circle around (cx, cy) facing right or left."""
+    def inside(x, y):
+        dx, dy = x - cx, y - cy
+        if abs((dx * dx + dy * dy) ** 0.5 - r) > width / 2:
+            return False
+        return (dx > 0 if facing_right else dx < 0) and abs(dy) <= abs(dx)
+    return inside
+
+
+def audio_mark(outgoing, waves, colour):
+    """The speaker of a voice bubble (23 x 36): a dot and up to two arcs opening towards
+    the bubble's middle; no waves (None) is the blank frame of the animation."""
+    c = hollo.Canvas(23, 36)
+    if waves is None:
+        return c
+    cx = 19 if outgoing else 4
+    c.fill(hollo.disc(cx, 18, 2.5), colour)
+    for i in range(waves):
+        c.fill(audio_wave(cx, 18, 7 + 6 * i, 2.2, not outgoing), colour)
+    return c
+
+
+def message_image_placeholder(side):
+    """A picture of a message still loading (side x side): a light plate with a grey
+    landscape."""
+    c = hollo.Canvas(side, side)
+    k = side / 80
+    c.fill(hollo.rounded(0, 0, side, side, 6 * k), MESSAGE_PLACEHOLDER_PLATE)
+    c.fill(hollo.disc(54 * k, 26 * k, 7 * k), MESSAGE_PLACEHOLDER_GREY)
+    c.fill(hollo.triangle((14 * k, 62 * k), (34 * k, 32 * k), (54 * k, 62 * k)), MESSAGE_PLACEHOLDER_GREY)
+    c.fill(hollo.triangle((40 * k, 62 * k), (54 * k, 44 * k), (68 * k, 62 * k)), MESSAGE_PLACEHOLDER_GREY)
+    return c
+
+
+def default_avatar(side):
+    """The avatar of a chat partner without a picture (side x side): a grey figure."""
+    c = hollo.Canvas(side, side)
+    k = side / 32
+    c.fill(hollo.rounded(0, 0, side, side, 4 * k), AVATAR_BACK)
+    c.fill(hollo.disc(16 * k, 12 * k, 6 * k), AVATAR_FIGURE)
+    c.fill(lambda x, y: y <= 32 * k and (x - 16 * k) ** 2 / (11 * k) ** 2 + (y - 32 * k) ** 2 / (12 * k) ** 2 <= 1,
+           AVATAR_FIGURE)
+    return c
+
+
+def message_cell_pictures():
+    """The chat's bubbles, voice marks, placeholders and the item card."""
+    for outgoing, name in ((False, "left"), (True, "right")):
+        yield f"Hollo.bundle/qdxmessage_bubble_{name}.png", message_bubble(outgoing)
+        colour = AUDIO_MARK_BLUE if outgoing else AUDIO_MARK_GREY
+        yield f"Hollo.bundle/qdmessage_bubble_audio_{name}_mark.png", audio_mark(outgoing, 2, AUDIO_MARK_GREY)
+        for waves in (1, 2, 3):
+            yield f"Hollo.bundle/qdmessage_bubble_audio_{name}_{waves}.png", audio_mark(outgoing, waves - 1, colour)
+    yield "Hollo.bundle/qdmessage_bubble_audio_null.png", audio_mark(False, None, AUDIO_MARK_GREY)
+    yield "Hollo.bundle/qdmessage_image_placeholder.png", message_image_placeholder(80)
+    yield "Hollo.bundle/qdxhollo_default_avatar.png", default_avatar(32)
+    yield "Hollo.bundle/qdmessage_item_bkg.png", framed_plate(306, 142, 6, ITEM_CARD_FILL, ITEM_CARD_BORDER)
+    yield "Hollo.bundle/qdmessage_item_button_bkg.png", framed_plate(32, 32, 6, ITEM_BUTTON_FILL, ITEM_BUTTON_BORDER)
+    yield "Hollo.bundle/picture_holder_80x80.png", default_picture(80)
+
+
 CHAT_SEND_ITEM_FILL = (255, 120, 40, 255)
 CHAT_SEND_ITEM_BORDER = (214, 88, 20, 255)
 CHAT_BACKGROUND = (236, 236, 236, 255)
 CHAT_BACKGROUND_DOT = (224, 224, 224, 255)
 CHAT_CANCEL_GLYPH = (255, 255, 255, 255)
-CHAT_AVATAR_GROUND = (200, 204, 208, 255)
-CHAT_AVATAR_FIGURE = (245, 245, 245, 255)
 
 
 def chat_send_item_button():
@@ -1807,22 +2236,11 @@ def chat_cancel():
     return c
 
 
-def chat_default_avatar():
-    """The messaging module's default avatar (84 x 84): a light figure on grey."""
-    c = hollo.Canvas(84, 84)
-    c.fill(hollo.rounded(0, 0, 84, 84, 8), CHAT_AVATAR_GROUND)
-    c.fill(hollo.disc(42, 32, 15), CHAT_AVATAR_FIGURE)
-    c.fill(lambda x, y: y >= 52 and y <= 84 and (x - 42) ** 2 / 30 ** 2 + (y - 84) ** 2 / 32 ** 2 <= 1,
-           CHAT_AVATAR_FIGURE)
-    return c
-
-
 def chat_screen_pictures():
     """The chat screens' pictures, files of Hollo.bundle."""
     yield "Hollo.bundle/chat_header_send_item_button_bkg.png", chat_send_item_button()
     yield "Hollo.bundle/qdmessage_chat_background.png", chat_background_tile()
     yield "Hollo.bundle/qdmessage_chat_cancel.png", chat_cancel()
-    yield "Hollo.bundle/qdxhollo_default_avatar.png", chat_default_avatar()
 
 
 def main():

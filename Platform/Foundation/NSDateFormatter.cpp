@@ -1,5 +1,6 @@
 #include "Platform/Foundation/NSDateFormatter.h"
 
+#include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 
 #include <cmath>
@@ -68,4 +69,21 @@ std::optional<Date> NSDateFormatter::dateFromString(std::string_view text) const
     UDate d = impl_->format->parse(u, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != u.length()) return std::nullopt;
     return Date{d / 1000.0};
+}
+
+std::optional<std::string> NSDateFormatter::dateFormatFromTemplateOptionsLocale(const std::string& dateTemplate,
+                                                                                unsigned /*options*/,
+                                                                                const std::shared_ptr<NSLocale>& locale) {
+    std::string skeleton;
+    for (char c : dateTemplate)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) skeleton += c;
+    if (skeleton.empty()) return std::nullopt;
+    const std::string identifier = (locale ? locale : NSLocale::currentLocale())->localeIdentifier();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(identifier.c_str()), status));
+    if (U_FAILURE(status) || !generator) return std::nullopt;
+    icu::UnicodeString pattern = generator->getBestPattern(foundation_detail::toUnicode(skeleton), UDATPG_MATCH_HOUR_FIELD_LENGTH, status);
+    if (U_FAILURE(status) || pattern.isEmpty()) return std::nullopt;
+    return foundation_detail::toUTF8(pattern);
 }

@@ -30,6 +30,14 @@ public:
     // The date the whole text gives under the pattern; nullopt when it does not match.
     std::optional<Date> dateFromString(std::string_view text) const;
 
+    // The locale's own pattern for the fields a template names, the hour as long as
+    // the template's ("hh:mm a" gives "ahh:mm" in zh_CN, "hh:mm a" in en_US): only the
+    // template's letters count, its blanks and punctuation are ignored. Options are
+    // not used (0). nullopt when the template names no usable field.
+    static std::optional<std::string> dateFormatFromTemplateOptionsLocale(const std::string& dateTemplate,
+                                                                          unsigned options,
+                                                                          const std::shared_ptr<NSLocale>& locale);
+
 private:
     struct Impl;
     void prepare() const;

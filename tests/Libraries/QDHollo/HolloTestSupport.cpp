@@ -64,6 +64,12 @@ void HolloTest::addBundlePicture(const std::string& name, int width, int height,
     addBundleFile(name, *png);
 }
 
+void HolloTest::addApplicationBundleFiles() {
+    for (const auto& entry : std::filesystem::directory_iterator(QD_HOLLO_BUNDLE))
+        std::filesystem::copy_file(entry.path(), bundle / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 void HolloTest::addBundleFile(const std::string& name, const Bytes& data) {
     std::ofstream(bundle / name, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
 }

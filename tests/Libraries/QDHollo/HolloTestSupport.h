@@ -34,6 +34,9 @@ protected:
     void addEmoticonPicture(const std::string& fileName, CGPixel colour = {255, 0, 0, 255}, int side = 64);
     // "Hollo.bundle/<name>": a rectangle of one colour.
     void addBundlePicture(const std::string& name, int width, int height, CGPixel colour);
+    // Every file of the application's own "Hollo.bundle" (its tables and pictures) into
+    // the test's bundle, so that renderings show the real look.
+    void addApplicationBundleFiles();
     // Any file of the bundle.
     void addBundleFile(const std::string& name, const Bytes& data);
     void addBundleFile(const std::string& name, const std::string& text);

@@ -2,7 +2,6 @@
 // and the picker name is in the bundle, and the modes look as they should.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "InputBarTestSupport.h"
 #include "Libraries/QDHollo/HolloImages.h"
@@ -23,9 +22,7 @@ class InputBarLookTest : public InputBarTest {
 protected:
     void SetUp() override {
         InputBarTest::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(QD_HOLLO_BUNDLE))
-            std::filesystem::copy_file(entry.path(), bundle / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        addApplicationBundleFiles();
         host->setBackgroundColor(UIColor::whiteColor());
     }
 };

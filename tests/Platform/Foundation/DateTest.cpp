@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "Platform/Foundation/NSCalendar.h"
 #include "Platform/Foundation/NSDate.h"
 #include "Platform/Foundation/NSDateFormatter.h"
@@ -58,6 +61,27 @@ TEST(Dates, FormatsPatternsInAPinnedZone) {
     EXPECT_EQ(NSTimeZone::systemTimeZone()->name(), "Asia/Shanghai");
     EXPECT_EQ(NSTimeZone::systemTimeZone()->secondsFromGMTForDate(Date{kMarch4}), 8 * 3600);
     EXPECT_FALSE(NSTimeZone::timeZoneWithName("No/Such_Zone"));
+}
+
+TEST(Dates, TemplatesGiveTheLocalesOwnPattern) {
+    struct Row {
+        const char* dateTemplate;
+        const char* locale;
+        std::optional<std::string> expect;
+    } rows[] = {
+        {"hh:mm  a", "zh_CN", "ahh:mm"},  // blanks and punctuation of the template do not count
+        // ICU's en_US patterns put a narrow no-break space before the day period.
+        {"hh:mm a", "en_US", "hh:mm\u202fa"},
+        {"h:mm a", "en_US", "h:mm\u202fa"},  // the hour keeps the template's length
+        {"yyyyMMdd", "zh_CN", "yyyy/MM/dd"},
+        {"", "zh_CN", std::nullopt},
+        {": -", "en_US", std::nullopt},
+    };
+    for (auto& r : rows) {
+        auto pattern = NSDateFormatter::dateFormatFromTemplateOptionsLocale(
+            r.dateTemplate, 0, NSLocale::localeWithLocaleIdentifier(r.locale));
+        EXPECT_EQ(pattern, r.expect) << r.dateTemplate << " " << r.locale;
+    }
 }
 
 TEST(Dates, ParsingReportsFailure) {

@@ -1,0 +1,3 @@
+#include "QDOrderRateAuctionInfo.h"
+
+QD_PROPERTIES(QDOrderRateAuctionInfo, auctionId, auctionPicUrl, auctionPrice, auctionTitle, skuInfo)

@@ -1,0 +1,3 @@
+#include "QDOrderRateInfoCheckboxOption.h"
+
+QD_PROPERTIES(QDOrderRateInfoCheckboxOption, checked, disabled)

@@ -1,0 +1,3 @@
+#include "QDOrderRateInfoRateOption.h"
+
+QD_PROPERTIES(QDOrderRateInfoRateOption, type, typeDesc, showName)

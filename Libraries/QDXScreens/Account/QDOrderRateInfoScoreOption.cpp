@@ -1,0 +1,3 @@
+#include "QDOrderRateInfoScoreOption.h"
+
+QD_PROPERTIES(QDOrderRateInfoScoreOption, nullable, choiceValueEnum, choiceNameEnum)

@@ -1,0 +1,3 @@
+#include "QDOrderRateInfoSelectOption.h"
+
+QD_PROPERTIES(QDOrderRateInfoSelectOption, nullable, choiceValueEnum, choiceNameEnum)

@@ -1,0 +1,3 @@
+#include "QDOrderRateInfoTextOption.h"
+
+QD_PROPERTIES(QDOrderRateInfoTextOption, nullable, maxLength, contentType, unit)
