@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
+#include "Libraries/QDHollo/MessageBubble/QDMessageAudioBubble.h"
+#include "Libraries/QDHollo/MessageBubble/QDMessageRichTextBubble.h"
+#include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
+#include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/ObjectStore/KeyPath.h"
@@ -23,12 +27,6 @@
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
 
 QD_REGISTER_CLASS(QDChatMessageListViewController, b) {
-    b.selector("messageViewCell:deleteQVMessage:", &QDChatMessageListViewController::messageViewCellDeleteQVMessage);
-    b.selector("messageViewCell:audioBubbleDidStartAniamtion:",
-               &QDChatMessageListViewController::messageViewCellAudioBubbleDidStartAniamtion);
-    b.selector("messageViewCell:audioBubbleDidStoptAniamtion:",
-               &QDChatMessageListViewController::messageViewCellAudioBubbleDidStoptAniamtion);
-    b.selector("messageViewCell:imageDidTapped:", &QDChatMessageListViewController::messageViewCellImageDidTapped);
     b.selector("handleTableTap:", &QDChatMessageListViewController::handleTableTap);
     b.selector("handleTableLongPress:", &QDChatMessageListViewController::handleTableLongPress);
     b.selector("loadMoreMessages", &QDChatMessageListViewController::loadMoreMessages);
@@ -96,7 +94,8 @@ double QDChatMessageListViewController::bubbleHeightForMessage(const std::shared
     switch (chatMessageTypeOf(message)) {
     case kTypeText:
     case kTypeRichText:
-        return ChatMessageCells::textBubbleSize(message->valueForKey("content").asString()).height;
+        return QDMessageRichTextBubble::bubbleSizeWithText(message->valueForKey("content").asString().value_or(""))
+            .height;
     case kTypeImage:
     case kTypeImage2:
         return imageBubbleHeight(message);
@@ -209,8 +208,15 @@ void QDChatMessageListViewController::resignCurrentChat() {
 
 // ---- Rows
 
-ChatMessageCells::Bands QDChatMessageListViewController::bandsForRow(int64_t row) {
-    ChatMessageCells::Bands bands;
+double QDChatMessageListViewController::bandsHeight(const MessageBands& bands) {
+    double height = bands.time ? kBandTimeHeight : kBandNoTimeHeight;
+    if (bands.loading) height += kBandLoadingHeight;
+    if (bands.noMoreHistory) height += kBandNoMoreHistoryHeight;
+    return height;
+}
+
+QDChatMessageListViewController::MessageBands QDChatMessageListViewController::bandsForRow(int64_t row) {
+    MessageBands bands;
     if (row == 0) {
         bands.time = true;
         bands.loading = recordOffset_ != 0;
@@ -229,15 +235,28 @@ int64_t QDChatMessageListViewController::tableViewNumberOfRowsInSection(UITableV
 
 std::shared_ptr<UITableViewCell> QDChatMessageListViewController::tableViewCellForRowAtIndexPath(
     UITableView* tableView, const NSIndexPath& indexPath) {
-    auto cell = tableView->dequeueReusableCellWithIdentifier(kMessageCellIdentifier);
-    if (!cell) cell = ChatMessageCells::makeCell(kMessageCellIdentifier);
-    ChatMessageCells::configureCell(cell, messageAtRow(indexPath.row()), bandsForRow(indexPath.row()),
-                                    itemForRow(indexPath.row()), shared_from_this());
+    auto cell =
+        std::dynamic_pointer_cast<QDMessageViewCell>(tableView->dequeueReusableCellWithIdentifier(kMessageCellIdentifier));
+    if (!cell) {
+        cell = std::make_shared<QDMessageViewCell>(UITableViewCellStyleDefault, kMessageCellIdentifier);
+        cell->setSelectionStyle(UITableViewCellSelectionStyleNone);
+        // Rows lie on the table's ground (the screen's colour or pattern).
+        cell->setBackgroundColor(UIColor::clearColor());
+        cell->contentView()->setBackgroundColor(UIColor::clearColor());
+    }
+    const int64_t row = indexPath.row();
+    const MessageBands bands = bandsForRow(row);
+    cell->setDelegate(static_cast<QDMessageViewCellDelegate*>(this));
+    cell->setQvMessage(messageAtRow(row));
+    cell->setShouldShowTime(bands.time);
+    cell->setShouldShowLoading(bands.loading);
+    cell->setShouldShowNoMoreHistory(bands.noMoreHistory);
+    cell->setCurrentItem(itemForRow(row));
     return cell;
 }
 
 double QDChatMessageListViewController::tableViewHeightForRowAtIndexPath(UITableView*, const NSIndexPath& indexPath) {
-    return ChatMessageCells::bandsHeight(bandsForRow(indexPath.row())) + extraHeightForRow(indexPath.row()) +
+    return bandsHeight(bandsForRow(indexPath.row())) + extraHeightForRow(indexPath.row()) +
            bubbleHeightForMessage(messageAtRow(indexPath.row()));
 }
 
@@ -367,7 +386,8 @@ void QDChatMessageListViewController::handleTableLongPress(const std::shared_ptr
     items.push_back(std::make_shared<UIMenuItem>(kChatMenuDelete, "deleteMessage:"));
     auto menu = UIMenuController::sharedMenuController();
     menu->setMenuItems(std::move(items));
-    auto bubble = ChatMessageCells::bubbleOfCell(cell);
+    auto messageCell = std::dynamic_pointer_cast<QDMessageViewCell>(cell);
+    auto bubble = messageCell ? messageCell->messageBubble() : nullptr;
     menu->setTargetRectInView(bubble ? bubble->frame() : cell->bounds(), cell);
     menu->setMenuVisibleAnimated(true, true);
 }
@@ -379,7 +399,7 @@ void QDChatMessageListViewController::stopVoicePlayback() {
     if (player->isPlaying()) player->stopPlaySound();
 }
 
-void QDChatMessageListViewController::messageViewCellDeleteQVMessage(const std::shared_ptr<NSObject>&,
+void QDChatMessageListViewController::messageViewCellDeleteQVMessage(QDMessageViewCell*,
                                                                      const std::shared_ptr<NSManagedObject>& message) {
     if (!message) return;
     auto messenger = Messenger::sharedMessenger();
@@ -404,20 +424,18 @@ void QDChatMessageListViewController::messageViewCellDeleteQVMessage(const std::
 // ---- Voice display
 
 void QDChatMessageListViewController::messageViewCellAudioBubbleDidStartAniamtion(
-    const std::shared_ptr<NSObject>&, const std::shared_ptr<UIView>& bubble) {
-    if (currentAnimatedAudioBubble_ && currentAnimatedAudioBubble_ != bubble) {
-        currentAnimatedAudioBubble_->performSelector("stopAnimating");
-    }
+    QDMessageViewCell*, const std::shared_ptr<QDMessageAudioBubble>& bubble) {
+    if (currentAnimatedAudioBubble_ && currentAnimatedAudioBubble_ != bubble) currentAnimatedAudioBubble_->stopAnimating();
     currentAnimatedAudioBubble_ = bubble;
 }
 
 void QDChatMessageListViewController::messageViewCellAudioBubbleDidStoptAniamtion(
-    const std::shared_ptr<NSObject>&, const std::shared_ptr<UIView>& bubble) {
+    QDMessageViewCell*, const std::shared_ptr<QDMessageAudioBubble>& bubble) {
     if (currentAnimatedAudioBubble_ == bubble) currentAnimatedAudioBubble_.reset();
 }
 
 void QDChatMessageListViewController::stopCurrentAudioBubble() {
     if (!currentAnimatedAudioBubble_) return;
-    currentAnimatedAudioBubble_->performSelector("stopAnimating");
+    currentAnimatedAudioBubble_->stopAnimating();
     currentAnimatedAudioBubble_.reset();
 }

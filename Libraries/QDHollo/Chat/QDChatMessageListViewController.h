@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Libraries/QDHollo/Chat/ChatMessageCells.h"
+#include "Libraries/QDHollo/MessageCell/QDMessageViewCell.h"
 #include "Libraries/QDHollo/MessageInput/QDMessageInputView.h"
 #include "Platform/ObjectStore/NSFetchedResultsController.h"
 #include "Platform/UIKit/UIGestureRecognizer.h"
@@ -24,6 +24,8 @@ class HUDActivityView;
 class NSManagedObject;
 class NSNotification;
 class NSTimer;
+class QDMessageAudioBubble;
+class QDWapItem;
 class UILongPressGestureRecognizer;
 class UITapGestureRecognizer;
 
@@ -32,6 +34,7 @@ class QDChatMessageListViewController : public UIViewController,
                                         public UITableViewDelegate,
                                         public NSFetchedResultsControllerDelegate,
                                         public QDMessageInputViewDelegate,
+                                        public QDMessageViewCellDelegate,
                                         public UIGestureRecognizerDelegate {
     QD_CLASS(QDChatMessageListViewController, UIViewController)
 public:
@@ -45,6 +48,19 @@ public:
     // Message types of the store.
     static constexpr int kTypeText = 0, kTypeImage = 1, kTypeVoice = 2, kTypeGif = 4, kTypeRichText = 5,
                          kTypeImage2 = 6;
+    // The bands over a row's bubble: the time, the loading line, the no-more-history line.
+    static constexpr double kBandTimeHeight = 41;
+    static constexpr double kBandNoTimeHeight = 6;
+    static constexpr double kBandLoadingHeight = 24;
+    static constexpr double kBandNoMoreHistoryHeight = 35;
+    struct MessageBands {
+        bool time = false;
+        bool loading = false;
+        bool noMoreHistory = false;
+    };
+    // The part of a row's height the bands take: 41 with the time, else 6; + 24 with
+    // the loading line; + 35 with the no-more-history line.
+    static double bandsHeight(const MessageBands& bands);
 
     ~QDChatMessageListViewController() override;
 
@@ -58,7 +74,7 @@ public:
     std::shared_ptr<NSFetchedResultsController> messageFetchedResultsController();
     const std::shared_ptr<UITableView>& messageTableView() const { return messageTableView_; }
     const std::shared_ptr<QDMessageInputView>& messageInputView() const { return messageInputView_; }
-    const std::shared_ptr<UIView>& currentAnimatedAudioBubble() const { return currentAnimatedAudioBubble_; }
+    const std::shared_ptr<QDMessageAudioBubble>& currentAnimatedAudioBubble() const { return currentAnimatedAudioBubble_; }
     const std::shared_ptr<HUDActivityView>& loginActivityView() const { return loginActivityView_; }
     const std::shared_ptr<UITapGestureRecognizer>& messageTableViewTapRecognizer() const { return tapRecognizer_; }
     const std::shared_ptr<UILongPressGestureRecognizer>& messageTableViewLongPressRecognizer() const {
@@ -75,17 +91,14 @@ public:
     // The last row into view; a negative offset becomes 0; ready to load more.
     void scrollToBottom();
     // The bands of a row, as the table shows them.
-    ChatMessageCells::Bands bandsForRow(int64_t row);
+    MessageBands bandsForRow(int64_t row);
 
-    // Cell delegate (reached by the selector texts).
-    void messageViewCellDeleteQVMessage(const std::shared_ptr<NSObject>& cell,
-                                        const std::shared_ptr<NSManagedObject>& message);
-    void messageViewCellAudioBubbleDidStartAniamtion(const std::shared_ptr<NSObject>& cell,
-                                                     const std::shared_ptr<UIView>& bubble);
-    void messageViewCellAudioBubbleDidStoptAniamtion(const std::shared_ptr<NSObject>& cell,
-                                                     const std::shared_ptr<UIView>& bubble);
-    virtual void messageViewCellImageDidTapped(const std::shared_ptr<NSObject>& cell,
-                                               const std::optional<std::string>& imageURL) = 0;
+    // QDMessageViewCellDelegate (the image tap is the screen's).
+    void messageViewCellDeleteQVMessage(QDMessageViewCell* cell, const std::shared_ptr<NSManagedObject>& message) override;
+    void messageViewCellAudioBubbleDidStartAniamtion(QDMessageViewCell* cell,
+                                                     const std::shared_ptr<QDMessageAudioBubble>& bubble) override;
+    void messageViewCellAudioBubbleDidStoptAniamtion(QDMessageViewCell* cell,
+                                                     const std::shared_ptr<QDMessageAudioBubble>& bubble) override;
 
     // Recognizer actions.
     void handleTableTap(const std::shared_ptr<NSObject>& recognizer);
@@ -150,7 +163,7 @@ protected:
     // Extras of a row (the item card).
     virtual double extraHeightForRow(int64_t row) { return 0; }
     // The item shown in a row's cell, or nil.
-    virtual std::shared_ptr<NSObject> itemForRow(int64_t row) { return nullptr; }
+    virtual std::shared_ptr<QDWapItem> itemForRow(int64_t row) { return nullptr; }
     // Before each send from the input bar (usage tracking): 0 text, 1 voice, 2 image.
     virtual void willSendMessageOfKind(int kind) {}
     // After the controller's first fetch (the full-screen chat places its item card).
@@ -175,7 +188,7 @@ protected:
     std::shared_ptr<QDMessageInputView> messageInputView_;
     std::shared_ptr<UITapGestureRecognizer> tapRecognizer_;
     std::shared_ptr<UILongPressGestureRecognizer> longPressRecognizer_;
-    std::shared_ptr<UIView> currentAnimatedAudioBubble_;
+    std::shared_ptr<QDMessageAudioBubble> currentAnimatedAudioBubble_;
     std::shared_ptr<NSTimer> loadMoreTimer_;
     std::shared_ptr<HUDActivityView> loginActivityView_;
     std::vector<std::shared_ptr<NSObject>> observers_;

@@ -3,6 +3,7 @@
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
 #include "Libraries/QDHollo/HolloImages.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
+#include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Platform/ObjectStore/NSManagedObject.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
@@ -23,7 +24,6 @@ QD_REGISTER_CLASS(QDChatViewController, b) {
     b.selector("setShouldShowSellerShop:", &QDChatViewController::setShouldShowSellerShop);
     b.selector("cancel:", &QDChatViewController::cancel);
     b.selector("visitSellerShop:", &QDChatViewController::visitSellerShop);
-    b.selector("itemView:itemLinkToSend:", &QDChatViewController::itemViewItemLinkToSend);
 }
 
 namespace {
@@ -33,7 +33,7 @@ const char* const kFullChatCancelImage = "qdmessage_chat_cancel.png";
 
 }  // namespace
 
-QDChatViewController::QDChatViewController(std::shared_ptr<NSManagedObject> session, std::shared_ptr<NSObject> item)
+QDChatViewController::QDChatViewController(std::shared_ptr<NSManagedObject> session, std::shared_ptr<QDWapItem> item)
     : QDChatMessageListViewController(kMessagesPerPage), session_(std::move(session)), item_(std::move(item)) {}
 
 std::shared_ptr<QDChatViewController> QDChatViewController::initWithQVSession(
@@ -42,7 +42,7 @@ std::shared_ptr<QDChatViewController> QDChatViewController::initWithQVSession(
 }
 
 std::shared_ptr<QDChatViewController> QDChatViewController::initWithQVSessionQdItem(
-    const std::shared_ptr<NSManagedObject>& session, const std::shared_ptr<NSObject>& item) {
+    const std::shared_ptr<NSManagedObject>& session, const std::shared_ptr<QDWapItem>& item) {
     auto screen = std::make_shared<QDChatViewController>(session, item);
     screen->recomputeRecordOffset();
     screen->observeNotifications();
@@ -159,17 +159,20 @@ void QDChatViewController::visitSellerShop(const std::shared_ptr<NSObject>&) {
 // ---- Rows and the item card
 
 double QDChatViewController::extraHeightForRow(int64_t row) {
-    return itemForRow(row) ? ChatMessageCells::kItemCardHeight : 0;
+    return itemForRow(row) ? QDMessageCurrentItemView::kHeight : 0;
 }
 
-std::shared_ptr<NSObject> QDChatViewController::itemForRow(int64_t row) {
+std::shared_ptr<QDWapItem> QDChatViewController::itemForRow(int64_t row) {
     if (!item_ || itemAttachedMessageId_ < 0) return nullptr;
     return messageIdOf(messageAtRow(row)) == itemAttachedMessageId_ ? item_ : nullptr;
 }
 
 void QDChatViewController::showItemCardAsHeader() {
     if (!messageTableView_ || !item_) return;
-    messageTableView_->setTableHeaderView(ChatMessageCells::makeItemCard(item_, shared_from_this()));
+    auto card = std::make_shared<QDMessageCurrentItemView>();
+    card->setItem(*item_);
+    card->setDelegate(static_cast<QDMessageCurrentItemViewDelegate*>(this));
+    messageTableView_->setTableHeaderView(card);
 }
 
 void QDChatViewController::didFetchMessages() {
@@ -202,16 +205,14 @@ void QDChatViewController::didReloadAfterDelete() {
 
 // ---- Cell and card delegates
 
-void QDChatViewController::messageViewCellImageDidTapped(const std::shared_ptr<NSObject>&,
-                                                         const std::optional<std::string>& imageURL) {
+void QDChatViewController::messageViewCellImageDidTapped(QDMessageViewCell*, const std::optional<std::string>& imageURL) {
     std::shared_ptr<UIViewController> container = navigationController();
     if (!container) container = std::static_pointer_cast<UIViewController>(shared_from_this());
     QDHolloHelper::defaultHelper()->viewImageWithImageURLContainerController(imageURL, container);
 }
 
-void QDChatViewController::itemViewItemLinkToSend(const std::shared_ptr<NSObject>&,
-                                                  const std::optional<std::string>& link) {
-    if (link) Messenger::sharedMessenger()->sendHolloTextOfSession(link, session_);
+void QDChatViewController::itemViewItemLinkToSend(QDMessageCurrentItemView*, const std::string& link) {
+    Messenger::sharedMessenger()->sendHolloTextOfSession(link, session_);
 }
 
 // ---- Login

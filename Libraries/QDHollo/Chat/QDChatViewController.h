@@ -9,13 +9,14 @@
 #include <memory>
 
 #include "Libraries/QDHollo/Chat/QDChatMessageListViewController.h"
+#include "Libraries/QDHollo/MessageCell/QDMessageCurrentItemView.h"
 
 class HUDActivityView;
 class NSManagedObject;
 class QDWapItem;
 class UIBarButtonItem;
 
-class QDChatViewController : public QDChatMessageListViewController {
+class QDChatViewController : public QDChatMessageListViewController, public QDMessageCurrentItemViewDelegate {
     QD_CLASS(QDChatViewController, QDChatMessageListViewController)
 public:
     static constexpr int64_t kMessagesPerPage = 8;
@@ -32,12 +33,12 @@ public:
 
     static std::shared_ptr<QDChatViewController> initWithQVSession(const std::shared_ptr<NSManagedObject>& session);
     static std::shared_ptr<QDChatViewController> initWithQVSessionQdItem(const std::shared_ptr<NSManagedObject>& session,
-                                                                        const std::shared_ptr<NSObject>& item);
-    QDChatViewController(std::shared_ptr<NSManagedObject> session, std::shared_ptr<NSObject> item);
+                                                                        const std::shared_ptr<QDWapItem>& item);
+    QDChatViewController(std::shared_ptr<NSManagedObject> session, std::shared_ptr<QDWapItem> item);
     ~QDChatViewController() override;
 
     std::shared_ptr<NSManagedObject> session() override { return session_; }
-    const std::shared_ptr<NSObject>& currentItem() const { return item_; }
+    const std::shared_ptr<QDWapItem>& currentItem() const { return item_; }
     int64_t itemAttachedMessageId() const { return itemAttachedMessageId_; }
     bool shouldShowSellerShop() const { return shouldShowSellerShop_; }
     void setShouldShowSellerShop(bool show) { shouldShowSellerShop_ = show; }
@@ -53,14 +54,14 @@ public:
     // Actions.
     void cancel(const std::shared_ptr<NSObject>& sender);
     void visitSellerShop(const std::shared_ptr<NSObject>& sender);
-    void itemViewItemLinkToSend(const std::shared_ptr<NSObject>& itemView, const std::optional<std::string>& link);
 
     void didStartLogin() override { showLoginActivity(); }
     void didFailLogin() override;
     void didLogin() override { hideLoginActivity(); }
 
-    void messageViewCellImageDidTapped(const std::shared_ptr<NSObject>& cell,
-                                       const std::optional<std::string>& imageURL) override;
+    void messageViewCellImageDidTapped(QDMessageViewCell* cell, const std::optional<std::string>& imageURL) override;
+    // The item card's link goes out as a text.
+    void itemViewItemLinkToSend(QDMessageCurrentItemView* itemView, const std::string& link) override;
     void messageInputViewWillChangeToFrame(QDMessageInputView* view, const CGRect& frame) override;
     void scrollViewWillBeginDragging(UIScrollView* scrollView) override;
 
@@ -68,7 +69,7 @@ protected:
     double imageBubbleHeight(const std::shared_ptr<NSManagedObject>&) override { return kImageBubbleHeight; }
     double gifBubbleHeight() override { return kGifBubbleHeight; }
     double extraHeightForRow(int64_t row) override;
-    std::shared_ptr<NSObject> itemForRow(int64_t row) override;
+    std::shared_ptr<QDWapItem> itemForRow(int64_t row) override;
     void didFetchMessages() override;
     void willDeleteMessageAtRow(int64_t row, const std::shared_ptr<NSManagedObject>& message) override;
     void didReloadAfterDelete() override;
@@ -79,7 +80,7 @@ private:
     static int64_t messageIdOf(const std::shared_ptr<NSManagedObject>& message);
 
     std::shared_ptr<NSManagedObject> session_;
-    std::shared_ptr<NSObject> item_;
+    std::shared_ptr<QDWapItem> item_;
     int64_t itemAttachedMessageId_ = kItemNotPlaced;
     bool shouldShowSellerShop_ = false;
     bool scrollAfterDelete_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Libraries/QDHollo/Chat/QDXChirpyChatHeaderView.h"
+#include "Libraries/QDHollo/MessageBubble/QDMessageImageBubble.h"
 #include "Libraries/QDHollo/EmoticonPicker/QDEmoticonSelectionViewController.h"
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
 #include "Libraries/QDHollo/HolloImages.h"
@@ -168,7 +169,9 @@ void QDXChirpyChatViewController::viewWillDisappear(bool animated) {
 // ---- Rows
 
 double QDXChirpyChatViewController::imageBubbleHeight(const std::shared_ptr<NSManagedObject>& message) {
-    return ChatMessageCells::imageBubbleSize(message->valueForKey("imagePreviewURL").asString()).height +
+    return QDMessageImageBubble::bubbleSizeWithImagePreviewURLPath(
+               message->valueForKey("imagePreviewURL").asString().value_or(""))
+               .height +
            kImageBubbleExtraHeight;
 }
 
@@ -183,7 +186,7 @@ void QDXChirpyChatViewController::sendItemInfo(const std::shared_ptr<NSObject>&)
     Messenger::sharedMessenger()->sendHolloTextOfSession(*itemTitle_ + " " + *itemURLPath_, session());
 }
 
-void QDXChirpyChatViewController::messageViewCellImageDidTapped(const std::shared_ptr<NSObject>&,
+void QDXChirpyChatViewController::messageViewCellImageDidTapped(QDMessageViewCell*,
                                                                 const std::optional<std::string>& imageURL) {
     QDHolloHelper::defaultHelper()->viewImageWithImageURLContainerController(
         imageURL, std::static_pointer_cast<UIViewController>(shared_from_this()));

@@ -74,8 +74,7 @@ public:
     void didFailLogin() override { hideLoginActivity(); }
     void didLogin() override;
 
-    void messageViewCellImageDidTapped(const std::shared_ptr<NSObject>& cell,
-                                       const std::optional<std::string>& imageURL) override;
+    void messageViewCellImageDidTapped(QDMessageViewCell* cell, const std::optional<std::string>& imageURL) override;
     void messageInputViewWillChangeToFrame(QDMessageInputView* view, const CGRect& frame) override;
 
     // UIActionSheetDelegate, UIImagePickerControllerDelegate, UIPopoverControllerDelegate

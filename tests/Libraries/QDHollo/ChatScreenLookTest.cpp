@@ -13,6 +13,8 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/TextMeasurer.h"
+#include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Support/Renderer/RenderedView.h"
 
 using namespace chat_screen_test;
@@ -23,6 +25,8 @@ class ChatScreenLookTest : public ChatScreenTest {
 protected:
     void SetUp() override {
         ChatScreenTest::SetUp();
+        // Bubbles measured with the fonts they are drawn with.
+        TextMeasurer::setShared(nullptr);
         ApplicationEnvironment::setResourcesDirectory(std::filesystem::path(QD_HOLLO_BUNDLE).parent_path().string());
         URLCache::sharedCache()->removeAll(false);
         UIImage::clearCache();
@@ -44,6 +48,7 @@ TEST_F(ChatScreenLookTest, TheApplicationHasTheChatScreensPictures) {
 
 TEST_F(ChatScreenLookTest, TheChatScreenDrawsItsHeaderOverTheDarkGround) {
     addMessages(partnerSession(), 3);
+    addMessage(partnerSession(), 40, 2, "a.amr");
     auto screen = QDXChirpyChatViewController::initWithTargetHolloId(kPartner);
     screen->setItemTitle(std::string("好宝贝"));
     screen->setItemURLPath(std::string("http://item/1"));
@@ -55,15 +60,25 @@ TEST_F(ChatScreenLookTest, TheChatScreenDrawsItsHeaderOverTheDarkGround) {
     // The two separator lines under the avatar, and the default avatar's grey.
     EXPECT_TRUE(pixelNear(shot.at(300, 72), {57, 59, 60, 255}));
     EXPECT_TRUE(pixelNear(shot.at(300, 73), {72, 75, 76, 255}));
-    EXPECT_TRUE(pixelNear(shot.at(22, 17), {200, 204, 208, 255}, 12));
+    EXPECT_TRUE(pixelNear(shot.at(24, 19), {214, 218, 224, 255}, 12));
     // The send-item button's orange plate at the right of the header.
     const CGRect button = screen->sendItemButton()->frame();
     EXPECT_TRUE(pixelNear(shot.at(button.origin.x + 4, CGRectGetMidY(button)), {255, 120, 40, 255}, 12));
+    // The rows lie on the same ground beside their bubbles.
+    const auto table = screen->messageTableView();
+    const CGRect row = table->convertRectToView(table->rectForRowAtIndexPath(NSIndexPath(0, 1)), screen->view().get());
+    EXPECT_TRUE(pixelNear(shot.at(600, CGRectGetMidY(row)), ground));
 }
 
 TEST_F(ChatScreenLookTest, TheFullScreenChatTilesItsBackground) {
     addMessages(partnerSession(), 2);
-    auto screen = QDChatViewController::initWithQVSession(partnerSession());
+    addMessage(partnerSession(), 40, 2, "a.amr");
+    auto item = std::make_shared<QDWapItem>();
+    item->setValueForKey(Value("好宝贝 新款"), "title");
+    item->setValueForKey(Value("http://item/9"), "detail_url");
+    item->setValueForKey(Value("128.00"), "price");
+    item->setValueForKey(Value("36"), "sold");
+    auto screen = QDChatViewController::initWithQVSessionQdItem(partnerSession(), item);
     auto navigation = UINavigationController::navigationControllerWithRootViewController(screen);
     show(navigation);
     RenderedView shot(*navigation->view());
@@ -72,6 +87,10 @@ TEST_F(ChatScreenLookTest, TheFullScreenChatTilesItsBackground) {
     const CGRect bar = screen->messageInputView()->convertRectToView(screen->messageInputView()->bounds(),
                                                                      navigation->view().get());
     EXPECT_TRUE(pixelNear(shot.at(200, bar.origin.y - 20), {236, 236, 236, 255}, 6));
+    // Beside the first row's bubble the pattern shows through the row.
+    const auto table = screen->messageTableView();
+    const CGRect row = table->convertRectToView(table->rectForRowAtIndexPath(NSIndexPath(0, 1)), navigation->view().get());
+    EXPECT_TRUE(pixelNear(shot.at(600, CGRectGetMidY(row)), {236, 236, 236, 255}, 6));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Fixture of the chat screen tests: the messaging client's fixture (fresh home,
 // virtual clock, loopback messaging and web servers, a fresh Messenger) with a
 // stored account and its store, the fixed-metric measurer, a 768 × 1024 key
-// window, and stand-ins for the message cell, its bubbles and the item card under
-// names of their own. The stand-in cell keeps what the screen set on it and tells
-// its delegate by the cell delegate's selector texts.
+// window and the recording helper. Rows are the application's message cells; voice
+// messages play from the media cache, pictures are previewed from the loopback web
+// server.
 #pragma once
 
 #include <memory>
@@ -11,111 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "Libraries/QDHollo/Chat/ChatMessageCells.h"
+#include "Libraries/QDHollo/MessageBubble/QDMessageAudioBubble.h"
+#include "Libraries/QDHollo/MessageBubble/QDMessageRichTextBubble.h"
+#include "Libraries/QDHollo/MessageCell/QDMessageViewCell.h"
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
 #include "Platform/ObjectStore/NSManagedObject.h"
 #include "Platform/Runtime/NSObject.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
-#include "Platform/UIKit/NSValue.h"
+#include "Platform/Audio/PCMAudioData.h"
+#include "Platform/Network/MediaDataCache.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITableViewCell.h"
+#include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "XQMessengerKit/DataService/Messenger/MessengerTestSupport.h"
 
 namespace chat_screen_test {
-
-// The stand-in text bubble is this high for any text; the image bubble's picture 80 × 90.
-inline constexpr double kStandInTextBubbleHeight = 100;
-inline constexpr double kStandInImageHeight = 90;
-
-class ChatTestAudioBubble : public UIView {
-    QD_CLASS(ChatTestAudioBubble, UIView)
-public:
-    ChatTestAudioBubble() : UIView(CGRectMake(60, 6, 114, 55)) {}
-    bool animating = false;
-    void startAnimating() { animating = true; }
-    void stopAnimating() { animating = false; }
-};
-
-class ChatTestMessageCell : public UITableViewCell {
-    QD_CLASS(ChatTestMessageCell, UITableViewCell)
-public:
-    ChatTestMessageCell(UITableViewCellStyle style, std::string reuseIdentifier)
-        : UITableViewCell(style, std::move(reuseIdentifier)) {
-        setBackgroundColor(UIColor::clearColor());
-        contentView()->setBackgroundColor(UIColor::clearColor());
-        bubble = std::make_shared<ChatTestAudioBubble>();
-        contentView()->addSubview(bubble);
-    }
-    static std::shared_ptr<ChatTestMessageCell> initWithStyleReuseIdentifier(int style, const std::string& identifier) {
-        return std::make_shared<ChatTestMessageCell>(UITableViewCellStyle(style), identifier);
-    }
-
-    std::shared_ptr<NSManagedObject> qvMessage;
-    std::shared_ptr<NSObject> currentItem;
-    bool shouldShowTime = false, shouldShowLoading = false, shouldShowNoMoreHistory = false;
-    std::shared_ptr<ChatTestAudioBubble> bubble;
-    std::weak_ptr<NSObject> delegateRef;
-
-    std::shared_ptr<NSObject> delegate() const { return delegateRef.lock(); }
-    void setDelegate(const std::shared_ptr<NSObject>& d) { delegateRef = d; }
-    std::shared_ptr<UIView> messageBubble() const { return bubble; }
-    // How often the table gave the cell a message (a reload gives every shown cell one again).
-    int messageSets = 0;
-    std::shared_ptr<NSManagedObject> message() const { return qvMessage; }
-    void setMessage(const std::shared_ptr<NSManagedObject>& m) {
-        qvMessage = m;
-        ++messageSets;
-    }
-    bool canBecomeFirstResponder() const override { return true; }
-
-    // What the real cell does on its menu actions and bubble taps.
-    void tell(const char* selector, const Value& argument) {
-        auto d = delegate();
-        ASSERT_TRUE(d && d->respondsToSelector(selector)) << selector;
-        Value args[] = {Value(std::static_pointer_cast<NSObject>(shared_from_this())), argument};
-        d->performSelector(selector, args);
-    }
-    void deleteMessage() { tell("messageViewCell:deleteQVMessage:", Value(std::static_pointer_cast<NSObject>(qvMessage))); }
-    void startVoice() {
-        bubble->startAnimating();
-        tell("messageViewCell:audioBubbleDidStartAniamtion:", Value(std::static_pointer_cast<NSObject>(bubble)));
-    }
-    void stopVoice() {
-        bubble->stopAnimating();
-        tell("messageViewCell:audioBubbleDidStoptAniamtion:", Value(std::static_pointer_cast<NSObject>(bubble)));
-    }
-};
-
-class ChatTestTextBubble : public UIView {
-    QD_CLASS(ChatTestTextBubble, UIView)
-public:
-    static std::shared_ptr<NSValue> bubbleSizeWithText(const std::optional<std::string>& text) {
-        return NSValue::valueWithCGSize(CGSizeMake(32 + 10 * double(text.value_or("").size()), kStandInTextBubbleHeight));
-    }
-};
-
-class ChatTestImageBubble : public UIView {
-    QD_CLASS(ChatTestImageBubble, UIView)
-public:
-    static std::shared_ptr<NSValue> bubbleSizeWithImagePreviewURLPath(const std::optional<std::string>&) {
-        return NSValue::valueWithCGSize(CGSizeMake(80, kStandInImageHeight));
-    }
-};
-
-class ChatTestItemCard : public UIView {
-    QD_CLASS(ChatTestItemCard, UIView)
-public:
-    std::optional<std::string> title, detailURL;
-    std::weak_ptr<NSObject> delegateRef;
-    void setItemTitle(const std::optional<std::string>& t) { title = t; }
-    void setDetailURLPath(const std::optional<std::string>& u) { detailURL = u; }
-    std::shared_ptr<NSObject> delegate() const { return delegateRef.lock(); }
-    void setDelegate(const std::shared_ptr<NSObject>& d) { delegateRef = d; }
-};
 
 // The application's helper as the screens call it.
 class ChatRecordingHelper : public QDHolloHelper {
@@ -137,6 +51,9 @@ public:
 class ChatScreenTest : public messenger_test::MessengerTest {
 protected:
     static constexpr const char* kPartner = "vovudurapartner";
+    // Previews of the stored pictures: 80 × 90 by their query (the server has no such file).
+    static constexpr const char* kPreviewPath = "/p.jpg?width=80&height=90";
+    static constexpr double kPreviewHeight = 90;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<ChatRecordingHelper> helper = std::make_shared<ChatRecordingHelper>();
     int64_t nextMessageId = 1000;
@@ -149,8 +66,6 @@ protected:
         UIApplication::sharedApplication()->resetForTesting();
         UIScreen::mainScreen()->setScale(1);
         QDHolloHelper::setDefaultHelper(helper);
-        ChatMessageCells::setClassNamesForTesting(
-            {"ChatTestMessageCell", "ChatTestTextBubble", "ChatTestImageBubble", "ChatTestItemCard"});
         window = std::make_shared<UIWindow>(CGRectMake(0, 0, 768, 1024));
         window->makeKeyAndVisible();
     }
@@ -161,7 +76,6 @@ protected:
         window->setHidden(true);
         window.reset();
         main->runUntilIdle();
-        ChatMessageCells::setClassNamesForTesting({});
         QDHolloHelper::setDefaultHelper(nullptr);
         UIApplication::sharedApplication()->resetForTesting();
         TextMeasurer::setShared(nullptr);
@@ -177,7 +91,7 @@ protected:
                                    const std::string& content = "hello", bool save = true) {
         bool inserted = false;
         auto row = messenger->insertHolloMessageOfSessionMessageTypeMessageStatusOutgoingMessageTimeFileSizeDurationImagePreviewURLMimeTypeMessageIdWithSenderIdWithTxResult(
-            content, session, type, 2, false, Date{1367800000 + time}, 0, 0, "http://img/p.jpg?width=80&height=90", "",
+            content, session, type, 2, false, Date{1367800000 + time}, 0, 0, web.url(kPreviewPath), "",
             nextMessageId++, kPartner, save, &inserted);
         EXPECT_TRUE(inserted);
         return row;
@@ -191,12 +105,31 @@ protected:
         window->layoutIfNeeded();
         main->runUntilIdle();
     }
-    static std::shared_ptr<ChatTestMessageCell> cellAt(const std::shared_ptr<UITableView>& table, int64_t row) {
-        return std::dynamic_pointer_cast<ChatTestMessageCell>(table->cellForRowAtIndexPath(NSIndexPath(0, row)));
+    static std::shared_ptr<QDMessageViewCell> cellAt(const std::shared_ptr<UITableView>& table, int64_t row) {
+        return std::dynamic_pointer_cast<QDMessageViewCell>(table->cellForRowAtIndexPath(NSIndexPath(0, row)));
     }
     static std::string contentAtRow(const std::shared_ptr<UITableView>& table, int64_t row) {
         auto cell = cellAt(table, row);
-        return cell && cell->qvMessage ? cell->qvMessage->valueForKey("content").asString().value_or("") : "";
+        return cell && cell->qvMessage() ? cell->qvMessage()->valueForKey("content").asString().value_or("") : "";
+    }
+    static std::shared_ptr<QDMessageAudioBubble> voiceBubbleOf(const std::shared_ptr<QDMessageViewCell>& cell) {
+        return cell ? std::dynamic_pointer_cast<QDMessageAudioBubble>(cell->messageBubble()) : nullptr;
+    }
+    // The height the text bubble takes for the message's content.
+    static double textBubbleHeight(const std::string& content = "hello") {
+        return QDMessageRichTextBubble::bubbleSizeWithText(content).height;
+    }
+    // A second of a voice message in the media cache under the key a message names.
+    static void storeVoice(const std::string& key) {
+        PCMAudioData second;
+        second.samples.assign(8000, 1000);
+        ASSERT_TRUE(MediaDataCache::sharedDataCache()->storeDataForKey(second.wavData(), key));
+    }
+    // A tap in the middle of a row's bubble.
+    void tapBubbleOf(const std::shared_ptr<QDMessageViewCell>& cell) {
+        ASSERT_TRUE(cell && cell->messageBubble());
+        ASSERT_TRUE(UITouchInjector::tap(cell->messageBubble()));
+        main->runUntilIdle();
     }
     // Brings row 0 into view and lets the page load that follows it run.
     void scrollToTopAndLoad(const std::shared_ptr<UITableView>& table, double delay) {

@@ -1,4 +1,4 @@
-// The messaging tab's chat screen on a real store, with stand-in cells.
+// The messaging tab's chat screen on a real store, its rows the application's message cells.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -144,9 +144,10 @@ TEST_F(ChirpyChatScreenTest, AShortChatShowsEveryMessageUnderTheNoMoreHistoryLin
     table()->layoutIfNeeded();
     auto first = cellAt(table(), 0);
     ASSERT_TRUE(first);
-    EXPECT_TRUE(first->shouldShowNoMoreHistory);
-    EXPECT_FALSE(first->shouldShowLoading);
-    EXPECT_TRUE(first->shouldShowTime);
+    EXPECT_TRUE(first->shouldShowNoMoreHistory());
+    EXPECT_FALSE(first->shouldShowLoading());
+    EXPECT_TRUE(first->shouldShowTime());
+    EXPECT_TRUE(first->noMoreHistoryView());
     EXPECT_EQ(contentAtRow(table(), 0), "m0");
 }
 
@@ -160,7 +161,7 @@ TEST_F(ChirpyChatScreenTest, PagesGrowUpwardsAndKeepTheTopMessageWhereItWas) {
 
     table()->setContentOffset(CGPointMake(0, 0));
     table()->layoutIfNeeded();
-    EXPECT_TRUE(cellAt(table(), 0)->shouldShowLoading);
+    EXPECT_TRUE(cellAt(table(), 0)->shouldShowLoading());
     EXPECT_EQ(contentAtRow(table(), 0), "m25");
     // Nothing before the delay has passed.
     advance(0.19);
@@ -172,16 +173,16 @@ TEST_F(ChirpyChatScreenTest, PagesGrowUpwardsAndKeepTheTopMessageWhereItWas) {
     EXPECT_EQ(screen->recordOffset(), 10);
     // "m25" is row 15 now, without its bands: its bubble is where it was on screen.
     const CGRect row15 = table()->rectForRowAtIndexPath(NSIndexPath(0, 15));
-    EXPECT_EQ(row15.origin.y - table()->contentOffset().y + ChatMessageCells::bandsHeight({}),
-              ChatMessageCells::bandsHeight({true, true, false}));
+    EXPECT_EQ(row15.origin.y - table()->contentOffset().y + QDChatMessageListViewController::bandsHeight({}),
+              QDChatMessageListViewController::bandsHeight({true, true, false}));
 
     scrollToTopAndLoad(table(), 0.2);
     ASSERT_EQ(table()->numberOfRowsInSection(0), 40);
     EXPECT_EQ(screen->recordOffset(), 0);
     table()->setContentOffset(CGPointMake(0, 0));
     table()->layoutIfNeeded();
-    EXPECT_TRUE(cellAt(table(), 0)->shouldShowNoMoreHistory);
-    EXPECT_FALSE(cellAt(table(), 0)->shouldShowLoading);
+    EXPECT_TRUE(cellAt(table(), 0)->shouldShowNoMoreHistory());
+    EXPECT_FALSE(cellAt(table(), 0)->shouldShowLoading());
 }
 
 TEST_F(ChirpyChatScreenTest, ATimeLineShowsOnlyAfterMoreThanFiveMinutes) {
@@ -202,17 +203,25 @@ TEST_F(ChirpyChatScreenTest, RowHeightsByTypeAndBands) {
         int type;
         double bubble;
     };
-    const Case cases[] = {{0, kStandInTextBubbleHeight}, {5, kStandInTextBubbleHeight}, {1, kStandInImageHeight + 28},
-                          {6, kStandInImageHeight + 28}, {2, 55}, {4, 55 + 28}, {3, 0}, {7, 0}};
+    const double text = textBubbleHeight();
+    const Case cases[] = {{0, text}, {5, text}, {1, kPreviewHeight + 28}, {6, kPreviewHeight + 28},
+                          {2, 55},   {4, 55 + 28}, {3, 0},                {7, 0}};
     addMessage(session, 0);
     for (size_t i = 0; i < std::size(cases); ++i) addMessage(session, double(i + 1), cases[i].type);
     open();
-    EXPECT_EQ(table()->rectForRowAtIndexPath(NSIndexPath(0, 0)).size.height, 41 + 35 + kStandInTextBubbleHeight);
+    EXPECT_EQ(table()->rectForRowAtIndexPath(NSIndexPath(0, 0)).size.height, 41 + 35 + text);
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(table()->rectForRowAtIndexPath(NSIndexPath(0, int64_t(i + 1))).size.height, 6 + cases[i].bubble)
             << "type " << cases[i].type;
     }
-    EXPECT_EQ(ChatMessageCells::bandsHeight({true, true, false}), 41 + 24);
+    EXPECT_EQ(QDChatMessageListViewController::bandsHeight({true, true, false}), 41 + 24);
+    // The rows' cells show the bubbles the heights were made for.
+    table()->layoutIfNeeded();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto cell = cellAt(table(), int64_t(i + 1));
+        if (!cell) continue;  // below the visible rows
+        EXPECT_EQ(bool(cell->messageBubble()), cases[i].bubble > 0) << "type " << cases[i].type;
+    }
 }
 
 TEST_F(ChirpyChatScreenTest, StoreChangesFromTheWorkThreadInsertUpdateAndDeleteRows) {
@@ -346,12 +355,12 @@ TEST_F(ChirpyChatScreenTest, DeletingTheLatestMessageMakesThePreviousOneLatest) 
     session->setValueForKey(Value(std::static_pointer_cast<NSObject>(last)), "latestMessage");
     ASSERT_FALSE(env()->saveCoreData());
     open();
-    auto shown = cellAt(table(), 0);
-    const int sets = shown->messageSets;
-    cellAt(table(), 1)->deleteMessage();
+    // A cell given its message again makes a new bubble: the witness of a reload.
+    const auto shownBubble = cellAt(table(), 0)->messageBubble();
+    cellAt(table(), 1)->deleteMessage(nullptr);
     EXPECT_EQ(table()->numberOfRowsInSection(0), 1);
     table()->layoutIfNeeded();
-    EXPECT_GT(cellAt(table(), 0)->messageSets + (cellAt(table(), 0) == shown ? 0 : sets + 1), sets) << "reloaded";
+    EXPECT_NE(cellAt(table(), 0)->messageBubble(), shownBubble) << "reloaded";
     auto latest = session->valueForKey("latestMessage").objectAs<NSManagedObject>();
     ASSERT_TRUE(latest);
     EXPECT_EQ(latest->valueForKey("content").asString(), "first");
@@ -361,25 +370,32 @@ TEST_F(ChirpyChatScreenTest, VoiceBubblesPlayOneAtATime) {
     auto session = partnerSession();
     addMessage(session, 0, 2, "a.amr");
     addMessage(session, 1, 2, "b.amr");
+    storeVoice("a.amr");
+    storeVoice("b.amr");
     open();
     auto first = cellAt(table(), 0);
     auto second = cellAt(table(), 1);
-    first->startVoice();
-    EXPECT_EQ(screen->currentAnimatedAudioBubble(), first->bubble);
-    second->startVoice();
-    EXPECT_FALSE(first->bubble->animating);
-    EXPECT_EQ(screen->currentAnimatedAudioBubble(), second->bubble);
-    first->stopVoice();
-    EXPECT_EQ(screen->currentAnimatedAudioBubble(), second->bubble);
+    auto firstBubble = voiceBubbleOf(first), secondBubble = voiceBubbleOf(second);
+    ASSERT_TRUE(firstBubble && secondBubble);
+    tapBubbleOf(first);
+    EXPECT_TRUE(firstBubble->isAnimating());
+    EXPECT_EQ(screen->currentAnimatedAudioBubble(), firstBubble);
+    tapBubbleOf(second);
+    EXPECT_FALSE(firstBubble->isAnimating());
+    EXPECT_TRUE(secondBubble->isAnimating());
+    EXPECT_EQ(screen->currentAnimatedAudioBubble(), secondBubble);
+    // The end of a bubble that is no longer the current one leaves the current one.
+    screen->messageViewCellAudioBubbleDidStoptAniamtion(first.get(), firstBubble);
+    EXPECT_EQ(screen->currentAnimatedAudioBubble(), secondBubble);
     NSNotificationCenter::defaultCenter()->postNotificationNameObject(NOTIFICATION_HOLLO_DID_STOP_PLAYING_AUDIO);
-    EXPECT_FALSE(second->bubble->animating);
+    EXPECT_FALSE(secondBubble->isAnimating());
     EXPECT_FALSE(screen->currentAnimatedAudioBubble());
 }
 
 TEST_F(ChirpyChatScreenTest, ATappedImageGoesToTheHelpersViewer) {
+    addMessage(partnerSession(), 0, 1, "http://img/big.jpg");
     open();
-    Value args[] = {Value(), Value("http://img/big.jpg")};
-    screen->performSelector("messageViewCell:imageDidTapped:", args);
+    tapBubbleOf(cellAt(table(), 0));
     ASSERT_EQ(helper->imagesViewed.size(), 1u);
     EXPECT_EQ(helper->imagesViewed[0].first, "http://img/big.jpg");
     EXPECT_EQ(helper->imagesViewed[0].second, screen);
@@ -439,10 +455,11 @@ TEST_F(ChirpyChatScreenTest, AFailedSaveAfterADeleteLeavesTheTableAsItWas) {
     sqlite3_close(db);
 
     auto shown = cellAt(table(), 0);
-    const int sets = shown->messageSets;
-    cellAt(table(), 1)->deleteMessage();
+    const auto shownBubble = shown->messageBubble();
+    cellAt(table(), 1)->deleteMessage(nullptr);
     table()->layoutIfNeeded();
-    EXPECT_EQ(shown->messageSets, sets) << "reloaded after a failed save";
+    EXPECT_EQ(cellAt(table(), 0), shown);
+    EXPECT_EQ(shown->messageBubble(), shownBubble) << "reloaded after a failed save";
     EXPECT_EQ(contentAtRow(table(), 1), "second");
 }
 
@@ -450,34 +467,20 @@ TEST_F(ChirpyChatScreenTest, AFailedSaveAfterADeleteLeavesTheTableAsItWas) {
 
 namespace {
 
-// One second of silence as a 8 kHz, 16-bit mono WAV file.
-Bytes chirpySilentWav() {
-    const uint32_t samples = 8000, dataBytes = samples * 2;
-    Bytes wav;
-    auto text = [&](const char* s) { wav.insert(wav.end(), s, s + 4); };
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
-    text("RIFF"); u32(36 + dataBytes); text("WAVE");
-    text("fmt "); u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
-    text("data"); u32(dataBytes);
-    wav.resize(wav.size() + dataBytes, 0);
-    return wav;
-}
-
 TEST_F(ChirpyChatScreenTest, DeletingAPlayingVoiceMessageStopsThePlayer) {
     auto session = partnerSession();
     addMessage(session, 0, 0, "text");
     addMessage(session, 1, 2, "http://voice/one.amr");
-    MediaDataCache::sharedDataCache()->storeDataForKey(chirpySilentWav(), "http://voice/one.amr");
+    storeVoice("http://voice/one.amr");
     open();
     auto player = GlobalSoundPlayer::sharedSoundPlayer();
-    player->playerSoundWithKeyAndDelegate("http://voice/one.amr", {});
+    tapBubbleOf(cellAt(table(), 1));
     ASSERT_TRUE(player->isPlaying());
 
     // A text message goes without touching the voice.
-    cellAt(table(), 0)->deleteMessage();
+    cellAt(table(), 0)->deleteMessage(nullptr);
     EXPECT_TRUE(player->isPlaying());
-    cellAt(table(), 0)->deleteMessage();
+    cellAt(table(), 0)->deleteMessage(nullptr);
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
 }

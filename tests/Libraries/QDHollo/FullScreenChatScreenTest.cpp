@@ -1,15 +1,18 @@
-// The full-screen chat on a real store, with stand-in cells and item card.
+// The full-screen chat on a real store, its rows the application's message cells and item card.
 #include <gtest/gtest.h>
 
 #include "ChatScreenTestSupport.h"
 #include "Libraries/QDHollo/Chat/QDChatViewController.h"
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
+#include "Libraries/QDHollo/MessageCell/QDMessageCurrentItemView.h"
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
+#include "XQMessengerKit/DataService/Audio/GlobalSoundPlayer.h"
 
 using namespace chat_screen_test;
 
@@ -33,7 +36,7 @@ protected:
         return wapItem;
     }
     // Presented modally in its own navigation controller, as the recent-contact list does.
-    void open(const messenger_test::Row& session, const std::shared_ptr<NSObject>& withItem = nullptr,
+    void open(const messenger_test::Row& session, const std::shared_ptr<QDWapItem>& withItem = nullptr,
               bool sellerShop = false) {
         screen = QDChatViewController::initWithQVSessionQdItem(session, withItem);
         screen->setShouldShowSellerShop(sellerShop);
@@ -63,7 +66,8 @@ TEST_F(FullScreenChatScreenTest, PagesOfEightUntilTheWholeHistoryShows) {
     EXPECT_EQ(table()->frame().size.height, screen->view()->bounds().size.height - QDChatViewController::kInputBarHeight);
     table()->setContentOffset(CGPointMake(0, 0));
     table()->layoutIfNeeded();
-    EXPECT_TRUE(cellAt(table(), 0)->shouldShowLoading);
+    EXPECT_TRUE(cellAt(table(), 0)->shouldShowLoading());
+    EXPECT_TRUE(cellAt(table(), 0)->loadingView());
 
     advance(0.2);
     main->runUntilIdle();
@@ -74,8 +78,8 @@ TEST_F(FullScreenChatScreenTest, PagesOfEightUntilTheWholeHistoryShows) {
     EXPECT_EQ(screen->recordOffset(), 0);
     table()->setContentOffset(CGPointMake(0, 0));
     table()->layoutIfNeeded();
-    EXPECT_TRUE(cellAt(table(), 0)->shouldShowNoMoreHistory);
-    EXPECT_FALSE(cellAt(table(), 0)->shouldShowLoading);
+    EXPECT_TRUE(cellAt(table(), 0)->shouldShowNoMoreHistory());
+    EXPECT_FALSE(cellAt(table(), 0)->shouldShowLoading());
 }
 
 TEST_F(FullScreenChatScreenTest, RowHeightsByTypeAndTheItemCard) {
@@ -84,12 +88,12 @@ TEST_F(FullScreenChatScreenTest, RowHeightsByTypeAndTheItemCard) {
         int type;
         double bubble;
     };
-    const Case cases[] = {{0, kStandInTextBubbleHeight}, {5, kStandInTextBubbleHeight}, {1, 108}, {6, 108},
-                          {2, 55},                       {4, 83},                       {8, 0}};  // one page of 8 rows
+    const double text = textBubbleHeight();
+    const Case cases[] = {{0, text}, {5, text}, {1, 108}, {6, 108}, {2, 55}, {4, 83}, {8, 0}};  // one page of 8 rows
     addMessage(session, 0);
     for (size_t i = 0; i < std::size(cases); ++i) addMessage(session, double(i + 1), cases[i].type);
     open(session, item());
-    EXPECT_EQ(table()->rectForRowAtIndexPath(NSIndexPath(0, 0)).size.height, 41 + 35 + kStandInTextBubbleHeight);
+    EXPECT_EQ(table()->rectForRowAtIndexPath(NSIndexPath(0, 0)).size.height, 41 + 35 + text);
     for (size_t i = 0; i + 1 < std::size(cases); ++i) {
         EXPECT_EQ(table()->rectForRowAtIndexPath(NSIndexPath(0, int64_t(i + 1))).size.height, 6 + cases[i].bubble)
             << "type " << cases[i].type;
@@ -98,27 +102,32 @@ TEST_F(FullScreenChatScreenTest, RowHeightsByTypeAndTheItemCard) {
     const int64_t last = int64_t(std::size(cases));
     EXPECT_EQ(table()->rectForRowAtIndexPath(NSIndexPath(0, last)).size.height, 6 + 0 + 158);
     table()->layoutIfNeeded();
-    EXPECT_TRUE(cellAt(table(), last)->currentItem);
-    EXPECT_FALSE(cellAt(table(), last - 1)->currentItem);
+    table()->scrollToRowAtIndexPathAtScrollPositionAnimated(NSIndexPath(0, last), UITableViewScrollPositionNone, false);
+    table()->layoutIfNeeded();
+    ASSERT_TRUE(cellAt(table(), last));
+    EXPECT_TRUE(cellAt(table(), last)->currentItem());
+    ASSERT_TRUE(cellAt(table(), last)->itemView());
+    EXPECT_EQ(cellAt(table(), last)->itemView()->titleLabel()->text(), "好宝贝");
+    EXPECT_FALSE(cellAt(table(), last - 1)->currentItem());
 }
 
 TEST_F(FullScreenChatScreenTest, AnEmptyChatAboutAnItemShowsTheCardAsHeaderAndTheFirstMessageBelowIt) {
     auto session = partnerSession();
     open(session, item());
     EXPECT_EQ(screen->itemAttachedMessageId(), QDChatViewController::kItemInHeader);
-    auto card = std::dynamic_pointer_cast<ChatTestItemCard>(table()->tableHeaderView());
+    auto card = std::dynamic_pointer_cast<QDMessageCurrentItemView>(table()->tableHeaderView());
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->title, "好宝贝");
+    EXPECT_EQ(card->titleLabel()->text(), "好宝贝");
+    EXPECT_EQ(card->detailURLPath(), "http://item/9");
     EXPECT_EQ(card->frame().size.height, 158);
 
     // The card's link button sends the link as a text.
-    Value args[] = {Value(std::static_pointer_cast<NSObject>(card)), Value(*card->detailURL)};
-    card->delegate()->performSelector("itemView:itemLinkToSend:", args);
+    ASSERT_TRUE(UITouchInjector::tap(card->sendButton()));
     main->runUntilIdle();
     ASSERT_EQ(table()->numberOfRowsInSection(0), 1);
     table()->layoutIfNeeded();
     EXPECT_EQ(contentAtRow(table(), 0), "http://item/9");
-    EXPECT_FALSE(cellAt(table(), 0)->currentItem);
+    EXPECT_FALSE(cellAt(table(), 0)->currentItem());
     EXPECT_GE(table()->rectForRowAtIndexPath(NSIndexPath(0, 0)).origin.y, 158);
     EXPECT_TRUE(CGRectIntersectsRect(table()->bounds(), table()->rectForRowAtIndexPath(NSIndexPath(0, 0))));
 }
@@ -129,18 +138,18 @@ TEST_F(FullScreenChatScreenTest, DeletingTheCardsMessageMovesTheCardToThePreviou
     addMessage(session, 1, 0, "second");
     open(session, item());
     table()->layoutIfNeeded();
-    ASSERT_TRUE(cellAt(table(), 1)->currentItem);
-    cellAt(table(), 1)->deleteMessage();
+    ASSERT_TRUE(cellAt(table(), 1)->currentItem());
+    cellAt(table(), 1)->deleteMessage(nullptr);
     ASSERT_EQ(table()->numberOfRowsInSection(0), 1);
     EXPECT_EQ(screen->itemAttachedMessageId(), first->valueForKey("messageId").longLongValue());
     table()->layoutIfNeeded();
-    EXPECT_TRUE(cellAt(table(), 0)->currentItem);
+    EXPECT_TRUE(cellAt(table(), 0)->currentItem());
     EXPECT_FALSE(table()->tableHeaderView());
 
-    cellAt(table(), 0)->deleteMessage();
+    cellAt(table(), 0)->deleteMessage(nullptr);
     EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
     EXPECT_EQ(screen->itemAttachedMessageId(), QDChatViewController::kItemInHeader);
-    EXPECT_TRUE(std::dynamic_pointer_cast<ChatTestItemCard>(table()->tableHeaderView()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<QDMessageCurrentItemView>(table()->tableHeaderView()));
 }
 
 TEST_F(FullScreenChatScreenTest, TitleCancelAndBarItemsKeptWhileHidden) {
@@ -191,13 +200,18 @@ TEST_F(FullScreenChatScreenTest, TheShopButtonNeedsTheFlagAndASellerOtherThanThe
 TEST_F(FullScreenChatScreenTest, DraggingStopsTheVoiceBubble) {
     auto session = partnerSession();
     addMessage(session, 0, 2, "a.amr");
+    storeVoice("a.amr");
     open(session);
     auto cell = cellAt(table(), 0);
-    cell->startVoice();
-    ASSERT_EQ(screen->currentAnimatedAudioBubble(), cell->bubble);
+    auto bubble = voiceBubbleOf(cell);
+    ASSERT_TRUE(bubble);
+    tapBubbleOf(cell);
+    ASSERT_EQ(screen->currentAnimatedAudioBubble(), bubble);
+    ASSERT_TRUE(GlobalSoundPlayer::sharedSoundPlayer()->isPlaying());
     screen->scrollViewWillBeginDragging(table().get());
-    EXPECT_FALSE(cell->bubble->animating);
+    EXPECT_FALSE(bubble->isAnimating());
     EXPECT_FALSE(screen->currentAnimatedAudioBubble());
+    EXPECT_FALSE(GlobalSoundPlayer::sharedSoundPlayer()->isPlaying());
 }
 
 TEST_F(FullScreenChatScreenTest, LoginShowsTheHudAndAFailureSaysSoInTheTitle) {
@@ -216,10 +230,11 @@ TEST_F(FullScreenChatScreenTest, LoginShowsTheHudAndAFailureSaysSoInTheTitle) {
 }
 
 TEST_F(FullScreenChatScreenTest, TappedImagesOpenInTheNavigationController) {
+    addMessage(partnerSession(), 0, 1, "http://img/big.jpg");
     open(partnerSession());
-    Value args[] = {Value(), Value("http://img/big.jpg")};
-    screen->performSelector("messageViewCell:imageDidTapped:", args);
+    tapBubbleOf(cellAt(table(), 0));
     ASSERT_EQ(helper->imagesViewed.size(), 1u);
+    EXPECT_EQ(helper->imagesViewed[0].first, "http://img/big.jpg");
     EXPECT_EQ(helper->imagesViewed[0].second, screen->navigationController());
 }
 
