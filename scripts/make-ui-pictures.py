@@ -1985,6 +1985,7 @@ def pictures():
     yield from trip_passenger_pictures()
     yield from safety_code_pictures()
     yield from message_cell_pictures()
+    yield from chat_screen_pictures()
     yield "shop_check_box.png", list_switch_background()
     yield "shop_check_box_thumb.png", list_switch_thumb()
     for kind in ("category", "location"):
@@ -2180,6 +2181,44 @@ def message_cell_pictures():
     yield "Hollo.bundle/qdmessage_item_bkg.png", framed_plate(306, 142, 6, ITEM_CARD_FILL, ITEM_CARD_BORDER)
     yield "Hollo.bundle/qdmessage_item_button_bkg.png", framed_plate(32, 32, 6, ITEM_BUTTON_FILL, ITEM_BUTTON_BORDER)
     yield "Hollo.bundle/picture_holder_80x80.png", default_picture(80)
+
+
+CHAT_SEND_ITEM_FILL = (255, 120, 40, 255)
+CHAT_SEND_ITEM_BORDER = (214, 88, 20, 255)
+CHAT_BACKGROUND = (236, 236, 236, 255)
+CHAT_BACKGROUND_DOT = (224, 224, 224, 255)
+CHAT_CANCEL_GLYPH = (255, 255, 255, 255)
+
+
+def chat_send_item_button():
+    """The chat header's send-item button (90 x 33): an orange rounded plate."""
+    c = hollo.Canvas(90, 33)
+    c.fill(hollo.rounded(0, 0, 90, 33, 6), CHAT_SEND_ITEM_BORDER)
+    c.fill(hollo.rounded(1, 1, 89, 32, 5), CHAT_SEND_ITEM_FILL)
+    return c
+
+
+def chat_background_tile():
+    """The full-screen chat's pattern tile (32 x 32): light grey with one faint dot."""
+    c = hollo.Canvas(32, 32)
+    c.fill(lambda x, y: True, CHAT_BACKGROUND)
+    c.fill(hollo.disc(16, 16, 2), CHAT_BACKGROUND_DOT)
+    return c
+
+
+def chat_cancel():
+    """The full-screen chat's cancel bar button (30 x 30): a white cross."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.segment(8, 8, 22, 22, 3), CHAT_CANCEL_GLYPH)
+    c.fill(hollo.segment(8, 22, 22, 8, 3), CHAT_CANCEL_GLYPH)
+    return c
+
+
+def chat_screen_pictures():
+    """The chat screens' pictures, files of Hollo.bundle."""
+    yield "Hollo.bundle/chat_header_send_item_button_bkg.png", chat_send_item_button()
+    yield "Hollo.bundle/qdmessage_chat_background.png", chat_background_tile()
+    yield "Hollo.bundle/qdmessage_chat_cancel.png", chat_cancel()
 
 
 def main():
