@@ -27,6 +27,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Gateway/LoopbackGatewayTest.h"
 #include "Support/QDUI/AppScreenLook.h"
+#include "Support/QDUI/ScreenTestEnd.h"
 
 namespace account_test {
 
@@ -106,15 +107,7 @@ protected:
         main->runUntilIdle();
     }
     void TearDown() override {
-        window->setRootViewController(nullptr);
-        window->setHidden(true);
-        queue->cancelAllRequests();
-        main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
-        main->runUntilIdle();
-        URLRequestQueue::setMainQueue(nullptr);
-        removeAppScreenLook();
-        UIApplication::sharedApplication()->resetForTesting();
-        TextMeasurer::setShared(nullptr);
+        endScreenTest(*window, *queue);
         AccountModelsTest::TearDown();
     }
 

@@ -80,16 +80,6 @@ public:
 };
 
 // Tells the styles the stack shows its screens with.
-class ShopSearchTestStackDelegate : public QDNavigationControllerDelegate {
-public:
-    std::vector<QDTransitionStyle> styles;
-    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
-                                                                      const std::shared_ptr<UIViewController>&,
-                                                                      QDTransitionStyle style) override {
-        styles.push_back(style);
-    }
-};
-
 class ShopSearch : public SearchScreenTest {
 protected:
     std::shared_ptr<QDXShopSearchModel> loadedModel(const std::vector<std::string>& pages) {
@@ -122,7 +112,7 @@ protected:
     std::shared_ptr<QDXMainViewController> mainScreen = std::make_shared<QDXMainViewController>();
     std::shared_ptr<UIViewController> before = std::make_shared<UIViewController>();
     std::shared_ptr<QDNavigationController> stack;
-    std::shared_ptr<ShopSearchTestStackDelegate> stackDelegate = std::make_shared<ShopSearchTestStackDelegate>();
+    std::shared_ptr<SearchStackStyles> stackDelegate = std::make_shared<SearchStackStyles>();
 
     void SetUp() override {
         ShopSearch::SetUp();
