@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <ctime>
 
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDSDK/Classes/Models/QDItemPromotion.h"
@@ -15,8 +14,6 @@
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDShell/QDURLAction.h"
-#include "Libraries/QDShell/Web/QDXDetailZoomWebViewController.h"
-#include "Libraries/QDShell/Web/QDXH5ItemDetailViewController.h"
 #include "Libraries/QDUI/Controllers/QDGlobal.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
@@ -37,6 +34,7 @@
 #include "Libraries/QDXScreens/ItemDetail/QDXItemWebDescLoadingCell.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmJoinGroupForItemModel.h"
+#include "Platform/Foundation/NSDateFormatter.h"
 #include "Platform/Foundation/NSDecimalNumber.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Runtime/NSBlock.h"
@@ -91,12 +89,10 @@ const std::vector<std::pair<const char*, const char*>>& joinAnswerTexts() {
 // "HH:mm" of a moment in milliseconds, in the device's time zone.
 std::string detailHourMinuteOf(const QDText& milliseconds) {
     const long long ms = milliseconds ? std::atoll(milliseconds->c_str()) : 0;
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char out[8];
-    std::strftime(out, sizeof out, "%H:%M", &local);
-    return out;
+    NSDateFormatter formatter;
+    formatter.setTimeZone(NSTimeZone::defaultTimeZone());
+    formatter.setDateFormat("HH:mm");
+    return formatter.stringFromDate(Date{static_cast<double>(ms) / 1000.0});
 }
 
 void showDetailAlert(const std::string& title, const std::string& message) {
@@ -352,7 +348,10 @@ void QDXItemDetailViewController::loadWebDesc() {
 
 void QDXItemDetailViewController::enterFullscreenWebview(const std::shared_ptr<NSObject>&) {
     QDXPage::ctrlClickedOnPage(kZoomClickName, splitPage());
-    auto zoom = std::make_shared<QDXDetailZoomWebViewController>(webDescModel_->webDesc().value_or(""));
+    Value args[] = {Value(webDescModel_->webDesc().value_or(""))};
+    auto zoom = std::dynamic_pointer_cast<UIViewController>(NSObjectCreateByNameWithInitializer(
+        kZoomScreenClassName, "initWithDetailHtml:", args, UIViewController::staticClass()));
+    if (!zoom) return;
     if (auto navigation = UIViewControllerQDNavigationController::qdNavigationController(*this))
         navigation->pushViewControllerWithTransitionStyle(zoom, 1);
 }
@@ -471,7 +470,9 @@ void QDXItemDetailViewController::startBuyWithAuthenticated() {
     const bool web = (tags & 0x4) ? QDPrefsHelper::isBDetailH5Enabled() : QDPrefsHelper::isCDetailH5Enabled();
     std::shared_ptr<UIViewController> next;
     if (web) {
-        next = QDXH5ItemDetailViewController::initWithKapiItemDetail(itemDetailModel_);
+        Value args[] = {Value(std::static_pointer_cast<NSObject>(itemDetailModel_))};
+        next = std::dynamic_pointer_cast<UIViewController>(NSObjectCreateByNameWithInitializer(
+            kItemWebPageClassName, "initWithKapiItemDetail:", args, UIViewController::staticClass()));
     } else {
         next = QDXKapiItemBuyController::initWithKapiItemDetail(itemDetailModel_);
     }

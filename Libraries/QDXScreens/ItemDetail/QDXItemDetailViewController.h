@@ -72,6 +72,9 @@ public:
     static constexpr const char* kDescFailedText = "获取宝贝详情内容失败";
     static constexpr const char* kRetryTitle = "重新加载";
     static constexpr const char* kSplitPageClassName = "QDXItemDetailSplitViewController";
+    // The shell's web pages stand on this library and are reached by name.
+    static constexpr const char* kItemWebPageClassName = "QDXH5ItemDetailViewController";
+    static constexpr const char* kZoomScreenClassName = "QDXDetailZoomWebViewController";
     static constexpr const char* kLoginGateClassName = "QDXUserAuthorizer";
     static constexpr const char* kLoginGateSelector = "authorizeWithCompletion:";
 
