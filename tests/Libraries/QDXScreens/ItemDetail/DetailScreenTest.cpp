@@ -8,7 +8,9 @@
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
 #include "Libraries/QDSDK/Classes/Models/QDItemPromotionBase.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
+#include "Libraries/QDShell/Web/QDXDetailZoomWebViewController.h"
 #include "Libraries/QDShell/Web/QDXH5ItemDetailViewController.h"
+#include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
@@ -281,6 +283,25 @@ TEST_F(DetailScreen, DescriptionLinksGoToTheNavigatorOrNowhere) {
         EXPECT_EQ(action->transitionStyle(), 5) << "style 0 is replaced by the default";
         EXPECT_EQ(action->sourceView(), web);
     }
+}
+
+TEST_F(DetailScreen, ZoomButtonOpensTheDescriptionFullScreen) {
+    serveInTurn(kDetailMethod, {detailItemAnswer()});
+    serveInTurn(kDescMethod, {descAnswer(R"("<p>大图</p>")")});
+    screen = QDXItemDetailViewController::initWithItemId("42");
+    screen->setDelegate(listener);
+    auto navigation = QDNavigationController::initWithRootViewController(screen);
+    show(navigation);
+    ASSERT_TRUE(runUntil([&] { return !listener->statuses.empty(); }));
+    waitForDesc();
+    ASSERT_TRUE(screen->detailZoomButton());
+    window->layoutIfNeeded();
+    ASSERT_TRUE(UITouchInjector::tap(screen->detailZoomButton()));
+    advance(1.0);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    auto zoom = std::dynamic_pointer_cast<QDXDetailZoomWebViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->detailHtml(), "<html><body><p>大图</p></body></html>");
 }
 
 TEST_F(DetailScreen, DoubleTapScrollsTheTableToItsFirstRow) {
