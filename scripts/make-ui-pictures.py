@@ -1614,6 +1614,239 @@ def safety_code_pictures():
     yield "myinfo_safety_code_setting_button_alt_background.png", safety_code_setting_button(SAFETY_BUTTON_FILL_PRESSED)
 
 
+def rank_plate(rank, selected, side, radius, digit_height, stroke):
+    """A rank (side x side): the number in white on a plate, orange for the first three
+    and grey after them; the selected one a white plate with the number in colour."""
+    c = hollo.Canvas(side, side)
+    colour = RANK_ORANGE if rank <= 3 else RANK_GREY
+    c.fill(hollo.rounded(0, 0, side, side, radius), hollo.WHITE if selected else colour)
+    digit_width = 4 if rank < 10 else 3
+    draw_number(c, rank, side / 2, side / 2, digit_width, digit_height, stroke, colour if selected else hollo.WHITE)
+    return c
+
+
+def hot_search_rank(rank, selected):
+    """A hot word's rank under the search field (14 x 14)."""
+    return rank_plate(rank, selected, 14, 2.5, 8, 1.3)
+
+
+ITEM_SEARCH_ICON = (110, 116, 124, 255)
+ITEM_SEARCH_ICON_DARK = (245, 245, 245, 255)
+LIST_SWITCH_GROUND = (226, 228, 231, 255)
+LIST_SWITCH_BORDER = (196, 199, 204, 255)
+LIST_SWITCH_GLYPH = (150, 154, 160, 255)
+FINISH_ORANGE = (255, 102, 0, 255)
+FINISH_BORDER = (204, 82, 0, 255)
+HOT_LINE_GREY = (220, 222, 226, 255)
+SECTION_HEADER_GROUND = (46, 48, 52, 255)
+SECTION_HEADER_LINE = (70, 74, 80, 255)
+
+
+def list_switch_glyphs(c, colour):
+    """The two halves' marks of the list/grid switch: three bars (list) at the left,
+    four squares (grid) at the right."""
+    for y in (10, 15, 20):
+        c.fill(hollo.segment(10, y, 22, y, 2), colour)
+    for x, y in ((42, 9), (49, 9), (42, 16), (49, 16)):
+        c.fill(hollo.rounded(x, y, x + 5, y + 5, 1), colour)
+
+
+def list_switch_background():
+    """The list/grid switch (64 x 30): a light rounded ground with both marks."""
+    c = hollo.Canvas(64, 30)
+    c.fill(hollo.rounded(0, 0, 64, 30, 15), LIST_SWITCH_BORDER)
+    c.fill(hollo.rounded(1, 1, 63, 29, 14), LIST_SWITCH_GROUND)
+    list_switch_glyphs(c, LIST_SWITCH_GLYPH)
+    return c
+
+
+def list_switch_thumb():
+    """The switch's thumb (32 x 30): an orange rounded plate."""
+    c = hollo.Canvas(32, 30)
+    c.fill(hollo.rounded(0, 0, 32, 30, 15), FINISH_BORDER)
+    c.fill(hollo.rounded(1, 1, 31, 29, 14), FINISH_ORANGE)
+    return c
+
+
+def item_search_icon(kind):
+    """The item search column's icons (40 x 40, grey on the light column): a tree of
+    categories, a location pin, a funnel of filters."""
+    c = hollo.Canvas(40, 40)
+    if kind == "category":
+        for y in (10, 20, 30):
+            c.fill(hollo.rounded(6, y - 3, 12, y + 3, 1), ITEM_SEARCH_ICON)
+            c.fill(hollo.segment(16, y, 34, y, 3), ITEM_SEARCH_ICON)
+    elif kind == "location":
+        c.fill(hollo.disc(20, 15, 10), ITEM_SEARCH_ICON)
+        c.fill(hollo.triangle((11, 19), (29, 19), (20, 35)), ITEM_SEARCH_ICON)
+        c.fill(hollo.disc(20, 15, 4), ITEM_SEARCH_ICON_DARK)
+    else:
+        c.fill(hollo.triangle((5, 7), (35, 7), (20, 23)), ITEM_SEARCH_ICON)
+        c.fill(hollo.rounded(17, 20, 23, 34, 1.5), ITEM_SEARCH_ICON)
+    return c
+
+
+def left_icon_loading():
+    """The icon column's loading mark (40 x 40): three quarters of a ring."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.arc(20, 20, 13, 3.5, 0, 270), ITEM_SEARCH_ICON)
+    return c
+
+
+def filter_finish_button():
+    """The filter panel's done button (70 x 33): an orange rounded plate."""
+    c = hollo.Canvas(70, 33)
+    c.fill(hollo.rounded(0, 0, 70, 33, 4), FINISH_BORDER)
+    c.fill(hollo.rounded(1, 1, 69, 32, 3.5), FINISH_ORANGE)
+    return c
+
+
+def hot_search_segment_line():
+    """The line over the hot words of an empty result (520 x 2)."""
+    c = hollo.Canvas(520, 2)
+    c.fill(lambda x, y: y < 1, HOT_LINE_GREY)
+    return c
+
+
+def hot_search_voz(rank):
+    """A hot word's rank beside an empty result (16 x 16)."""
+    return rank_plate(rank, False, 16, 3, 9, 1.4)
+
+
+def list_section_header_large():
+    """The section header of the dark lists (40 x 30, stretched): a dark plate with a
+    light line at the bottom."""
+    c = hollo.Canvas(40, 30)
+    c.fill(lambda x, y: True, SECTION_HEADER_GROUND)
+    c.fill(lambda x, y: y >= 29, SECTION_HEADER_LINE)
+    return c
+
+
+SHELL_GREY_LINE = (200, 200, 200, 255)
+SHELL_WHITE = (255, 255, 255, 255)
+SHELL_ORANGE = (255, 102, 0, 255)
+SHELL_ORANGE_DARK = (220, 80, 0, 255)
+SHELL_TRADE_FILL = (248, 248, 248, 255)
+SHELL_TRADE_PRESSED = (225, 225, 225, 255)
+SHELL_COURSE_COLOURS = ((52, 120, 190, 255), (230, 120, 40, 255), (80, 160, 90, 255), (170, 70, 140, 255))
+
+
+def fill_box(c, inside, colour, box):
+    """Like Canvas.fill, but only over the pixels of box (x0, y0, x1, y1): large pictures
+    stay quick to draw."""
+    r, g, b, a = colour
+    n = hollo.SAMPLES
+    x0, y0, x1, y1 = (int(max(0, v)) for v in box)
+    for py in range(y0, min(c.height, y1)):
+        row = c.pixels[py]
+        for px in range(x0, min(c.width, x1)):
+            hits = sum(inside(px + (i + 0.5) / n, py + (j + 0.5) / n) for i in range(n) for j in range(n))
+            if not hits:
+                continue
+            alpha = a / 255 * hits / n ** 2
+            dr, dg, db, da = row[px]
+            out = alpha + da * (1 - alpha)
+            mix = lambda s, d: (s * alpha + d * da * (1 - alpha)) / out
+            row[px] = (mix(r, dr), mix(g, dg), mix(b, db), out)
+
+
+def flat_box(c, box, colour):
+    """Paints an opaque rectangle (x0, y0, x1, y1) in whole pixels."""
+    x0, y0, x1, y1 = box
+    value = (colour[0], colour[1], colour[2], colour[3] / 255)
+    for py in range(max(0, y0), min(c.height, y1)):
+        c.pixels[py][max(0, x0):min(c.width, x1)] = [value] * (min(c.width, x1) - max(0, x0))
+
+
+def framed_field(width, height):
+    """A white input field with a grey one-point frame (the feedback input)."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), SHELL_GREY_LINE)
+    flat_box(c, (1, 1, width - 1, height - 1), SHELL_WHITE)
+    return c
+
+
+def plate_button(width, height, fill, border):
+    """A flat button plate with rounded corners and a border of its own colour."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 4), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, 3), fill)
+    return c
+
+
+def about_logo():
+    """The about page's logo (90 x 32): an orange plate with a white bag glyph."""
+    c = hollo.Canvas(90, 32)
+    c.fill(hollo.rounded(0, 0, 90, 32, 6), SHELL_ORANGE)
+    c.fill(hollo.rounded(12, 11, 30, 26, 2), SHELL_WHITE)
+    c.fill(hollo.arc(21, 11, 5, 2, 180, 360), SHELL_WHITE)
+    for x in (40, 54, 68):
+        c.fill(hollo.rounded(x, 13, x + 10, 19, 2), SHELL_WHITE)
+    return c
+
+
+def course_strip(colour, marks):
+    """A step of the about page's version course (560 x 90): a band with a version badge
+    and a line of marks for the features it brought."""
+    c = hollo.Canvas(560, 90)
+    flat_box(c, (0, 0, 560, 90), (245, 245, 245, 255))
+    fill_box(c, hollo.disc(45, 45, 30), colour, (10, 10, 80, 80))
+    for i in range(marks):
+        x = 110 + i * 90
+        flat_box(c, (x, 38, x + 70, 52), colour)
+    return c
+
+
+def course_separator():
+    """The arrow between two steps of the version course (24 x 30)."""
+    c = hollo.Canvas(24, 30)
+    c.fill(hollo.segment(12, 2, 12, 18, 3), SHELL_GREY_LINE)
+    c.fill(hollo.triangle((12, 28), (3, 16), (21, 16)), SHELL_GREY_LINE)
+    return c
+
+
+def full_page(width, height, ground, accent, index):
+    """A page of the welcome and version course (scaled to the screen): a flat ground,
+    a card and index + 1 dots along the bottom."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), ground)
+    flat_box(c, (width // 8, height // 6, width * 7 // 8, height * 2 // 3), SHELL_WHITE)
+    flat_box(c, (width // 8 + 20, height // 6 + 20, width * 7 // 8 - 20, height // 6 + 40), accent)
+    for i in range(index + 1):
+        cx = width // 2 + (i - index / 2) * 30
+        fill_box(c, hollo.disc(cx, height * 5 // 6, 8), SHELL_WHITE, (cx - 10, height * 5 // 6 - 10, cx + 10, height * 5 // 6 + 10))
+    return c
+
+
+def user_guide(width, height):
+    """The search guide over the screen (scaled to it): a dimmed ground with a bright frame
+    where the search field is and an arrow to it."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), (0, 0, 0, 150))
+    fx = width - 170
+    for box in ((fx, 4, width - 6, 6), (fx, 24, width - 6, 26), (fx, 4, fx + 2, 26), (width - 8, 4, width - 6, 26)):
+        flat_box(c, box, SHELL_WHITE)
+    fill_box(c, hollo.segment(fx + 40, 40, fx - 40, 120, 4), SHELL_WHITE, (fx - 50, 30, fx + 50, 130))
+    fill_box(c, hollo.triangle((fx + 50, 30), (fx + 24, 40), (fx + 40, 56)), SHELL_WHITE, (fx + 20, 26, fx + 56, 60))
+    return c
+
+
+def shell_pictures():
+    yield "feedback_input_bg.png", framed_field(696, 168)
+    yield "feedback_submit_button.png", plate_button(106, 44, SHELL_ORANGE, SHELL_ORANGE_DARK)
+    yield "feedback_appstore_button.png", plate_button(156, 36, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_button_short.png", plate_button(80, 30, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_buttonHighlighted_short.png", plate_button(80, 30, SHELL_TRADE_PRESSED, SHELL_GREY_LINE)
+    yield "about_logo.png", about_logo()
+    for i, marks in enumerate((2, 3, 4)):
+        yield f"image_course{i + 1}.png", course_strip(SHELL_COURSE_COLOURS[i], marks)
+    yield "image_course_sep.png", course_separator()
+    for i, colour in enumerate(SHELL_COURSE_COLOURS):
+        yield f"image_first_course{i + 1}.png", full_page(256, 192, colour, SHELL_ORANGE, i)
+    yield "user_guide_search.png", user_guide(512, 384)
+    yield "user_guide_search_v.png", user_guide(384, 512)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1763,6 +1996,18 @@ def pictures():
     yield from trip_passenger_pictures()
     yield from safety_code_pictures()
     yield from message_cell_pictures()
+    yield "shop_check_box.png", list_switch_background()
+    yield "shop_check_box_thumb.png", list_switch_thumb()
+    for kind in ("category", "location"):
+        yield f"item_search_{kind}_filter_icon.png", item_search_icon(kind)
+    yield "item_search_filter_icon.png", item_search_icon("filter")
+    yield "left_icon_loading.png", left_icon_loading()
+    yield "item_search_filter_finish_button.png", filter_finish_button()
+    yield "hot_search_segment_line.png", hot_search_segment_line()
+    for rank in range(1, 21):
+        yield f"hot_search_voz_{rank}.png", hot_search_voz(rank)
+    yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
+    yield from shell_pictures()
     yield "detail_webview_zoom.png", detail_webview_zoom()
 
 

@@ -11,7 +11,9 @@
 #include "Libraries/QDUI/Views/QDIconTableItem.h"
 #include "Libraries/QDUI/Views/QDIconTableViewCell.h"
 #include "Libraries/QDUI/Views/UIImage+QDDefaultImage.h"
+#include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
 #include "Libraries/QDXScreens/Account/QDUserCreditView.h"
+#include "Libraries/QDXScreens/Search/QDItemSearchSplitViewController.h"
 #include "Libraries/QDXScreens/Search/QDXItemSearchIconViewController.h"
 #include "Libraries/QDXScreens/Search/QDXShopListDataSource.h"
 #include "Libraries/QDXScreens/Search/QDXShopListIconViewController.h"
@@ -129,16 +131,22 @@ protected:
         QDOrientation::setRootViewController(mainScreen->toolbar);
         window->setRootViewController(mainScreen->toolbar);
         window->layoutIfNeeded();
+        QDUserTrack::registerClassNameToPageMap(
+            Value::dictionary({{"QDItemSearchSplitViewController", Value("SearchItemList")}}));
     }
     void TearDown() override {
         QDXVozContainerHelper::setMainViewController(nullptr);
+        QDOrientation::setRootViewController(nullptr);
         ShopSearch::TearDown();
     }
 
-    // The split screen at the root of a search stack shown as the toolbar's content.
+    // The split screen at the root of a search stack shown as the toolbar's content: the
+    // item search's own around its column, a split of the tests around the shop column.
     template <class Column>
     std::shared_ptr<Column> showSearch() {
-        auto split = QDIconSplitViewController::init<ShopSearchTestSplit<Column>>();
+        std::shared_ptr<QDIconSplitViewController> split;
+        if constexpr (std::is_same_v<Column, QDXItemSearchIconViewController>) split = QDItemSearchSplitViewController::init();
+        else split = QDIconSplitViewController::init<ShopSearchTestSplit<Column>>();
         auto column = std::dynamic_pointer_cast<Column>(split->iconMasterController());
         column->setPreContentViewController(before);
         stack = QDNavigationController::initWithRootViewController(split);
@@ -159,16 +167,13 @@ protected:
         return early;
     }
 
-    // Clicks of the columns recorded on the split screen around them (the test's split
-    // has no page name of its own, so the page's class name stands before the control's).
-    static constexpr const char* kShopSearchSplitPage = "Page_QDIconSplitViewController";
+    // Clicks of the item search column recorded on the split screen around it.
+    static constexpr const char* kShopSearchSplitPage = "Page_SearchItemList";
     size_t clicksNamed(const std::string& name) {
         size_t count = 0;
         for (const auto& record : trackedRecords(home.path())) {
             auto f = trace_test::fields(record);
-            if (f.size() >= 5 && f[3] == "2101" && f[2] == kShopSearchSplitPage &&
-                (f[4] == name || f[4] == std::string(kShopSearchSplitPage) + "_" + name))
-                ++count;
+            if (f.size() >= 5 && f[3] == "2101" && f[2] == kShopSearchSplitPage && f[4] == name) ++count;
         }
         return count;
     }
@@ -402,7 +407,7 @@ TEST_F(ShopSearchColumns, TappedIconsAreRecordedOnTheSplitScreen) {
     const char* names[] = {QDXItemSearchIconViewController::kCategoryClickName,
                            QDXItemSearchIconViewController::kLocationClickName,
                            QDXItemSearchIconViewController::kFilterClickName};
-    for (int64_t row = 0; row < 4; ++row) {
+    for (int64_t row = 0; row < 3; ++row) {
         auto cell = column->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(row, 0));
         ASSERT_TRUE(cell);
         ASSERT_TRUE(UITouchInjector::tap(cell));
@@ -414,5 +419,5 @@ TEST_F(ShopSearchColumns, TappedIconsAreRecordedOnTheSplitScreen) {
         auto f = trace_test::fields(record);
         if (f.size() >= 5 && f[3] == "2101") ++all;
     }
-    EXPECT_EQ(all, 3u) << "the fourth icon records nothing";
+    EXPECT_EQ(all, 3u) << "one click per tap";
 }

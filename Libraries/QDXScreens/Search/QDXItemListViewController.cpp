@@ -1,0 +1,270 @@
+#include "QDXItemListViewController.h"
+
+#include <algorithm>
+
+#include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDUI/Controllers/QDNavigationController.h"
+#include "Libraries/QDUI/Controllers/QDTransitionAnimations.h"
+#include "Libraries/QDUI/Controllers/UIViewController+QDNavigationController.h"
+#include "Libraries/QDUI/Views/QDFont.h"
+#include "Libraries/QDUI/Views/QDXStyleSheet.h"
+#include "Platform/TableFramework/Network/URLImageResponse.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITableView.h"
+#include "QDItemTableViewItem.h"
+
+QD_REGISTER_CLASS(QDXItemListViewController, b) {
+    b.selector("qdAuctionDidSelected:", &QDXItemListViewController::qdAuctionDidSelected);
+    b.property("viewMode", &QDXItemListViewController::viewMode, &QDXItemListViewController::setViewMode);
+}
+
+QDXItemListViewController::QDXItemListViewController(UITableViewStyle style) : QDTableViewController(style) {}
+
+std::shared_ptr<QDSDKRequestModel> QDXItemListViewController::itemModel() {
+    if (!itemModel_) itemModel_ = std::make_shared<QDSDKRequestModel>();
+    return itemModel_;
+}
+
+std::shared_ptr<QDXItemListDataSource> QDXItemListViewController::itemDataSource() {
+    if (!itemDataSource_) {
+        itemDataSource_ = newItemDataSource();
+        itemDataSource_->setModel(itemModel());
+        initializeNumberOfLines();
+    }
+    return itemDataSource_;
+}
+
+std::shared_ptr<QDXItemListDataSource> QDXItemListViewController::newItemDataSource() {
+    return std::make_shared<QDXItemListDataSource>();
+}
+
+const Value& QDXItemListViewController::sortButtonsInfo() {
+    if (sortButtonsInfo_.isNil()) {
+        auto entry = [](const char* title, const char* part, const char* image) {
+            return Value::dictionary({{"title", Value(title)},
+                                      {"backgroundImage", Value(std::string("bundle://sort_segment_") + part + "_background.png")},
+                                      {"selectedBackgroundImage", Value(std::string("bundle://sort_segment_") + part + "_selected.png")},
+                                      {"buttonImage", Value(image)}});
+        };
+        sortButtonsInfo_ = Value::array({entry("人 气", "left", "bundle://sort_segment_down_arrow.png"),
+                                         entry("信 用", "center", "bundle://sort_segment_down_arrow.png"),
+                                         entry("价 格", "center", "bundle://sort_segment_price_default.png"),
+                                         entry("销 量", "right", "bundle://sort_segment_down_arrow.png")});
+    }
+    return sortButtonsInfo_;
+}
+
+void QDXItemListViewController::switchPositionSelected(int index) {
+    if (index == 0) setViewMode(kListViewMode);
+    else if (index == 1) setViewMode(kGridViewMode);
+}
+
+void QDXItemListViewController::setViewMode(int mode) {
+    if (mode == viewMode_) return;
+    viewMode_ = mode;
+    reArrangeTableData();
+}
+
+void QDXItemListViewController::initializeNumberOfLines() {
+    auto source = itemDataSource_;
+    if (!source) return;
+    if (viewMode_ == kListViewMode) source->setNumberOfItemsPerLine(1);
+    else source->setNumberOfItemsPerLine(QDOrientation::rootOrientationIsLandscape() ? 5 : 3);
+}
+
+bool QDXItemListViewController::isOnScreen() { return isViewLoaded() && view()->window() != nullptr; }
+
+void QDXItemListViewController::reArrangeTableData() {
+    auto source = itemDataSource();
+    const uint32_t before = source->numberOfItemsPerLine();
+    initializeNumberOfLines();
+    if (!isOnScreen()) return;
+    auto table = tableView();
+    const auto visible = table->indexPathsForVisibleRows();
+    const int64_t firstRow = visible.empty() ? 0 : visible.front().row();
+    table->reloadData();
+    const uint32_t after = std::max<uint32_t>(source->numberOfItemsPerLine(), 1);
+    const int64_t row = firstRow * int64_t(before) / int64_t(after);
+    if (!source->items().empty() && row < table->numberOfRowsInSection(0))
+        table->scrollToRowAtIndexPathAtScrollPositionAnimated(NSIndexPath(0, row), UITableViewScrollPositionTop, true);
+}
+
+void QDXItemListViewController::refreshTitleView() {
+    if (!titleLabel_ || !countLabel_ || !sortBar_) return;
+    titleLabel_->sizeToFit();
+    countLabel_->sizeToFit();
+    CGRect title = titleLabel_->frame();
+    const CGRect count = countLabel_->frame();
+    const double limit = sortBar_->frame().origin.x - kTitleToSortBarGap;
+    if (title.origin.x + title.size.width + count.size.width > limit) {
+        title.size.width = limit - title.origin.x - count.size.width;
+        titleLabel_->setFrame(title);
+    }
+    countLabel_->setFrame(CGRectMake(title.origin.x + title.size.width + kCountGap, count.origin.y, count.size.width,
+                                     count.size.height));
+}
+
+void QDXItemListViewController::reload() {
+    itemModel()->reset();
+    if (isOnScreen()) tableView()->setContentOffsetAnimated(CGPointMake(0, 0), false);
+    QDTableViewController::reload();
+}
+
+void QDXItemListViewController::gotoShowDetailForItem(const std::shared_ptr<QDWapItem>& item) {
+    if (!item) return;
+    const auto items = itemDataSource()->itemList();
+    auto found = std::find_if(items.begin(), items.end(),
+                              [&](const std::shared_ptr<QDWapItem>& candidate) { return candidate && candidate->isEqual(item); });
+    if (found == items.end()) return;
+    Class home = NSClassFromString(kItemDetailHomeClass);
+    auto stack = UIViewControllerQDNavigationController::qdNavigationController(*this);
+    if (!home || !stack) return;
+    Value args[] = {Value(std::static_pointer_cast<NSObject>(itemModel())), Value(int64_t(found - items.begin()))};
+    auto wrapped = performClassSelector(home, kWrappedDetailHomeSelector, args).objectAs<UIViewController>();
+    if (wrapped) stack->pushViewControllerWithTransitionStyle(wrapped, QDTransitionStyleSlideLeft);
+}
+
+void QDXItemListViewController::qdAuctionDidSelected(const std::shared_ptr<QDWapItem>& item) { gotoShowDetailForItem(item); }
+
+void QDXItemListViewController::setTitle(const std::string& title) {
+    QDTableViewController::setTitle(title);
+    if (titleLabel_) titleLabel_->setText(title);
+    refreshTitleView();
+}
+
+void QDXItemListViewController::createModel() { setModel(itemModel()); }
+
+std::shared_ptr<UIButton> QDXItemListViewController::buttonForAtIndex(SegmentedControl*, int index) {
+    const Value info = sortButtonsInfo()[index];
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(0, 0, kSortSegmentSize.width, kSortSegmentSize.height));
+    button->titleLabel()->setFont(QDXStyleSheet::globalFont("smallFont"));
+    button->setTitleColorForState(UIColor::colorWithWhiteAlpha(kSortTitleWhite, 1), UIControlStateNormal);
+    button->setImageForState(URLImageResponse::cachedImageForURL(info["buttonImage"].stringValue()), UIControlStateNormal);
+    button->setTitleForState(info["title"].stringValue(), UIControlStateNormal);
+    button->setBackgroundImageForState(URLImageResponse::cachedImageForURL(info["backgroundImage"].stringValue()),
+                                       UIControlStateNormal);
+    auto selected = URLImageResponse::cachedImageForURL(info["selectedBackgroundImage"].stringValue());
+    button->setBackgroundImageForState(selected, UIControlStateHighlighted);
+    button->setBackgroundImageForState(selected, UIControlStateSelected);
+    button->setAdjustsImageWhenHighlighted(false);
+    button->setImageEdgeInsets(UIEdgeInsetsMake(0, kSortImageLeftInset, 0, 0));
+    button->setTitleEdgeInsets(UIEdgeInsetsMake(0, 0, 0, kSortTitleRightInset));
+    if (index == 0) button->setSelected(true);
+    return button;
+}
+
+void QDXItemListViewController::viewDidLoad() {
+    QDTableViewController::viewDidLoad();
+    setVariableHeightRows(true);
+    auto root = view();
+    const CGRect bounds = root->bounds();
+    titleView_ = std::make_shared<UIView>(CGRectMake(0, 0, bounds.size.width, kTitleBarHeight));
+    titleView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    titleView_->setBackgroundColor(QDXStyleSheet::globalColor("backgroundColor"));
+
+    titleLabel_ = std::make_shared<UILabel>(kTitleLabelFrame);
+    titleLabel_->setFont(QDFont::fzltFontOfSize(kTitleFontSize));
+    titleLabel_->setBackgroundColor(UIColor::clearColor());
+    titleLabel_->setText(title());
+    titleView_->addSubview(titleLabel_);
+
+    countLabel_ = std::make_shared<UILabel>(kCountLabelFrame);
+    countLabel_->setBackgroundColor(UIColor::clearColor());
+    countLabel_->setFont(QDXStyleSheet::globalFont("smallFont"));
+    titleView_->addSubview(countLabel_);
+
+    auto switchImage = UIImage::imageNamed(kSwitchImageName);
+    const CGSize switchSize = switchImage ? switchImage->size() : CGSizeZero;
+    modeSwitch_ = std::make_shared<SlidingSegmentedControl>(
+        CGRectMake(bounds.size.width - kSwitchRightMargin - switchSize.width,
+                   (kTitleBarHeight - switchSize.height) / 2 - kSwitchRaise, switchSize.width, switchSize.height),
+        std::vector<std::string>{"", ""});
+    modeSwitch_->setBackgroundImage(switchImage);
+    modeSwitch_->setCornerRadius(switchSize.height / 2);
+    modeSwitch_->setThumbEdgeInset(0);
+    auto thumbImage = UIImage::imageNamed(kSwitchThumbImageName);
+    modeSwitch_->thumb()->setBackgroundImageForState(thumbImage, UIControlStateNormal);
+    modeSwitch_->thumb()->setBackgroundImageForState(thumbImage, UIControlStateHighlighted);
+    modeSwitch_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
+    modeSwitch_->moveThumbToIndexAnimate(viewMode_ == kListViewMode ? 0 : 1, false);
+    modeSwitch_->setDelegate(this);
+    titleView_->addSubview(modeSwitch_);
+
+    sortBar_ = SegmentedControl::controlWithSegmentCountSegmentsizeDividerImageTagDelegate(
+        kSortButtonCount, kSortSegmentSize, URLImageResponse::cachedImageForURL(kSortDividerImageURL), 0, this);
+    CGRect sortFrame = sortBar_->frame();
+    sortFrame.origin = CGPointMake(bounds.size.width - sortFrame.size.width - kSortBarRightMargin, kSortBarY);
+    sortBar_->setFrame(sortFrame);
+    sortBar_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
+    titleView_->addSubview(sortBar_);
+    root->addSubview(titleView_);
+
+    auto table = tableView();
+    table->setFrame(CGRectMake(0, kTitleBarHeight, bounds.size.width, bounds.size.height - kTitleBarHeight));
+    table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    table->setBackgroundColor(QDXStyleSheet::globalColor("backgroundColor"));
+    table->setSeparatorColor(UIColor::clearColor());
+    refreshTitleView();
+}
+
+void QDXItemListViewController::viewDidUnload() {
+    QDTableViewController::viewDidUnload();
+    titleView_.reset();
+    titleLabel_.reset();
+    countLabel_.reset();
+    sortBar_.reset();
+    modeSwitch_.reset();
+}
+
+void QDXItemListViewController::viewWillAppear(bool animated) {
+    QDTableViewController::viewWillAppear(animated);
+    setDataSource(itemDataSource());
+    initializeNumberOfLines();
+    tableView()->reloadData();
+    refreshTitleView();
+}
+
+void QDXItemListViewController::willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation,
+                                                                                 double duration) {
+    QDTableViewController::willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    reArrangeTableData();
+    refreshTitleView();
+}
+
+void QDXItemListViewController::didShowModel(bool firstTime) {
+    QDTableViewController::didShowModel(firstTime);
+    refreshTitleView();
+}
+
+void QDXItemListViewController::showEmpty(bool show) {
+    QDTableViewController::showEmpty(show);
+    if (show && countLabel_) {
+        countLabel_->setText(kEmptyCountText);
+        titleLabel_->setText(title());
+        refreshTitleView();
+    }
+    if (modeSwitch_) modeSwitch_->setHidden(show);
+    if (sortBar_) sortBar_->setHidden(show);
+}
+
+void QDXItemListViewController::showError(bool show) {
+    QDTableViewController::showError(show);
+    if (!titleView_) return;
+    if (show && !canShowModel()) {
+        countLabel_->setText("");
+        titleLabel_->setText("");
+        titleView_->setHidden(true);
+    } else {
+        titleLabel_->setText(title());
+        titleView_->setHidden(false);
+    }
+}
+
+void QDXItemListViewController::didSelectObjectAtIndexPath(const std::shared_ptr<NSObject>& object, const NSIndexPath&) {
+    if (object && object->isMemberOfClass(QDItemTableViewItem::staticClass()))
+        gotoShowDetailForItem(std::static_pointer_cast<QDItemTableViewItem>(object)->item());
+}
