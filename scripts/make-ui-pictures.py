@@ -1998,6 +1998,7 @@ def pictures():
         yield f"hot_search_voz_{rank}.png", hot_search_voz(rank)
     yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
     yield from shell_pictures()
+    yield "detail_webview_zoom.png", detail_webview_zoom()
 
 
 FLOATING_GLYPH = (235, 235, 235, 255)
@@ -2047,6 +2048,20 @@ def detail_item_selected_indicator():
     c = hollo.Canvas(80, 80)
     for x0, y0, x1, y1 in ((0, 0, 80, 3), (0, 77, 80, 80), (0, 3, 3, 77), (77, 3, 80, 77)):
         c.fill(hollo.rounded(x0, y0, x1, y1, 0), STRIP_SELECTION_ORANGE)
+    return c
+
+
+ZOOM_PLATE = (60, 60, 60, 170)
+
+
+def detail_webview_zoom():
+    """The description's full-screen button (36 x 36): a magnifier over a dark disc."""
+    c = hollo.Canvas(36, 36)
+    c.fill(hollo.disc(18, 18, 17), ZOOM_PLATE)
+    c.fill(hollo.ring(16, 16, 7, 2.5), hollo.WHITE)
+    c.fill(hollo.segment(21, 21, 27, 27, 3), hollo.WHITE)
+    c.fill(hollo.segment(12.5, 16, 19.5, 16, 2), hollo.WHITE)
+    c.fill(hollo.segment(16, 12.5, 16, 19.5, 2), hollo.WHITE)
     return c
 
 
