@@ -1,0 +1,224 @@
+// The application's one root screen: a toolbar container (QDToolbarController) with the
+// 19 toolbar entries (module buttons, the avatar button, the search field) and one stack
+// of screens per module, built on first use and kept, so each module keeps its place.
+//
+//   auto main = QDXMainViewController::init();
+//   QDXVozContainerHelper::setMainViewController(main);
+//   main->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleCart, true);
+//
+// Every module but home and history is behind the login gate ("QDXUserAuthorizer",
+// class selector "authorizeWithCompletion:"), and no switch happens while a payment is
+// on screen ("QDXCoinwellUtility": "isInCoinwelling", "showInCoinwellAlertBackup:" with
+// a block that completes the switch once the user has left the payment). Screens of
+// parts above the shell are made by name; a class that is not registered leaves its
+// module without content, a missing gate never lets a switch through, and a missing
+// guard counts as no payment on screen.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Libraries/QDUI/Controllers/QDContainerViewController.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
+
+class NSBlock;
+class QDAvatarButton;
+class QDNavigationController;
+class QDStepNavigationController;
+class QDXNavigationSplitController;
+class QDXPortalViewController;
+class QDXSearchBar;
+
+class QDXMainViewController : public QDContainerViewController, public QDToolbarControllerDelegate {
+    QD_CLASS(QDXMainViewController, QDContainerViewController)
+public:
+    // Module numbers (gotoModulePageWithType:).
+    enum Module : int64_t {
+        kModulePortal = 0,
+        kModuleMyInfo = 1,
+        kModuleCart = 2,
+        kModuleFavoriteItems = 3,
+        kModuleFavoriteShops = 4,
+        kModuleTradesToPay = 5,
+        kModuleTradesToSend = 6,
+        kModuleTradesToConfirm = 7,
+        kModuleTradesFinished = 8,
+        kModuleLogistics = 9,
+        kModuleMessaging = 10,
+        kModuleHistory = 11,
+        kModulePhoneCharge = 12,
+        kModuleQQCharge = 13,
+        kModuleGameCharge = 14,
+    };
+    // Toolbar entries that are selected.
+    static constexpr int32_t kHomeIndex = 0;
+    static constexpr int32_t kMyInfoIndex = 2;
+    static constexpr int32_t kCartIndex = 4;
+    static constexpr int32_t kFavoriteIndex = 6;
+    static constexpr int32_t kTradeIndex = 8;
+    static constexpr int32_t kLogisticsIndex = 10;
+    static constexpr int32_t kMessagingIndex = 12;
+    static constexpr int32_t kHistoryIndex = 14;
+    // The flexible space, selected while search results show: no button is highlighted.
+    static constexpr int32_t kSearchResultIndex = 16;
+    static constexpr int32_t kSearchBarIndex = 17;
+    static constexpr size_t kToolbarItemCount = 19;
+
+    static constexpr const char* kAvatarPlaceholderURL = "bundle://toolbar_avatar_default.png";
+    static constexpr const char* kToolbarBackgroundImage = "tabbar_bkg_pattern.png";
+    static constexpr const char* kPageName = "Page_Home";
+    static constexpr double kTradeBadgeRefreshDelay = 0.5;
+    static constexpr double kChatPresentDelay = 0.33;
+
+    static constexpr const char* kAuthorizerClass = "QDXUserAuthorizer";
+    static constexpr const char* kPaymentGuardClass = "QDXCoinwellUtility";
+
+    // Fields only; use init.
+    QDXMainViewController();
+    ~QDXMainViewController() override;
+    static std::shared_ptr<QDXMainViewController> init();
+
+    // The control name a toolbar selection records ("Page_Home_Button-…"), empty for
+    // entries that record nothing.
+    static std::string controlNameForToolbarIndex(int32_t index);
+
+    // ---- toolbar
+    std::shared_ptr<QDToolbarController> toolbarController();
+    const std::vector<std::shared_ptr<QDToolbarItem>>& qdToolbarItems();
+    std::shared_ptr<QDAvatarButton> myAvatarButton();
+    std::shared_ptr<QDXSearchBar> searchBar();
+
+    // ---- module stacks (made on first use; nil when the module's screen is not registered)
+    std::shared_ptr<QDXPortalViewController> portalViewController();
+    std::shared_ptr<QDNavigationController> portalNavigationController();
+    std::shared_ptr<UIViewController> myInfoViewController();
+    std::shared_ptr<QDStepNavigationController> myInfoStepNavigationController();
+    std::shared_ptr<UIViewController> cartViewController();
+    std::shared_ptr<UIViewController> cartH5ViewController();
+    std::shared_ptr<QDStepNavigationController> cartStepNavigationController();
+    std::shared_ptr<QDNavigationController> cartNavigationController();
+    std::shared_ptr<QDXNavigationSplitController> favNavigationSplitController();
+    std::shared_ptr<QDXNavigationSplitController> tradeNavigationSplitController();
+    std::shared_ptr<QDStepNavigationController> tradeStepNavigationController();
+    std::shared_ptr<UIViewController> traceViewController();
+    std::shared_ptr<QDNavigationController> traceNavigationController();
+    std::shared_ptr<UIViewController> chirpyViewController();
+    std::shared_ptr<QDNavigationController> chirpyNavigationController();
+    std::shared_ptr<UIViewController> historyViewController();
+    std::shared_ptr<QDNavigationController> historyNavigationController();
+    std::shared_ptr<UIViewController> itemSearchSplitController();
+    std::shared_ptr<QDNavigationController> itemSearchNavigationController();
+    std::shared_ptr<UIViewController> shopSearchSplitController();
+    std::shared_ptr<QDNavigationController> shopSearchNavigationController();
+    std::shared_ptr<QDXNavigationSplitController> chargeNavigationSplitController();
+    std::shared_ptr<UIViewController> aboutViewController();
+    std::shared_ptr<UIViewController> feedbackViewController();
+    // Never made.
+    const std::shared_ptr<QDNavigationController>& aboutNavigationController() const { return aboutNavigationController_; }
+
+    // The flight module's order screen, parked here while a flight payment runs.
+    const std::shared_ptr<QDStepNavigationController>& tripTradeController() const { return tripTradeController_; }
+    void setTripTradeController(std::shared_ptr<QDStepNavigationController> controller) {
+        tripTradeController_ = std::move(controller);
+    }
+
+    // ---- module switching
+    void gotoModulePageWithType(int64_t type) { gotoModulePageWithTypeAnimated(type, true); }
+    void gotoModulePageWithTypeAnimated(int64_t type, bool animated);
+    // The guarded switch behind every toolbar selection.
+    void selectMainToobarItemAnimated(const std::shared_ptr<QDToolbarItem>& item, bool animated);
+    void showPortal() { showPortalAnimated(true); }
+    void showPortalAnimated(bool animated);
+    void showChargeControllerWithChargeType(int64_t type) { showChargeControllerWithChargeTypeAnimated(type, true); }
+    void showChargeControllerWithChargeTypeAnimated(int64_t type, bool animated);
+    void showAboutInfo();
+    void showFeedback();
+    void chatWithUserNick(const std::string& nick);
+    void openChatViewWithTargetUserId(const std::string& userId);
+
+    // ---- search (the overlays are built on the search bar's delegate answers)
+    void showMaskView(bool show);
+    void closeKeyboard();
+
+    // ---- toolbar container's delegate
+    bool toolbarControllerShouldSelectItem(QDToolbarController* controller,
+                                           const std::shared_ptr<QDToolbarItem>& item) override;
+    void toolbarControllerDidSelectItem(QDToolbarController* controller,
+                                        const std::shared_ptr<QDToolbarItem>& item) override;
+
+    // ---- controller
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool shouldAutorotate() const;
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) const override;
+    void willRotateToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(UIInterfaceOrientation fromOrientation) override;
+    void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) override;
+
+    // The badge refresh the trade split schedules (account changes add the rest).
+    void refreshNotificationViews() {}
+
+protected:
+    void setUpMainViewController();
+
+private:
+    // A screen of a part above the shell, by name (plain construction or the
+    // initialiser with its arguments); nil when no such class is registered.
+    static std::shared_ptr<UIViewController> screenNamed(const char* className, const char* initializer = nullptr,
+                                                         std::vector<Value> arguments = {});
+    // Whether a payment shows; when it does, the guard is asked to leave it and run the block.
+    bool paymentGuardHolds(const std::shared_ptr<NSBlock>& resume);
+    // Runs the block once the login gate lets the user in ("authorizeWithCompletion:" or
+    // "authorizeBySessionWithCompletion:").
+    void authorize(const char* selector, std::function<void()> then);
+    int32_t indexOfToolbarItem(const std::shared_ptr<QDToolbarItem>& item);
+    // The content of a toolbar index past the login gate.
+    std::shared_ptr<UIViewController> moduleControllerForIndex(int32_t index);
+    void updateSearchBarStatus();
+    void recordToolbarClick(int32_t index);
+    void finishSelection(int32_t index, bool animated);
+    // Prepares a trade row (module 5 to 8) or a favourites row (3, 4).
+    void prepareTradeRow(int64_t row);
+    void prepareFavoriteRow(int64_t row);
+    void pushOntoPortal(const std::shared_ptr<UIViewController>& controller, QDTransitionStyle style);
+
+    std::shared_ptr<QDToolbarController> toolbarController_;
+    std::vector<std::shared_ptr<QDToolbarItem>> qdToolbarItems_;
+    std::shared_ptr<QDAvatarButton> myAvatarButton_;
+    std::shared_ptr<QDXSearchBar> searchBar_;
+
+    std::shared_ptr<QDXPortalViewController> portalViewController_;
+    std::shared_ptr<QDNavigationController> portalNavigationController_;
+    std::shared_ptr<UIViewController> myInfoViewController_;
+    std::shared_ptr<QDStepNavigationController> myInfoStepNavigationController_;
+    std::shared_ptr<UIViewController> cartViewController_;
+    std::shared_ptr<UIViewController> cartH5ViewController_;
+    std::shared_ptr<QDStepNavigationController> cartStepNavigationController_;
+    std::shared_ptr<QDNavigationController> cartNavigationController_;
+    std::shared_ptr<QDXNavigationSplitController> favNavigationSplitController_;
+    std::shared_ptr<QDXNavigationSplitController> tradeNavigationSplitController_;
+    std::shared_ptr<QDStepNavigationController> tradeStepNavigationController_;
+    std::shared_ptr<UIViewController> traceViewController_;
+    std::shared_ptr<QDNavigationController> traceNavigationController_;
+    std::shared_ptr<UIViewController> chirpyViewController_;
+    std::shared_ptr<QDNavigationController> chirpyNavigationController_;
+    std::shared_ptr<UIViewController> historyViewController_;
+    std::shared_ptr<QDNavigationController> historyNavigationController_;
+    std::shared_ptr<UIViewController> itemSearchSplitController_;
+    std::shared_ptr<QDNavigationController> itemSearchNavigationController_;
+    std::shared_ptr<UIViewController> shopSearchSplitController_;
+    std::shared_ptr<QDNavigationController> shopSearchNavigationController_;
+    std::shared_ptr<QDXNavigationSplitController> chargeNavigationSplitController_;
+    std::shared_ptr<UIViewController> aboutViewController_;
+    std::shared_ptr<UIViewController> feedbackViewController_;
+    std::shared_ptr<QDNavigationController> aboutNavigationController_;
+    std::shared_ptr<QDStepNavigationController> tripTradeController_;
+    std::shared_ptr<NSObject> chatHelper_;
+};
