@@ -516,14 +516,14 @@ void QDXMainViewController::selectMainToobarItemAnimated(const std::shared_ptr<Q
     auto toolbar = toolbarController();
     const QDTransitionStyle style = animated ? QDTransitionStyleSlideDown : QDTransitionStyleNone;
     if (index == kHistoryIndex) {
-        if (toolbar->toolbar()) toolbar->toolbar()->selectItemViewWithIndex(index);
+        markToolbarIndex(index);
         toolbar->setContentViewControllerWithTransitionStyle(historyNavigationController(), style);
         updateSearchBarStatus();
         recordToolbarClick(index);
         return;
     }
     if (index == kHomeIndex) {
-        if (toolbar->toolbar()) toolbar->toolbar()->selectItemViewWithIndex(index);
+        markToolbarIndex(index);
         if (toolbar->embedModalViewController()) {
             toolbar->dismissEmbedModalViewControllerAnimatedCompletion(animated, [weak] {
                 auto self = weak.lock();
@@ -543,9 +543,16 @@ void QDXMainViewController::selectMainToobarItemAnimated(const std::shared_ptr<Q
     });
 }
 
+void QDXMainViewController::markToolbarIndex(int32_t index) {
+    auto toolbar = toolbarController();
+    const auto& items = qdToolbarItems();
+    if (index >= 0 && size_t(index) < items.size()) toolbar->setSelectedItem(items[size_t(index)]);
+    if (toolbar->toolbar()) toolbar->toolbar()->selectItemViewWithIndex(index);
+}
+
 void QDXMainViewController::finishSelection(int32_t index, bool animated) {
     auto toolbar = toolbarController();
-    if (toolbar->toolbar()) toolbar->toolbar()->selectItemViewWithIndex(index);
+    markToolbarIndex(index);
     toolbar->setContentViewControllerWithTransitionStyle(moduleControllerForIndex(index),
                                                          animated ? QDTransitionStyleSlideDown : QDTransitionStyleNone);
     const bool searched = !searchBar()->searchedString().empty() && index != kSearchResultIndex;

@@ -184,6 +184,8 @@ private:
     void updateSearchBarStatus();
     void recordToolbarClick(int32_t index);
     void finishSelection(int32_t index, bool animated);
+    // The toolbar container's selected item and the toolbar's mark move to the index.
+    void markToolbarIndex(int32_t index);
     // Prepares a trade row (module 5 to 8) or a favourites row (3, 4).
     void prepareTradeRow(int64_t row);
     void prepareFavoriteRow(int64_t row);
