@@ -107,4 +107,193 @@ TEST_F(MainScreenTest, ModuleNumbersSelectTheirToolbarEntryAndContent) {
     }
 }
 
+// Records the transition style of each screen a navigation stack is about to show.
+struct MainStackWatch : QDNavigationControllerDelegate {
+    std::vector<QDTransitionStyle> styles;
+    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
+                                                                       const std::shared_ptr<UIViewController>&,
+                                                                       QDTransitionStyle style) override {
+        styles.push_back(style);
+    }
+};
+
+int64_t mainSelectedRow(const std::shared_ptr<QDXNavigationSplitController>& split) {
+    return split->masterController()->selectedIndexPath().row();
+}
+
+TEST_F(MainScreenTest, TradeModuleIsPreparedAtOnceAndShownOnlyAfterTheLogin) {
+    showMain();
+    auto trades = main->tradeNavigationSplitController();
+    trades->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
+    main->tradeStepNavigationController()->pushViewControllerAnimated(std::make_shared<UIViewController>(), false);
+    advance(1);
+
+    main->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleTradesToSend, true);
+    // Prepared before the login answers.
+    EXPECT_EQ(trades->viewControllers().size(), 1u);
+    EXPECT_EQ(main->tradeStepNavigationController()->viewControllers().size(), 1u);
+    EXPECT_EQ(mainSelectedRow(trades), 1);
+    ASSERT_EQ(MainTestGate::logins().size(), 1u);
+    EXPECT_EQ(selectedIndex(), 0);
+    EXPECT_EQ(content(), main->portalNavigationController());
+
+    // A cancelled login leaves the previous module.
+    answerLogins(false);
+    advance(1);
+    EXPECT_EQ(selectedIndex(), 0);
+    EXPECT_EQ(content(), main->portalNavigationController());
+
+    main->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleTradesToSend, true);
+    answerLogins(true);
+    advance(1);
+    EXPECT_EQ(selectedIndex(), QDXMainViewController::kTradeIndex);
+    EXPECT_EQ(content(), main->tradeStepNavigationController());
+    auto detail = std::dynamic_pointer_cast<QDStepNavigationController>(
+        trades->detailControllerAtIndexPath(NSIndexPath::indexPathForRowInSection(1, 0)));
+    ASSERT_TRUE(detail);
+    auto list = std::dynamic_pointer_cast<MainTestScreen>(detail->rootViewController());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->tradeType, 1);
+}
+
+TEST_F(MainScreenTest, ModuleScreensAreMadeWithTheirTypes) {
+    auto favourites = main->favNavigationSplitController();
+    auto charge = main->chargeNavigationSplitController();
+    const struct {
+        std::shared_ptr<QDXNavigationSplitController> split;
+        int64_t row;
+        int64_t MainTestScreen::*field;
+        int64_t value;
+    } cases[] = {
+        {favourites, 0, &MainTestScreen::favoriteType, 1}, {favourites, 1, &MainTestScreen::favoriteType, 0},
+        {charge, 0, &MainTestScreen::type, 1},             {charge, 1, &MainTestScreen::type, 3},
+        {charge, 2, &MainTestScreen::type, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto steps = std::dynamic_pointer_cast<QDStepNavigationController>(
+            c.split->detailControllerAtIndexPath(NSIndexPath::indexPathForRowInSection(c.row, 0)));
+        ASSERT_TRUE(steps);
+        auto screen = std::dynamic_pointer_cast<MainTestScreen>(steps->rootViewController());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ((*screen).*c.field, c.value);
+    }
+}
+
+TEST_F(MainScreenTest, PaymentGuardHoldsEverySwitchUntilItRunsTheBlock) {
+    showMain();
+    MainTestGuard::paying() = true;
+    main->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleHistory, false);
+    main->toolbarController()->toolbar()->setSelectedIndex(QDXMainViewController::kCartIndex);
+    advance(1);
+    ASSERT_EQ(MainTestGuard::questions().size(), 2u);
+    EXPECT_TRUE(MainTestGate::logins().empty());
+    EXPECT_EQ(content(), main->portalNavigationController());
+    EXPECT_EQ(selectedIndex(), 0);
+
+    // The user leaves the payment: the guard runs the blocks.
+    MainTestGuard::paying() = false;
+    MainTestGuard::questions()[0]->invoke();
+    advance(1);
+    EXPECT_EQ(content(), main->historyNavigationController());
+    MainTestGuard::questions()[1]->invoke();
+    answerLogins(true);
+    advance(1);
+    EXPECT_EQ(content(), main->cartNavigationController());
+    EXPECT_EQ(selectedIndex(), QDXMainViewController::kCartIndex);
+}
+
+TEST_F(MainScreenTest, WithoutTheGuardOrTheGateClasses) {
+    showMain();
+    standIns->remove(QDXMainViewController::kPaymentGuardClass);
+    standIns->remove(QDXMainViewController::kAuthorizerClass);
+    // No guard: no payment shows; no gate: a gated module never opens.
+    main->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleHistory, false);
+    advance(1);
+    EXPECT_EQ(content(), main->historyNavigationController());
+    main->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleCart, false);
+    advance(1);
+    EXPECT_EQ(content(), main->historyNavigationController());
+}
+
+TEST_F(MainScreenTest, ChargeModulesAskOnlyForTheLoginAndPushTheVozUpSplit) {
+    showMain();
+    auto watch = std::make_shared<MainStackWatch>();
+    auto portal = main->portalNavigationController();
+    portal->setDelegate(watch);
+    main->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleHistory, false);
+    advance(1);
+
+    main->gotoModulePageWithType(QDXMainViewController::kModulePhoneCharge);
+    EXPECT_TRUE(MainTestGate::logins().empty());
+    ASSERT_EQ(MainTestGate::sessionLogins().size(), 1u);
+    MainTestGate::sessionLogins()[0](true);
+    advance(1);
+    EXPECT_EQ(content(), portal);
+    EXPECT_EQ(selectedIndex(), 0);
+    ASSERT_EQ(portal->viewControllers().size(), 2u);
+    EXPECT_EQ(portal->viewControllers().back(), main->chargeNavigationSplitController());
+    ASSERT_FALSE(watch->styles.empty());
+    EXPECT_EQ(watch->styles.back(), QDTransitionStyleFade);
+    EXPECT_EQ(mainSelectedRow(main->chargeNavigationSplitController()), 0);
+    portal->setDelegate(nullptr);
+}
+
+// A tap on the selected entry first takes its stack back to its root with style 4.
+TEST_F(MainScreenTest, RetappingTheSelectedEntry) {
+    showMain();
+    auto toolbar = main->toolbarController()->toolbar();
+    toolbar->setSelectedIndex(QDXMainViewController::kCartIndex);
+    answerLogins(true);
+    advance(1);
+    auto cart = main->cartNavigationController();
+    auto cartWatch = std::make_shared<MainStackWatch>();
+    cart->setDelegate(cartWatch);
+    cart->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
+    advance(1);
+    toolbar->setSelectedIndex(QDXMainViewController::kCartIndex);
+    answerLogins(true);
+    advance(1);
+    EXPECT_EQ(cart->viewControllers().size(), 1u);
+    ASSERT_FALSE(cartWatch->styles.empty());
+    EXPECT_EQ(cartWatch->styles.back(), QDTransitionStyleSlideRight);
+    EXPECT_EQ(content(), cart);
+    cart->setDelegate(nullptr);
+
+    // The trade entry pops the split inside its step stack.
+    toolbar->setSelectedIndex(QDXMainViewController::kTradeIndex);
+    answerLogins(true);
+    advance(1);
+    auto trades = main->tradeNavigationSplitController();
+    trades->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
+    advance(1);
+    toolbar->setSelectedIndex(QDXMainViewController::kTradeIndex);
+    answerLogins(true);
+    advance(1);
+    EXPECT_EQ(trades->viewControllers().size(), 1u);
+
+    // My information is not popped.
+    toolbar->setSelectedIndex(QDXMainViewController::kMyInfoIndex);
+    answerLogins(true);
+    advance(1);
+    auto myInfo = main->myInfoStepNavigationController();
+    myInfo->pushViewControllerAnimated(std::make_shared<UIViewController>(), false);
+    advance(1);
+    toolbar->setSelectedIndex(QDXMainViewController::kMyInfoIndex);
+    answerLogins(true);
+    advance(1);
+    EXPECT_EQ(myInfo->viewControllers().size(), 2u);
+
+    // Home: back to the portal at its root.
+    toolbar->setSelectedIndex(0);
+    advance(1);
+    auto portal = main->portalNavigationController();
+    portal->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
+    advance(1);
+    toolbar->setSelectedIndex(0);
+    advance(1);
+    EXPECT_EQ(portal->viewControllers().size(), 1u);
+    EXPECT_EQ(content(), portal);
+}
+
 }  // namespace
