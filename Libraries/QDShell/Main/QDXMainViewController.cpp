@@ -14,7 +14,14 @@
 #include "Libraries/QDUI/Views/QDToolbarItem.h"
 #include "Libraries/QDUI/Views/QDXMyQuendaListItem.h"
 #include "Libraries/QDXScreens/Search/QDItemSearchSplitViewController.h"
+#include "Libraries/QDXScreens/Search/QDKeyWordSuggestModel.h"
+#include "Libraries/QDXScreens/Search/QDSearchHistory.h"
+#include "Libraries/QDXScreens/Search/QDXHotSearchAndHistoryViewController.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
+#include "Libraries/QDXScreens/Search/QDXSearchSuggestViewController.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UITableView.h"
 #include "Platform/RunLoop/PerformSelector.h"
 #include "Platform/Runtime/NSBlock.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
@@ -47,6 +54,7 @@ QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("cartStepNavigationController", &T::cartStepNavigationController);
     b.selector("tripTradeController", &T::tripTradeController);
     b.selector("setTripTradeController:", &T::setTripTradeController);
+    b.selector("maskCoverButtonClicked:", &T::maskCoverButtonClicked);
 }
 
 namespace {
@@ -98,6 +106,7 @@ QDXMainViewController::QDXMainViewController() = default;
 
 QDXMainViewController::~QDXMainViewController() {
     if (toolbarController_) toolbarController_->setDelegate({});
+    if (searchSuggestController_) searchSuggestController_->searchSuggestModel()->removeDelegate(this);
 }
 
 std::shared_ptr<QDXMainViewController> QDXMainViewController::init() {
@@ -176,6 +185,7 @@ std::shared_ptr<QDXSearchBar> QDXMainViewController::searchBar() {
     if (!searchBar_) {
         searchBar_ = std::make_shared<QDXSearchBar>(CGRectMake(0, 0, 298, 30));
         if (auto field = searchBar_->searchField()) field->setReturnKeyType(UIReturnKeySearch);
+        searchBar_->setDelegate(weakSelf<QDXMainViewController>());
     }
     return searchBar_;
 }
@@ -635,12 +645,314 @@ void QDXMainViewController::openChatViewWithTargetUserId(const std::string& user
     performSelectorWithObjectAfterDelay(deliver, "invoke", Value(), kChatPresentDelay);
 }
 
-// ---------------------------------------------------------------- search (overlays)
+// ---------------------------------------------------------------- search overlays
 
-void QDXMainViewController::showMaskView(bool) {}
+CGRect QDXMainViewController::searchBarFrameInView() {
+    auto bar = searchBar();
+    return bar->convertRectToView(bar->bounds(), isViewLoaded() ? view().get() : nullptr);
+}
+
+std::shared_ptr<UIButton> QDXMainViewController::maskButton() {
+    const CGRect bar = searchBarFrameInView();
+    const CGRect bounds = isViewLoaded() ? view()->bounds() : CGRectZero;
+    if (!maskButton_) {
+        maskButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
+        maskButton_->setBackgroundColor(UIColor::clearColor());
+        maskButton_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+        maskButton_->addTargetActionForControlEvents(this, "maskCoverButtonClicked:", UIControlEventTouchUpInside);
+        const double voz = CGRectGetMaxY(bar) + 1;
+        maskButton_->setFrame(CGRectMake(0, voz, bounds.size.width, bounds.size.height - CGRectGetMaxY(bar)));
+    } else {
+        const double voz = maskButton_->frame().origin.y;
+        maskButton_->setFrame(CGRectMake(0, voz, bounds.size.width, bounds.size.height - voz));
+    }
+    return maskButton_;
+}
+
+std::shared_ptr<QDXSearchSuggestViewController> QDXMainViewController::searchSuggestController() {
+    if (!searchSuggestController_) {
+        searchSuggestController_ = std::make_shared<QDXSearchSuggestViewController>(UITableViewStylePlain);
+        searchSuggestController_->view()->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
+        searchSuggestController_->setSearchDelegate(weakSelf<QDXMainViewController>());
+        searchSuggestController_->searchSuggestModel()->addDelegate(selfAsModelDelegate());
+    }
+    const CGRect bar = searchBarFrameInView();
+    auto overlay = searchSuggestController_->view();
+    overlay->setFrame(CGRectMake(bar.origin.x - 2, 0, bar.size.width + 4, overlay->frame().size.height));
+    return searchSuggestController_;
+}
+
+std::shared_ptr<QDXHotSearchAndHistoryViewController> QDXMainViewController::hotSearchAndHistoryController() {
+    if (!hotSearchAndHistoryController_) {
+        hotSearchAndHistoryController_ = std::make_shared<QDXHotSearchAndHistoryViewController>(UITableViewStylePlain);
+        hotSearchAndHistoryController_->view()->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
+        hotSearchAndHistoryController_->setSearchDelegate(weakSelf<QDXMainViewController>());
+    }
+    const CGRect bar = searchBarFrameInView();
+    auto overlay = hotSearchAndHistoryController_->view();
+    overlay->setFrame(CGRectMake(bar.origin.x - 2, 0, bar.size.width + 4, overlay->frame().size.height));
+    return hotSearchAndHistoryController_;
+}
+
+std::shared_ptr<QDSearchTypeSwitchView> QDXMainViewController::searchTypeSwitchView() {
+    if (!searchTypeSwitchView_) {
+        searchTypeSwitchView_ = std::make_shared<QDSearchTypeSwitchView>(CGRectZero);
+        searchTypeSwitchView_->setDelegate(weakSelf<QDXMainViewController>());
+        searchTypeSwitchView_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
+    }
+    const CGRect bar = searchBarFrameInView();
+    const CGSize size = searchTypeSwitchView_->frame().size;
+    searchTypeSwitchView_->setFrame(CGRectMake(bar.origin.x, 0, size.width, size.height));
+    searchTypeSwitchView_->setCurrentSearchType(searchBar()->searchType());
+    return searchTypeSwitchView_;
+}
+
+std::shared_ptr<UIViewController> QDXMainViewController::userGuideController() {
+    if (!userGuideController_) userGuideController_ = screenNamed(kUserGuideClass);
+    if (userGuideController_ && isViewLoaded()) userGuideController_->view()->setFrame(view()->bounds());
+    return userGuideController_;
+}
+
+std::shared_ptr<ModelDelegate> QDXMainViewController::selfAsModelDelegate() {
+    auto self = weakSelf<QDXMainViewController>().lock();
+    return std::shared_ptr<ModelDelegate>(self, static_cast<ModelDelegate*>(self.get()));
+}
+
+void QDXMainViewController::removeMaskSubviews() {
+    if (!maskButton_) return;
+    auto subviews = maskButton_->subviews();
+    for (const auto& subview : subviews) subview->removeFromSuperview();
+}
+
+void QDXMainViewController::showMaskView(bool show) {
+    if (!show) {
+        if (!maskButton_) return;
+        removeMaskSubviews();
+        maskButton_->removeFromSuperview();
+        return;
+    }
+    if (!isViewLoaded()) return;
+    view()->addSubview(maskButton());
+}
+
+void QDXMainViewController::fadeOverlay(const std::shared_ptr<UIViewController>& overlay,
+                                        const std::shared_ptr<UIView>& faded, bool show) {
+    if (show) {
+        maskButton()->addSubview(overlay->view());
+        overlay->viewWillAppear(true);
+        UIView::animateWithDurationAnimationsCompletion(
+            kOverlayFadeDuration, [faded] { faded->setAlpha(1); },
+            [overlay](bool) { overlay->viewDidAppear(true); });
+        showMaskView(true);
+    } else {
+        overlay->viewWillDisappear(true);
+        UIView::animateWithDurationAnimationsCompletion(
+            kOverlayFadeDuration, [faded] { faded->setAlpha(0); },
+            [overlay](bool) { overlay->viewDidDisappear(true); });
+        showMaskView(false);
+    }
+}
+
+void QDXMainViewController::showSuggestView(bool show) {
+    if (show) showHistoryView(false);
+    auto suggest = searchSuggestController();
+    fadeOverlay(suggest, suggest->tableView(), show);
+}
+
+void QDXMainViewController::showHistoryView(bool show) {
+    auto history = hotSearchAndHistoryController();
+    fadeOverlay(history, history->view(), show);
+}
+
+void QDXMainViewController::maskCoverButtonClicked(const std::shared_ptr<NSObject>&) {
+    showMaskView(false);
+    closeKeyboard();
+}
 
 void QDXMainViewController::closeKeyboard() {
     if (searchBar_ && searchBar_->searchField()) searchBar_->searchField()->resignFirstResponder();
+}
+
+bool QDXMainViewController::searchFieldIsFirstResponder() {
+    return searchBar_ && searchBar_->searchField() && searchBar_->searchField()->isFirstResponder();
+}
+
+void QDXMainViewController::showUserGuideControllerWithType(int64_t type) {
+    Class guide = NSClassFromString(kUserGuideClass);
+    if (!guide) return;
+    Value args[] = {Value(type)};
+    if (!performClassSelector(guide, "canShowUserGuideForType:", args).boolValue()) return;
+    auto controller = userGuideController();
+    if (!controller || !isViewLoaded()) return;
+    controller->setValueForKey(Value(type), "type");
+    addChildViewController(controller);
+    controller->view()->setFrame(view()->bounds());
+    view()->addSubview(controller->view());
+    performClassSelector(guide, "didShowType:", args);
+}
+
+// ---------------------------------------------------------------- searching
+
+void QDXMainViewController::gotoSearchForType(const std::string& keyword, int type) {
+    auto keep = shared_from_this();
+    auto toolbar = toolbarController();
+    if (toolbar->embedModalViewController()) toolbar->dismissEmbedModalViewControllerAnimated(true);
+    QDSearchHistory::addHistoryOfForType(keyword, type);
+
+    auto previous = toolbar->contentViewController();
+    std::shared_ptr<QDNavigationController> stack;
+    std::shared_ptr<UIViewController> split;
+    if (type == QDXSearchBar::kShopSearchType) {
+        QDXPage::ctrlClickedOnPage(kShopSearchClick, Value(keep));
+        stack = shopSearchNavigationController();
+        split = shopSearchSplitController();
+        if (split && split->valueForKey("keyword").description() != keyword) {
+            if (stack) stack->popToRootViewControllerWithTransitionStyle(QDTransitionStyleNone);
+            split->setValueForKey(Value(keyword), "keyword");
+        }
+    } else {
+        QDXPage::ctrlClickedOnPage(kItemSearchClick, Value(keep));
+        stack = itemSearchNavigationController();
+        auto items = std::dynamic_pointer_cast<QDItemSearchSplitViewController>(itemSearchSplitController());
+        split = items;
+        if (items->keyword() != std::optional<std::string>(keyword)) {
+            stack->popToRootViewControllerWithTransitionStyle(QDTransitionStyleNone);
+            items->setKeyword(keyword);
+        }
+        items->setPositiveSearch(true);
+    }
+    // Leaving the search at its root returns to what showed before it.
+    if (split) {
+        auto back = (!previous || previous == stack) ? std::shared_ptr<UIViewController>(portalNavigationController())
+                                                     : previous;
+        split->setValueForKey(Value(back), "preContentViewController");
+    }
+    toolbar->selectItemWithIndexAnimated(kSearchResultIndex, true);
+    toolbar->setContentViewControllerWithTransitionStyle(stack, QDTransitionStyleNone);
+    searchBar()->setSearchType(type);
+    if (searchBar()->searchField()) searchBar()->searchField()->setText(keyword);
+    closeKeyboard();
+    if (maskButton_) maskButton_->removeFromSuperview();
+    showUserGuideControllerWithType(0);
+}
+
+void QDXMainViewController::didSelectSuggest(const std::string& keyword) {
+    gotoSearchForType(keyword, QDXSearchBar::kItemSearchType);
+    closeKeyboard();
+    showSuggestView(false);
+}
+
+// ---------------------------------------------------------------- search bar's delegate
+
+bool QDXMainViewController::searchBarShouldBeginEditing(QDXSearchBar*) {
+    auto weak = weakSelf<QDXMainViewController>();
+    auto resume = NSBlock::blockWithFunction([weak] {
+        auto self = weak.lock();
+        if (self && self->searchBar()->searchField()) self->searchBar()->searchField()->becomeFirstResponder();
+    });
+    return !paymentGuardHolds(resume);
+}
+
+void QDXMainViewController::searchBarTextDidBeginEditing(QDXSearchBar* bar) {
+    if (bar->searchedString().empty()) {
+        showHistoryView(true);
+    } else if (bar->searchType() == QDXSearchBar::kShopSearchType) {
+        removeMaskSubviews();
+        showMaskView(true);
+    } else if (!searchSuggestController()->searchSuggestModel()->keywordResult().empty()) {
+        showSuggestView(true);
+    } else {
+        showMaskView(true);
+    }
+}
+
+void QDXMainViewController::searchBarTextDidChange(QDXSearchBar* bar, const std::string& text) {
+    if (text.empty()) {
+        showSuggestView(false);
+        showHistoryView(true);
+        return;
+    }
+    if (bar->searchType() == QDXSearchBar::kShopSearchType) {
+        showHistoryView(false);
+        removeMaskSubviews();
+        showMaskView(true);
+        return;
+    }
+    auto suggest = searchSuggestController();
+    if (suggest->keyword() == text && suggest->searchSuggestModel()->isLoaded()) {
+        showSuggestView(true);
+    } else {
+        suggest->setKeyword(text);
+    }
+}
+
+void QDXMainViewController::searchBarTextDidEndEditing(QDXSearchBar* bar) {
+    showHistoryView(false);
+    showSuggestView(false);
+    showMaskView(false);
+    const bool searched = !bar->searchedString().empty() &&
+                          indexOfToolbarItem(toolbarController()->selectedItem()) != kSearchResultIndex;
+    bar->setSearchBarStatus(searched ? QDXSearchBar::kSearchedStatus : QDXSearchBar::kNormalStatus);
+}
+
+void QDXMainViewController::searchBarSearchButtonClicked(QDXSearchBar* bar) {
+    auto stack = bar->searchType() == QDXSearchBar::kShopSearchType ? shopSearchNavigationController()
+                                                                      : itemSearchNavigationController();
+    if (stack) stack->popToRootViewControllerWithTransitionStyle(QDTransitionStyleNone);
+    const std::string keyword = bar->searchedString();
+    if (!keyword.empty()) gotoSearchForType(keyword, bar->searchType());
+}
+
+void QDXMainViewController::searchTypeButtonClicked(QDXSearchBar* bar) {
+    auto weak = weakSelf<QDXMainViewController>();
+    auto resume = NSBlock::blockWithFunction([weak] {
+        if (auto self = weak.lock()) self->searchTypeButtonClicked(self->searchBar().get());
+    });
+    if (paymentGuardHolds(resume)) return;
+    removeMaskSubviews();
+    maskButton()->addSubview(searchTypeSwitchView());
+    showMaskView(true);
+}
+
+void QDXMainViewController::searchBarDidSelect(QDXSearchBar* bar) {
+    gotoSearchForType(bar->searchedString(), bar->searchType());
+    bar->setSearchBarStatus(QDXSearchBar::kNormalStatus);
+}
+
+void QDXMainViewController::searchTypeChanged(QDSearchTypeSwitchView* switchView) {
+    auto bar = searchBar();
+    if (switchView->currentSearchType() == bar->searchType()) return;
+    bar->setSearchType(switchView->currentSearchType());
+    showMaskView(false);
+    if (!searchFieldIsFirstResponder()) return;
+    removeMaskSubviews();
+    showMaskView(true);
+    if (bar->searchedString().empty()) {
+        showHistoryView(true);
+    } else if (bar->searchType() == QDXSearchBar::kItemSearchType) {
+        showSuggestView(true);
+    }
+}
+
+void QDXMainViewController::modelDidFinishLoad(const std::shared_ptr<Model>& model) {
+    if (!searchSuggestController_ || model != searchSuggestController_->searchSuggestModel()) return;
+    if (!searchFieldIsFirstResponder()) return;
+    auto items = std::dynamic_pointer_cast<QDItemSearchSplitViewController>(itemSearchSplitController_);
+    const bool sameSearch = items && items->keyword() == std::optional<std::string>(searchSuggestController_->keyword());
+    if (searchSuggestController_->searchSuggestModel()->keywordResult().empty() || sameSearch) {
+        removeMaskSubviews();
+        showMaskView(true);
+    } else {
+        showSuggestView(true);
+    }
+}
+
+void QDXMainViewController::modelDidFailLoadWithError(const std::shared_ptr<Model>& model,
+                                                      const std::shared_ptr<NSError>&) {
+    if (!searchSuggestController_ || model != searchSuggestController_->searchSuggestModel()) return;
+    if (!searchFieldIsFirstResponder()) return;
+    removeMaskSubviews();
+    showMaskView(true);
 }
 
 // ---------------------------------------------------------------- toolbar delegate
@@ -685,6 +997,14 @@ void QDXMainViewController::loadView() {
     if (toolbar->toolbar()) toolbar->toolbar()->setBackgroundImage(UIImage::imageNamed(kToolbarBackgroundImage));
 }
 
+void QDXMainViewController::viewDidUnload() {
+    QDContainerViewController::viewDidUnload();
+    searchTypeSwitchView_.reset();
+    maskButton_.reset();
+    feedbackViewController_.reset();
+    userGuideController_.reset();
+}
+
 void QDXMainViewController::viewWillAppear(bool animated) {
     QDContainerViewController::viewWillAppear(animated);
     toolbarController()->viewWillAppear(animated);
@@ -709,41 +1029,46 @@ bool QDXMainViewController::shouldAutorotate() const { return true; }
 
 bool QDXMainViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) const {
     bool answer = !toolbarController_ || toolbarController_->shouldAutorotateToInterfaceOrientation(orientation);
-    if (portalNavigationController_ && toolbarController_ &&
-        toolbarController_->contentViewController() != portalNavigationController_) {
-        answer = answer && portalNavigationController_->shouldAutorotateToInterfaceOrientation(orientation);
+    for (const auto& other : rotationFollowers(false)) {
+        if (other != userGuideController_) answer = answer && other->shouldAutorotateToInterfaceOrientation(orientation);
     }
     return answer;
+}
+
+std::vector<std::shared_ptr<UIViewController>> QDXMainViewController::rotationFollowers(bool withSearchStacks) const {
+    std::vector<std::shared_ptr<UIViewController>> followers;
+    if (portalNavigationController_ &&
+        (!toolbarController_ || toolbarController_->contentViewController() != portalNavigationController_)) {
+        followers.push_back(portalNavigationController_);
+    }
+    if (searchSuggestController_) followers.push_back(searchSuggestController_);
+    if (hotSearchAndHistoryController_) followers.push_back(hotSearchAndHistoryController_);
+    if (userGuideController_) followers.push_back(userGuideController_);
+    if (withSearchStacks) {
+        if (itemSearchNavigationController_) followers.push_back(itemSearchNavigationController_);
+        if (shopSearchNavigationController_) followers.push_back(shopSearchNavigationController_);
+    }
+    return followers;
 }
 
 void QDXMainViewController::willRotateToInterfaceOrientationDuration(UIInterfaceOrientation orientation,
                                                                      double duration) {
     QDContainerViewController::willRotateToInterfaceOrientationDuration(orientation, duration);
     toolbarController()->willRotateToInterfaceOrientationDuration(orientation, duration);
-    if (portalNavigationController_ && toolbarController_->contentViewController() != portalNavigationController_) {
-        portalNavigationController_->willRotateToInterfaceOrientationDuration(orientation, duration);
-    }
+    for (const auto& other : rotationFollowers(false)) other->willRotateToInterfaceOrientationDuration(orientation, duration);
 }
 
 void QDXMainViewController::didRotateFromInterfaceOrientation(UIInterfaceOrientation fromOrientation) {
     QDContainerViewController::didRotateFromInterfaceOrientation(fromOrientation);
     toolbarController()->didRotateFromInterfaceOrientation(fromOrientation);
-    if (portalNavigationController_ && toolbarController_->contentViewController() != portalNavigationController_) {
-        portalNavigationController_->didRotateFromInterfaceOrientation(fromOrientation);
-    }
+    for (const auto& other : rotationFollowers(false)) other->didRotateFromInterfaceOrientation(fromOrientation);
 }
 
 void QDXMainViewController::willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation,
                                                                               double duration) {
     QDContainerViewController::willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
     toolbarController()->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
-    if (portalNavigationController_ && toolbarController_->contentViewController() != portalNavigationController_) {
-        portalNavigationController_->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
-    }
-    if (itemSearchNavigationController_) {
-        itemSearchNavigationController_->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
-    }
-    if (shopSearchNavigationController_) {
-        shopSearchNavigationController_->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    for (const auto& other : rotationFollowers(true)) {
+        other->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
     }
 }

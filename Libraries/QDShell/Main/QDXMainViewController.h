@@ -24,16 +24,27 @@
 
 #include "Libraries/QDUI/Controllers/QDContainerViewController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDXScreens/Search/QDSearchDelegate.h"
+#include "Libraries/QDXScreens/Search/QDSearchTypeSwitchView.h"
+#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
+#include "Platform/TableFramework/Model/ModelDelegate.h"
 
 class NSBlock;
 class QDAvatarButton;
 class QDNavigationController;
 class QDStepNavigationController;
 class QDXNavigationSplitController;
+class QDXHotSearchAndHistoryViewController;
 class QDXPortalViewController;
-class QDXSearchBar;
+class QDXSearchSuggestViewController;
+class UIButton;
 
-class QDXMainViewController : public QDContainerViewController, public QDToolbarControllerDelegate {
+class QDXMainViewController : public QDContainerViewController,
+                              public QDToolbarControllerDelegate,
+                              public QDXSearchBarDelegate,
+                              public QDSearchTypeSwitchDelegate,
+                              public QDSearchDelegate,
+                              public ModelDelegate {
     QD_CLASS(QDXMainViewController, QDContainerViewController)
 public:
     // Module numbers (gotoModulePageWithType:).
@@ -73,6 +84,11 @@ public:
     static constexpr const char* kPageName = "Page_Home";
     static constexpr double kTradeBadgeRefreshDelay = 0.5;
     static constexpr double kChatPresentDelay = 0.33;
+
+    static constexpr double kOverlayFadeDuration = 0.3;
+    static constexpr const char* kItemSearchClick = "Page_Home_Button-ItemSearch";
+    static constexpr const char* kShopSearchClick = "Page_Home_Button-ShopSearch";
+    static constexpr const char* kUserGuideClass = "QDXUserGuideViewController";
 
     static constexpr const char* kAuthorizerClass = "QDXUserAuthorizer";
     static constexpr const char* kPaymentGuardClass = "QDXCoinwellUtility";
@@ -140,9 +156,42 @@ public:
     void chatWithUserNick(const std::string& nick);
     void openChatViewWithTargetUserId(const std::string& userId);
 
-    // ---- search (the overlays are built on the search bar's delegate answers)
+    // ---- search overlays (made on first use, laid out again by every getter call)
+    std::shared_ptr<UIButton> maskButton();
+    std::shared_ptr<QDXSearchSuggestViewController> searchSuggestController();
+    std::shared_ptr<QDXHotSearchAndHistoryViewController> hotSearchAndHistoryController();
+    std::shared_ptr<QDSearchTypeSwitchView> searchTypeSwitchView();
+    // Nil when no guide screen is registered.
+    std::shared_ptr<UIViewController> userGuideController();
+    // Whether they exist (without making them).
+    bool hasMaskButton() const { return maskButton_ != nullptr; }
+    bool hasSearchTypeSwitchView() const { return searchTypeSwitchView_ != nullptr; }
+
     void showMaskView(bool show);
+    void showSuggestView(bool show);
+    void showHistoryView(bool show);
+    void maskCoverButtonClicked(const std::shared_ptr<NSObject>& sender);
     void closeKeyboard();
+    void showUserGuideControllerWithType(int64_t type);
+
+    // ---- searching
+    void gotoSearchForType(const std::string& keyword, int type) override;
+    // Not called by any screen: an item search of the keyword.
+    void didSelectSuggest(const std::string& keyword);
+
+    // ---- search bar's delegate
+    bool searchBarShouldBeginEditing(QDXSearchBar* searchBar) override;
+    void searchBarTextDidBeginEditing(QDXSearchBar* searchBar) override;
+    void searchBarTextDidEndEditing(QDXSearchBar* searchBar) override;
+    void searchBarTextDidChange(QDXSearchBar* searchBar, const std::string& text) override;
+    void searchBarSearchButtonClicked(QDXSearchBar* searchBar) override;
+    void searchTypeButtonClicked(QDXSearchBar* searchBar) override;
+    void searchBarDidSelect(QDXSearchBar* searchBar) override;
+    // ---- type switch's delegate
+    void searchTypeChanged(QDSearchTypeSwitchView* switchView) override;
+    // ---- the suggestion model's delegate
+    void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
+    void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>& error) override;
 
     // ---- toolbar container's delegate
     bool toolbarControllerShouldSelectItem(QDToolbarController* controller,
@@ -152,6 +201,7 @@ public:
 
     // ---- controller
     void loadView() override;
+    void viewDidUnload() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -189,6 +239,16 @@ private:
     // Prepares a trade row (module 5 to 8) or a favourites row (3, 4).
     void prepareTradeRow(int64_t row);
     void prepareFavoriteRow(int64_t row);
+    // Who hears the rotation calls besides the toolbar container: the portal stack while
+    // hidden, the overlays and the guide when they exist, and (when asked) the search stacks.
+    std::vector<std::shared_ptr<UIViewController>> rotationFollowers(bool withSearchStacks) const;
+    // The bar's edges in the main view.
+    CGRect searchBarFrameInView();
+    void removeMaskSubviews();
+    // The overlay's view fades in or out (0.3 s) with its appearance calls around it.
+    void fadeOverlay(const std::shared_ptr<UIViewController>& overlay, const std::shared_ptr<UIView>& faded, bool show);
+    bool searchFieldIsFirstResponder();
+    std::shared_ptr<ModelDelegate> selfAsModelDelegate();
     void pushOntoPortal(const std::shared_ptr<UIViewController>& controller, QDTransitionStyle style);
 
     std::shared_ptr<QDToolbarController> toolbarController_;
@@ -223,4 +283,10 @@ private:
     std::shared_ptr<QDNavigationController> aboutNavigationController_;
     std::shared_ptr<QDStepNavigationController> tripTradeController_;
     std::shared_ptr<NSObject> chatHelper_;
+
+    std::shared_ptr<UIButton> maskButton_;
+    std::shared_ptr<QDXSearchSuggestViewController> searchSuggestController_;
+    std::shared_ptr<QDXHotSearchAndHistoryViewController> hotSearchAndHistoryController_;
+    std::shared_ptr<QDSearchTypeSwitchView> searchTypeSwitchView_;
+    std::shared_ptr<UIViewController> userGuideController_;
 };
