@@ -2,7 +2,21 @@
 
 #include <utility>
 
+#include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDXPage.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDShell/QDKAPIUserInfoModel.h"
+#include "Libraries/QDShell/QDXLoginViewController.h"
+#include "Libraries/QDShell/SystemHelper.h"
+#include "Libraries/QDUI/Controllers/QDXUtility.h"
+#include "Libraries/QDUI/Views/QDNotificationCountView.h"
+#include "Libraries/QDUtility/QDUserHelper.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/Storage/NSUserDefaults.h"
+#include "Platform/TableFramework/Model/URLRequestCachePolicy.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UINavigationController.h"
 #include "Libraries/QDShell/Portal/QDXPortalViewController.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/Web/QDXCartH5ViewController.h"
@@ -55,6 +69,13 @@ QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("tripTradeController", &T::tripTradeController);
     b.selector("setTripTradeController:", &T::setTripTradeController);
     b.selector("maskCoverButtonClicked:", &T::maskCoverButtonClicked);
+    b.selector("refreshMyQuendaWhenActive:", &T::refreshMyQuendaWhenActive);
+    b.selector("didHolloReceiveLoginCheckCode:", &T::didHolloReceiveLoginCheckCode);
+    b.selector("didQuendaLogout:", &T::didQuendaLogout);
+    b.selector("didQuendaLogin:", &T::didQuendaLogin);
+    b.selector("cartH5EnabledChanged:", &T::cartH5EnabledChanged);
+    b.selector("tradListInfoLoadFinished:", &T::tradListInfoLoadFinished);
+    b.selector("cartModelLoadFinished:", &T::cartModelLoadFinished);
 }
 
 namespace {
@@ -107,6 +128,8 @@ QDXMainViewController::QDXMainViewController() = default;
 QDXMainViewController::~QDXMainViewController() {
     if (toolbarController_) toolbarController_->setDelegate({});
     if (searchSuggestController_) searchSuggestController_->searchSuggestModel()->removeDelegate(this);
+    if (observing_) NSNotificationCenter::defaultCenter()->removeObserver(this);
+    if (userInfoModel_) userInfoModel_->setActionDelegate(nullptr);
 }
 
 std::shared_ptr<QDXMainViewController> QDXMainViewController::init() {
@@ -115,7 +138,18 @@ std::shared_ptr<QDXMainViewController> QDXMainViewController::init() {
     return main;
 }
 
-void QDXMainViewController::setUpMainViewController() {}
+void QDXMainViewController::setUpMainViewController() {
+    auto center = NSNotificationCenter::defaultCenter();
+    auto self = shared_from_this();
+    center->addObserverSelectorNameObject(self, "refreshMyQuendaWhenActive:", UIApplicationDidBecomeActiveNotification,
+                                          Value());
+    center->addObserverSelectorNameObject(self, "didHolloReceiveLoginCheckCode:", kNeedAuthCodeNotification, Value());
+    center->addObserverSelectorNameObject(self, "didQuendaLogout:", kDidLogoutNotification, Value());
+    center->addObserverSelectorNameObject(self, "didQuendaLogin:", kDidLoginNotification, Value());
+    center->addObserverSelectorNameObject(self, "cartH5EnabledChanged:", QDPrefsHelper::kCartH5EnabledChangedNotification,
+                                          Value());
+    observing_ = true;
+}
 
 std::string QDXMainViewController::controlNameForToolbarIndex(int32_t index) {
     switch (index) {
@@ -1071,4 +1105,119 @@ void QDXMainViewController::willAnimateRotationToInterfaceOrientationDuration(UI
     for (const auto& other : rotationFollowers(true)) {
         other->willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
     }
+}
+
+// ---------------------------------------------------------------- account changes and badges
+
+void QDXMainViewController::refreshMyQuendaWhenActive(const std::shared_ptr<NSNotification>&) {
+    if (!QDSession::sharedSession()->isLoggedIn()) return;
+    if (!QDPrefsHelper::isCartH5Enabled()) {
+        if (Class cart = NSClassFromString("QDXCartViewController")) performClassSelector(cart, "reloadWhenActive");
+    }
+    if (userInfoModel_) userInfoModel_->setActionDelegate(nullptr);
+    userInfoModel_ = std::make_shared<QDKAPIUserInfoModel>();
+    userInfoModel_->setActionDelegate(shared_from_this());
+    userInfoModel_->setActionFinishedSelector("tradListInfoLoadFinished:");
+    userInfoModel_->loadMore(URLRequestCachePolicyDefault, false);
+}
+
+void QDXMainViewController::refreshNotificationViews() {
+    if (!userInfoModel_) return;
+    const std::pair<uint32_t, const char*> counts[] = {
+        {userInfoModel_->hasPaid(), "waittosend_notification_QDNotificationCountView"},
+        {userInfoModel_->successBiz(), "inthreemonth_notification_QDNotificationCountView"},
+        {userInfoModel_->toConfirmBiz(), "waittoconfirm_notification_QDNotificationCountView"},
+        {userInfoModel_->toPayBiz(), "waittobuy_notification_QDNotificationCountView"},
+    };
+    auto center = NSNotificationCenter::defaultCenter();
+    for (const auto& [count, name] : counts) {
+        center->postNotificationNameObjectUserInfo(
+            name, Value(), QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(int32_t(count), 0, false));
+    }
+}
+
+void QDXMainViewController::tradListInfoLoadFinished(const std::shared_ptr<NSObject>&) { refreshNotificationViews(); }
+
+void QDXMainViewController::resetNotificationViewsInfo() {
+    if (userInfoModel_) userInfoModel_->setActionDelegate(nullptr);
+    userInfoModel_.reset();
+}
+
+void QDXMainViewController::resetMyQuenda() {
+    myInfoViewController_.reset();
+    myInfoStepNavigationController_.reset();
+    cartViewController_.reset();
+    cartH5ViewController_.reset();
+    cartStepNavigationController_.reset();
+    cartNavigationController_.reset();
+    chargeNavigationSplitController_.reset();
+    favNavigationSplitController_.reset();
+    tradeNavigationSplitController_.reset();
+    tradeStepNavigationController_.reset();
+    traceViewController_.reset();
+    traceNavigationController_.reset();
+    chirpyViewController_.reset();
+    chirpyNavigationController_.reset();
+    historyViewController_.reset();
+    historyNavigationController_.reset();
+}
+
+void QDXMainViewController::didQuendaLogin(const std::shared_ptr<NSNotification>& notification) {
+    auto avatar = myAvatarButton();
+    avatar->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
+    avatar->setNickName(VOX::userNick());
+    Value info = notification ? notification->userInfo() : Value();
+    const std::string oldNick = info.objectForKey("oldUserNick").isString() ? info.objectForKey("oldUserNick").stringValue() : "";
+    const std::string newNick = info.objectForKey("userNick").isString() ? info.objectForKey("userNick").stringValue() : "";
+    if (oldNick.empty()) {
+        refreshMyQuendaWhenActive(nullptr);
+    } else if (oldNick != newNick) {
+        QDNotificationCountView::resetAllCountViews();
+        if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);
+        resetMyQuenda();
+        refreshMyQuendaWhenActive(nullptr);
+    }
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    if (!defaults->boolForKey(kFirstLoginDefaultsKey)) {
+        defaults->setBoolForKey(true, kFirstLoginDefaultsKey);
+        defaults->synchronize();
+        SystemHelper::statUserAction(kFirstLoginStatistic);
+    }
+}
+
+void QDXMainViewController::didQuendaLogout(const std::shared_ptr<NSNotification>&) {
+    auto keep = shared_from_this();
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setObjectForKey(Value(""), QDXLoginViewController::kUsernameDefaultsKey);
+    defaults->setObjectForKey(Value(""), QDXLoginViewController::kPasswordDefaultsKey);
+    defaults->synchronize();
+    QDXUtility::cleanCookies();
+    if (Class gate = NSClassFromString(kAuthorizerClass)) performClassSelector(gate, "clearQDSession");
+    QDUserHelper::setUserNick("");
+    QDNotificationCountView::resetAllCountViews();
+    if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);
+    myAvatarButton()->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
+    resetMyQuenda();
+    portalNavigationController()->popToRootViewControllerWithTransitionStyle(QDTransitionStyleNone);
+    if (Class hollo = NSClassFromString("QDHolloUser")) {
+        if (auto user = performClassSelector(hollo, "currentUser").objectAs<NSObject>()) user->performSelector("logout");
+    }
+    KAPILoginRequest::Logout();
+}
+
+void QDXMainViewController::cartH5EnabledChanged(const std::shared_ptr<NSNotification>&) {
+    cartViewController_.reset();
+    cartH5ViewController_.reset();
+    cartStepNavigationController_.reset();
+    cartNavigationController_.reset();
+}
+
+void QDXMainViewController::didHolloReceiveLoginCheckCode(const std::shared_ptr<NSNotification>& notification) {
+    Value object = notification ? notification->object() : Value();
+    Value url = object.objectForKey(kAuthCodeURLKey);
+    auto check = screenNamed("QDChirpyCheckCodeViewController", "initWithCheckCodeURL:", {url});
+    if (!check) return;
+    auto sheet = std::make_shared<UINavigationController>(check);
+    sheet->setModalPresentationStyle(UIModalPresentationFormSheet);
+    presentModalViewControllerAnimated(sheet, true);
 }

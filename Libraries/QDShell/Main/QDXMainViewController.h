@@ -30,7 +30,9 @@
 #include "Platform/TableFramework/Model/ModelDelegate.h"
 
 class NSBlock;
+class NSNotification;
 class QDAvatarButton;
+class QDKAPIUserInfoModel;
 class QDNavigationController;
 class QDStepNavigationController;
 class QDXNavigationSplitController;
@@ -212,8 +214,30 @@ public:
     void didRotateFromInterfaceOrientation(UIInterfaceOrientation fromOrientation) override;
     void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) override;
 
-    // The badge refresh the trade split schedules (account changes add the rest).
-    void refreshNotificationViews() {}
+    // ---- account changes and badges
+    static constexpr const char* kDidLogoutNotification = "QDXUserDidLogoutNotification";
+    static constexpr const char* kDidLoginNotification = "QDXUserDidLoginNotification";
+    static constexpr const char* kNeedAuthCodeNotification = "NOTIFICATION_HOLLO_DID_RECEIVE_LOGIN_NEED_AUTH_CODE";
+    static constexpr const char* kAuthCodeURLKey = "kQueryKeyAuthCodeUrl";
+    static constexpr const char* kFirstLoginDefaultsKey = "user_first_login_flag_preference";
+    static constexpr const char* kFirstLoginStatistic = "login1";
+
+    // The gateway model of the trade counts, replaced at every refresh.
+    const std::shared_ptr<QDKAPIUserInfoModel>& userInfoModel() const { return userInfoModel_; }
+    void refreshMyQuendaWhenActive(const std::shared_ptr<NSNotification>& notification);
+    void didHolloReceiveLoginCheckCode(const std::shared_ptr<NSNotification>& notification);
+    void didQuendaLogout(const std::shared_ptr<NSNotification>& notification);
+    void didQuendaLogin(const std::shared_ptr<NSNotification>& notification);
+    void cartH5EnabledChanged(const std::shared_ptr<NSNotification>& notification);
+    // Drops every per-user stack (the portal, the search stacks, about and feedback stay).
+    void resetMyQuenda();
+    // Posts the four trade counts as absolute badge counts, zeros included.
+    void refreshNotificationViews();
+    void tradListInfoLoadFinished(const std::shared_ptr<NSObject>& model);
+    // Not attached to any model.
+    void cartModelLoadFinished(const std::shared_ptr<NSObject>& model) { refreshNotificationViews(); }
+    // Not called by the application.
+    void resetNotificationViewsInfo();
 
 protected:
     void setUpMainViewController();
@@ -289,4 +313,6 @@ private:
     std::shared_ptr<QDXHotSearchAndHistoryViewController> hotSearchAndHistoryController_;
     std::shared_ptr<QDSearchTypeSwitchView> searchTypeSwitchView_;
     std::shared_ptr<UIViewController> userGuideController_;
+    std::shared_ptr<QDKAPIUserInfoModel> userInfoModel_;
+    bool observing_ = false;
 };
