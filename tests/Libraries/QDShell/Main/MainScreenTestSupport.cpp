@@ -3,6 +3,8 @@
 QD_REGISTER_CLASS(MainTestScreen, b) {
     b.property("tradeType", &MainTestScreen::tradeType);
     b.property("type", &MainTestScreen::type);
+    b.selector("setDetailViewController:", &MainTestScreen::setDetailViewController);
 }
 QD_IMPLEMENT_CLASS(MainTestGateClass)
 QD_IMPLEMENT_CLASS(MainTestGuardClass)
+QD_REGISTER_CLASS(MainTestHolloUser, b) { b.selector("logout", &MainTestHolloUser::logout); }

@@ -27,7 +27,7 @@ public:
     int64_t favoriteType = -1;
     int64_t tradeType = -1;
     int64_t type = -1;
-    std::string holloId;
+    std::string madeWith;  // the text of an initialiser taking one
     std::shared_ptr<UIViewController> detail;
 
     void setDetailViewController(const std::shared_ptr<UIViewController>& controller) { detail = controller; }
@@ -47,7 +47,19 @@ struct MainTestGate {
     static void authorizeBySessionWithCompletion(std::function<void(bool)> completion) {
         sessionLogins().push_back(std::move(completion));
     }
+    static int& sessionClears() {
+        static int count = 0;
+        return count;
+    }
+    static void clearQDSession() { ++sessionClears(); }
 };
+
+// Lets every login the gate was asked for through (or not), oldest first.
+inline void mainAnswerLogins(bool loggedIn) {
+    auto pending = std::move(MainTestGate::logins());
+    MainTestGate::logins().clear();
+    for (auto& completion : pending) completion(loggedIn);
+}
 
 // The payment guard: paying() tells whether a payment shows; every question is kept with its block.
 struct MainTestGuard {
@@ -61,6 +73,21 @@ struct MainTestGuard {
     }
     static bool isInCoinwelling() { return paying(); }
     static void showInCoinwellAlertBackup(std::shared_ptr<NSBlock> block) { questions().push_back(std::move(block)); }
+};
+
+// The messaging user: counts its logouts.
+class MainTestHolloUser : public NSObject {
+    QD_CLASS(MainTestHolloUser, NSObject)
+public:
+    static int& logouts() {
+        static int count = 0;
+        return count;
+    }
+    static std::shared_ptr<MainTestHolloUser> currentUser() {
+        static auto user = std::make_shared<MainTestHolloUser>();
+        return user;
+    }
+    void logout() { ++logouts(); }
 };
 
 class MainTestGateClass : public NSObject {
@@ -78,16 +105,20 @@ public:
         "QDXTradeListViewController",    "QDXAllTraceViewController",     "QDXChirpyChatViewController",
         "QDChirpySplitViewController",   "QDXBrowsingHistoryViewController", "QDShopListSplitViewController",
         "QDXChargeViewController",       "QDXAboutViewController",        "QDXFeedbackViewController",
+        "QDChirpyCheckCodeViewController",
     };
 
     MainStandIns() {
         MainTestGate::logins().clear();
         MainTestGate::sessionLogins().clear();
+        MainTestGate::sessionClears() = 0;
+        MainTestHolloUser::logouts() = 0;
         MainTestGuard::paying() = false;
         MainTestGuard::questions().clear();
         for (const auto& name : kScreenNames) install(name, screenClass(name));
         install(QDXMainViewController::kAuthorizerClass, gateClass());
         install(QDXMainViewController::kPaymentGuardClass, guardClass());
+        install("QDHolloUser", holloUserClass());
     }
     ~MainStandIns() {
         for (auto& [name, previous] : previous_) {
@@ -116,6 +147,7 @@ private:
                                                                &MainTestScreen::setDetailViewController);
                                                     b.initializer("initWithFavoriteType:", &makeFavorite);
                                                     b.initializer("initWithTargetHolloId:", &makeChat);
+                                                    b.initializer("initWithCheckCodeURL:", &makeChat);
                                                 });
         }
         return cls;
@@ -127,7 +159,7 @@ private:
     }
     static std::shared_ptr<MainTestScreen> makeChat(const std::string& id) {
         auto screen = std::make_shared<MainTestScreen>();
-        screen->holloId = id;
+        screen->madeWith = id;
         return screen;
     }
     static ::Class gateClass() {
@@ -135,6 +167,7 @@ private:
             QDXMainViewController::kAuthorizerClass, NSObject::staticClass(), +[](ClassBuilder<MainTestGateClass>& b) {
                 b.classSelector("authorizeWithCompletion:", &MainTestGate::authorizeWithCompletion);
                 b.classSelector("authorizeBySessionWithCompletion:", &MainTestGate::authorizeBySessionWithCompletion);
+                b.classSelector("clearQDSession", &MainTestGate::clearQDSession);
             });
         return cls;
     }
@@ -144,6 +177,14 @@ private:
             +[](ClassBuilder<MainTestGuardClass>& b) {
                 b.classSelector("isInCoinwelling", &MainTestGuard::isInCoinwelling);
                 b.classSelector("showInCoinwellAlertBackup:", &MainTestGuard::showInCoinwellAlertBackup);
+            });
+        return cls;
+    }
+    static ::Class holloUserClass() {
+        static const ::Class cls = ::qdMakeClass<MainTestHolloUser>(
+            "QDHolloUser", NSObject::staticClass(), +[](ClassBuilder<MainTestHolloUser>& b) {
+                b.classSelector("currentUser", &MainTestHolloUser::currentUser);
+                b.selector("logout", &MainTestHolloUser::logout);
             });
         return cls;
     }
@@ -179,10 +220,5 @@ protected:
     }
     std::shared_ptr<UIViewController> content() { return main->toolbarController()->contentViewController(); }
     int32_t selectedIndex() { return main->toolbarController()->toolbar()->selectedIndex(); }
-    // Lets every login the gate was asked for through (or not), oldest first.
-    static void answerLogins(bool loggedIn) {
-        auto pending = std::move(MainTestGate::logins());
-        MainTestGate::logins().clear();
-        for (auto& completion : pending) completion(loggedIn);
-    }
+    static void answerLogins(bool loggedIn) { mainAnswerLogins(loggedIn); }
 };
