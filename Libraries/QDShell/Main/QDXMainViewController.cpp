@@ -912,6 +912,8 @@ void QDXMainViewController::searchBarTextDidChange(QDXSearchBar* bar, const std:
         showMaskView(true);
         return;
     }
+    // The first letter takes the history away; the suggestions show once they are loaded.
+    showHistoryView(false);
     auto suggest = searchSuggestController();
     if (suggest->keyword() == text && suggest->searchSuggestModel()->isLoaded()) {
         showSuggestView(true);

@@ -4,6 +4,8 @@ QD_REGISTER_CLASS(MainTestScreen, b) {
     b.property("tradeType", &MainTestScreen::tradeType);
     b.property("type", &MainTestScreen::type);
     b.selector("setDetailViewController:", &MainTestScreen::setDetailViewController);
+    b.property("keyword", &MainTestScreen::keyword);
+    b.property("preContentViewController", &MainTestScreen::preContentViewController);
 }
 QD_IMPLEMENT_CLASS(MainTestGateClass)
 QD_IMPLEMENT_CLASS(MainTestGuardClass)

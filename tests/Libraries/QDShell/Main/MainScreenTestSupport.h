@@ -29,6 +29,8 @@ public:
     int64_t type = -1;
     std::string madeWith;  // the text of an initialiser taking one
     std::shared_ptr<UIViewController> detail;
+    std::string keyword;
+    std::shared_ptr<UIViewController> preContentViewController;
 
     void setDetailViewController(const std::shared_ptr<UIViewController>& controller) { detail = controller; }
 };
