@@ -12,6 +12,10 @@
 #include "Libraries/QDUI/Views/QDToolbarItem.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "MainScreenTestSupport.h"
+#include "Platform/Storage/ApplicationEnvironment.h"
+#include "Support/Renderer/RenderedView.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -294,6 +298,51 @@ TEST_F(MainScreenTest, RetappingTheSelectedEntry) {
     advance(1);
     EXPECT_EQ(portal->viewControllers().size(), 1u);
     EXPECT_EQ(content(), portal);
+}
+
+}  // namespace
+
+namespace {
+
+// The toolbar as drawn: its pattern, the selected module's icon and the search field.
+class MainScreenLook : public MainScreenTest {
+protected:
+    void SetUp() override {
+        repositoryResources_ = ApplicationEnvironment::resourcesDirectory();
+        MainScreenTest::SetUp();
+        std::vector<std::string> names = {"toolbar_home.png", "toolbar_avatar_default.png", "tabbar_bkg_pattern.png",
+                                          "toolbar_selection_indicator.png", "toolbar_search_field_bkg.png",
+                                          "toolbar_search_type_button_bkg.png"};
+        for (const char* glyph : {"cart", "fav", "trade", "logistics", "qv", "history"}) {
+            for (const char* state : {"", "_highlighted", "_selected"})
+                names.push_back(std::string("toolbar_icon_") + glyph + state + ".png");
+        }
+        for (const auto& name : names) {
+            std::filesystem::copy_file(repositoryResources_ + "/" + name,
+                                       ApplicationEnvironment::resourcesDirectory() + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
+private:
+    std::string repositoryResources_;
+};
+
+TEST_F(MainScreenLook, ToolbarShowsThePatternAndTheSelectedModule) {
+    main = QDXMainViewController::init();  // made after the pictures are in the bundle
+    QDXVozContainerHelper::setMainViewController(main);
+    QDOrientation::setRootViewController(main);
+    showMain();
+    main->toolbarController()->toolbar()->setSelectedIndex(QDXMainViewController::kCartIndex);
+    answerLogins(true);
+    advance(1);
+    RenderedView shot(*window);
+    shot.save("MainScreenLook_cart");
+    auto cartButton = main->toolbarController()->toolbar()->itemViews()[QDXMainViewController::kCartIndex];
+    const CGRect cart = cartButton->convertRectToView(cartButton->bounds(), nullptr);
+    // The selected cart icon is orange; the strip around it is the dark pattern.
+    EXPECT_GT(shot.countDiffering(cart, {44, 48, 54, 255}, 30), 20);
+    EXPECT_TRUE(pixelNear(shot.at(CGRectGetMaxX(cart) + 30, CGRectGetMaxY(cart) - 5), {44, 48, 54, 255}, 8));
 }
 
 }  // namespace
