@@ -36,6 +36,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UITableView.h"
+#include "Platform/RunLoop/NSTimer.h"
 #include "Platform/RunLoop/PerformSelector.h"
 #include "Platform/Runtime/NSBlock.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
@@ -668,15 +669,14 @@ void QDXMainViewController::openChatViewWithTargetUserId(const std::string& user
     auto chat = screenNamed("QDXChirpyChatViewController", "initWithTargetHolloId:", {args[0]});
     if (!chat) return;
     auto weak = weakSelf<QDXMainViewController>();
-    auto deliver = NSBlock::blockWithFunction([weak, chat] {
-        if (auto self = weak.lock()) {
-            if (auto tab = self->chirpyViewController()) {
-                Value detail[] = {Value(chat)};
-                tab->performSelector("setDetailViewController:", detail);
-            }
+    NSTimer::scheduledTimerWithTimeInterval(kChatPresentDelay, false, [weak, chat](const std::shared_ptr<NSTimer>&) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto tab = self->chirpyViewController()) {
+            Value detail[] = {Value(chat)};
+            tab->performSelector("setDetailViewController:", detail);
         }
     });
-    performSelectorWithObjectAfterDelay(deliver, "invoke", Value(), kChatPresentDelay);
 }
 
 // ---------------------------------------------------------------- search overlays

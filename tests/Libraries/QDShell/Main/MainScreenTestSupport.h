@@ -32,7 +32,36 @@ public:
     std::string keyword;
     std::shared_ptr<UIViewController> preContentViewController;
 
+    bool turns = true;
+    int rotationAnimations = 0;
+
     void setDetailViewController(const std::shared_ptr<UIViewController>& controller) { detail = controller; }
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) const override { return turns; }
+    void willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientation orientation, double duration) override {
+        UIViewController::willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+        ++rotationAnimations;
+    }
+};
+
+// The chat helper: remembers the nick, its delegate and whether it was started.
+class MainTestChatHelper : public NSObject {
+    QD_CLASS(MainTestChatHelper, NSObject)
+public:
+    std::string nick;
+    std::shared_ptr<NSObject> delegate;
+    bool started = false;
+
+    static std::vector<std::shared_ptr<MainTestChatHelper>>& made() {
+        static std::vector<std::shared_ptr<MainTestChatHelper>> list;
+        return list;
+    }
+    static std::shared_ptr<MainTestChatHelper> chatHelper(const std::string& nick, const std::shared_ptr<NSObject>&) {
+        auto helper = std::make_shared<MainTestChatHelper>();
+        helper->nick = nick;
+        made().push_back(helper);
+        return helper;
+    }
+    void startChat() { started = true; }
 };
 
 // The login gate: every request is kept with its completion, by selector.
@@ -121,8 +150,11 @@ public:
         install(QDXMainViewController::kAuthorizerClass, gateClass());
         install(QDXMainViewController::kPaymentGuardClass, guardClass());
         install("QDHolloUser", holloUserClass());
+        install("QDHolloChatHelper", chatHelperClass());
+        MainTestChatHelper::made().clear();
     }
     ~MainStandIns() {
+        MainTestChatHelper::made().clear();
         for (auto& [name, previous] : previous_) {
             if (previous) ClassRegistry::add(previous);
             else ClassRegistryTesting::removeClassNamed(name);
@@ -179,6 +211,14 @@ private:
             +[](ClassBuilder<MainTestGuardClass>& b) {
                 b.classSelector("isInCoinwelling", &MainTestGuard::isInCoinwelling);
                 b.classSelector("showInCoinwellAlertBackup:", &MainTestGuard::showInCoinwellAlertBackup);
+            });
+        return cls;
+    }
+    static ::Class chatHelperClass() {
+        static const ::Class cls = ::qdMakeClass<MainTestChatHelper>(
+            "QDHolloChatHelper", NSObject::staticClass(), +[](ClassBuilder<MainTestChatHelper>& b) {
+                b.classSelector("chatHelperWithTargetQuendaUserNickName:parentViewController:",
+                                &MainTestChatHelper::chatHelper);
             });
         return cls;
     }

@@ -304,6 +304,56 @@ TEST_F(MainScreenTest, RetappingTheSelectedEntry) {
 
 namespace {
 
+TEST_F(MainScreenTest, ChatStartsTheHelperAndTheChatReachesTheMessagingTab) {
+    showMain();
+    main->chatWithUserNick("seller");
+    ASSERT_EQ(MainTestChatHelper::made().size(), 1u);
+    auto helper = MainTestChatHelper::made()[0];
+    EXPECT_EQ(helper->nick, "seller");
+    EXPECT_TRUE(helper->started);
+    EXPECT_EQ(helper->delegate, main);
+    answerLogins(true);
+    advance(1);
+    EXPECT_EQ(content(), main->chirpyNavigationController());
+
+    // The helper calls back by name; the tab gets the chat 0.33 s later.
+    Value id[] = {Value("hollo-7")};
+    helper->delegate->performSelector("openChatViewWithTargetUserId:", id);
+    auto tab = std::dynamic_pointer_cast<MainTestScreen>(main->chirpyViewController());
+    ASSERT_TRUE(tab);
+    advance(0.3);
+    EXPECT_FALSE(tab->detail);
+    advance(0.05);
+    auto chat = std::dynamic_pointer_cast<MainTestScreen>(tab->detail);
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->madeWith, "hollo-7");
+}
+
+TEST_F(MainScreenTest, HiddenPortalAndSearchStacksFollowTheRotation) {
+    showMain();
+    auto onPortal = std::make_shared<MainTestScreen>();
+    main->portalNavigationController()->pushViewControllerWithTransitionStyle(onPortal, QDTransitionStyleNone);
+    auto onSearch = std::make_shared<MainTestScreen>();
+    main->itemSearchNavigationController()->pushViewControllerWithTransitionStyle(onSearch, QDTransitionStyleNone);
+    advance(1);
+    main->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleHistory, false);
+    advance(1);
+    main->willAnimateRotationToInterfaceOrientationDuration(UIInterfaceOrientationLandscapeLeft, 0.3);
+    EXPECT_EQ(onPortal->rotationAnimations, 1);
+    EXPECT_EQ(onSearch->rotationAnimations, 1);
+
+    // The hidden portal stack has a say in the turning; the shown one speaks through the toolbar.
+    EXPECT_TRUE(main->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
+    onPortal->turns = false;
+    EXPECT_FALSE(main->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
+    auto history = std::dynamic_pointer_cast<MainTestScreen>(main->historyViewController());
+    ASSERT_TRUE(history);
+    onPortal->turns = true;
+    history->turns = false;
+    EXPECT_FALSE(main->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
+    EXPECT_TRUE(main->shouldAutorotate());
+}
+
 // The toolbar as drawn: its pattern, the selected module's icon and the search field.
 class MainScreenLook : public MainScreenTest {
 protected:
