@@ -187,4 +187,18 @@ TEST_F(MainSearch, SearchButtonPopsTheResultsFirstAndTheSearchedLookSearchesAgai
     EXPECT_EQ(main->searchBar()->searchBarStatus(), QDXSearchBar::kNormalStatus);
 }
 
+TEST_F(MainSearch, TheSearchGuideShowsOnce) {
+    main->gotoSearchForType("手机", QDXSearchBar::kItemSearchType);
+    auto guide = std::dynamic_pointer_cast<MainTestScreen>(main->userGuideController());
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->type, 0);
+    EXPECT_EQ(guide->view()->superview(), main->view());
+    EXPECT_EQ(guide->view()->frame(), main->view()->bounds());
+    EXPECT_EQ(guide->parentViewController(), main);
+    guide->view()->removeFromSuperview();
+    main->gotoSearchForType("手机壳", QDXSearchBar::kItemSearchType);
+    EXPECT_FALSE(guide->view()->superview());
+    EXPECT_EQ(MainTestGuide::shown(), std::vector<int64_t>{0});
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "MainScreenTestSupport.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Support/Renderer/RenderedView.h"
+#include "Support/UserTrack/TrackedRecords.h"
 
 #include <filesystem>
 
@@ -352,6 +353,38 @@ TEST_F(MainScreenTest, HiddenPortalAndSearchStacksFollowTheRotation) {
     history->turns = false;
     EXPECT_FALSE(main->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
     EXPECT_TRUE(main->shouldAutorotate());
+}
+
+// The controls clicked on the main screen's page, in order.
+std::vector<std::string> mainClicks(const std::string& home) {
+    std::vector<std::string> out;
+    for (const auto& record : trackedRecords(home)) {
+        auto f = trace_test::fields(record);
+        if (f.size() >= 5 && f[3] == "2101" && f[2] == "Page_Home") out.push_back(f[4]);
+    }
+    return out;
+}
+
+TEST_F(MainScreenTest, ToolbarSelectionsAndSearchesRecordTheirControls) {
+    QDUserTrack::registerClassNameToPageMap(Value::dictionary({{"QDXMainViewController", Value("Home")}}));
+    showMain();
+    auto toolbar = main->toolbarController()->toolbar();
+    for (int32_t index : {2, 4, 6, 8, 10, 12, 14, 0}) {
+        toolbar->setSelectedIndex(index);
+        answerLogins(true);
+        advance(1);
+    }
+    main->gotoSearchForType("手机", 0);
+    main->gotoSearchForType("手机", 1);
+    main->showFeedback();
+    const std::vector<std::string> expected = {
+        "Page_Home_Button-Home",         // the launch
+        "Page_Home_Button-MyInformation", "Page_Home_Button-ShoppingCart", "Page_Home_Button-Favorite",
+        "Page_Home_Button-OrderManage",   "Page_Home_Button-Logistics",    "Page_Home_Button-Hollo",
+        "Page_Home_Button-ViewHistory",   "Page_Home_Button-Home",         "Page_Home_Button-ItemSearch",
+        "Page_Home_Button-ShopSearch",    "Page_Home_Button-Feedback",
+    };
+    EXPECT_EQ(mainClicks(home.path()), expected);
 }
 
 // The toolbar as drawn: its pattern, the selected module's icon and the search field.
