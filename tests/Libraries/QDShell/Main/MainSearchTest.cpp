@@ -36,10 +36,17 @@ protected:
     // Lets the suggestion request end and the fades run.
     void settle() {
         NSRunLoop::mainRunLoop()->runUntilIdle();
-        runUntil([] {
-            return HTTPEngine::shared().activeTransferCount() == 0 && URLRequestQueue::mainQueue()->loadingCount() == 0;
+        runUntil([this] {
+            return HTTPEngine::shared().activeTransferCount() == 0 && URLRequestQueue::mainQueue()->loadingCount() == 0 &&
+                   !main->searchSuggestController()->searchSuggestModel()->isLoading();
         });
         advance(1);
+    }
+    // The suggestion requests the server saw (the hot words load on their own).
+    size_t suggestionRequests() {
+        size_t n = 0;
+        for (const auto& request : server.requests()) n += request.target.rfind("/sug?", 0) == 0;
+        return n;
     }
     void type(const std::string& text) {
         UIKeyboard::sharedKeyboard()->typeText(text);
@@ -56,9 +63,8 @@ TEST_F(MainSearch, OverlaysFollowTheEditing) {
     EXPECT_FALSE(suggestionsShown());
 
     // The first letter hides it; the suggestions show once loaded.
-    const size_t before = server.requestCount();
     type("手");
-    EXPECT_EQ(server.requestCount(), before + 1);
+    EXPECT_EQ(suggestionRequests(), 1u);
     EXPECT_FALSE(historyShown());
     EXPECT_TRUE(suggestionsShown());
 
