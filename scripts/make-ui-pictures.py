@@ -1818,6 +1818,131 @@ def main_screen_pictures():
         yield f"icon_charge_{name}.png", main_toolbar_icon(glyph, ERROR_GREY, 20)
         yield f"icon_charge_{selected}.png", main_toolbar_icon(glyph, MAIN_ICON_SELECTED, 20)
 
+SHELL_GREY_LINE = (200, 200, 200, 255)
+SHELL_WHITE = (255, 255, 255, 255)
+SHELL_ORANGE = (255, 102, 0, 255)
+SHELL_ORANGE_DARK = (220, 80, 0, 255)
+SHELL_TRADE_FILL = (248, 248, 248, 255)
+SHELL_TRADE_PRESSED = (225, 225, 225, 255)
+SHELL_COURSE_COLOURS = ((52, 120, 190, 255), (230, 120, 40, 255), (80, 160, 90, 255), (170, 70, 140, 255))
+
+
+def fill_box(c, inside, colour, box):
+    """Like Canvas.fill, but only over the pixels of box (x0, y0, x1, y1): large pictures
+    stay quick to draw."""
+    r, g, b, a = colour
+    n = hollo.SAMPLES
+    x0, y0, x1, y1 = (int(max(0, v)) for v in box)
+    for py in range(y0, min(c.height, y1)):
+        row = c.pixels[py]
+        for px in range(x0, min(c.width, x1)):
+            hits = sum(inside(px + (i + 0.5) / n, py + (j + 0.5) / n) for i in range(n) for j in range(n))
+            if not hits:
+                continue
+            alpha = a / 255 * hits / n ** 2
+            dr, dg, db, da = row[px]
+            out = alpha + da * (1 - alpha)
+            mix = lambda s, d: (s * alpha + d * da * (1 - alpha)) / out
+            row[px] = (mix(r, dr), mix(g, dg), mix(b, db), out)
+
+
+def flat_box(c, box, colour):
+    """Paints an opaque rectangle (x0, y0, x1, y1) in whole pixels."""
+    x0, y0, x1, y1 = box
+    value = (colour[0], colour[1], colour[2], colour[3] / 255)
+    for py in range(max(0, y0), min(c.height, y1)):
+        c.pixels[py][max(0, x0):min(c.width, x1)] = [value] * (min(c.width, x1) - max(0, x0))
+
+
+def framed_field(width, height):
+    """A white input field with a grey one-point frame (the feedback input)."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), SHELL_GREY_LINE)
+    flat_box(c, (1, 1, width - 1, height - 1), SHELL_WHITE)
+    return c
+
+
+def plate_button(width, height, fill, border):
+    """A flat button plate with rounded corners and a border of its own colour."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 4), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, 3), fill)
+    return c
+
+
+def about_logo():
+    """The about page's logo (90 x 32): an orange plate with a white bag glyph."""
+    c = hollo.Canvas(90, 32)
+    c.fill(hollo.rounded(0, 0, 90, 32, 6), SHELL_ORANGE)
+    c.fill(hollo.rounded(12, 11, 30, 26, 2), SHELL_WHITE)
+    c.fill(hollo.arc(21, 11, 5, 2, 180, 360), SHELL_WHITE)
+    for x in (40, 54, 68):
+        c.fill(hollo.rounded(x, 13, x + 10, 19, 2), SHELL_WHITE)
+    return c
+
+
+def course_strip(colour, marks):
+    """A step of the about page's version course (560 x 90): a band with a version badge
+    and a line of marks for the features it brought."""
+    c = hollo.Canvas(560, 90)
+    flat_box(c, (0, 0, 560, 90), (245, 245, 245, 255))
+    fill_box(c, hollo.disc(45, 45, 30), colour, (10, 10, 80, 80))
+    for i in range(marks):
+        x = 110 + i * 90
+        flat_box(c, (x, 38, x + 70, 52), colour)
+    return c
+
+
+def course_separator():
+    """The arrow between two steps of the version course (24 x 30)."""
+    c = hollo.Canvas(24, 30)
+    c.fill(hollo.segment(12, 2, 12, 18, 3), SHELL_GREY_LINE)
+    c.fill(hollo.triangle((12, 28), (3, 16), (21, 16)), SHELL_GREY_LINE)
+    return c
+
+
+def full_page(width, height, ground, accent, index):
+    """A page of the welcome and version course (scaled to the screen): a flat ground,
+    a card and index + 1 dots along the bottom."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), ground)
+    flat_box(c, (width // 8, height // 6, width * 7 // 8, height * 2 // 3), SHELL_WHITE)
+    flat_box(c, (width // 8 + 20, height // 6 + 20, width * 7 // 8 - 20, height // 6 + 40), accent)
+    for i in range(index + 1):
+        cx = width // 2 + (i - index / 2) * 30
+        fill_box(c, hollo.disc(cx, height * 5 // 6, 8), SHELL_WHITE, (cx - 10, height * 5 // 6 - 10, cx + 10, height * 5 // 6 + 10))
+    return c
+
+
+def user_guide(width, height):
+    """The search guide over the screen (scaled to it): a dimmed ground with a bright frame
+    where the search field is and an arrow to it."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), (0, 0, 0, 150))
+    fx = width - 170
+    for box in ((fx, 4, width - 6, 6), (fx, 24, width - 6, 26), (fx, 4, fx + 2, 26), (width - 8, 4, width - 6, 26)):
+        flat_box(c, box, SHELL_WHITE)
+    fill_box(c, hollo.segment(fx + 40, 40, fx - 40, 120, 4), SHELL_WHITE, (fx - 50, 30, fx + 50, 130))
+    fill_box(c, hollo.triangle((fx + 50, 30), (fx + 24, 40), (fx + 40, 56)), SHELL_WHITE, (fx + 20, 26, fx + 56, 60))
+    return c
+
+
+def shell_pictures():
+    yield "feedback_input_bg.png", framed_field(696, 168)
+    yield "feedback_submit_button.png", plate_button(106, 44, SHELL_ORANGE, SHELL_ORANGE_DARK)
+    yield "feedback_appstore_button.png", plate_button(156, 36, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_button_short.png", plate_button(80, 30, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_buttonHighlighted_short.png", plate_button(80, 30, SHELL_TRADE_PRESSED, SHELL_GREY_LINE)
+    yield "about_logo.png", about_logo()
+    for i, marks in enumerate((2, 3, 4)):
+        yield f"image_course{i + 1}.png", course_strip(SHELL_COURSE_COLOURS[i], marks)
+    yield "image_course_sep.png", course_separator()
+    for i, colour in enumerate(SHELL_COURSE_COLOURS):
+        yield f"image_first_course{i + 1}.png", full_page(256, 192, colour, SHELL_ORANGE, i)
+    yield "user_guide_search.png", user_guide(512, 384)
+    yield "user_guide_search_v.png", user_guide(384, 512)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1978,6 +2103,7 @@ def pictures():
     for rank in range(1, 21):
         yield f"hot_search_voz_{rank}.png", hot_search_voz(rank)
     yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
+    yield from shell_pictures()
 
 
 
