@@ -7,6 +7,9 @@
 #include "Libraries/QDSDK/Classes/UserTrack/QDXPage.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDKAPIUserInfoModel.h"
+#include "Libraries/QDShell/QDXAboutViewController.h"
+#include "Libraries/QDShell/QDXFeedbackViewController.h"
+#include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "Libraries/QDShell/QDXLoginViewController.h"
 #include "Libraries/QDShell/SystemHelper.h"
 #include "Libraries/QDUI/Controllers/QDXUtility.h"
@@ -419,12 +422,12 @@ std::shared_ptr<QDXNavigationSplitController> QDXMainViewController::chargeNavig
 }
 
 std::shared_ptr<UIViewController> QDXMainViewController::aboutViewController() {
-    if (!aboutViewController_) aboutViewController_ = screenNamed("QDXAboutViewController");
+    if (!aboutViewController_) aboutViewController_ = QDXAboutViewController::init();
     return aboutViewController_;
 }
 
 std::shared_ptr<UIViewController> QDXMainViewController::feedbackViewController() {
-    if (!feedbackViewController_) feedbackViewController_ = screenNamed("QDXFeedbackViewController");
+    if (!feedbackViewController_) feedbackViewController_ = std::make_shared<QDXFeedbackViewController>();
     return feedbackViewController_;
 }
 
@@ -741,9 +744,9 @@ std::shared_ptr<QDSearchTypeSwitchView> QDXMainViewController::searchTypeSwitchV
     return searchTypeSwitchView_;
 }
 
-std::shared_ptr<UIViewController> QDXMainViewController::userGuideController() {
-    if (!userGuideController_) userGuideController_ = screenNamed(kUserGuideClass);
-    if (userGuideController_ && isViewLoaded()) userGuideController_->view()->setFrame(view()->bounds());
+std::shared_ptr<QDXUserGuideViewController> QDXMainViewController::userGuideController() {
+    if (!userGuideController_) userGuideController_ = std::make_shared<QDXUserGuideViewController>();
+    if (isViewLoaded()) userGuideController_->view()->setFrame(view()->bounds());
     return userGuideController_;
 }
 
@@ -812,17 +815,14 @@ bool QDXMainViewController::searchFieldIsFirstResponder() {
 }
 
 void QDXMainViewController::showUserGuideControllerWithType(int64_t type) {
-    Class guide = NSClassFromString(kUserGuideClass);
-    if (!guide) return;
-    Value args[] = {Value(type)};
-    if (!performClassSelector(guide, "canShowUserGuideForType:", args).boolValue()) return;
+    if (!QDXUserGuideViewController::canShowUserGuideForType(int(type))) return;
     auto controller = userGuideController();
-    if (!controller || !isViewLoaded()) return;
-    controller->setValueForKey(Value(type), "type");
+    if (!isViewLoaded()) return;
+    controller->setType(int(type));
     addChildViewController(controller);
     controller->view()->setFrame(view()->bounds());
     view()->addSubview(controller->view());
-    performClassSelector(guide, "didShowType:", args);
+    QDXUserGuideViewController::didShowType(int(type));
 }
 
 // ---------------------------------------------------------------- searching

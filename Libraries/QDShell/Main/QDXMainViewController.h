@@ -39,6 +39,7 @@ class QDXNavigationSplitController;
 class QDXHotSearchAndHistoryViewController;
 class QDXPortalViewController;
 class QDXSearchSuggestViewController;
+class QDXUserGuideViewController;
 class UIButton;
 
 class QDXMainViewController : public QDContainerViewController,
@@ -90,7 +91,6 @@ public:
     static constexpr double kOverlayFadeDuration = 0.3;
     static constexpr const char* kItemSearchClick = "Page_Home_Button-ItemSearch";
     static constexpr const char* kShopSearchClick = "Page_Home_Button-ShopSearch";
-    static constexpr const char* kUserGuideClass = "QDXUserGuideViewController";
 
     static constexpr const char* kAuthorizerClass = "QDXUserAuthorizer";
     static constexpr const char* kPaymentGuardClass = "QDXCoinwellUtility";
@@ -163,8 +163,7 @@ public:
     std::shared_ptr<QDXSearchSuggestViewController> searchSuggestController();
     std::shared_ptr<QDXHotSearchAndHistoryViewController> hotSearchAndHistoryController();
     std::shared_ptr<QDSearchTypeSwitchView> searchTypeSwitchView();
-    // Nil when no guide screen is registered.
-    std::shared_ptr<UIViewController> userGuideController();
+    std::shared_ptr<QDXUserGuideViewController> userGuideController();
     // Whether they exist (without making them).
     bool hasMaskButton() const { return maskButton_ != nullptr; }
     bool hasSearchTypeSwitchView() const { return searchTypeSwitchView_ != nullptr; }
@@ -312,7 +311,7 @@ private:
     std::shared_ptr<QDXSearchSuggestViewController> searchSuggestController_;
     std::shared_ptr<QDXHotSearchAndHistoryViewController> hotSearchAndHistoryController_;
     std::shared_ptr<QDSearchTypeSwitchView> searchTypeSwitchView_;
-    std::shared_ptr<UIViewController> userGuideController_;
+    std::shared_ptr<QDXUserGuideViewController> userGuideController_;
     std::shared_ptr<QDKAPIUserInfoModel> userInfoModel_;
     bool observing_ = false;
 };

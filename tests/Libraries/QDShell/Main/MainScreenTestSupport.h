@@ -44,18 +44,6 @@ public:
     }
 };
 
-// The user guide's decision: each type once; the types it was told were shown.
-struct MainTestGuide {
-    static std::vector<int64_t>& shown() {
-        static std::vector<int64_t> list;
-        return list;
-    }
-    static bool canShowUserGuideForType(int64_t type) {
-        return std::find(shown().begin(), shown().end(), type) == shown().end();
-    }
-    static void didShowType(int64_t type) { shown().push_back(type); }
-};
-
 // The chat helper: remembers the nick, its delegate and whether it was started.
 class MainTestChatHelper : public NSObject {
     QD_CLASS(MainTestChatHelper, NSObject)
@@ -148,8 +136,7 @@ public:
         "QDXUserInfoViewController",     "QDXCartViewController",         "QDXFavoriteViewController",
         "QDXTradeListViewController",    "QDXAllTraceViewController",     "QDXChirpyChatViewController",
         "QDChirpySplitViewController",   "QDXBrowsingHistoryViewController", "QDShopListSplitViewController",
-        "QDXChargeViewController",       "QDXAboutViewController",        "QDXFeedbackViewController",
-        "QDChirpyCheckCodeViewController",
+        "QDXChargeViewController",       "QDChirpyCheckCodeViewController",
     };
 
     MainStandIns() {
@@ -164,8 +151,7 @@ public:
         install(QDXMainViewController::kPaymentGuardClass, guardClass());
         install("QDHolloUser", holloUserClass());
         install("QDHolloChatHelper", chatHelperClass());
-        install(QDXMainViewController::kUserGuideClass, guideClass());
-        MainTestGuide::shown().clear();
+
         MainTestChatHelper::made().clear();
     }
     ~MainStandIns() {
@@ -226,15 +212,6 @@ private:
             +[](ClassBuilder<MainTestGuardClass>& b) {
                 b.classSelector("isInCoinwelling", &MainTestGuard::isInCoinwelling);
                 b.classSelector("showInCoinwellAlertBackup:", &MainTestGuard::showInCoinwellAlertBackup);
-            });
-        return cls;
-    }
-    static ::Class guideClass() {
-        static const ::Class cls = ::qdMakeClass<MainTestScreen>(
-            QDXMainViewController::kUserGuideClass, UIViewController::staticClass(),
-            +[](ClassBuilder<MainTestScreen>& b) {
-                b.classSelector("canShowUserGuideForType:", &MainTestGuide::canShowUserGuideForType);
-                b.classSelector("didShowType:", &MainTestGuide::didShowType);
             });
         return cls;
     }

@@ -11,6 +11,7 @@
 #include "Libraries/QDXScreens/Search/QDXHotSearchAndHistoryViewController.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Libraries/QDXScreens/Search/QDXSearchSuggestViewController.h"
+#include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "MainScreenTestSupport.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
@@ -195,16 +196,14 @@ TEST_F(MainSearch, SearchButtonPopsTheResultsFirstAndTheSearchedLookSearchesAgai
 
 TEST_F(MainSearch, TheSearchGuideShowsOnce) {
     main->gotoSearchForType("手机", QDXSearchBar::kItemSearchType);
-    auto guide = std::dynamic_pointer_cast<MainTestScreen>(main->userGuideController());
-    ASSERT_TRUE(guide);
-    EXPECT_EQ(guide->type, 0);
+    auto guide = main->userGuideController();
+    EXPECT_EQ(guide->type(), QDXUserGuideViewController::kUserGuideTypeSearch);
     EXPECT_EQ(guide->view()->superview(), main->view());
     EXPECT_EQ(guide->view()->frame(), main->view()->bounds());
     EXPECT_EQ(guide->parentViewController(), main);
     guide->view()->removeFromSuperview();
     main->gotoSearchForType("手机壳", QDXSearchBar::kItemSearchType);
     EXPECT_FALSE(guide->view()->superview());
-    EXPECT_EQ(MainTestGuide::shown(), std::vector<int64_t>{0});
 }
 
 }  // namespace
