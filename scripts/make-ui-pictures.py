@@ -1711,6 +1711,102 @@ def list_section_header_large():
     return c
 
 
+
+MAIN_ICON_NORMAL = (214, 218, 224, 255)
+MAIN_ICON_HIGHLIGHTED = (255, 255, 255, 255)
+MAIN_ICON_SELECTED = (255, 122, 46, 255)
+MAIN_AVATAR_FILL = (120, 128, 140, 255)
+MAIN_BAR_DARK = (44, 48, 54, 255)
+MAIN_BAR_LIGHT = (58, 63, 70, 255)
+
+
+def main_toolbar_glyph(c, glyph, colour, side):
+    """The strokes of a toolbar or account-list glyph on a square canvas of the side."""
+    k = side / 50.0
+
+    def seg(ax, ay, bx, by, w=3.5):
+        c.fill(hollo.segment(ax * k, ay * k, bx * k, by * k, w * k), colour)
+
+    if glyph == "home":
+        seg(12, 25, 25, 13); seg(25, 13, 38, 25); seg(16, 24, 16, 37); seg(34, 24, 34, 37); seg(16, 37, 34, 37)
+    elif glyph == "cart":
+        seg(10, 14, 15, 14); seg(15, 14, 19, 31); seg(18, 19, 39, 19); seg(39, 19, 36, 31); seg(19, 31, 36, 31)
+        c.fill(hollo.disc(21 * k, 37 * k, 3 * k), colour); c.fill(hollo.disc(34 * k, 37 * k, 3 * k), colour)
+    elif glyph == "fav":
+        seg(25, 12, 29, 21); seg(29, 21, 38, 22); seg(38, 22, 31, 28); seg(31, 28, 33, 38); seg(33, 38, 25, 33)
+        seg(25, 33, 17, 38); seg(17, 38, 19, 28); seg(19, 28, 12, 22); seg(12, 22, 21, 21); seg(21, 21, 25, 12)
+    elif glyph == "trade":
+        seg(15, 11, 35, 11); seg(35, 11, 35, 39); seg(35, 39, 15, 39); seg(15, 39, 15, 11)
+        seg(20, 19, 30, 19, 3); seg(20, 25, 30, 25, 3); seg(20, 31, 27, 31, 3)
+    elif glyph == "logistics":
+        seg(9, 17, 29, 17); seg(29, 17, 29, 33); seg(9, 33, 41, 33); seg(9, 17, 9, 33); seg(29, 22, 37, 22); seg(37, 22, 41, 28); seg(41, 28, 41, 33)
+        c.fill(hollo.disc(16 * k, 36 * k, 3.5 * k), colour); c.fill(hollo.disc(35 * k, 36 * k, 3.5 * k), colour)
+    elif glyph == "qv":
+        c.fill(hollo.ring(25 * k, 23 * k, 13 * k, 3.5 * k), colour); seg(17, 33, 13, 40); seg(13, 40, 23, 35)
+        for x in (19, 25, 31):
+            c.fill(hollo.disc(x * k, 23 * k, 2 * k), colour)
+    elif glyph == "history":
+        c.fill(hollo.ring(25 * k, 25 * k, 14 * k, 3.5 * k), colour); seg(25, 16, 25, 26); seg(25, 26, 32, 30)
+    elif glyph == "pay":
+        c.fill(hollo.ring(25 * k, 25 * k, 14 * k, 3.5 * k), colour); seg(19, 19, 25, 25); seg(31, 19, 25, 25); seg(25, 25, 25, 33); seg(20, 27, 30, 27)
+    elif glyph == "send":
+        seg(12, 18, 25, 12); seg(25, 12, 38, 18); seg(12, 18, 12, 34); seg(38, 18, 38, 34); seg(12, 34, 25, 40); seg(38, 34, 25, 40); seg(12, 18, 25, 25); seg(38, 18, 25, 25); seg(25, 25, 25, 40)
+    elif glyph == "confirm":
+        c.fill(hollo.ring(25 * k, 25 * k, 14 * k, 3.5 * k), colour); seg(18, 25, 23, 31); seg(23, 31, 33, 19)
+    elif glyph == "finished":
+        seg(15, 11, 35, 11); seg(35, 11, 35, 39); seg(35, 39, 15, 39); seg(15, 39, 15, 11); seg(19, 25, 23, 30); seg(23, 30, 31, 20)
+    elif glyph == "mobile":
+        seg(18, 10, 32, 10); seg(32, 10, 32, 40); seg(32, 40, 18, 40); seg(18, 40, 18, 10); c.fill(hollo.disc(25 * k, 35 * k, 2 * k), colour)
+    elif glyph == "QQ":
+        c.fill(hollo.ring(25 * k, 22 * k, 10 * k, 3.5 * k), colour); seg(17, 38, 25, 32); seg(25, 32, 33, 38)
+    elif glyph == "game":
+        seg(12, 20, 38, 20); seg(38, 20, 38, 32); seg(38, 32, 12, 32); seg(12, 32, 12, 20); seg(17, 26, 23, 26, 3); seg(20, 23, 20, 29, 3)
+        c.fill(hollo.disc(31 * k, 24 * k, 2 * k), colour); c.fill(hollo.disc(33 * k, 29 * k, 2 * k), colour)
+
+
+def main_toolbar_icon(glyph, colour, side=50):
+    """A toolbar button or account-list row icon: the glyph in the colour of its state."""
+    c = hollo.Canvas(side, side)
+    main_toolbar_glyph(c, glyph, colour, side)
+    return c
+
+
+def main_toolbar_avatar():
+    """The avatar button's placeholder (50 x 50): a head and shoulders in a circle."""
+    c = hollo.Canvas(50, 50)
+    c.fill(hollo.disc(25, 25, 16), MAIN_AVATAR_FILL)
+    c.fill(hollo.disc(25, 21, 6), hollo.WHITE)
+    c.fill(hollo.rounded(15, 29, 35, 40, 8), hollo.WHITE)
+    return c
+
+
+def main_tabbar_pattern():
+    """The toolbar's background pattern (8 x 50): a dark strip with a lighter top edge."""
+    c = hollo.Canvas(8, 50)
+    c.fill(lambda x, y: True, MAIN_BAR_DARK)
+    c.fill(lambda x, y: y < 25, MAIN_BAR_LIGHT)
+    c.fill(lambda x, y: y < 1, (90, 96, 104, 255))
+    return c
+
+
+def main_screen_pictures():
+    """The main screen's toolbar and its account-list icons."""
+    yield "toolbar_home.png", main_toolbar_icon("home", MAIN_ICON_NORMAL)
+    for glyph in ("cart", "fav", "trade", "logistics", "qv", "history"):
+        yield f"toolbar_icon_{glyph}.png", main_toolbar_icon(glyph, MAIN_ICON_NORMAL)
+        yield f"toolbar_icon_{glyph}_highlighted.png", main_toolbar_icon(glyph, MAIN_ICON_HIGHLIGHTED)
+        yield f"toolbar_icon_{glyph}_selected.png", main_toolbar_icon(glyph, MAIN_ICON_SELECTED)
+    yield "toolbar_avatar_default.png", main_toolbar_avatar()
+    yield "tabbar_bkg_pattern.png", main_tabbar_pattern()
+    for name, glyph in (("wait_buyer_pay", "pay"), ("wait_seller_send", "send"),
+                        ("wait_buyer_confirm", "confirm"), ("trade_finished", "finished")):
+        yield f"myquenda_list_icon_{name}.png", main_toolbar_icon(glyph, ERROR_GREY, 20)
+        yield f"myquenda_list_icon_{name}_selected.png", main_toolbar_icon(glyph, MAIN_ICON_SELECTED, 20)
+    for name, selected, glyph in (("mobile", "mobile_seleted", "mobile"), ("QQ", "QQ_selected", "QQ"),
+                                  ("game", "game_selected", "game")):
+        yield f"icon_charge_{name}.png", main_toolbar_icon(glyph, ERROR_GREY, 20)
+        yield f"icon_charge_{selected}.png", main_toolbar_icon(glyph, MAIN_ICON_SELECTED, 20)
+
 SHELL_GREY_LINE = (200, 200, 200, 255)
 SHELL_WHITE = (255, 255, 255, 255)
 SHELL_ORANGE = (255, 102, 0, 255)
@@ -2196,6 +2292,7 @@ def message_cell_pictures():
     yield "Hollo.bundle/qdmessage_item_bkg.png", framed_plate(306, 142, 6, ITEM_CARD_FILL, ITEM_CARD_BORDER)
     yield "Hollo.bundle/qdmessage_item_button_bkg.png", framed_plate(32, 32, 6, ITEM_BUTTON_FILL, ITEM_BUTTON_BORDER)
     yield "Hollo.bundle/picture_holder_80x80.png", default_picture(80)
+    yield from main_screen_pictures()
 
 
 CHAT_SEND_ITEM_FILL = (255, 120, 40, 255)
