@@ -1686,6 +1686,34 @@ def item_search_icon(kind):
     return c
 
 
+SHOP_ONLINE_ORANGE = (255, 102, 0, 255)
+
+
+def shop_icon(kind):
+    """The shop screen's column icons (40 x 40, grey on the light column): an "i" in a
+    ring (information), a tree of categories, a star (rates), a speech bubble (chat;
+    orange while the seller is online)."""
+    c = hollo.Canvas(40, 40)
+    if kind == "info":
+        c.fill(hollo.ring(20, 20, 15, 3), ITEM_SEARCH_ICON)
+        c.fill(hollo.disc(20, 12, 2.5), ITEM_SEARCH_ICON)
+        c.fill(hollo.rounded(18, 17, 22, 29, 1), ITEM_SEARCH_ICON)
+    elif kind == "category":
+        return item_search_icon("category")
+    elif kind == "rate":
+        points = [(20 + (15 if i % 2 == 0 else 6.5) * math.sin(math.radians(36 * i)),
+                   21 - (15 if i % 2 == 0 else 6.5) * math.cos(math.radians(36 * i))) for i in range(10)]
+        for i in range(10):
+            c.fill(hollo.triangle((20, 21), points[i], points[(i + 1) % 10]), ITEM_SEARCH_ICON)
+    else:
+        colour = SHOP_ONLINE_ORANGE if kind == "online" else ITEM_SEARCH_ICON
+        c.fill(hollo.rounded(5, 7, 35, 28, 6), colour)
+        c.fill(hollo.triangle((11, 26), (20, 26), (10, 35)), colour)
+        for x in (13, 20, 27):
+            c.fill(hollo.disc(x, 17.5, 2), ITEM_SEARCH_ICON_DARK)
+    return c
+
+
 def left_icon_loading():
     """The icon column's loading mark (40 x 40): three quarters of a ring."""
     c = hollo.Canvas(40, 40)
@@ -1877,6 +1905,10 @@ def pictures():
         yield f"item_search_{kind}_filter_icon.png", item_search_icon(kind)
     yield "item_search_filter_icon.png", item_search_icon("filter")
     yield "left_icon_loading.png", left_icon_loading()
+    for kind in ("info", "category", "rate"):
+        yield f"shop_{kind}_icon.png", shop_icon(kind)
+    yield "hollo_icon.png", shop_icon("offline")
+    yield "hollo_online_icon.png", shop_icon("online")
     yield "item_search_filter_finish_button.png", filter_finish_button()
     yield "hot_search_segment_line.png", hot_search_segment_line()
     for rank in range(1, 21):

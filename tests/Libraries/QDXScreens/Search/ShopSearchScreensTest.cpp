@@ -296,3 +296,19 @@ TEST_F(ShopSearchScreens, AQueryURLConfiguresTheSearchAndIsReachableByName) {
     EXPECT_TRUE(panel->tagShopItem()->checked());
     EXPECT_EQ(panel->nameShopItem()->title(), "店铺名称'茶'");
 }
+
+TEST_F(ShopSearchScreens, TheScreensAsTheyLook) {
+    TextMeasurer::setShared(std::make_shared<PangoTextMeasurer>());
+    show(QDShopListSplitViewController::init(), "茶叶");
+    ASSERT_TRUE(searched(1));
+    RenderedView results(*stack->view());
+    results.save("ShopSearchScreens_results");
+    // The chosen sort button stands out from the other on its selected picture.
+    auto bar = list()->sortBar();
+    const CGPoint chosen = bar->convertPointToView(CGPointMake(5, 16), stack->view().get());
+    const CGPoint other = bar->convertPointToView(CGPointMake(74, 16), stack->view().get());
+    EXPECT_NE(results.at(chosen.x, chosen.y), results.at(other.x, other.y));
+    ASSERT_TRUE(openPanel());
+    RenderedView(*stack->view()).save("ShopSearchScreens_kinds");
+    TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+}
