@@ -9,6 +9,7 @@
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDTitleTableItem.h"
 #include "Libraries/QDXScreens/Search/QDShopListSplitViewController.h"
+#include "Libraries/QDXScreens/Search/QDShopSplitViewController.h"
 #include "Libraries/QDXScreens/Search/QDXShopListIconViewController.h"
 #include "Libraries/QDXScreens/Search/QDXShopListViewController.h"
 #include "Libraries/QDXScreens/Search/QDXShopSearchCategoryViewController.h"
@@ -44,21 +45,6 @@ public:
 };
 
 }  // namespace
-
-// The shop screen as the result list reaches it by name.
-class QDShopSplitViewController : public UIViewController {
-    QD_CLASS(QDShopSplitViewController, UIViewController)
-public:
-    static std::shared_ptr<QDShopSplitViewController> init() { return std::make_shared<QDShopSplitViewController>(); }
-    std::optional<std::string> sellerId, shopId, sellerNick;
-};
-
-QD_REGISTER_CLASS(QDShopSplitViewController, b) {
-    b.initializer("init", &QDShopSplitViewController::init);
-    b.property("sellerId", &QDShopSplitViewController::sellerId);
-    b.property("shopId", &QDShopSplitViewController::shopId);
-    b.property("sellerNick", &QDShopSplitViewController::sellerNick);
-}
 
 namespace {
 
@@ -261,9 +247,9 @@ TEST_F(ShopSearchScreens, AnEmptyResultHidesTheSortBarAndAShopRowOpensItsShop) {
     ASSERT_EQ(stack->viewControllers().size(), 2u);
     auto shop = std::dynamic_pointer_cast<QDShopSplitViewController>(stack->viewControllers().back());
     ASSERT_TRUE(shop);
-    EXPECT_EQ(shop->sellerId, std::optional<std::string>("u1"));
-    EXPECT_EQ(shop->shopId, std::optional<std::string>("1001"));
-    EXPECT_EQ(shop->sellerNick, std::optional<std::string>("掌柜1"));
+    EXPECT_EQ(shop->sellerId(), std::optional<std::string>("u1"));
+    EXPECT_EQ(shop->shopId(), std::optional<std::string>("1001"));
+    EXPECT_EQ(shop->sellerNick(), std::optional<std::string>("掌柜1"));
     EXPECT_EQ(styles->styles.back(), QDTransitionStyleSlideLeft);
 
     // The swipe to the right on the results goes back: here a pop, as the stack is deeper.
