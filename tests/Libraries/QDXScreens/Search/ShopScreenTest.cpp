@@ -15,14 +15,26 @@
 #include "Platform/TableFramework/Views/ActivityLabel.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
+#include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Support/UserTrack/TrackedRecords.h"
 
 using namespace search_test;
 
 namespace {
 
 constexpr const char* kShopScreenInfoMethod = "kapi.shop.getWapShopInfo";
-constexpr const char* kShopScreenItemsMethod = "com.quenda.search.api.getItemList";
+constexpr const char* kShopScreenItemsMethod = "com.quenda.search.api.getShopItemByCatId";
+constexpr const char* kShopScreenSearchMethod = "com.quenda.search.api.getShopItemList";
+
+std::string shopScreenItemsAnswer(int total) {
+    std::string items;
+    for (int i = 0; i < std::min(total, 3); ++i)
+        items += (i ? "," : "") + std::string(R"({"auctionId":")") + std::to_string(70 + i) +
+                 R"(","title":"羊毛衫","salePrice":"199.00","sold":"12"})";
+    return gatewayAnswer(R"({"totalResults":")" + std::to_string(total) + R"(","shopTitle":"小店","itemsArray":[)" + items + "]}");
+}
 
 std::string shopScreenInfoAnswer() {
     return gatewayAnswer(R"({"id":"555","title":"小店","nick":"店主","sellerId":"880","picUrl":"p.jpg",
@@ -34,6 +46,13 @@ protected:
     std::shared_ptr<QDNavigationController> stack;
     std::shared_ptr<QDShopSplitViewController> shop;
 
+    void SetUp() override {
+        SearchScreenTest::SetUp();
+        QDUserTrack::registerClassNameToPageMap(Value::dictionary({{"QDShopSplitViewController", Value("Shop")}}));
+        serveInTurn(kShopScreenInfoMethod, {shopScreenInfoAnswer()});
+        serveInTurn(kShopScreenItemsMethod, {shopScreenItemsAnswer(3)});
+        serveInTurn(kShopScreenSearchMethod, {shopScreenItemsAnswer(3)});
+    }
     void TearDown() override {
         QDOrientation::setRootViewController(nullptr);
         shop.reset();
@@ -55,6 +74,38 @@ protected:
         for (const auto& request : server.requests())
             if (request.queryItem("api") == method) out.push_back(json(request.queryItem("data")));
         return out;
+    }
+
+    std::shared_ptr<QDXShopViewController> items() { return shop->shopViewController(); }
+
+    size_t itemRequests() { return sentTo(kShopScreenItemsMethod).size() + sentTo(kShopScreenSearchMethod).size(); }
+
+    // Waits until n item lists were asked for and the list is at rest again.
+    bool itemsLoaded(size_t n) {
+        auto model = items()->shopModel();
+        bool ok = runUntil([&] { return itemRequests() >= n && !model->isLoading() && !model->searchRequest()->isRunning(); });
+        advance(1);
+        window->layoutIfNeeded();
+        EXPECT_EQ(itemRequests(), n);
+        return ok && itemRequests() == n;
+    }
+
+    std::vector<std::string> clicks() {
+        std::vector<std::string> out;
+        for (const auto& record : trackedRecords(home.path())) {
+            auto f = trace_test::fields(record);
+            if (f.size() >= 5 && f[3] == "2101" && f[2] == "Page_Shop") out.push_back(f[4]);
+        }
+        return out;
+    }
+
+    void showLoadedShop() {
+        auto screen = QDShopSplitViewController::init();
+        screen->setSellerId(std::string("880"));
+        show(screen);
+        ASSERT_TRUE(infoSettled());
+        ASSERT_TRUE(items());
+        ASSERT_TRUE(itemsLoaded(1));
     }
 
     bool infoSettled() {
@@ -139,4 +190,75 @@ TEST_F(ShopScreen, AShopThatCannotBeLoadedShowsItsErrorWithABackButton) {
         EXPECT_FALSE(shop->masterViewController());
         EXPECT_FALSE(shop->sellerHolloStatusModel()) << "no nick, no online state";
     }
+}
+
+TEST_F(ShopScreen, TheShopsSortButtonsOrderTheItemsAndToggleThePrice) {
+    showLoadedShop();
+    EXPECT_EQ(items()->countLabel()->text(), "共3件宝贝");
+    EXPECT_EQ(items()->titleLabel()->text(), "小店");
+    auto bar = items()->sortBar();
+    auto up = URLImageResponse::cachedImageForURL("bundle://sort_segment_price_up.png");
+    auto down = URLImageResponse::cachedImageForURL("bundle://sort_segment_price_down.png");
+    auto plain = URLImageResponse::cachedImageForURL("bundle://sort_segment_price_default.png");
+    const struct {
+        int button;
+        int32_t order;
+        const char* click;  // nullptr: nothing recorded and nothing sent
+        std::shared_ptr<UIImage> priceImage;
+    } steps[] = {
+        {0, 0, nullptr, plain},
+        {1, 5, "Page_Shop_Button-New", plain},
+        {2, 1, "Page_Shop_Button-Price-Asc", up},
+        {2, 2, "Page_Shop_Button-Price-Desc", down},
+        {2, 1, "Page_Shop_Button-Price-Asc", up},
+        {3, 4, "Page_Shop_Button-Sale", plain},
+    };
+    size_t sent = 1;
+    std::vector<std::string> expected;
+    for (const auto& step : steps) {
+        ASSERT_TRUE(UITouchInjector::tap(bar->buttons().at(size_t(step.button))));
+        advance(1);
+        if (step.click) {
+            ++sent;
+            expected.push_back(step.click);
+        }
+        ASSERT_TRUE(itemsLoaded(sent)) << step.button << " " << step.order;
+        EXPECT_EQ(items()->shopModel()->searchRequest()->orderBy(), step.order);
+        EXPECT_EQ(bar->buttons()[2]->imageForState(UIControlStateNormal), step.priceImage) << step.order;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(bar->buttons()[size_t(i)]->isSelected(), i == step.button) << step.order;
+    }
+    EXPECT_EQ(clicks(), expected);
+    EXPECT_EQ(items()->contentChangeReason(), std::optional<std::string>(QDXShopViewController::kSortReason));
+    RenderedView(*stack->view()).save("ShopScreen_items");
+}
+
+TEST_F(ShopScreen, TheInShopSearchReloadsOnlyForANewText) {
+    showLoadedShop();
+    auto field = items()->searchField();
+    ASSERT_TRUE(field);
+    const struct {
+        std::string text;  // typed, then editing ends; "<clear>" taps the clear button
+        bool sends;
+        std::string keyword;  // "": no keyword
+    } steps[] = {
+        {"", false, ""}, {"<clear>", false, ""}, {"羊毛", true, "羊毛"}, {"羊毛", false, "羊毛"},
+        {"<clear>", true, ""}, {"围巾", true, "围巾"}, {"", true, ""},
+    };
+    size_t sent = 1;
+    size_t searches = 0;
+    for (const auto& step : steps) {
+        if (step.text == "<clear>") {
+            items()->textFieldShouldClear(field.get());
+        } else {
+            field->setText(step.text);
+            items()->textFieldDidEndEditing(field.get());
+        }
+        if (step.sends) ++sent;
+        if (step.sends && step.text != "<clear>") ++searches;
+        ASSERT_TRUE(itemsLoaded(sent)) << step.text;
+        EXPECT_EQ(items()->shopModel()->searchRequest()->keyword().value_or(""), step.keyword) << step.text;
+    }
+    size_t recorded = 0;
+    for (const auto& click : clicks()) recorded += click == "Page_Shop_Button-Search";
+    EXPECT_EQ(recorded, searches);
 }
