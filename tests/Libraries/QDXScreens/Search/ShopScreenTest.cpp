@@ -4,6 +4,10 @@
 #include "SearchScreenTestSupport.h"
 
 #include "Libraries/QDUI/Controllers/QDExtraViewContainerController.h"
+#include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
+#include "Platform/Packages/ProgressHUD/ProgressHUD.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDXScreens/Search/QDShopIconViewController.h"
@@ -21,6 +25,40 @@
 #include "Support/UserTrack/TrackedRecords.h"
 
 using namespace search_test;
+
+namespace shop_screen_stand_ins {
+
+// What the account library registered under the gate's name, read before the stand-in
+// below registers itself (one file's statics start in order; the libraries' before them).
+const Class kShopScreenLibraryGate = NSClassFromString("QDXUserAuthorizer");
+
+bool& shopScreenLoggedIn() {
+    static bool loggedIn = true;
+    return loggedIn;
+}
+
+// The login gate as the collect button reaches it: answers at once.
+class QDXUserAuthorizer : public NSObject {
+    QD_CLASS(QDXUserAuthorizer, NSObject)
+public:
+    static void authorizeBySessionWithCompletion(std::function<void(bool)> completion) {
+        if (completion) completion(shopScreenLoggedIn());
+    }
+};
+
+QD_REGISTER_CLASS(QDXUserAuthorizer, b) {
+    b.classSelector("authorizeBySessionWithCompletion:", &QDXUserAuthorizer::authorizeBySessionWithCompletion);
+}
+
+void restoreShopScreenGate() {
+    if (kShopScreenLibraryGate) ClassRegistry::add(kShopScreenLibraryGate);
+    else ClassRegistryTesting::removeClassNamed("QDXUserAuthorizer");
+}
+
+// Outside these tests the name is the library's from the start.
+[[maybe_unused]] const bool kShopScreenGateRestored = (restoreShopScreenGate(), true);
+
+}  // namespace shop_screen_stand_ins
 
 namespace {
 
@@ -261,4 +299,73 @@ TEST_F(ShopScreen, TheInShopSearchReloadsOnlyForANewText) {
     size_t recorded = 0;
     for (const auto& click : clicks()) recorded += click == "Page_Shop_Button-Search";
     EXPECT_EQ(recorded, searches);
+}
+
+TEST_F(ShopScreen, CollectingAddsOrRemovesTheShopAndFollowsTheServer) {
+    using shop_screen_stand_ins::shopScreenLoggedIn;
+    const std::string add = "com.quenda.favorite.api.addCollect", remove = "com.quenda.favorite.api.deleteCollect",
+                      check = "kapi.favorite.checkUserCollect";
+    serveInTurn(check, {gatewayAnswer(R"({"isCollect":"false"})")});
+    showLoadedShop();
+    ClassRegistry::add(shop_screen_stand_ins::QDXUserAuthorizer::staticClass());
+    std::vector<Value> badges;
+    auto observer = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+        QDXShopViewController::kBadgeNotification, Value(), [&](const std::shared_ptr<NSNotification>& n) {
+            badges.push_back(n->userInfo());
+        });
+    auto uncollected = URLImageResponse::cachedImageForURL(QDXShopViewController::kUncollectImageURL);
+    auto collected = URLImageResponse::cachedImageForURL(QDXShopViewController::kCollectImageURL);
+    ASSERT_TRUE(runUntil([&] { return sentTo(check).size() == 1 && !items()->shopCollectionModel()->isLoading(); }));
+    advance(1);
+    EXPECT_EQ(sentTo(check)[0]["itemId"].stringValue(), "555");
+    EXPECT_EQ(items()->collectButton()->imageForState(UIControlStateNormal), uncollected);
+
+    const struct {
+        std::string answer;  // of the add or remove
+        bool collectedBefore, collectedAfter;
+        std::string method, hudText;
+        int badge;  // 0: none
+        Value sent;
+    } cases[] = {
+        {gatewayAnswer("{}"), false, true, add, "添加收藏成功", 1, json(R"({"itemId":"555","type":"0"})")},
+        {gatewayAnswer("{}"), true, false, remove, "取消收藏成功", -1, json(R"({"infoId":"5550","type":"0"})")},
+        {gatewayAnswer("{}", "FAIL_BIZ::busy"), false, false, add, "添加收藏失败", 0, json(R"({"itemId":"555","type":"0"})")},
+    };
+    for (const auto& c : cases) {
+        items()->setIsShopCollected(c.collectedBefore);
+        items()->refreshCollectButton();
+        serveInTurn(c.method, {c.answer});
+        const size_t before = sentTo(c.method).size(), checksBefore = sentTo(check).size();
+        badges.clear();
+        ASSERT_TRUE(UITouchInjector::tap(items()->collectButton()));
+        ASSERT_TRUE(runUntil([&] { return sentTo(c.method).size() == before + 1; })) << c.hudText;
+        EXPECT_EQ(sentTo(c.method).back()["itemId"], c.sent["itemId"]) << c.hudText;
+        EXPECT_EQ(sentTo(c.method).back()["infoId"], c.sent["infoId"]) << c.hudText;
+        EXPECT_EQ(sentTo(c.method).back()["type"].stringValue(), "0");
+        ASSERT_TRUE(runUntil([&] {
+            auto hud = QDProgressHUDHelper::sharedHUDHelper()->hud();
+            return hud && hud->labelText() == c.hudText;
+        })) << c.hudText;
+        if (c.badge) {
+            ASSERT_EQ(badges.size(), 1u);
+            EXPECT_EQ(badges[0]["showCount"].intValue(), c.badge);
+            EXPECT_EQ(badges[0]["newCount"].intValue(), -1);
+        } else {
+            EXPECT_TRUE(badges.empty());
+            ASSERT_TRUE(runUntil([&] { return sentTo(check).size() == checksBefore + 1; })) << "a failure checks again";
+        }
+        advance(2);
+        EXPECT_EQ(items()->isShopCollected(), c.collectedAfter) << c.hudText;
+        EXPECT_EQ(items()->collectButton()->imageForState(UIControlStateNormal), c.collectedAfter ? collected : uncollected);
+    }
+
+    // A cancelled login sends nothing.
+    shopScreenLoggedIn() = false;
+    const size_t adds = sentTo(add).size();
+    ASSERT_TRUE(UITouchInjector::tap(items()->collectButton()));
+    advance(1);
+    EXPECT_EQ(sentTo(add).size(), adds);
+    shopScreenLoggedIn() = true;
+    NSNotificationCenter::defaultCenter()->removeObserver(observer);
+    shop_screen_stand_ins::restoreShopScreenGate();
 }
