@@ -10,6 +10,7 @@
 #include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
+#include "Libraries/QDUI/Views/QDTitleTableItem.h"
 #include "Libraries/QDXScreens/Search/QDShopIconViewController.h"
 #include "Libraries/QDXScreens/Search/QDShopSplitViewController.h"
 #include "Libraries/QDXScreens/Search/QDXShopCategoryViewController.h"
@@ -368,4 +369,114 @@ TEST_F(ShopScreen, CollectingAddsOrRemovesTheShopAndFollowsTheServer) {
     shopScreenLoggedIn() = true;
     NSNotificationCenter::defaultCenter()->removeObserver(observer);
     shop_screen_stand_ins::restoreShopScreenGate();
+}
+
+TEST_F(ShopScreen, TheCategoryPanelFiltersTheItemsByALeafAndFoldsParents) {
+    serveInTurn("com.quenda.search.api.getCatInfoInShop",
+                {gatewayAnswer(R"({"cats":[{"id":"1","name":"上衣","subCats":[{"id":"11","name":"T恤"}]},
+                                           {"id":"2","name":"裤子"}]})")});
+    showLoadedShop();
+    auto column = shop->iconColumn();
+    auto openCategories = [&] {
+        auto cell = column->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(1, 0));
+        EXPECT_TRUE(cell && UITouchInjector::tap(cell));
+        advance(2);
+        auto panel = std::dynamic_pointer_cast<QDXShopCategoryViewController>(shop->iconDetailController()->extraViewController());
+        if (panel) runUntil([&] { return !panel->shopCatModel()->isLoading() && panel->shopDataSource()->items().size() > 1; });
+        advance(1);
+        if (panel) panel->tableView()->layoutIfNeeded();
+        return panel;
+    };
+    auto tapRow = [&](const std::shared_ptr<QDXShopCategoryViewController>& panel, int64_t row) {
+        auto cell = panel->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(row, 0));
+        EXPECT_TRUE(cell && UITouchInjector::tap(cell)) << row;
+        advance(2);
+        panel->tableView()->layoutIfNeeded();
+    };
+    auto panel = openCategories();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->titleLabel()->text(), "店铺分类");
+    ASSERT_EQ(panel->shopDataSource()->items().size(), 3u);
+
+    // "所有分类" with no category set: the panel only closes.
+    tapRow(panel, 0);
+    EXPECT_FALSE(shop->iconDetailController()->extraViewController());
+    ASSERT_TRUE(itemsLoaded(1));
+
+    // A parent unfolds (its own row and its child) and folds again; the filter stays.
+    panel = openCategories();
+    ASSERT_TRUE(panel);
+    tapRow(panel, 1);
+    EXPECT_EQ(panel->shopDataSource()->items().size(), 5u);
+    tapRow(panel, 1);
+    EXPECT_EQ(panel->shopDataSource()->items().size(), 3u);
+    EXPECT_TRUE(shop->iconDetailController()->extraViewController());
+    // A leaf filters the items and is checked the next time.
+    tapRow(panel, 2);
+    ASSERT_TRUE(itemsLoaded(2));
+    EXPECT_EQ(items()->shopModel()->searchRequest()->categoryId(), std::optional<std::string>("2"));
+    panel = openCategories();
+    ASSERT_TRUE(panel);
+    auto rows = panel->shopDataSource()->items();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(std::dynamic_pointer_cast<QDTitleTableItem>(rows[0])->checked());
+    EXPECT_TRUE(std::dynamic_pointer_cast<QDTitleTableItem>(rows[2])->checked());
+}
+
+TEST_F(ShopScreen, TheRatesPanelSwitchesTypesAndSlidesItsBar) {
+    const std::string rates = "kapi.shop.getSellerRate";
+    auto ratePage = [](const std::string& isMall, const std::string& content) {
+        return gatewayAnswer(R"({"rateList":[{"id":"r1","rateContent":")" + content + R"("}],"totalResults":"1","isMall":")" +
+                             isMall + "\"}");
+    };
+    serveInTurn(rates, {ratePage("false", "好"), ratePage("false", "很好")});
+    showLoadedShop();
+    auto cell = shop->iconColumn()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(2, 0));
+    ASSERT_TRUE(cell && UITouchInjector::tap(cell));
+    advance(2);
+    auto panel = std::dynamic_pointer_cast<QDXShopRateViewController>(shop->iconDetailController()->extraViewController());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(runUntil([&] { return sentTo(rates).size() == 1 && !panel->rateModel()->isLoading(); }));
+    advance(1);
+    EXPECT_EQ(sentTo(rates)[0]["rateResult"].stringValue(), "2");
+    ASSERT_TRUE(panel->rateTypeBar());
+    EXPECT_EQ(panel->rateTypeBar()->frame().origin.y, 0) << "hidden behind the title bar";
+
+    // The title slides the bar out under the title bar, moving the table, and back.
+    ASSERT_TRUE(UITouchInjector::tap(panel->titleButton()));
+    advance(1);
+    EXPECT_EQ(panel->rateTypeBar()->frame().origin.y, 70);
+    EXPECT_EQ(panel->tableView()->frame().origin.y, 140);
+    EXPECT_EQ(panel->arrowView()->image(), URLImageResponse::cachedImageForURL(QDXShopRateViewController::kArrowDownURL));
+    ASSERT_TRUE(UITouchInjector::tap(panel->titleButton()));
+    advance(1);
+    EXPECT_EQ(panel->rateTypeBar()->frame().origin.y, 0);
+    EXPECT_EQ(panel->tableView()->frame().origin.y, 70);
+    ASSERT_TRUE(UITouchInjector::tap(panel->titleButton()));
+    advance(1);
+
+    // A new type asks for its first page; a loaded one shows at once.
+    const auto& buttons = panel->rateTypeButtons()->buttons();
+    ASSERT_TRUE(UITouchInjector::tap(buttons[1]));
+    ASSERT_TRUE(runUntil([&] { return sentTo(rates).size() == 2 && !panel->rateModel()->isLoading(); }));
+    advance(1);
+    EXPECT_EQ(sentTo(rates)[1]["rateResult"].stringValue(), "1");
+    EXPECT_EQ(sentTo(rates)[1]["pageNo"].stringValue(), "1");
+    ASSERT_TRUE(UITouchInjector::tap(buttons[0]));
+    advance(1);
+    EXPECT_EQ(sentTo(rates).size(), 2u);
+    EXPECT_EQ(panel->rateModel()->currentRateType(), "2");
+    RenderedView(*stack->view()).save("ShopScreen_rates");
+
+    // A mall shop's panel has no bar.
+    auto mall = QDXShopRateViewController::initWithSellerId(std::string("881"));
+    serveInTurn(rates, {ratePage("true", "好")});
+    shop->iconDetailController()->dismissExtraViewControllerAnimated(false);
+    advance(1);
+    shop->iconDetailController()->presentExtraViewControllerAtPositionWithDistanceModalAnimationStyleCompletion(
+        mall, QDExtraViewPositionLeft, 305, true, QDExtraViewAnimationStyleNone, [](bool) {});
+    ASSERT_TRUE(runUntil([&] { return sentTo(rates).size() == 3 && !mall->rateModel()->isLoading(); }));
+    advance(1);
+    EXPECT_TRUE(mall->rateModel()->isMall());
+    EXPECT_FALSE(mall->rateTypeBar());
 }
