@@ -44,12 +44,7 @@ std::shared_ptr<QDXItemListDataSource> QDXItemListViewController::newItemDataSou
 
 const Value& QDXItemListViewController::sortButtonsInfo() {
     if (sortButtonsInfo_.isNil()) {
-        auto entry = [](const char* title, const char* part, const char* image) {
-            return Value::dictionary({{"title", Value(title)},
-                                      {"backgroundImage", Value(std::string("bundle://sort_segment_") + part + "_background.png")},
-                                      {"selectedBackgroundImage", Value(std::string("bundle://sort_segment_") + part + "_selected.png")},
-                                      {"buttonImage", Value(image)}});
-        };
+        constexpr auto entry = QDXListTitleBar::sortButtonEntry;
         sortButtonsInfo_ = Value::array({entry("人 气", "left", "bundle://sort_segment_down_arrow.png"),
                                          entry("信 用", "center", "bundle://sort_segment_down_arrow.png"),
                                          entry("价 格", "center", "bundle://sort_segment_price_default.png"),
@@ -96,6 +91,35 @@ void QDXItemListViewController::reArrangeTableData() {
 void QDXItemListViewController::refreshTitleView() {
     if (!titleLabel_ || !countLabel_ || !sortBar_) return;
     QDXListTitleBar::layOutLabels(*titleLabel_, *countLabel_, sortBar_->frame().origin.x);
+}
+
+void QDXItemListViewController::showOrderOnSortBar(int32_t order, const std::vector<std::string>& codesForSetting) {
+    auto bar = sortBar_;
+    if (!bar) return;
+    int position = -1;
+    for (size_t i = 0; i < codesForSetting.size(); ++i)
+        if (codesForSetting[i] == std::to_string(order)) {
+            position = int(i);
+            break;
+        }
+    const auto& buttons = bar->buttons();
+    if (buttons.size() > 2) {
+        const char* image = position != 2 ? "bundle://sort_segment_price_default.png"
+                            : order == 1  ? "bundle://sort_segment_price_up.png"
+                                          : "bundle://sort_segment_price_down.png";
+        buttons[2]->setImageForState(URLImageResponse::cachedImageForURL(image), UIControlStateNormal);
+    }
+    bar->dimAllButtonsExcept(position >= 0 && size_t(position) < buttons.size() ? buttons[size_t(position)].get() : nullptr);
+}
+
+std::optional<int32_t> QDXItemListViewController::changeOrderToButton(VOXSearchRequest& request,
+                                                                      const std::vector<std::string>& codes, int index) {
+    if (index < 0 || size_t(index) >= codes.size()) return std::nullopt;
+    const int32_t previous = request.orderBy();
+    const int32_t order = int32_t(std::strtol(codes[size_t(index)].c_str(), nullptr, 10));
+    request.setOrderBy(order);
+    if (order == previous) return std::nullopt;
+    return order;
 }
 
 void QDXItemListViewController::reload() {

@@ -14,10 +14,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
+#include "Libraries/QDSDK/Classes/Requests/VOXSearchRequest.h"
 #include "Libraries/QDUI/Controllers/QDTableViewController.h"
 #include "Platform/Packages/SegmentedControl/SegmentedControl.h"
 #include "Platform/Packages/SegmentedControl/SlidingSegmentedControl.h"
@@ -115,6 +118,13 @@ public:
 
 protected:
     bool isOnScreen();
+    // The sort bar shows the button whose code (codesForSetting) is the order, and the
+    // price button's arrow: up for 1, down for 2, none for another button.
+    void showOrderOnSortBar(int32_t order, const std::vector<std::string>& codesForSetting);
+    // Gives the request the order of sort button i (codes); answers the new order when
+    // it changed.
+    static std::optional<int32_t> changeOrderToButton(VOXSearchRequest& request, const std::vector<std::string>& codes,
+                                                      int index);
 
     std::shared_ptr<QDSDKRequestModel> itemModel_;
     std::shared_ptr<QDXItemListDataSource> itemDataSource_;

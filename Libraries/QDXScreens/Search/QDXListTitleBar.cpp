@@ -58,3 +58,10 @@ std::shared_ptr<UIButton> QDXListTitleBar::sortButtonWithInfo(const Value& info,
     if (index == 0) button->setSelected(true);
     return button;
 }
+
+Value QDXListTitleBar::sortButtonEntry(const char* title, const char* part, const char* buttonImage) {
+    return Value::dictionary({{"title", Value(title)},
+                              {"backgroundImage", Value(std::string("bundle://sort_segment_") + part + "_background.png")},
+                              {"selectedBackgroundImage", Value(std::string("bundle://sort_segment_") + part + "_selected.png")},
+                              {"buttonImage", Value(buttonImage)}});
+}

@@ -39,4 +39,8 @@ struct QDXListTitleBar {
     // A sort button of the entry ("title", "backgroundImage", "selectedBackgroundImage",
     // "buttonImage"); button 0 starts selected.
     static std::shared_ptr<UIButton> sortButtonWithInfo(const Value& info, int index);
+    // A sort button entry: the title, the segment pictures of the part ("left", "center",
+    // "right": "bundle://sort_segment_<part>_background.png" and "_selected.png") and
+    // the button's picture.
+    static Value sortButtonEntry(const char* title, const char* part, const char* buttonImage);
 };

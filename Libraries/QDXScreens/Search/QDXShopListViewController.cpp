@@ -70,11 +70,7 @@ const Value& QDXShopListViewController::sortButtonsInfo() {
     if (sortButtonsInfo_.isNil()) {
         Array entries;
         for (const auto& button : kShopListSortButtons)
-            entries.push_back(Value::dictionary(
-                {{"title", Value(button.title)},
-                 {"backgroundImage", Value(std::string("bundle://sort_segment_") + button.part + "_background.png")},
-                 {"selectedBackgroundImage", Value(std::string("bundle://sort_segment_") + button.part + "_selected.png")},
-                 {"buttonImage", Value("bundle://sort_segment_down_arrow.png")}}));
+            entries.push_back(QDXListTitleBar::sortButtonEntry(button.title, button.part, "bundle://sort_segment_down_arrow.png"));
         sortButtonsInfo_ = Value(std::move(entries));
     }
     return sortButtonsInfo_;

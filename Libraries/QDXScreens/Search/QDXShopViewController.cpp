@@ -20,6 +20,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "QDXListTitleBar.h"
 #include "QDXShopDataSource.h"
 
 QD_REGISTER_CLASS(QDXShopViewController, b) {
@@ -86,12 +87,7 @@ std::shared_ptr<QDXItemListDataSource> QDXShopViewController::newItemDataSource(
 
 const Value& QDXShopViewController::sortButtonsInfo() {
     if (sortButtonsInfo_.isNil()) {
-        auto entry = [](const char* title, const char* part, const char* image) {
-            return Value::dictionary({{"title", Value(title)},
-                                      {"backgroundImage", Value(std::string("bundle://sort_segment_") + part + "_background.png")},
-                                      {"selectedBackgroundImage", Value(std::string("bundle://sort_segment_") + part + "_selected.png")},
-                                      {"buttonImage", Value(image)}});
-        };
+        constexpr auto entry = QDXListTitleBar::sortButtonEntry;
         sortButtonsInfo_ = Value::array({entry("人 气", "left", "bundle://sort_segment_down_arrow.png"),
                                          entry("新\u3000品", "center", "bundle://sort_segment_down_arrow.png"),
                                          entry("价 格", "center", "bundle://sort_segment_price_default.png"),
@@ -197,35 +193,15 @@ void QDXShopViewController::refreshCollectButton() {
 }
 
 void QDXShopViewController::setOrderSegmentStatus() {
-    auto bar = sortBar();
-    if (!bar || !shopModel_) return;
-    const int32_t order = shopModel_->searchRequest()->orderBy();
-    const auto codes = shopModel_->quickOrderTypesForSetting();
-    int position = -1;
-    for (size_t i = 0; i < codes.size(); ++i)
-        if (codes[i] == std::to_string(order)) {
-            position = int(i);
-            break;
-        }
-    const auto& buttons = bar->buttons();
-    if (buttons.size() > 2) {
-        const char* image = position == 2 && order == 1   ? "bundle://sort_segment_price_up.png"
-                            : position == 2 && order == 2 ? "bundle://sort_segment_price_down.png"
-                                                          : "bundle://sort_segment_price_default.png";
-        buttons[2]->setImageForState(URLImageResponse::cachedImageForURL(image), UIControlStateNormal);
-    }
-    bar->dimAllButtonsExcept(position >= 0 && size_t(position) < buttons.size() ? buttons[size_t(position)].get() : nullptr);
+    if (!sortBar() || !shopModel_) return;
+    showOrderOnSortBar(shopModel_->searchRequest()->orderBy(), shopModel_->quickOrderTypesForSetting());
 }
 
 void QDXShopViewController::sortButtonTouchedAtIndex(int index) {
     auto request = shopModel()->searchRequest();
-    const int32_t previous = request->orderBy();
-    const auto codes = shopModel_->quickOrderTypes();
-    if (index < 0 || size_t(index) >= codes.size()) return;
-    const int32_t order = int32_t(std::strtol(codes[size_t(index)].c_str(), nullptr, 10));
-    request->setOrderBy(order);
-    if (order == previous) return;
-    recordClick(shopOrderClick(order));
+    const auto order = changeOrderToButton(*request, shopModel_->quickOrderTypes(), index);
+    if (!order) return;
+    recordClick(shopOrderClick(*order));
     contentChangeReason_ = kSortReason;
     reload();
 }
