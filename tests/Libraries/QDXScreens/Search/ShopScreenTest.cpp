@@ -8,6 +8,8 @@
 #include "Platform/Packages/ProgressHUD/ProgressHUD.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Runtime/ClassRegistryTesting.h"
+#include "Platform/Storage/Configuration.h"
+#include "Libraries/QDUI/Views/QDIconTableItem.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDUI/Views/QDTitleTableItem.h"
@@ -51,9 +53,35 @@ QD_REGISTER_CLASS(QDXUserAuthorizer, b) {
     b.classSelector("authorizeBySessionWithCompletion:", &QDXUserAuthorizer::authorizeBySessionWithCompletion);
 }
 
+const Class kShopScreenLibraryHistory = NSClassFromString("QDXBrowsingHistoryHelper");
+
+std::vector<std::vector<std::string>>& shopScreenVisits() {
+    static std::vector<std::vector<std::string>> visits;
+    return visits;
+}
+
+// The browsing history as the shop screen reaches it: keeps the visits.
+class QDXBrowsingHistoryHelper : public NSObject {
+    QD_CLASS(QDXBrowsingHistoryHelper, NSObject)
+public:
+    static void addShopItemWithSellerIdTitlePicURLShopId(const std::string& sellerId, const std::string& title,
+                                                          const std::string& picURL, const std::string& shopId) {
+        shopScreenVisits().push_back({sellerId, title, picURL, shopId});
+    }
+};
+
+QD_REGISTER_CLASS(QDXBrowsingHistoryHelper, b) {
+    b.classSelector("addShopItemWithSellerId:title:picURL:shopId:",
+                    &QDXBrowsingHistoryHelper::addShopItemWithSellerIdTitlePicURLShopId);
+}
+
 void restoreShopScreenGate() {
-    if (kShopScreenLibraryGate) ClassRegistry::add(kShopScreenLibraryGate);
-    else ClassRegistryTesting::removeClassNamed("QDXUserAuthorizer");
+    const std::pair<const char*, Class> names[] = {{"QDXUserAuthorizer", kShopScreenLibraryGate},
+                                                   {"QDXBrowsingHistoryHelper", kShopScreenLibraryHistory}};
+    for (const auto& [name, cls] : names) {
+        if (cls) ClassRegistry::add(cls);
+        else ClassRegistryTesting::removeClassNamed(name);
+    }
 }
 
 // Outside these tests the name is the library's from the start.
@@ -479,4 +507,54 @@ TEST_F(ShopScreen, TheRatesPanelSwitchesTypesAndSlidesItsBar) {
     advance(1);
     EXPECT_TRUE(mall->rateModel()->isMall());
     EXPECT_FALSE(mall->rateTypeBar());
+}
+
+TEST_F(ShopScreen, OpenedByShopIdTheVisitAndTheOnlineStateFollowTheInformation) {
+    std::vector<std::string> statusNicks;
+    std::mutex statusMutex;
+    server.route("/muliuserstatus.aw", [&](const TestHTTPRequest& r) {
+        std::lock_guard<std::mutex> lock(statusMutex);
+        statusNicks.push_back(r.queryItem("uids"));
+        return TestHTTPResponse::text("0123456789Y");
+    });
+    const std::string statusHost = Configuration::stringForKeyPath("hosts.messagingStatusPageBaseURL");
+    Configuration::setOverride("hosts.messagingStatusPageBaseURL", Value(server.origin()));
+    ClassRegistry::add(shop_screen_stand_ins::QDXBrowsingHistoryHelper::staticClass());
+    shop_screen_stand_ins::shopScreenVisits().clear();
+    auto gate = serveHeld(kShopScreenInfoMethod, shopScreenInfoAnswer());
+    auto screen = QDShopSplitViewController::init();
+    Value id[] = {Value("555")};
+    screen->performSelector("setShopId:", id);
+    show(screen);
+    ASSERT_TRUE(runUntil([&] { return sentTo(kShopScreenInfoMethod).size() == 1; }));
+    EXPECT_EQ(sentTo(kShopScreenInfoMethod)[0], json(R"({"shopId":"555"})"));
+    EXPECT_FALSE(shop->sellerHolloStatusModel()) << "no nick yet";
+    gate->open();
+    ASSERT_TRUE(infoSettled());
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard<std::mutex> lock(statusMutex);
+        return statusNicks.size() == 1 && !shop->sellerHolloStatusModel()->isLoading();
+    }));
+    advance(1);
+    EXPECT_EQ(statusNicks, std::vector<std::string>{"店主"});
+    EXPECT_EQ(shop_screen_stand_ins::shopScreenVisits(),
+              (std::vector<std::vector<std::string>>{{"880", "小店", "p.jpg", "555"}}));
+    auto chatIcon = std::dynamic_pointer_cast<QDIconTableItem>(
+        shop->iconColumn()->dataSource()->tableViewObjectForRowAtIndexPath(nullptr, NSIndexPath::indexPathForRowInSection(3, 0)));
+    ASSERT_TRUE(chatIcon);
+    EXPECT_EQ(chatIcon->iconImage(), URLImageResponse::cachedImageForURL(QDShopSplitViewController::kOnlineIconURL));
+
+    // Each icon tap is recorded on the shop page (the panels open and close in turn).
+    for (int64_t row = 0; row < 3; ++row) {
+        auto cell = shop->iconColumn()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(row, 0));
+        ASSERT_TRUE(cell && UITouchInjector::tap(cell));
+        advance(2);
+    }
+    std::vector<std::string> iconClicks;
+    for (const auto& click : clicks())
+        if (click.find("Page_Shop_Button-") == 0) iconClicks.push_back(click);
+    EXPECT_EQ(iconClicks, (std::vector<std::string>{"Page_Shop_Button-ShopInformation", "Page_Shop_Button-InShopSort",
+                                                    "Page_Shop_Button-Comments"}));
+    shop_screen_stand_ins::restoreShopScreenGate();
+    Configuration::setOverride("hosts.messagingStatusPageBaseURL", Value(statusHost));
 }
