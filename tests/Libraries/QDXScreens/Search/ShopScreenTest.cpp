@@ -10,6 +10,7 @@
 #include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/Storage/Configuration.h"
 #include "Libraries/QDUI/Views/QDIconTableItem.h"
+#include "Libraries/QDHollo/QDHolloNotifications.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDUI/Views/QDTitleTableItem.h"
@@ -75,9 +76,28 @@ QD_REGISTER_CLASS(QDXBrowsingHistoryHelper, b) {
                     &QDXBrowsingHistoryHelper::addShopItemWithSellerIdTitlePicURLShopId);
 }
 
+const Class kShopScreenLibraryChat = NSClassFromString("QDXChirpyChatViewController");
+
+// The chat screen as the shop screen makes it by name.
+class QDXChirpyChatViewController : public UIViewController {
+    QD_CLASS(QDXChirpyChatViewController, UIViewController)
+public:
+    std::optional<std::string> targetHolloId;
+    static std::shared_ptr<QDXChirpyChatViewController> initWithTargetHolloId(const std::optional<std::string>& id) {
+        auto chat = std::make_shared<QDXChirpyChatViewController>();
+        chat->targetHolloId = id;
+        return chat;
+    }
+};
+
+QD_REGISTER_CLASS(QDXChirpyChatViewController, b) {
+    b.initializer("initWithTargetHolloId:", &QDXChirpyChatViewController::initWithTargetHolloId);
+}
+
 void restoreShopScreenGate() {
     const std::pair<const char*, Class> names[] = {{"QDXUserAuthorizer", kShopScreenLibraryGate},
-                                                   {"QDXBrowsingHistoryHelper", kShopScreenLibraryHistory}};
+                                                   {"QDXBrowsingHistoryHelper", kShopScreenLibraryHistory},
+                                                   {"QDXChirpyChatViewController", kShopScreenLibraryChat}};
     for (const auto& [name, cls] : names) {
         if (cls) ClassRegistry::add(cls);
         else ClassRegistryTesting::removeClassNamed(name);
@@ -557,4 +577,50 @@ TEST_F(ShopScreen, OpenedByShopIdTheVisitAndTheOnlineStateFollowTheInformation) 
                                                     "Page_Shop_Button-Comments"}));
     shop_screen_stand_ins::restoreShopScreenGate();
     Configuration::setOverride("hosts.messagingStatusPageBaseURL", Value(statusHost));
+}
+
+TEST_F(ShopScreen, TheChatPanelOpensOnlyOnScreenAndClosesByTheIconOrAGivenUpLogin) {
+    using shop_screen_stand_ins::QDXChirpyChatViewController;
+    showLoadedShop();
+    ClassRegistry::add(QDXChirpyChatViewController::staticClass());
+    auto container = shop->iconDetailController();
+    auto chatCell = [&] {
+        return shop->iconColumn()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(3, 0));
+    };
+    // (how the panel goes away)
+    const std::function<void()> closes[] = {
+        [&] { ASSERT_TRUE(UITouchInjector::tap(chatCell())); },
+        [&] { NSNotificationCenter::defaultCenter()->postNotificationNameObject(NOTIFICATION_HOLLO_DID_GIVEUP_LOGIN); },
+    };
+    for (const auto& close : closes) {
+        shop->openChatViewWithTargetUserId(std::string("vovudura店主"));
+        advance(2);
+        auto chat = std::dynamic_pointer_cast<QDXChirpyChatViewController>(container->extraViewController());
+        ASSERT_TRUE(chat);
+        EXPECT_EQ(chat->targetHolloId, std::optional<std::string>("vovudura店主"));
+        EXPECT_EQ(chat->view()->frame().size.width, 305);
+        EXPECT_EQ(shop->iconColumn()->preSelectedCell(), chatCell());
+        EXPECT_TRUE(shop->iconColumn()->canSelectIcon()) << "unlocked once presented";
+        close();
+        advance(2);
+        EXPECT_FALSE(container->extraViewController());
+    }
+    // The given-up login leaves another panel open.
+    auto cell = shop->iconColumn()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(0, 0));
+    ASSERT_TRUE(cell && UITouchInjector::tap(cell));
+    advance(2);
+    ASSERT_TRUE(container->extraViewController());
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(NOTIFICATION_HOLLO_DID_GIVEUP_LOGIN);
+    advance(2);
+    EXPECT_TRUE(container->extraViewController());
+    container->dismissExtraViewControllerAnimated(false);
+    advance(1);
+
+    // Off screen, no panel.
+    stack->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
+    advance(1);
+    shop->openChatViewWithTargetUserId(std::string("vovudura店主"));
+    advance(2);
+    EXPECT_FALSE(container->extraViewController());
+    shop_screen_stand_ins::restoreShopScreenGate();
 }
