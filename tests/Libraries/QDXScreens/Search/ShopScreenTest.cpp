@@ -3,6 +3,8 @@
 // list, the server's identities, the error views and the icon panels.
 #include "SearchScreenTestSupport.h"
 
+#include <atomic>
+
 #include "Libraries/QDUI/Controllers/QDExtraViewContainerController.h"
 #include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
 #include "Platform/Packages/ProgressHUD/ProgressHUD.h"
@@ -254,28 +256,49 @@ TEST_F(ShopScreen, OpenedByNickItLoadsTheInformationFirstThenInstallsTheColumnAn
 }
 
 TEST_F(ShopScreen, AShopThatCannotBeLoadedShowsItsErrorWithABackButton) {
+    // The first information request of each case may lose its connection.
+    std::atomic<bool> dropInfo{false};
+    server.route("/rest/api3.do", [&](const TestHTTPRequest& r) {
+        if (r.queryItem("api") == kShopScreenInfoMethod && dropInfo.exchange(false)) return TestHTTPResponse::closeConnection();
+        return serve(r.queryItem("api"));
+    });
     const struct {
-        std::string answer;  // empty: the server is not reachable
+        bool network;
+        std::string answer;
         std::string title, subtitle, action;
     } cases[] = {
-        {gatewayAnswer("{}", "FAIL_BIZ_SHOP_NOT_EXIST::店铺不存在"), "店铺不存在", "", "返回"},
+        {true, shopScreenInfoAnswer(), "加载失败", "请检查您的网络是否连接", "重新加载"},
+        {false, gatewayAnswer("{}", "FAIL_BIZ_SHOP_NOT_EXIST::店铺不存在"), "店铺不存在", "", "返回"},
     };
     for (const auto& c : cases) {
         serveInTurn(kShopScreenInfoMethod, {c.answer});
+        dropInfo = c.network;
         auto screen = QDShopSplitViewController::init();
         screen->setShopId(std::string("555"));
         show(screen);
-        ASSERT_TRUE(infoSettled());
-        ASSERT_TRUE(shop->errorView()) << c.title;
-        EXPECT_EQ(shop->errorView()->titleLabel()->text(), c.title);
-        EXPECT_EQ(shop->errorView()->frame(), shop->view()->bounds());
+        ASSERT_TRUE(runUntil([&] { return shop->errorView() != nullptr; })) << c.title;
+        advance(1);
+        auto error = shop->errorView();
+        EXPECT_EQ(error->titleLabel()->text(), c.title);
+        EXPECT_EQ(error->subtitleLabel() ? error->subtitleLabel()->text() : "", c.subtitle);
+        ASSERT_TRUE(error->actionButton());
+        EXPECT_EQ(error->actionButton()->titleForState(UIControlStateNormal), c.action);
+        EXPECT_EQ(error->frame(), shop->view()->bounds());
         bool backButton = false;
-        for (const auto& sub : shop->errorView()->subviews())
+        for (const auto& sub : error->subviews())
             if (auto button = std::dynamic_pointer_cast<UIButton>(sub); button && button->frame() == CGRectMake(12, 24, 68, 68))
                 backButton = true;
         EXPECT_TRUE(backButton) << c.title;
         EXPECT_FALSE(shop->masterViewController());
         EXPECT_FALSE(shop->sellerHolloStatusModel()) << "no nick, no online state";
+        if (c.network) {
+            // Loading again finds the shop.
+            const size_t sent = sentTo(kShopScreenInfoMethod).size();
+            ASSERT_TRUE(UITouchInjector::tap(error->actionButton()));
+            ASSERT_TRUE(runUntil([&] { return shop->masterViewController() != nullptr; })) << "reloaded";
+            EXPECT_EQ(sentTo(kShopScreenInfoMethod).size(), sent + 1);
+            EXPECT_FALSE(shop->errorView());
+        }
     }
 }
 
