@@ -647,3 +647,24 @@ TEST_F(ShopScreen, TheChatPanelOpensOnlyOnScreenAndClosesByTheIconOrAGivenUpLogi
     EXPECT_FALSE(container->extraViewController());
     shop_screen_stand_ins::restoreShopScreenGate();
 }
+
+TEST_F(ShopScreen, AnEmptyResultKeepsTheSearchOnTheEmptyView) {
+    showLoadedShop();
+    auto header = items()->tableHeaderView();
+    EXPECT_EQ(items()->tableView()->tableHeaderView(), header);
+    serveInTurn(kShopScreenSearchMethod, {shopScreenItemsAnswer(0), shopScreenItemsAnswer(3)});
+    items()->searchField()->setText("没有");
+    items()->textFieldDidEndEditing(items()->searchField().get());
+    ASSERT_TRUE(itemsLoaded(2));
+    EXPECT_FALSE(items()->tableView()->tableHeaderView());
+    ASSERT_TRUE(header->superview()) << "on the empty view";
+    EXPECT_NE(header->superview(), items()->tableView());
+    EXPECT_EQ(items()->titleLabel()->text(), "没有");
+    EXPECT_EQ(items()->countLabel()->text(), "共0件宝贝");
+
+    items()->searchField()->setText("羊毛");
+    items()->textFieldDidEndEditing(items()->searchField().get());
+    ASSERT_TRUE(itemsLoaded(3));
+    EXPECT_EQ(items()->tableView()->tableHeaderView(), header);
+    EXPECT_EQ(items()->countLabel()->text(), "共3件宝贝");
+}
