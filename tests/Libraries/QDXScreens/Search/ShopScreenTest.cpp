@@ -12,6 +12,7 @@
 #include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/Storage/Configuration.h"
 #include "Libraries/QDUI/Views/QDIconTableItem.h"
+#include "Libraries/QDHollo/Helper/QDHolloHelper.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
@@ -112,6 +113,16 @@ void restoreShopScreenGate() {
 }  // namespace shop_screen_stand_ins
 
 namespace {
+
+// The app's messaging hooks: counts the app logins asked for.
+class ShopScreenHolloHelper : public QDHolloHelper {
+public:
+    int logins = 0;
+    void loginToQuendaWithTargetContainerController(const std::shared_ptr<NSObject>&,
+                                                    const std::shared_ptr<UIViewController>&) override {
+        ++logins;
+    }
+};
 
 constexpr const char* kShopScreenInfoMethod = "kapi.shop.getWapShopInfo";
 constexpr const char* kShopScreenItemsMethod = "com.quenda.search.api.getShopItemByCatId";
@@ -605,6 +616,18 @@ TEST_F(ShopScreen, OpenedByShopIdTheVisitAndTheOnlineStateFollowTheInformation) 
 TEST_F(ShopScreen, TheChatPanelOpensOnlyOnScreenAndClosesByTheIconOrAGivenUpLogin) {
     using shop_screen_stand_ins::QDXChirpyChatViewController;
     showLoadedShop();
+    // Logged out, the chat icon starts the app login and opens no panel.
+    auto hooks = std::make_shared<ShopScreenHolloHelper>();
+    QDHolloHelper::setDefaultHelper(hooks);
+    {
+        auto cell = shop->iconColumn()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(3, 0));
+        ASSERT_TRUE(cell && UITouchInjector::tap(cell));
+        advance(2);
+    }
+    EXPECT_EQ(hooks->logins, 1);
+    EXPECT_FALSE(shop->iconDetailController()->extraViewController());
+    ASSERT_TRUE(shop->chatHelper());
+    QDHolloHelper::setDefaultHelper(nullptr);
     ClassRegistry::add(QDXChirpyChatViewController::staticClass());
     auto container = shop->iconDetailController();
     auto chatCell = [&] {
