@@ -87,6 +87,7 @@ void QDShopListSplitViewController::viewDidLoad() {
     backSwipe_ = std::make_shared<UISwipeGestureRecognizer>();
     backSwipe_->setDirection(UISwipeGestureRecognizerDirectionRight);
     backSwipe_->setNumberOfTouchesRequired(1);
+    backSwipe_->setDelegate(std::shared_ptr<UIGestureRecognizerDelegate>(self<QDShopListSplitViewController>()));
     backSwipe_->addAction([weak = weakSelf<QDShopListSplitViewController>()](UIGestureRecognizer& swipe) {
         if (auto self = weak.lock()) self->backAction(nullptr);
     });

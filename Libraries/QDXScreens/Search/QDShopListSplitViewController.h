@@ -11,12 +11,13 @@
 #include <string>
 
 #include "Libraries/QDUI/Controllers/QDIconSplitViewController.h"
+#include "Platform/UIKit/UIGestureRecognizer.h"
 
 class QDXShopListIconViewController;
 class QDXShopListViewController;
 class UISwipeGestureRecognizer;
 
-class QDShopListSplitViewController : public QDIconSplitViewController {
+class QDShopListSplitViewController : public QDIconSplitViewController, public UIGestureRecognizerDelegate {
     QD_CLASS(QDShopListSplitViewController, QDIconSplitViewController)
 public:
     static constexpr const char* kLoadingIconURL = "bundle://left_icon_loading.png";
@@ -48,6 +49,12 @@ public:
     void viewDidUnload() override;
 
     const std::shared_ptr<UISwipeGestureRecognizer>& backSwipe() const { return backSwipe_; }
+    // The back swipe goes along with the navigation stack's own swipe on this screen's
+    // view (which does nothing at the root of the stack).
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer* recognizer,
+                                                                            UIGestureRecognizer* other) override {
+        return true;
+    }
 
 private:
     std::optional<std::string> keyword_;

@@ -446,6 +446,14 @@ TEST_F(ShopSearchColumns, TheShopSearchsBackActionAtTheRootReturnsToTheContentBe
         split->performSelector("backAction:", {});
     });
     EXPECT_EQ(mainScreen->toolbar->contentViewController(), before);
+
+    // The swipe to the right on the results does the same, beside the stack's own swipe.
+    mainScreen->toolbar->setContentViewControllerWithTransitionStyle(stack, QDTransitionStyleNone);
+    window->layoutIfNeeded();
+    advance(1);
+    ASSERT_TRUE(UITouchInjector::swipe(split->shopListViewController()->tableView(), CGSizeMake(200, 0)));
+    advance(1);
+    EXPECT_EQ(mainScreen->toolbar->contentViewController(), before);
     EXPECT_EQ(early.x, 0) << "slides down: it comes from above";
     EXPECT_LT(early.y, 0);
     EXPECT_TRUE(stackDelegate->styles.empty()) << "no pop";
