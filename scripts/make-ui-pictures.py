@@ -1039,17 +1039,6 @@ def shop_rate_mark(kind):
     return c
 
 
-def hot_search_rank(rank, selected):
-    """A hot word's rank (14 x 14): the number in white on a plate, orange for the first
-    three and grey after them; the selected one a white plate with the number in colour."""
-    c = hollo.Canvas(14, 14)
-    colour = RANK_ORANGE if rank <= 3 else RANK_GREY
-    c.fill(hollo.rounded(0, 0, 14, 14, 2.5), hollo.WHITE if selected else colour)
-    digit_width = 4 if rank < 10 else 3
-    draw_number(c, rank, 7, 7, digit_width, 8, 1.3, colour if selected else hollo.WHITE)
-    return c
-
-
 def category_arrow(pointing_down):
     """The arrow of a category that has children (10 x 10): down while unfolded, else left."""
     c = hollo.Canvas(10, 10)
@@ -1820,6 +1809,131 @@ def list_section_header_large():
     return c
 
 
+SHELL_GREY_LINE = (200, 200, 200, 255)
+SHELL_WHITE = (255, 255, 255, 255)
+SHELL_ORANGE = (255, 102, 0, 255)
+SHELL_ORANGE_DARK = (220, 80, 0, 255)
+SHELL_TRADE_FILL = (248, 248, 248, 255)
+SHELL_TRADE_PRESSED = (225, 225, 225, 255)
+SHELL_COURSE_COLOURS = ((52, 120, 190, 255), (230, 120, 40, 255), (80, 160, 90, 255), (170, 70, 140, 255))
+
+
+def fill_box(c, inside, colour, box):
+    """Like Canvas.fill, but only over the pixels of box (x0, y0, x1, y1): large pictures
+    stay quick to draw."""
+    r, g, b, a = colour
+    n = hollo.SAMPLES
+    x0, y0, x1, y1 = (int(max(0, v)) for v in box)
+    for py in range(y0, min(c.height, y1)):
+        row = c.pixels[py]
+        for px in range(x0, min(c.width, x1)):
+            hits = sum(inside(px + (i + 0.5) / n, py + (j + 0.5) / n) for i in range(n) for j in range(n))
+            if not hits:
+                continue
+            alpha = a / 255 * hits / n ** 2
+            dr, dg, db, da = row[px]
+            out = alpha + da * (1 - alpha)
+            mix = lambda s, d: (s * alpha + d * da * (1 - alpha)) / out
+            row[px] = (mix(r, dr), mix(g, dg), mix(b, db), out)
+
+
+def flat_box(c, box, colour):
+    """Paints an opaque rectangle (x0, y0, x1, y1) in whole pixels."""
+    x0, y0, x1, y1 = box
+    value = (colour[0], colour[1], colour[2], colour[3] / 255)
+    for py in range(max(0, y0), min(c.height, y1)):
+        c.pixels[py][max(0, x0):min(c.width, x1)] = [value] * (min(c.width, x1) - max(0, x0))
+
+
+def framed_field(width, height):
+    """A white input field with a grey one-point frame (the feedback input)."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), SHELL_GREY_LINE)
+    flat_box(c, (1, 1, width - 1, height - 1), SHELL_WHITE)
+    return c
+
+
+def plate_button(width, height, fill, border):
+    """A flat button plate with rounded corners and a border of its own colour."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 4), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, 3), fill)
+    return c
+
+
+def about_logo():
+    """The about page's logo (90 x 32): an orange plate with a white bag glyph."""
+    c = hollo.Canvas(90, 32)
+    c.fill(hollo.rounded(0, 0, 90, 32, 6), SHELL_ORANGE)
+    c.fill(hollo.rounded(12, 11, 30, 26, 2), SHELL_WHITE)
+    c.fill(hollo.arc(21, 11, 5, 2, 180, 360), SHELL_WHITE)
+    for x in (40, 54, 68):
+        c.fill(hollo.rounded(x, 13, x + 10, 19, 2), SHELL_WHITE)
+    return c
+
+
+def course_strip(colour, marks):
+    """A step of the about page's version course (560 x 90): a band with a version badge
+    and a line of marks for the features it brought."""
+    c = hollo.Canvas(560, 90)
+    flat_box(c, (0, 0, 560, 90), (245, 245, 245, 255))
+    fill_box(c, hollo.disc(45, 45, 30), colour, (10, 10, 80, 80))
+    for i in range(marks):
+        x = 110 + i * 90
+        flat_box(c, (x, 38, x + 70, 52), colour)
+    return c
+
+
+def course_separator():
+    """The arrow between two steps of the version course (24 x 30)."""
+    c = hollo.Canvas(24, 30)
+    c.fill(hollo.segment(12, 2, 12, 18, 3), SHELL_GREY_LINE)
+    c.fill(hollo.triangle((12, 28), (3, 16), (21, 16)), SHELL_GREY_LINE)
+    return c
+
+
+def full_page(width, height, ground, accent, index):
+    """A page of the welcome and version course (scaled to the screen): a flat ground,
+    a card and index + 1 dots along the bottom."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), ground)
+    flat_box(c, (width // 8, height // 6, width * 7 // 8, height * 2 // 3), SHELL_WHITE)
+    flat_box(c, (width // 8 + 20, height // 6 + 20, width * 7 // 8 - 20, height // 6 + 40), accent)
+    for i in range(index + 1):
+        cx = width // 2 + (i - index / 2) * 30
+        fill_box(c, hollo.disc(cx, height * 5 // 6, 8), SHELL_WHITE, (cx - 10, height * 5 // 6 - 10, cx + 10, height * 5 // 6 + 10))
+    return c
+
+
+def user_guide(width, height):
+    """The search guide over the screen (scaled to it): a dimmed ground with a bright frame
+    where the search field is and an arrow to it."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), (0, 0, 0, 150))
+    fx = width - 170
+    for box in ((fx, 4, width - 6, 6), (fx, 24, width - 6, 26), (fx, 4, fx + 2, 26), (width - 8, 4, width - 6, 26)):
+        flat_box(c, box, SHELL_WHITE)
+    fill_box(c, hollo.segment(fx + 40, 40, fx - 40, 120, 4), SHELL_WHITE, (fx - 50, 30, fx + 50, 130))
+    fill_box(c, hollo.triangle((fx + 50, 30), (fx + 24, 40), (fx + 40, 56)), SHELL_WHITE, (fx + 20, 26, fx + 56, 60))
+    return c
+
+
+def shell_pictures():
+    yield "feedback_input_bg.png", framed_field(696, 168)
+    yield "feedback_submit_button.png", plate_button(106, 44, SHELL_ORANGE, SHELL_ORANGE_DARK)
+    yield "feedback_appstore_button.png", plate_button(156, 36, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_button_short.png", plate_button(80, 30, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_buttonHighlighted_short.png", plate_button(80, 30, SHELL_TRADE_PRESSED, SHELL_GREY_LINE)
+    yield "about_logo.png", about_logo()
+    for i, marks in enumerate((2, 3, 4)):
+        yield f"image_course{i + 1}.png", course_strip(SHELL_COURSE_COLOURS[i], marks)
+    yield "image_course_sep.png", course_separator()
+    for i, colour in enumerate(SHELL_COURSE_COLOURS):
+        yield f"image_first_course{i + 1}.png", full_page(256, 192, colour, SHELL_ORANGE, i)
+    yield "user_guide_search.png", user_guide(512, 384)
+    yield "user_guide_search_v.png", user_guide(384, 512)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -1969,6 +2083,7 @@ def pictures():
     yield from trip_passenger_pictures()
     yield from safety_code_pictures()
     yield from message_cell_pictures()
+    yield from chat_screen_pictures()
     yield "shop_check_box.png", list_switch_background()
     yield "shop_check_box_thumb.png", list_switch_thumb()
     for kind in ("category", "location"):
@@ -1993,7 +2108,7 @@ def pictures():
     for rank in range(1, 21):
         yield f"hot_search_voz_{rank}.png", hot_search_voz(rank)
     yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
-
+    yield from shell_pictures()
 
 
 FLOATING_GLYPH = (235, 235, 235, 255)
@@ -2055,16 +2170,6 @@ def refresh_page_button():
     c = hollo.Canvas(24, 24)
     c.fill(hollo.arc(12, 13, 8, 2.6, 0, 300), REFRESH_PAGE_GREY)
     c.fill(hollo.triangle((16, 2), (22.5, 7.5), (15, 11.5)), REFRESH_PAGE_GREY)
-    return c
-
-
-def version_too_low(side, colour):
-    """The picture of the screens asking for a newer version: a ring with an arrow up."""
-    c = hollo.Canvas(side, side)
-    m = side / 2
-    c.fill(hollo.ring(m, m, side * 0.44, side * 0.05), colour)
-    c.fill(hollo.segment(m, side * 0.30, m, side * 0.72, side * 0.08), colour)
-    c.fill(hollo.triangle((m, side * 0.20), (m - side * 0.16, side * 0.40), (m + side * 0.16, side * 0.40)), colour)
     return c
 
 
@@ -2187,6 +2292,44 @@ def message_cell_pictures():
     yield "Hollo.bundle/qdmessage_item_bkg.png", framed_plate(306, 142, 6, ITEM_CARD_FILL, ITEM_CARD_BORDER)
     yield "Hollo.bundle/qdmessage_item_button_bkg.png", framed_plate(32, 32, 6, ITEM_BUTTON_FILL, ITEM_BUTTON_BORDER)
     yield "Hollo.bundle/picture_holder_80x80.png", default_picture(80)
+
+
+CHAT_SEND_ITEM_FILL = (255, 120, 40, 255)
+CHAT_SEND_ITEM_BORDER = (214, 88, 20, 255)
+CHAT_BACKGROUND = (236, 236, 236, 255)
+CHAT_BACKGROUND_DOT = (224, 224, 224, 255)
+CHAT_CANCEL_GLYPH = (255, 255, 255, 255)
+
+
+def chat_send_item_button():
+    """The chat header's send-item button (90 x 33): an orange rounded plate."""
+    c = hollo.Canvas(90, 33)
+    c.fill(hollo.rounded(0, 0, 90, 33, 6), CHAT_SEND_ITEM_BORDER)
+    c.fill(hollo.rounded(1, 1, 89, 32, 5), CHAT_SEND_ITEM_FILL)
+    return c
+
+
+def chat_background_tile():
+    """The full-screen chat's pattern tile (32 x 32): light grey with one faint dot."""
+    c = hollo.Canvas(32, 32)
+    c.fill(lambda x, y: True, CHAT_BACKGROUND)
+    c.fill(hollo.disc(16, 16, 2), CHAT_BACKGROUND_DOT)
+    return c
+
+
+def chat_cancel():
+    """The full-screen chat's cancel bar button (30 x 30): a white cross."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.segment(8, 8, 22, 22, 3), CHAT_CANCEL_GLYPH)
+    c.fill(hollo.segment(8, 22, 22, 8, 3), CHAT_CANCEL_GLYPH)
+    return c
+
+
+def chat_screen_pictures():
+    """The chat screens' pictures, files of Hollo.bundle."""
+    yield "Hollo.bundle/chat_header_send_item_button_bkg.png", chat_send_item_button()
+    yield "Hollo.bundle/qdmessage_chat_background.png", chat_background_tile()
+    yield "Hollo.bundle/qdmessage_chat_cancel.png", chat_cancel()
 
 
 def main():
