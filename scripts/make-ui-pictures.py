@@ -1675,6 +1675,104 @@ def item_search_icon(kind):
     return c
 
 
+SHOP_ONLINE_ORANGE = (255, 102, 0, 255)
+
+
+def shop_icon(kind):
+    """The shop screen's column icons (40 x 40, grey on the light column): an "i" in a
+    ring (information), a tree of categories, a star (rates), a speech bubble (chat;
+    orange while the seller is online)."""
+    c = hollo.Canvas(40, 40)
+    if kind == "info":
+        c.fill(hollo.ring(20, 20, 15, 3), ITEM_SEARCH_ICON)
+        c.fill(hollo.disc(20, 12, 2.5), ITEM_SEARCH_ICON)
+        c.fill(hollo.rounded(18, 17, 22, 29, 1), ITEM_SEARCH_ICON)
+    elif kind == "category":
+        return item_search_icon("category")
+    elif kind == "rate":
+        points = [(20 + (15 if i % 2 == 0 else 6.5) * math.sin(math.radians(36 * i)),
+                   21 - (15 if i % 2 == 0 else 6.5) * math.cos(math.radians(36 * i))) for i in range(10)]
+        for i in range(10):
+            c.fill(hollo.triangle((20, 21), points[i], points[(i + 1) % 10]), ITEM_SEARCH_ICON)
+    else:
+        colour = SHOP_ONLINE_ORANGE if kind == "online" else ITEM_SEARCH_ICON
+        c.fill(hollo.rounded(5, 7, 35, 28, 6), colour)
+        c.fill(hollo.triangle((11, 26), (20, 26), (10, 35)), colour)
+        for x in (13, 20, 27):
+            c.fill(hollo.disc(x, 17.5, 2), ITEM_SEARCH_ICON_DARK)
+    return c
+
+
+SHOP_FIELD_BORDER = (200, 200, 200, 255)
+SHOP_FIELD_FILL = (255, 255, 255, 255)
+SHOP_RATE_ARROW = (235, 235, 235, 255)
+
+
+def shop_star(c, cx, cy, outer, inner, colour):
+    points = [(cx + (outer if i % 2 == 0 else inner) * math.sin(math.radians(36 * i)),
+               cy - (outer if i % 2 == 0 else inner) * math.cos(math.radians(36 * i))) for i in range(10)]
+    for i in range(10):
+        c.fill(hollo.triangle((cx, cy), points[i], points[(i + 1) % 10]), colour)
+
+
+def shop_collect_icon(collected):
+    """The shop's collect button (60 x 70, left of the title): a star on a round plate,
+    orange once the shop is in the favourites, grey with a light centre before."""
+    c = hollo.Canvas(60, 70)
+    c.fill(hollo.ring(32, 35, 19, 2), SHOP_ONLINE_ORANGE if collected else ITEM_SEARCH_ICON)
+    shop_star(c, 32, 36, 12, 5, SHOP_ONLINE_ORANGE if collected else ITEM_SEARCH_ICON)
+    if not collected:
+        shop_star(c, 32, 36, 7, 3, ITEM_SEARCH_ICON_DARK)
+    return c
+
+
+def shop_search_background():
+    """The in-shop search field (300 x 30): a white rounded plate with a grey rim."""
+    c = hollo.Canvas(300, 30)
+    c.fill(hollo.rounded(0, 0, 300, 30, 15), SHOP_FIELD_BORDER)
+    c.fill(hollo.rounded(1, 1, 299, 29, 14), SHOP_FIELD_FILL)
+    return c
+
+
+def shop_search_icon():
+    """The magnifier at the left of the in-shop search field (16 x 16)."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.ring(6.5, 6.5, 5, 1.8), ITEM_SEARCH_ICON)
+    c.fill(hollo.segment(10, 10, 14.5, 14.5, 2.2), ITEM_SEARCH_ICON)
+    return c
+
+
+def shop_pull_mark():
+    """The mark above the shop's items, seen when the list is pulled down (80 x 80): a
+    round face with two eyes and a smile."""
+    c = hollo.Canvas(80, 80)
+    c.fill(hollo.disc(40, 40, 32), SHOP_FIELD_BORDER)
+    c.fill(hollo.disc(29, 33, 4), ITEM_SEARCH_ICON_DARK)
+    c.fill(hollo.disc(51, 33, 4), ITEM_SEARCH_ICON_DARK)
+    c.fill(hollo.arc(40, 42, 14, 3, 100, 260), ITEM_SEARCH_ICON_DARK)
+    return c
+
+
+def shop_rate_arrow(up):
+    """The arrow beside the rates panel's title (12 x 8): up while the type bar is
+    hidden, down while it shows."""
+    c = hollo.Canvas(12, 8)
+    if up:
+        c.fill(hollo.triangle((0, 8), (12, 8), (6, 0)), SHOP_RATE_ARROW)
+    else:
+        c.fill(hollo.triangle((0, 0), (12, 0), (6, 8)), SHOP_RATE_ARROW)
+    return c
+
+
+def shop_rate_marker(frame):
+    """A frame of the rate-type marker (54 x 70): an orange bar under the chosen type,
+    growing from the middle over the ten frames."""
+    c = hollo.Canvas(54, 70)
+    half = 27 * frame / 10
+    c.fill(hollo.rounded(27 - half, 64, 27 + half, 68, 2), SHOP_ONLINE_ORANGE)
+    return c
+
+
 def left_icon_loading():
     """The icon column's loading mark (40 x 40): three quarters of a ring."""
     c = hollo.Canvas(40, 40)
@@ -2088,6 +2186,19 @@ def pictures():
         yield f"item_search_{kind}_filter_icon.png", item_search_icon(kind)
     yield "item_search_filter_icon.png", item_search_icon("filter")
     yield "left_icon_loading.png", left_icon_loading()
+    for kind in ("info", "category", "rate"):
+        yield f"shop_{kind}_icon.png", shop_icon(kind)
+    yield "hollo_icon.png", shop_icon("offline")
+    yield "hollo_online_icon.png", shop_icon("online")
+    yield "shop_collect_icon.png", shop_collect_icon(True)
+    yield "shop_uncolloect_icon.png", shop_collect_icon(False)
+    yield "shop_inshop_searchBg.png", shop_search_background()
+    yield "shop_inshop_searchIcon.png", shop_search_icon()
+    yield "shop_icon_qen.png", shop_pull_mark()
+    yield "shop_rate_arrow_up.png", shop_rate_arrow(True)
+    yield "shop_rate_arrow_down.png", shop_rate_arrow(False)
+    for frame in range(1, 11):
+        yield f"shop_rate_type_selected_{frame}.png", shop_rate_marker(frame)
     yield "item_search_filter_finish_button.png", filter_finish_button()
     yield "hot_search_segment_line.png", hot_search_segment_line()
     for rank in range(1, 21):

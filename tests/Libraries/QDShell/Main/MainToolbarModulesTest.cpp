@@ -15,6 +15,7 @@
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Support/UserTrack/TrackedRecords.h"
+#include "Support/QDUI/TransitionStyleRecorder.h"
 
 #include <filesystem>
 
@@ -111,16 +112,6 @@ TEST_F(MainScreenTest, ModuleNumbersSelectTheirToolbarEntryAndContent) {
         EXPECT_EQ(content(), expected);
     }
 }
-
-// Records the transition style of each screen a navigation stack is about to show.
-struct MainStackWatch : QDNavigationControllerDelegate {
-    std::vector<QDTransitionStyle> styles;
-    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
-                                                                       const std::shared_ptr<UIViewController>&,
-                                                                       QDTransitionStyle style) override {
-        styles.push_back(style);
-    }
-};
 
 int64_t mainSelectedRow(const std::shared_ptr<QDXNavigationSplitController>& split) {
     return split->masterController()->selectedIndexPath().row();
@@ -223,7 +214,7 @@ TEST_F(MainScreenTest, WithoutTheGuardOrTheGateClasses) {
 
 TEST_F(MainScreenTest, ChargeModulesAskOnlyForTheLoginAndPushTheVozUpSplit) {
     showMain();
-    auto watch = std::make_shared<MainStackWatch>();
+    auto watch = std::make_shared<TransitionStyleRecorder>();
     auto portal = main->portalNavigationController();
     portal->setDelegate(watch);
     main->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleHistory, false);
@@ -252,7 +243,7 @@ TEST_F(MainScreenTest, RetappingTheSelectedEntry) {
     answerLogins(true);
     advance(1);
     auto cart = main->cartNavigationController();
-    auto cartWatch = std::make_shared<MainStackWatch>();
+    auto cartWatch = std::make_shared<TransitionStyleRecorder>();
     cart->setDelegate(cartWatch);
     cart->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
     advance(1);

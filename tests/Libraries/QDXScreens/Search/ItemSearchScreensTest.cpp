@@ -508,7 +508,7 @@ TEST_F(ItemSearchScreens, ATappedItemOpensTheDetailHomeAtItsIndex) {
     auto screen = list();
     auto table = screen->tableView();
     auto& opened = itemSearchScreensOpenedHomes();
-    auto styles = std::make_shared<SearchStackStyles>();
+    auto styles = std::make_shared<TransitionStyleRecorder>();
     stack->setDelegate(styles);
 
     // A grid tile: the second tile of the second row is item 6.

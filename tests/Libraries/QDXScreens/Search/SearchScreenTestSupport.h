@@ -37,6 +37,7 @@
 #include "Support/Renderer/RenderedView.h"
 #include "Support/QDUI/AppScreenLook.h"
 #include "Support/QDUI/ScreenTestEnd.h"
+#include "Support/QDUI/TransitionStyleRecorder.h"
 
 // A list screen of the tests: the table screen with the tile-tap selector the list
 // screens answer, recording the items it was given.
@@ -86,17 +87,6 @@ inline std::vector<std::shared_ptr<QDWapItem>> numberedItems(size_t count) {
     for (size_t i = 0; i < count; ++i) items.push_back(makeItem({.id = std::to_string(i)}));
     return items;
 }
-
-// Records the transition style of every screen a navigation stack shows.
-class SearchStackStyles : public QDNavigationControllerDelegate {
-public:
-    std::vector<QDTransitionStyle> styles;
-    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
-                                                                      const std::shared_ptr<UIViewController>&,
-                                                                      QDTransitionStyle style) override {
-        styles.push_back(style);
-    }
-};
 
 class SearchScreenTest : public SearchModelsTest {
 protected:
