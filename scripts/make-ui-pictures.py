@@ -1039,17 +1039,6 @@ def shop_rate_mark(kind):
     return c
 
 
-def hot_search_rank(rank, selected):
-    """A hot word's rank (14 x 14): the number in white on a plate, orange for the first
-    three and grey after them; the selected one a white plate with the number in colour."""
-    c = hollo.Canvas(14, 14)
-    colour = RANK_ORANGE if rank <= 3 else RANK_GREY
-    c.fill(hollo.rounded(0, 0, 14, 14, 2.5), hollo.WHITE if selected else colour)
-    digit_width = 4 if rank < 10 else 3
-    draw_number(c, rank, 7, 7, digit_width, 8, 1.3, colour if selected else hollo.WHITE)
-    return c
-
-
 def category_arrow(pointing_down):
     """The arrow of a category that has children (10 x 10): down while unfolded, else left."""
     c = hollo.Canvas(10, 10)
@@ -1686,6 +1675,104 @@ def item_search_icon(kind):
     return c
 
 
+SHOP_ONLINE_ORANGE = (255, 102, 0, 255)
+
+
+def shop_icon(kind):
+    """The shop screen's column icons (40 x 40, grey on the light column): an "i" in a
+    ring (information), a tree of categories, a star (rates), a speech bubble (chat;
+    orange while the seller is online)."""
+    c = hollo.Canvas(40, 40)
+    if kind == "info":
+        c.fill(hollo.ring(20, 20, 15, 3), ITEM_SEARCH_ICON)
+        c.fill(hollo.disc(20, 12, 2.5), ITEM_SEARCH_ICON)
+        c.fill(hollo.rounded(18, 17, 22, 29, 1), ITEM_SEARCH_ICON)
+    elif kind == "category":
+        return item_search_icon("category")
+    elif kind == "rate":
+        points = [(20 + (15 if i % 2 == 0 else 6.5) * math.sin(math.radians(36 * i)),
+                   21 - (15 if i % 2 == 0 else 6.5) * math.cos(math.radians(36 * i))) for i in range(10)]
+        for i in range(10):
+            c.fill(hollo.triangle((20, 21), points[i], points[(i + 1) % 10]), ITEM_SEARCH_ICON)
+    else:
+        colour = SHOP_ONLINE_ORANGE if kind == "online" else ITEM_SEARCH_ICON
+        c.fill(hollo.rounded(5, 7, 35, 28, 6), colour)
+        c.fill(hollo.triangle((11, 26), (20, 26), (10, 35)), colour)
+        for x in (13, 20, 27):
+            c.fill(hollo.disc(x, 17.5, 2), ITEM_SEARCH_ICON_DARK)
+    return c
+
+
+SHOP_FIELD_BORDER = (200, 200, 200, 255)
+SHOP_FIELD_FILL = (255, 255, 255, 255)
+SHOP_RATE_ARROW = (235, 235, 235, 255)
+
+
+def shop_star(c, cx, cy, outer, inner, colour):
+    points = [(cx + (outer if i % 2 == 0 else inner) * math.sin(math.radians(36 * i)),
+               cy - (outer if i % 2 == 0 else inner) * math.cos(math.radians(36 * i))) for i in range(10)]
+    for i in range(10):
+        c.fill(hollo.triangle((cx, cy), points[i], points[(i + 1) % 10]), colour)
+
+
+def shop_collect_icon(collected):
+    """The shop's collect button (60 x 70, left of the title): a star on a round plate,
+    orange once the shop is in the favourites, grey with a light centre before."""
+    c = hollo.Canvas(60, 70)
+    c.fill(hollo.ring(32, 35, 19, 2), SHOP_ONLINE_ORANGE if collected else ITEM_SEARCH_ICON)
+    shop_star(c, 32, 36, 12, 5, SHOP_ONLINE_ORANGE if collected else ITEM_SEARCH_ICON)
+    if not collected:
+        shop_star(c, 32, 36, 7, 3, ITEM_SEARCH_ICON_DARK)
+    return c
+
+
+def shop_search_background():
+    """The in-shop search field (300 x 30): a white rounded plate with a grey rim."""
+    c = hollo.Canvas(300, 30)
+    c.fill(hollo.rounded(0, 0, 300, 30, 15), SHOP_FIELD_BORDER)
+    c.fill(hollo.rounded(1, 1, 299, 29, 14), SHOP_FIELD_FILL)
+    return c
+
+
+def shop_search_icon():
+    """The magnifier at the left of the in-shop search field (16 x 16)."""
+    c = hollo.Canvas(16, 16)
+    c.fill(hollo.ring(6.5, 6.5, 5, 1.8), ITEM_SEARCH_ICON)
+    c.fill(hollo.segment(10, 10, 14.5, 14.5, 2.2), ITEM_SEARCH_ICON)
+    return c
+
+
+def shop_pull_mark():
+    """The mark above the shop's items, seen when the list is pulled down (80 x 80): a
+    round face with two eyes and a smile."""
+    c = hollo.Canvas(80, 80)
+    c.fill(hollo.disc(40, 40, 32), SHOP_FIELD_BORDER)
+    c.fill(hollo.disc(29, 33, 4), ITEM_SEARCH_ICON_DARK)
+    c.fill(hollo.disc(51, 33, 4), ITEM_SEARCH_ICON_DARK)
+    c.fill(hollo.arc(40, 42, 14, 3, 100, 260), ITEM_SEARCH_ICON_DARK)
+    return c
+
+
+def shop_rate_arrow(up):
+    """The arrow beside the rates panel's title (12 x 8): up while the type bar is
+    hidden, down while it shows."""
+    c = hollo.Canvas(12, 8)
+    if up:
+        c.fill(hollo.triangle((0, 8), (12, 8), (6, 0)), SHOP_RATE_ARROW)
+    else:
+        c.fill(hollo.triangle((0, 0), (12, 0), (6, 8)), SHOP_RATE_ARROW)
+    return c
+
+
+def shop_rate_marker(frame):
+    """A frame of the rate-type marker (54 x 70): an orange bar under the chosen type,
+    growing from the middle over the ten frames."""
+    c = hollo.Canvas(54, 70)
+    half = 27 * frame / 10
+    c.fill(hollo.rounded(27 - half, 64, 27 + half, 68, 2), SHOP_ONLINE_ORANGE)
+    return c
+
+
 def left_icon_loading():
     """The icon column's loading mark (40 x 40): three quarters of a ring."""
     c = hollo.Canvas(40, 40)
@@ -1720,6 +1807,227 @@ def list_section_header_large():
     c.fill(lambda x, y: True, SECTION_HEADER_GROUND)
     c.fill(lambda x, y: y >= 29, SECTION_HEADER_LINE)
     return c
+
+
+
+MAIN_ICON_NORMAL = (214, 218, 224, 255)
+MAIN_ICON_HIGHLIGHTED = (255, 255, 255, 255)
+MAIN_ICON_SELECTED = (255, 122, 46, 255)
+MAIN_AVATAR_FILL = (120, 128, 140, 255)
+MAIN_BAR_DARK = (44, 48, 54, 255)
+MAIN_BAR_LIGHT = (58, 63, 70, 255)
+
+
+def main_toolbar_glyph(c, glyph, colour, side):
+    """The strokes of a toolbar or account-list glyph on a square canvas of the side."""
+    k = side / 50.0
+
+    def seg(ax, ay, bx, by, w=3.5):
+        c.fill(hollo.segment(ax * k, ay * k, bx * k, by * k, w * k), colour)
+
+    if glyph == "home":
+        seg(12, 25, 25, 13); seg(25, 13, 38, 25); seg(16, 24, 16, 37); seg(34, 24, 34, 37); seg(16, 37, 34, 37)
+    elif glyph == "cart":
+        seg(10, 14, 15, 14); seg(15, 14, 19, 31); seg(18, 19, 39, 19); seg(39, 19, 36, 31); seg(19, 31, 36, 31)
+        c.fill(hollo.disc(21 * k, 37 * k, 3 * k), colour); c.fill(hollo.disc(34 * k, 37 * k, 3 * k), colour)
+    elif glyph == "fav":
+        seg(25, 12, 29, 21); seg(29, 21, 38, 22); seg(38, 22, 31, 28); seg(31, 28, 33, 38); seg(33, 38, 25, 33)
+        seg(25, 33, 17, 38); seg(17, 38, 19, 28); seg(19, 28, 12, 22); seg(12, 22, 21, 21); seg(21, 21, 25, 12)
+    elif glyph == "trade":
+        seg(15, 11, 35, 11); seg(35, 11, 35, 39); seg(35, 39, 15, 39); seg(15, 39, 15, 11)
+        seg(20, 19, 30, 19, 3); seg(20, 25, 30, 25, 3); seg(20, 31, 27, 31, 3)
+    elif glyph == "logistics":
+        seg(9, 17, 29, 17); seg(29, 17, 29, 33); seg(9, 33, 41, 33); seg(9, 17, 9, 33); seg(29, 22, 37, 22); seg(37, 22, 41, 28); seg(41, 28, 41, 33)
+        c.fill(hollo.disc(16 * k, 36 * k, 3.5 * k), colour); c.fill(hollo.disc(35 * k, 36 * k, 3.5 * k), colour)
+    elif glyph == "qv":
+        c.fill(hollo.ring(25 * k, 23 * k, 13 * k, 3.5 * k), colour); seg(17, 33, 13, 40); seg(13, 40, 23, 35)
+        for x in (19, 25, 31):
+            c.fill(hollo.disc(x * k, 23 * k, 2 * k), colour)
+    elif glyph == "history":
+        c.fill(hollo.ring(25 * k, 25 * k, 14 * k, 3.5 * k), colour); seg(25, 16, 25, 26); seg(25, 26, 32, 30)
+    elif glyph == "pay":
+        c.fill(hollo.ring(25 * k, 25 * k, 14 * k, 3.5 * k), colour); seg(19, 19, 25, 25); seg(31, 19, 25, 25); seg(25, 25, 25, 33); seg(20, 27, 30, 27)
+    elif glyph == "send":
+        seg(12, 18, 25, 12); seg(25, 12, 38, 18); seg(12, 18, 12, 34); seg(38, 18, 38, 34); seg(12, 34, 25, 40); seg(38, 34, 25, 40); seg(12, 18, 25, 25); seg(38, 18, 25, 25); seg(25, 25, 25, 40)
+    elif glyph == "confirm":
+        c.fill(hollo.ring(25 * k, 25 * k, 14 * k, 3.5 * k), colour); seg(18, 25, 23, 31); seg(23, 31, 33, 19)
+    elif glyph == "finished":
+        seg(15, 11, 35, 11); seg(35, 11, 35, 39); seg(35, 39, 15, 39); seg(15, 39, 15, 11); seg(19, 25, 23, 30); seg(23, 30, 31, 20)
+    elif glyph == "mobile":
+        seg(18, 10, 32, 10); seg(32, 10, 32, 40); seg(32, 40, 18, 40); seg(18, 40, 18, 10); c.fill(hollo.disc(25 * k, 35 * k, 2 * k), colour)
+    elif glyph == "QQ":
+        c.fill(hollo.ring(25 * k, 22 * k, 10 * k, 3.5 * k), colour); seg(17, 38, 25, 32); seg(25, 32, 33, 38)
+    elif glyph == "game":
+        seg(12, 20, 38, 20); seg(38, 20, 38, 32); seg(38, 32, 12, 32); seg(12, 32, 12, 20); seg(17, 26, 23, 26, 3); seg(20, 23, 20, 29, 3)
+        c.fill(hollo.disc(31 * k, 24 * k, 2 * k), colour); c.fill(hollo.disc(33 * k, 29 * k, 2 * k), colour)
+
+
+def main_toolbar_icon(glyph, colour, side=50):
+    """A toolbar button or account-list row icon: the glyph in the colour of its state."""
+    c = hollo.Canvas(side, side)
+    main_toolbar_glyph(c, glyph, colour, side)
+    return c
+
+
+def main_toolbar_avatar():
+    """The avatar button's placeholder (50 x 50): a head and shoulders in a circle."""
+    c = hollo.Canvas(50, 50)
+    c.fill(hollo.disc(25, 25, 16), MAIN_AVATAR_FILL)
+    c.fill(hollo.disc(25, 21, 6), hollo.WHITE)
+    c.fill(hollo.rounded(15, 29, 35, 40, 8), hollo.WHITE)
+    return c
+
+
+def main_tabbar_pattern():
+    """The toolbar's background pattern (8 x 50): a dark strip with a lighter top edge."""
+    c = hollo.Canvas(8, 50)
+    c.fill(lambda x, y: True, MAIN_BAR_DARK)
+    c.fill(lambda x, y: y < 25, MAIN_BAR_LIGHT)
+    c.fill(lambda x, y: y < 1, (90, 96, 104, 255))
+    return c
+
+
+def main_screen_pictures():
+    """The main screen's toolbar and its account-list icons."""
+    yield "toolbar_home.png", main_toolbar_icon("home", MAIN_ICON_NORMAL)
+    for glyph in ("cart", "fav", "trade", "logistics", "qv", "history"):
+        yield f"toolbar_icon_{glyph}.png", main_toolbar_icon(glyph, MAIN_ICON_NORMAL)
+        yield f"toolbar_icon_{glyph}_highlighted.png", main_toolbar_icon(glyph, MAIN_ICON_HIGHLIGHTED)
+        yield f"toolbar_icon_{glyph}_selected.png", main_toolbar_icon(glyph, MAIN_ICON_SELECTED)
+    yield "toolbar_avatar_default.png", main_toolbar_avatar()
+    yield "tabbar_bkg_pattern.png", main_tabbar_pattern()
+    for name, glyph in (("wait_buyer_pay", "pay"), ("wait_seller_send", "send"),
+                        ("wait_buyer_confirm", "confirm"), ("trade_finished", "finished")):
+        yield f"myquenda_list_icon_{name}.png", main_toolbar_icon(glyph, ERROR_GREY, 20)
+        yield f"myquenda_list_icon_{name}_selected.png", main_toolbar_icon(glyph, MAIN_ICON_SELECTED, 20)
+    for name, selected, glyph in (("mobile", "mobile_seleted", "mobile"), ("QQ", "QQ_selected", "QQ"),
+                                  ("game", "game_selected", "game")):
+        yield f"icon_charge_{name}.png", main_toolbar_icon(glyph, ERROR_GREY, 20)
+        yield f"icon_charge_{selected}.png", main_toolbar_icon(glyph, MAIN_ICON_SELECTED, 20)
+
+SHELL_GREY_LINE = (200, 200, 200, 255)
+SHELL_WHITE = (255, 255, 255, 255)
+SHELL_ORANGE = (255, 102, 0, 255)
+SHELL_ORANGE_DARK = (220, 80, 0, 255)
+SHELL_TRADE_FILL = (248, 248, 248, 255)
+SHELL_TRADE_PRESSED = (225, 225, 225, 255)
+SHELL_COURSE_COLOURS = ((52, 120, 190, 255), (230, 120, 40, 255), (80, 160, 90, 255), (170, 70, 140, 255))
+
+
+def fill_box(c, inside, colour, box):
+    """Like Canvas.fill, but only over the pixels of box (x0, y0, x1, y1): large pictures
+    stay quick to draw."""
+    r, g, b, a = colour
+    n = hollo.SAMPLES
+    x0, y0, x1, y1 = (int(max(0, v)) for v in box)
+    for py in range(y0, min(c.height, y1)):
+        row = c.pixels[py]
+        for px in range(x0, min(c.width, x1)):
+            hits = sum(inside(px + (i + 0.5) / n, py + (j + 0.5) / n) for i in range(n) for j in range(n))
+            if not hits:
+                continue
+            alpha = a / 255 * hits / n ** 2
+            dr, dg, db, da = row[px]
+            out = alpha + da * (1 - alpha)
+            mix = lambda s, d: (s * alpha + d * da * (1 - alpha)) / out
+            row[px] = (mix(r, dr), mix(g, dg), mix(b, db), out)
+
+
+def flat_box(c, box, colour):
+    """Paints an opaque rectangle (x0, y0, x1, y1) in whole pixels."""
+    x0, y0, x1, y1 = box
+    value = (colour[0], colour[1], colour[2], colour[3] / 255)
+    for py in range(max(0, y0), min(c.height, y1)):
+        c.pixels[py][max(0, x0):min(c.width, x1)] = [value] * (min(c.width, x1) - max(0, x0))
+
+
+def framed_field(width, height):
+    """A white input field with a grey one-point frame (the feedback input)."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), SHELL_GREY_LINE)
+    flat_box(c, (1, 1, width - 1, height - 1), SHELL_WHITE)
+    return c
+
+
+def plate_button(width, height, fill, border):
+    """A flat button plate with rounded corners and a border of its own colour."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 4), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, 3), fill)
+    return c
+
+
+def about_logo():
+    """The about page's logo (90 x 32): an orange plate with a white bag glyph."""
+    c = hollo.Canvas(90, 32)
+    c.fill(hollo.rounded(0, 0, 90, 32, 6), SHELL_ORANGE)
+    c.fill(hollo.rounded(12, 11, 30, 26, 2), SHELL_WHITE)
+    c.fill(hollo.arc(21, 11, 5, 2, 180, 360), SHELL_WHITE)
+    for x in (40, 54, 68):
+        c.fill(hollo.rounded(x, 13, x + 10, 19, 2), SHELL_WHITE)
+    return c
+
+
+def course_strip(colour, marks):
+    """A step of the about page's version course (560 x 90): a band with a version badge
+    and a line of marks for the features it brought."""
+    c = hollo.Canvas(560, 90)
+    flat_box(c, (0, 0, 560, 90), (245, 245, 245, 255))
+    fill_box(c, hollo.disc(45, 45, 30), colour, (10, 10, 80, 80))
+    for i in range(marks):
+        x = 110 + i * 90
+        flat_box(c, (x, 38, x + 70, 52), colour)
+    return c
+
+
+def course_separator():
+    """The arrow between two steps of the version course (24 x 30)."""
+    c = hollo.Canvas(24, 30)
+    c.fill(hollo.segment(12, 2, 12, 18, 3), SHELL_GREY_LINE)
+    c.fill(hollo.triangle((12, 28), (3, 16), (21, 16)), SHELL_GREY_LINE)
+    return c
+
+
+def full_page(width, height, ground, accent, index):
+    """A page of the welcome and version course (scaled to the screen): a flat ground,
+    a card and index + 1 dots along the bottom."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), ground)
+    flat_box(c, (width // 8, height // 6, width * 7 // 8, height * 2 // 3), SHELL_WHITE)
+    flat_box(c, (width // 8 + 20, height // 6 + 20, width * 7 // 8 - 20, height // 6 + 40), accent)
+    for i in range(index + 1):
+        cx = width // 2 + (i - index / 2) * 30
+        fill_box(c, hollo.disc(cx, height * 5 // 6, 8), SHELL_WHITE, (cx - 10, height * 5 // 6 - 10, cx + 10, height * 5 // 6 + 10))
+    return c
+
+
+def user_guide(width, height):
+    """The search guide over the screen (scaled to it): a dimmed ground with a bright frame
+    where the search field is and an arrow to it."""
+    c = hollo.Canvas(width, height)
+    flat_box(c, (0, 0, width, height), (0, 0, 0, 150))
+    fx = width - 170
+    for box in ((fx, 4, width - 6, 6), (fx, 24, width - 6, 26), (fx, 4, fx + 2, 26), (width - 8, 4, width - 6, 26)):
+        flat_box(c, box, SHELL_WHITE)
+    fill_box(c, hollo.segment(fx + 40, 40, fx - 40, 120, 4), SHELL_WHITE, (fx - 50, 30, fx + 50, 130))
+    fill_box(c, hollo.triangle((fx + 50, 30), (fx + 24, 40), (fx + 40, 56)), SHELL_WHITE, (fx + 20, 26, fx + 56, 60))
+    return c
+
+
+def shell_pictures():
+    yield "feedback_input_bg.png", framed_field(696, 168)
+    yield "feedback_submit_button.png", plate_button(106, 44, SHELL_ORANGE, SHELL_ORANGE_DARK)
+    yield "feedback_appstore_button.png", plate_button(156, 36, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_button_short.png", plate_button(80, 30, SHELL_TRADE_FILL, SHELL_GREY_LINE)
+    yield "trade_buttonHighlighted_short.png", plate_button(80, 30, SHELL_TRADE_PRESSED, SHELL_GREY_LINE)
+    yield "about_logo.png", about_logo()
+    for i, marks in enumerate((2, 3, 4)):
+        yield f"image_course{i + 1}.png", course_strip(SHELL_COURSE_COLOURS[i], marks)
+    yield "image_course_sep.png", course_separator()
+    for i, colour in enumerate(SHELL_COURSE_COLOURS):
+        yield f"image_first_course{i + 1}.png", full_page(256, 192, colour, SHELL_ORANGE, i)
+    yield "user_guide_search.png", user_guide(512, 384)
+    yield "user_guide_search_v.png", user_guide(384, 512)
 
 
 def pictures():
@@ -1871,18 +2179,33 @@ def pictures():
     yield from trip_passenger_pictures()
     yield from safety_code_pictures()
     yield from message_cell_pictures()
+    yield from chat_screen_pictures()
     yield "shop_check_box.png", list_switch_background()
     yield "shop_check_box_thumb.png", list_switch_thumb()
     for kind in ("category", "location"):
         yield f"item_search_{kind}_filter_icon.png", item_search_icon(kind)
     yield "item_search_filter_icon.png", item_search_icon("filter")
     yield "left_icon_loading.png", left_icon_loading()
+    for kind in ("info", "category", "rate"):
+        yield f"shop_{kind}_icon.png", shop_icon(kind)
+    yield "hollo_icon.png", shop_icon("offline")
+    yield "hollo_online_icon.png", shop_icon("online")
+    yield "shop_collect_icon.png", shop_collect_icon(True)
+    yield "shop_uncolloect_icon.png", shop_collect_icon(False)
+    yield "shop_inshop_searchBg.png", shop_search_background()
+    yield "shop_inshop_searchIcon.png", shop_search_icon()
+    yield "shop_icon_qen.png", shop_pull_mark()
+    yield "shop_rate_arrow_up.png", shop_rate_arrow(True)
+    yield "shop_rate_arrow_down.png", shop_rate_arrow(False)
+    for frame in range(1, 11):
+        yield f"shop_rate_type_selected_{frame}.png", shop_rate_marker(frame)
     yield "item_search_filter_finish_button.png", filter_finish_button()
     yield "hot_search_segment_line.png", hot_search_segment_line()
     for rank in range(1, 21):
         yield f"hot_search_voz_{rank}.png", hot_search_voz(rank)
     yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
-
+    yield from shell_pictures()
+    yield "detail_webview_zoom.png", detail_webview_zoom()
 
 
 FLOATING_GLYPH = (235, 235, 235, 255)
@@ -1935,6 +2258,20 @@ def detail_item_selected_indicator():
     return c
 
 
+ZOOM_PLATE = (60, 60, 60, 170)
+
+
+def detail_webview_zoom():
+    """The description's full-screen button (36 x 36): a magnifier over a dark disc."""
+    c = hollo.Canvas(36, 36)
+    c.fill(hollo.disc(18, 18, 17), ZOOM_PLATE)
+    c.fill(hollo.ring(16, 16, 7, 2.5), hollo.WHITE)
+    c.fill(hollo.segment(21, 21, 27, 27, 3), hollo.WHITE)
+    c.fill(hollo.segment(12.5, 16, 19.5, 16, 2), hollo.WHITE)
+    c.fill(hollo.segment(16, 12.5, 16, 19.5, 2), hollo.WHITE)
+    return c
+
+
 REFRESH_PAGE_GREY = (121, 121, 121, 255)
 PAGE_NOT_SUPPORTED_BLUE = (70, 130, 200, 255)
 
@@ -1944,16 +2281,6 @@ def refresh_page_button():
     c = hollo.Canvas(24, 24)
     c.fill(hollo.arc(12, 13, 8, 2.6, 0, 300), REFRESH_PAGE_GREY)
     c.fill(hollo.triangle((16, 2), (22.5, 7.5), (15, 11.5)), REFRESH_PAGE_GREY)
-    return c
-
-
-def version_too_low(side, colour):
-    """The picture of the screens asking for a newer version: a ring with an arrow up."""
-    c = hollo.Canvas(side, side)
-    m = side / 2
-    c.fill(hollo.ring(m, m, side * 0.44, side * 0.05), colour)
-    c.fill(hollo.segment(m, side * 0.30, m, side * 0.72, side * 0.08), colour)
-    c.fill(hollo.triangle((m, side * 0.20), (m - side * 0.16, side * 0.40), (m + side * 0.16, side * 0.40)), colour)
     return c
 
 
@@ -2076,6 +2403,45 @@ def message_cell_pictures():
     yield "Hollo.bundle/qdmessage_item_bkg.png", framed_plate(306, 142, 6, ITEM_CARD_FILL, ITEM_CARD_BORDER)
     yield "Hollo.bundle/qdmessage_item_button_bkg.png", framed_plate(32, 32, 6, ITEM_BUTTON_FILL, ITEM_BUTTON_BORDER)
     yield "Hollo.bundle/picture_holder_80x80.png", default_picture(80)
+    yield from main_screen_pictures()
+
+
+CHAT_SEND_ITEM_FILL = (255, 120, 40, 255)
+CHAT_SEND_ITEM_BORDER = (214, 88, 20, 255)
+CHAT_BACKGROUND = (236, 236, 236, 255)
+CHAT_BACKGROUND_DOT = (224, 224, 224, 255)
+CHAT_CANCEL_GLYPH = (255, 255, 255, 255)
+
+
+def chat_send_item_button():
+    """The chat header's send-item button (90 x 33): an orange rounded plate."""
+    c = hollo.Canvas(90, 33)
+    c.fill(hollo.rounded(0, 0, 90, 33, 6), CHAT_SEND_ITEM_BORDER)
+    c.fill(hollo.rounded(1, 1, 89, 32, 5), CHAT_SEND_ITEM_FILL)
+    return c
+
+
+def chat_background_tile():
+    """The full-screen chat's pattern tile (32 x 32): light grey with one faint dot."""
+    c = hollo.Canvas(32, 32)
+    c.fill(lambda x, y: True, CHAT_BACKGROUND)
+    c.fill(hollo.disc(16, 16, 2), CHAT_BACKGROUND_DOT)
+    return c
+
+
+def chat_cancel():
+    """The full-screen chat's cancel bar button (30 x 30): a white cross."""
+    c = hollo.Canvas(30, 30)
+    c.fill(hollo.segment(8, 8, 22, 22, 3), CHAT_CANCEL_GLYPH)
+    c.fill(hollo.segment(8, 22, 22, 8, 3), CHAT_CANCEL_GLYPH)
+    return c
+
+
+def chat_screen_pictures():
+    """The chat screens' pictures, files of Hollo.bundle."""
+    yield "Hollo.bundle/chat_header_send_item_button_bkg.png", chat_send_item_button()
+    yield "Hollo.bundle/qdmessage_chat_background.png", chat_background_tile()
+    yield "Hollo.bundle/qdmessage_chat_cancel.png", chat_cancel()
 
 
 def main():

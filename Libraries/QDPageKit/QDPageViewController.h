@@ -95,9 +95,18 @@ public:
     void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>& error) override;
     void modelDidCancelLoad(const std::shared_ptr<Model>& model) override;
 
+    // The local-cache failover of a page with a built-in document: on for the page's URL
+    // and age once a resource is named, off otherwise.
+    bool isFailoverEnabled() override { return !builtInPageResource_.empty(); }
+    std::string targetURL() override { return builtInPageResource_.empty() ? std::string() : pageURL(); }
+    double cacheExpirationAge() override { return builtInPageResource_.empty() ? 0 : pageExpirationAge(); }
+    std::string localDataPath() override { return builtInPageResource_; }
+
 protected:
     // What initWithPageURL does to a new controller (subclasses' initialisers call it).
     void initializeWithPageURL(const std::string& pageURL);
+    // Names the resource a failed load of the page falls back to (once, until a load finishes).
+    void setBuiltInPageResource(std::string name) { builtInPageResource_ = std::move(name); }
     // This controller as a delegate of the page models.
     std::shared_ptr<ModelDelegate> asModelDelegate();
 
@@ -109,6 +118,7 @@ private:
 
     std::atomic<bool> isStatusStabled_{true};
     std::string pageURL_;
+    std::string builtInPageResource_;
     std::optional<std::string> trackCode_;
     double pageExpirationAge_ = kDefaultPageExpirationAge;
     std::string defaultTitle_;

@@ -44,7 +44,17 @@ void VirtualClock::setLoopWaitTimeout(double seconds) {
 
 void VirtualClock::sleepUntil(double deadline) {
     std::unique_lock lock(mutex_);
+    const auto self = std::this_thread::get_id();
+    sleeping_[self] = deadline;
     sleepers_.wait(lock, [&] { return now_ >= deadline; });
+    sleeping_.erase(self);
+}
+
+std::optional<double> VirtualClock::sleepDeadline(std::thread::id thread) const {
+    std::lock_guard lock(mutex_);
+    auto it = sleeping_.find(thread);
+    if (it == sleeping_.end()) return std::nullopt;
+    return it->second;
 }
 
 void VirtualClock::setNow(double t) {

@@ -12,6 +12,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Platform/RunLoop/Clock.h"
@@ -36,6 +39,10 @@ public:
     bool isVirtual() const override { return true; }
     void runLoopDidRun() override;
 
+    // While the thread sleeps in sleepUntil: the time it wakes at; otherwise nullopt.
+    // Lets a test move the clock exactly as far as a sleeping thread needs.
+    std::optional<double> sleepDeadline(std::thread::id thread) const;
+
     // Moves time forward (never back: 0, negative and NaN move nothing but still run
     // what is due now).
     void advance(double seconds);
@@ -51,6 +58,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable sleepers_;
+    std::unordered_map<std::thread::id, double> sleeping_;  // thread -> wake-up time
     double now_ = 0;
     double wallAtZero_;
     double loopWaitTimeout_ = 10;

@@ -415,5 +415,7 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     }
     if (s == "document.URL" || s == "location.href" || s == "window.location.href" || s == "document.location.href")
         return shownRequest_ ? shownRequest_->url : "";
+    if (s == "document.height") return std::to_string(static_cast<long long>(documentSize_.height));
+    if (s == "document.width") return std::to_string(static_cast<long long>(documentSize_.width));
     return "";
 }

@@ -19,8 +19,10 @@
 // store. A loader's failure reaches the delegate's did-fail as the loader gave it.
 //
 // Scripts are not run: stringByEvaluatingJavaScriptFromString answers
-// "document.title" (the text of the page's <title>) and "document.URL" /
-// "location.href", and the empty text for anything else; every script is recorded.
+// "document.title" (the text of the page's <title>), "document.URL" /
+// "location.href", "document.width" / "document.height" (whole points of the page's
+// documentSize, which nothing lays out: the page loader or a test sets it), and the
+// empty text for anything else; every script is recorded.
 // Tests and the runner follow links with clickLink and submit forms with submitForm.
 #pragma once
 
@@ -137,6 +139,9 @@ public:
 
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+    // The size the page reports to scripts (0 x 0 until set).
+    const CGSize& documentSize() const { return documentSize_; }
+    void setDocumentSize(const CGSize& size) { documentSize_ = size; }
 
     // What the user's finger does on the page: a link (resolved against the page's
     // address) or a form submission (POST fields form-encoded, GET as the query).
@@ -192,4 +197,5 @@ private:
     std::vector<std::string> scripts_;
     bool scalesPageToFit_ = false, inlineMedia_ = false, mediaNeedsAction_ = true;
     unsigned dataDetectorTypes_ = 0;
+    CGSize documentSize_{0, 0};
 };

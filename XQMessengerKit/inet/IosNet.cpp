@@ -88,6 +88,11 @@ bool IosNet::isLoginThreadExist() {
     return gLoginThreadExists;
 }
 
+double IosNet::lastReceiveTime() {
+    MutexLock lock(coreMutex);
+    return gLastRecvTime;
+}
+
 size_t IosNet::pendingCallCount() {
     MutexLock lock(coreMutex);
     return pendingCalls.size();

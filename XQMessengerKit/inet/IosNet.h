@@ -174,6 +174,8 @@ public:
     void shutdown();
     const std::shared_ptr<INetImpl>& engine() const { return engine_; }
     bool isLoggedIn() const { return gLoggedIn.load(); }
+    // Clock time at which the last packet from the server was taken off the receive queue.
+    double lastReceiveTime();
     // Calls waiting for their response / for a login.
     size_t pendingCallCount();
     size_t offlineCallCount() { return size_t(offlineCallQueue.Size()); }
@@ -215,6 +217,9 @@ private:
     std::optional<std::string> allotRequest(const std::string& url);
     // Cancels the allot lookup under way, if any (after gRun was cleared).
     void cancelAllotLookup();
+    // A logout or stop came: an attempt under way takes no connection into service and
+    // announces nothing.
+    bool loginCancelled() const;
     int LoginAuthPw();
     int LoginToServer(int fd);
     Dictionary loginResult();

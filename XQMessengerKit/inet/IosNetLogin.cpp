@@ -161,6 +161,20 @@ void IosNet::loginThreadFunc(bool relogin) {
         const double attemptStart = Clock::currentTime();
         int result = 1;
         if (storedServers || allotLookup()) result = LoginAuthPw();
+        {
+            MutexLock lock(coreMutex);
+            if (loginCancelled()) {
+                // Logged out (or stopped) during the attempt: whatever its result, the thread
+                // ends quietly; after a logout the connection goes with it.
+                if (gLogouted) {
+                    gLoggedIn = false;
+                    dropCurrentConnection();
+                }
+                gLoginThreadExists = false;
+                stateChanged();
+                return;
+            }
+        }
         if (result == 0) break;
         if (result < 0) {
             int code;
@@ -323,6 +337,8 @@ bool IosNet::allotLookup() {
 
 // ----- servers, version check and login
 
+bool IosNet::loginCancelled() const { return !gRun.load() || gLogouted.load(); }
+
 int IosNet::LoginAuthPw() {
     std::vector<std::string> servers;
     {
@@ -330,7 +346,7 @@ int IosNet::LoginAuthPw() {
         dropCurrentConnection();
         servers = gLastLoginSrvs;
     }
-    for (size_t i = 0; i < servers.size() && !gAbortLogin; ++i) {
+    for (size_t i = 0; i < servers.size() && !gAbortLogin && !loginCancelled(); ++i) {
         std::vector<std::string> parts = NSString::componentsSeparatedByString(servers[i], ":");
         if (parts.size() != 2) continue;
         const int64_t port = Value(parts[1]).longLongValue();
@@ -362,6 +378,12 @@ int IosNet::LoginToServer(int fd) {
             // Never taken into service: closed here.
             ::close(fd);
             return -1;
+        }
+        if (loginCancelled()) {
+            // A logout (or stop) came while connecting: the attempt ends here, and the
+            // login thread ends without a notice.
+            ::close(fd);
+            return 1;
         }
         if (!engine_->RegisterFd(fd)) {
             ::close(fd);
@@ -423,6 +445,12 @@ int IosNet::LoginToServer(int fd) {
     if (accepted.unpackBody(*answer) != PACK_RIGHT) return 1;
 
     MutexLock lock(coreMutex);
+    if (gLogouted) {
+        // Logged out during the exchange: nothing of this login is taken over.
+        engine_->UnRegisterFd(fd);
+        if (gCurrentFd == fd) gCurrentFd = -1;
+        return 1;
+    }
     if (accepted.retcode != 0) {
         gLastError = int(accepted.retcode);
         gAuthCodeUrl = accepted.authCodeUrl;

@@ -22,12 +22,13 @@ void IosNet::dispatcherThrFunc() {
     // A forced-disconnect notify was delivered and nothing else has come since.
     bool forcedDisconnectSeen = false;
     while (gRun) {
-        const double now = Clock::currentTime();
         SProtoMsgPtr msg = engine_->GetRecvMsg(kDispatcherWaitMs);
         if (!msg) continue;
         if (msg->rspret == 0) {
+            // Stamped when it is taken, not when the wait began: a wait can span any
+            // stretch of the clock, and a stale stamp makes a live connection look silent.
             MutexLock lock(coreMutex);
-            gLastRecvTime = now;
+            gLastRecvTime = Clock::currentTime();
         }
 
         if (msg->cmdid == IM_NTF_FORCEDISCONNECT) {

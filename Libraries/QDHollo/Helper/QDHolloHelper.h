@@ -60,4 +60,6 @@ public:
     // is no error included). Nothing here.
     virtual std::optional<std::string> titleForHolloError(const Value& error) { return std::nullopt; }
     virtual std::optional<std::string> subtitleForHolloError(const Value& error) { return std::nullopt; }
+    // The chat screen's sends for usage tracking: 0 text, 1 voice, 2 picture. Nothing here.
+    virtual void trackHolloAction(int action) {}
 };

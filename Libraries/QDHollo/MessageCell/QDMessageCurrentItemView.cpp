@@ -1,6 +1,7 @@
 #include "Libraries/QDHollo/MessageCell/QDMessageCurrentItemView.h"
 
 #include "Libraries/QDHollo/HolloImages.h"
+#include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Libraries/QDUI/Views/UIImage+Resizable.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
@@ -88,6 +89,14 @@ void QDMessageCurrentItemView::setItemPrice(const std::optional<std::string>& pr
 
 void QDMessageCurrentItemView::setItemSoldOut(const std::optional<std::string>& sold) {
     soldLabel_->setText(NSString::stringWithFormat("最近售出:%@", sold ? Value(*sold) : Value()));
+}
+
+void QDMessageCurrentItemView::setItem(const QDWapItem& item) {
+    setItemImageURLPath(item.pic_url());
+    setItemTitle(item.title());
+    setItemPrice(item.price());
+    setItemSoldOut(item.sold);
+    setDetailURLPath(item.detail_url);
 }
 
 void QDMessageCurrentItemView::sendItemLink(const std::shared_ptr<NSObject>&) {

@@ -10,6 +10,7 @@
 #include "Platform/UIKit/WeakDelegate.h"
 
 class QDMessageCurrentItemView;
+class QDWapItem;
 class RemoteImageView;
 class UIButton;
 class UIImageView;
@@ -38,6 +39,8 @@ public:
     void setItemPrice(const std::optional<std::string>& price);
     // "最近售出:<sold>"
     void setItemSoldOut(const std::optional<std::string>& sold);
+    // All of the above from the item: its picture, title, price, sales and detail link.
+    void setItem(const QDWapItem& item);
     // The link the button sends.
     const std::optional<std::string>& detailURLPath() const { return detailURLPath_; }
     void setDetailURLPath(const std::optional<std::string>& path) { detailURLPath_ = path; }

@@ -243,11 +243,7 @@ void QDMessageViewCell::layoutSubviews() {
     if (currentItem_) {
         if (!itemView_) {
             itemView_ = std::make_shared<QDMessageCurrentItemView>();
-            itemView_->setItemImageURLPath(currentItem_->pic_url());
-            itemView_->setItemTitle(currentItem_->title());
-            itemView_->setItemPrice(currentItem_->price());
-            itemView_->setItemSoldOut(currentItem_->sold);
-            itemView_->setDetailURLPath(currentItem_->detail_url);
+            itemView_->setItem(*currentItem_);
             itemView_->setDelegate(dynamic_cast<QDMessageCurrentItemViewDelegate*>(delegate_.get()));
             itemView_->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
         }

@@ -37,5 +37,5 @@ public:
     std::optional<std::string> subtitleForHolloError(const Value& error) override;
 
     // The chat screen's sends: 0 text, 1 voice, 2 picture; any other value records nothing.
-    void trackHolloAction(int action);
+    void trackHolloAction(int action) override;
 };

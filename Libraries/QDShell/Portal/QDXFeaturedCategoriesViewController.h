@@ -44,7 +44,7 @@ public:
     static constexpr size_t kMaximumCachedCategories = 5;
     static constexpr size_t kMaximumSubrowsScrolledToVoz = 10;
 
-    QDXFeaturedCategoriesViewController() = default;
+    QDXFeaturedCategoriesViewController() { setBuiltInPageResource(kLocalDataPath); }
     ~QDXFeaturedCategoriesViewController() override;
     static std::shared_ptr<QDXFeaturedCategoriesViewController> initWithPageURL(const std::string& pageURL);
 
@@ -99,14 +99,6 @@ public:
     void tableViewContractFeaturedCategoryRow(const std::shared_ptr<UITableView>& tableView,
                                               const std::shared_ptr<QDXFeaturedCategoryRow>& row);
     void categoryDoubleTappedDetection(const std::shared_ptr<NSTimer>& timer);
-
-    // ----- failover hooks
-    bool isFailoverEnabled() override { return true; }
-    bool shouldUseLocalCacheFirst() override { return false; }
-    bool shouldAutoReloadFromLocalCache() override { return false; }
-    std::string targetURL() override { return pageURL(); }
-    double cacheExpirationAge() override { return pageExpirationAge(); }
-    std::string localDataPath() override { return kLocalDataPath; }
 
     // ----- screen
     void didShowModel(bool firstTime) override;

@@ -14,13 +14,6 @@ class QDXHomeViewController : public QDXPageTableViewController {
 public:
     static constexpr const char* kLocalDataPath = "home.json";
 
-    QDXHomeViewController() = default;
+    QDXHomeViewController() { setBuiltInPageResource(kLocalDataPath); }
     static std::shared_ptr<QDXHomeViewController> initWithPageURL(const std::string& pageURL);
-
-    bool isFailoverEnabled() override { return true; }
-    bool shouldUseLocalCacheFirst() override { return false; }
-    bool shouldAutoReloadFromLocalCache() override { return false; }
-    std::string targetURL() override { return pageURL(); }
-    double cacheExpirationAge() override { return pageExpirationAge(); }
-    std::string localDataPath() override { return kLocalDataPath; }
 };

@@ -2,7 +2,14 @@
 
 #include "Platform/Foundation/NSString.h"
 
-QD_IMPLEMENT_CLASS(QDXDetailZoomWebViewController)
+QD_REGISTER_CLASS(QDXDetailZoomWebViewController, b) {
+    b.initializer("initWithDetailHtml:", &QDXDetailZoomWebViewController::initWithDetailHtml);
+}
+
+std::shared_ptr<QDXDetailZoomWebViewController> QDXDetailZoomWebViewController::initWithDetailHtml(
+    std::string detailHtml) {
+    return std::make_shared<QDXDetailZoomWebViewController>(std::move(detailHtml));
+}
 
 QDXDetailZoomWebViewController::QDXDetailZoomWebViewController(std::string detailHtml)
     : detailHtml_(std::move(detailHtml)) {

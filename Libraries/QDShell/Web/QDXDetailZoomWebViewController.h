@@ -3,6 +3,7 @@
 // nothing.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Libraries/QDShell/Web/QDWebViewController.h"
@@ -13,6 +14,8 @@ public:
     QDXDetailZoomWebViewController() = default;
     // initWithDetailHtml: no address, interception on.
     explicit QDXDetailZoomWebViewController(std::string detailHtml);
+    // The same, registered by name (the item detail reaches it so).
+    static std::shared_ptr<QDXDetailZoomWebViewController> initWithDetailHtml(std::string detailHtml);
 
     const std::string& detailHtml() const { return detailHtml_; }
 

@@ -12,7 +12,9 @@
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/UIColor.h"
 
-QD_IMPLEMENT_CLASS(QDXH5ItemDetailViewController)
+QD_REGISTER_CLASS(QDXH5ItemDetailViewController, b) {
+    b.initializer("initWithKapiItemDetail:", &QDXH5ItemDetailViewController::initWithKapiItemDetail);
+}
 
 std::shared_ptr<QDXH5ItemDetailViewController> QDXH5ItemDetailViewController::initWithKapiItemDetail(
     std::shared_ptr<QDKapiItemDetailModel> itemDetailModel) {

@@ -6,6 +6,8 @@
 #include "Libraries/QDUI/Controllers/QDGlobal.h"
 #include "Libraries/QDUI/Views/QDXErrorUtility.h"
 #include "Platform/TableFramework/Controllers/ModelViewController.h"
+#include "Platform/RunLoop/PerformSelector.h"
+#include "Platform/TableFramework/Model/Model.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -76,6 +78,13 @@ void forwardActionModelEvent(ModelViewController& screen, const std::shared_ptr<
 
 void applyNavigationBarHidden(UIViewController& screen, bool hidden, bool animated) {
     if (auto navigation = screen.navigationController()) navigation->setNavigationBarHiddenAnimated(hidden, animated);
+}
+
+void startLocalCacheFailover(ModelViewController& screen, double refreshDelay) {
+    screen.saveLocalCachedData();
+    if (auto m = screen.model()) m->reset();
+    screen.setModelError(nullptr);
+    performSelectorWithObjectAfterDelay(screen.self(), "refresh", Value(), refreshDelay);
 }
 
 }  // namespace QDModelScreenSupport

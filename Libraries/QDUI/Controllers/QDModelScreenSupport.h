@@ -48,6 +48,11 @@ bool isScreenModel(ModelViewController& screen, const std::shared_ptr<Model>& mo
 // when it has registered it. Any other model is ignored.
 void forwardActionModelEvent(ModelViewController& screen, const std::shared_ptr<Model>& model, ActionModelEvent event);
 
+// The local-cache failover in place of an error view: seeds the URL cache
+// (saveLocalCachedData), starts the model afresh, forgets the error and performs
+// "refresh" on the screen after the delay, so the seeded data loads.
+void startLocalCacheFailover(ModelViewController& screen, double refreshDelay);
+
 // Hides or shows the bar of the platform navigation controller holding the screen.
 void applyNavigationBarHidden(UIViewController& screen, bool hidden, bool animated);
 

@@ -112,11 +112,7 @@ void QDModelViewController::showError(bool show) {
         // (nothing to fall back to), the error view shows rather than trying forever.
         failingOver_ = true;
         if (overlayView_) overlayView_->removeFromSuperview();
-        saveLocalCachedData();
-        auto m = model();
-        m->reset();
-        setModelError(nullptr);
-        performSelectorWithObjectAfterDelay(self(), "refresh", Value(), kFailoverRefreshDelay);
+        QDModelScreenSupport::startLocalCacheFailover(*this, kFailoverRefreshDelay);
         return;
     }
     if (show) {

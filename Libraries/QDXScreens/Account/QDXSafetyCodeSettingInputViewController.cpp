@@ -15,6 +15,12 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScreen.h"
 
+std::shared_ptr<UIImage> QDXSafetyCodeSettingInputViewController::formCardImage(const std::string& url) {
+    auto card = URLImageResponse::cachedImageForURL(url);
+    return card ? UIImageResizable::qdResizableImageWithCapInsets(*card, QDStylizeMTViewController::kTableBackgroundCapInsets)
+                : nullptr;
+}
+
 QD_REGISTER_CLASS(QDXSafetyCodeSettingInputViewController, b) {
     b.property("settingStep", &QDXSafetyCodeSettingInputViewController::settingStep,
                &QDXSafetyCodeSettingInputViewController::setSettingStep);
@@ -62,11 +68,7 @@ void SafetyEntry::loadView() {
     title->setFrame(titleFrame);
     root->addSubview(title);
 
-    // The card picture is drawn to be stretched between its caps, as the form screens do.
-    auto card = URLImageResponse::cachedImageForURL(kSafetyEntryPanelURL);
-    auto panel = std::make_shared<UIImageView>(
-        card ? UIImageResizable::qdResizableImageWithCapInsets(*card, QDStylizeMTViewController::kTableBackgroundCapInsets)
-             : nullptr);
+    auto panel = std::make_shared<UIImageView>(formCardImage(kSafetyEntryPanelURL));
     panel->setFrame(kSafetyEntryPanelFrame);
     panel->setUserInteractionEnabled(true);
     root->addSubview(panel);

@@ -27,6 +27,7 @@
 #include "Platform/UIKit/UIViewController.h"
 
 class UIImageView;
+class UIImage;
 class UILabel;
 
 class QDXSafetyCodeSettingInputViewController : public UIViewController, public QDNumberInputViewDelegate {
@@ -38,6 +39,10 @@ public:
     static constexpr int32_t kStepChangedCode = 3;
     static constexpr int32_t kStepRepeatChangedCode = 4;
     static constexpr int32_t kStepSwitchOffCode = 5;
+
+    // The card picture at `url`, stretched between the form screens' caps (nil when missing);
+    // both safety-code screens stand on it.
+    static std::shared_ptr<UIImage> formCardImage(const std::string& url);
     static constexpr const char* kMismatchText = "两次输入安全码不匹配,请重新输入";
     static constexpr const char* kWrongCodeText = "安全码不正确,请重新输入";
     static constexpr const char* kBackTitle = "返回";

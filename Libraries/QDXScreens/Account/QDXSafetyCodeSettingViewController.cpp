@@ -2,7 +2,6 @@
 
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
-#include "Libraries/QDUI/Controllers/QDStylizeMTViewController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Libraries/QDUI/Views/UIImage+Resizable.h"
@@ -52,11 +51,7 @@ void QDXSafetyCodeSettingViewController::loadView() {
     if (auto tile = UIImage::imageNamed(kSafetySettingPageBackgroundName))
         root->setBackgroundColor(UIColor::colorWithPatternImage(tile));
 
-    // The form screens' card, stretched between their caps.
-    auto card = URLImageResponse::cachedImageForURL(kSafetySettingPanelURL);
-    auto panel = std::make_shared<UIImageView>(
-        card ? UIImageResizable::qdResizableImageWithCapInsets(*card, QDStylizeMTViewController::kTableBackgroundCapInsets)
-             : nullptr);
+    auto panel = std::make_shared<UIImageView>(QDXSafetyCodeSettingInputViewController::formCardImage(kSafetySettingPanelURL));
     panel->setFrame(kSafetySettingPanelFrame);
     panel->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
                                UIViewAutoresizingFlexibleBottomMargin);

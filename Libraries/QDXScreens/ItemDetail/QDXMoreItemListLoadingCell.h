@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITableViewCell.h"
 
 class UIActivityIndicatorView;

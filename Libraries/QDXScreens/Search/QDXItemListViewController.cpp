@@ -15,6 +15,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableView.h"
 #include "QDItemTableViewItem.h"
+#include "QDXListTitleBar.h"
 
 QD_REGISTER_CLASS(QDXItemListViewController, b) {
     b.selector("qdAuctionDidSelected:", &QDXItemListViewController::qdAuctionDidSelected);
@@ -43,12 +44,7 @@ std::shared_ptr<QDXItemListDataSource> QDXItemListViewController::newItemDataSou
 
 const Value& QDXItemListViewController::sortButtonsInfo() {
     if (sortButtonsInfo_.isNil()) {
-        auto entry = [](const char* title, const char* part, const char* image) {
-            return Value::dictionary({{"title", Value(title)},
-                                      {"backgroundImage", Value(std::string("bundle://sort_segment_") + part + "_background.png")},
-                                      {"selectedBackgroundImage", Value(std::string("bundle://sort_segment_") + part + "_selected.png")},
-                                      {"buttonImage", Value(image)}});
-        };
+        constexpr auto entry = QDXListTitleBar::sortButtonEntry;
         sortButtonsInfo_ = Value::array({entry("人 气", "left", "bundle://sort_segment_down_arrow.png"),
                                          entry("信 用", "center", "bundle://sort_segment_down_arrow.png"),
                                          entry("价 格", "center", "bundle://sort_segment_price_default.png"),
@@ -94,17 +90,36 @@ void QDXItemListViewController::reArrangeTableData() {
 
 void QDXItemListViewController::refreshTitleView() {
     if (!titleLabel_ || !countLabel_ || !sortBar_) return;
-    titleLabel_->sizeToFit();
-    countLabel_->sizeToFit();
-    CGRect title = titleLabel_->frame();
-    const CGRect count = countLabel_->frame();
-    const double limit = sortBar_->frame().origin.x - kTitleToSortBarGap;
-    if (title.origin.x + title.size.width + count.size.width > limit) {
-        title.size.width = limit - title.origin.x - count.size.width;
-        titleLabel_->setFrame(title);
+    QDXListTitleBar::layOutLabels(*titleLabel_, *countLabel_, sortBar_->frame().origin.x);
+}
+
+void QDXItemListViewController::showOrderOnSortBar(int32_t order, const std::vector<std::string>& codesForSetting) {
+    auto bar = sortBar_;
+    if (!bar) return;
+    int position = -1;
+    for (size_t i = 0; i < codesForSetting.size(); ++i)
+        if (codesForSetting[i] == std::to_string(order)) {
+            position = int(i);
+            break;
+        }
+    const auto& buttons = bar->buttons();
+    if (buttons.size() > 2) {
+        const char* image = position != 2 ? "bundle://sort_segment_price_default.png"
+                            : order == 1  ? "bundle://sort_segment_price_up.png"
+                                          : "bundle://sort_segment_price_down.png";
+        buttons[2]->setImageForState(URLImageResponse::cachedImageForURL(image), UIControlStateNormal);
     }
-    countLabel_->setFrame(CGRectMake(title.origin.x + title.size.width + kCountGap, count.origin.y, count.size.width,
-                                     count.size.height));
+    bar->dimAllButtonsExcept(position >= 0 && size_t(position) < buttons.size() ? buttons[size_t(position)].get() : nullptr);
+}
+
+std::optional<int32_t> QDXItemListViewController::changeOrderToButton(VOXSearchRequest& request,
+                                                                      const std::vector<std::string>& codes, int index) {
+    if (index < 0 || size_t(index) >= codes.size()) return std::nullopt;
+    const int32_t previous = request.orderBy();
+    const int32_t order = int32_t(std::strtol(codes[size_t(index)].c_str(), nullptr, 10));
+    request.setOrderBy(order);
+    if (order == previous) return std::nullopt;
+    return order;
 }
 
 void QDXItemListViewController::reload() {
@@ -138,23 +153,7 @@ void QDXItemListViewController::setTitle(const std::string& title) {
 void QDXItemListViewController::createModel() { setModel(itemModel()); }
 
 std::shared_ptr<UIButton> QDXItemListViewController::buttonForAtIndex(SegmentedControl*, int index) {
-    const Value info = sortButtonsInfo()[index];
-    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-    button->setFrame(CGRectMake(0, 0, kSortSegmentSize.width, kSortSegmentSize.height));
-    button->titleLabel()->setFont(QDXStyleSheet::globalFont("smallFont"));
-    button->setTitleColorForState(UIColor::colorWithWhiteAlpha(kSortTitleWhite, 1), UIControlStateNormal);
-    button->setImageForState(URLImageResponse::cachedImageForURL(info["buttonImage"].stringValue()), UIControlStateNormal);
-    button->setTitleForState(info["title"].stringValue(), UIControlStateNormal);
-    button->setBackgroundImageForState(URLImageResponse::cachedImageForURL(info["backgroundImage"].stringValue()),
-                                       UIControlStateNormal);
-    auto selected = URLImageResponse::cachedImageForURL(info["selectedBackgroundImage"].stringValue());
-    button->setBackgroundImageForState(selected, UIControlStateHighlighted);
-    button->setBackgroundImageForState(selected, UIControlStateSelected);
-    button->setAdjustsImageWhenHighlighted(false);
-    button->setImageEdgeInsets(UIEdgeInsetsMake(0, kSortImageLeftInset, 0, 0));
-    button->setTitleEdgeInsets(UIEdgeInsetsMake(0, 0, 0, kSortTitleRightInset));
-    if (index == 0) button->setSelected(true);
-    return button;
+    return QDXListTitleBar::sortButtonWithInfo(sortButtonsInfo()[index], index);
 }
 
 void QDXItemListViewController::viewDidLoad() {
@@ -162,20 +161,10 @@ void QDXItemListViewController::viewDidLoad() {
     setVariableHeightRows(true);
     auto root = view();
     const CGRect bounds = root->bounds();
-    titleView_ = std::make_shared<UIView>(CGRectMake(0, 0, bounds.size.width, kTitleBarHeight));
-    titleView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-    titleView_->setBackgroundColor(QDXStyleSheet::globalColor("backgroundColor"));
-
-    titleLabel_ = std::make_shared<UILabel>(kTitleLabelFrame);
-    titleLabel_->setFont(QDFont::fzltFontOfSize(kTitleFontSize));
-    titleLabel_->setBackgroundColor(UIColor::clearColor());
-    titleLabel_->setText(title());
-    titleView_->addSubview(titleLabel_);
-
-    countLabel_ = std::make_shared<UILabel>(kCountLabelFrame);
-    countLabel_->setBackgroundColor(UIColor::clearColor());
-    countLabel_->setFont(QDXStyleSheet::globalFont("smallFont"));
-    titleView_->addSubview(countLabel_);
+    auto bar = QDXListTitleBar::barWithWidthTitle(bounds.size.width, title());
+    titleView_ = bar.view;
+    titleLabel_ = bar.titleLabel;
+    countLabel_ = bar.countLabel;
 
     auto switchImage = UIImage::imageNamed(kSwitchImageName);
     const CGSize switchSize = switchImage ? switchImage->size() : CGSizeZero;

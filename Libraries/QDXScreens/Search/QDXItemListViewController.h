@@ -14,14 +14,18 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
+#include "Libraries/QDSDK/Classes/Requests/VOXSearchRequest.h"
 #include "Libraries/QDUI/Controllers/QDTableViewController.h"
 #include "Platform/Packages/SegmentedControl/SegmentedControl.h"
 #include "Platform/Packages/SegmentedControl/SlidingSegmentedControl.h"
 #include "QDXItemListDataSource.h"
+#include "QDXListTitleBar.h"
 
 class UILabel;
 
@@ -33,24 +37,24 @@ public:
     static constexpr int kListViewMode = 1;
     static constexpr int kGridViewMode = 0;
     static constexpr int kSortButtonCount = 4;
-    static constexpr double kTitleBarHeight = 70;
-    static constexpr double kTitleFontSize = 24;
-    static constexpr CGRect kTitleLabelFrame{{20, 20}, {100, 20}};
-    static constexpr CGRect kCountLabelFrame{{120, 30}, {200, 20}};
-    static constexpr double kCountGap = 10;
-    static constexpr double kTitleToSortBarGap = 30;
+    static constexpr auto kTitleBarHeight = QDXListTitleBar::kHeight;
+    static constexpr auto kTitleFontSize = QDXListTitleBar::kTitleFontSize;
+    static constexpr auto kTitleLabelFrame = QDXListTitleBar::kTitleLabelFrame;
+    static constexpr auto kCountLabelFrame = QDXListTitleBar::kCountLabelFrame;
+    static constexpr auto kCountGap = QDXListTitleBar::kCountGap;
+    static constexpr auto kTitleToSortBarGap = QDXListTitleBar::kTitleToSortBarGap;
     static constexpr double kSwitchRightMargin = 20;
     static constexpr double kSwitchRaise = 5;
-    static constexpr CGSize kSortSegmentSize{69, 33};
+    static constexpr auto kSortSegmentSize = QDXListTitleBar::kSortSegmentSize;
     // The sort bar's right margin: the switch's room (18 + 64 + 20).
     static constexpr double kSortBarRightMargin = 102;
-    static constexpr double kSortBarY = 14;
-    static constexpr double kSortImageLeftInset = 48;
-    static constexpr double kSortTitleRightInset = 16;
-    static constexpr double kSortTitleWhite = 136.0 / 255;
+    static constexpr auto kSortBarY = QDXListTitleBar::kSortBarY;
+    static constexpr auto kSortImageLeftInset = QDXListTitleBar::kSortImageLeftInset;
+    static constexpr auto kSortTitleRightInset = QDXListTitleBar::kSortTitleRightInset;
+    static constexpr auto kSortTitleWhite = QDXListTitleBar::kSortTitleWhite;
     static constexpr const char* kSwitchImageName = "shop_check_box";
     static constexpr const char* kSwitchThumbImageName = "shop_check_box_thumb";
-    static constexpr const char* kSortDividerImageURL = "bundle://sort_segment_divider.png";
+    static constexpr auto kSortDividerImageURL = QDXListTitleBar::kSortDividerImageURL;
     static constexpr const char* kEmptyCountText = "共0件宝贝";
     static constexpr const char* kItemDetailHomeClass = "QDXItemDetailHomeController";
     static constexpr const char* kWrappedDetailHomeSelector = "wrappedDetailHomeWithDataModel:currentDataIndex:";
@@ -114,6 +118,13 @@ public:
 
 protected:
     bool isOnScreen();
+    // The sort bar shows the button whose code (codesForSetting) is the order, and the
+    // price button's arrow: up for 1, down for 2, none for another button.
+    void showOrderOnSortBar(int32_t order, const std::vector<std::string>& codesForSetting);
+    // Gives the request the order of sort button i (codes); answers the new order when
+    // it changed.
+    static std::optional<int32_t> changeOrderToButton(VOXSearchRequest& request, const std::vector<std::string>& codes,
+                                                      int index);
 
     std::shared_ptr<QDSDKRequestModel> itemModel_;
     std::shared_ptr<QDXItemListDataSource> itemDataSource_;

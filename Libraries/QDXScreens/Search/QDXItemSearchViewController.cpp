@@ -134,36 +134,16 @@ void QDXItemSearchViewController::recordClick(const std::string& control) {
 
 void QDXItemSearchViewController::sortButtonTouchedAtIndex(int index) {
     auto request = searchRequest();
-    const int32_t previous = request->orderBy();
-    const auto codes = searchModel_->quickOrderTypes();
-    if (index < 0 || size_t(index) >= codes.size()) return;
-    const int32_t order = int32_t(std::strtol(codes[size_t(index)].c_str(), nullptr, 10));
-    request->setOrderBy(order);
-    if (order == previous) return;
-    recordClick(orderClickName(order));
+    const auto order = changeOrderToButton(*request, searchModel_->quickOrderTypes(), index);
+    if (!order) return;
+    recordClick(orderClickName(*order));
     contentChangeReason_ = kSortReason;
     reload();
 }
 
 void QDXItemSearchViewController::setOrderSegmentStatus() {
-    auto bar = sortBar();
-    if (!bar || !searchModel_) return;
-    const int32_t order = searchModel_->searchRequest()->orderBy();
-    const auto codes = searchModel_->quickOrderTypesForSetting();
-    int position = -1;
-    for (size_t i = 0; i < codes.size(); ++i)
-        if (codes[i] == std::to_string(order)) {
-            position = int(i);
-            break;
-        }
-    const auto& buttons = bar->buttons();
-    if (buttons.size() > 2) {
-        const char* image = position != 2 ? "bundle://sort_segment_price_default.png"
-                            : order == 1  ? "bundle://sort_segment_price_up.png"
-                                          : "bundle://sort_segment_price_down.png";
-        buttons[2]->setImageForState(URLImageResponse::cachedImageForURL(image), UIControlStateNormal);
-    }
-    bar->dimAllButtonsExcept(position >= 0 && size_t(position) < buttons.size() ? buttons[size_t(position)].get() : nullptr);
+    if (!sortBar() || !searchModel_) return;
+    showOrderOnSortBar(searchModel_->searchRequest()->orderBy(), searchModel_->quickOrderTypesForSetting());
 }
 
 void QDXItemSearchViewController::switchPositionSelected(int index) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Foundation/NSDate.h"
@@ -249,18 +251,25 @@ TEST_F(MainRunLoopTest, UnregisteredSelectorRunsNothing) {
 TEST_F(MainRunLoopTest, SleepingThreadWakesWhenVirtualTimePassesItsDeadline) {
     std::atomic<bool> woke{false};
     std::atomic<double> sawTime{-1};
+    std::atomic<std::thread::id> sleeperId{};
     auto sleeper = NSThread::detachNewThreadWithBlock([&] {
+        sleeperId = std::this_thread::get_id();
         // An absolute deadline, so that the test does not depend on when the thread starts.
         Clock::current()->sleepUntil(3.0);
         sawTime = Clock::currentTime();
         woke = true;
     });
+    // While it sleeps, the clock tells until when.
+    ASSERT_TRUE(main->runUntil([&] { return clock->sleepDeadline(sleeperId.load()).has_value(); }, 10));
+    EXPECT_EQ(clock->sleepDeadline(sleeperId.load()), 3.0);
+    EXPECT_EQ(clock->sleepDeadline(std::this_thread::get_id()), std::nullopt);
     clock->advance(2.0);
     EXPECT_FALSE(main->runUntil([&] { return woke.load(); }, 0.05));
     clock->advance(1.5);
     sleeper->join();
     EXPECT_TRUE(woke.load());
     EXPECT_GE(sawTime.load(), 3.0);
+    EXPECT_EQ(clock->sleepDeadline(sleeperId.load()), std::nullopt);
 }
 
 TEST(ClockTest, WallTimeFollowsTheVirtualClockAndTheSystemClockIsBack) {

@@ -8,6 +8,7 @@
 //   EXPECT_EQ(sentData(0)["type"].stringValue(), "1");
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -30,6 +31,14 @@ using test_support::json;
 // A gateway answer: success with the data object, or a refusal ("CODE::message").
 inline std::string gatewayAnswer(const std::string& data, const std::string& ret = "SUCCESS::ok") {
     return R"({"ret":[")" + ret + R"("],"data":)" + data + "}";
+}
+
+// The open platform's answer for a method: the payload under "<name>_response", the
+// name without its product prefix and with its dots as underscores.
+inline std::string openPlatformAnswer(const std::string& method, const std::string& payload) {
+    std::string key = method.rfind("quenda.", 0) == 0 ? method.substr(7) : method;
+    std::replace(key.begin(), key.end(), '.', '_');
+    return R"({")" + key + R"(_response":)" + payload + "}";
 }
 
 class LoopbackGatewayTest : public qdsdk_test::LoopbackServiceTest {

@@ -240,4 +240,40 @@ TEST_F(IosNetLoginTest, AHundredReconnectsLeaveNoSocketsBehind) {
     EXPECT_LE(openSocketCount(), before);
 }
 
+TEST_F(IosNetLoginTest, ALogoutWhileTheServersAreLookedUpEndsTheLoginBeforeItConnects) {
+    // The first lookup is held until the user has logged out; the fallback lookup then
+    // hands out the server at once.
+    Configuration::setOverride("hosts.messagingLookup", Value("127.0.0.1"));
+    Configuration::setOverride("messaging.allotPort", Value(int64_t(server->allotServer().port())));
+    server->setAllotAnswer(TestHTTPResponse::stall());
+    net->initNet(1);
+    startLogin(std::nullopt);
+    ASSERT_TRUE(runUntil([&] { return server->allotRequestCount() == 1; }));
+    logOut(1);
+    server->setAllotAnswer(TestHTTPResponse::text(server->address()));
+    server->allotServer().releaseStalled();
+
+    ASSERT_TRUE(runUntil([&] { return !net->isLoginThreadExist(); }));
+    main->runUntilIdle();
+    EXPECT_EQ(server->connectionCount(), 0u);
+    EXPECT_TRUE(server->packetsOf(IM_REQ_LOGIN).empty());
+    EXPECT_EQ(noteCount(kIOSNetNotificationLoginSuccess), 0u);
+    EXPECT_EQ(noteCount(kIOSNetNotificationLoginFail), 0u);
+    EXPECT_FALSE(net->isLoggedIn());
+    EXPECT_EQ(engine->registeredCount(), 0u);
+}
+
+TEST_F(IosNetLoginTest, APacketCountsAsReceivedWhenItArrivesNotWhenTheWaitForItBegan) {
+    logIn();
+    EXPECT_DOUBLE_EQ(net->lastReceiveTime(), 0.0);
+    // Less than the dispatcher's own wait for packets (1 s): it is still in the wait it
+    // began at 0 when the answer comes. A stale stamp would make a live connection look
+    // silent once the clock has run for a while.
+    advance(0.9);
+    net->asyncCallForParamForCallbackForTimeout(IM_REQ_SENDIMMESSAGE, "echo", recorder, 5);
+    ASSERT_TRUE(runUntil([&] { return recorder->events.size() == 1; }));
+    EXPECT_EQ(recorder->events[0].kind, "success");
+    EXPECT_DOUBLE_EQ(net->lastReceiveTime(), 0.9);
+}
+
 }  // namespace

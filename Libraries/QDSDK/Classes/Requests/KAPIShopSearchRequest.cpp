@@ -1,5 +1,7 @@
 #include "KAPIShopSearchRequest.h"
 
+#include <utility>
+
 QD_REGISTER_CLASS(KAPIShopSearchRequest, b) {
     b.property("q", &KAPIShopSearchRequest::q, &KAPIShopSearchRequest::setQ);
     b.property("currentPage", &KAPIShopSearchRequest::currentPage, &KAPIShopSearchRequest::setCurrentPage);
@@ -18,10 +20,16 @@ std::vector<std::string> KAPIShopSearchRequest::requestParamNames() const {
     return {"q", "currentPage", "pageSize", "sort", "type", "loc"};
 }
 
+void KAPIShopSearchRequest::setSort(QDText value) {
+    if (value == sort_) return;
+    QDText previous = std::exchange(sort_, std::move(value));
+    sortObservers_.notify(previous, sort_);
+}
+
 void KAPIShopSearchRequest::reset() {
     q_.reset();
     currentPage_ = std::string("1");
-    sort_ = std::string("shop_renqi");
+    setSort(std::string("shop_renqi"));
     type_ = std::string("all");
     loc_.reset();
 }

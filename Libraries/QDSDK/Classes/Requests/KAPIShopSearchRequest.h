@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/Models/QDDataItemSupport.h"
+#include "QDChangeObservers.h"
 
 class KAPIShopSearchRequest : public KAPIRequest {
     QD_CLASS(KAPIShopSearchRequest, KAPIRequest)
@@ -28,7 +30,8 @@ public:
     const QDText& pageSize() const { return pageSize_; }
     void setPageSize(QDText value) { pageSize_ = std::move(value); }
     const QDText& sort() const { return sort_; }
-    void setSort(QDText value) { sort_ = std::move(value); }
+    // A different value is stored and reported to the sort observers.
+    void setSort(QDText value);
     const QDText& type() const { return type_; }
     void setType(QDText value) { type_ = std::move(value); }
     const QDText& loc() const { return loc_; }
@@ -40,6 +43,13 @@ public:
     // holds (texts; a number as its decimal text); other keys change nothing.
     void configureWithDictionary(const Value& dictionary);
 
+    // Told (previous, new) after every change of sort: by setSort, reset or
+    // configureWithDictionary; setting the same value again is no change. The result
+    // screen redraws its sort bar from it. Answers a token for removeSortObserver.
+    using SortObserver = std::function<void(const QDText& previous, const QDText& current)>;
+    int addSortObserver(SortObserver observer) { return sortObservers_.add(std::move(observer)); }
+    void removeSortObserver(int token) { sortObservers_.remove(token); }
+
 private:
     QDText q_;
     QDText currentPage_;
@@ -47,4 +57,5 @@ private:
     QDText sort_;
     QDText type_;
     QDText loc_;
+    QDChangeObservers<QDText> sortObservers_;
 };

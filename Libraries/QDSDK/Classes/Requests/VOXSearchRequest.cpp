@@ -58,25 +58,12 @@ void VOXSearchRequest::setOrderBy(int32_t value) {
     if (value == orderBy_) return;
     int32_t previous = orderBy_;
     orderBy_ = value;
-    // A snapshot, since an observer may add or remove observers while it is told; one
-    // removed meanwhile is skipped.
-    auto observers = orderByObservers_;
-    for (auto& [token, observer] : observers) {
-        bool present = std::any_of(orderByObservers_.begin(), orderByObservers_.end(),
-                                   [token = token](auto& entry) { return entry.first == token; });
-        if (present) observer(previous, value);
-    }
+    orderByObservers_.notify(previous, value);
 }
 
-int VOXSearchRequest::addOrderByObserver(OrderByObserver observer) {
-    int token = nextOrderByObserverToken_++;
-    if (observer) orderByObservers_.emplace_back(token, std::move(observer));
-    return token;
-}
+int VOXSearchRequest::addOrderByObserver(OrderByObserver observer) { return orderByObservers_.add(std::move(observer)); }
 
-void VOXSearchRequest::removeOrderByObserver(int token) {
-    std::erase_if(orderByObservers_, [token](auto& entry) { return entry.first == token; });
-}
+void VOXSearchRequest::removeOrderByObserver(int token) { orderByObservers_.remove(token); }
 
 // ---------------------------------------------------------------- conditions
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
+#include "QDChangeObservers.h"
 
 class VOXSearchRequest : public VOXRequest {
     QD_CLASS(VOXSearchRequest, VOXRequest)
@@ -150,6 +151,5 @@ private:
     int32_t orderBy_ = 0;
     std::optional<std::string> ssid_, auctionTag_;
     Value extraParameters_;
-    std::vector<std::pair<int, OrderByObserver>> orderByObservers_;
-    int nextOrderByObserverToken_ = 1;
+    QDChangeObservers<int32_t> orderByObservers_;
 };

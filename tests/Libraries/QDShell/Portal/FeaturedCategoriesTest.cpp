@@ -260,7 +260,7 @@ TEST_F(FeaturedCategoriesTest, ADeeperStackPopsToItsRootWithTheReverseStyleExcep
     ASSERT_TRUE(stack);
     stack->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
     settle();
-    auto watch = std::make_shared<PortalStackWatch>();
+    auto watch = std::make_shared<TransitionStyleRecorder>();
     stack->setDelegate(watch);
 
     tapRow(0);  // a again, its stack is deeper: stays unfolded, pops

@@ -76,7 +76,7 @@ TEST_F(HomeServicesTest, AServicesRowPushesTheFeaturedCategoriesServicesPageOnto
         auto services = makePage<QDXServicesViewController>("QDXServicesViewController", server.url("/services"));
         ASSERT_TRUE(services);
         auto detail = QDNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        auto watch = std::make_shared<PortalStackWatch>();
+        auto watch = std::make_shared<TransitionStyleRecorder>();
         detail->setDelegate(watch);
         if (c.inSplit) {
             auto split = QDSplitViewController::initWithMasterViewControllerDetailViewController(

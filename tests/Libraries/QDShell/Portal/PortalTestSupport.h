@@ -23,6 +23,7 @@
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/Storage/Configuration.h"
+#include "Support/QDUI/TransitionStyleRecorder.h"
 
 // The main screen: a toolbar container whose content is whatever the test gives it, the
 // portal it names, and a record of the top-up modules it is asked for.
@@ -50,16 +51,6 @@ class PortalTestScreen : public UIViewController {
 public:
     std::string name;
     void setName(const std::string& text) { name = text; }
-};
-
-// Records the transition style of each screen a navigation stack is about to show.
-struct PortalStackWatch : QDNavigationControllerDelegate {
-    std::vector<QDTransitionStyle> styles;
-    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
-                                                                       const std::shared_ptr<UIViewController>&,
-                                                                       QDTransitionStyle style) override {
-        styles.push_back(style);
-    }
 };
 
 // An error overlay somewhere in the view's tree.

@@ -356,7 +356,7 @@ TEST_F(PortalViewControllerTest, HomeResetsTheSplitAndClearsTheCategory) {
     // Home while the home container shows a pushed page: popped to its root with a fade.
     home->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), 0);
     advance(0.5);
-    auto watch = std::make_shared<PortalStackWatch>();
+    auto watch = std::make_shared<TransitionStyleRecorder>();
     home->setDelegate(watch);
     portal->performSelectorWithObject("resetPortalAnimated:", Value(true));
     advance(1);

@@ -27,22 +27,16 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Gateway/LoopbackGatewayTest.h"
 #include "Support/QDUI/AppScreenLook.h"
+#include "Support/QDUI/ScreenTestEnd.h"
 
 namespace account_test {
 
 using gateway_test::gatewayAnswer;
+using gateway_test::openPlatformAnswer;
 using test_support::json;
 
 // The colour of the pictures the loopback picture host serves.
 inline constexpr CGPixel kOrderPictureColour{40, 170, 60, 255};
-
-// The open platform's answer for a method: the payload under "<name>_response", the
-// name without its product prefix and with its dots as underscores.
-inline std::string openPlatformAnswer(const std::string& method, const std::string& payload) {
-    std::string key = method.rfind("quenda.", 0) == 0 ? method.substr(7) : method;
-    std::replace(key.begin(), key.end(), '.', '_');
-    return R"({")" + key + R"(_response":)" + payload + "}";
-}
 
 // An open-platform refusal, with a sub-message when one is given.
 inline std::string openPlatformError(const std::string& code, const std::string& subMsg = "") {
@@ -113,15 +107,7 @@ protected:
         main->runUntilIdle();
     }
     void TearDown() override {
-        window->setRootViewController(nullptr);
-        window->setHidden(true);
-        queue->cancelAllRequests();
-        main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
-        main->runUntilIdle();
-        URLRequestQueue::setMainQueue(nullptr);
-        removeAppScreenLook();
-        UIApplication::sharedApplication()->resetForTesting();
-        TextMeasurer::setShared(nullptr);
+        endScreenTest(*window, *queue);
         AccountModelsTest::TearDown();
     }
 

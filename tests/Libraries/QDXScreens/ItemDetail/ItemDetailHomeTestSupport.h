@@ -33,6 +33,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Gateway/LoopbackGatewayTest.h"
 #include "Support/QDUI/AppScreenLook.h"
+#include "Support/QDUI/ScreenTestEnd.h"
 #include "Support/Renderer/RenderedView.h"
 
 // The item page stand-in: made by name with the home's two initialisers, logging into
@@ -164,18 +165,10 @@ protected:
     }
 
     void TearDown() override {
-        window->setRootViewController(nullptr);
-        window->setHidden(true);
         QDOrientation::setRootViewController(nullptr);
         QDXItemDetailSplitViewController::log = nullptr;
-        queue->cancelAllRequests();
         server.releaseStalled();
-        main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
-        main->runUntilIdle();
-        URLRequestQueue::setMainQueue(nullptr);
-        removeAppScreenLook();
-        UIApplication::sharedApplication()->resetForTesting();
-        TextMeasurer::setShared(nullptr);
+        endScreenTest(*window, *queue);
         LoopbackGatewayTest::TearDown();
     }
 

@@ -74,16 +74,6 @@ std::string itemSearchScreensPage(size_t first, size_t count, size_t total) {
 }
 
 // Tells the styles the stack shows its screens with.
-class ItemSearchScreensStackStyles : public QDNavigationControllerDelegate {
-public:
-    std::vector<QDTransitionStyle> styles;
-    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
-                                                                      const std::shared_ptr<UIViewController>&,
-                                                                      QDTransitionStyle style) override {
-        styles.push_back(style);
-    }
-};
-
 class ItemSearchScreens : public HotSearchLists {
 protected:
     std::shared_ptr<QDNavigationController> stack;
@@ -518,7 +508,7 @@ TEST_F(ItemSearchScreens, ATappedItemOpensTheDetailHomeAtItsIndex) {
     auto screen = list();
     auto table = screen->tableView();
     auto& opened = itemSearchScreensOpenedHomes();
-    auto styles = std::make_shared<ItemSearchScreensStackStyles>();
+    auto styles = std::make_shared<TransitionStyleRecorder>();
     stack->setDelegate(styles);
 
     // A grid tile: the second tile of the second row is item 6.

@@ -14,6 +14,7 @@
 
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
+#include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDTableViewController.h"
 #include "Libraries/QDUI/QDUIHooks.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
@@ -35,6 +36,8 @@
 #include "SearchTestSupport.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Support/QDUI/AppScreenLook.h"
+#include "Support/QDUI/ScreenTestEnd.h"
+#include "Support/QDUI/TransitionStyleRecorder.h"
 
 // A list screen of the tests: the table screen with the tile-tap selector the list
 // screens answer, recording the items it was given.
@@ -123,15 +126,7 @@ protected:
     }
 
     void TearDown() override {
-        window->setRootViewController(nullptr);
-        window->setHidden(true);
-        queue->cancelAllRequests();
-        main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
-        main->runUntilIdle();
-        URLRequestQueue::setMainQueue(nullptr);
-        removeAppScreenLook();
-        UIApplication::sharedApplication()->resetForTesting();
-        TextMeasurer::setShared(nullptr);
+        endScreenTest(*window, *queue);
         SearchModelsTest::TearDown();
     }
 

@@ -14,6 +14,8 @@
 #include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
 #include "Libraries/QDXScreens/Account/QDUserCreditView.h"
 #include "Libraries/QDXScreens/Search/QDItemSearchSplitViewController.h"
+#include "Libraries/QDXScreens/Search/QDShopListSplitViewController.h"
+#include "Libraries/QDXScreens/Search/QDXShopListViewController.h"
 #include "Libraries/QDXScreens/Search/QDXItemSearchIconViewController.h"
 #include "Libraries/QDXScreens/Search/QDXShopListDataSource.h"
 #include "Libraries/QDXScreens/Search/QDXShopListIconViewController.h"
@@ -25,6 +27,7 @@
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UISwipeGestureRecognizer.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Support/UserTrack/TrackedRecords.h"
 
@@ -80,16 +83,6 @@ public:
 };
 
 // Tells the styles the stack shows its screens with.
-class ShopSearchTestStackDelegate : public QDNavigationControllerDelegate {
-public:
-    std::vector<QDTransitionStyle> styles;
-    void navigationControllerWillShowViewControllerWithTransitionStyle(QDNavigationController*,
-                                                                      const std::shared_ptr<UIViewController>&,
-                                                                      QDTransitionStyle style) override {
-        styles.push_back(style);
-    }
-};
-
 class ShopSearch : public SearchScreenTest {
 protected:
     std::shared_ptr<QDXShopSearchModel> loadedModel(const std::vector<std::string>& pages) {
@@ -122,7 +115,7 @@ protected:
     std::shared_ptr<QDXMainViewController> mainScreen = std::make_shared<QDXMainViewController>();
     std::shared_ptr<UIViewController> before = std::make_shared<UIViewController>();
     std::shared_ptr<QDNavigationController> stack;
-    std::shared_ptr<ShopSearchTestStackDelegate> stackDelegate = std::make_shared<ShopSearchTestStackDelegate>();
+    std::shared_ptr<TransitionStyleRecorder> stackDelegate = std::make_shared<TransitionStyleRecorder>();
 
     void SetUp() override {
         ShopSearch::SetUp();
@@ -420,4 +413,38 @@ TEST_F(ShopSearchColumns, TappedIconsAreRecordedOnTheSplitScreen) {
         if (f.size() >= 5 && f[3] == "2101") ++all;
     }
     EXPECT_EQ(all, 3u) << "one click per tap";
+}
+
+TEST_F(ShopSearchColumns, TheShopSearchsBackActionAtTheRootReturnsToTheContentBefore) {
+    serveInTurn(kShopSearchMethod, {shopSearchPage(0, 3, 3)});
+    auto split = QDShopListSplitViewController::init();
+    split->setKeyword(std::string("茶"));
+    split->setPreContentViewController(before);
+    EXPECT_EQ(split->preContentViewController(), before);
+    stack = QDNavigationController::initWithRootViewController(split);
+    stack->setDelegate(stackDelegate);
+    mainScreen->toolbar->setContentViewControllerWithTransitionStyle(stack, QDTransitionStyleNone);
+    window->layoutIfNeeded();
+    advance(1);
+    auto model = split->shopListViewController()->shopSearchModel();
+    ASSERT_TRUE(runUntil([&] { return model->shopList().size() == 3 && !model->searchRequest()->isRunning(); }));
+    advance(1);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(split->backSwipe());
+    EXPECT_EQ(split->backSwipe()->view(), split->shopListViewController()->tableView());
+    const CGPoint early = backToBefore([&] {
+        split->performSelector("backAction:", {});
+    });
+    EXPECT_EQ(mainScreen->toolbar->contentViewController(), before);
+
+    // The swipe to the right on the results does the same, beside the stack's own swipe.
+    mainScreen->toolbar->setContentViewControllerWithTransitionStyle(stack, QDTransitionStyleNone);
+    window->layoutIfNeeded();
+    advance(1);
+    ASSERT_TRUE(UITouchInjector::swipe(split->shopListViewController()->tableView(), CGSizeMake(200, 0)));
+    advance(1);
+    EXPECT_EQ(mainScreen->toolbar->contentViewController(), before);
+    EXPECT_EQ(early.x, 0) << "slides down: it comes from above";
+    EXPECT_LT(early.y, 0);
+    EXPECT_TRUE(stackDelegate->styles.empty()) << "no pop";
 }

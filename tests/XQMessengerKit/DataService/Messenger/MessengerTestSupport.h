@@ -132,13 +132,26 @@ protected:
     // Runs the call on this thread while another thread moves the virtual clock:
     // the core's logout waits 0.5 s of the clock on the calling thread. The clock
     // moves once `ready` holds (so a packet the call sends gets out before the
-    // connection is dropped), or after 5 s of real time.
+    // connection is dropped), or after 5 s of real time, and only while the calling
+    // thread sleeps on it, exactly to its wake-up time: the other threads of the
+    // client see no more time pass than the call itself waits. A call that does not
+    // sleep on the clock for 5 s of real time gets it moved in small steps.
     void withClockRunning(const std::function<void()>& call, const std::function<bool()>& ready = {}) {
         std::atomic<bool> done{false};
+        const auto caller = std::this_thread::get_id();
         std::thread pusher([&] {
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            auto lastSleep = std::chrono::steady_clock::now();
             while (!done.load()) {
-                if (!ready || ready() || std::chrono::steady_clock::now() > giveUp) clock->advance(0.05);
+                const auto realNow = std::chrono::steady_clock::now();
+                if (!ready || ready() || realNow > giveUp) {
+                    if (auto wake = clock->sleepDeadline(caller)) {
+                        lastSleep = realNow;
+                        if (*wake > clock->now()) clock->advance(*wake - clock->now());
+                    } else if (realNow - lastSleep > std::chrono::seconds(5)) {
+                        clock->advance(0.05);
+                    }
+                }
                 std::this_thread::yield();
             }
         });

@@ -176,6 +176,30 @@ TEST_F(GatewayRequests, ShopSearchFilters) {
     EXPECT_EQ(request->pageSize(), std::optional<std::string>("20"));
 }
 
+// The shop search screen redraws its sort bar from these reports: one per real change,
+// whichever way the sort changed, and none after the observer is removed.
+TEST_F(GatewayRequests, ShopSearchSortObserverToldOncePerChange) {
+    auto request = std::make_shared<KAPIShopSearchRequest>();
+    std::vector<std::pair<std::string, std::string>> told;
+    auto text = [](const QDText& value) { return value.value_or("nil"); };
+    int token = request->addSortObserver([&](const QDText& previous, const QDText& current) {
+        told.emplace_back(text(previous), text(current));
+    });
+    request->setSort(std::string("shop_renqi"));  // the default again: no change
+    request->setSort(std::string("ratesum"));
+    request->setSort(std::string("ratesum"));
+    request->configureWithDictionary(Value::dictionary({{"q", "茶"}}));  // no sort key
+    request->configureWithDictionary(Value::dictionary({{"sort", "credit"}}));
+    request->reset();
+    request->reset();
+    request->setSort(std::nullopt);
+    request->removeSortObserver(token);
+    request->setSort(std::string("ratesum"));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"shop_renqi", "ratesum"}, {"ratesum", "credit"}, {"credit", "shop_renqi"}, {"shop_renqi", "nil"}};
+    EXPECT_EQ(told, expected);
+}
+
 TEST_F(GatewayRequests, CartOrderCreationSendsEveryOrdersEntries) {
     auto orders = QDModel::modelArrayWithJSON<QDCartOrderItem>(json(
         R"([{"postMode":"1","sellerDOApi":{"userId":"101"},"saleWinSeq":"w1","memo":"快点",

@@ -1,0 +1,3 @@
+#include "Libraries/QDXScreens/Coinwell/QDCoinwellUtility.h"
+
+QD_IMPLEMENT_CLASS(QDCoinwellUtility)

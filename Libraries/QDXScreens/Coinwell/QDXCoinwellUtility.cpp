@@ -1,0 +1,314 @@
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+
+#include "Libraries/QDSDK/Classes/Models/QDTrade.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDShell/QDPrefsHelper.h"
+#include "Libraries/QDShell/QDXMainScreenAccess.h"
+#include "Libraries/QDShell/QDXVozContainerHelper.h"
+#include "Libraries/QDUI/Controllers/QDContainerViewController.h"
+#include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUI/Controllers/QDXVerifyViewController.h"
+#include "Libraries/QDXScreens/Coinwell/QDXTradeCoinwellWapController.h"
+#include "Libraries/SPForQuenda/Service/SPLibService.h"
+#include "Platform/Foundation/NSString.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/RunLoop/NSTimer.h"
+#include "Platform/Runtime/NSBlock.h"
+#include "Platform/Storage/Configuration.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITextView.h"
+#include "Platform/UIKit/UIWindow.h"
+
+QD_REGISTER_CLASS(QDXCoinwellUtility, b) {
+    b.classSelector("isInCoinwelling", &QDXCoinwellUtility::isInCoinwelling);
+    b.classSelector("showInCoinwellAlertBackup:", &QDXCoinwellUtility::showInCoinwellAlertBackup);
+    // The leave question's confirm target is the shared instance.
+    b.selector("backup", &QDXCoinwellUtility::backupOfSharedInstance);
+}
+
+namespace {
+
+constexpr const char* kCoinwellDefaultPlaceholderPicture =
+    "https://img.quenda.example/coinwell/order_placeholder_60x60.jpg";
+
+std::shared_ptr<QDContainerViewController> coinwellMainContainer() {
+    return std::dynamic_pointer_cast<QDContainerViewController>(QDXVozContainerHelper::mainViewController());
+}
+
+}  // namespace
+
+std::shared_ptr<QDXCoinwellUtility> QDXCoinwellUtility::sharedCoinwellUtility() {
+    static const std::shared_ptr<QDXCoinwellUtility> shared = std::make_shared<QDXCoinwellUtility>();
+    return shared;
+}
+
+void QDXCoinwellUtility::resetForTesting() {
+    auto shared = sharedCoinwellUtility();
+    shared->currentStepController_.reset();
+    shared->complete_ = nullptr;
+    shared->isShowingVoz_ = shared->isShowingBottom_ = shared->isShowingCachier_ = false;
+}
+
+// ---- routing
+
+bool QDXCoinwellUtility::useCoinwellFortiva() { return QDPrefsHelper::coinwellSecurityEnabled(); }
+
+bool QDXCoinwellUtility::canUseCoinwellFortiva(bool allowed) { return useCoinwellFortiva() && allowed; }
+
+std::string QDXCoinwellUtility::placeholderPictureURL() {
+    return Configuration::stringForKeyPath("payment.placeholderPictureURL", kCoinwellDefaultPlaceholderPicture);
+}
+
+std::vector<std::string> QDXCoinwellUtility::getWapOrderArray(const Array& orders) {
+    std::vector<std::string> numbers;
+    for (const Value& order : orders) {
+        if (order.isString()) numbers.push_back(*order.asString());
+        else if (auto record = order.objectAs<SPOrder>()) numbers.push_back(record->tradeNum());
+    }
+    return numbers;
+}
+
+SPOrderList QDXCoinwellUtility::getSPOrderArray(const Array& orders) {
+    SPOrderList records;
+    for (const Value& order : orders) {
+        if (order.isString()) records.push_back(SPOrder::initWithImageTradeNum(placeholderPictureURL(), *order.asString()));
+        else if (auto record = order.objectAs<SPOrder>()) records.push_back(record);
+    }
+    return records;
+}
+
+std::shared_ptr<QDXTradeCoinwellWapController> QDXCoinwellUtility::wapControllerOfOderIds(const Array& orderIds) {
+    return QDXTradeCoinwellWapController::initWithWapURL(
+        TradeCoinwellWapController::payURLOfTradeNos(getWapOrderArray(orderIds)));
+}
+
+void QDXCoinwellUtility::getFortivaController(const Array& orders) {
+    SPLibService::initialSPServiceWithOrderWithSessionIDDelegate(
+        getSPOrderArray(orders), VOX::wapSID(), WeakDelegate<SPForQuendaLibDelegate>(sharedCoinwellUtility()));
+}
+
+std::shared_ptr<QDStepNavigationController> QDXCoinwellUtility::getPayStepNavigationOfAction(int32_t action) {
+    const char* name = action == 1 || action == 2 ? "tradeStepNavigationController"
+                       : action == 3              ? "tripTradeController"
+                                                  : nullptr;
+    auto main = QDXVozContainerHelper::mainViewController();
+    if (!name || !main) return nullptr;
+    return QDXMainScreenAccess::objectNamed<QDStepNavigationController>(*main, name);
+}
+
+void QDXCoinwellUtility::gotoCoinwellController(const std::shared_ptr<UIViewController>& controller) {
+    auto shared = sharedCoinwellUtility();
+    auto steps = shared->currentStepController();
+    // Without a step navigation nothing is pushed and no cashier counts as shown.
+    if (!steps || !controller) return;
+    steps->setDelegate(WeakDelegate<QDStepNavigationControllerDelegate>(shared));
+    shared->isShowingCachier_ = true;
+    auto info = std::make_shared<QDStepNavigationContentInfo>(kCashierWidthLandscape, kCashierWidthPortrait,
+                                                              UIEdgeInsets{0, 0, 0, 0});
+    steps->pushViewControllerWithContentInfoAnimated(controller, info, true);
+}
+
+void QDXCoinwellUtility::gotoCoinwellFromControllerAction(const Controller&, int32_t action) {
+    if (action != 1 && action != 2) return;
+    auto main = QDXVozContainerHelper::mainViewController();
+    if (main) main->performSelectorWithObject("gotoModulePageWithType:", Value(action == 1 ? kPayModule : kConfirmReceiptModule));
+    if (action == 1)
+        NSNotificationCenter::defaultCenter()->postNotificationNameObject(kRefreshTradeListNotification, Value(1));
+}
+
+// ---- entries
+
+void QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
+    const Array& orderIds, const Controller& from, const std::optional<std::string>& url, int32_t action,
+    bool fortiva) {
+    sharedCoinwellUtility()->setCurrentStepController(getPayStepNavigationOfAction(action));
+    gotoCoinwellFromControllerAction(from, action);
+    if (canUseCoinwellFortiva(fortiva)) {
+        getFortivaController(orderIds);
+        return;
+    }
+    gotoCoinwellController(url ? QDXTradeCoinwellWapController::initWithWapURL(url) : wapControllerOfOderIds(orderIds));
+}
+
+void QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
+    const std::vector<std::string>& orderIds, const Controller& from, const std::optional<std::string>& url,
+    int32_t action, bool fortiva) {
+    Array values;
+    for (const auto& number : orderIds) values.push_back(Value(number));
+    gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(values, from, url, action, fortiva);
+}
+
+SPOrderList QDXCoinwellUtility::paymentOrdersOfTradeAction(const QDTrade& trade, int32_t action) {
+    std::optional<std::string> picture;
+    if (trade.pic_path && !trade.pic_path->empty()) picture = trade.pic_path;
+    else if (!trade.orders.empty() && trade.orders.front() && trade.orders.front()->pic_path &&
+             !trade.orders.front()->pic_path->empty())
+        picture = trade.orders.front()->pic_path;
+    std::string image = picture ? NSString::stringWithFormat("%@_60x60.jpg", *picture) : placeholderPictureURL();
+    SPOrderList orders{SPOrder::initWithImageTradeNum(image, trade.coinwell_no.value_or(""))};
+    if (action == 1 && trade.has_yfx)
+        orders.push_back(SPOrder::initWithImageTradeNum(placeholderPictureURL(), trade.yfx_id.value_or("")));
+    return orders;
+}
+
+void QDXCoinwellUtility::gotoCoinwellForTradeFromControllerActionFortiva(const std::shared_ptr<QDTrade>& trade,
+                                                                         const Controller& from, int32_t action,
+                                                                         bool fortiva) {
+    if (!trade) return;
+    sharedCoinwellUtility()->setCurrentStepController(getPayStepNavigationOfAction(action));
+    gotoCoinwellFromControllerAction(from, action);
+    Array orders;
+    for (auto& order : paymentOrdersOfTradeAction(*trade, action)) orders.push_back(Value(order));
+    if (canUseCoinwellFortiva(fortiva)) {
+        getFortivaController(orders);
+    } else if (action == 2) {
+        gotoCoinwellController(QDXTradeCoinwellWapController::initWithTradeAction(trade, 2));
+    } else {
+        gotoCoinwellForOrderIdsFromControllerToUrlFortiva(orders, from, std::nullopt, fortiva);
+    }
+}
+
+// ---- the guard
+
+bool QDXCoinwellUtility::isInCoinwelling() {
+    auto shared = sharedCoinwellUtility();
+    return shared->isShowingVoz_ || shared->isShowingBottom_ || shared->isShowingCachier_;
+}
+
+void QDXCoinwellUtility::showInCoinwellAlertBackup(std::function<void()> block) {
+    if (!isInCoinwelling()) return;
+    auto shared = sharedCoinwellUtility();
+    shared->complete_ = std::move(block);
+    if (auto window = UIApplication::sharedApplication()->keyWindow()) {
+        auto responder = window->firstResponder();
+        if (responder && (responder->isKindOfClass(UITextField::staticClass()) ||
+                          responder->isKindOfClass(UITextView::staticClass())))
+            responder->resignFirstResponder();
+    }
+    auto main = coinwellMainContainer();
+    if (!main) return;
+    std::weak_ptr<QDContainerViewController> weakMain = main;
+    auto question = QDXVerifyViewController::initWithFrameTitleConfirmTargetConfirmSelectorCompletion(
+        CGRectMake(0, 0, kQuestionSide, kQuestionSide), kLeaveQuestion, shared.get(), "backup", [weakMain] {
+            if (auto container = weakMain.lock()) container->dismissSlidedViewControllerAnimatedCompletion(true, [] {});
+        });
+    main->slideModalViewControllerTypeFromPositionAnimatedCompletion(question, kPanelType, kPanelPosition, true, [] {});
+}
+
+void QDXCoinwellUtility::backup() {
+    auto shared = sharedCoinwellUtility();
+    shared->destoryBottom([shared] {
+        shared->destoryVoz([shared] {
+            shared->destoryCashier();
+            auto block = std::move(shared->complete_);
+            shared->complete_ = nullptr;
+            if (block) block();
+        });
+    });
+}
+
+// ---- kit delegate
+
+void QDXCoinwellUtility::viewControllerWithOrderViewControllerAndviewControllerType(
+    const SPOrderList&, const std::shared_ptr<UIViewController>& controller, int32_t type) {
+    if (!controller) return;
+    switch (type) {
+    case 0:
+        // Without a step navigation the cashier cannot be shown and does not count as shown.
+        isShowingCachier_ = currentStepController() != nullptr;
+        destoryVoz([controller] { gotoCoinwellController(controller); });
+        break;
+    case 1:
+        if (auto toolbar = QDXVozContainerHelper::toolbarController()) {
+            isShowingVoz_ = true;
+            toolbar->presentEmbedModalViewControllerTypeWithHeightAnimated(controller, QDEmbedModalTypeFlashOnTap,
+                                                                          kVozPanelHeight, true);
+        }
+        break;
+    case 2:
+        if (auto main = coinwellMainContainer()) {
+            isShowingBottom_ = true;
+            main->slideModalViewControllerTypeFromPositionAnimatedCompletion(controller, kPanelType, kPanelPosition,
+                                                                             true, [] {});
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void QDXCoinwellUtility::destoryViewControllerWithType(int32_t type) {
+    auto self = sharedCoinwellUtility();
+    auto cashier = [self] { self->destoryCashier(); };
+    switch (type) {
+    case 0:
+        destoryBottom([self, cashier] { self->destoryVoz(cashier); });
+        break;
+    case 1:
+        destoryBottom(nullptr);
+        break;
+    case 2:
+        destoryBottom(cashier);
+        break;
+    case 3:
+        destoryVoz(nullptr);
+        break;
+    case 4:
+        destoryVoz(cashier);
+        break;
+    case 5:
+        destoryCashier();
+        break;
+    case 6:
+        destoryVoz([self] { self->destoryBottom(nullptr); });
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- closing
+
+void QDXCoinwellUtility::destoryVoz(std::function<void()> completion) {
+    isShowingVoz_ = false;
+    auto toolbar = QDXVozContainerHelper::toolbarController();
+    if (!toolbar) {
+        if (completion) completion();
+        return;
+    }
+    toolbar->dismissEmbedModalViewControllerAnimatedCompletion(true, [completion = std::move(completion)] {
+        if (completion) completion();
+    });
+}
+
+void QDXCoinwellUtility::destoryBottom(std::function<void()> completion) {
+    isShowingBottom_ = false;
+    auto main = coinwellMainContainer();
+    if (!main) {
+        if (completion) completion();
+        return;
+    }
+    main->dismissSlidedViewControllerAnimatedCompletion(true, [completion = std::move(completion)] {
+        if (completion) completion();
+    });
+}
+
+void QDXCoinwellUtility::destoryCashier() {
+    isShowingCachier_ = false;
+    if (auto steps = currentStepController()) steps->popToRootViewControllerAnimated(true);
+}
+
+void QDXCoinwellUtility::_notifyToReloadTradeList() {
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(kRefreshTradeListNotification,
+                                                                      Value(sharedCoinwellUtility()));
+}
+
+void QDXCoinwellUtility::stepNavigationControllerWillPopToViewController(QDStepNavigationController*,
+                                                                         const std::shared_ptr<UIViewController>&) {
+    isShowingCachier_ = false;
+    NSTimer::scheduledTimerWithTimeInterval(kRefreshDelay, false, [](const std::shared_ptr<NSTimer>&) {
+        sharedCoinwellUtility()->_notifyToReloadTradeList();
+    });
+}

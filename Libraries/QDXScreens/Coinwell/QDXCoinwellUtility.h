@@ -1,0 +1,139 @@
+// The payment hand-off: every payment of the client goes through it. A caller hands
+// over payment order numbers (or a bought trade), its screen, an action and whether
+// secure pay is allowed; the hand-off switches the main screen's module, picks the
+// step navigation for the payment screens and then starts the payment kit (secure-pay
+// switch on and allowed) or pushes the web cashier page. Nothing is reported back.
+//
+// Actions: 1 pay (the bought-trades step navigation, module 5 and a reload of the
+// waiting-for-payment list: "QDXRefreshTradeListNotification" with the number 1),
+// 2 confirm receipt (same step navigation, module 7), 3 flight payment (the main
+// screen's "tripTradeController", no module switch). Any other action leaves no step
+// navigation: no cashier is pushed and none counts as shown.
+//
+// While the kit runs, the shared instance is its delegate and shows its screens: the
+// cashier (type 0) on the step navigation, 974 wide in landscape and 718 in portrait,
+// once any voz panel has closed; voz panels (type 1) embedded in the toolbar container,
+// 188 high; bottom panels (type 2) slid in over the main screen. Close requests take
+// them away in order, each step in the previous one's completion.
+//
+// The main screen asks isInCoinwelling before it leaves and then showInCoinwellAlertBackup:
+// with what it wanted to do: the 320 x 320 question "确定要退出币泉吗" slides in; its confirm
+// closes the bottom panel, the voz panel and the cashier in turn and runs the block once.
+// Both are registered class selectors, reached by name.
+//
+// The main screen is reached through QDXVozContainerHelper by selector text
+// ("gotoModulePageWithType:", "tradeStepNavigationController", "tripTradeController").
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
+#include "Libraries/QDXScreens/Coinwell/QDCoinwellUtility.h"
+#include "Libraries/SPForQuenda/Service/SPForQuendaLibDelegate.h"
+#include "Libraries/SPForQuenda/Service/SPOrder.h"
+
+class QDXTradeCoinwellWapController;
+
+class QDXCoinwellUtility : public QDCoinwellUtility,
+                           public SPForQuendaLibDelegate,
+                           public QDStepNavigationControllerDelegate {
+    QD_CLASS(QDXCoinwellUtility, QDCoinwellUtility)
+public:
+    static constexpr const char* kRefreshTradeListNotification = "QDXRefreshTradeListNotification";
+    static constexpr const char* kLeaveQuestion = "确定要退出币泉吗";
+    static constexpr float kCashierWidthLandscape = 974;
+    static constexpr float kCashierWidthPortrait = 718;
+    static constexpr double kVozPanelHeight = 188;
+    static constexpr double kQuestionSide = 320;
+    static constexpr double kRefreshDelay = 0.5;
+    static constexpr int32_t kPayModule = 5;
+    static constexpr int32_t kConfirmReceiptModule = 7;
+    static constexpr int kPanelType = 1;
+    static constexpr int kPanelPosition = 1;
+
+    static std::shared_ptr<QDXCoinwellUtility> sharedCoinwellUtility();
+
+    // ---- routing
+    static bool useCoinwellFortiva();
+    static bool canUseCoinwellFortiva(bool allowed);
+    static std::vector<std::string> getWapOrderArray(const Array& orders);
+    static SPOrderList getSPOrderArray(const Array& orders);
+    // The picture given to the kit for orders without one of their own.
+    static std::string placeholderPictureURL();
+    static std::shared_ptr<QDXTradeCoinwellWapController> wapControllerOfOderIds(const Array& orderIds);
+    static void getFortivaController(const Array& orders);
+    static std::shared_ptr<QDStepNavigationController> getPayStepNavigationOfAction(int32_t action);
+    static void gotoCoinwellController(const std::shared_ptr<UIViewController>& controller);
+    static void gotoCoinwellFromControllerAction(const Controller& from, int32_t action);
+
+    // ---- entries
+    static void gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(const Array& orderIds, const Controller& from,
+                                                                        const std::optional<std::string>& url,
+                                                                        int32_t action, bool fortiva);
+    static void gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(const std::vector<std::string>& orderIds,
+                                                                        const Controller& from,
+                                                                        const std::optional<std::string>& url,
+                                                                        int32_t action, bool fortiva);
+    static void gotoCoinwellForOrderIdsFromControllerToUrlFortiva(const Array& orderIds, const Controller& from,
+                                                                  const std::optional<std::string>& url, bool fortiva) {
+        gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(orderIds, from, url, 1, fortiva);
+    }
+    static void gotoCoinwellForOrderIdsFromControllerFortiva(const Array& orderIds, const Controller& from,
+                                                             bool fortiva) {
+        gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(orderIds, from, std::nullopt, 1, fortiva);
+    }
+    static void gotoCoinwellForTradeFromControllerActionFortiva(const std::shared_ptr<QDTrade>& trade,
+                                                                const Controller& from, int32_t action, bool fortiva);
+    // The payment orders of a bought trade (see gotoCoinwellForTrade...).
+    static SPOrderList paymentOrdersOfTradeAction(const QDTrade& trade, int32_t action);
+
+    // ---- the guard
+    static bool isInCoinwelling();
+    static void showInCoinwellAlertBackup(std::function<void()> block);
+    static void backup();
+    // "backup" by name: the leave question's confirm on the shared instance.
+    void backupOfSharedInstance() { backup(); }
+
+    // ---- kit delegate
+    void viewControllerWithOrderViewControllerAndviewControllerType(const SPOrderList& orders,
+                                                                    const std::shared_ptr<UIViewController>& controller,
+                                                                    int32_t type) override;
+    void destoryViewControllerWithType(int32_t type) override;
+    void paymentReslutStatusType(int32_t) override {}
+
+    // ---- closing
+    void destoryVoz(std::function<void()> completion);
+    void destoryBottom(std::function<void()> completion);
+    void destoryCashier();
+    void _notifyToReloadTradeList();
+
+    // ---- step navigation delegate
+    void stepNavigationControllerWillPopToViewController(QDStepNavigationController* stepNavigationController,
+                                                         const std::shared_ptr<UIViewController>& viewController) override;
+    void stepNavigationControllerDidPopToViewController(QDStepNavigationController*,
+                                                        const std::shared_ptr<UIViewController>&) override {}
+
+    // ---- state
+    std::shared_ptr<QDStepNavigationController> currentStepController() const { return currentStepController_.lock(); }
+    void setCurrentStepController(const std::shared_ptr<QDStepNavigationController>& steps) {
+        currentStepController_ = steps;
+    }
+    const std::function<void()>& complete() const { return complete_; }
+    bool isShowingVoz() const { return isShowingVoz_; }
+    bool isShowingBottom() const { return isShowingBottom_; }
+    bool isShowingCachier() const { return isShowingCachier_; }
+    // Tests: the shared instance as at start (no flags, no block, no step navigation).
+    static void resetForTesting();
+
+private:
+    std::weak_ptr<QDStepNavigationController> currentStepController_;
+    std::function<void()> complete_;
+    bool isShowingVoz_ = false;
+    bool isShowingBottom_ = false;
+    bool isShowingCachier_ = false;
+};

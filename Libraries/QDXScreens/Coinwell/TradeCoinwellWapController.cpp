@@ -1,0 +1,327 @@
+#include "Libraries/QDXScreens/Coinwell/TradeCoinwellWapController.h"
+
+#include "Libraries/QDHollo/HUD/HUDActivityView.h"
+#include "Libraries/QDSDK/Classes/KAPIRequest.h"
+#include "Libraries/QDSDK/Classes/Models/QDTrade.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDSDK/Classes/VOXRequest.h"
+#include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
+#include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
+#include "Platform/Foundation/NSURL.h"
+#include "Platform/RunLoop/NSTimer.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/Configuration.h"
+#include "Platform/Storage/NSBundle.h"
+#include "Platform/Storage/NSHTTPCookieStorage.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UINavigationItem.h"
+
+QD_REGISTER_CLASS(TradeCoinwellWapController, b) {
+    b.initializer("initWithWapURL:", &TradeCoinwellWapController::initWithWapURL);
+    b.initializer("initWithTrade:action:", &TradeCoinwellWapController::initWithTradeAction);
+    b.initializer("initWithTradeNoArray:", &TradeCoinwellWapController::initWithTradeNoArray);
+    b.initializer("initWithTradeId:action:", &TradeCoinwellWapController::initWithTradeIdAction);
+    b.selector("refreshWebview:", &TradeCoinwellWapController::refreshWebview);
+    b.selector("goBack:", &TradeCoinwellWapController::goBack);
+    b.selector("webViewLoadTimeout:", &TradeCoinwellWapController::webViewLoadTimeout);
+}
+
+namespace {
+
+constexpr size_t kCoinwellScriptMaxSize = size_t(1) << 20;
+
+// "host" followed by "path" of an address; empty for no address.
+std::string coinwellPageOf(const std::string& address) {
+    auto url = NSURL::URLWithString(address);
+    return url ? url->host() + url->path() : std::string();
+}
+
+std::string coinwellHostOf(const std::string& address) {
+    auto url = NSURL::URLWithString(address);
+    return url ? url->host() : std::string();
+}
+
+bool coinwellLoadableAddress(const std::string& address) {
+    auto url = NSURL::URLWithString(address);
+    if (!url || url->host().empty()) return false;
+    return url->scheme() == "http" || url->scheme() == "https";
+}
+
+bool coinwellHasNumber(const std::optional<std::string>& number) { return number && !number->empty(); }
+
+}  // namespace
+
+TradeCoinwellWapController::~TradeCoinwellWapController() {
+    if (webView_) {
+        webView_->setDelegate({});
+        webView_->stopLoading();
+    }
+    if (loadTimer_) loadTimer_->invalidate();
+}
+
+std::shared_ptr<TradeCoinwellWapController> TradeCoinwellWapController::initWithTradeIdAction(
+    const std::shared_ptr<NSDecimalNumber>& tradeId, int32_t action) {
+    auto trade = QDModel::model<QDTrade>();
+    trade->tid = tradeId;
+    return initWithTradeAction(trade, action);
+}
+
+std::optional<std::string> TradeCoinwellWapController::payURLOfTradeNos(const std::vector<std::string>& tradeNos) {
+    if (tradeNos.empty()) return std::nullopt;
+    if (tradeNos.size() == 1) return VOX::tradePayURL(tradeNos.front());
+    return VOX::batchPayURL(tradeNos);
+}
+
+std::vector<std::string> TradeCoinwellWapController::lotteryHosts() {
+    std::vector<std::string> hosts;
+    Value configured = Configuration::valueForKeyPath("payment.lotteryHosts");
+    if (configured.isArray())
+        for (const Value& host : *configured.arrayPtr())
+            if (auto text = host.asString(); text && !text->empty()) hosts.push_back(*text);
+    if (configured.isNil()) hosts = {"caipiao.m.quenda.example", "caipiao.quenda.example"};
+    return hosts;
+}
+
+void TradeCoinwellWapController::setTrade(const std::shared_ptr<QDTrade>& trade, int32_t action) {
+    if (trade) {
+        tradeId_ = trade->tid;
+        coinwellNo_ = trade->coinwell_no;
+    }
+    action_ = action;
+}
+
+// ---- what to load
+
+void TradeCoinwellWapController::loadURL() {
+    if (!webView_ || !url_ || !coinwellLoadableAddress(*url_)) return;
+    webView_->loadRequest(UIWebViewRequest(*url_));
+}
+
+void TradeCoinwellWapController::doAction() {
+    if (action_ == 1) doPayOrder();
+    else if (action_ == 2) doConfirmGoods();
+}
+
+void TradeCoinwellWapController::loadPageOfNumberOrAsk(std::string (*pageOfNumber)(const std::string&)) {
+    if (coinwellHasNumber(coinwellNo_)) {
+        url_ = pageOfNumber(*coinwellNo_);
+        loadURL();
+    } else {
+        getTradeCoinwellNo();
+    }
+}
+
+void TradeCoinwellWapController::doPayOrder() { loadPageOfNumberOrAsk(&VOX::tradePayURL); }
+
+void TradeCoinwellWapController::doConfirmGoods() {
+    if (!confirmGoodsUrlRequestFailed_) {
+        auto request = KAPIRequest::requestWithMethod(kConfirmGoodsMethod);
+        request->addParam(Value(tradeId_ ? tradeId_->stringValue() : std::string()), "payOrderId");
+        auto weak = weakSelf<TradeCoinwellWapController>();
+        request->setSuccessBlock([weak](const std::shared_ptr<VOXRequest>& done) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto result = done->responseJSON()["result"].asString();
+            if (!result || result->empty()) {
+                self->confirmGoodsUrlRequestFailed_ = true;
+                self->doConfirmGoods();
+                return;
+            }
+            // The signature comes with its leading "&"; one "&" joins the two.
+            std::string signature = VOX::coinwellClientSignature().value_or("");
+            self->url_ = *result + (signature.starts_with("&") ? signature : "&" + signature);
+            self->loadURL();
+        });
+        request->setFailBlock([weak](const std::shared_ptr<VOXRequest>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->confirmGoodsUrlRequestFailed_ = true;
+            self->doConfirmGoods();
+        });
+        request->sendRequest();
+        return;
+    }
+    loadPageOfNumberOrAsk(&VOX::confirmGoodsURL);
+}
+
+void TradeCoinwellWapController::getTradeCoinwellNo() {
+    // One question per page: an answer without a number leaves the page empty.
+    if (askedCoinwellNo_) return;
+    askedCoinwellNo_ = true;
+    auto request = VOXRequest::requestWithMethod(kTradeFullInfoMethod);
+    request->addParam(Value(tradeId_ ? tradeId_->stringValue() : std::string()), "tid");
+    request->addParam(Value("coinwell_no"), "fields");
+    auto weak = weakSelf<TradeCoinwellWapController>();
+    request->setSuccessBlock([weak](const std::shared_ptr<VOXRequest>& done) {
+        auto self = weak.lock();
+        if (!self) return;
+        Value tradeJSON = done->responseJSON()["trade"];
+        if (!tradeJSON.isDictionary()) return;
+        auto trade = QDModel::modelWithJSON<QDTrade>(tradeJSON);
+        self->coinwellNo_ = trade->coinwell_no;
+        if (coinwellHasNumber(self->coinwellNo_)) self->doAction();
+    });
+    request->sendRequest();
+}
+
+// ---- buttons
+
+void TradeCoinwellWapController::refreshWebview(const std::shared_ptr<NSObject>&) {
+    if (!webView_) return;
+    if (loadCount_ == 1) {
+        loadCount_ = 0;
+        loadURL();
+    } else {
+        webView_->reload();
+    }
+}
+
+void TradeCoinwellWapController::setupRefreshButton() {
+    refreshButton_ = std::make_shared<UIBarButtonItem>(UIBarButtonSystemItemRefresh, this, "refreshWebview:");
+}
+
+void TradeCoinwellWapController::goBack(const std::shared_ptr<NSObject>&) {
+    if (webView_) webView_->goBack();
+}
+
+bool TradeCoinwellWapController::needGotoNewWebView(const std::string& url) {
+    auto page = TradeCoinwellWapController::initWithWapURL(url);
+    if (auto navigation = navigationController()) {
+        navigation->pushViewControllerAnimated(page, true);
+    } else if (auto steps = UIViewControllerQDStepNavigationController::stepNavigationController(*this)) {
+        steps->pushViewControllerAnimated(page, true);
+    }
+    return false;
+}
+
+// ---- web view
+
+void TradeCoinwellWapController::deleteAllCookies() {
+    NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
+}
+
+bool TradeCoinwellWapController::webViewShouldStartLoadWithRequestNavigationType(
+    UIWebView* webView, const UIWebViewRequest& request, UIWebViewNavigationType navigationType) {
+    deleteAllCookies();
+    std::string current = webView && webView->request() ? coinwellPageOf(webView->request()->url) : std::string();
+    std::string next = coinwellPageOf(request.url);
+    if (loadCount_ < 1 || navigationType != UIWebViewNavigationTypeLinkClicked || next == current) {
+        std::string host = coinwellHostOf(request.url);
+        for (const auto& lottery : lotteryHosts())
+            if (host == lottery) return false;
+        ++loadCount_;
+        return true;
+    }
+    return needGotoNewWebView(request.url);
+}
+
+void TradeCoinwellWapController::webViewDidStartLoad(UIWebView*) {
+    if (hudLoadingView_ && isViewLoaded()) hudLoadingView_->animateShowInView(view());
+    navigationItem()->setRightBarButtonItemAnimated(nullptr, true);
+    stopLoadTimer();
+    isloadTimeOut_ = false;
+    auto weak = weakSelf<TradeCoinwellWapController>();
+    loadTimer_ = NSTimer::scheduledTimerWithTimeInterval(kLoadTimeout, false, [weak](const std::shared_ptr<NSTimer>& timer) {
+        if (auto self = weak.lock()) self->webViewLoadTimeout(timer);
+    });
+}
+
+void TradeCoinwellWapController::webViewDidFinishLoad(UIWebView* webView) {
+    if (hudLoadingView_) hudLoadingView_->animateToHide();
+    if (webView) {
+        if (auto path = NSBundle::mainBundle()->pathForResourceOfType(kScriptResource, "js")) {
+            if (auto bytes = AtomicFile::read(*path, kCoinwellScriptMaxSize))
+                webView->stringByEvaluatingJavaScriptFromString(std::string(bytes->begin(), bytes->end()));
+        }
+        setTitle(webView->stringByEvaluatingJavaScriptFromString("document.title"));
+    }
+    stopLoadTimer();
+}
+
+void TradeCoinwellWapController::webViewDidFailLoadWithError(UIWebView*, const std::shared_ptr<NSError>&) {
+    removeLoadingView();
+    stopLoadTimer();
+    if (isViewAppearing_ && !isloadTimeOut_) {
+        showRefreshButton();
+        auto alert = std::make_shared<UIAlertView>("", kLoadFailedMessage, WeakDelegate<UIAlertViewDelegate>(),
+                                                   std::string(kAlertButtonTitle), std::vector<std::string>{});
+        alert->show();
+    }
+}
+
+void TradeCoinwellWapController::webViewLoadTimeout(const std::shared_ptr<NSTimer>&) {
+    loadTimer_.reset();
+    isloadTimeOut_ = true;
+    removeLoadingView();
+    if (webView_) webView_->stopLoading();
+    if (isViewAppearing_) {
+        showRefreshButton();
+        auto alert = std::make_shared<UIAlertView>(kLoadTimeoutTitle, "", WeakDelegate<UIAlertViewDelegate>(),
+                                                   std::string(kAlertButtonTitle), std::vector<std::string>{});
+        alert->show();
+    }
+}
+
+void TradeCoinwellWapController::stopLoadTimer() {
+    if (loadTimer_) loadTimer_->invalidate();
+    loadTimer_.reset();
+}
+
+void TradeCoinwellWapController::removeLoadingView() {
+    if (hudLoadingView_) hudLoadingView_->removeFromSuperview();
+}
+
+void TradeCoinwellWapController::showRefreshButton() {
+    navigationItem()->setRightBarButtonItemAnimated(refreshButton_, true);
+}
+
+// ---- controller
+
+void TradeCoinwellWapController::loadView() {
+    UIViewController::loadView();
+    webView_ = std::make_shared<UIWebView>(view()->bounds());
+    webView_->setScalesPageToFit(true);
+    view()->addSubview(webView_);
+}
+
+void TradeCoinwellWapController::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    webView_->setDelegate(WeakDelegate<UIWebViewDelegate>(self<TradeCoinwellWapController>()));
+    setupRefreshButton();
+    if (url_) loadURL();
+    else if (action_ != 0) doAction();
+}
+
+void TradeCoinwellWapController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    if (!hudLoadingView_) {
+        hudLoadingView_ = std::make_shared<HUDActivityView>(view()->bounds(), false);
+        view()->addSubview(hudLoadingView_);
+        hudLoadingView_->sizeToIndicator();
+        hudLoadingView_->setHidden(!webView_ || !webView_->isLoading());
+    }
+    deleteAllCookies();
+}
+
+void TradeCoinwellWapController::viewDidAppear(bool animated) {
+    UIViewController::viewDidAppear(animated);
+    isViewAppearing_ = true;
+}
+
+void TradeCoinwellWapController::viewWillDisappear(bool animated) {
+    UIViewController::viewWillDisappear(animated);
+    isViewAppearing_ = false;
+}
+
+void TradeCoinwellWapController::viewDidUnload() {
+    UIViewController::viewDidUnload();
+    if (hudLoadingView_) hudLoadingView_->removeFromSuperview();
+    hudLoadingView_.reset();
+    if (webView_) {
+        webView_->setDelegate({});
+        webView_->stopLoading();
+    }
+    webView_.reset();
+}

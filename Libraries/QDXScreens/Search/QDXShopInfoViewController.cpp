@@ -1,0 +1,39 @@
+#include "QDXShopInfoViewController.h"
+
+QD_REGISTER_CLASS(QDXShopInfoViewController, b) {
+    b.initializer("initWithSellerId:", &QDXShopInfoViewController::initWithSellerId);
+}
+
+QDXShopInfoViewController::QDXShopInfoViewController(std::optional<std::string> sellerId)
+    : QDXTitleViewController(UITableViewStylePlain), sellerId_(std::move(sellerId)) {}
+
+const std::shared_ptr<QDShopInfoModel>& QDXShopInfoViewController::shopInfoModel() {
+    if (!shopInfoModel_) shopInfoModel_ = std::make_shared<QDShopInfoModel>(sellerId_);
+    return shopInfoModel_;
+}
+
+void QDXShopInfoViewController::setShopInfoModel(std::shared_ptr<QDShopInfoModel> model) {
+    shopInfoModel_ = std::move(model);
+    if (shopInfoDataSource_) shopInfoDataSource_->setModel(shopInfoModel());
+}
+
+const std::shared_ptr<QDXShopInfoDataSource>& QDXShopInfoViewController::shopInfoDataSource() {
+    if (!shopInfoDataSource_) {
+        shopInfoDataSource_ = std::make_shared<QDXShopInfoDataSource>();
+        shopInfoDataSource_->setModel(shopInfoModel());
+    }
+    return shopInfoDataSource_;
+}
+
+void QDXShopInfoViewController::createModel() { setModel(shopInfoModel()); }
+
+void QDXShopInfoViewController::viewDidLoad() {
+    QDXTitleViewController::viewDidLoad();
+    setTitle(kPanelTitle);
+    setVariableHeightRows(true);
+}
+
+void QDXShopInfoViewController::viewWillAppear(bool animated) {
+    QDXTitleViewController::viewWillAppear(animated);
+    setDataSource(shopInfoDataSource());
+}

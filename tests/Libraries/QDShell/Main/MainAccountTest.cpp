@@ -1,0 +1,262 @@
+// The main screen following the account: login and logout notifications, the trade badges
+// at activation (the loopback server playing the gateway and the activity beacon), the
+// cart-web switch and the messaging check code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/QDKAPIUserInfoModel.h"
+#include "Libraries/QDShell/QDPrefsHelper.h"
+#include "Libraries/QDShell/QDXLoginViewController.h"
+#include "Libraries/QDShell/Web/QDXCartH5ViewController.h"
+#include "Libraries/QDUI/Controllers/QDNavigationController.h"
+#include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
+#include "Libraries/QDUI/Controllers/QDXNavigationSplitController.h"
+#include "Libraries/QDUI/Views/QDNotificationCountView.h"
+#include "Libraries/QDUtility/QDUserHelper.h"
+#include "MainScreenTestSupport.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/TableFramework/Network/URLRequestQueue.h"
+#include "Platform/Storage/NSUserDefaults.h"
+#include "Platform/UIKit/FixedMetricTextMeasurer.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "Support/Gateway/LoopbackGatewayTest.h"
+#include "Support/QDUI/AppScreenLook.h"
+
+namespace {
+
+using gateway_test::gatewayAnswer;
+
+constexpr const char* kMainTradeCountsMethod = "com.quenda.client.user.getUserInfo";
+const char* const kMainBadgeOrder[] = {
+    "waittosend_notification_QDNotificationCountView", "inthreemonth_notification_QDNotificationCountView",
+    "waittoconfirm_notification_QDNotificationCountView", "waittobuy_notification_QDNotificationCountView"};
+
+std::string mainTradeCounts(int paid, int success, int confirm, int pay) {
+    return gatewayAnswer(R"({"trade":{"hasPaid":")" + std::to_string(paid) + R"(","successBiz":")" +
+                         std::to_string(success) + R"(","toConfirmBiz":")" + std::to_string(confirm) +
+                         R"(","toPayBiz":")" + std::to_string(pay) + R"("}})");
+}
+
+class MainAccount : public gateway_test::LoopbackGatewayTest {
+protected:
+    std::unique_ptr<MainStandIns> standIns;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<QDXMainViewController> screen;
+    // (badge channel, the count it was given) in the order posted.
+    std::vector<std::pair<std::string, std::string>> badges;
+    std::vector<std::shared_ptr<NSObject>> badgeObservers;
+
+    void SetUp() override {
+        LoopbackGatewayTest::SetUp();
+        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+        UIApplication::sharedApplication()->resetForTesting();
+        installAppScreenLook();
+        Configuration::setOverride("hosts.mainWebBaseURL", Value(server.url("")));
+        Configuration::setOverride("hosts.mobileHomeBaseURL", Value(server.url("")));
+        QDNotificationCountView::forgetAllCountsForTesting();
+        standIns = std::make_unique<MainStandIns>();
+        for (const char* name : kMainBadgeOrder) {
+            badgeObservers.push_back(NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+                name, Value(), [this](const std::shared_ptr<NSNotification>& n) {
+                    badges.emplace_back(n->name(), n->userInfo().objectForKey("newCount").description());
+                }));
+        }
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        screen = QDXMainViewController::init();
+        QDOrientation::setRootViewController(screen);
+        window->setRootViewController(screen);
+        main->runUntilIdle();
+    }
+    void TearDown() override {
+        for (auto& o : badgeObservers) NSNotificationCenter::defaultCenter()->removeObserver(o);
+        window->setRootViewController(nullptr);
+        window->setHidden(true);
+        screen.reset();
+        window.reset();
+        main->runUntilIdle();
+        QDOrientation::setRootViewController(std::make_shared<UIViewController>());
+        standIns.reset();
+        QDNotificationCountView::forgetAllCountsForTesting();
+        QDUserHelper::setUserNick("");
+        removeAppScreenLook();
+        UIApplication::sharedApplication()->resetForTesting();
+        TextMeasurer::setShared(nullptr);
+        LoopbackGatewayTest::TearDown();
+    }
+
+    void postLogin(const std::string& oldNick, const std::string& nick) {
+        NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
+            QDXMainViewController::kDidLoginNotification, Value(),
+            Value::dictionary({{"oldUserNick", Value(oldNick)}, {"userNick", Value(nick)}}));
+    }
+    // Requests the server saw for the gateway method (or the path).
+    size_t requestsFor(const std::string& method) {
+        size_t n = 0;
+        for (const auto& request : server.requests()) n += request.queryItem("api") == method;
+        return n;
+    }
+    size_t beaconsOf(const std::string& action) {
+        size_t n = 0;
+        for (const auto& request : server.requests()) n += request.queryItem("clt_act") == action;
+        return n;
+    }
+    // Lets the requests started so far end and then time pass.
+    void settle() {
+        main->runUntilIdle();
+        runUntil([] {
+            return HTTPEngine::shared().activeTransferCount() == 0 && URLRequestQueue::mainQueue()->loadingCount() == 0;
+        });
+        letTimePass();
+    }
+    std::shared_ptr<UIViewController> content() { return screen->toolbarController()->contentViewController(); }
+    void showHistory() {
+        screen->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleHistory, false);
+        advance(1);  // the toolbar's mark has moved
+    }
+};
+
+TEST_F(MainAccount, LoginNotifications) {
+    serveInTurn(kMainTradeCountsMethod, {mainTradeCounts(1, 2, 3, 4)});
+    logIn("sess-1", "sid-1", "buyer");
+    const struct {
+        const char* oldNick;
+        const char* nick;
+        size_t requests;
+        bool home;
+        bool stacksDropped;
+    } cases[] = {
+        {"", "buyer", 1, false, false},
+        {"seller", "buyer", 1, true, true},
+        {"buyer", "buyer", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oldNick);
+        showHistory();
+        auto trades = screen->tradeStepNavigationController();
+        auto badge = QDNotificationCountView::initWithNotifyname(kMainBadgeOrder[0]);
+        NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
+            kMainBadgeOrder[0], Value(), QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(9, 0, false));
+        const size_t before = requestsFor(kMainTradeCountsMethod);
+        badges.clear();
+        postLogin(c.oldNick, c.nick);
+        settle();
+        EXPECT_EQ(requestsFor(kMainTradeCountsMethod) - before, c.requests);
+        EXPECT_EQ(content() == screen->portalNavigationController(), c.home);
+        EXPECT_EQ(screen->tradeStepNavigationController() != trades, c.stacksDropped);
+        // Every badge is reset before the new user's counts arrive.
+        const bool reset = std::count(badges.begin(), badges.end(),
+                                      std::pair<std::string, std::string>(kMainBadgeOrder[0], "0")) == 1;
+        EXPECT_EQ(reset, c.stacksDropped) << testing::PrintToString(badges);
+    }
+}
+
+TEST_F(MainAccount, FirstLoginIsCountedOncePerInstallation) {
+    logIn();
+    postLogin("", "buyer");
+    settle();
+    postLogin("buyer", "buyer");
+    postLogin("", "buyer");
+    settle();
+    EXPECT_EQ(beaconsOf(QDXMainViewController::kFirstLoginStatistic), 1u);
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey(QDXMainViewController::kFirstLoginDefaultsKey));
+}
+
+TEST_F(MainAccount, LogoutForgetsTheUserAndDropsThePerUserScreens) {
+    logIn();
+    QDUserHelper::setUserNick("buyer");
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setObjectForKey(Value("buyer"), QDXLoginViewController::kUsernameDefaultsKey);
+    defaults->setObjectForKey(Value("secret"), QDXLoginViewController::kPasswordDefaultsKey);
+    auto cart = screen->cartNavigationController();
+    auto portal = screen->portalNavigationController();
+    portal->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
+    showHistory();
+    auto badge = QDNotificationCountView::initWithNotifyname(kMainBadgeOrder[1]);
+    NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
+        kMainBadgeOrder[1], Value(), QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(5, 0, false));
+
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification);
+    settle();
+    EXPECT_EQ(defaults->objectForKey(QDXLoginViewController::kUsernameDefaultsKey).description(), "");
+    EXPECT_EQ(defaults->objectForKey(QDXLoginViewController::kPasswordDefaultsKey).description(), "");
+    EXPECT_EQ(MainTestGate::sessionClears(), 1);
+    EXPECT_EQ(QDUserHelper::userNick(), "");
+    EXPECT_EQ(QDNotificationCountView::lastCountTextForName(kMainBadgeOrder[1]), "0");
+    EXPECT_EQ(content(), portal);
+    EXPECT_EQ(portal->viewControllers().size(), 1u);
+    EXPECT_NE(screen->cartNavigationController(), cart);
+    EXPECT_EQ(MainTestHolloUser::logouts(), 1);
+}
+
+TEST_F(MainAccount, ActivationPostsTheFourCountsInOrderWhileLoggedIn) {
+    serveInTurn(kMainTradeCountsMethod, {mainTradeCounts(3, 0, 1, 0)});
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(UIApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_EQ(requestsFor(kMainTradeCountsMethod), 0u);
+    EXPECT_TRUE(badges.empty());
+
+    logIn();
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(UIApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_EQ(requestsFor(kMainTradeCountsMethod), 1u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {kMainBadgeOrder[0], "3"}, {kMainBadgeOrder[1], "0"}, {kMainBadgeOrder[2], "1"}, {kMainBadgeOrder[3], "0"}};
+    EXPECT_EQ(badges, expected);
+}
+
+TEST_F(MainAccount, LateAnswerOfAReplacedModelChangesNothing) {
+    logIn();
+    auto gate = serveHeld(kMainTradeCountsMethod, mainTradeCounts(7, 7, 7, 7));
+    screen->refreshMyQuendaWhenActive(nullptr);
+    auto first = screen->userInfoModel();
+    ASSERT_TRUE(runUntil([this] { return requestsFor(kMainTradeCountsMethod) == 1; }));
+    serveInTurn(kMainTradeCountsMethod, {mainTradeCounts(1, 1, 1, 1)});
+    screen->refreshMyQuendaWhenActive(nullptr);
+    ASSERT_TRUE(runUntil([this] { return badges.size() == 4; }));
+    gate->open();
+    settle();
+    EXPECT_EQ(badges.size(), 4u);
+    EXPECT_NE(screen->userInfoModel(), first);
+    for (const auto& [name, count] : badges) EXPECT_EQ(count, "1") << name;
+}
+
+TEST_F(MainAccount, CartSwitchChangeRebuildsTheCartOnItsNextSelection) {
+    logIn();
+    screen->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleCart, false);
+    mainAnswerLogins(true);
+    main->runUntilIdle();
+    auto nativeCart = screen->cartNavigationController();
+    showHistory();
+    QDPrefsHelper::setCartH5Enabled(true);
+    main->runUntilIdle();
+    EXPECT_EQ(content(), screen->historyNavigationController());
+    screen->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleCart, false);
+    mainAnswerLogins(true);
+    main->runUntilIdle();
+    EXPECT_NE(screen->cartNavigationController(), nativeCart);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QDXCartH5ViewController>(
+        screen->cartStepNavigationController()->rootViewController()));
+    EXPECT_EQ(content(), screen->cartNavigationController());
+}
+
+TEST_F(MainAccount, CheckCodeIsPresentedAsAFormSheet) {
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(
+        QDXMainViewController::kNeedAuthCodeNotification,
+        Value::dictionary({{QDXMainViewController::kAuthCodeURLKey, Value("https://check.quenda.test/code.jpg")}}));
+    settle();
+    auto sheet = std::dynamic_pointer_cast<UINavigationController>(screen->modalViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->modalPresentationStyle(), UIModalPresentationFormSheet);
+    auto check = std::dynamic_pointer_cast<MainTestScreen>(sheet->viewControllers().front());
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->madeWith, "https://check.quenda.test/code.jpg");
+}
+
+}  // namespace

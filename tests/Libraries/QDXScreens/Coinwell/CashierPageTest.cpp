@@ -1,0 +1,235 @@
+// The web cashier page against the web-view stand-in, the scripted site and the
+// loopback gateway: what it loads, how it decides on navigations, and its load watch
+// in virtual time.
+#include "CoinwellTestSupport.h"
+
+#include "Libraries/QDHollo/HUD/HUDActivityView.h"
+#include "Libraries/QDSDK/Classes/Models/QDTrade.h"
+#include "Platform/RunLoop/NSTimer.h"
+#include "Platform/Storage/NSHTTPCookieStorage.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UINavigationItem.h"
+#include "Support/Renderer/RenderedView.h"
+
+namespace coinwell_test {
+namespace {
+
+class CashierPageTest : public CoinwellTest {
+protected:
+    std::shared_ptr<UINavigationController> navigation;
+
+    // Shows the page in a navigation controller in the window and lets its first load run.
+    template <class Page>
+    std::shared_ptr<Page> show(std::shared_ptr<Page> page) {
+        navigation = std::make_shared<UINavigationController>(page);
+        window->setRootViewController(navigation);
+        window->layoutIfNeeded();
+        runUntil([&] { return !page->webView()->isLoading() && HTTPEngine::shared().activeTransferCount() == 0; });
+        main->runUntilIdle();
+        return page;
+    }
+    void runUntilPageIdle(TradeCoinwellWapController& page) {
+        runUntil([&] { return !page.webView()->isLoading() && HTTPEngine::shared().activeTransferCount() == 0; });
+        main->runUntilIdle();
+    }
+    static std::shared_ptr<QDTrade> tradeOf(const std::string& json) {
+        return QDModel::modelWithJSON<QDTrade>(test_support::json(json));
+    }
+    static void addCookie() {
+        NSHTTPCookieStorage::sharedHTTPCookieStorage()->setCookiesFromResponseHeaders({"cna=1; Path=/"}, "pay.test", "/");
+    }
+    static size_t cookieCount() { return NSHTTPCookieStorage::sharedHTTPCookieStorage()->cookies().size(); }
+};
+
+TEST_F(CashierPageTest, PageWithAnAddressLoadsItAndNeverAsksTheGateway) {
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/cashier?o=1")));
+    EXPECT_EQ(site->requested(), std::vector<std::string>{"https://pay.test/cashier?o=1"});
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(page->title(), "收银台");
+    EXPECT_EQ(page->loadCount(), 1);
+}
+
+TEST_F(CashierPageTest, OnlyWebAddressesAreLoaded) {
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("file:///etc/passwd")));
+    EXPECT_TRUE(site->requested().empty());
+    EXPECT_FALSE(page->webView()->request());
+}
+
+TEST_F(CashierPageTest, ConfirmReceiptTakesTheGatewayAddressWithTheSignature) {
+    serveInTurn(TradeCoinwellWapController::kConfirmGoodsMethod,
+                {gatewayAnswer(R"({"result":"https://pay.test/confirm?id=9"})")});
+    auto page = show(QDXTradeCoinwellWapController::initWithTradeAction(tradeOf(R"({"tid":77,"coinwell_no":"C77"})"), 2));
+    runUntil([&] { return page->url().has_value(); });
+    runUntilPageIdle(*page);
+    auto asked = gatewayRequests(TradeCoinwellWapController::kConfirmGoodsMethod);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(test_support::json(asked[0].queryItem("data"))["payOrderId"].stringValue(), "77");
+    EXPECT_EQ(page->url(), "https://pay.test/confirm?id=9&tclient=ipad");
+    EXPECT_EQ(site->requested(), std::vector<std::string>{"https://pay.test/confirm?id=9&tclient=ipad"});
+}
+
+TEST_F(CashierPageTest, ConfirmReceiptFallsBackToThePaymentNumber) {
+    // No answer queued: the gateway refuses.
+    auto page = show(QDXTradeCoinwellWapController::initWithTradeAction(tradeOf(R"({"tid":77,"coinwell_no":"C77"})"), 2));
+    runUntil([&] { return page->url().has_value(); });
+    runUntilPageIdle(*page);
+    EXPECT_TRUE(page->confirmGoodsUrlRequestFailed());
+    EXPECT_EQ(page->url(), VOX::confirmGoodsURL("C77"));
+    EXPECT_TRUE(openPlatformRequests(TradeCoinwellWapController::kTradeFullInfoMethod).empty());
+}
+
+TEST_F(CashierPageTest, UnknownPaymentNumberIsAskedForFirst) {
+    serveInTurn(TradeCoinwellWapController::kTradeFullInfoMethod,
+                {openPlatformAnswer(TradeCoinwellWapController::kTradeFullInfoMethod, R"({"trade":{"coinwell_no":"C88"}})")});
+    auto page = show(QDXTradeCoinwellWapController::initWithTradeAction(tradeOf(R"({"tid":88})"), 2));
+    runUntil([&] { return page->url().has_value(); });
+    runUntilPageIdle(*page);
+    auto asked = openPlatformRequests(TradeCoinwellWapController::kTradeFullInfoMethod);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].formItems()["tid"], "88");
+    EXPECT_EQ(asked[0].formItems()["fields"], "coinwell_no");
+    EXPECT_EQ(page->url(), VOX::confirmGoodsURL("C88"));
+    EXPECT_EQ(site->requested(), std::vector<std::string>{VOX::confirmGoodsURL("C88")});
+}
+
+TEST_F(CashierPageTest, AnswerWithoutANumberIsAskedOnce) {
+    serveInTurn(TradeCoinwellWapController::kTradeFullInfoMethod,
+                {openPlatformAnswer(TradeCoinwellWapController::kTradeFullInfoMethod, R"({"trade":{"tid":5}})")});
+    auto page = show(TradeCoinwellWapController::initWithTradeIdAction(NSDecimalNumber::decimalNumberWithString("5"), 1));
+    runUntil([&] { return !openPlatformRequests(TradeCoinwellWapController::kTradeFullInfoMethod).empty(); });
+    runUntilPageIdle(*page);
+    letTimePass();
+    runUntilPageIdle(*page);
+    EXPECT_EQ(openPlatformRequests(TradeCoinwellWapController::kTradeFullInfoMethod).size(), 1u);
+    EXPECT_FALSE(page->url());
+    EXPECT_TRUE(site->requested().empty());
+}
+
+TEST_F(CashierPageTest, NavigationDecisions) {
+    struct Case {
+        const char* name;
+        std::string url;
+        UIWebViewNavigationType type;
+        bool allowedByBase, allowedBySubclass;
+        bool counted;
+        bool pushedByBase;
+    };
+    const std::string here = "https://pay.test/cashier?o=1";
+    const std::vector<Case> cases = {
+        {"redirect", "https://pay.test/step2", UIWebViewNavigationTypeOther, true, true, true, false},
+        {"form post", "https://pay.test/submit", UIWebViewNavigationTypeFormSubmitted, true, true, true, false},
+        {"link to the same page", "https://pay.test/cashier?o=2", UIWebViewNavigationTypeLinkClicked, true, true, true,
+         false},
+        {"link to another page", "https://pay.test/other", UIWebViewNavigationTypeLinkClicked, false, true, false, true},
+        {"lottery redirect", "https://caipiao.test/buy", UIWebViewNavigationTypeOther, false, false, false, false},
+        {"lottery form post", "https://caipiao.m.test/buy", UIWebViewNavigationTypeFormSubmitted, false, false, false,
+         false},
+        {"lottery reload", "https://caipiao.test/buy", UIWebViewNavigationTypeReload, false, false, false, false},
+        {"followed link to lottery", "https://caipiao.test/buy", UIWebViewNavigationTypeLinkClicked, false, true, false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto base = show(TradeCoinwellWapController::initWithWapURL(here));
+        auto app = QDXTradeCoinwellWapController::initWithWapURL(here);
+        app->view();
+        runUntilPageIdle(*app);
+        ASSERT_EQ(base->loadCount(), 1);
+        addCookie();
+        EXPECT_EQ(base->webViewShouldStartLoadWithRequestNavigationType(base->webView().get(), UIWebViewRequest(c.url),
+                                                                        c.type),
+                  c.allowedByBase);
+        EXPECT_EQ(cookieCount(), 0u);
+        EXPECT_EQ(base->loadCount(), c.counted ? 2 : 1);
+        main->runUntilIdle();
+        auto pushed = std::dynamic_pointer_cast<TradeCoinwellWapController>(navigation->topViewController());
+        EXPECT_EQ(pushed != base, c.pushedByBase);
+        if (c.pushedByBase) EXPECT_EQ(pushed->url(), c.url);
+        EXPECT_EQ(app->webViewShouldStartLoadWithRequestNavigationType(app->webView().get(), UIWebViewRequest(c.url),
+                                                                       c.type),
+                  c.allowedBySubclass);
+        EXPECT_EQ(app->loadCount(), c.counted ? 2 : 1);
+    }
+}
+
+TEST_F(CashierPageTest, LotteryFirstLoadIsRefused) {
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://caipiao.m.test/index")));
+    EXPECT_TRUE(site->requested().empty());
+    EXPECT_EQ(page->loadCount(), 0);
+}
+
+TEST_F(CashierPageTest, AppearanceDeletesCookies) {
+    addCookie();
+    show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://caipiao.m.test/index")));
+    EXPECT_EQ(cookieCount(), 0u);
+}
+
+TEST_F(CashierPageTest, FinishedLoadTakesTheTitleRunsTheScriptAndStopsTheWatch) {
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/cashier")));
+    EXPECT_EQ(page->title(), "收银台");
+    EXPECT_FALSE(page->loadTimer());
+    const auto& scripts = page->webView()->evaluatedScripts();
+    ASSERT_FALSE(scripts.empty());
+    EXPECT_NE(scripts.front().find("J_prepaidAmount"), std::string::npos);
+    EXPECT_DOUBLE_EQ(page->webView()->frame().size.width, page->view()->bounds().size.width);
+    settle(60);
+    EXPECT_FALSE(page->hudLoadingView()->superview());
+    EXPECT_TRUE(UIAlertView::shownAlerts().empty());
+}
+
+TEST_F(CashierPageTest, TimeoutAlertsOnceAndRefreshLoadsTheFirstAddressAgain) {
+    site->hold("https://pay.test/slow");
+    auto page = QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/slow"));
+    navigation = std::make_shared<UINavigationController>(page);
+    window->setRootViewController(navigation);
+    window->layoutIfNeeded();
+    main->runUntilIdle();
+    ASSERT_TRUE(page->loadTimer());
+    clock->advance(29.9);
+    main->runUntilIdle();
+    EXPECT_TRUE(UIAlertView::shownAlerts().empty());
+    clock->advance(0.2);
+    main->runUntilIdle();
+    ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::shownAlerts()[0]->title(), TradeCoinwellWapController::kLoadTimeoutTitle);
+    RenderedView(*window).save("CoinwellCashierTimeout");
+    EXPECT_TRUE(page->isloadTimeOut());
+    EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), page->refreshButton());
+    EXPECT_EQ(page->refreshButton()->systemItem(), UIBarButtonSystemItemRefresh);
+    settle(5);
+    EXPECT_EQ(UIAlertView::shownAlerts().size(), 1u);
+
+    ASSERT_EQ(page->loadCount(), 1);
+    page->refreshButton()->sendAction();
+    main->runUntilIdle();
+    EXPECT_EQ(site->requested(), (std::vector<std::string>{"https://pay.test/slow", "https://pay.test/slow"}));
+    EXPECT_FALSE(page->navigationItem()->rightBarButtonItem());
+}
+
+TEST_F(CashierPageTest, FailureAlertsOnlyOnScreenAndRefreshReloadsLaterPages) {
+    site->fail("https://pay.test/broken");
+    auto offScreen = QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/broken"));
+    offScreen->view();
+    runUntilPageIdle(*offScreen);
+    EXPECT_TRUE(UIAlertView::shownAlerts().empty());
+
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/cashier")));
+    page->webView()->submitForm("/broken", "POST", {{"card", "1"}});
+    runUntilPageIdle(*page);
+    ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::shownAlerts()[0]->message(), TradeCoinwellWapController::kLoadFailedMessage);
+    EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), page->refreshButton());
+    EXPECT_FALSE(page->loadTimer());
+
+    // Two loads allowed: refresh reloads the page shown instead of the first address.
+    size_t before = site->requested().size();
+    page->refreshWebview(nullptr);
+    runUntilPageIdle(*page);
+    EXPECT_EQ(page->loadCount(), 3);
+    ASSERT_GT(site->requested().size(), before);
+}
+
+}  // namespace
+}  // namespace coinwell_test

@@ -1,0 +1,186 @@
+#include "CoinwellTestSupport.h"
+
+#include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDShell/QDPrefsHelper.h"
+#include "Libraries/QDShell/QDXVozContainerHelper.h"
+#include "Libraries/QDUI/Controllers/UIViewController+QDAdditions.h"
+#include "Libraries/SPForQuenda/Service/SPForQuendaLib.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/Storage/NSHTTPCookieStorage.h"
+#include "Platform/UIKit/FixedMetricTextMeasurer.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Support/QDUI/AppScreenLook.h"
+
+namespace coinwell_test {
+
+QD_REGISTER_CLASS(QDXMainViewController, b) {
+    b.selector("toolbarController", &QDXMainViewController::toolbarController);
+    b.selector("tradeStepNavigationController", &QDXMainViewController::tradeStepNavigationController);
+    b.selector("tripTradeController", &QDXMainViewController::tripTradeController);
+    b.selector("gotoModulePageWithType:", &QDXMainViewController::gotoModulePageWithType);
+}
+
+void QDXMainViewController::viewDidLoad() {
+    QDContainerViewController::viewDidLoad();
+    toolbar = std::make_shared<QDToolbarController>();
+    trades = QDStepNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    trips = QDStepNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    auto content = toolbar->view();
+    content->setFrame(view()->bounds());
+    content->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    view()->insertSubviewAtIndex(content, 0);
+    UIViewControllerQDAdditions::addQdChildViewController(*this, toolbar);
+    for (auto& steps : {trades, trips}) {
+        steps->view()->setFrame(view()->bounds());
+        steps->view()->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+        view()->insertSubviewAtIndex(steps->view(), 1);
+        UIViewControllerQDAdditions::addQdChildViewController(*this, steps);
+    }
+}
+
+void QDXMainViewController::viewWillAppear(bool animated) {
+    QDContainerViewController::viewWillAppear(animated);
+    for (std::shared_ptr<UIViewController> child : {std::shared_ptr<UIViewController>(toolbar),
+                                                    std::shared_ptr<UIViewController>(trades),
+                                                    std::shared_ptr<UIViewController>(trips)})
+        child->viewWillAppear(animated);
+}
+
+void QDXMainViewController::viewDidAppear(bool animated) {
+    QDContainerViewController::viewDidAppear(animated);
+    for (std::shared_ptr<UIViewController> child : {std::shared_ptr<UIViewController>(toolbar),
+                                                    std::shared_ptr<UIViewController>(trades),
+                                                    std::shared_ptr<UIViewController>(trips)})
+        child->viewDidAppear(animated);
+}
+
+void CoinwellSite::loadRequest(const UIWebViewRequest& request,
+                               std::function<void(const Result<UIWebViewResponse>&)> done) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    requested_.push_back(request.url);
+    for (auto& prefix : held_)
+        if (request.url.rfind(prefix, 0) == 0) {
+            pending_.push_back(std::move(done));
+            return;
+        }
+    for (auto& prefix : failing_)
+        if (request.url.rfind(prefix, 0) == 0) {
+            lock.unlock();
+            done(Result<UIWebViewResponse>(NSError::errorWithDomainCodeUserInfo(
+                UIWebView::kURLErrorDomain, UIWebView::kErrorCannotConnectToHost, Value())));
+            return;
+        }
+    lock.unlock();
+    UIWebViewResponse response;
+    std::string html = "<html><head><title>收银台</title></head><body><a href=\"/next\">next</a></body></html>";
+    response.body = Bytes(html.begin(), html.end());
+    done(Result<UIWebViewResponse>(std::move(response)));
+}
+
+void CoinwellSite::hold(const std::string& prefix) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.push_back(prefix);
+}
+
+void CoinwellSite::fail(const std::string& prefix) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failing_.push_back(prefix);
+}
+
+std::vector<std::string> CoinwellSite::requested() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requested_;
+}
+
+void CoinwellTest::SetUp() {
+    LoopbackGatewayTest::SetUp();
+    server.route("/router/rest", [this](const TestHTTPRequest& r) { return serve(r.formItems()["method"]); });
+    // The kit's session start is refused quietly: the kit shows nothing of its own.
+    server.route("/gateway.do", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::json(R"({"data":{"params":{"success":"false","status":"not_pop_type"}}})");
+    });
+    Configuration::setOverride("hosts.paymentGatewayBaseURL", Value(server.origin()));
+    Configuration::setOverride("hosts.paymentCardBaseURL", Value(server.origin()));
+    Configuration::setOverride("payment.placeholderPictureURL", Value("https://img.test/placeholder.jpg"));
+    Configuration::setOverride("payment.lotteryHosts", Value::array({Value("caipiao.m.test"), Value("caipiao.test")}));
+    VOX::setCoinwellClientSignature(std::string("tclient=ipad"));
+    logIn("open-session", "wap-sid-1");
+    TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+    UIApplication::sharedApplication()->resetForTesting();
+    UIAlertView::resetForTesting();
+    installAppScreenLook();
+    auto app = UIApplication::sharedApplication();
+    app->setStatusBarHidden(true);
+    app->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+    site = std::make_shared<CoinwellSite>();
+    UIWebView::setPageLoader(site);
+    QDPrefsHelper::setCoinwellSecurityEnabled(false);
+    SPForQuendaLib::resetForTesting();
+    QDXCoinwellUtility::resetForTesting();
+    handOff = QDXCoinwellUtility::sharedCoinwellUtility();
+    notes.clear();
+    observer = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+        QDXCoinwellUtility::kRefreshTradeListNotification, Value(),
+        [this](const std::shared_ptr<NSNotification>& note) { notes.emplace_back(note->name(), note->object()); });
+
+    window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    mainScreen = std::make_shared<QDXMainViewController>();
+    QDOrientation::setRootViewController(mainScreen);
+    QDXVozContainerHelper::setMainViewController(mainScreen);
+    window->setRootViewController(mainScreen);
+    window->layoutIfNeeded();
+    main->runUntilIdle();
+}
+
+void CoinwellTest::TearDown() {
+    NSNotificationCenter::defaultCenter()->removeObserver(observer);
+    QDXVozContainerHelper::setMainViewController(nullptr);
+    window->setRootViewController(nullptr);
+    window->setHidden(true);
+    QDOrientation::setRootViewController(nullptr);
+    mainScreen.reset();
+    QDXCoinwellUtility::resetForTesting();
+    server.releaseStalled();
+    main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
+    main->runUntilIdle();
+    SPForQuendaLib::resetForTesting();
+    UIWebView::setPageLoader(nullptr);
+    NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
+    UIAlertView::resetForTesting();
+    removeAppScreenLook();
+    UIApplication::sharedApplication()->resetForTesting();
+    TextMeasurer::setShared(nullptr);
+    VOX::clearSession();
+    LoopbackGatewayTest::TearDown();
+}
+
+std::vector<TestHTTPRequest> CoinwellTest::openPlatformRequests(const std::string& method) {
+    std::vector<TestHTTPRequest> out;
+    for (auto& r : server.requests())
+        if (r.path == "/router/rest" && r.formItems()["method"] == method) out.push_back(r);
+    return out;
+}
+
+std::vector<TestHTTPRequest> CoinwellTest::gatewayRequests(const std::string& method) {
+    std::vector<TestHTTPRequest> out;
+    for (auto& r : server.requests())
+        if (r.path == "/rest/api3.do" && r.queryItem("api") == method) out.push_back(r);
+    return out;
+}
+
+void CoinwellTest::settle(double seconds) {
+    for (int step = 0; step < 10; ++step) {
+        clock->advance(seconds / 10);
+        main->runUntilIdle();
+    }
+}
+
+std::shared_ptr<UIViewController> CoinwellTest::pushedOn(const std::shared_ptr<QDStepNavigationController>& steps) {
+    return steps && steps->viewControllers().size() > 1 ? steps->viewControllers().back() : nullptr;
+}
+
+std::shared_ptr<UIViewController> CoinwellTest::kitScreen() { return std::make_shared<UIViewController>(); }
+
+}  // namespace coinwell_test
