@@ -1,5 +1,6 @@
 #include "Libraries/QDHollo/Contacts/QDChirpyViewController.h"
 
+#include "Libraries/QDHollo/Chat/QDChatViewController.h"
 #include "Libraries/QDHollo/Contacts/QDChirpyContactCell.h"
 #include "Libraries/QDHollo/Contacts/QDChirpyRecentSessions.h"
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
@@ -34,7 +35,6 @@ constexpr const char* kFullListCellIdentifier = "QDChirpyContactCell";
 constexpr const char* kFullListHelpTitle = "帮助";
 constexpr const char* kFullListPlaceholder = "搜索最近联系人";
 constexpr const char* kFullListEmptyText = "无最近联系人\n您可以在商品页与卖家沟通";
-constexpr const char* kFullListChatClassName = "QDChatViewController";
 constexpr const char* kFullListTrackPage = "Page_CorvHolloAd";
 
 }  // namespace
@@ -172,17 +172,13 @@ void QDChirpyViewController::tableViewDidSelectRowAtIndexPath(UITableView* table
     auto controller = controllerForTable(tableView);
     auto session = controller ? controller->objectAtIndexPath(indexPath) : nullptr;
     if (session) {
-        Value args[] = {Value(session)};
-        auto chat = std::dynamic_pointer_cast<UIViewController>(NSObjectCreateByNameWithInitializer(
-            kFullListChatClassName, "initWithQVSession:", args, UIViewController::staticClass()));
-        if (chat) {
-            auto helper = QDHolloHelper::defaultHelper();
-            // The application's helper gives none: a plain navigation controller carries the chat.
-            auto navigation = helper->createNavigationControllerWithRootViewController(chat);
-            if (!navigation) navigation = std::make_shared<UINavigationController>(chat);
-            helper->customNavigationBarWhenComeInToHollo(navigation->navigationBar());
-            presentModalViewControllerAnimated(navigation, true);
-        }
+        std::shared_ptr<UIViewController> chat = QDChatViewController::initWithQVSession(session);
+        auto helper = QDHolloHelper::defaultHelper();
+        // The application's helper gives none: a plain navigation controller carries the chat.
+        auto navigation = helper->createNavigationControllerWithRootViewController(chat);
+        if (!navigation) navigation = std::make_shared<UINavigationController>(chat);
+        helper->customNavigationBarWhenComeInToHollo(navigation->navigationBar());
+        presentModalViewControllerAnimated(navigation, true);
     }
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
 }

@@ -1,6 +1,6 @@
 // A full-screen list of the messaging sessions that hold messages, newest first, with a
 // search over the partners' nicks and swipe-to-delete; a row presents the full-screen
-// chat ("QDChatViewController", "initWithQVSession:", made by name) modally. It also
+// chat (`QDChatViewController`) modally. It also
 // offers the mobile messaging app (`QDChirpyIAmSorryViewController`). No screen of the
 // application makes it.
 #pragma once

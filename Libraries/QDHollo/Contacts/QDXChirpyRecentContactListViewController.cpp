@@ -1,5 +1,6 @@
 #include "Libraries/QDHollo/Contacts/QDXChirpyRecentContactListViewController.h"
 
+#include "Libraries/QDHollo/Contacts/QDChirpyChatDetail.h"
 #include "Libraries/QDHollo/Contacts/QDChirpyContactCell.h"
 #include "Libraries/QDHollo/Contacts/QDChirpyRecentSessions.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpyDefaultViewController.h"
@@ -28,7 +29,6 @@ constexpr const char* kRecentListPlaceholder = "搜索最近联系人";
 constexpr const char* kRecentListEmptyText = "无最近联系人";
 constexpr const char* kRecentListLoggingInTitle = "正在登录...";
 constexpr const char* kRecentListLoginFailedTitle = "登录失败!";
-constexpr const char* kChirpyChatClassName = "QDXChirpyChatViewController";
 constexpr double kRecentListSearchBarHeight = 44;
 constexpr double kRecentListEmptyFontSize = 20;
 
@@ -193,30 +193,14 @@ double QDXChirpyRecentContactListViewController::tableViewHeightForRowAtIndexPat
     return kRowHeight;
 }
 
-namespace {
-
-// The chat screen in the detail pane when it shows the session.
-bool recentListDetailShowsSession(const std::shared_ptr<QDSplitViewController>& split, const std::string& sessionId) {
-    if (!split || !split->detailViewController()) return false;
-    auto detail = split->detailViewController();
-    if (!detail->isKindOfClass(NSClassFromString(kChirpyChatClassName))) return false;
-    return detail->valueForKey("targetHolloId").stringValue() == sessionId;
-}
-
-}  // namespace
-
 void QDXChirpyRecentContactListViewController::tableViewDidSelectRowAtIndexPath(UITableView* tableView,
                                                                                 const NSIndexPath& indexPath) {
     auto controller = resultsControllerForTable(tableView);
     auto session = controller ? controller->objectAtIndexPath(indexPath) : nullptr;
     if (!session) return;
     const std::string sessionId = session->valueForKey("sessionId").stringValue();
-    auto split = UIViewControllerQDSplitViewController::qdSplitViewController(*this);
-    if (recentListDetailShowsSession(split, sessionId)) return;
-    Value args[] = {Value(sessionId)};
-    auto chat = NSObjectCreateByNameWithInitializer(kChirpyChatClassName, "initWithTargetHolloId:", args,
-                                                    UIViewController::staticClass());
-    if (split && chat) split->setDetailViewController(std::static_pointer_cast<UIViewController>(chat));
+    // The session already shown keeps its screen and its row stays selected.
+    if (!chirpyOpenChatInDetail(UIViewControllerQDSplitViewController::qdSplitViewController(*this), sessionId)) return;
     tableView->deselectRowAtIndexPathAnimated(indexPath, true);
 }
 
@@ -227,7 +211,7 @@ void QDXChirpyRecentContactListViewController::tableViewCommitEditingStyleForRow
     auto session = controller ? controller->objectAtIndexPath(indexPath) : nullptr;
     if (!session) return;
     auto split = UIViewControllerQDSplitViewController::qdSplitViewController(*this);
-    if (recentListDetailShowsSession(split, session->valueForKey("sessionId").stringValue())) {
+    if (chirpyDetailShowsChat(split, session->valueForKey("sessionId").stringValue())) {
         // The chat's own results controller goes with the screen.
         split->setDetailViewController(std::make_shared<QDXChirpyDefaultViewController>());
     }

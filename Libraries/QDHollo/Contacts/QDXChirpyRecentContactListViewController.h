@@ -1,7 +1,7 @@
 // The recent contacts of the messaging tab: the sessions of the messaging store that
 // hold messages, newest first, with a search over the partners' nicks, swipe-to-delete
-// and a tap that opens the chat in the split screen's detail pane. The chat screen is
-// reached by name ("QDXChirpyChatViewController", "initWithTargetHolloId:").
+// and a tap that opens the chat (`QDXChirpyChatViewController`) in the split screen's
+// detail pane.
 #pragma once
 
 #include <memory>

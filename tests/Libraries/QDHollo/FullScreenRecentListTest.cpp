@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "HolloUserTestSupport.h"
+#include "Libraries/QDHollo/Chat/QDChatViewController.h"
 #include "Libraries/QDHollo/Contacts/QDChirpyContactCell.h"
 #include "Libraries/QDHollo/Contacts/QDChirpyViewController.h"
 #include "Platform/Device/URLOpener.h"
 #include "Platform/ObjectStore/NSFetchRequest.h"
 #include "Platform/ObjectStore/NSManagedObjectContext.h"
-#include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -21,18 +21,6 @@
 #include "Platform/UIKit/UIWindow.h"
 
 namespace {
-
-// The full-screen chat, as the list makes it by name.
-class QDChatViewController : public UIViewController {
-    QD_CLASS(QDChatViewController, UIViewController)
-public:
-    static std::shared_ptr<QDChatViewController> initWithQVSession(const std::shared_ptr<NSManagedObject>& session) {
-        auto chat = std::make_shared<QDChatViewController>();
-        chat->session = session;
-        return chat;
-    }
-    std::shared_ptr<NSManagedObject> session;
-};
 
 class FullScreenListHelper : public QDHolloHelper {
 public:
@@ -44,10 +32,6 @@ public:
 
 }  // namespace
 
-QD_REGISTER_CLASS(QDChatViewController, b) {
-    b.initializer("initWithQVSession:", &QDChatViewController::initWithQVSession);
-}
-
 namespace hollo_user_test {
 namespace {
 
@@ -55,8 +39,6 @@ class FullScreenRecentListTest : public HolloUserTest {
 protected:
     void SetUp() override {
         HolloUserTest::SetUp();
-        previousChatClass = NSClassFromString("QDChatViewController");
-        ClassRegistry::add(QDChatViewController::staticClass());
         TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
         UIApplication::sharedApplication()->resetForTesting();
         URLOpener::setOpenableSchemes(std::nullopt);
@@ -80,8 +62,6 @@ protected:
         URLOpener::setOpenableSchemes(std::nullopt);
         URLOpener::clearOpenedURLs();
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(QDChirpyIAmSorryViewController::kNeverHintKey);
-        if (previousChatClass) ClassRegistry::add(previousChatClass);
-        else ClassRegistryTesting::removeClassNamed("QDChatViewController");
         HolloUserTest::TearDown();
     }
 
@@ -124,7 +104,6 @@ protected:
         return overlay && overlay->isViewLoaded() && overlay->view()->superview();
     }
 
-    Class previousChatClass = nullptr;
     std::shared_ptr<FullScreenListHelper> helper;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UINavigationController> navigation;
@@ -166,7 +145,7 @@ TEST_F(FullScreenRecentListTest, RowPresentsTheChatInANavigationControllerAndHel
     ASSERT_TRUE(presented) << "inside a plain navigation controller, since the helper gives none";
     auto chat = std::dynamic_pointer_cast<QDChatViewController>(presented->topViewController());
     ASSERT_TRUE(chat);
-    EXPECT_EQ(chat->session->valueForKey("sessionId").stringValue(), "vovuduraa");
+    EXPECT_EQ(chat->session()->valueForKey("sessionId").stringValue(), "vovuduraa");
 
     list->helpAction(nullptr);
     ASSERT_EQ(helper->tablePages.size(), 1u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HolloUserTestSupport.h"
+#include "Libraries/QDHollo/Chat/QDXChirpyChatViewController.h"
 #include "Libraries/QDHollo/Contacts/QDChirpyContactCell.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpyDefaultViewController.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpyRecentContactListViewController.h"
@@ -16,36 +17,12 @@
 #include "Platform/ObjectStore/KeyPath.h"
 #include "Platform/ObjectStore/NSFetchRequest.h"
 #include "Platform/ObjectStore/NSManagedObjectContext.h"
-#include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Renderer/RenderedView.h"
-
-namespace {
-
-// The messaging tab's chat screen, as the list makes it by name.
-class QDXChirpyChatViewController : public UIViewController {
-    QD_CLASS(QDXChirpyChatViewController, UIViewController)
-public:
-    static inline int made = 0;
-    static std::shared_ptr<QDXChirpyChatViewController> initWithTargetHolloId(const std::string& id) {
-        auto chat = std::make_shared<QDXChirpyChatViewController>();
-        chat->targetHolloId = id;
-        ++made;
-        return chat;
-    }
-    std::string targetHolloId;
-};
-
-}  // namespace
-
-QD_REGISTER_CLASS(QDXChirpyChatViewController, b) {
-    b.initializer("initWithTargetHolloId:", &QDXChirpyChatViewController::initWithTargetHolloId);
-    b.property("targetHolloId", &QDXChirpyChatViewController::targetHolloId);
-}
 
 namespace hollo_user_test {
 namespace {
@@ -54,10 +31,6 @@ class RecentContactListTest : public HolloUserTest {
 protected:
     void SetUp() override {
         HolloUserTest::SetUp();
-        // The stand-in answers for the chat screen's name while this test runs.
-        previousChatClass = NSClassFromString("QDXChirpyChatViewController");
-        ClassRegistry::add(QDXChirpyChatViewController::staticClass());
-        QDXChirpyChatViewController::made = 0;
         TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
         UIApplication::sharedApplication()->resetForTesting();
         window = std::make_shared<UIWindow>();
@@ -76,8 +49,6 @@ protected:
         main->runUntilIdle();
         UIApplication::sharedApplication()->resetForTesting();
         TextMeasurer::setShared(nullptr);
-        if (previousChatClass) ClassRegistry::add(previousChatClass);
-        else ClassRegistryTesting::removeClassNamed("QDXChirpyChatViewController");
         HolloUserTest::TearDown();
     }
 
@@ -141,7 +112,6 @@ protected:
         return count.ok() ? *count : -1;
     }
 
-    Class previousChatClass = nullptr;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<QDXChirpyRecentContactListViewController> list;
     std::shared_ptr<QDSplitViewController> split;
@@ -220,14 +190,13 @@ TEST_F(RecentContactListTest, SelectingOpensTheChatUnlessItIsAlreadyShown) {
     list->tableViewDidSelectRowAtIndexPath(table.get(), NSIndexPath(0, 0));
     auto chat = std::dynamic_pointer_cast<QDXChirpyChatViewController>(split->detailViewController());
     ASSERT_TRUE(chat);
-    EXPECT_EQ(chat->targetHolloId, "vovuduraone");
+    EXPECT_EQ(chat->targetHolloId(), "vovuduraone");
     list->tableViewDidSelectRowAtIndexPath(table.get(), NSIndexPath(0, 0));
     EXPECT_EQ(split->detailViewController(), chat) << "the same session keeps its screen";
-    EXPECT_EQ(QDXChirpyChatViewController::made, 1);
     list->tableViewDidSelectRowAtIndexPath(table.get(), NSIndexPath(0, 1));
     auto other = std::dynamic_pointer_cast<QDXChirpyChatViewController>(split->detailViewController());
     ASSERT_TRUE(other);
-    EXPECT_EQ(other->targetHolloId, "vovuduratwo");
+    EXPECT_EQ(other->targetHolloId(), "vovuduratwo");
 }
 
 TEST_F(RecentContactListTest, DeletingTheOpenSessionShowsTheDefaultScreenAndDropsItsMessages) {
