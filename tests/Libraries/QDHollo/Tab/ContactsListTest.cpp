@@ -20,7 +20,11 @@
 #include "Libraries/QDUI/Controllers/QDSplitViewController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
+#include "Libraries/QDShell/QDKapiQVContact.h"
+#include "Platform/CoreGraphics/CGImage.h"
+#include "Platform/CoreGraphics/CGImageDestination.h"
 #include "Platform/Packages/ProgressHUD/ProgressHUD.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -40,12 +44,14 @@ constexpr const char* kContactsGroups =
     R"({"groupList":[{"id":"42","name":"好友","onlineUserCount":"1","allUserCount":"2"},)"
     R"({"id":"43","name":"同事","onlineUserCount":"0","allUserCount":"1"}]})";
 
+// Friends of a group; the first one is online, the others offline.
 std::string contactsListFriends(const std::string& groupId, std::initializer_list<const char*> nicks) {
     std::string list;
-    int id = 1;
+    int id = 0;
     for (const char* nick : nicks) {
-        list += std::string(list.empty() ? "" : ",") + R"({"id":")" + std::to_string(id++) + R"(","nickName":")" +
-                nick + R"(","groupId":")" + groupId + R"(","status":")" + (id == 2 ? "1" : "0") +
+        ++id;
+        list += std::string(list.empty() ? "" : ",") + R"({"id":")" + std::to_string(id) + R"(","nickName":")" +
+                nick + R"(","groupId":")" + groupId + R"(","status":")" + (id == 1 ? "1" : "0") +
                 R"(","personalSign":"签名 )" + nick + R"(","holloxId":"vovudura)" + nick + "\"}";
     }
     return gatewayAnswer(R"({"contactList":[)" + list + "]}");
@@ -107,7 +113,9 @@ protected:
         QDOrientation::setRootViewController(split);
         window->setRootViewController(split);
         main->runUntilIdle();
-        if (waitForGroups) ASSERT_TRUE(runUntil([&] { return !list->qvModel()->groupList().empty(); }));
+        if (waitForGroups) {
+            ASSERT_TRUE(runUntil([&] { return !list->qvModel()->groupList().empty(); }));
+        }
     }
 
     size_t requestsOf(const std::string& method) {
@@ -378,6 +386,55 @@ TEST_F(ContactsListTest, PullingPastSixtyFivePointsReloadsTheGroups) {
     list->scrollViewDidEndDraggingWillDecelerate(table.get(), false);
     ASSERT_TRUE(runUntil([&] { return loadEnded(QDHolloModel::kGroupListMethod, 2); }));
     UITouchInjector::touchCancel(touch);
+}
+
+TEST_F(ContactsListTest, AnOfflineFriendsPictureTurnsGreyOnceLoaded) {
+    auto red = CGImage::create(4, 4, std::vector<uint32_t>(16, 0xFFFF0000u), true);
+    auto png = CGImageEncodePNG(*red);
+    ASSERT_TRUE(png.ok());
+    const std::string bytes(png->begin(), png->end());
+    server.route("/head.png", [bytes](auto&) { return TestHTTPResponse::bytes(bytes, "image/png"); });
+    struct Case {
+        const char* status;
+        bool grey;
+    } cases[] = {{"0", true}, {"1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        auto contact = std::make_shared<QDKapiQVContact>();
+        contact->nickName = "amy";
+        contact->status = c.status;
+        contact->headImageURL = server.origin() + "/head.png";
+        auto cell = std::make_shared<QDXQVContactsListCell>(UITableViewCellStyleDefault, "QVContactCell");
+        EXPECT_EQ(cell->headImageView()->image(), cell->headImageView()->defaultImage()) << "the default avatar first";
+        EXPECT_TRUE(cell->headImageView()->defaultImage());
+        cell->setContact(contact);
+        ASSERT_TRUE(runUntil([&] { return cell->headImageView()->isLoaded(); }));
+        auto shown = cell->headImageView()->image();
+        ASSERT_TRUE(shown && shown->CGImage());
+        const CGPixel pixel = shown->CGImage()->pixelAt(1, 1);
+        EXPECT_EQ(pixel.r == pixel.g && pixel.g == pixel.b, c.grey) << int(pixel.r) << "," << int(pixel.g);
+    }
+}
+
+TEST_F(ContactsListTest, GroupHeaderLaysOutItsCountsAtTheRight) {
+    auto group = std::make_shared<QDKapiQVGroup>();
+    group->groupId = "7";
+    group->name = "家人";
+    group->onlineUserCount = "12";
+    group->allUserCount = "345";
+    auto header = QDXQVContactsListSectionHeaderView::initWithQVGroup(group);
+    EXPECT_EQ(header->frame(), CGRectMake(0, 0, 256, 40));
+    header->layoutIfNeeded();
+    const CGRect counts = header->countsLabel()->frame();
+    EXPECT_EQ(header->countsLabel()->text(), "12/345");
+    EXPECT_DOUBLE_EQ(counts.origin.x + counts.size.width, 256 - 14);
+    EXPECT_EQ(header->groupNameLabel()->frame(), CGRectMake(40, 0, 160, 40));
+    EXPECT_EQ(header->expandImageView()->frame(), CGRectMake(14, 11, 18, 18));
+    EXPECT_FALSE(header->isExpanded());
+    auto collapsed = header->expandImageView()->image();
+    header->setIsExpanded(true);
+    EXPECT_NE(header->expandImageView()->image(), collapsed);
+    EXPECT_TRUE(header->expandImageView()->image());
 }
 
 }  // namespace
