@@ -2,6 +2,7 @@
 
 #include "Libraries/QDHollo/Contacts/QDChirpyChatDetail.h"
 #include "Libraries/QDHollo/Contacts/QDChirpyContactCell.h"
+#include "Libraries/QDHollo/Contacts/QDChirpyListStyle.h"
 #include "Libraries/QDHollo/Contacts/QDChirpyRecentSessions.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpyDefaultViewController.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpySearchBar.h"
@@ -31,10 +32,6 @@ constexpr const char* kRecentListLoggingInTitle = "正在登录...";
 constexpr const char* kRecentListLoginFailedTitle = "登录失败!";
 constexpr double kRecentListSearchBarHeight = 44;
 constexpr double kRecentListEmptyFontSize = 20;
-
-std::shared_ptr<UIColor> recentListColour(int r, int g, int b) {
-    return UIColor::colorWithRedGreenBlueAlpha(r / 255.0, g / 255.0, b / 255.0, 1);
-}
 
 }  // namespace
 
@@ -72,7 +69,7 @@ void QDXChirpyRecentContactListViewController::viewDidLoad() {
                 }));
         }
     }
-    auto background = recentListColour(84, 86, 87);
+    auto background = chirpyListBackground();
     view()->setBackgroundColor(background);
     setTitle(currentTitle());
 
@@ -112,8 +109,8 @@ void QDXChirpyRecentContactListViewController::viewDidUnload() {
 }
 
 void QDXChirpyRecentContactListViewController::customTableView(UITableView& tableView) {
-    tableView.setSeparatorColor(recentListColour(77, 79, 80));
-    tableView.setBackgroundColor(view() ? view()->backgroundColor() : recentListColour(84, 86, 87));
+    tableView.setSeparatorColor(chirpyColour(77, 79, 80));
+    tableView.setBackgroundColor(view() ? view()->backgroundColor() : chirpyListBackground());
 }
 
 std::shared_ptr<NSFetchedResultsController> QDXChirpyRecentContactListViewController::recentContactResultsController() {

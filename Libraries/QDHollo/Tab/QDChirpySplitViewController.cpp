@@ -3,7 +3,7 @@
 #include "Libraries/QDHollo/Contacts/QDXChirpyDefaultViewController.h"
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
-#include "Libraries/QDHollo/Tab/QDHolloTabStyle.h"
+#include "Libraries/QDHollo/Contacts/QDChirpyListStyle.h"
 #include "Libraries/QDHollo/Tab/QDXQVContactsTabController.h"
 #include "Libraries/QDHollo/User/QDHolloUser.h"
 #include "Libraries/QDSDK/Classes/QDSession.h"
@@ -91,7 +91,7 @@ bool QDChirpySplitViewController::isLoadingShown() const {
 
 void QDChirpySplitViewController::viewDidLoad() {
     QDSplitViewController::viewDidLoad();
-    view()->setBackgroundColor(holloTabColour(38, 39, 40));
+    view()->setBackgroundColor(chirpyColour(38, 39, 40));
 }
 
 void QDChirpySplitViewController::viewDidUnload() {

@@ -1,7 +1,7 @@
 #include "Libraries/QDHollo/Tab/QDXQVContactsListCell.h"
 
 #include "Libraries/QDHollo/HolloImages.h"
-#include "Libraries/QDHollo/Tab/QDHolloTabStyle.h"
+#include "Libraries/QDHollo/Contacts/QDChirpyListStyle.h"
 #include "Libraries/QDShell/QDKapiQVContact.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
@@ -30,9 +30,9 @@ QDXQVContactsListCell::QDXQVContactsListCell(UITableViewCellStyle style, const s
     headImageView_->setDefaultImage(holloImage("qdcontact_default_avatar.png"));
     headImageView_->setDelegate(this);
     contentView()->addSubview(headImageView_);
-    nickLabel_ = contactsCellLabel(CGRectMake(66, 6, 180, 24), holloTabFont("smallFont", 14), UIColor::whiteColor());
+    nickLabel_ = contactsCellLabel(CGRectMake(66, 6, 180, 24), chirpyFont("smallFont", 14), UIColor::whiteColor());
     contentView()->addSubview(nickLabel_);
-    signatureLabel_ = contactsCellLabel(CGRectMake(66, 30, 180, 20), holloTabFont("littleFont", 12),
+    signatureLabel_ = contactsCellLabel(CGRectMake(66, 30, 180, 20), chirpyFont("littleFont", 12),
                                         UIColor::colorWithWhiteAlpha(136 / 255.0, 1));
     contentView()->addSubview(signatureLabel_);
 }

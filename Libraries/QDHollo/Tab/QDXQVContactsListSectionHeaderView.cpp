@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Libraries/QDHollo/Tab/QDHolloTabStyle.h"
+#include "Libraries/QDHollo/Contacts/QDChirpyListStyle.h"
 #include "Libraries/QDShell/QDKapiQVGroup.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -12,18 +12,18 @@ QD_REGISTER_CLASS(QDXQVContactsListSectionHeaderView, b) {}
 
 QDXQVContactsListSectionHeaderView::QDXQVContactsListSectionHeaderView()
     : UIButton(CGRectMake(0, 0, kWidth, kHeight)) {
-    setBackgroundColor(holloTabBackground());
+    setBackgroundColor(chirpyListBackground());
     auto grey = UIColor::colorWithWhiteAlpha(177 / 255.0, 1);
     expandImageView_ = std::make_shared<UIImageView>(CGRectMake(14, 11, 18, 18));
     addSubview(expandImageView_);
     groupNameLabel_ = std::make_shared<UILabel>(CGRectMake(40, 0, 160, kHeight));
-    groupNameLabel_->setFont(holloTabFont("smallFont", 14));
+    groupNameLabel_->setFont(chirpyFont("smallFont", 14));
     groupNameLabel_->setTextColor(grey);
     groupNameLabel_->setBackgroundColor(UIColor::clearColor());
     groupNameLabel_->setUserInteractionEnabled(false);
     addSubview(groupNameLabel_);
     countsLabel_ = std::make_shared<UILabel>(CGRectZero);
-    countsLabel_->setFont(holloTabFont("littleFont", 12));
+    countsLabel_->setFont(chirpyFont("littleFont", 12));
     countsLabel_->setTextColor(grey);
     countsLabel_->setBackgroundColor(UIColor::clearColor());
     countsLabel_->setUserInteractionEnabled(false);

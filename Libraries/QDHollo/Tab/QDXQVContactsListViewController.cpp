@@ -4,7 +4,7 @@
 
 #include "Libraries/QDHollo/Contacts/QDChirpyChatDetail.h"
 #include "Libraries/QDHollo/Contacts/QDXChirpySearchBar.h"
-#include "Libraries/QDHollo/Tab/QDHolloTabStyle.h"
+#include "Libraries/QDHollo/Contacts/QDChirpyListStyle.h"
 #include "Libraries/QDHollo/Tab/QDXQVContactsListCell.h"
 #include "Libraries/QDHollo/Tab/QDXQVContactsListSectionHeaderView.h"
 #include "Libraries/QDHollo/Tab/QDXQVContactsTableHeaderDragRefreshView.h"
@@ -61,7 +61,7 @@ const std::shared_ptr<QDHolloModel>& QDXQVContactsListViewController::qvModel() 
 std::shared_ptr<ActivityLabel> QDXQVContactsListViewController::loadingView() {
     if (!loadingView_) {
         loadingView_ = std::make_shared<ActivityLabel>(CGRectZero, ActivityLabelStyleGray, kLoadingText);
-        loadingView_->setFont(holloTabFont("smallFont", 14));
+        loadingView_->setFont(chirpyFont("smallFont", 14));
         loadingView_->setBackgroundColor(view()->backgroundColor());
         loadingView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     }
@@ -77,7 +77,7 @@ void QDXQVContactsListViewController::loadView() {
 
 void QDXQVContactsListViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
-    auto background = holloTabBackground();
+    auto background = chirpyListBackground();
     view()->setBackgroundColor(background);
     const CGRect bounds = view()->bounds();
 
@@ -305,7 +305,7 @@ void QDXQVContactsListViewController::showErrorView(const std::shared_ptr<NSErro
     for (const auto& label : {errorView_->titleLabel(), errorView_->subtitleLabel()}) {
         if (!label) continue;
         label->setTextColor(UIColor::whiteColor());
-        label->setFont(holloTabFont("smallFont", 14));
+        label->setFont(chirpyFont("smallFont", 14));
         label->setShadowColor(nullptr);
     }
     errorView_->setBackgroundColor(view()->backgroundColor());
@@ -368,7 +368,7 @@ std::shared_ptr<UITableViewCell> QDXQVContactsListViewController::tableViewCellF
             cell->setSelectionStyle(UITableViewCellSelectionStyleNone);
             cell->textLabel()->setBackgroundColor(UIColor::clearColor());
             cell->textLabel()->setTextAlignment(UITextAlignmentCenter);
-            cell->textLabel()->setFont(holloTabFont("normalFont", 16));
+            cell->textLabel()->setFont(chirpyFont("normalFont", 16));
             cell->textLabel()->setTextColor(UIColor::colorWithWhiteAlpha(0.5, 0.8));
         }
         cell->textLabel()->setText(qvModel_->searchedKey() ? kNoResultText : kSearchHintText);

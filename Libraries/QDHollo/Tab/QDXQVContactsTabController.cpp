@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Libraries/QDHollo/Contacts/QDXChirpyRecentContactListViewController.h"
-#include "Libraries/QDHollo/Tab/QDHolloTabStyle.h"
+#include "Libraries/QDHollo/Contacts/QDChirpyListStyle.h"
 #include "Libraries/QDHollo/Tab/QDXQVContactsListViewController.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDXPage.h"
 #include "Libraries/QDUI/Controllers/QDSplitViewController.h"
@@ -43,9 +43,9 @@ void QDXQVContactsTabController::loadView() {
 
 void QDXQVContactsTabController::viewDidLoad() {
     UIViewController::viewDidLoad();
-    view()->setBackgroundColor(holloTabBackground());
+    view()->setBackgroundColor(chirpyListBackground());
     containerView_ = std::make_shared<UIView>(CGRectZero);
-    containerView_->setBackgroundColor(holloTabBackground());
+    containerView_->setBackgroundColor(chirpyListBackground());
     view()->addSubview(containerView_);
     contactsButton_ = std::make_shared<UIButton>(CGRectMake(0, 0, kButtonWidth, kButtonHeight));
     contactsButton_->addTargetActionForControlEvents(this, "showContactsList", UIControlEventTouchUpInside);
