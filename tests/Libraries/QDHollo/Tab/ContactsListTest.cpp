@@ -2,6 +2,7 @@
 // their friends, search, pull-to-refresh, the retry rule and the error views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -57,8 +58,25 @@ std::string contactsListFriends(const std::string& groupId, std::initializer_lis
     return gatewayAnswer(R"({"contactList":[)" + list + "]}");
 }
 
+// The gateway methods whose answer (or failure) the model's delegates have heard, in order.
+class ContactsListLoadEnds : public ModelDelegate {
+public:
+    std::vector<std::string> methods;
+    void modelDidFinishLoad(const std::shared_ptr<Model>& model) override { note(model); }
+    void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>&) override {
+        note(model);
+    }
+
+private:
+    void note(const std::shared_ptr<Model>& model) {
+        if (auto hollo = std::dynamic_pointer_cast<QDHolloModel>(model))
+            methods.push_back(hollo->requestingInfo().get("method").stringValue());
+    }
+};
+
 class ContactsListTest : public gateway_test::LoopbackGatewayTest {
 protected:
+    std::shared_ptr<ContactsListLoadEnds> ends = std::make_shared<ContactsListLoadEnds>();
     std::mutex dropMutex;
     std::set<std::string> dropped;  // gateway methods whose connection is closed
     std::shared_ptr<UIWindow> window;
@@ -107,6 +125,8 @@ protected:
     // (or the first load has ended).
     void showList(bool waitForGroups = true) {
         list = std::make_shared<QDXQVContactsListViewController>();
+        ends->methods.clear();
+        list->qvModel()->addDelegate(ends);
         split = QDSplitViewController::initWithMasterViewControllerDetailViewController(
             list, std::make_shared<QDXChirpyDefaultViewController>());
         split->setShowMasterInPortrait(true);
@@ -129,8 +149,9 @@ protected:
             if (it->queryItem("api") == method) return test_support::json(it->queryItem("data"));
         return Value();
     }
+    // The model has heard the end of `count` requests of the method.
     bool loadEnded(const std::string& method, size_t count) {
-        return requestsOf(method) >= count && !list->qvModel()->isLoading();
+        return static_cast<size_t>(std::count(ends->methods.begin(), ends->methods.end(), method)) >= count;
     }
 
     // Taps the header of a section through the window.
@@ -306,8 +327,8 @@ TEST_F(ContactsListTest, SessionErrorsOfferTheirButtons) {
         EXPECT_EQ(errorButtonTitle(), c.button);
         // The app's login gate is not linked here: only the messaging re-login goes on.
         ASSERT_TRUE(UITouchInjector::tap(list->errorView()->actionButton()));
+        ASSERT_TRUE(runUntil([&] { return loadEnded(QDHolloModel::kLoginMethod, c.logins); }));
         main->runUntilIdle();
-        ASSERT_TRUE(runUntil([&] { return !list->qvModel()->isLoading(); }));
         EXPECT_EQ(requestsOf(QDHolloModel::kLoginMethod), c.logins);
         window->setRootViewController(nullptr);
         QDOrientation::setRootViewController(nullptr);
