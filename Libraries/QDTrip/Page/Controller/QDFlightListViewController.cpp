@@ -86,6 +86,14 @@ void listAddEntries(Value& into, const Value& from) {
         for (const auto& [key, value] : *entries) into.setObjectForKey(value, key);
 }
 
+// Every airline of the flights, in their order, shown.
+Value listAirlinesShown(const Value& flights) {
+    Value codes = Value::dictionary();
+    for (size_t i = 0; i < flights.count(); ++i)
+        if (auto code = flights[i]["airline_code"].asString()) codes.setObjectForKey(true, *code);
+    return codes;
+}
+
 bool listHasError(const std::shared_ptr<EasyAction>& action) {
     const Value table = action->metaTable();
     return table.dictionaryPtr() && table.dictionaryPtr()->contains("error");
@@ -268,18 +276,13 @@ void QDFlightListViewController::cancelAction(std::shared_ptr<EasyAction>& actio
 // ---------------------------------------------------------------- the filter
 
 void QDFlightListViewController::initFilterDicWith(const Value& flights) {
-    Value codes = Value::dictionary();
-    for (size_t i = 0; i < flights.count(); ++i)
-        if (auto code = flights[i]["airline_code"].asString()) codes.setObjectForKey(true, *code);
-    filterDic_ = Value::dictionary({{"airline_codes", codes}, {"itinerary", false}, {"flight_period", int64_t(15)}});
+    filterDic_ = Value::dictionary(
+        {{"airline_codes", listAirlinesShown(flights)}, {"itinerary", false}, {"flight_period", int64_t(15)}});
     postFilter();
 }
 
 void QDFlightListViewController::updateFilterDicWith(const Value& flights) {
-    Value codes = Value::dictionary();
-    for (size_t i = 0; i < flights.count(); ++i)
-        if (auto code = flights[i]["airline_code"].asString()) codes.setObjectForKey(true, *code);
-    filterDic_.setObjectForKey(codes, "airline_codes");
+    filterDic_.setObjectForKey(listAirlinesShown(flights), "airline_codes");
     postFilter();
 }
 

@@ -42,7 +42,8 @@ public:
     std::shared_ptr<QDNavigationController> portalNavigationController() const { return portal; }
 };
 
-// The fill-order screen as the page opens it by name.
+// The fill-order screen as the page opens it by name, while the program links none of its
+// own (the assertions below hold for the real screen too: drop this stand-in once it is linked).
 class QDFlightFillOrderViewController : public QDTripViewController {
     QD_CLASS(QDFlightFillOrderViewController, QDTripViewController)
 };
@@ -318,6 +319,18 @@ TEST_F(FlightSearchResultTest, TheFilterPaneShowsTheResultsFilterAndEveryTapPost
     EXPECT_EQ(shownFlights(), (std::vector<std::string>{"HU7601", "CA1502"}));
     EXPECT_EQ(tracked("Button_Airlines"), 1u);
     EXPECT_EQ(server.requests().size(), asked);
+
+    // A filter handed in as "enter" is shown at the next appearance, once.
+    pane->setMetadataWithkey(
+        Value::dictionary({{"flight_period", 8}, {"airline_codes", Value::dictionary({{"ZZ", false}})}, {"itinerary", true}}),
+        "enter");
+    pane->viewWillAppear(false);
+    EXPECT_TRUE(pane->getMetadataWithKey("enter").isNil());
+    EXPECT_FALSE(filterRow(0, 0)->isTicked());
+    EXPECT_TRUE(filterRow(0, 3)->isTicked());
+    ASSERT_EQ(pane->tableView()->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(filterRow(1, 0)->textLabel()->text(), "ZZ");  // unknown to the table: its code
+    EXPECT_TRUE(filterRow(2, 0)->isTicked());
 }
 
 TEST_F(FlightSearchResultTest, DeparturesFallIntoTheirPeriodsAndEmptyChoicesShowNothing) {
@@ -520,8 +533,9 @@ TEST_F(FlightSearchResultTest, BuyingHandsTheSameDictionaryOverAndOpensTheFillOr
     ASSERT_TRUE(steps);
     ASSERT_FALSE(portalStyles->styles.empty());
     EXPECT_EQ(portalStyles->styles.back(), 5);
-    auto order = std::dynamic_pointer_cast<QDFlightFillOrderViewController>(steps->rootViewController());
+    auto order = std::dynamic_pointer_cast<QDTripViewController>(steps->rootViewController());
     ASSERT_TRUE(order);
+    EXPECT_EQ(order->getClass()->name, "QDFlightFillOrderViewController");
     EXPECT_EQ(order->getMetadataWithKey("enter"), info);
     EXPECT_EQ(steps->contentCornerRadius(), 5);
     EXPECT_EQ(steps->contentInsets(), UIEdgeInsetsMake(50, 20, 50, 20));
