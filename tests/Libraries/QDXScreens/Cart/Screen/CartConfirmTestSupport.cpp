@@ -2,7 +2,7 @@
 
 #include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
 #include "Libraries/QDUI/Views/QDNotificationCountView.h"
-#include "Platform/Storage/Configuration.h"
+#include "Support/Payment/QuietPaymentKit.h"
 
 namespace cart_confirm_test {
 
@@ -10,36 +10,10 @@ QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("gotoModulePageWithType:", &QDXMainViewController::gotoModulePageWithType);
 }
 
-void QDXMainViewController::viewDidLoad() {
-    QDContainerViewController::viewDidLoad();
-    auto content = steps->view();
-    content->setFrame(view()->bounds());
-    content->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    view()->insertSubviewAtIndex(content, 0);
-    UIViewControllerQDAdditions::addQdChildViewController(*this, steps);
-}
-
-void QDXMainViewController::viewWillAppear(bool animated) {
-    QDContainerViewController::viewWillAppear(animated);
-    steps->viewWillAppear(animated);
-}
-
-void QDXMainViewController::viewDidAppear(bool animated) {
-    QDContainerViewController::viewDidAppear(animated);
-    steps->viewDidAppear(animated);
-}
-
 void CartConfirmTest::SetUp() {
     AddressGatewayTest::SetUp();
-    // The kit's session start is refused quietly: the kit shows nothing of its own.
-    server.route("/gateway.do", [](const TestHTTPRequest&) {
-        return TestHTTPResponse::json(R"({"data":{"params":{"success":"false","status":"not_pop_type"}}})");
-    });
-    Configuration::setOverride("hosts.paymentGatewayBaseURL", Value(server.origin()));
-    Configuration::setOverride("hosts.paymentCardBaseURL", Value(server.origin()));
+    installQuietPaymentKit(server);
     QDPrefsHelper::setCoinwellSecurityEnabled(true);
-    SPForQuendaLib::resetForTesting();
-    QDXCoinwellUtility::resetForTesting();
     QDNotificationCountView::forgetAllCountsForTesting();
     badgeObserver = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
         QDXCartConfirmViewController::kBadgeNotification, Value(),
@@ -48,7 +22,8 @@ void CartConfirmTest::SetUp() {
     auto app = UIApplication::sharedApplication();
     app->setStatusBarHidden(true);
     app->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
-    mainScreen = std::make_shared<QDXMainViewController>();
+    mainScreen = std::make_shared<QDXMainViewController>(
+        QDStepNavigationController::initWithRootViewController(std::make_shared<UIViewController>()));
     QDOrientation::setRootViewController(mainScreen);
     QDXVozContainerHelper::setMainViewController(mainScreen);
     window->setRootViewController(mainScreen);
@@ -62,11 +37,7 @@ void CartConfirmTest::TearDown() {
     QDOrientation::setRootViewController(nullptr);
     confirm.reset();
     mainScreen.reset();
-    QDXCoinwellUtility::resetForTesting();
-    server.releaseStalled();
-    main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
-    main->runUntilIdle();
-    SPForQuendaLib::resetForTesting();
+    endQuietPaymentKit(server, *main);
     QDPrefsHelper::setCoinwellSecurityEnabled(false);
     AddressGatewayTest::TearDown();
 }

@@ -25,7 +25,6 @@
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartConfirmDataSource.h"
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartConfirmViewController.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
-#include "Libraries/SPForQuenda/Service/SPForQuendaLib.h"
 #include "Support/RunLoop/NotificationRecording.h"
 
 namespace cart_confirm_test {
@@ -94,18 +93,15 @@ inline constexpr const char* kTwoAddresses = R"({"addressList":[
     {"deliverId":"21","fullName":"张三","province":"浙江","city":"杭州","area":"西湖区","addressDetail":"文三路 1 号","status":"0","divisionCode":"330106"},
     {"deliverId":"22","fullName":"李四","province":"浙江","city":"杭州","area":"null","addressDetail":"延安路 2 号","status":"1","divisionCode":"330100"}]})";
 
-// The main screen: its content is the cart's step navigation over a plain first panel.
-class QDXMainViewController : public QDContainerViewController {
-    QD_CLASS(QDXMainViewController, QDContainerViewController)
+// The main screen, under its name: the address tests' main screen (its content one step
+// navigation, "steps") recording the modules it is asked for.
+class QDXMainViewController : public address_test::AddressTestMainScreen {
+    QD_CLASS(QDXMainViewController, address_test::AddressTestMainScreen)
 public:
-    std::shared_ptr<QDStepNavigationController> steps =
-        QDStepNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    using AddressTestMainScreen::AddressTestMainScreen;
     std::vector<int32_t> modules;
 
     void gotoModulePageWithType(int32_t type) { modules.push_back(type); }
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
 };
 
 class CartConfirmTest : public address_test::AddressGatewayTest, public NotificationRecording {
