@@ -299,6 +299,8 @@ void QDXCartConfirmViewController::haveSelectedAddress(const std::shared_ptr<QDS
     auto steps = UIViewControllerQDStepNavigationController::stepNavigationController(*this);
     if (steps && steps->vozViewController().get() != this) steps->popViewControllerAnimated(true);
     const auto& build = cartConfirmDataSource_->buildModel();
+    // A build still under way answers for the address shown before: it must not count.
+    QDRequestModelSupport::detachRequest(build->request());
     build->addressId = address->deliverId;
     build->buildOrderWithCartItemIdsAddressIdCartType(QDDataItem::joined(build->itemIds, ","), address->deliverId,
                                                       std::nullopt);

@@ -312,6 +312,31 @@ TEST_F(CartConfirm, AnotherAddressShowsAtOnceAndBuildsAgainForIt) {
     EXPECT_EQ(confirm->addressLabel()->text(), "李四 浙江杭州延安路 2 号");
 }
 
+TEST_F(CartConfirm, ABuildStillUnderWayWhenAnotherAddressIsChosenDoesNotCount) {
+    open();
+    // The next build (for 李四) is held; the one for 张三 answers at once.
+    auto gate = std::make_shared<TestGate>();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        answers[kBuildMethod] = {{buildAnswer({firstSellerOrder(), secondSellerOrder()}), gate},
+                                 {buildAnswer({secondSellerOrder()}), nullptr}};
+    }
+    confirm->reload();
+    ASSERT_TRUE(runUntil([&] { return sent(kBuildMethod).size() == 2; }));
+    auto zhang = QDModel::modelWithJSON<QDShippingAddress>(json(R"({"deliverId":"21","fullName":"张三","province":"浙江"})"));
+    Value chosen[] = {Value(std::static_pointer_cast<NSObject>(zhang))};
+    confirm->performSelector("haveSelectedAddress:", chosen);
+    ASSERT_TRUE(runUntil([&] { return sent(kBuildMethod).size() == 3; }));
+    waitForTheQueue();
+    gate->open();
+    main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
+    main->runUntilIdle();
+    EXPECT_EQ(sent(kBuildMethod)[2]["addressId"].stringValue(), "21");
+    EXPECT_EQ(confirm->tableView()->numberOfSections(), 1);
+    EXPECT_EQ(shownTotal(), "￥30.50");
+    EXPECT_EQ(confirm->addressLabel()->text(), "张三 浙江");
+}
+
 TEST_F(CartConfirm, ConfirmCreatesTheOrdersWithTheChosenModesAndHandsThePaymentOn) {
     const std::vector<std::string> ids = {"11", "12", "13", "14", "15"};
     open(ids);
