@@ -121,22 +121,19 @@ void QDFlightDetailView::setFlightInfo(const Value& info) {
     agentLabel_->setText("代理商：" + textOf(info["nick"]));
     place(agentLabel_, true, 14);
 
-    const std::string special = textOf(info["special_instruction"]);
-    specialLabel_->setText(special.empty() ? std::string() : "特殊规定：" + special);
-    place(specialLabel_, !special.empty(),
-          special.empty() ? 0
-                          : sizeWithFontConstrainedToSize(specialLabel_->text(), *specialLabel_->font(),
-                                                          CGSizeMake(kRowWidth, kDetailMaxTextHeight))
-                                .height);
-
-    const std::string rules = textOf(info["tuigaiqian"]);
-    tuigaiqianLabel_->setText(rules.empty() ? std::string() : "退改签：" + rules);
-    place(tuigaiqianLabel_, !rules.empty(),
-          rules.empty() ? 0
-                        : sizeWithFontConstrainedToSize(tuigaiqianLabel_->text(), *tuigaiqianLabel_->font(),
-                                                        CGSizeMake(kRowWidth, kDetailMaxTextHeight))
-                                  .height +
-                              kRowGap);
+    // A text row of any number of lines: as high as its text needs at the row width.
+    auto placeText = [&](const std::shared_ptr<UILabel>& label, const char* caption, const std::string& value,
+                         double extra) {
+        label->setText(value.empty() ? std::string() : caption + value);
+        const double height = value.empty() ? 0
+                                            : sizeWithFontConstrainedToSize(label->text(), *label->font(),
+                                                                            CGSizeMake(kRowWidth, kDetailMaxTextHeight))
+                                                      .height +
+                                                  extra;
+        place(label, !value.empty(), height);
+    };
+    placeText(specialLabel_, "特殊规定：", textOf(info["special_instruction"]), 0);
+    placeText(tuigaiqianLabel_, "退改签：", textOf(info["tuigaiqian"]), kRowGap);
 
     // y already stands 20 below the last row.
     setContentSize(CGSizeMake(frame().size.width, y));

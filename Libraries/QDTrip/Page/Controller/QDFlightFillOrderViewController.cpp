@@ -54,6 +54,15 @@ void copyFlightKey(Value& parameters, const Value& info, const std::string& from
     if (!value.isNilOrNull()) parameters.setObjectForKey(value, to);
 }
 
+// The listed keys of the flight information that it holds, with "sp_id" and "op_id" when present.
+Value flightParameters(const Value& info, std::initializer_list<const char*> keys) {
+    Value parameters = Value::dictionary();
+    for (const char* key : keys) copyFlightKey(parameters, info, key, key);
+    copyFlightKey(parameters, info, "sp_id", "sp_id");
+    copyFlightKey(parameters, info, "op_id", "op_id");
+    return parameters;
+}
+
 std::string fillOrderMoney(const char* format, double amount) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, amount);
@@ -227,17 +236,19 @@ void QDFlightFillOrderViewController::updateLayout(UIInterfaceOrientation orient
 
 // ---------------------------------------------------------------- requests
 
+void QDFlightFillOrderViewController::startFlightAction(std::shared_ptr<EasyAction>& slot, uint32_t actionID,
+                                                        const Value& parameters, ActionHandler finish,
+                                                        ActionHandler failed) {
+    if (slot) EasyCore::getInstace()->cancelEasyActionAsync(std::move(slot));
+    slot = QDFlightPageKit::flightAction(actionID, parameters);
+    QDFlightPageKit::pushObserved(this, slot, finish, failed);
+}
+
 void QDFlightFillOrderViewController::getTicketInfo() {
-    if (ticketAction_) EasyCore::getInstace()->cancelEasyActionAsync(std::move(ticketAction_));
-    Value parameters = Value::dictionary();
-    for (const char* key : {"flight_id", "cabin_id", "cabin_type", "cabin_class", "seller_id", "qijian"})
-        copyFlightKey(parameters, flightInfoDic_, key, key);
+    Value parameters = flightParameters(flightInfoDic_, {"flight_id", "cabin_id", "cabin_type", "cabin_class", "seller_id", "qijian"});
     if (parameters["cabin_id"].isNil()) parameters.setObjectForKey(Value("0"), "cabin_id");
-    copyFlightKey(parameters, flightInfoDic_, "sp_id", "sp_id");
-    copyFlightKey(parameters, flightInfoDic_, "op_id", "op_id");
-    ticketAction_ = QDFlightPageKit::flightAction(300004, parameters);
-    QDFlightPageKit::pushObserved(this, ticketAction_, &QDFlightFillOrderViewController::onTicketInfoFinish,
-                                  &QDFlightFillOrderViewController::onTicketInfoFailed);
+    startFlightAction(ticketAction_, 300004, parameters, &QDFlightFillOrderViewController::onTicketInfoFinish,
+                      &QDFlightFillOrderViewController::onTicketInfoFailed);
 }
 
 void QDFlightFillOrderViewController::onTicketInfoFinish(const std::shared_ptr<EasyAction>& action) {
@@ -258,17 +269,11 @@ void QDFlightFillOrderViewController::onTicketInfoFailed(const std::shared_ptr<E
 }
 
 void QDFlightFillOrderViewController::getTuiGaiQian() {
-    if (tuigaiqianAction_) EasyCore::getInstace()->cancelEasyActionAsync(std::move(tuigaiqianAction_));
-    Value parameters = Value::dictionary();
-    for (const char* key :
-         {"seller_id", "depart_airport_code", "arrive_airport_code", "airline_code", "cabin", "cabin_type"})
-        copyFlightKey(parameters, flightInfoDic_, key, key);
+    Value parameters = flightParameters(
+        flightInfoDic_, {"seller_id", "depart_airport_code", "arrive_airport_code", "airline_code", "cabin", "cabin_type"});
     copyFlightKey(parameters, flightInfoDic_, "depart_time", "depart_date");
-    copyFlightKey(parameters, flightInfoDic_, "sp_id", "sp_id");
-    copyFlightKey(parameters, flightInfoDic_, "op_id", "op_id");
-    tuigaiqianAction_ = QDFlightPageKit::flightAction(300016, parameters);
-    QDFlightPageKit::pushObserved(this, tuigaiqianAction_, &QDFlightFillOrderViewController::onTuiGaiQianFinish,
-                                  &QDFlightFillOrderViewController::onTuiGaiQianFailed);
+    startFlightAction(tuigaiqianAction_, 300016, parameters, &QDFlightFillOrderViewController::onTuiGaiQianFinish,
+                      &QDFlightFillOrderViewController::onTuiGaiQianFailed);
 }
 
 void QDFlightFillOrderViewController::onTuiGaiQianFinish(const std::shared_ptr<EasyAction>& action) {

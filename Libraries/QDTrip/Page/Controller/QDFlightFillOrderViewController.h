@@ -17,6 +17,7 @@
 // Totals are computed in double precision. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -127,6 +128,10 @@ private:
     };
     std::optional<FormProblem> firstFormProblem() const;
     void reloadForm();
+    using ActionHandler = void (QDFlightFillOrderViewController::*)(const std::shared_ptr<EasyAction>&);
+    // Cancels the action in the slot, then pushes a new one there whose outcome reaches the handlers.
+    void startFlightAction(std::shared_ptr<EasyAction>& slot, uint32_t actionID, const Value& parameters,
+                           ActionHandler finish, ActionHandler failed);
     void onTicketInfoFinish(const std::shared_ptr<EasyAction>& action);
     void onTicketInfoFailed(const std::shared_ptr<EasyAction>& action);
     void onTuiGaiQianFinish(const std::shared_ptr<EasyAction>& action);
