@@ -3,6 +3,7 @@
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Platform/Foundation/NSString.h"
 #include "QDTradeDetailItem.h"
+#include "QDTradeScreenParts.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -21,8 +22,7 @@ constexpr CGRect kDetailCellArrowFrame{{720, 18}, {20, 14}};
 
 QDTradeDetailItemCell::QDTradeDetailItemCell() {
     auto content = contentView();
-    if (auto tile = UIImage::imageNamed("image_background_default"))
-        content->setBackgroundColor(UIColor::colorWithPatternImage(tile));
+    content->setBackgroundColor(QDTradeScreenParts::backgroundPattern());
     titleView_ = std::make_shared<UIView>(kDetailCellLinesFrame);
     titleView_->setBackgroundColor(UIColor::clearColor());
     content->addSubview(titleView_);

@@ -7,6 +7,7 @@
 #include "Libraries/QDUI/Views/RemoteImageView+QDXDefaultImage.h"
 #include "Libraries/QDUI/Views/UIImage+Resizable.h"
 #include "QDTraceCellParts.h"
+#include "QDTradeScreenParts.h"
 #include "QDTradeOrderItem.h"
 #include "Platform/TableFramework/Cells/TableLinkedItemCell.h"
 #include "Platform/TableFramework/Style/StyleSheet.h"
@@ -34,16 +35,11 @@ constexpr double kOrderCellTallTitle = 10000;
 // The title always takes its two lines.
 constexpr const char* kOrderCellTitleTail = "\n  ";
 
-std::shared_ptr<UIColor> tradeRowPattern() {
-    auto tile = UIImage::imageNamed("image_background_default");
-    return tile ? UIColor::colorWithPatternImage(tile) : UIColor::whiteColor();
-}
-
 }  // namespace
 
 QDTradeOrderItemCell::QDTradeOrderItemCell() {
     auto content = contentView();
-    content->setBackgroundColor(tradeRowPattern());
+    content->setBackgroundColor(QDTradeScreenParts::backgroundPattern());
     setSelectedBackgroundView(QDTableCellParts::selectedBackgroundView(*this));
     remoteImageView()->setHidden(true);
     for (const auto& label : {textLabel(), detailTextLabel()}) {

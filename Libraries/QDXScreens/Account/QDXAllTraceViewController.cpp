@@ -4,6 +4,7 @@
 #include "Libraries/QDUI/Views/QDEmptyView.h"
 #include "Libraries/QDUI/Views/QDUserRefreshButton.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
+#include "Libraries/QDXScreens/Account/QDTradeScreenParts.h"
 #include "Libraries/QDXScreens/Account/QDXTraceInfoViewController.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
@@ -46,11 +47,8 @@ const std::shared_ptr<QDAllTraceDataSource>& QDXAllTraceViewController::allTrace
 }
 
 const std::shared_ptr<QDEmptyView>& QDXAllTraceViewController::traceEmptyView() {
-    if (!traceEmptyView_) {
-        traceEmptyView_ = std::make_shared<QDEmptyView>(isViewLoaded() ? view()->bounds() : CGRectZero);
-        traceEmptyView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        traceEmptyView_->setEmptyMessage(kEmptyMessage);
-    }
+    if (!traceEmptyView_)
+        traceEmptyView_ = QDTradeScreenParts::emptyView(isViewLoaded() ? view()->bounds() : CGRectZero, kEmptyMessage);
     return traceEmptyView_;
 }
 
@@ -70,12 +68,7 @@ void QDXAllTraceViewController::loadView() {
     titleLabel_->setBackgroundColor(UIColor::clearColor());
     root->addSubview(titleLabel_);
 
-    refreshButton_ = std::make_shared<QDUserRefreshButton>(
-        CGRectMake(size.width - kRefreshButtonRight, size.height - kRefreshButtonBottom, kRefreshButtonSide,
-                   kRefreshButtonSide),
-        kRefreshImageName);
-    refreshButton_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleTopMargin);
-    refreshButton_->addTargetActionForControlEvents(this, "loadAllTrace", UIControlEventTouchUpInside);
+    refreshButton_ = QDTradeScreenParts::refreshButton(root->bounds(), this, "loadAllTrace");
     root->addSubview(refreshButton_);
 
     scrollView_ = std::make_shared<UIScrollView>(CGRectMake(0, kStripY, size.width, size.height - kStripY));
@@ -187,9 +180,7 @@ void QDXAllTraceViewController::modelDidFailLoadWithError(const std::shared_ptr<
 
 void QDXAllTraceViewController::showLoading(bool show) {
     QDTableViewController::showLoading(show);
-    if (!refreshButton_) return;
-    if (show) refreshButton_->startActivity();
-    else refreshButton_->stopActivity();
+    QDTradeScreenParts::showRefreshActivity(refreshButton_.get(), show);
 }
 
 void QDXAllTraceViewController::showEmpty(bool show) {

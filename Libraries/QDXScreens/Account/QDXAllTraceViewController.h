@@ -34,10 +34,8 @@ public:
     static constexpr int32_t kPageSize = 6;
     static constexpr const char* kTitle = "物流速查";
     static constexpr const char* kEmptyMessage = "没有找到物流记录";
-    static constexpr const char* kRefreshImageName = "web_toolBar_refresh";
     static constexpr double kColumnWidth = 344, kColumnPitch = 364, kColumnX = 10, kColumnBottomSpace = 80;
     static constexpr double kColumnRightSpace = 20, kStripContentHeight = 620, kStripY = 60;
-    static constexpr double kRefreshButtonSide = 50, kRefreshButtonRight = 70, kRefreshButtonBottom = 69;
 
     QDXAllTraceViewController() = default;
     ~QDXAllTraceViewController() override;

@@ -12,6 +12,7 @@
 #include "Libraries/QDUI/Views/QDUserRefreshButton.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Libraries/QDXScreens/Account/QDTraceStatusItem.h"
+#include "Libraries/QDXScreens/Account/QDTradeScreenParts.h"
 #include "Libraries/QDXScreens/Account/QDTradeDetailItem.h"
 #include "Libraries/QDXScreens/Account/QDXOrderRateViewController.h"
 #include "Libraries/QDXScreens/Account/QDXTraceInfoViewController.h"
@@ -140,11 +141,8 @@ const std::shared_ptr<QDTradeDataSource>& QDXTradeListViewController::tradeDataS
 }
 
 const std::shared_ptr<QDEmptyView>& QDXTradeListViewController::tradeEmptyView() {
-    if (!tradeEmptyView_) {
-        tradeEmptyView_ = std::make_shared<QDEmptyView>(isViewLoaded() ? view()->bounds() : CGRectZero);
-        tradeEmptyView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        tradeEmptyView_->setEmptyMessage(kEmptyMessage);
-    }
+    if (!tradeEmptyView_)
+        tradeEmptyView_ = QDTradeScreenParts::emptyView(isViewLoaded() ? view()->bounds() : CGRectZero, kEmptyMessage);
     return tradeEmptyView_;
 }
 
@@ -166,12 +164,7 @@ void QDXTradeListViewController::loadView() {
     header->addSubview(headerLabel_);
     root->addSubview(header);
 
-    refreshButton_ = std::make_shared<QDUserRefreshButton>(
-        CGRectMake(bounds.size.width - kRefreshButtonRight, bounds.size.height - kRefreshButtonBottom, kRefreshButtonSide,
-                   kRefreshButtonSide),
-        kRefreshImageName);
-    refreshButton_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleTopMargin);
-    refreshButton_->addTargetActionForControlEvents(this, "reload", UIControlEventTouchUpInside);
+    refreshButton_ = QDTradeScreenParts::refreshButton(bounds, this, "reload");
     root->addSubview(refreshButton_);
 
     auto table = tableView();
@@ -183,8 +176,7 @@ void QDXTradeListViewController::loadView() {
 
 void QDXTradeListViewController::viewDidLoad() {
     QDTableViewController::viewDidLoad();
-    if (auto tile = UIImage::imageNamed("image_background_default"))
-        view()->setBackgroundColor(UIColor::colorWithPatternImage(tile));
+    view()->setBackgroundColor(QDTradeScreenParts::backgroundPattern());
     NSNotificationCenter::defaultCenter()->addObserver(
         self(), kRefreshTradeListNotification, Value(),
         [weak = weakSelf<QDXTradeListViewController>()](const std::shared_ptr<NSNotification>& notification) {
@@ -224,9 +216,7 @@ Value QDXTradeListViewController::dataForUserTrack() const {
 
 void QDXTradeListViewController::showLoading(bool show) {
     QDTableViewController::showLoading(show);
-    if (!refreshButton_) return;
-    if (show) refreshButton_->startActivity();
-    else refreshButton_->stopActivity();
+    QDTradeScreenParts::showRefreshActivity(refreshButton_.get(), show);
 }
 
 void QDXTradeListViewController::showEmpty(bool show) {

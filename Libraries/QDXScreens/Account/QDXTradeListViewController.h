@@ -52,7 +52,6 @@ public:
     static constexpr const char* kCoinwellSelector = "gotoCoinwellForTrade:fromController:action:fortiva:";
     static constexpr const char* kItemDetailHomeClass = "QDXItemDetailHomeController";
     static constexpr const char* kItemDetailHomeSelector = "wrappedDetailHomeWithDataModel:currentDataIndex:";
-    static constexpr const char* kRefreshImageName = "web_toolBar_refresh";
     static constexpr const char* kEmptyMessage = "没有找到符合条件的记录";
     static constexpr const char* kTraceLoadFailedText = "请求失败，请刷新";
     static constexpr const char* kNoTraceText = "暂无物流流转信息";
@@ -62,7 +61,6 @@ public:
     static constexpr const char* kRemindFailedTitle = "提醒失败";
     static constexpr const char* kSentImageName = "trade_image_green_icon";
     static constexpr double kHeaderHeight = 67, kTableWidth = 768;
-    static constexpr double kRefreshButtonSide = 50, kRefreshButtonRight = 70, kRefreshButtonBottom = 69;
     static constexpr double kRemindFadeDuration = 0.5, kRemindResultDelay = 1.0;
     static constexpr float kTracePanelWidth = 372;
     static constexpr int32_t kPayAction = 1, kConfirmReceiptAction = 2;

@@ -11,6 +11,8 @@
 #include "Libraries/QDXScreens/Account/QDTraceStatusCell.h"
 #include "Libraries/QDXScreens/Account/QDTraceStatusItem.h"
 #include "Libraries/QDXScreens/Account/QDTradeTitleItem.h"
+#include "Libraries/QDXScreens/Account/QDAllTraceDataSource.h"
+#include "Libraries/QDXScreens/Account/QDXAllTraceViewController.h"
 #include "Libraries/QDXScreens/Account/QDXOrderRateViewController.h"
 #include "Libraries/QDXScreens/Account/QDXTraceInfoViewController.h"
 #include "Platform/UIKit/UIButton.h"
@@ -316,4 +318,20 @@ TEST_F(TradeListScreen, EveryPagePostsTheBadgeAndAnEmptyListShowsItsMessage) {
 
     auto fresh = QDXTradeListViewController::init();
     EXPECT_EQ(fresh->dataForUserTrack()["trade_status"].stringValue(), "Unknown");
+}
+
+TEST(TradeScreensByName, TheMainScreensWayOfMakingThem) {
+    const Value none[] = {Value()};
+    for (int64_t type : {0, 1, 2, 3}) {
+        auto made = std::dynamic_pointer_cast<QDXTradeListViewController>(NSObjectCreateByNameWithInitializer(
+            "QDXTradeListViewController", "init", std::span<const Value>(none, 0), UIViewController::staticClass()));
+        ASSERT_TRUE(made);
+        made->setValueForKey(Value(type), "tradeType");
+        EXPECT_EQ(made->tradeType(), type);
+        EXPECT_EQ(made->tradeModel()->status(), QDXTradeListViewController::statusForTradeType(int32_t(type)));
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<QDXAllTraceViewController>(NSObjectCreateByNameWithInitializer(
+        "QDXAllTraceViewController", "init", std::span<const Value>(none, 0), UIViewController::staticClass())));
+    // The base table screen knows the quick view's data source by this name.
+    EXPECT_EQ(NSClassFromString("QDAllTraceDataSource"), QDAllTraceDataSource::staticClass());
 }

@@ -123,10 +123,11 @@ inline ::Class TradeListDetailHomeStandIn::staticClass() {
     return cls;
 }
 
-// Puts a stand-in under its name for its lifetime, then what was there before.
+// Puts a stand-in under its name for its lifetime, then what was there before (looked up
+// before the stand-in is first made, since making it registers it).
 class TradeListStandInInstalled {
 public:
-    explicit TradeListStandInInstalled(::Class standIn) : standIn_(standIn), previous_(NSClassFromString(standIn->name)) {
+    TradeListStandInInstalled(const char* name, ::Class (*make)()) : previous_(NSClassFromString(name)), standIn_(make()) {
         ClassRegistry::add(standIn_);
     }
     ~TradeListStandInInstalled() {
@@ -135,14 +136,14 @@ public:
     }
 
 private:
-    ::Class standIn_, previous_;
+    ::Class previous_, standIn_;
 };
 
 // The list of a kind inside its step panels inside a navigation stack in the key window.
 class TradeListTest : public AccountScreenTest, public NotificationRecording {
 protected:
-    TradeListStandInInstalled handOff{TradeListHandOffStandIn::staticClass()};
-    TradeListStandInInstalled detailHome{TradeListDetailHomeStandIn::staticClass()};
+    TradeListStandInInstalled handOff{"QDXCoinwellUtility", &TradeListHandOffStandIn::staticClass};
+    TradeListStandInInstalled detailHome{"QDXItemDetailHomeController", &TradeListDetailHomeStandIn::staticClass};
     std::shared_ptr<QDXTradeListViewController> list;
     std::shared_ptr<QDStepNavigationController> steps;
     std::shared_ptr<QDNavigationController> navigation;
