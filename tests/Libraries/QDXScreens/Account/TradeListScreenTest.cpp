@@ -291,10 +291,16 @@ TEST_F(TradeListScreen, EveryPagePostsTheBadgeAndAnEmptyListShowsItsMessage) {
     RenderedView shot(*window);
     shot.save("TradeList_waiting_for_receipt");
 
-    // The table went back to its start for the new page 1.
+    // The table went back to its start for the new page 1; the refresh button spun meanwhile.
     table()->setContentOffset(CGPointMake(0, 200));
+    auto held = serveHeld(kTradeListTradesMethod, tradesPage(plainTrades(3), 23));
     list->reload();
+    ASSERT_TRUE(runUntil([&] { return list->tradeModel()->isLoading(); }));
+    settle();
+    EXPECT_TRUE(list->refreshButton()->viewWithTag(QDUserRefreshButton::kActivityViewTag));
+    held->open();
     ASSERT_TRUE(tradesSettled(2));
+    EXPECT_FALSE(list->refreshButton()->viewWithTag(QDUserRefreshButton::kActivityViewTag));
     EXPECT_EQ(table()->contentOffset().y, 0);
     EXPECT_EQ(noteCount("waittoconfirm_notification_QDNotificationCountView"), 2u);
 
