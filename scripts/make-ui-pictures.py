@@ -2030,6 +2030,57 @@ def shell_pictures():
     yield "user_guide_search_v.png", user_guide(384, 512)
 
 
+TRADE_PAY_FILL = (255, 102, 0, 255)
+TRADE_PAY_PRESSED = (220, 80, 0, 255)
+TRADE_PLATE_FILL = (248, 248, 248, 255)
+TRADE_PLATE_PRESSED = (225, 225, 225, 255)
+TRADE_PLATE_LINE = (200, 200, 200, 255)
+TRADE_RATE_LINE = (255, 140, 60, 255)
+TRADE_DISABLED_FILL = (232, 232, 232, 255)
+TRADE_SUBFIELD_FILL = (238, 239, 241, 255)
+TRADE_SUBFIELD_LINE = (214, 216, 219, 255)
+TRADE_ARROW_GREY = (150, 150, 150, 255)
+
+
+def trade_plate(width, height, fill, border):
+    """A button plate of the bought-trades list with rounded corners."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 4), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, 3), fill)
+    return c
+
+
+def trade_background_subfield():
+    """The title row of a trade (768 x 51): a light band with a line along its bottom."""
+    c = hollo.Canvas(768, 51)
+    c.fill(lambda x, y: y < 49, TRADE_SUBFIELD_FILL)
+    c.fill(lambda x, y: y >= 49, TRADE_SUBFIELD_LINE)
+    return c
+
+
+def trade_arrow(pointing_up):
+    """The fold arrow of a trade's detail row (20 x 14)."""
+    c = hollo.Canvas(20, 14)
+    if pointing_up:
+        c.fill(hollo.triangle((2, 12), (10, 2), (18, 12)), TRADE_ARROW_GREY)
+    else:
+        c.fill(hollo.triangle((2, 2), (18, 2), (10, 12)), TRADE_ARROW_GREY)
+    return c
+
+
+def trade_list_pictures():
+    yield "trade_button_pay.png", trade_plate(94, 36, TRADE_PAY_FILL, TRADE_PAY_PRESSED)
+    yield "trade_buttonHighlighted_pay.png", trade_plate(94, 36, TRADE_PAY_PRESSED, TRADE_PAY_PRESSED)
+    yield "trade_remindSend_normal.png", trade_plate(136, 36, TRADE_PLATE_FILL, TRADE_PLATE_LINE)
+    yield "trade_remindSend_pressed.png", trade_plate(136, 36, TRADE_PLATE_PRESSED, TRADE_PLATE_LINE)
+    yield "trade_discuss_normal.png", trade_plate(94, 36, TRADE_PLATE_FILL, TRADE_RATE_LINE)
+    yield "trade_discuss_pressed.png", trade_plate(94, 36, TRADE_PLATE_PRESSED, TRADE_RATE_LINE)
+    yield "trade_button_disable_long.png", trade_plate(94, 36, TRADE_DISABLED_FILL, TRADE_PLATE_LINE)
+    yield "trade_background_subfield.png", trade_background_subfield()
+    yield "icon_arrows_up.png", trade_arrow(True)
+    yield "icon_arrows_down.png", trade_arrow(False)
+
+
 CART_GROUND = (232, 238, 244, 255)
 CART_HEADER_GROUND = (250, 250, 250, 255)
 CART_HEADER_SHADOW = (214, 220, 228, 255)
@@ -2210,6 +2261,7 @@ def pictures():
     yield "user_button_orange_cross.png", verify_button("cross", True)
     yield "trade_button_refresh.png", trade_button_refresh()
     yield from trace_pictures()
+    yield from trade_list_pictures()
     yield from rate_pictures()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
