@@ -33,6 +33,7 @@
 #include "Platform/UIKit/UISwitch.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Libraries/QDRelayer/Relayer/Core/RLYSharer.h"
+#include "Platform/UIKit/PangoTextMeasurer.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Support/UserTrack/TrackedRecords.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
@@ -137,6 +138,24 @@ protected:
         }
         return n;
     }
+    // Every view lays itself out again (its texts measured afresh).
+    static void relayOut(UIView& view) {
+        view.setNeedsLayout();
+        for (const auto& sub : view.subviews()) relayOut(*sub);
+    }
+    // Saves a picture of the view drawn with the real fonts (the fixed metrics measure differently).
+    void saveLook(TableViewController& screen, const std::string& name) {
+        TextMeasurer::setShared(std::make_shared<PangoTextMeasurer>());
+        screen.tableView()->reloadData();
+        relayOut(*screen.view());
+        settle();
+        screen.view()->layoutIfNeeded();
+        screen.tableView()->layoutIfNeeded();
+        RenderedView(*screen.view()).save(name);
+        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+        screen.tableView()->reloadData();
+        settle();
+    }
     size_t clicks(const std::string& name) {
         size_t n = 0;
         for (const auto& record : trackedRecords(home.path())) {
@@ -151,7 +170,10 @@ protected:
 
 TEST_F(UserInfoScreen, RowsBeforeTheModelsAnswerThenTheUserHead) {
     QDPrefsHelper::setEnableHolloNewMessageSound(true);
-    auto userGate = serveHeld(kUserGetMethod, openPlatformAnswer(kUserGetMethod, kUserInfoUser));
+    const std::string avatar = server.url("/pic/avatar_100x100.jpg");
+    std::string user = kUserInfoUser;
+    user.replace(user.find("AVATAR"), 6, avatar);
+    auto userGate = serveHeld(kUserGetMethod, openPlatformAnswer(kUserGetMethod, user));
     auto addressGate = serveHeld(kUserInfoAddressMethod, gatewayAnswer(R"({"addressList":[]})"));
     open();
     ASSERT_EQ(info->tableView()->numberOfRowsInSection(0), 4);
@@ -173,16 +195,16 @@ TEST_F(UserInfoScreen, RowsBeforeTheModelsAnswerThenTheUserHead) {
     addressGate->open();
     waitForModels();
     auto asked = server.requests();
-    auto user = std::find_if(asked.begin(), asked.end(), [](const TestHTTPRequest& r) { return r.path == "/router/rest"; });
-    ASSERT_NE(user, asked.end());
-    EXPECT_EQ(user->formItems()["fields"], "avatar,buyer_credit,seller_credit,nick");
-    EXPECT_EQ(user->formItems()["nick"], "buyer");
+    auto sent = std::find_if(asked.begin(), asked.end(), [](const TestHTTPRequest& r) { return r.path == "/router/rest"; });
+    ASSERT_NE(sent, asked.end());
+    EXPECT_EQ(sent->formItems()["fields"], "avatar,buyer_credit,seller_credit,nick");
+    EXPECT_EQ(sent->formItems()["nick"], "buyer");
 
     head = rowAs<QDUserHeadItemCell>(0);
     ASSERT_TRUE(head);
     head->layoutIfNeeded();
     EXPECT_EQ(head->textLabel()->text(), "buyer");
-    EXPECT_EQ(head->imageView2()->urlPath(), "AVATAR");
+    EXPECT_EQ(head->imageView2()->urlPath(), avatar);
     EXPECT_EQ(head->imageView2()->frame(), CGRectMake(22, 19, 60, 60));
     EXPECT_EQ(head->buyerNumLabel()->text(), "买家信用:12");
     EXPECT_EQ(head->sellerNumLabel()->text(), "卖家信用:1024");
@@ -195,7 +217,11 @@ TEST_F(UserInfoScreen, RowsBeforeTheModelsAnswerThenTheUserHead) {
     EXPECT_EQ(head->buyerLevelView()->subviews().size(), 3u);
     EXPECT_EQ(head->sellerLevelView()->subviews().size(), 2u);
     EXPECT_EQ(info->tableView()->rectForRowAtIndexPath(NSIndexPath(0, 0)).size.height, 101);
-    RenderedView(*info->view()).save("UserInfo_rows");
+    waitForTheGateway();
+    saveLook(*info, "UserInfo_rows");
+    RenderedView shot(*info->view());
+    const CGRect avatarRect = head->imageView2()->convertRectToView(CGRectMake(20, 20, 20, 20), info->view().get());
+    EXPECT_EQ(shot.countDiffering(avatarRect, kOrderPictureColour), 0) << "the avatar shows the picture";
 
     // Each model loads once per life of the view, not at every appearance.
     info->viewWillAppear(false);
@@ -277,7 +303,8 @@ TEST_F(UserInfoScreen, TheRefreshNotificationReloadsOnlyTheAddresses) {
 
 TEST_F(UserInfoScreen, SafetyCodeRowAndTheSoundSwitch) {
     ClassRegistryTesting::removeClassNamed("QDHolloChatHelper");
-    auto helperClass = ::qdMakeClass<UserInfoTestChatHelper>(
+    // Classes live for the whole process, as registered classes do.
+    static const ::Class helperClass = ::qdMakeClass<UserInfoTestChatHelper>(
         "QDHolloChatHelper", NSObject::staticClass(), +[](ClassBuilder<UserInfoTestChatHelper>& b) {
             b.classSelector("chatHelperWithTargetQuendaUserNickName:parentViewController:", &UserInfoTestChatHelper::chatHelper);
         });
@@ -416,7 +443,7 @@ TEST_F(UserInfoScreen, ShareRowAndShareAccountDetail) {
     EXPECT_EQ(accountCell->textLabel()->text(), "douban-user");
     EXPECT_EQ(accountCell->iconView()->image(), UIImage::imageNamed("user_image_douban_icon"));
     EXPECT_EQ(accountCell->iconView()->frame().origin, CGPointMake(20, 14));
-    RenderedView(*detail->view()).save("UserInfo_shareDetail");
+    saveLook(*detail, "UserInfo_shareDetail");
 
     // Unbinding: logged out, popped, and my information shows Douban not bound.
     size_t refreshes = 0;
