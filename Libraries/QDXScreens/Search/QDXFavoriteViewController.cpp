@@ -81,7 +81,11 @@ void QDXFavoriteViewController::viewDidLoad() {
     QDTableViewController::viewDidLoad();
     setHeaderViewForFavType(favType_);
     auto table = tableView();
-    table->setBackgroundView(std::make_shared<UIImageView>(UIImage::imageNamed(kPageBackgroundImageName)));
+    // The page picture is a tile: the background view repeats it rather than stretching it.
+    auto background = std::make_shared<UIImageView>(CGRectZero);
+    if (auto tile = UIImage::imageNamed(kPageBackgroundImageName))
+        background->setBackgroundColor(UIColor::colorWithPatternImage(tile));
+    table->setBackgroundView(background);
     table->setBackgroundColor(UIColor::clearColor());
 }
 

@@ -7,6 +7,8 @@
 #include "AddressTestSupport.h"
 #include "Libraries/QDRelayer/Relayer/Core/RLY.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
+#include "Libraries/QDShell/QDUserInfoModel.h"
+#include "Libraries/QDXScreens/Cart/QDAddressModel.h"
 #include "Libraries/QDUI/Controllers/QDListDataSource.h"
 #include "Libraries/QDUI/Controllers/QDXVerifyViewController.h"
 #include "Libraries/QDUI/Views/QDTableControlItem.h"
@@ -122,7 +124,13 @@ protected:
         showInSteps(info);
         info->tableView()->layoutIfNeeded();
     }
+    // Waits until the user and the addresses have answered and the screen has settled.
     void waitForModels() {
+        auto user = info->userInfoModel();
+        auto addresses = info->addressModel();
+        runUntil([&] {
+            return !user->isLoading() && !addresses->isLoading() && user->userInfo() && addresses->addressList();
+        });
         waitForTheGateway();
         letAnimationsEnd();
         info->tableView()->layoutIfNeeded();

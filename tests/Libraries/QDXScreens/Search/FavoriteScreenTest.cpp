@@ -82,6 +82,12 @@ protected:
         QDOrientation::setRootViewController(stack);
         window->setRootViewController(stack);
         window->layoutIfNeeded();
+        loaded();
+    }
+    // Waits for the list's load to end and lets the screen settle.
+    void loaded() {
+        auto model = fav->favDataSource()->favListModel();
+        runUntil([&] { return model->isLoaded() && !model->isLoading(); });
         idle();
     }
     // Lets the requests end and the screen settle.
@@ -167,7 +173,7 @@ TEST_F(FavoritesScreen, PagesOfTwentyOneShowTheLoadingRowWhoseDisplayAsksTheNext
             ASSERT_TRUE(cell(21));
             EXPECT_TRUE(std::dynamic_pointer_cast<LoadingPromptTableViewCell>(cell(21))) << cell(21)->className();
             next->open();
-            idle();
+            loaded();
             asked = sent(kFavListMethod);
             ASSERT_EQ(asked.size(), 2u);
             EXPECT_EQ(asked[1]["page"].stringValue(), "2");
@@ -245,7 +251,7 @@ TEST_F(FavoritesScreen, HeaderEmptyStateAndEditMode) {
     EXPECT_EQ(fav->editButton()->titleForState(UIControlStateNormal), "编 辑");
     EXPECT_FALSE(fav->editButton()->isEnabled());
     gate->open();
-    idle();
+    loaded();
     EXPECT_TRUE(fav->editButton()->isEnabled());
     EXPECT_EQ(rows(), 3);
 }
@@ -284,7 +290,7 @@ TEST_F(FavoritesScreen, DeletionsGoOneAfterTheOtherAndAFailedOneComesBack) {
     EXPECT_EQ(rows(), 1);
     refusal->open();
     ASSERT_TRUE(runUntil([&] { return sent(kFavListMethod).size() == listsBefore + 1; }));
-    idle();
+    loaded();
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(entryTitle(0), "收藏2");
 }
@@ -312,7 +318,7 @@ TEST_F(FavoritesScreen, TheBadgeReloadsAtTheNextAppearance) {
     EXPECT_EQ(sent(kFavListMethod).size(), 1u);
     EXPECT_TRUE(fav->isNeedReloadForUpdate());
     fav->viewWillAppear(false);
-    idle();
+    loaded();
     EXPECT_EQ(sent(kFavListMethod).size(), 2u);
     EXPECT_EQ(rows(), 5);
 }
@@ -330,7 +336,7 @@ TEST_F(FavoritesScreen, OpeningAnEntryAndComingBackToItsRow) {
     serveInTurn(kFavListMethod, {page(0, 21), page(21, 21), page(42, 21)});
     open(1);
     showRow(21);
-    idle();
+    loaded();
     ASSERT_EQ(rows(), 43);
     showRow(40);
     ASSERT_TRUE(UITouchInjector::tap(cell(40)));
@@ -347,8 +353,8 @@ TEST_F(FavoritesScreen, OpeningAnEntryAndComingBackToItsRow) {
     serveInTurn(kFavListMethod, {page(0, 21), page(21, 21), page(42, 21)});
     NSNotificationCenter::defaultCenter()->postNotificationNameObject("fav_notification_QDNotificationCountView");
     stack->popViewController();
-    idle();
-    for (int i = 0; i < 5 && fav->selectedIndexPath(); ++i) idle();
+    loaded();
+    for (int i = 0; i < 5 && fav->selectedIndexPath(); ++i) loaded();
     EXPECT_GE(sent(kFavListMethod).size(), 2u);
     EXPECT_FALSE(fav->selectedIndexPath());
     const CGRect row40 = fav->tableView()->rectForRowAtIndexPath(NSIndexPath(0, 40));
