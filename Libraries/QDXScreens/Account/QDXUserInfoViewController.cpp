@@ -70,14 +70,16 @@ std::optional<std::string> userInfoKnownValue(const std::string& value) {
 
 }  // namespace
 
-std::shared_ptr<QDXUserInfoViewController> QDXUserInfoViewController::init() {
-    auto screen = std::make_shared<QDXUserInfoViewController>();
-    screen->serviceAuthorizedObserver_ = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+QDXUserInfoViewController::QDXUserInfoViewController() {
+    serviceAuthorizedObserver_ = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
         kServiceAuthorizedNotification, Value(),
-        [weak = std::weak_ptr<QDXUserInfoViewController>(screen)](const std::shared_ptr<NSNotification>& note) {
+        [weak = WeakRef<QDXUserInfoViewController>(this)](const std::shared_ptr<NSNotification>& note) {
             if (auto self = weak.lock()) self->updateService(note->object());
         });
-    return screen;
+}
+
+std::shared_ptr<QDXUserInfoViewController> QDXUserInfoViewController::init() {
+    return std::make_shared<QDXUserInfoViewController>();
 }
 
 QDXUserInfoViewController::~QDXUserInfoViewController() {

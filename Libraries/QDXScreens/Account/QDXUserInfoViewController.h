@@ -20,7 +20,7 @@
 // The share-accounts row (shareItem, its actions sinaShare and doubanShare and the
 // share account detail they open) is built but not listed among the rows.
 //
-// Made by name with "init". Main thread only.
+// Made by name (plainly or with "init"). Main thread only.
 #pragma once
 
 #include <memory>
@@ -65,9 +65,9 @@ public:
     static constexpr CGRect kLogoutButtonFrame{{20, 10}, {355, 48}};
     static constexpr double kLogoutPanelHeight = 300;
 
-    QDXUserInfoViewController() = default;
+    // The screen follows "SERVICE_AUTHORIZED" for its life.
+    QDXUserInfoViewController();
     ~QDXUserInfoViewController() override;
-    // The screen, following "SERVICE_AUTHORIZED" for its life.
     static std::shared_ptr<QDXUserInfoViewController> init();
 
     // ---- models and rows (each made on first use)

@@ -31,16 +31,14 @@ QD_REGISTER_CLASS(QDXFavoriteViewController, b) {
 QDXFavoriteViewController::QDXFavoriteViewController(int32_t type)
     : favType_(type), favDataSource_(std::make_shared<QDFavoriteDataSource>(type)) {
     setVariableHeightRows(true);
+    badgeObserver_ = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+        kBadgeNotification, Value(), [weak = WeakRef<QDXFavoriteViewController>(this)](const std::shared_ptr<NSNotification>& note) {
+            if (auto self = weak.lock()) self->reloadData(note);
+        });
 }
 
 std::shared_ptr<QDXFavoriteViewController> QDXFavoriteViewController::initWithFavoriteType(int64_t type) {
-    auto screen = std::make_shared<QDXFavoriteViewController>(int32_t(type));
-    screen->badgeObserver_ = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
-        kBadgeNotification, Value(),
-        [weak = std::weak_ptr<QDXFavoriteViewController>(screen)](const std::shared_ptr<NSNotification>& note) {
-            if (auto self = weak.lock()) self->reloadData(note);
-        });
-    return screen;
+    return std::make_shared<QDXFavoriteViewController>(int32_t(type));
 }
 
 QDXFavoriteViewController::~QDXFavoriteViewController() {

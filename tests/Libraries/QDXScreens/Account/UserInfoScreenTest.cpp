@@ -120,7 +120,10 @@ protected:
     }
 
     void open() {
-        info = QDXUserInfoViewController::init();
+        // As the main screen makes it: by name.
+        info = std::dynamic_pointer_cast<QDXUserInfoViewController>(
+            NSObjectCreateByName("QDXUserInfoViewController", UIViewController::staticClass()));
+        ASSERT_TRUE(info);
         showInSteps(info);
         info->tableView()->layoutIfNeeded();
     }

@@ -76,7 +76,11 @@ protected:
     }
 
     void open(int64_t type = 1) {
-        fav = QDXFavoriteViewController::initWithFavoriteType(type);
+        // As the main screen makes it: by name.
+        Value args[] = {Value(type)};
+        fav = std::dynamic_pointer_cast<QDXFavoriteViewController>(NSObjectCreateByNameWithInitializer(
+            "QDXFavoriteViewController", "initWithFavoriteType:", args, UIViewController::staticClass()));
+        ASSERT_TRUE(fav);
         stack = QDNavigationController::initWithRootViewController(fav);
         stack->setDelegate(styles);
         QDOrientation::setRootViewController(stack);
