@@ -313,7 +313,8 @@ TEST_F(UserInfoScreen, TheRefreshNotificationReloadsOnlyTheAddresses) {
 }
 
 TEST_F(UserInfoScreen, SafetyCodeRowAndTheSoundSwitch) {
-    ClassRegistryTesting::removeClassNamed("QDHolloChatHelper");
+    // Making the class registers it: what the program registered under the name first, to put back after the test.
+    const ::Class previous = NSClassFromString("QDHolloChatHelper");
     // Classes live for the whole process, as registered classes do.
     static const ::Class helperClass = ::qdMakeClass<UserInfoTestChatHelper>(
         "QDHolloChatHelper", NSObject::staticClass(), +[](ClassBuilder<UserInfoTestChatHelper>& b) {
@@ -321,8 +322,12 @@ TEST_F(UserInfoScreen, SafetyCodeRowAndTheSoundSwitch) {
         });
     ClassRegistry::add(helperClass);
     struct HelperRemoval {
-        ~HelperRemoval() { ClassRegistryTesting::removeClassNamed("QDHolloChatHelper"); }
-    } removal;
+        ~HelperRemoval() {
+            if (previous) ClassRegistry::add(previous);
+            else ClassRegistryTesting::removeClassNamed("QDHolloChatHelper");
+        }
+        ::Class previous;
+    } removal{previous};
 
     // The messaging user whose record takes the sound.
     auto env = DataEnvironment::sharedDataEnvironment();

@@ -328,14 +328,20 @@ TEST_F(FavoritesScreen, TheBadgeReloadsAtTheNextAppearance) {
 }
 
 TEST_F(FavoritesScreen, OpeningAnEntryAndComingBackToItsRow) {
+    // Making the class registers it: what the program registered under the name first, to put back after the test.
+    const ::Class previous = NSClassFromString("QDXItemDetailHomeController");
     static const ::Class homeClass = ::qdMakeClass<FavoriteTestDetailHome>(
         "QDXItemDetailHomeController", UIViewController::staticClass(), +[](ClassBuilder<FavoriteTestDetailHome>& b) {
             b.classSelector("wrappedDetailHomeWithDataModel:currentDataIndex:", &FavoriteTestDetailHome::wrapped);
         });
     ClassRegistry::add(homeClass);
     struct HomeRemoval {
-        ~HomeRemoval() { ClassRegistryTesting::removeClassNamed("QDXItemDetailHomeController"); }
-    } removal;
+        ~HomeRemoval() {
+            if (previous) ClassRegistry::add(previous);
+            else ClassRegistryTesting::removeClassNamed("QDXItemDetailHomeController");
+        }
+        ::Class previous;
+    } removal{previous};
 
     serveInTurn(kFavListMethod, {page(0, 21), page(21, 21), page(42, 21)});
     open(1);
