@@ -1418,6 +1418,79 @@ def address_pictures():
     yield "hud_checkmark.png", hud_checkmark()
 
 
+MY_INFO_GREY = (170, 170, 170, 255)
+MY_INFO_BORDER = (214, 214, 214, 255)
+FAV_EDIT_PLATE = (246, 242, 238, 255)
+FAV_EDIT_PLATE_PRESSED = (226, 220, 214, 255)
+FAV_EDIT_FRAME = (206, 196, 186, 255)
+
+
+def my_info_title(mark):
+    """A title of my information and its share detail (158 x 27): a person ("info") or
+    three linked dots ("share") beside the title bar."""
+    c = hollo.Canvas(158, 27)
+    if mark == "info":
+        c.fill(hollo.disc(12, 8, 5), ADDRESS_PIN)
+        c.fill(hollo.rounded(3, 15, 21, 25, 5), ADDRESS_PIN)
+    else:
+        for x, y in ((5, 13), (18, 6), (18, 20)):
+            c.fill(hollo.disc(x, y, 3.5), ADDRESS_PIN)
+        c.fill(hollo.segment(5, 13, 18, 6, 1.6), ADDRESS_PIN)
+        c.fill(hollo.segment(5, 13, 18, 20, 1.6), ADDRESS_PIN)
+    c.fill(hollo.rounded(32, 9, 150, 18, 3), ADDRESS_TITLE_BAR)
+    return c
+
+
+def my_info_avatar_border():
+    """The ring around the round avatar of my information (68 x 68)."""
+    c = hollo.Canvas(68, 68)
+    c.fill(hollo.ring(34, 34, 32.5, 3), MY_INFO_BORDER)
+    return c
+
+
+def my_info_service_icon(width, height, colour, bound):
+    """A microblog service's small button: the service's colour (grey when not bound)
+    with a white mark, Sina a speech bubble, Douban a line of text."""
+    c = hollo.Canvas(width, height)
+    fill = colour if bound else MY_INFO_GREY
+    c.fill(hollo.rounded(0, 0, width, height, 4), fill)
+    if colour == SINA_RED:
+        c.fill(hollo.rounded(4, 4, width - 4, height - 7, 3), hollo.WHITE)
+        c.fill(hollo.triangle((6, height - 8), (10, height - 8), (5, height - 3)), hollo.WHITE)
+    else:
+        for y in (5, 9, 13):
+            c.fill(hollo.rounded(4, y, width - 4, y + 2, 1), hollo.WHITE)
+    return c
+
+
+def fav_empty_picture():
+    """The empty favourites picture (140 x 140): a grey heart outline."""
+    c = hollo.Canvas(140, 140)
+    c.fill(hollo.ring(50, 55, 24, 5), MY_INFO_GREY)
+    c.fill(hollo.ring(90, 55, 24, 5), MY_INFO_GREY)
+    c.fill(hollo.segment(29, 68, 70, 112, 5), MY_INFO_GREY)
+    c.fill(hollo.segment(111, 68, 70, 112, 5), MY_INFO_GREY)
+    return c
+
+
+def fav_edit_button(pressed):
+    """The favourites' edit button plate (70 x 30); the title is drawn over it."""
+    return address_plate(70, 30, FAV_EDIT_PLATE_PRESSED if pressed else FAV_EDIT_PLATE, FAV_EDIT_FRAME)
+
+
+def my_info_pictures():
+    yield "user_title_info.png", my_info_title("info")
+    yield "user_title_share.png", my_info_title("share")
+    yield "user_image_border.png", my_info_avatar_border()
+    yield "user_image_sina_icon.png", my_info_service_icon(24, 20, SINA_RED, True)
+    yield "user_image_sina_not_bound_icon.png", my_info_service_icon(24, 20, SINA_RED, False)
+    yield "user_image_douban_icon.png", my_info_service_icon(20, 20, DOUBAN_GREEN, True)
+    yield "user_image_douban_not_bound_icon.png", my_info_service_icon(20, 20, DOUBAN_GREEN, False)
+    yield "fav_bg_empty.png", fav_empty_picture()
+    yield "fav_btn_edit1.png", fav_edit_button(False)
+    yield "fav_btn_edit2.png", fav_edit_button(True)
+
+
 PORTAL_BANNER_WARM = ((250, 226, 208, 255), (238, 120, 60, 255), (255, 190, 90, 255))
 PORTAL_BANNER_COOL = ((214, 232, 246, 255), (60, 130, 200, 255), (120, 200, 190, 255))
 
@@ -2372,6 +2445,7 @@ def pictures():
     yield "login_button_background.png", login_button_background()
     yield "login_field_clear.png", login_field_clear()
     yield from address_pictures()
+    yield from my_info_pictures()
     yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
     yield from trip_passenger_pictures()
