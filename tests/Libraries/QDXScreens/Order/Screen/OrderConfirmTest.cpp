@@ -19,6 +19,7 @@
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Support/Renderer/RenderedView.h"
@@ -235,12 +236,17 @@ TEST_F(OrderConfirm, CheckCodeLoadsRefreshesAndIsSubmitted) {
     runUntil([&] { return codeRequests == 2 && !cell->checkCodeImage()->isLoading(); });
     EXPECT_EQ(codeRequests, 2u);
 
-    // The field's editing as the keyboard reports it.
+    // Typed on the keyboard (the table makes room for it in landscape and keeps the field).
     auto field = cell->checkCodeTextField();
-    cell->textFieldDidBeginEditing(field.get());
+    UITouchInjector::tapAt(window, field->convertPointToView(CGPointMake(10, 10), window.get()));
+    settle();
+    ASSERT_TRUE(field->isFirstResponder());
     EXPECT_EQ(form->currentTextField(), field);
-    field->setText("a7k2");
-    cell->textFieldDidEndEditing(field.get());
+    EXPECT_GT(table().frame().size.height, 0);
+    EXPECT_DOUBLE_EQ(table().frame().origin.y, 0);
+    UIKeyboard::sharedKeyboard()->typeText("a7k2");
+    field->resignFirstResponder();
+    settle();
     EXPECT_EQ(form->createOrderModel()->createTradeData()->extInfo->checkCodeValue(), std::optional<std::string>("a7k2"));
     serveInTurn(kCreateMethod, {gatewayAnswer(R"({"coinwellOrderId":"T1"})")});
     confirm();
