@@ -16,8 +16,8 @@
 
 class ApplicationRunner {
 public:
-    // Replaced by the application's own delegate once it exists.
-    static constexpr const char* kDelegateClassName = "PlaceholderAppDelegate";
+    // The application delegate the runner makes.
+    static constexpr const char* kDelegateClassName = "AppDelegate";
 
     explicit ApplicationRunner(RunnerOptions options) : options_(std::move(options)) {}
     // Answers the process's exit status.
