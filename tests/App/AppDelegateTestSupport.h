@@ -34,6 +34,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Gateway/LoopbackGatewayTest.h"
+#include "Support/UIKit/ShownAlerts.h"
 
 // A screen "controller://AppEventsTestScreen" opens; counts how many were made.
 class AppEventsTestScreen : public UIViewController {
@@ -216,17 +217,8 @@ protected:
         return !stack.empty() && stack.back()->isKindOfClass(AppEventsTestScreen::staticClass());
     }
 
-    static std::shared_ptr<UIAlertView> lastAlert() {
-        const auto& shown = UIAlertView::shownAlerts();
-        return shown.empty() ? nullptr : shown.back();
-    }
+    static std::shared_ptr<UIAlertView> lastAlert() { return alert_test::lastShownAlert(); }
     static void pressAlertButton(const std::shared_ptr<UIAlertView>& alert, const std::string& title) {
-        for (int64_t i = 0; i < alert->numberOfButtons(); ++i) {
-            if (alert->buttonTitleAtIndex(i) == title) {
-                alert->pressButtonAtIndex(i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << title;
+        alert_test::pressAlertButton(alert, title);
     }
 };
