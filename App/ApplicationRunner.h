@@ -33,5 +33,7 @@ public:
 
 private:
     int snapshot(const std::string& path);
+    // Terminates the application and lets its delegate go.
+    static void end();
     RunnerOptions options_;
 };

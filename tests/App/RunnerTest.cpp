@@ -96,7 +96,7 @@ TEST_F(RunnerTest, OptionsTable) {
         double delay;
     } cases[] = {
         {argv({}), true, std::nullopt, RunnerOptions::kDefaultSnapshotDelay},
-        {argv({"--snapshot", "out.png"}), true, "out.png", 2},
+        {argv({"--snapshot", "out.png"}), true, "out.png", 5},
         {argv({"--snapshot=out.png", "--snapshot-delay=0.5"}), true, "out.png", 0.5},
         {argv({"--home", "/tmp/h", "--config=c.json", "--snapshot-delay", "10"}), true, std::nullopt, 10},
         {argv({"--snapshot"}), false, std::nullopt, 0},
