@@ -1418,6 +1418,79 @@ def address_pictures():
     yield "hud_checkmark.png", hud_checkmark()
 
 
+MY_INFO_GREY = (170, 170, 170, 255)
+MY_INFO_BORDER = (214, 214, 214, 255)
+FAV_EDIT_PLATE = (246, 242, 238, 255)
+FAV_EDIT_PLATE_PRESSED = (226, 220, 214, 255)
+FAV_EDIT_FRAME = (206, 196, 186, 255)
+
+
+def my_info_title(mark):
+    """A title of my information and its share detail (158 x 27): a person ("info") or
+    three linked dots ("share") beside the title bar."""
+    c = hollo.Canvas(158, 27)
+    if mark == "info":
+        c.fill(hollo.disc(12, 8, 5), ADDRESS_PIN)
+        c.fill(hollo.rounded(3, 15, 21, 25, 5), ADDRESS_PIN)
+    else:
+        for x, y in ((5, 13), (18, 6), (18, 20)):
+            c.fill(hollo.disc(x, y, 3.5), ADDRESS_PIN)
+        c.fill(hollo.segment(5, 13, 18, 6, 1.6), ADDRESS_PIN)
+        c.fill(hollo.segment(5, 13, 18, 20, 1.6), ADDRESS_PIN)
+    c.fill(hollo.rounded(32, 9, 150, 18, 3), ADDRESS_TITLE_BAR)
+    return c
+
+
+def my_info_avatar_border():
+    """The ring around the round avatar of my information (68 x 68)."""
+    c = hollo.Canvas(68, 68)
+    c.fill(hollo.ring(34, 34, 32.5, 3), MY_INFO_BORDER)
+    return c
+
+
+def my_info_service_icon(width, height, colour, bound):
+    """A microblog service's small button: the service's colour (grey when not bound)
+    with a white mark, Sina a speech bubble, Douban a line of text."""
+    c = hollo.Canvas(width, height)
+    fill = colour if bound else MY_INFO_GREY
+    c.fill(hollo.rounded(0, 0, width, height, 4), fill)
+    if colour == SINA_RED:
+        c.fill(hollo.rounded(4, 4, width - 4, height - 7, 3), hollo.WHITE)
+        c.fill(hollo.triangle((6, height - 8), (10, height - 8), (5, height - 3)), hollo.WHITE)
+    else:
+        for y in (5, 9, 13):
+            c.fill(hollo.rounded(4, y, width - 4, y + 2, 1), hollo.WHITE)
+    return c
+
+
+def fav_empty_picture():
+    """The empty favourites picture (140 x 140): a grey heart outline."""
+    c = hollo.Canvas(140, 140)
+    c.fill(hollo.ring(50, 55, 24, 5), MY_INFO_GREY)
+    c.fill(hollo.ring(90, 55, 24, 5), MY_INFO_GREY)
+    c.fill(hollo.segment(29, 68, 70, 112, 5), MY_INFO_GREY)
+    c.fill(hollo.segment(111, 68, 70, 112, 5), MY_INFO_GREY)
+    return c
+
+
+def fav_edit_button(pressed):
+    """The favourites' edit button plate (70 x 30); the title is drawn over it."""
+    return address_plate(70, 30, FAV_EDIT_PLATE_PRESSED if pressed else FAV_EDIT_PLATE, FAV_EDIT_FRAME)
+
+
+def my_info_pictures():
+    yield "user_title_info.png", my_info_title("info")
+    yield "user_title_share.png", my_info_title("share")
+    yield "user_image_border.png", my_info_avatar_border()
+    yield "user_image_sina_icon.png", my_info_service_icon(24, 20, SINA_RED, True)
+    yield "user_image_sina_not_bound_icon.png", my_info_service_icon(24, 20, SINA_RED, False)
+    yield "user_image_douban_icon.png", my_info_service_icon(20, 20, DOUBAN_GREEN, True)
+    yield "user_image_douban_not_bound_icon.png", my_info_service_icon(20, 20, DOUBAN_GREEN, False)
+    yield "fav_bg_empty.png", fav_empty_picture()
+    yield "fav_btn_edit1.png", fav_edit_button(False)
+    yield "fav_btn_edit2.png", fav_edit_button(True)
+
+
 PORTAL_BANNER_WARM = ((250, 226, 208, 255), (238, 120, 60, 255), (255, 190, 90, 255))
 PORTAL_BANNER_COOL = ((214, 232, 246, 255), (60, 130, 200, 255), (120, 200, 190, 255))
 
@@ -2030,6 +2103,203 @@ def shell_pictures():
     yield "user_guide_search_v.png", user_guide(384, 512)
 
 
+TRADE_PAY_FILL = (255, 102, 0, 255)
+TRADE_PAY_PRESSED = (220, 80, 0, 255)
+TRADE_PLATE_FILL = (248, 248, 248, 255)
+TRADE_PLATE_PRESSED = (225, 225, 225, 255)
+TRADE_PLATE_LINE = (200, 200, 200, 255)
+TRADE_RATE_LINE = (255, 140, 60, 255)
+TRADE_DISABLED_FILL = (232, 232, 232, 255)
+TRADE_SUBFIELD_FILL = (238, 239, 241, 255)
+TRADE_SUBFIELD_LINE = (214, 216, 219, 255)
+TRADE_ARROW_GREY = (150, 150, 150, 255)
+
+
+def trade_plate(width, height, fill, border):
+    """A button plate of the bought-trades list with rounded corners."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 4), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, 3), fill)
+    return c
+
+
+def trade_background_subfield():
+    """The title row of a trade (768 x 51): a light band with a line along its bottom."""
+    c = hollo.Canvas(768, 51)
+    c.fill(lambda x, y: y < 49, TRADE_SUBFIELD_FILL)
+    c.fill(lambda x, y: y >= 49, TRADE_SUBFIELD_LINE)
+    return c
+
+
+def trade_arrow(pointing_up):
+    """The fold arrow of a trade's detail row (20 x 14)."""
+    c = hollo.Canvas(20, 14)
+    if pointing_up:
+        c.fill(hollo.triangle((2, 12), (10, 2), (18, 12)), TRADE_ARROW_GREY)
+    else:
+        c.fill(hollo.triangle((2, 2), (18, 2), (10, 12)), TRADE_ARROW_GREY)
+    return c
+
+
+def trade_list_pictures():
+    yield "trade_button_pay.png", trade_plate(94, 36, TRADE_PAY_FILL, TRADE_PAY_PRESSED)
+    yield "trade_buttonHighlighted_pay.png", trade_plate(94, 36, TRADE_PAY_PRESSED, TRADE_PAY_PRESSED)
+    yield "trade_remindSend_normal.png", trade_plate(136, 36, TRADE_PLATE_FILL, TRADE_PLATE_LINE)
+    yield "trade_remindSend_pressed.png", trade_plate(136, 36, TRADE_PLATE_PRESSED, TRADE_PLATE_LINE)
+    yield "trade_discuss_normal.png", trade_plate(94, 36, TRADE_PLATE_FILL, TRADE_RATE_LINE)
+    yield "trade_discuss_pressed.png", trade_plate(94, 36, TRADE_PLATE_PRESSED, TRADE_RATE_LINE)
+    yield "trade_button_disable_long.png", trade_plate(94, 36, TRADE_DISABLED_FILL, TRADE_PLATE_LINE)
+    yield "trade_background_subfield.png", trade_background_subfield()
+    yield "icon_arrows_up.png", trade_arrow(True)
+    yield "icon_arrows_down.png", trade_arrow(False)
+
+
+CART_GROUND = (232, 238, 244, 255)
+CART_HEADER_GROUND = (250, 250, 250, 255)
+CART_HEADER_SHADOW = (214, 220, 228, 255)
+CART_BUY_ORANGE = (255, 90, 0, 255)
+CART_BUY_ORANGE_PRESSED = (224, 72, 0, 255)
+CART_BORDER = (190, 196, 204, 255)
+CART_BORDER_PRESSED = (232, 234, 237, 255)
+CART_BLUE_FILL = (226, 238, 252, 255)
+CART_BLUE_FILL_PRESSED = (196, 218, 246, 255)
+CART_BLUE_FRAME = (120, 162, 214, 255)
+CART_TABLE_HEADER = (240, 243, 247, 255)
+CART_POPUP_FRAME = (176, 182, 190, 255)
+CART_POPUP_HIGHLIGHT = (255, 236, 222, 255)
+CART_GLYPH_GREY = (178, 186, 196, 255)
+
+
+def cart_ground():
+    """The order confirmation's ground (8 x 8): a light blue-grey, stretched whole."""
+    c = hollo.Canvas(8, 8)
+    c.fill(lambda x, y: True, CART_GROUND)
+    return c
+
+
+def cart_list_header():
+    """The cart's header (16 x 142, stretched whole): near-white with a shadow rule at
+    its foot; its height is the header's, down to the table below it."""
+    c = hollo.Canvas(16, 142)
+    c.fill(lambda x, y: y < 140, CART_HEADER_GROUND)
+    c.fill(lambda x, y: y >= 140, CART_HEADER_SHADOW)
+    return c
+
+
+def cart_buy_button(fill):
+    """The buy button (130 x 40): an orange rounded plate; caps of 64 and 65 keep its
+    ends, the middle column stretches."""
+    c = hollo.Canvas(130, 40)
+    c.fill(hollo.rounded(0, 0, 130, 40, 5), fill)
+    return c
+
+
+def cart_border_button(fill):
+    """The bordered button (8 x 32): a rounded grey frame; caps of 3 and 4 keep the
+    corners, the middle column stretches."""
+    return framed_plate(8, 32, 3, fill, CART_BORDER)
+
+
+def cart_blue_button(fill):
+    """The shipping button (112 x 36): a light blue plate with a blue frame; caps of 46
+    left and right."""
+    return framed_plate(112, 36, 5, fill, CART_BLUE_FRAME)
+
+
+def cart_table_header():
+    """The section header of the confirmation (16 x 50, stretched whole): a light plate
+    with a rule at its foot."""
+    c = hollo.Canvas(16, 50)
+    c.fill(lambda x, y: y < 49, CART_TABLE_HEADER)
+    c.fill(lambda x, y: y >= 49, CART_HEADER_SHADOW)
+    return c
+
+
+def cart_popup_left():
+    """The post-mode pop-up's left end (8 x 63): white, rounded, framed."""
+    c = hollo.Canvas(8, 63)
+    c.fill(hollo.rounded(0, 0, 16, 63, 5), CART_POPUP_FRAME)
+    c.fill(hollo.rounded(1, 1, 16, 62, 4), hollo.WHITE)
+    return c
+
+
+def cart_popup_right():
+    """The pop-up's right end (16 x 63): the frame closes in an arrow pointing right, at
+    the middle, towards the shipping button."""
+    c = hollo.Canvas(16, 63)
+    c.fill(hollo.rounded(-8, 0, 9, 63, 5), CART_POPUP_FRAME)
+    c.fill(hollo.rounded(-8, 1, 8, 62, 4), hollo.WHITE)
+    c.fill(hollo.triangle((8, 23.5), (16, 31.5), (8, 39.5)), CART_POPUP_FRAME)
+    c.fill(hollo.triangle((7, 25), (14, 31.5), (7, 38)), hollo.WHITE)
+    return c
+
+
+def cart_popup_middle():
+    """The pop-up's middle (4 x 63), stretched: white between two frame lines."""
+    c = hollo.Canvas(4, 63)
+    c.fill(lambda x, y: True, hollo.WHITE)
+    c.fill(lambda x, y: y < 1 or y >= 62, CART_POPUP_FRAME)
+    return c
+
+
+def cart_popup_highlight():
+    """A pressed option of the pop-up (73 x 63)."""
+    c = hollo.Canvas(73, 63)
+    c.fill(lambda x, y: 1 <= y < 62, CART_POPUP_HIGHLIGHT)
+    return c
+
+
+def cart_popup_separator():
+    """The line between two options (1 x 41)."""
+    c = hollo.Canvas(1, 41)
+    c.fill(lambda x, y: True, SEPARATOR_GREY)
+    return c
+
+
+def cart_list_empty():
+    """The empty picture of the cart screens (140 x 140): an empty cart."""
+    c = hollo.Canvas(140, 140)
+    c.fill(hollo.segment(18, 34, 36, 34, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(36, 34, 50, 92, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(44, 50, 120, 50, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(120, 50, 110, 84, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(48, 84, 110, 84, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(50, 92, 112, 92, 6), CART_GLYPH_GREY)
+    c.fill(hollo.disc(58, 108, 8), CART_GLYPH_GREY)
+    c.fill(hollo.disc(104, 108, 8), CART_GLYPH_GREY)
+    return c
+
+
+def cart_confirm_no_address():
+    """The picture of a user without addresses (140 x 140): a map pin."""
+    c = hollo.Canvas(140, 140)
+    c.fill(hollo.disc(70, 56, 34), CART_GLYPH_GREY)
+    c.fill(hollo.triangle((40, 70), (100, 70), (70, 124)), CART_GLYPH_GREY)
+    c.fill(hollo.disc(70, 56, 13), hollo.WHITE)
+    return c
+
+
+def cart_confirm_pictures():
+    """The cart's order confirmation (the cart screen shares the header, buttons and
+    ground)."""
+    yield "image_background_blue.png", cart_ground()
+    yield "cart_list_header_bg.png", cart_list_header()
+    yield "cart_button_buy1.png", cart_buy_button(CART_BUY_ORANGE)
+    yield "cart_button_buy2.png", cart_buy_button(CART_BUY_ORANGE_PRESSED)
+    yield "cart_button_boder1.png", cart_border_button(hollo.WHITE)
+    yield "cart_button_boder2.png", cart_border_button(CART_BORDER_PRESSED)
+    yield "button_bg_image_blue1.png", cart_blue_button(CART_BLUE_FILL)
+    yield "button_bg_image_blue2.png", cart_blue_button(CART_BLUE_FILL_PRESSED)
+    yield "cart_table_header_bg.png", cart_table_header()
+    yield "cart_confirm_cell_post_Bg_left.png", cart_popup_left()
+    yield "cart_confirm_cell_post_right.png", cart_popup_right()
+    yield "cart_confirm_cell_post_Bg.png", cart_popup_middle()
+    yield "cart_confirm_post_highlightBg.png", cart_popup_highlight()
+    yield "cart_confirm_cell_post_sperator.png", cart_popup_separator()
+    yield "cart_list_empty.png", cart_list_empty()
+    yield "cart_confirm_noAddress.png", cart_confirm_no_address()
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -2064,6 +2334,7 @@ def pictures():
     yield "user_button_orange_cross.png", verify_button("cross", True)
     yield "trade_button_refresh.png", trade_button_refresh()
     yield from trace_pictures()
+    yield from trade_list_pictures()
     yield from rate_pictures()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
@@ -2174,6 +2445,7 @@ def pictures():
     yield "login_button_background.png", login_button_background()
     yield "login_field_clear.png", login_field_clear()
     yield from address_pictures()
+    yield from my_info_pictures()
     yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
     yield from trip_passenger_pictures()
@@ -2206,6 +2478,7 @@ def pictures():
     yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
     yield from shell_pictures()
     yield "detail_webview_zoom.png", detail_webview_zoom()
+    yield from cart_confirm_pictures()
 
 
 FLOATING_GLYPH = (235, 235, 235, 255)

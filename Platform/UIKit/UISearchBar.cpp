@@ -2,6 +2,7 @@
 
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UISearchDisplayController.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 
@@ -87,6 +88,10 @@ int64_t UISearchBar::selectedScopeButtonIndex() const { return scopeBar_ ? std::
 void UISearchBar::setSelectedScopeButtonIndex(int64_t index) {
     ensureScopeBar();
     scopeBar_->setSelectedSegmentIndex(index);
+}
+
+void UISearchBar::drawRect(const CGRect&) {
+    if (backgroundImage_) backgroundImage_->drawInRect(bounds());
 }
 
 void UISearchBar::layoutSubviews() {

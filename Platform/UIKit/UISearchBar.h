@@ -58,6 +58,7 @@ public:
     const std::shared_ptr<UIColor>& tintColor() const { return tintColor_; }
     void setTintColor(std::shared_ptr<UIColor> c) { tintColor_ = std::move(c); setNeedsDisplay(); }
     const std::shared_ptr<UIImage>& backgroundImage() const { return backgroundImage_; }
+    // Drawn over the bar's bounds, over its background colour.
     void setBackgroundImage(std::shared_ptr<UIImage> i) { backgroundImage_ = std::move(i); setNeedsDisplay(); }
     bool showsCancelButton() const { return showsCancel_; }
     void setShowsCancelButton(bool s) { setShowsCancelButtonAnimated(s, false); }
@@ -84,6 +85,7 @@ public:
     bool isFirstResponder() const { return field_->isFirstResponder(); }
 
     void layoutSubviews() override;
+    void drawRect(const CGRect& rect) override;
     CGSize sizeThatFits(CGSize size) const override { return {size.width, showsScope_ ? 2 * kHeight : kHeight}; }
 
     // The inner field's messages, passed on.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,20 @@
 #include "Platform/Runtime/Value.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/UIKit/UIWindow.h"
+
+// Frames computed from line heights differ from the written numbers in the last bits.
+inline ::testing::AssertionResult holloFrameNear(const CGRect& actual, const CGRect& expected) {
+    const double a[] = {actual.origin.x, actual.origin.y, actual.size.width, actual.size.height};
+    const double e[] = {expected.origin.x, expected.origin.y, expected.size.width, expected.size.height};
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(a[i] - e[i]) > 1e-6) {
+            return ::testing::AssertionFailure() << "frame (" << a[0] << ", " << a[1] << ", " << a[2] << ", " << a[3]
+                                                 << "), expected (" << e[0] << ", " << e[1] << ", " << e[2] << ", "
+                                                 << e[3] << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 class HolloTest : public ::testing::Test {
 protected:

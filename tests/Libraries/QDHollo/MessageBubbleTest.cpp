@@ -7,6 +7,7 @@
 
 #include "MessageViewTestSupport.h"
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
+#include "Libraries/QDHollo/HolloImages.h"
 #include "Libraries/QDHollo/MessageBubble/QDMessageAudioBubble.h"
 #include "Libraries/QDHollo/MessageBubble/QDMessageAudioIndicator.h"
 #include "Libraries/QDHollo/MessageBubble/QDMessageGifBubble.h"
@@ -25,6 +26,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Support/CoreGraphics/TestGif.h"
+#include "Support/Renderer/RenderedView.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 namespace {

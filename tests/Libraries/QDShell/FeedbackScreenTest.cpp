@@ -50,7 +50,8 @@ protected:
         ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(text));
     }
 
-    // Taps "提  交" and runs until the gateway's answer has reached the screen.
+    // Taps "提  交" and runs until the gateway's answer has reached the screen (the HUD
+    // leaves its sending text only then).
     void send() {
         const size_t before = server.requests().size();
         ASSERT_TRUE(UITouchInjector::tap(feedback->submitButton()));
@@ -58,7 +59,10 @@ protected:
         EXPECT_EQ(hud()->labelText(), QDXFeedbackViewController::kSendingText);
         EXPECT_EQ(hud()->superview(), feedback->inputBg());
         EXPECT_FALSE(feedback->submitButton()->isEnabled());
-        ASSERT_TRUE(runUntil([&] { return server.requests().size() > before && !feedback->feedbackModel()->isLoading(); }));
+        ASSERT_TRUE(runUntil([&] {
+            return server.requests().size() > before && !feedback->feedbackModel()->isLoading() &&
+                   hud()->labelText() != QDXFeedbackViewController::kSendingText;
+        }));
         main->runUntilIdle();
     }
 

@@ -15,6 +15,7 @@
 #include "Libraries/QDSDK/Classes/QDSDKTestSupport.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmVozCityModel.h"
 #include "Platform/TableFramework/Model/Model.h"
+#include "Support/Gateway/LoopbackGatewayTest.h"
 #include "Support/TableFramework/ModelEventRecorder.h"
 
 namespace swarm_test {
@@ -30,12 +31,7 @@ inline std::vector<std::string> idRange(int first, int last) {
     return ids;
 }
 
-// The open platform's answer object for a method ("quenda.bee.x.get" → "bee_x_get_response").
-inline std::string openPlatformAnswer(const std::string& method, const std::string& payload) {
-    std::string key = method.rfind("quenda.", 0) == 0 ? method.substr(7) : method;
-    std::replace(key.begin(), key.end(), '.', '_');
-    return R"({")" + key + R"(_response":)" + payload + "}";
-}
+using gateway_test::openPlatformAnswer;
 
 inline std::string errorAnswer(const std::string& code) {
     return R"({"error_response":{"code":)" + code + R"(,"msg":"Remote service error"}})";
