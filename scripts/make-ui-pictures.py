@@ -2030,6 +2030,152 @@ def shell_pictures():
     yield "user_guide_search_v.png", user_guide(384, 512)
 
 
+CART_GROUND = (232, 238, 244, 255)
+CART_HEADER_GROUND = (250, 250, 250, 255)
+CART_HEADER_SHADOW = (214, 220, 228, 255)
+CART_BUY_ORANGE = (255, 90, 0, 255)
+CART_BUY_ORANGE_PRESSED = (224, 72, 0, 255)
+CART_BORDER = (190, 196, 204, 255)
+CART_BORDER_PRESSED = (232, 234, 237, 255)
+CART_BLUE_FILL = (226, 238, 252, 255)
+CART_BLUE_FILL_PRESSED = (196, 218, 246, 255)
+CART_BLUE_FRAME = (120, 162, 214, 255)
+CART_TABLE_HEADER = (240, 243, 247, 255)
+CART_POPUP_FRAME = (176, 182, 190, 255)
+CART_POPUP_HIGHLIGHT = (255, 236, 222, 255)
+CART_GLYPH_GREY = (178, 186, 196, 255)
+
+
+def cart_ground():
+    """The order confirmation's ground (8 x 8): a light blue-grey, stretched whole."""
+    c = hollo.Canvas(8, 8)
+    c.fill(lambda x, y: True, CART_GROUND)
+    return c
+
+
+def cart_list_header():
+    """The cart's header (16 x 142, stretched whole): near-white with a shadow rule at
+    its foot; its height is the header's, down to the table below it."""
+    c = hollo.Canvas(16, 142)
+    c.fill(lambda x, y: y < 140, CART_HEADER_GROUND)
+    c.fill(lambda x, y: y >= 140, CART_HEADER_SHADOW)
+    return c
+
+
+def cart_buy_button(fill):
+    """The buy button (130 x 40): an orange rounded plate; caps of 64 and 65 keep its
+    ends, the middle column stretches."""
+    c = hollo.Canvas(130, 40)
+    c.fill(hollo.rounded(0, 0, 130, 40, 5), fill)
+    return c
+
+
+def cart_border_button(fill):
+    """The bordered button (8 x 32): a rounded grey frame; caps of 3 and 4 keep the
+    corners, the middle column stretches."""
+    return framed_plate(8, 32, 3, fill, CART_BORDER)
+
+
+def cart_blue_button(fill):
+    """The shipping button (112 x 36): a light blue plate with a blue frame; caps of 46
+    left and right."""
+    return framed_plate(112, 36, 5, fill, CART_BLUE_FRAME)
+
+
+def cart_table_header():
+    """The section header of the confirmation (16 x 50, stretched whole): a light plate
+    with a rule at its foot."""
+    c = hollo.Canvas(16, 50)
+    c.fill(lambda x, y: y < 49, CART_TABLE_HEADER)
+    c.fill(lambda x, y: y >= 49, CART_HEADER_SHADOW)
+    return c
+
+
+def cart_popup_left():
+    """The post-mode pop-up's left end (8 x 63): white, rounded, framed."""
+    c = hollo.Canvas(8, 63)
+    c.fill(hollo.rounded(0, 0, 16, 63, 5), CART_POPUP_FRAME)
+    c.fill(hollo.rounded(1, 1, 16, 62, 4), hollo.WHITE)
+    return c
+
+
+def cart_popup_right():
+    """The pop-up's right end (16 x 63): the frame closes in an arrow pointing right, at
+    the middle, towards the shipping button."""
+    c = hollo.Canvas(16, 63)
+    c.fill(hollo.rounded(-8, 0, 9, 63, 5), CART_POPUP_FRAME)
+    c.fill(hollo.rounded(-8, 1, 8, 62, 4), hollo.WHITE)
+    c.fill(hollo.triangle((8, 23.5), (16, 31.5), (8, 39.5)), CART_POPUP_FRAME)
+    c.fill(hollo.triangle((7, 25), (14, 31.5), (7, 38)), hollo.WHITE)
+    return c
+
+
+def cart_popup_middle():
+    """The pop-up's middle (4 x 63), stretched: white between two frame lines."""
+    c = hollo.Canvas(4, 63)
+    c.fill(lambda x, y: True, hollo.WHITE)
+    c.fill(lambda x, y: y < 1 or y >= 62, CART_POPUP_FRAME)
+    return c
+
+
+def cart_popup_highlight():
+    """A pressed option of the pop-up (73 x 63)."""
+    c = hollo.Canvas(73, 63)
+    c.fill(lambda x, y: 1 <= y < 62, CART_POPUP_HIGHLIGHT)
+    return c
+
+
+def cart_popup_separator():
+    """The line between two options (1 x 41)."""
+    c = hollo.Canvas(1, 41)
+    c.fill(lambda x, y: True, SEPARATOR_GREY)
+    return c
+
+
+def cart_list_empty():
+    """The empty picture of the cart screens (140 x 140): an empty cart."""
+    c = hollo.Canvas(140, 140)
+    c.fill(hollo.segment(18, 34, 36, 34, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(36, 34, 50, 92, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(44, 50, 120, 50, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(120, 50, 110, 84, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(48, 84, 110, 84, 6), CART_GLYPH_GREY)
+    c.fill(hollo.segment(50, 92, 112, 92, 6), CART_GLYPH_GREY)
+    c.fill(hollo.disc(58, 108, 8), CART_GLYPH_GREY)
+    c.fill(hollo.disc(104, 108, 8), CART_GLYPH_GREY)
+    return c
+
+
+def cart_confirm_no_address():
+    """The picture of a user without addresses (140 x 140): a map pin."""
+    c = hollo.Canvas(140, 140)
+    c.fill(hollo.disc(70, 56, 34), CART_GLYPH_GREY)
+    c.fill(hollo.triangle((40, 70), (100, 70), (70, 124)), CART_GLYPH_GREY)
+    c.fill(hollo.disc(70, 56, 13), hollo.WHITE)
+    return c
+
+
+def cart_confirm_pictures():
+    """The cart's order confirmation (the cart screen shares the header, buttons and
+    ground)."""
+    yield "image_background_blue.png", cart_ground()
+    yield "cart_list_header_bg.png", cart_list_header()
+    yield "cart_button_buy1.png", cart_buy_button(CART_BUY_ORANGE)
+    yield "cart_button_buy2.png", cart_buy_button(CART_BUY_ORANGE_PRESSED)
+    yield "cart_button_boder1.png", cart_border_button(hollo.WHITE)
+    yield "cart_button_boder2.png", cart_border_button(CART_BORDER_PRESSED)
+    yield "button_bg_image_blue1.png", cart_blue_button(CART_BLUE_FILL)
+    yield "button_bg_image_blue2.png", cart_blue_button(CART_BLUE_FILL_PRESSED)
+    yield "cart_table_header_bg.png", cart_table_header()
+    yield "cart_confirm_cell_post_Bg_left.png", cart_popup_left()
+    yield "cart_confirm_cell_post_right.png", cart_popup_right()
+    yield "cart_confirm_cell_post_Bg.png", cart_popup_middle()
+    yield "cart_confirm_post_highlightBg.png", cart_popup_highlight()
+    yield "cart_confirm_cell_post_sperator.png", cart_popup_separator()
+    yield "cart_list_empty.png", cart_list_empty()
+    yield "cart_confirm_noAddress.png", cart_confirm_no_address()
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -2206,6 +2352,7 @@ def pictures():
     yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
     yield from shell_pictures()
     yield "detail_webview_zoom.png", detail_webview_zoom()
+    yield from cart_confirm_pictures()
 
 
 FLOATING_GLYPH = (235, 235, 235, 255)

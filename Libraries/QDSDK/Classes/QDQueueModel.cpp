@@ -63,6 +63,7 @@ bool QDQueueModel::isOutdated() const {
 
 void QDQueueModel::cancel() {
     auto models = models_;  // a model may tell the queue while it cancels
+    awaitingCurrentModel_ = false;
     for (auto& model : models)
         if (model->isLoading()) model->cancel();
 }
@@ -75,11 +76,14 @@ void QDQueueModel::reset() {
     for (auto& model : models_) model->reset();
     // Reset, the queue starts again with its first model.
     currentLoadingModel_.reset();
+    awaitingCurrentModel_ = false;
 }
 
 void QDQueueModel::loadMore(unsigned cachePolicy, bool more) {
     auto keep = self<QDQueueModel>();
-    if (currentLoadingModel_ && currentLoadingModel_->isLoading()) return;
+    // A started model reports its start only on a later turn of the main loop: until it
+    // reports its end it counts as loading, so a second call does not start the next one.
+    if (currentLoadingModel_ && (awaitingCurrentModel_ || currentLoadingModel_->isLoading())) return;
     if (isLoadFinished()) didFinishLoad();
 
     size_t next = 0;
@@ -93,6 +97,7 @@ void QDQueueModel::loadMore(unsigned cachePolicy, bool more) {
 
     auto model = models_[next];
     currentLoadingModel_ = model;
+    awaitingCurrentModel_ = true;
     auto* paged = dynamic_cast<QDQueueModelPageSupport*>(model.get());
     if (paged) paged->queueWillStartLoadModel(keep, model);
     if (!paged || !paged->queueLoadModel(keep, model)) model->loadMore(cachePolicy, more);
@@ -103,6 +108,7 @@ void QDQueueModel::modelDidStartLoad(const std::shared_ptr<Model>& model) {
 }
 
 void QDQueueModel::modelDidFinishLoad(const std::shared_ptr<Model>& model) {
+    if (model == currentLoadingModel_) awaitingCurrentModel_ = false;
     size_t index = indexOf(model.get());
     if (index + 1 != models_.size() && !pagesAt(index)) {
         loadMore(URLRequestCachePolicyDefault, false);
@@ -113,6 +119,11 @@ void QDQueueModel::modelDidFinishLoad(const std::shared_ptr<Model>& model) {
 
 void QDQueueModel::modelDidFailLoadWithError(const std::shared_ptr<Model>&, const std::shared_ptr<NSError>& error) {
     auto keep = self<QDQueueModel>();
+    awaitingCurrentModel_ = false;
     didFailLoadWithError(error);
     currentLoadingModel_.reset();
+}
+
+void QDQueueModel::modelDidCancelLoad(const std::shared_ptr<Model>& model) {
+    if (model == currentLoadingModel_) awaitingCurrentModel_ = false;
 }

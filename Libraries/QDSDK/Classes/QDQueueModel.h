@@ -7,8 +7,10 @@
 // delegates that it started only when the first model starts; a failure of any model
 // is the queue's failure and takes the queue back to its first model.
 //
-// The queue follows its models as their delegate (not retained by them); the models'
-// cancellations are not followed. Main thread only.
+// The queue follows its models as their delegate (not retained by them). A model it has
+// started counts as loading until it reports its end, since a request model reports its
+// start only later: a loadMore in between starts nothing. The models' cancellations are
+// not passed on to the queue's delegates. Main thread only.
 #pragma once
 
 #include <atomic>
@@ -61,6 +63,8 @@ public:
     void modelDidStartLoad(const std::shared_ptr<Model>& model) override;
     void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
     void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>& error) override;
+    // Only ends the wait for the current model.
+    void modelDidCancelLoad(const std::shared_ptr<Model>& model) override;
 
     const std::vector<std::shared_ptr<Model>>& models() const { return models_; }
     const std::shared_ptr<Model>& currentLoadingModel() const { return currentLoadingModel_; }
@@ -86,6 +90,7 @@ private:
 
     std::vector<std::shared_ptr<Model>> models_;
     std::shared_ptr<Model> currentLoadingModel_;
+    bool awaitingCurrentModel_ = false;  // started and has not reported its end
     std::atomic<bool> isSupportPaging_{false};
     std::atomic<int32_t> pageSupportFlags_{0};
 };

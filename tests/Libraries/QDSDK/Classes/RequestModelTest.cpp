@@ -291,10 +291,23 @@ public:
     }
 };
 
+// A model that reports its start only on a later turn, as a request model does.
+class LateStartModel : public StepModel {
+    QD_CLASS(LateStartModel, StepModel)
+public:
+    void loadMore(unsigned policy, bool) override { modelEvents().push_back(name + ":load" + std::to_string(policy)); }
+    void reportStart() { startLoad(); }
+    void reportCancel() {
+        loading = false;
+        didCancelLoad();
+    }
+};
+
 }  // namespace
 
 QD_IMPLEMENT_CLASS(StepModel)
 QD_IMPLEMENT_CLASS(PagedStepModel)
+QD_IMPLEMENT_CLASS(LateStartModel)
 
 namespace {
 
@@ -350,6 +363,30 @@ TEST_F(QueueModels, ChainsModelsAndReportsOnce) {
     modelEvents().clear();
     queue->loadMore(URLRequestCachePolicyNetwork, false);
     EXPECT_EQ(modelEvents(), (Log{"m0:load4", "queue:start"}));
+}
+
+TEST_F(QueueModels, AStartedModelCountsAsLoadingUntilItReportsItsEnd) {
+    auto m = make<LateStartModel>(2);
+    auto queue = queueOf(m);
+    queue->loadMore(URLRequestCachePolicyDefault, false);
+    queue->loadMore(URLRequestCachePolicyDefault, false);  // m0 has not reported its start yet
+    EXPECT_EQ(modelEvents(), (Log{"m0:load7"}));
+    m[0]->reportStart();
+    m[0]->finish();
+    EXPECT_EQ(modelEvents(), (Log{"m0:load7", "queue:start", "m1:load7"}));
+
+    // A cancelled model ends the wait (without a report to the queue's delegates); a
+    // reset starts over.
+    modelEvents().clear();
+    m[1]->reportCancel();
+    queue->reset();
+    queue->loadMore(URLRequestCachePolicyNetwork, false);
+    queue->loadMore(URLRequestCachePolicyNetwork, false);
+    EXPECT_EQ(modelEvents(), (Log{"m0:reset", "m1:reset", "m0:load4"}));
+    m[0]->fail(std::make_shared<NSError>("test", 1, Value()));
+    modelEvents().clear();
+    queue->loadMore(URLRequestCachePolicyNetwork, false);  // after a failure the queue starts over at once
+    EXPECT_EQ(modelEvents(), (Log{"m0:load4"}));
 }
 
 TEST_F(QueueModels, PagingModelStaysCurrentUntilFinished) {

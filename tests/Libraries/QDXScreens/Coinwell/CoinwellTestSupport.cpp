@@ -10,6 +10,7 @@
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Support/Payment/QuietPaymentKit.h"
 #include "Support/QDUI/AppScreenLook.h"
 
 namespace coinwell_test {
@@ -96,12 +97,7 @@ std::vector<std::string> CoinwellSite::requested() const {
 void CoinwellTest::SetUp() {
     LoopbackGatewayTest::SetUp();
     server.route("/router/rest", [this](const TestHTTPRequest& r) { return serve(r.formItems()["method"]); });
-    // The kit's session start is refused quietly: the kit shows nothing of its own.
-    server.route("/gateway.do", [](const TestHTTPRequest&) {
-        return TestHTTPResponse::json(R"({"data":{"params":{"success":"false","status":"not_pop_type"}}})");
-    });
-    Configuration::setOverride("hosts.paymentGatewayBaseURL", Value(server.origin()));
-    Configuration::setOverride("hosts.paymentCardBaseURL", Value(server.origin()));
+    installQuietPaymentKit(server);
     Configuration::setOverride("payment.placeholderPictureURL", Value("https://img.test/placeholder.jpg"));
     Configuration::setOverride("payment.lotteryHosts", Value::array({Value("caipiao.m.test"), Value("caipiao.test")}));
     VOX::setCoinwellClientSignature(std::string("tclient=ipad"));
@@ -116,8 +112,6 @@ void CoinwellTest::SetUp() {
     site = std::make_shared<CoinwellSite>();
     UIWebView::setPageLoader(site);
     QDPrefsHelper::setCoinwellSecurityEnabled(false);
-    SPForQuendaLib::resetForTesting();
-    QDXCoinwellUtility::resetForTesting();
     handOff = QDXCoinwellUtility::sharedCoinwellUtility();
     notes.clear();
     observer = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
@@ -141,11 +135,7 @@ void CoinwellTest::TearDown() {
     window->setHidden(true);
     QDOrientation::setRootViewController(nullptr);
     mainScreen.reset();
-    QDXCoinwellUtility::resetForTesting();
-    server.releaseStalled();
-    main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
-    main->runUntilIdle();
-    SPForQuendaLib::resetForTesting();
+    endQuietPaymentKit(server, *main);
     UIWebView::setPageLoader(nullptr);
     NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
     UIAlertView::resetForTesting();
