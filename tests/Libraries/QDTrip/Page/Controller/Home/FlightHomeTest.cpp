@@ -14,6 +14,7 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightHotPriceButton.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightHotPriceViewController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightMonthView.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightOrderViewController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightSearchResultViewController.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
@@ -43,33 +44,17 @@ public:
     std::shared_ptr<QDNavigationController> portalNavigationController() const { return portal; }
 };
 
-// Stand-in for "my flight orders", which the home opens by name and which is built apart
-// from the home: it records that it appeared. Drop it once the real screen is linked into
-// this program (one registration per name).
-class QDFlightOrderViewController : public QDTripViewController {
-    QD_CLASS(QDFlightOrderViewController, QDTripViewController)
-public:
-    static int& appearances() {
-        static int count = 0;
-        return count;
-    }
-    void viewWillAppear(bool animated) override {
-        QDTripViewController::viewWillAppear(animated);
-        ++appearances();
-    }
-};
-
 }  // namespace
 
 QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.readonlyProperty("portalNavigationController", &QDXMainViewController::portalNavigationController);
 }
-QD_IMPLEMENT_CLASS(QDFlightOrderViewController)
 
 namespace {
 
 constexpr const char* kHomeOnSalePath = "onsale/flights_by_city";
 constexpr const char* kHomeSearchPath = "search";
+constexpr const char* kHomeOrdersPath = "orders";
 // 2013-04-30 10:00 in Shanghai.
 constexpr double kHomeNow = 1367287200;
 
@@ -111,9 +96,9 @@ protected:
     void SetUp() override {
         FlightPageTest::SetUp();
         clock->setTimeIntervalSince1970(kHomeNow);
-        QDFlightOrderViewController::appearances() = 0;
         replyJSON(kHomeOnSalePath, homeSevenOffers());
         replyJSON(kHomeSearchPath, R"({"status": "ok", "results": {"flights": []}})");
+        replyJSON(kHomeOrdersPath, R"({"status": "ok", "results": {"orders": [], "next_page": false}})");
         for (const char* name : {QDFlightHotPriceViewController::kConditionChangedNotification,
                                  QDFlightHotPriceViewController::kSelectNotification})
             observers.push_back(NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
@@ -343,6 +328,10 @@ TEST_F(FlightHomeTest, TheCityPickerListsTheHotCitiesFirstAndReportsTheSameCityF
     EXPECT_EQ(headerText(0), "热门城市");
     EXPECT_EQ(headerText(1), titles[1]);
     EXPECT_TRUE(table->sectionIndexColor()->isEqual(UIColor::whiteColor()));
+    EXPECT_EQ(table->sectionIndexTitles(), titles);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(table->sectionIndexView());
+    RenderedView(*picker).save("FlightHomeTest_cityList");
     // Every letter section has cities.
     for (int64_t s = 1; s < table->numberOfSections(); ++s) EXPECT_GT(table->numberOfRowsInSection(s), 0) << s;
 
@@ -634,6 +623,8 @@ TEST_F(FlightHomeTest, MyFlightOrdersOpensBehindTheLoginGate) {
     EXPECT_EQ(FlightPageLoginGate::calls(), 1);
     EXPECT_EQ(mainScreen->portal->viewControllers().size(), 1u);
     EXPECT_EQ(tracked("Button_MyFlightOrder"), 0u);
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    EXPECT_EQ(requestsTo(kHomeOrdersPath), 0u);
 
     VOX::setSession("page-test-session");
     VOX::setWapSID("page-test-sid");
@@ -643,10 +634,10 @@ TEST_F(FlightHomeTest, MyFlightOrdersOpensBehindTheLoginGate) {
     EXPECT_EQ(tracked("Button_MyFlightOrder"), 1u);
     ASSERT_EQ(mainScreen->portal->viewControllers().size(), 2u);
     EXPECT_EQ(portalStyles->styles.back(), 5);
-    auto orders = pushedRoot();
+    auto orders = std::dynamic_pointer_cast<QDFlightOrderViewController>(pushedRoot());
     ASSERT_TRUE(orders);
-    EXPECT_EQ(orders->getClass()->name, "QDFlightOrderViewController");
-    EXPECT_EQ(QDFlightOrderViewController::appearances(), 1);
+    // The order list asks for its first page.
+    EXPECT_TRUE(pumpUntil([&] { return requestsTo(kHomeOrdersPath) == 1; }));
 }
 
 }  // namespace
