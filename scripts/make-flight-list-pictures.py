@@ -53,7 +53,7 @@ def sort_arrow(direction):
 
 
 def arrow_gray():
-    """The flight row's arrow (16 x 16), pointing down; the list turns it when the flight opens."""
+    """The arrow of the flight rows and the flight order cards (16 x 16), pointing down; they turn it open."""
     c = hollo.Canvas(16, 16)
     c.fill(hollo.segment(3, 5.5, 8, 10.5, 2), GLYPH)
     c.fill(hollo.segment(8, 10.5, 13, 5.5, 2), GLYPH)

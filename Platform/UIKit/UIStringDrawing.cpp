@@ -94,6 +94,7 @@ std::vector<UITextLayoutLine> layOut(std::string_view text, const UIFont& font, 
         // One line: line feeds read as blanks and the text is cut to the width.
         std::string flat(text);
         std::replace(flat.begin(), flat.end(), '\n', ' ');
+        std::replace(flat.begin(), flat.end(), '\r', ' ');
         std::string line = truncateLine(flat, font, size.width, mode);
         out.push_back({line, m.lineWidth(line, font)});
         return out;
@@ -116,6 +117,8 @@ std::vector<UITextLayoutLine> layOut(std::string_view text, const UIFont& font, 
             t = truncateLine(rest, font, size.width, cut);
             w = m.lineWidth(t, font);
         }
+        // A carriage return before the line feed (CR LF) ends the line with it: not drawn.
+        while (!t.empty() && t.back() == '\r') t.pop_back();
         out.push_back({t, w});
     }
     return out;

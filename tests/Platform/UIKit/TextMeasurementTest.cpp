@@ -103,6 +103,18 @@ TEST(PangoMeasurer, MeasuresChineseAndLatinWithRealFonts) {
     for (auto& l : lines) EXPECT_LE(l.width, 60 + 1e-6);
 }
 
+// A carriage return and line feed break the line once and draw nothing.
+TEST_F(TextMeasurementTest, CarriageReturnLineFeedBreaksTheLineOnce) {
+    auto font = UIFont::systemFontOfSize(10);
+    auto lines = layoutTextInSize("ab\r\ncd", *font, {200, 100}, UILineBreakModeWordWrap, 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "ab");
+    EXPECT_EQ(lines[1].text, "cd");
+    auto one = layoutTextInSize("ab\r\ncd", *font, {200, 100}, UILineBreakModeWordWrap, 1);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].text.find('\r'), std::string::npos);
+}
+
 // Measurements are remembered in bounded caches: filled far past their bound they keep
 // as many entries and as many bytes as before, and still answer what the measurer says.
 TEST_F(TextMeasurementTest, RememberedMeasurementsStayWithinTheirBound) {

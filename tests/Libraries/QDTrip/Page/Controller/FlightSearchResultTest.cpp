@@ -2,6 +2,7 @@
 // a loopback server playing the flight API, on the program's virtual clock.
 #include <algorithm>
 
+#include "FlightOrderTestSupport.h"
 #include "FlightPageTestSupport.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
@@ -31,29 +32,6 @@
 #include "Support/QDUI/TransitionStyleRecorder.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Support/UserTrack/TrackedRecords.h"
-
-namespace {
-
-// The main screen as the page finds it by name: its portal stack only.
-class QDXMainViewController : public UIViewController {
-    QD_CLASS(QDXMainViewController, UIViewController)
-public:
-    std::shared_ptr<QDNavigationController> portal;
-    std::shared_ptr<QDNavigationController> portalNavigationController() const { return portal; }
-};
-
-// The fill-order screen as the page opens it by name, while the program links none of its
-// own (the assertions below hold for the real screen too: drop this stand-in once it is linked).
-class QDFlightFillOrderViewController : public QDTripViewController {
-    QD_CLASS(QDFlightFillOrderViewController, QDTripViewController)
-};
-
-}  // namespace
-
-QD_REGISTER_CLASS(QDXMainViewController, b) {
-    b.readonlyProperty("portalNavigationController", &QDXMainViewController::portalNavigationController);
-}
-QD_IMPLEMENT_CLASS(QDFlightFillOrderViewController)
 
 namespace {
 
@@ -96,7 +74,7 @@ Value resultEnter(const char* from = "北京", const char* to = "杭州", const 
 
 class FlightSearchResultTest : public FlightPageTest {
 protected:
-    std::shared_ptr<QDXMainViewController> mainScreen;
+    std::shared_ptr<FlightOrderMainScreen> mainScreen;
     std::shared_ptr<TransitionStyleRecorder> portalStyles = std::make_shared<TransitionStyleRecorder>();
     std::shared_ptr<QDFlightSearchResultViewController> page;
     std::shared_ptr<QDFlightListViewController> list;
@@ -108,7 +86,7 @@ protected:
         replyJSON(kResultSearchPath, resultFiveFlights());
         replyJSON(kResultCalendarPath, kResultCalendar);
         replyJSON(kResultAgentPath, kResultCabins);
-        mainScreen = std::make_shared<QDXMainViewController>();
+        mainScreen = makeFlightOrderMainScreen();
         mainScreen->portal = QDNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
         mainScreen->portal->setDelegate(portalStyles);
         QDXVozContainerHelper::setMainViewController(mainScreen);

@@ -1,0 +1,156 @@
+// The flight order form. It is opened with the flight information (the chosen flight,
+// cabin and search condition, a dictionary it also writes "tuigaiqian" into) as "enter",
+// as the root of a flight step navigation on the main screen's portal stack. On the left
+// the flight detail panel; on the right a grouped table: passengers (header buttons
+// "＋添加乘机人" and "选择登机人"), the contact person (button "常用联系人") and, for sellers
+// that issue itineraries, the invoice switch with the itinerary address; under it the
+// totals and the submit button.
+//
+// It asks the ticket prices (300004) at every did-appear until they have arrived (a
+// failure closes the order: the portal stack pops it) and the refund and change rules
+// (300016) once. Passengers and the contact come back from the passenger and contact
+// steps as "back"; the address from the order form's address chooser. Submitting checks
+// the form, sends the order (300005) under the HUD "提交订单中", parks the step navigation
+// as the main screen's "tripTradeController" and hands the payment order numbers to the
+// payment hand-off with action 3.
+//
+// Totals are computed in double precision. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
+#include "Libraries/QDXScreens/Order/QDXCreateOrderSelectDelegate.h"
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UITextField.h"
+
+class EasyAction;
+class QDFlightDetailView;
+class QDSplitLineView;
+class QDXCreateOrderAddressSelectItem;
+class UIButton;
+class UILabel;
+class UISwitch;
+
+class QDFlightFillOrderViewController : public QDTripViewController,
+                                        public UITableViewDataSource,
+                                        public UITableViewDelegate,
+                                        public UITextFieldDelegate,
+                                        public QDXCreateOrderSelectDelegate {
+    QD_CLASS(QDFlightFillOrderViewController, QDTripViewController)
+public:
+    static constexpr const char* kPageName = "Page_FlightFillOrder";
+    static constexpr int kMaxPassengers = 9;
+    static constexpr int kMaxContactNameLength = 30;  // UTF-16 units
+    static constexpr int kLeftNumberForA = 14;
+    static constexpr double kInvoiceFee = 10;
+    static constexpr double kRowHeight = 44;
+    static constexpr double kHeaderHeight = 70;
+    static constexpr double kStepWidth = 320;
+    static constexpr double kAddressChooserWidth = 324;
+    static constexpr double kNewAddressWidth = 740;
+
+    QDFlightFillOrderViewController() = default;
+    ~QDFlightFillOrderViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void updateLayout(UIInterfaceOrientation orientation) override;
+
+    void getTicketInfo();
+    void getTuiGaiQian();
+    void updateOrderInfo();
+    void confirmOrder(const std::shared_ptr<NSObject>& sender);
+    void addPassgener(const std::shared_ptr<NSObject>& sender);
+    void selectPassgener(const std::shared_ptr<NSObject>& sender);
+    void selectRelation(const std::shared_ptr<NSObject>& sender);
+    void fapiaoChanged(const std::shared_ptr<NSObject>& sender);
+    void processaAddPassengerBack(const Value& passengers);
+    void processSelectRelationBack(const Value& relation);
+    void gotoShowAddress();
+    void addAddressBtnClicked(const std::shared_ptr<NSObject>& sender);
+    void didSelectCreateOrderObjectAtIndexPath(const std::shared_ptr<NSObject>& object,
+                                               const NSIndexPath& indexPath) override;
+
+    // ---- table
+    int64_t numberOfSectionsInTableView(UITableView* tableView) override;
+    int64_t tableViewNumberOfRowsInSection(UITableView* tableView, int64_t section) override;
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView* tableView,
+                                                                  const NSIndexPath& indexPath) override;
+    std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView* tableView, int64_t section) override;
+    std::shared_ptr<UIView> tableViewViewForFooterInSection(UITableView* tableView, int64_t section) override;
+    double tableViewHeightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double tableViewHeightForHeaderInSection(UITableView* tableView, int64_t section) override;
+    double tableViewHeightForFooterInSection(UITableView* tableView, int64_t section) override;
+    bool tableViewCanEditRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    UITableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(UITableView* tableView,
+                                                                      const NSIndexPath& indexPath) override;
+    void tableViewCommitEditingStyleForRowAtIndexPath(UITableView* tableView, UITableViewCellEditingStyle style,
+                                                      const NSIndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    void textFieldDidBeginEditing(UITextField* textField) override;
+
+    // ---- state, for the screen's tests
+    const Value& flightInfo() const { return flightInfoDic_; }
+    const Value& passengers() const { return passengerArray_; }
+    const Value& ticketInfo() const { return ticketInfo_; }
+    const std::shared_ptr<QDFlightDetailView>& detailView() const { return detailView_; }
+    const std::shared_ptr<UITableView>& fillInfoTableView() const { return fillInfoTableView_; }
+    const std::shared_ptr<UITextField>& contactNameField() const { return contactNameField_; }
+    const std::shared_ptr<UITextField>& contactPhoneField() const { return contactPhoneField_; }
+    const std::shared_ptr<UIButton>& addPassengerButton() const { return addPassengerBtn_; }
+    const std::shared_ptr<UIButton>& selectedPassengerButton() const { return selectedPassengerBtn_; }
+    const std::shared_ptr<UIButton>& contactButton() const { return contactButton_; }
+    const std::shared_ptr<UIButton>& submitButton() const { return submitButton_; }
+    const std::shared_ptr<UISwitch>& fapiaoSwitch() const { return fapiaoSwitch_; }
+    const std::shared_ptr<UILabel>& orderInfoLabel() const { return orderInfoLabel_; }
+    const std::shared_ptr<UILabel>& priceInfoLabel() const { return priceInfoLabel_; }
+    const std::shared_ptr<UILabel>& adultInfoLabel() const { return adultInfoLabel_; }
+    const std::shared_ptr<QDXCreateOrderAddressSelectItem>& currentSelectAddress() const {
+        return currentSelectAddress_;
+    }
+    // Whether the form has the invoice section ("qijian" not 1, "support_itinerary" 1).
+    bool hasInvoiceSection() const;
+    bool isInvoiceOn() const;
+    // The parameters of the order action for the form as it stands.
+    Value orderParameters() const;
+
+private:
+    std::shared_ptr<UIView> footerViewForTableView();
+    std::shared_ptr<UIButton> headerButton(const std::string& title, const std::string& selector);
+    std::shared_ptr<UIView> headerView(const std::string& title);
+    // The first failed check as title, message and button; empty when the form may be sent.
+    struct FormProblem {
+        std::string title, message, button;
+    };
+    std::optional<FormProblem> firstFormProblem() const;
+    void reloadForm();
+    using ActionHandler = void (QDFlightFillOrderViewController::*)(const std::shared_ptr<EasyAction>&);
+    // Cancels the action in the slot, then pushes a new one there whose outcome reaches the handlers.
+    void startFlightAction(std::shared_ptr<EasyAction>& slot, uint32_t actionID, const Value& parameters,
+                           ActionHandler finish, ActionHandler failed);
+    void onTicketInfoFinish(const std::shared_ptr<EasyAction>& action);
+    void onTicketInfoFailed(const std::shared_ptr<EasyAction>& action);
+    void onTuiGaiQianFinish(const std::shared_ptr<EasyAction>& action);
+    void onTuiGaiQianFailed(const std::shared_ptr<EasyAction>& action);
+    void onOrderFinish(const std::shared_ptr<EasyAction>& action);
+    void onOrderFailed(const std::shared_ptr<EasyAction>& action);
+    void pushStep(const std::shared_ptr<QDTripViewController>& step, const Value& data);
+
+    Value flightInfoDic_;
+    std::shared_ptr<QDFlightDetailView> detailView_;
+    std::shared_ptr<UITableView> fillInfoTableView_;
+    std::shared_ptr<UITextField> contactNameField_, contactPhoneField_;
+    Value passengerArray_ = Value::array();
+    std::shared_ptr<UIButton> contactButton_, addPassengerBtn_, selectedPassengerBtn_, submitButton_;
+    std::shared_ptr<UISwitch> fapiaoSwitch_;
+    std::shared_ptr<QDSplitLineView> splitLine_;
+    std::shared_ptr<QDXCreateOrderAddressSelectItem> currentSelectAddress_;
+    std::shared_ptr<UILabel> orderInfoLabel_, priceInfoLabel_, adultInfoLabel_;
+    std::shared_ptr<UIView> lineView_;
+    Value ticketInfo_;
+    std::shared_ptr<EasyAction> ticketAction_, tuigaiqianAction_;
+};
