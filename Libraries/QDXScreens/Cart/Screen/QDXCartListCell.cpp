@@ -9,9 +9,9 @@
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Libraries/QDUI/Views/RemoteImageView+QDXDefaultImage.h"
 #include "Libraries/QDUI/Views/UIDeleteLineLabel.h"
-#include "Libraries/QDUI/Views/UIImage+Resizable.h"
 #include "Libraries/QDXScreens/Cart/NewCartItem.h"
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartListItem.h"
+#include "Libraries/QDXScreens/Cart/Screen/QDXCartPictures.h"
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartViewController.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/RunLoop/NSTimer.h"
@@ -70,15 +70,7 @@ constexpr double kCartRowSavingThreshold = 1000;
 std::shared_ptr<UIColor> cartRowAmountColour() { return UIColor::colorWithRedGreenBlueAlpha(1.0, 0.278, 0.016, 1); }
 std::shared_ptr<UIColor> cartRowGrey() { return UIColor::colorWithWhiteAlpha(0.4, 1); }
 
-std::shared_ptr<UIImage> cartRowResizable(const char* name, const UIEdgeInsets& caps) {
-    auto picture = UIImage::imageNamed(name);
-    return picture ? UIImageResizable::qdResizableImageWithCapInsets(*picture, caps) : nullptr;
-}
 
-CGSize cartRowImageSize(const char* name) {
-    auto picture = UIImage::imageNamed(name);
-    return picture ? picture->size() : CGSizeZero;
-}
 
 std::shared_ptr<UILabel> cartRowLabel(std::shared_ptr<UIFont> font, std::shared_ptr<UIColor> colour,
                                       UITextAlignment alignment) {
@@ -146,7 +138,7 @@ void QDXCartListCell::setObject(std::shared_ptr<NSObject> object) {
         selectedButton_->setImageForState(UIImage::imageNamed(kCartRowSelectImage), UIControlStateNormal);
         selectedButton_->setImageForState(UIImage::imageNamed(kCartRowSelectedImage), UIControlStateSelected);
         selectedButton_->setFrame(
-            CGRectMake(0, 0, cartRowImageSize(kCartRowSelectImage).width + kCartRowSelectExtraWidth, kCartRowHeight));
+            CGRectMake(0, 0, QDXCartPictures::imageSizeNamed(kCartRowSelectImage).width + kCartRowSelectExtraWidth, kCartRowHeight));
         selectedButton_->addTargetActionForControlEvents(this, "selectedButtonAction:", UIControlEventTouchUpInside);
         auto swipe = std::make_shared<UISwipeGestureRecognizer>(this, "tapMoved:");
         swipe->setDirection(UISwipeGestureRecognizerDirectionLeft | UISwipeGestureRecognizerDirectionRight);
@@ -159,11 +151,11 @@ void QDXCartListCell::setObject(std::shared_ptr<NSObject> object) {
     const auto grey136 = QDXStyleSheet::globalColor("light136GrayColor");
     if (!moveToFavButton_) {
         moveToFavButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
-        moveToFavButton_->setBackgroundImageForState(cartRowResizable(kCartRowBorderImage, kCartRowBorderCaps),
+        moveToFavButton_->setBackgroundImageForState(QDXCartPictures::resizableImageNamed(kCartRowBorderImage, kCartRowBorderCaps),
                                                      UIControlStateNormal);
-        moveToFavButton_->setBackgroundImageForState(cartRowResizable(kCartRowBorderPressedImage, kCartRowBorderCaps),
+        moveToFavButton_->setBackgroundImageForState(QDXCartPictures::resizableImageNamed(kCartRowBorderPressedImage, kCartRowBorderCaps),
                                                      UIControlStateHighlighted);
-        moveToFavButton_->setFrame(CGRectMake(0, 0, kCartRowMoveWidth, cartRowImageSize(kCartRowBorderImage).height));
+        moveToFavButton_->setFrame(CGRectMake(0, 0, kCartRowMoveWidth, QDXCartPictures::imageSizeNamed(kCartRowBorderImage).height));
         moveToFavButton_->setTitleForState(kCartRowMoveTitle, UIControlStateNormal);
         moveToFavButton_->setTitleColorForState(grey136, UIControlStateNormal);
         moveToFavButton_->titleLabel()->setFont(QDFont::fzltFontOfSize(kCartRowFontSize));
@@ -242,8 +234,8 @@ void QDXCartListCell::setObject(std::shared_ptr<NSObject> object) {
     saveButton_->setTitleForState(saving, UIControlStateNormal);
     double savingWidth = kCartRowPriceWidth;
     const double titleWidth = sizeWithFont(saving, *UIFont::systemFontOfSize(kCartRowSmallFontSize)).width;
-    if (entry->savePrice() > kCartRowSavingThreshold && titleWidth > cartRowImageSize(kCartRowSavingImage).width) {
-        saveButton_->setBackgroundImageForState(cartRowResizable(kCartRowSavingImage, kCartRowSavingCaps),
+    if (entry->savePrice() > kCartRowSavingThreshold && titleWidth > QDXCartPictures::imageSizeNamed(kCartRowSavingImage).width) {
+        saveButton_->setBackgroundImageForState(QDXCartPictures::resizableImageNamed(kCartRowSavingImage, kCartRowSavingCaps),
                                                 UIControlStateDisabled);
         savingWidth = titleWidth;
     } else {
@@ -326,7 +318,7 @@ void QDXCartListCell::setSeperatorValidVisiable(bool, bool visiable) {
         return;
     }
     if (!seperatorView_) {
-        seperatorView_ = std::make_shared<UIImageView>(cartRowResizable(kCartRowSeparatorImage, UIEdgeInsets{0, 0, 0, 0}));
+        seperatorView_ = std::make_shared<UIImageView>(QDXCartPictures::resizableImageNamed(kCartRowSeparatorImage, UIEdgeInsets{0, 0, 0, 0}));
         seperatorView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
         contentView()->addSubview(seperatorView_);
     }

@@ -17,7 +17,7 @@ QD_REGISTER_CLASS(QDXCartListDelegate, b) {
 
 namespace {
 
-constexpr double kCartHeaderFontSize = 14;
+constexpr double kCartHeaderFontSize = 14, kCartHeaderMinimumFontSize = 10;
 constexpr double kCartHeaderTextWhite = 0.4;
 constexpr CGRect kCartSellerCaptionFrame{{55, 0}, {240, 50}};
 constexpr CGRect kCartUnitPriceCaptionFrame{{370, 0}, {90, 50}};
@@ -52,6 +52,8 @@ void QDXCartListDelegate::configHeaderViewWithTitleSuperView(const std::optional
     auto total = cartHeaderCaption(CGRectMake(totalX, 0, kCartTotalCaptionWidth, kHeaderHeight), "商品总价(元)",
                                    UITextAlignmentRight);
     total->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
+    total->setAdjustsFontSizeToFitWidth(true);
+    total->setMinimumFontSize(kCartHeaderMinimumFontSize);
     superView.addSubview(total);
     const double quantityX = CGRectGetMaxX(kCartUnitPriceCaptionFrame);
     auto quantity = cartHeaderCaption(CGRectMake(quantityX, 0, std::max(0.0, totalX - quantityX), kHeaderHeight), "数量",

@@ -16,7 +16,6 @@
 #include "Libraries/QDUI/Views/QDNotificationCountView.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Libraries/QDUI/Views/UIButton+QDAdditions.h"
-#include "Libraries/QDUI/Views/UIImage+Resizable.h"
 #include "Libraries/QDUI/Views/UILabel+QDAdditions.h"
 #include "Libraries/QDXScreens/Cart/QDCartChangeModels.h"
 #include "Libraries/QDXScreens/Cart/QDCartHelper.h"
@@ -26,6 +25,7 @@
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartListDataSource.h"
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartListDelegate.h"
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartListItem.h"
+#include "Libraries/QDXScreens/Cart/Screen/QDXCartPictures.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Storage/NSBundle.h"
@@ -73,17 +73,9 @@ constexpr double kCartScreenMargin = 20;
 constexpr CGRect kCartScreenTitleFrame{{20, 0}, {100, 60}};
 constexpr double kCartScreenRuleY = 62;
 constexpr double kCartScreenButtonWidth = 90, kCartScreenButtonY = 12, kCartScreenSettleY = 85;
-constexpr double kCartScreenSmallFont = 14, kCartScreenSettleFont = 18;
+constexpr double kCartScreenSmallFont = 14, kCartScreenSettleFont = 18, kCartScreenMinimumCaptionFont = 10;
 
-std::shared_ptr<UIImage> cartScreenResizable(const char* name, const UIEdgeInsets& caps) {
-    auto picture = UIImage::imageNamed(name);
-    return picture ? UIImageResizable::qdResizableImageWithCapInsets(*picture, caps) : nullptr;
-}
 
-CGSize cartScreenImageSize(const char* name) {
-    auto picture = UIImage::imageNamed(name);
-    return picture ? picture->size() : CGSizeZero;
-}
 
 std::shared_ptr<UILabel> cartScreenLabel(const CGRect& frame, const std::string& text, std::shared_ptr<UIFont> font,
                                          std::shared_ptr<UIColor> colour) {
@@ -150,15 +142,15 @@ QDXCartViewController* QDXCartViewController::screenOfView(const UIView* view) {
 
 const std::shared_ptr<UIImageView>& QDXCartViewController::tableOverbg() {
     if (!tableOverbg_)
-        tableOverbg_ = std::make_shared<UIImageView>(cartScreenResizable(kCartScreenBackgroundImage, kCartScreenNoCaps));
+        tableOverbg_ = std::make_shared<UIImageView>(QDXCartPictures::resizableImageNamed(kCartScreenBackgroundImage, kCartScreenNoCaps));
     return tableOverbg_;
 }
 
 void QDXCartViewController::setHeaderView() {
     const double width = view()->bounds().size.width;
     const auto grey = QDXStyleSheet::globalColor("light136GrayColor");
-    auto header = std::make_shared<UIImageView>(cartScreenResizable(kCartScreenHeaderImage, kCartScreenNoCaps));
-    header->setFrame(CGRectMake(0, 0, width, cartScreenImageSize(kCartScreenHeaderImage).height));
+    auto header = std::make_shared<UIImageView>(QDXCartPictures::resizableImageNamed(kCartScreenHeaderImage, kCartScreenNoCaps));
+    header->setFrame(CGRectMake(0, 0, width, QDXCartPictures::imageSizeNamed(kCartScreenHeaderImage).height));
     header->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     header->setUserInteractionEnabled(true);
     headerView_ = header;
@@ -173,10 +165,10 @@ void QDXCartViewController::setHeaderView() {
     auto headerButton = [&](double x, const char* title, const char* action) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->setFrame(CGRectMake(x, kCartScreenButtonY, kCartScreenButtonWidth,
-                                    cartScreenImageSize(kCartScreenBorderImage).height));
-        button->setBackgroundImageForState(cartScreenResizable(kCartScreenBorderImage, kCartScreenBorderCaps),
+                                    QDXCartPictures::imageSizeNamed(kCartScreenBorderImage).height));
+        button->setBackgroundImageForState(QDXCartPictures::resizableImageNamed(kCartScreenBorderImage, kCartScreenBorderCaps),
                                            UIControlStateNormal);
-        button->setBackgroundImageForState(cartScreenResizable(kCartScreenBorderPressedImage, kCartScreenBorderCaps),
+        button->setBackgroundImageForState(QDXCartPictures::resizableImageNamed(kCartScreenBorderPressedImage, kCartScreenBorderCaps),
                                            UIControlStateHighlighted);
         button->setTitleForState(NSLocalizedString(title), UIControlStateNormal);
         button->setTitleColorForState(grey, UIControlStateNormal);
@@ -191,7 +183,7 @@ void QDXCartViewController::setHeaderView() {
     allSelectBtn_ = headerButton(editX - kCartScreenMargin - kCartScreenButtonWidth, kSelectAllTitle,
                                  "allSelectButtonAction:");
 
-    const CGSize buy = cartScreenImageSize(kCartScreenBuyImage);
+    const CGSize buy = QDXCartPictures::imageSizeNamed(kCartScreenBuyImage);
     buyButton_ = UIButtonQDAdditions::buttonWithFrameImageHighLightImageSeletedImageTitleFontTitleColor(
         CGRectMake(width - kCartScreenMargin - buy.width, kCartScreenSettleY, buy.width, buy.height), kCartScreenBuyImage,
         kCartScreenBuyPressedImage, "", kCartScreenSettleFont, UIColor::whiteColor());
@@ -203,7 +195,11 @@ void QDXCartViewController::setHeaderView() {
 
     const auto captionFont = QDFont::fzltFontOfSize(kCartScreenSmallFont);
     header->addSubview(cartScreenLabel(CGRectMake(23, 64, 67, 84), "商品件数:", captionFont, grey));
-    header->addSubview(cartScreenLabel(CGRectMake(200, 64, 180, 84), "商品总价(含优惠/不含运费):", captionFont, grey));
+    auto totalCaption = cartScreenLabel(CGRectMake(200, 64, 180, 84), "商品总价(含优惠/不含运费):", captionFont, grey);
+    // The caption shrinks rather than lose its end where the font runs wide.
+    totalCaption->setAdjustsFontSizeToFitWidth(true);
+    totalCaption->setMinimumFontSize(kCartScreenMinimumCaptionFont);
+    header->addSubview(totalCaption);
     auctionCountLabel_ = cartScreenLabel(CGRectMake(90, 55, 110, 84), "", QDFont::fzltFontOfSize(30), UIColor::blackColor());
     header->addSubview(auctionCountLabel_);
     totalPriceLabel_ = cartScreenLabel(CGRectMake(380, 60, 200, 84), "", QDFont::fzltFontOfSize(26),
@@ -256,7 +252,7 @@ void QDXCartViewController::setTableViewFooterShow(bool show) {
     auto footer = std::make_shared<UIView>(CGRectMake(0, 0, width, kFooterHeight));
     footer->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     footer->setBackgroundColor(UIColor::colorWithWhiteAlpha(0.933, 1));
-    const CGSize size = cartScreenImageSize(kCartScreenClearImage);
+    const CGSize size = QDXCartPictures::imageSizeNamed(kCartScreenClearImage);
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setFrame(CGRectMake((width - size.width) / 2, (kFooterHeight - size.height) / 2, size.width, size.height));
     button->setBackgroundImageForState(UIImage::imageNamed(kCartScreenClearImage), UIControlStateNormal);
@@ -312,7 +308,7 @@ void QDXCartViewController::viewWillAppear(bool animated) {
     auto table = tableView();
     table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
     if (!table->backgroundView()) {
-        table->setBackgroundView(std::make_shared<UIImageView>(cartScreenResizable(kCartScreenBackgroundImage, kCartScreenNoCaps)));
+        table->setBackgroundView(std::make_shared<UIImageView>(QDXCartPictures::resizableImageNamed(kCartScreenBackgroundImage, kCartScreenNoCaps)));
         table->setBackgroundColor(UIColor::clearColor());
     }
     auto steps = UIViewControllerQDStepNavigationController::stepNavigationController(*this);

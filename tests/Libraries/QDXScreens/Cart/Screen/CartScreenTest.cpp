@@ -92,10 +92,12 @@ QD_REGISTER_CLASS(QDXItemDetailHomeController, b) {
 class CartScreen : public CartConfirmTest {
 protected:
     std::shared_ptr<QDXCartViewController> cart;
+    std::shared_ptr<QDNavigationController> navigation;  // the main screen's stack, where item pages open
     std::shared_ptr<TransitionStyleRecorder> transitions = std::make_shared<TransitionStyleRecorder>();
 
     void TearDown() override {
         cart.reset();
+        navigation.reset();
         CartConfirmTest::TearDown();
     }
 
@@ -106,7 +108,9 @@ protected:
         mainScreen = std::make_shared<QDXMainViewController>(QDStepNavigationController::initWithRootViewController(cart));
         QDOrientation::setRootViewController(mainScreen);
         QDXVozContainerHelper::setMainViewController(mainScreen);
-        window->setRootViewController(mainScreen);
+        navigation = QDNavigationController::initWithRootViewController(mainScreen);
+        navigation->setDelegate(transitions);
+        window->setRootViewController(navigation);
         waitForTheCart();
     }
     void waitForTheCart() {
@@ -195,6 +199,8 @@ TEST_F(CartScreen, SectionsFoldAndCountInvalidEntries) {
     ASSERT_TRUE(invalidRow);
     EXPECT_FALSE(invalidRow->cartListItem()->isValid);
     EXPECT_EQ(*source()->tableViewIndexPathForObject(table, invalidRow->object()), NSIndexPath(4, 1));
+    cart->tableView()->setContentOffsetAnimated(CGPointMake(0, 0), false);
+    RenderedView(*cart->view()).save("CartScreen_sections");
 
     count = countRow();
     tap(count->foldButton());
@@ -317,6 +323,7 @@ TEST_F(CartScreen, DeletionsAndMovesRemoveTheEntryAndLowerTheBadge) {
     EXPECT_TRUE(source()->cartModel()->validCartItemList.empty());
     auto empty = std::dynamic_pointer_cast<QDErrorView>(cart->emptyView());
     ASSERT_TRUE(empty);
+    RenderedView(*cart->view()).save("CartScreen_empty");
     EXPECT_EQ(empty->titleLabel()->text(), "您的购物车还是空的");
     EXPECT_EQ(empty->subtitleLabel()->text(), "去收藏夹看看吧");
     EXPECT_EQ(empty->actionButton()->titleForState(UIControlStateNormal), "去收藏夹");
@@ -522,9 +529,12 @@ TEST_F(CartScreen, OpeningEntries) {
     for (auto& path : paths) {
         auto object = source()->tableViewObjectForRowAtIndexPath(cart->tableView().get(), path);
         cart->didSelectObjectAtIndexPath(object, path);
+        letAnimationsEnd();
     }
     // The count row opens nothing; the valid entry at position 4, the invalid one by item id.
     EXPECT_EQ(QDXItemDetailHomeController::opened, (std::vector<std::string>{"list 4", "item 9031"}));
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
+    EXPECT_EQ(transitions->styles, (std::vector<QDTransitionStyle>{QDTransitionStyle(5), QDTransitionStyle(5)}));
     EXPECT_EQ(clicksOf(QDXCartViewController::kClickShowFail), 2u);  // the fold, then the valid entry
 }
 
