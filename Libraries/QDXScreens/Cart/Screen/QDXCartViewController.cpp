@@ -358,15 +358,12 @@ std::shared_ptr<UITableViewDelegate> QDXCartViewController::createDelegate() {
     return QDXCartListDelegate::initWithController(this, cartListDataSource_->cartHelper());
 }
 
-void QDXCartViewController::placeBackdrop(bool show, const std::shared_ptr<UIView>& overlay) {
-    auto place = overlay ? overlay->superview() : nullptr;
-    if (show && place) {
-        const auto& backdrop = tableOverbg();
-        backdrop->setFrame(place->bounds());
-        place->insertSubviewAtIndex(backdrop, 0);
-    } else if (tableOverbg_) {
-        tableOverbg_->removeFromSuperview();
-    }
+void QDXCartViewController::placeBackdrop(const std::shared_ptr<UIView>& place) {
+    if (!place) return;
+    const auto& backdrop = tableOverbg();
+    backdrop->removeFromSuperview();
+    backdrop->setFrame(place->bounds());
+    place->insertSubviewAtIndex(backdrop, 0);
 }
 
 void QDXCartViewController::showModel(bool show) {
@@ -376,12 +373,12 @@ void QDXCartViewController::showModel(bool show) {
 
 void QDXCartViewController::showError(bool show) {
     QDTableViewController::showError(show);
-    placeBackdrop(show, errorView());
+    if (show) placeBackdrop(errorView());
 }
 
 void QDXCartViewController::showEmpty(bool show) {
     QDTableViewController::showEmpty(show);
-    placeBackdrop(show, emptyView());
+    if (show && emptyView()) placeBackdrop(emptyView()->superview());
 }
 
 void QDXCartViewController::modelDidFinishLoad(const std::shared_ptr<Model>& model) {
@@ -459,6 +456,8 @@ void QDXCartViewController::didSelectObjectAtIndexPath(const std::shared_ptr<NSO
         navigation->pushViewControllerWithTransitionStyle(opened, QDTransitionStyle(kDetailTransitionStyle));
     setTableViewEditing(false);
 }
+
+void QDXCartViewController::goToDetailWithCartItem(const std::shared_ptr<NewCartItem>&) { setTableViewEditing(false); }
 
 void QDXCartViewController::selectCartItem(const std::shared_ptr<NewCartItem>& entry, bool select) {
     const auto& helper = cartListDataSource_->cartHelper();

@@ -109,6 +109,8 @@ public:
     // Sends a new quantity; answers whether the row may show it (NO while the previous
     // change is still under way, which is not replaced).
     bool updateItemNumForCartItem(uint32_t number, const std::shared_ptr<NewCartItem>& entry);
+    // Only leaves edit mode.
+    void goToDetailWithCartItem(const std::shared_ptr<NewCartItem>& entry);
     // The visible entry row of the cartId, or null.
     std::shared_ptr<QDXCartListCell> tableCellWithCartItemWithCartId(const std::string& cartId);
 
@@ -146,7 +148,8 @@ public:
     std::string actionButtonTitleForEmpty() override { return kFavoriteActionTitle; }
 
 private:
-    void placeBackdrop(bool show, const std::shared_ptr<UIView>& overlay);
+    // Lays the backdrop behind everything in the view.
+    void placeBackdrop(const std::shared_ptr<UIView>& place);
     void layOutTable();
     // The entry of a sent cartId in the cart's lists, or nil.
     std::shared_ptr<NewCartItem> entryWithCartId(const std::string& cartId) const;

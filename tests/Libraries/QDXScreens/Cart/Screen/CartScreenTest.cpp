@@ -382,12 +382,15 @@ TEST_F(CartScreen, FailedChangesShowTheirMessageUnderTheRow) {
     }
     EXPECT_EQ(source()->cartModel()->validCartItemList[0]->items.size(), 1u);
 
-    serveInTurn(kCartMoveMethod, {gatewayAnswer("{}", "ERR_SID_INVALID::expired")});
+    // A login no longer valid: the error view offers to log in again, over the backdrop.
+    serveInTurn(kCartMoveMethod, {gatewayAnswer("{}", "ERRCODE_AUTH_REJECT::rejected")});
     cart->moveCartItemToFav(row->cartItem());
     waitFor(cart->moveModel());
     auto error = std::dynamic_pointer_cast<QDErrorView>(cart->errorView());
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->superview());
+    EXPECT_EQ(error->actionButton()->titleForState(UIControlStateNormal), "重新登录");
+    EXPECT_EQ(error->subviews().front(), cart->tableOverbg());
 }
 
 TEST_F(CartScreen, QuantitiesTypedOrAnsweredInVirtualTime) {
