@@ -4,6 +4,7 @@
 // and the refresh button, no shipped trade, every column's own trace, and rotations
 // passed on to every column.
 #include <algorithm>
+
 #include "TradeListTestSupport.h"
 
 #include "Libraries/QDUI/Views/QDEmptyView.h"
