@@ -28,6 +28,8 @@ public:
     const std::string& accountFaceName() const { return accountFaceName_; }
     const std::shared_ptr<QDGameQQEcard>& gameQQEcard() const { return gameQQEcard_; }
     const std::shared_ptr<QDChargeCreateOrderModel>& createOrderModel() const { return order_.modelIfMade(); }
+    // YES while the order's request runs (confirm is ignored then).
+    bool isOrderRunning() const { return order_.isRunning(); }
 
     std::string titleImageName() override { return "charge_title_qq"; }
     std::string confrmButtonTitle() override { return QDEcardInfoSupport::kConfirmTitle; }
@@ -49,7 +51,6 @@ protected:
     // Makes the order on first use, lets prepareOrder set the choices, and sends it.
     void sendOrder();
     virtual void prepareOrder(QDChargeCreateOrderModel&) {}
-    bool isOrderRunning() const { return order_.isRunning(); }
 
 private:
     std::string type_, accountString_, accountCatName_, accountFaceName_;

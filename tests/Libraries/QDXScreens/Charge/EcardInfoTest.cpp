@@ -197,7 +197,7 @@ TEST_F(EcardInfo, ACreatedOrderGoesToThePaymentKitAndAFailedOneCanBeSentAgain) {
 
     serveInTurn(QDChargeCreateOrderModel::kMethod, {gatewayAnswer("{}", "FAIL_BIZ_BUSY::下单失败")});
     tapConfirmOf(*screen);
-    runUntil([&] { return !screen->createOrderModel() || requestsOf(QDChargeCreateOrderModel::kMethod) == 1; });
+    runUntil([&] { return requestsOf(QDChargeCreateOrderModel::kMethod) == 1 && !screen->isOrderRunning(); });
     settle();
     EXPECT_EQ(prompt(*screen), "下单失败");
     EXPECT_EQ(topPanel(), screen);
@@ -206,6 +206,7 @@ TEST_F(EcardInfo, ACreatedOrderGoesToThePaymentKitAndAFailedOneCanBeSentAgain) {
     // A second tap while the order runs sends nothing.
     auto gate = serveHeld(QDChargeCreateOrderModel::kMethod, gatewayAnswer(R"({"tradeNo":"T-3"})"));
     tapConfirmOf(*screen);
+    EXPECT_TRUE(screen->isOrderRunning());
     tapConfirmOf(*screen);
     gate->open();
     runUntil([&] { return steps->viewControllers().size() == 1; });
