@@ -1,6 +1,6 @@
 #include "Libraries/QDXScreens/Charge/QDXGameEcardInfoViewController.h"
 
-#include "Libraries/QDUI/Controllers/QDSectionedDataSource.h"
+#include "Platform/TableFramework/DataSources/SectionedDataSource.h"
 #include "Libraries/QDUI/Views/QDTableCaptionItem.h"
 #include "Libraries/QDUI/Views/QDTableControlItem.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
@@ -71,9 +71,8 @@ bool QDXGameEcardInfoViewController::hasSecSection() const { return secItem_ && 
 
 // ---------------------------------------------------------------- rows
 
-void QDXGameEcardInfoViewController::createModel() {
-    using QDEcardInfoSupport::captionRow;
-    std::vector<std::shared_ptr<NSObject>> first;
+QDEcardInfoViewController::Rows QDXGameEcardInfoViewController::rechargeRows() {
+    Rows first;
     if (gameQQEcard()->gameNeedZwAccount()) {
         auto pass = std::make_shared<QDTableControlItem>();
         pass->setCaption("战网通行证:");
@@ -86,7 +85,7 @@ void QDXGameEcardInfoViewController::createModel() {
     auto choiceRow = [&](const char* caption, const char* selector, int& index) {
         auto item = std::make_shared<QDTableCaptionItem>();
         item->setCaption(caption);
-        item->setText(QDEcardInfoSupport::kChooseText);
+        item->setText(kChooseText);
         item->setDelegate(self<NSObject>());
         item->setSelector(selector);
         index = int(first.size());
@@ -98,13 +97,11 @@ void QDXGameEcardInfoViewController::createModel() {
     secItem_.reset();
     if (hasSkuId()) skuItem_ = choiceRow("充值类型:", "skuSelector:", skuItemIndex_);
     if (hasFstSection()) fstItem_ = choiceRow("游戏分区:", "sectionSelector:", fstItemIndex_);
-    setDataSource(std::make_shared<QDSectionedDataSource>(
-        std::vector<SectionedDataSource::Section>{std::move(first), itemSectionRows()},
-        std::vector<std::string>{QDEcardInfoSupport::kRechargeSection, QDEcardInfoSupport::kItemSection}));
+    return first;
 }
 
-std::vector<std::shared_ptr<NSObject>>& QDXGameEcardInfoViewController::firstSection() {
-    static std::vector<std::shared_ptr<NSObject>> none;
+QDEcardInfoViewController::Rows& QDXGameEcardInfoViewController::firstSection() {
+    static Rows none;
     auto source = std::dynamic_pointer_cast<SectionedDataSource>(dataSource());
     if (!source || source->items().empty()) return none = {};
     return source->items()[0];
@@ -165,7 +162,7 @@ void QDXGameEcardInfoViewController::refreshGameSectionCellAndPickWithIndex(int 
         updateItemWithIndexText(fstItemIndex_, gameSection_[r]->info_name.value_or(""));
         if (secItem_) {
             secSectionId_.reset();
-            updateItemWithIndexText(secItemIndex_, QDEcardInfoSupport::kChooseText);
+            updateItemWithIndexText(secItemIndex_, kChooseText);
         }
         auto& model = *secSectionsModel();
         model.setBrandId(gameQQEcard()->brandId);
@@ -213,7 +210,7 @@ void QDXGameEcardInfoViewController::modelDidFinishLoad(const std::shared_ptr<Mo
         if (secItem_) return;
         auto server = std::make_shared<QDTableCaptionItem>();
         server->setCaption(kGameServerCaption);
-        server->setText(QDEcardInfoSupport::kChooseText);
+        server->setText(kChooseText);
         server->setDelegate(self<NSObject>());
         server->setSelector("secSectionSelector:");
         secItem_ = server;

@@ -66,18 +66,19 @@ public:
     void removeKeyboard() override;
     void confirmAction() override;
 
-    void createModel() override;
     void viewDidUnload() override;
     void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
 
     bool textFieldShouldReturn(UITextField* textField) override;
 
 protected:
+    // The pass, the game, account and face value, then the SKU and area rows.
+    Rows rechargeRows() override;
     void prepareOrder(QDChargeCreateOrderModel& model) override;
 
 private:
     void openPicker(int type, const std::vector<std::string>& titles);
-    std::vector<std::shared_ptr<NSObject>>& firstSection();
+    Rows& firstSection();
     void reloadTable();
 
     std::vector<std::shared_ptr<QDGameSectionInfo>> gameSection_, gameSecSection_;
