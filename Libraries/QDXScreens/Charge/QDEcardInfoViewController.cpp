@@ -1,5 +1,6 @@
 #include "Libraries/QDXScreens/Charge/QDEcardInfoViewController.h"
 
+#include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
 #include "Libraries/QDUI/Controllers/QDSectionedDataSource.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
@@ -35,11 +36,10 @@ std::shared_ptr<UITableViewDelegate> QDEcardInfoViewController::createDelegate()
 void QDEcardInfoViewController::sendOrder() {
     if (orderRunning_) return;
     if (!createOrderModel_) {
-        createOrderModel_ = std::make_shared<QDChargeCreateOrderModel>();
-        createOrderModel_->setType(type_);
-        createOrderModel_->setAccount(accountString_);
-        createOrderModel_->setItemId(orderItemId());
-        createOrderModel_->addDelegate(std::shared_ptr<ModelDelegate>(self(), static_cast<ModelDelegate*>(this)));
+        auto& model = *QDModelScreenSupport::modelReportingTo(createOrderModel_, *this);
+        model.setType(type_);
+        model.setAccount(accountString_);
+        model.setItemId(orderItemId());
     }
     prepareOrder(*createOrderModel_);
     orderRunning_ = true;

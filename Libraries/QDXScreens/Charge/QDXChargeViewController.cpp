@@ -2,6 +2,7 @@
 
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/Models/QDChargeItem.h"
+#include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDAdditions.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
@@ -30,15 +31,6 @@ QD_REGISTER_CLASS(QDXChargeViewController, b) {
 
 namespace {
 
-template <class M>
-const std::shared_ptr<M>& chargeModelReportingTo(std::shared_ptr<M>& slot, QDXChargeViewController& screen) {
-    if (!slot) {
-        slot = std::make_shared<M>();
-        slot->addDelegate(std::shared_ptr<ModelDelegate>(screen.self(), static_cast<ModelDelegate*>(&screen)));
-    }
-    return slot;
-}
-
 std::string chargeKindText(int32_t type) { return std::to_string(type); }
 
 bool chargeHasText(const QDText& text) { return text && !text->empty(); }
@@ -57,17 +49,17 @@ void QDXChargeViewController::leaveModels() {
 // ---------------------------------------------------------------- parts
 
 const std::shared_ptr<QDMobileEcardModel>& QDXChargeViewController::mobileEcardModel() {
-    return chargeModelReportingTo(mobileEcardModel_, *this);
+    return QDModelScreenSupport::modelReportingTo(mobileEcardModel_, *this);
 }
 
 const std::shared_ptr<QDGameQQEcardModel>& QDXChargeViewController::gameQQEcardModel() {
-    if (!gameQQEcardModel_) chargeModelReportingTo(gameQQEcardModel_, *this)->setType(chargeKindText(type_));
+    if (!gameQQEcardModel_) QDModelScreenSupport::modelReportingTo(gameQQEcardModel_, *this)->setType(chargeKindText(type_));
     return gameQQEcardModel_;
 }
 
 const std::shared_ptr<QDChargeCatListModel>& QDXChargeViewController::chargeCatListModel() {
     if (!chargeCatListModel_) {
-        auto& model = chargeModelReportingTo(chargeCatListModel_, *this);
+        auto& model = QDModelScreenSupport::modelReportingTo(chargeCatListModel_, *this);
         model->setHasFaceValues("1");
         model->setType(chargeKindText(type_));
     }
@@ -454,9 +446,9 @@ bool QDXChargeViewController::peoplePickerNavigationControllerShouldContinueAfte
 bool QDXChargeViewController::peoplePickerNavigationControllerShouldContinueAfterSelectingPersonPropertyIdentifier(
     ABPeoplePickerNavigationController*, const std::shared_ptr<ABPerson>& person, ABPropertyID property,
     ABMultiValueIdentifier identifier) {
-    if (!person || property != kABPersonPhoneProperty || identifier < 0 || size_t(identifier) >= person->phones.size())
-        return false;
-    chargeDataSource()->accountTextField()->setText(plainNumbersFromPhoneNum(person->phones[size_t(identifier)].value));
+    auto number = QDXContactPhoneNumber::plainNumberOfPersonPropertyIdentifier(person, property, identifier);
+    if (!number) return false;
+    chargeDataSource()->accountTextField()->setText(*number);
     deleteMobileSelectCell();
     removeBookView();
     return false;

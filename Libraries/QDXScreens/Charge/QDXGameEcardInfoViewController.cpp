@@ -1,6 +1,7 @@
 #include "Libraries/QDXScreens/Charge/QDXGameEcardInfoViewController.h"
 
 #include "Platform/TableFramework/DataSources/SectionedDataSource.h"
+#include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
 #include "Libraries/QDUI/Views/QDTableCaptionItem.h"
 #include "Libraries/QDUI/Views/QDTableControlItem.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
@@ -50,11 +51,7 @@ std::vector<std::string> QDXGameEcardInfoViewController::gameSecSectionNameArray
 }
 
 const std::shared_ptr<QDChargeGetSecSectionsModel>& QDXGameEcardInfoViewController::secSectionsModel() {
-    if (!secSectionsModel_) {
-        secSectionsModel_ = std::make_shared<QDChargeGetSecSectionsModel>();
-        secSectionsModel_->addDelegate(std::shared_ptr<ModelDelegate>(self(), static_cast<ModelDelegate*>(this)));
-    }
-    return secSectionsModel_;
+    return QDModelScreenSupport::modelReportingTo(secSectionsModel_, *this);
 }
 
 const std::shared_ptr<UITextField>& QDXGameEcardInfoViewController::zwTextField() {
