@@ -1362,6 +1362,36 @@ def address_title(mark):
     return c
 
 
+def charge_title(kind):
+    """A title of the voz-up screens (158 x 27): a mark of the kind ("mobile": a phone,
+    "game": a pad, "qq": a speech bubble) in orange beside the title bar."""
+    c = hollo.Canvas(158, 27)
+    if kind == "mobile":
+        c.fill(hollo.rounded(4, 2, 18, 25, 3), ADDRESS_PIN)
+        c.fill(lambda x, y: 6 <= x < 16 and 5 <= y < 19, hollo.WHITE)
+        c.fill(hollo.disc(11, 22, 1.4), hollo.WHITE)
+    elif kind == "game":
+        c.fill(hollo.rounded(1, 7, 27, 22, 7), ADDRESS_PIN)
+        c.fill(hollo.segment(5, 14.5, 11, 14.5, 2.2), hollo.WHITE)
+        c.fill(hollo.segment(8, 11.5, 8, 17.5, 2.2), hollo.WHITE)
+        c.fill(hollo.disc(19, 12.5, 1.7), hollo.WHITE)
+        c.fill(hollo.disc(22.5, 16.5, 1.7), hollo.WHITE)
+    else:
+        c.fill(hollo.rounded(2, 3, 26, 19, 7), ADDRESS_PIN)
+        c.fill(hollo.triangle((7, 17), (14, 17), (6, 25)), ADDRESS_PIN)
+        for x in (8, 14, 20):
+            c.fill(hollo.disc(x, 11, 1.7), hollo.WHITE)
+    c.fill(hollo.rounded(36, 9, 150, 18, 3), ADDRESS_TITLE_BAR)
+    return c
+
+
+def charge_image_background():
+    """The strip behind a section title of the voz-up confirmations (392 x 32): light grey."""
+    c = hollo.Canvas(392, 32)
+    c.fill(lambda x, y: True, (244, 245, 247, 255))
+    return c
+
+
 def address_default_mark():
     """The default address's mark (106 x 20): an orange plate with a white check."""
     c = hollo.Canvas(106, 20)
@@ -2485,6 +2515,9 @@ def pictures():
     yield "detail_action_button_bkg.png", detail_action_button(SEGMENT_FILL)
     yield "detail_action_button_bkg_highlighted.png", detail_action_button(SEGMENT_FILL_SELECTED)
     yield "charge_image_address.png", charge_image_address()
+    for kind in ("mobile", "game", "qq"):
+        yield f"charge_title_{kind}.png", charge_title(kind)
+    yield "charge_image_background.png", charge_image_background()
     yield "right_button_background.png", right_button(RIGHT_BUTTON_FILL)
     yield "right_button_selected_background.png", right_button(RIGHT_BUTTON_FILL_PRESSED)
     for name in SERVICE_COLOURS:

@@ -1,11 +1,14 @@
 // What the base model screen and the base table screen share: the error rules both
 // apply (and the app-wide data-source defaults with them), the log-in-again flow
 // behind the error view's button, the forwarding of extra action models' callbacks to
-// the screen's own selectors, and the navigation bar the screen asks for.
+// the screen's own selectors, the extra models a screen makes, and the navigation bar the
+// screen asks for.
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "Platform/TableFramework/Model/ModelDelegate.h"
 
 class Model;
 class ModelViewController;
@@ -52,6 +55,17 @@ void forwardActionModelEvent(ModelViewController& screen, const std::shared_ptr<
 // (saveLocalCachedData), starts the model afresh, forgets the error and performs
 // "refresh" on the screen after the delay, so the seeded data loads.
 void startLocalCacheFailover(ModelViewController& screen, double refreshDelay);
+
+// The screen's extra model in the slot, made on first use with the screen in its
+// delegate list.
+template <class M, class Screen>
+const std::shared_ptr<M>& modelReportingTo(std::shared_ptr<M>& slot, Screen& screen) {
+    if (!slot) {
+        slot = std::make_shared<M>();
+        slot->addDelegate(std::shared_ptr<ModelDelegate>(screen.self(), static_cast<ModelDelegate*>(&screen)));
+    }
+    return slot;
+}
 
 // Hides or shows the bar of the platform navigation controller holding the screen.
 void applyNavigationBarHidden(UIViewController& screen, bool hidden, bool animated);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
 #include "Platform/CoreGraphics/CGGeometry.h"
 #include "Platform/TableFramework/Controllers/ModelViewController.h"
 
@@ -34,14 +35,7 @@ inline constexpr double kTopButtonY = 20, kTopButtonRightMargin = 20;
 CGRect topButtonFrame(const UIView& view);
 
 // The screen's model in the slot, made on first use with the screen in its delegate list.
-template <class M>
-const std::shared_ptr<M>& modelReportingTo(std::shared_ptr<M>& slot, ModelViewController& screen) {
-    if (!slot) {
-        slot = std::make_shared<M>();
-        slot->addDelegate(std::shared_ptr<ModelDelegate>(screen.self(), static_cast<ModelDelegate*>(&screen)));
-    }
-    return slot;
-}
+using QDModelScreenSupport::modelReportingTo;
 
 // Posts the named notification without object.
 void post(const char* name);

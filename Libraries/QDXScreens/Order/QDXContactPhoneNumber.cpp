@@ -11,4 +11,11 @@ std::string plainNumbersFromPhoneNum(std::string_view number) {
     return plain;
 }
 
+std::optional<std::string> plainNumberOfPersonPropertyIdentifier(const std::shared_ptr<ABPerson>& person,
+                                                                 ABPropertyID property, ABMultiValueIdentifier identifier) {
+    if (!person || property != kABPersonPhoneProperty || identifier < 0 || size_t(identifier) >= person->phones.size())
+        return std::nullopt;
+    return plainNumbersFromPhoneNum(person->phones[size_t(identifier)].value);
+}
+
 }  // namespace QDXContactPhoneNumber

@@ -421,10 +421,10 @@ bool QDXCreateOrderViewController::peoplePickerNavigationControllerShouldContinu
 bool QDXCreateOrderViewController::peoplePickerNavigationControllerShouldContinueAfterSelectingPersonPropertyIdentifier(
     ABPeoplePickerNavigationController*, const std::shared_ptr<ABPerson>& person, ABPropertyID property,
     ABMultiValueIdentifier identifier) {
-    if (!person || property != kABPersonPhoneProperty || identifier < 0 || size_t(identifier) >= person->phones.size())
-        return false;
+    auto number = QDXContactPhoneNumber::plainNumberOfPersonPropertyIdentifier(person, property, identifier);
+    if (!number) return false;
     if (auto input = std::dynamic_pointer_cast<QDCreateTradeNodeTypeInput>(currentSelectObject_)) {
-        input->value = QDXContactPhoneNumber::plainNumbersFromPhoneNum(person->phones[size_t(identifier)].value);
+        input->value = std::move(number);
         reloadRowOfNode(input);
     }
     popEditor();
