@@ -1418,6 +1418,79 @@ def address_pictures():
     yield "hud_checkmark.png", hud_checkmark()
 
 
+MY_INFO_GREY = (170, 170, 170, 255)
+MY_INFO_BORDER = (214, 214, 214, 255)
+FAV_EDIT_PLATE = (246, 242, 238, 255)
+FAV_EDIT_PLATE_PRESSED = (226, 220, 214, 255)
+FAV_EDIT_FRAME = (206, 196, 186, 255)
+
+
+def my_info_title(mark):
+    """A title of my information and its share detail (158 x 27): a person ("info") or
+    three linked dots ("share") beside the title bar."""
+    c = hollo.Canvas(158, 27)
+    if mark == "info":
+        c.fill(hollo.disc(12, 8, 5), ADDRESS_PIN)
+        c.fill(hollo.rounded(3, 15, 21, 25, 5), ADDRESS_PIN)
+    else:
+        for x, y in ((5, 13), (18, 6), (18, 20)):
+            c.fill(hollo.disc(x, y, 3.5), ADDRESS_PIN)
+        c.fill(hollo.segment(5, 13, 18, 6, 1.6), ADDRESS_PIN)
+        c.fill(hollo.segment(5, 13, 18, 20, 1.6), ADDRESS_PIN)
+    c.fill(hollo.rounded(32, 9, 150, 18, 3), ADDRESS_TITLE_BAR)
+    return c
+
+
+def my_info_avatar_border():
+    """The ring around the round avatar of my information (68 x 68)."""
+    c = hollo.Canvas(68, 68)
+    c.fill(hollo.ring(34, 34, 32.5, 3), MY_INFO_BORDER)
+    return c
+
+
+def my_info_service_icon(width, height, colour, bound):
+    """A microblog service's small button: the service's colour (grey when not bound)
+    with a white mark, Sina a speech bubble, Douban a line of text."""
+    c = hollo.Canvas(width, height)
+    fill = colour if bound else MY_INFO_GREY
+    c.fill(hollo.rounded(0, 0, width, height, 4), fill)
+    if colour == SINA_RED:
+        c.fill(hollo.rounded(4, 4, width - 4, height - 7, 3), hollo.WHITE)
+        c.fill(hollo.triangle((6, height - 8), (10, height - 8), (5, height - 3)), hollo.WHITE)
+    else:
+        for y in (5, 9, 13):
+            c.fill(hollo.rounded(4, y, width - 4, y + 2, 1), hollo.WHITE)
+    return c
+
+
+def fav_empty_picture():
+    """The empty favourites picture (140 x 140): a grey heart outline."""
+    c = hollo.Canvas(140, 140)
+    c.fill(hollo.ring(50, 55, 24, 5), MY_INFO_GREY)
+    c.fill(hollo.ring(90, 55, 24, 5), MY_INFO_GREY)
+    c.fill(hollo.segment(29, 68, 70, 112, 5), MY_INFO_GREY)
+    c.fill(hollo.segment(111, 68, 70, 112, 5), MY_INFO_GREY)
+    return c
+
+
+def fav_edit_button(pressed):
+    """The favourites' edit button plate (70 x 30); the title is drawn over it."""
+    return address_plate(70, 30, FAV_EDIT_PLATE_PRESSED if pressed else FAV_EDIT_PLATE, FAV_EDIT_FRAME)
+
+
+def my_info_pictures():
+    yield "user_title_info.png", my_info_title("info")
+    yield "user_title_share.png", my_info_title("share")
+    yield "user_image_border.png", my_info_avatar_border()
+    yield "user_image_sina_icon.png", my_info_service_icon(24, 20, SINA_RED, True)
+    yield "user_image_sina_not_bound_icon.png", my_info_service_icon(24, 20, SINA_RED, False)
+    yield "user_image_douban_icon.png", my_info_service_icon(20, 20, DOUBAN_GREEN, True)
+    yield "user_image_douban_not_bound_icon.png", my_info_service_icon(20, 20, DOUBAN_GREEN, False)
+    yield "fav_bg_empty.png", fav_empty_picture()
+    yield "fav_btn_edit1.png", fav_edit_button(False)
+    yield "fav_btn_edit2.png", fav_edit_button(True)
+
+
 PORTAL_BANNER_WARM = ((250, 226, 208, 255), (238, 120, 60, 255), (255, 190, 90, 255))
 PORTAL_BANNER_COOL = ((214, 232, 246, 255), (60, 130, 200, 255), (120, 200, 190, 255))
 
@@ -2030,6 +2103,57 @@ def shell_pictures():
     yield "user_guide_search_v.png", user_guide(384, 512)
 
 
+TRADE_PAY_FILL = (255, 102, 0, 255)
+TRADE_PAY_PRESSED = (220, 80, 0, 255)
+TRADE_PLATE_FILL = (248, 248, 248, 255)
+TRADE_PLATE_PRESSED = (225, 225, 225, 255)
+TRADE_PLATE_LINE = (200, 200, 200, 255)
+TRADE_RATE_LINE = (255, 140, 60, 255)
+TRADE_DISABLED_FILL = (232, 232, 232, 255)
+TRADE_SUBFIELD_FILL = (238, 239, 241, 255)
+TRADE_SUBFIELD_LINE = (214, 216, 219, 255)
+TRADE_ARROW_GREY = (150, 150, 150, 255)
+
+
+def trade_plate(width, height, fill, border):
+    """A button plate of the bought-trades list with rounded corners."""
+    c = hollo.Canvas(width, height)
+    c.fill(hollo.rounded(0, 0, width, height, 4), border)
+    c.fill(hollo.rounded(1, 1, width - 1, height - 1, 3), fill)
+    return c
+
+
+def trade_background_subfield():
+    """The title row of a trade (768 x 51): a light band with a line along its bottom."""
+    c = hollo.Canvas(768, 51)
+    c.fill(lambda x, y: y < 49, TRADE_SUBFIELD_FILL)
+    c.fill(lambda x, y: y >= 49, TRADE_SUBFIELD_LINE)
+    return c
+
+
+def trade_arrow(pointing_up):
+    """The fold arrow of a trade's detail row (20 x 14)."""
+    c = hollo.Canvas(20, 14)
+    if pointing_up:
+        c.fill(hollo.triangle((2, 12), (10, 2), (18, 12)), TRADE_ARROW_GREY)
+    else:
+        c.fill(hollo.triangle((2, 2), (18, 2), (10, 12)), TRADE_ARROW_GREY)
+    return c
+
+
+def trade_list_pictures():
+    yield "trade_button_pay.png", trade_plate(94, 36, TRADE_PAY_FILL, TRADE_PAY_PRESSED)
+    yield "trade_buttonHighlighted_pay.png", trade_plate(94, 36, TRADE_PAY_PRESSED, TRADE_PAY_PRESSED)
+    yield "trade_remindSend_normal.png", trade_plate(136, 36, TRADE_PLATE_FILL, TRADE_PLATE_LINE)
+    yield "trade_remindSend_pressed.png", trade_plate(136, 36, TRADE_PLATE_PRESSED, TRADE_PLATE_LINE)
+    yield "trade_discuss_normal.png", trade_plate(94, 36, TRADE_PLATE_FILL, TRADE_RATE_LINE)
+    yield "trade_discuss_pressed.png", trade_plate(94, 36, TRADE_PLATE_PRESSED, TRADE_RATE_LINE)
+    yield "trade_button_disable_long.png", trade_plate(94, 36, TRADE_DISABLED_FILL, TRADE_PLATE_LINE)
+    yield "trade_background_subfield.png", trade_background_subfield()
+    yield "icon_arrows_up.png", trade_arrow(True)
+    yield "icon_arrows_down.png", trade_arrow(False)
+
+
 CART_GROUND = (232, 238, 244, 255)
 CART_HEADER_GROUND = (250, 250, 250, 255)
 CART_HEADER_SHADOW = (214, 220, 228, 255)
@@ -2176,6 +2300,62 @@ def cart_confirm_pictures():
     yield "cart_confirm_noAddress.png", cart_confirm_no_address()
 
 
+CART_CHECK_GREEN = (255, 90, 0, 255)
+CART_DELETE_RED = (226, 72, 60, 255)
+CART_DELETE_RED_PRESSED = (196, 56, 46, 255)
+CART_SAVING_ORANGE = (255, 120, 40, 255)
+CART_CLEAR_FILL = (250, 250, 250, 255)
+CART_CLEAR_PRESSED = (226, 230, 236, 255)
+
+
+def cart_check(selected, size):
+    """The select buttons of the cart rows and seller headers: a ring, filled with a
+    tick when selected."""
+    c = hollo.Canvas(size, size)
+    r = size / 2 - 1
+    if selected:
+        c.fill(hollo.disc(size / 2, size / 2, r), CART_CHECK_GREEN)
+        c.fill(hollo.segment(size * 0.28, size * 0.52, size * 0.44, size * 0.68, 2), hollo.WHITE)
+        c.fill(hollo.segment(size * 0.44, size * 0.68, size * 0.74, size * 0.34, 2), hollo.WHITE)
+    else:
+        c.fill(hollo.ring(size / 2, size / 2, r, 1.5), CART_BORDER)
+    return c
+
+
+def cart_delete_button(fill):
+    """The rows' delete button (70 x 34): a red rounded plate."""
+    c = hollo.Canvas(70, 34)
+    c.fill(hollo.rounded(0, 0, 70, 34, 4), fill)
+    return c
+
+
+def cart_promotion_state():
+    """The saving badge (90 x 20): an orange tag; caps of 45 stretch its middle."""
+    c = hollo.Canvas(90, 20)
+    c.fill(hollo.rounded(0, 0, 90, 20, 3), CART_SAVING_ORANGE)
+    return c
+
+
+def cart_clear_invalid_button(fill):
+    """The footer's "clear invalid entries" button (160 x 40): a framed light plate."""
+    return framed_plate(160, 40, 4, fill, CART_BORDER)
+
+
+
+def cart_list_pictures():
+    """The cart screen's rows, headers and footer (the count row's arrows are the trade
+    list's)."""
+    yield "cart_button_unselect.png", cart_check(False, 24)
+    yield "cart_button_selected.png", cart_check(True, 24)
+    yield "cart_title_unselected.png", cart_check(False, 20)
+    yield "cart_title_selected.png", cart_check(True, 20)
+    yield "cart_button_delete1.png", cart_delete_button(CART_DELETE_RED)
+    yield "cart_button_delete2.png", cart_delete_button(CART_DELETE_RED_PRESSED)
+    yield "cart_promotion_state.png", cart_promotion_state()
+    yield "cart_list_btn_clear_invalid1.png", cart_clear_invalid_button(CART_CLEAR_FILL)
+    yield "cart_list_btn_clear_invalid2.png", cart_clear_invalid_button(CART_CLEAR_PRESSED)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -2210,6 +2390,7 @@ def pictures():
     yield "user_button_orange_cross.png", verify_button("cross", True)
     yield "trade_button_refresh.png", trade_button_refresh()
     yield from trace_pictures()
+    yield from trade_list_pictures()
     yield from rate_pictures()
     yield "detail_item_sku_field.png", sku_field(False)
     yield "detail_item_sku_field_selected.png", sku_field(True)
@@ -2320,6 +2501,7 @@ def pictures():
     yield "login_button_background.png", login_button_background()
     yield "login_field_clear.png", login_field_clear()
     yield from address_pictures()
+    yield from my_info_pictures()
     yield "portal_home_banner_1.png", portal_home_banner(PORTAL_BANNER_WARM)
     yield "portal_home_banner_2.png", portal_home_banner(PORTAL_BANNER_COOL)
     yield from trip_passenger_pictures()
@@ -2354,6 +2536,7 @@ def pictures():
     yield "detail_webview_zoom.png", detail_webview_zoom()
     yield from item_page_pictures()
     yield from cart_confirm_pictures()
+    yield from cart_list_pictures()
 
 
 FLOATING_GLYPH = (235, 235, 235, 255)

@@ -42,7 +42,14 @@ QDTraceStatusCell::QDTraceStatusCell() {
 }
 
 void QDTraceStatusCell::setObject(std::shared_ptr<NSObject> object) {
-    if (object == this->object()) return;
+    auto item = std::dynamic_pointer_cast<QDTraceStatusItem>(object);
+    // The list changes an item's text and waybill flag and reloads its row: the same
+    // item is shown again only when it changed since.
+    const std::string text = item ? item->text() : std::string();
+    const bool haveOutSid = item && item->haveOutSid();
+    if (object == this->object() && text == shownText_ && haveOutSid == shownHaveOutSid_) return;
+    shownText_ = text;
+    shownHaveOutSid_ = haveOutSid;
     TableTextItemCell::setObject(object);
     auto orange = QDTraceCellParts::rgb(255, 71, 4);
     auto& label = *textLabel();
@@ -50,8 +57,7 @@ void QDTraceStatusCell::setObject(std::shared_ptr<NSObject> object) {
     label.setTextColor(orange);
     label.setHighlightedTextColor(orange);
     label.setBackgroundColor(QDXStyleSheet::globalColor("backgroundTextColor"));
-    auto item = std::dynamic_pointer_cast<QDTraceStatusItem>(object);
-    arrowView_->setHidden(!(item && item->haveOutSid()));
+    arrowView_->setHidden(!haveOutSid);
     setNeedsLayout();
 }
 

@@ -2,10 +2,11 @@
 // list: the text in the 14-point small font in orange (255, 71, 4), a faint selected
 // background, a stretched separator line near the bottom and, only when a waybill
 // exists (haveOutSid), an arrow at the right. 51 high. Setting the item it shows does
-// nothing.
+// nothing unless its text or waybill flag changed since.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Platform/TableFramework/Cells/TableTextItemCell.h"
 
@@ -32,4 +33,6 @@ public:
 private:
     std::shared_ptr<UIImageView> separatorView_;
     std::shared_ptr<UIImageView> arrowView_;
+    std::string shownText_;
+    bool shownHaveOutSid_ = false;
 };

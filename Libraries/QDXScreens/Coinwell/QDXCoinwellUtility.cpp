@@ -24,6 +24,9 @@
 QD_REGISTER_CLASS(QDXCoinwellUtility, b) {
     b.classSelector("isInCoinwelling", &QDXCoinwellUtility::isInCoinwelling);
     b.classSelector("showInCoinwellAlertBackup:", &QDXCoinwellUtility::showInCoinwellAlertBackup);
+    // The bought-trades lists pay and confirm receipt through it by name.
+    b.classSelector("gotoCoinwellForTrade:fromController:action:fortiva:",
+                    &QDXCoinwellUtility::gotoCoinwellForTradeFromControllerActionFortiva);
     // The leave question's confirm target is the shared instance.
     b.selector("backup", &QDXCoinwellUtility::backupOfSharedInstance);
 }

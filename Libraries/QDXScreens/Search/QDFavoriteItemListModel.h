@@ -34,6 +34,10 @@ public:
     const FavoriteList& favoriteItemList() const { return favoriteItemList_; }
     bool isFinishLoadFav() const { return isFinishLoadFav_; }
     void setIsFinishLoadFav(bool value) { isFinishLoadFav_ = value; }
+    // Takes the entry at the index out of the list (nothing beyond its end).
+    void removeFavoriteItemAtIndex(size_t index) {
+        if (index < favoriteItemList_.size()) favoriteItemList_.erase(favoriteItemList_.begin() + index);
+    }
     uint32_t pageSize() const override { return kPageSize; }
 
     // The base's reset, then the list emptied, currentPage and totalCount 0, not finished.

@@ -176,7 +176,14 @@ TEST_F(HandOffTest, BoughtTradeOrdersCarryPictureAndFreightInsurance) {
 
 TEST_F(HandOffTest, BoughtTradeWithoutTheKitOpensTheWebPages) {
     auto bought = trade(R"({"tid":42,"coinwell_no":"C42","has_yfx":true,"yfx_id":"Y42"})");
-    QDXCoinwellUtility::gotoCoinwellForTradeFromControllerActionFortiva(bought, nullptr, 2, true);
+    // The bought-trades lists reach the trade entry by name.
+    const Value byName[] = {Value(std::static_pointer_cast<NSObject>(bought)),
+                            Value(std::static_pointer_cast<NSObject>(std::make_shared<UIViewController>())), Value(2),
+                            Value(true)};
+    bool reached = false;
+    performClassSelector(NSClassFromString("QDXCoinwellUtility"), "gotoCoinwellForTrade:fromController:action:fortiva:",
+                         byName, &reached);
+    EXPECT_TRUE(reached);
     settle();
     auto confirm = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
     ASSERT_TRUE(confirm);

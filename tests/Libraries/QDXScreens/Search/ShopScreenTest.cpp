@@ -12,6 +12,7 @@
 #include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/Storage/Configuration.h"
 #include "Libraries/QDUI/Views/QDIconTableItem.h"
+#include "Libraries/QDUI/Views/QDIconTableViewCell.h"
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"

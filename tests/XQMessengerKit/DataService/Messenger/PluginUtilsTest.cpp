@@ -148,6 +148,11 @@ TEST_F(PluginUtilsTest, InstallStateAnswersClearThePendingStateOnlyForOneIdAndAS
     ASSERT_TRUE(waitForServiceRequests("3", 1));
     ASSERT_TRUE(waitForServiceRequests("4", 1));
     settle();
+    // The two answers reach the store in either order, each on its own turn of the main loop.
+    EXPECT_TRUE(runUntil([&] {
+        return pluginRow(7)->valueForKey("uninstall_pending").intValue() == 0 &&
+               pluginRow(12)->valueForKey("uninstall_pending").intValue() == 0;
+    }));
     EXPECT_EQ(serviceRequests("3").size(), 1u);
     EXPECT_EQ(serviceRequests("3")[0].queryItem("pluginids"), "7");
     EXPECT_EQ(serviceRequests("4")[0].queryItem("pluginids"), "12");
