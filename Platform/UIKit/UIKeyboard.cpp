@@ -123,7 +123,11 @@ void UIKeyboard::post(const char* name, const CGRect& begin, const CGRect& end) 
     info.set(UIKeyboardFrameEndUserInfoKey, Value(NSValue::valueWithCGRect(end)));
     info.set(UIKeyboardAnimationDurationUserInfoKey, Value(duration_));
     info.set(UIKeyboardAnimationCurveUserInfoKey, Value(int(curve_)));
-    info.set(UIKeyboardBoundsUserInfoKey, Value(NSValue::valueWithCGRect(CGRectMake(0, 0, end.size.width, end.size.height))));
+    // The bounds are the keyboard's own, in the interface's orientation (the frames are the screen's).
+    UIView probe;
+    window_->placeRootLevelView(probe, true);
+    const CGSize own = probe.convertRectFromView(end, nullptr).size;
+    info.set(UIKeyboardBoundsUserInfoKey, Value(NSValue::valueWithCGRect(CGRectMake(0, 0, own.width, own.height))));
     info.set(UIKeyboardCenterBeginUserInfoKey,
              Value(NSValue::valueWithCGPoint({CGRectGetMidX(begin), CGRectGetMidY(begin)})));
     info.set(UIKeyboardCenterEndUserInfoKey, Value(NSValue::valueWithCGPoint({CGRectGetMidX(end), CGRectGetMidY(end)})));

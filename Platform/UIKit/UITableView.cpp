@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISwipeGestureRecognizer.h"
 #include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIWindow.h"
 
 QD_REGISTER_CLASS(UITableView, b) {
     b.property("rowHeight", &UITableView::rowHeight, &UITableView::setRowHeight);
@@ -294,12 +295,24 @@ std::shared_ptr<UITableViewCell> UITableView::makeCell(const NSIndexPath& ip) {
     return cell;
 }
 
+bool UITableView::holdsFirstResponder(const UITableViewCell& cell) const {
+    auto win = window();
+    auto responder = win ? std::dynamic_pointer_cast<UIView>(win->firstResponder()) : nullptr;
+    return responder && responder->isDescendantOfView(&cell);
+}
+
 void UITableView::layoutCells() {
     CGRect visible = bounds();
     auto wanted = indexPathsForRowsInRect(visible);
     std::set<NSIndexPath> want(wanted.begin(), wanted.end());
     for (auto it = visibleCells_.begin(); it != visibleCells_.end();) {
         if (want.count(it->first)) {
+            ++it;
+            continue;
+        }
+        // A cell holding the text input being edited stays while it edits (the table
+        // may be scrolling it back into sight for the keyboard).
+        if (holdsFirstResponder(*it->second)) {
             ++it;
             continue;
         }

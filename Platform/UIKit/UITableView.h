@@ -279,6 +279,8 @@ private:
     void loadGeometry();
     void ensureLoaded();
     void layoutCells();
+    // Whether the key window's first responder lies in the cell.
+    bool holdsFirstResponder(const UITableViewCell& cell) const;
     void enqueueCell(const std::shared_ptr<UITableViewCell>& cell);
     std::shared_ptr<UITableViewCell> makeCell(const NSIndexPath& indexPath);
     std::shared_ptr<UIView> makeSectionView(int64_t section, bool header);

@@ -10,6 +10,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITableViewController.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UITouchInjector.h"
@@ -483,4 +484,28 @@ TEST_F(TableViewTest, TableViewControllerLoadsOnFirstAppearanceAndClearsSelectio
     controller->endAppearanceTransition();
     EXPECT_FALSE(controller->tableView()->indexPathForSelectedRow());
     window->setRootViewController(nullptr);
+}
+
+TEST_F(TableViewTest, CellHoldingTheTextBeingEditedStaysWhileItIsScrolledAway) {
+    auto cell = table->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(cell);
+    auto field = std::make_shared<UITextField>(CGRectMake(10, 5, 200, 30));
+    cell->contentView()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+
+    table->setContentOffset({0, 1000});  // the keyboard's room being made, say
+    table->layoutIfNeeded();
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->window(), window);
+    table->setContentOffset({0, 0});
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), cell);
+    EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath({0, 2}));
+
+    // Once editing has ended it is reused like any other.
+    field->resignFirstResponder();
+    EXPECT_FALSE(field->isFirstResponder());
+    table->setContentOffset({0, 1000});
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), nullptr);
 }

@@ -167,9 +167,16 @@ TEST_F(TextInputTest, KeyboardFrameIsInScreenCoordinatesInLandscape) {
     window->setRootViewController(controller);
     auto f = std::make_shared<UITextField>(CGRectMake(10, 10, 100, 30));
     controller->view()->addSubview(f);
+    CGRect bounds = CGRectZero;
+    auto token = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+        UIKeyboardWillShowNotification, {},
+        [&](auto& n) { bounds = NSValue::rectFromValue(n->userInfo()[UIKeyboardBoundsUserInfoKey]); });
     ASSERT_TRUE(f->becomeFirstResponder());
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
     CGRect screen = keyboard().frame();
     EXPECT_EQ(screen.size, CGSizeMake(352, 1024));
+    // Its bounds are its own, upright in the interface.
+    EXPECT_EQ(bounds, CGRectMake(0, 0, 1024, 352));
     // In the interface (the root view's space) it lies along the bottom edge.
     CGRect inView = controller->view()->convertRectFromView(screen, nullptr);
     EXPECT_EQ(CGRectIntegral(inView), CGRectMake(0, 768 - 20 - 352, 1024, 352));

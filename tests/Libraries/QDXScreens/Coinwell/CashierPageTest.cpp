@@ -1,7 +1,7 @@
 // The web cashier page against the web-view stand-in, the scripted site and the
 // loopback gateway: what it loads, how it decides on navigations, and its load watch
 // in virtual time.
-#include "CoinwellTestSupport.h"
+#include "Support/Coinwell/CoinwellTestSupport.h"
 
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDSDK/Classes/Models/QDTrade.h"

@@ -1,7 +1,7 @@
 // The payment hand-off against the main screen stand-in: routing by switch, caller and
 // action; bought trades; the kit's screens and close requests; the leave guard by
 // name; leaving the cashier.
-#include "CoinwellTestSupport.h"
+#include "Support/Coinwell/CoinwellTestSupport.h"
 
 #include "Libraries/QDSDK/Classes/Models/QDTrade.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
@@ -20,12 +20,6 @@ namespace {
 class HandOffTest : public CoinwellTest {
 protected:
     // The kit's orders as (picture, number).
-    static std::vector<std::pair<std::string, std::string>> kitOrders() {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (auto& order : SPForQuendaLib::shareLib()->oderlist())
-            out.emplace_back(order->tradePicPath().value_or(""), order->tradeNum());
-        return out;
-    }
     static std::shared_ptr<QDTrade> trade(const std::string& json) {
         return QDModel::modelWithJSON<QDTrade>(test_support::json(json));
     }

@@ -1,4 +1,4 @@
-#include "CoinwellTestSupport.h"
+#include "Support/Coinwell/CoinwellTestSupport.h"
 
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
@@ -169,6 +169,13 @@ void CoinwellTest::settle(double seconds) {
 
 std::shared_ptr<UIViewController> CoinwellTest::pushedOn(const std::shared_ptr<QDStepNavigationController>& steps) {
     return steps && steps->viewControllers().size() > 1 ? steps->viewControllers().back() : nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> CoinwellTest::kitOrders() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto& order : SPForQuendaLib::shareLib()->oderlist())
+        out.emplace_back(order->tradePicPath().value_or(""), order->tradeNum());
+    return out;
 }
 
 std::shared_ptr<UIViewController> CoinwellTest::kitScreen() { return std::make_shared<UIViewController>(); }

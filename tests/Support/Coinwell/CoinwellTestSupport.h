@@ -1,4 +1,4 @@
-// What the payment hand-off and cashier tests share: the loopback gateway (which also
+// What the payment hand-off and cashier tests, and the screens that pay, share: the loopback gateway (which also
 // plays the open platform at "/router/rest" and the payment kit's gateway, which refuses
 // the kit's session start quietly, so that the kit shows nothing of its own), a key window in landscape,
 // the main screen as the hand-off finds it (a root container registered as
@@ -79,6 +79,8 @@ protected:
     void settle(double seconds = 1);
     // The controller on top of a step navigation when it is not the root.
     static std::shared_ptr<UIViewController> pushedOn(const std::shared_ptr<QDStepNavigationController>& steps);
+    // The orders the payment kit was started with: (picture, payment number) each.
+    static std::vector<std::pair<std::string, std::string>> kitOrders();
     // A bare screen standing in for a kit screen.
     static std::shared_ptr<UIViewController> kitScreen();
 

@@ -1,0 +1,3 @@
+#include "QDXCreateOrderAddressInfoItem.h"
+
+QD_IMPLEMENT_CLASS(QDXCreateOrderAddressInfoItem)

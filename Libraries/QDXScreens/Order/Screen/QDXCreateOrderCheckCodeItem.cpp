@@ -1,0 +1,3 @@
+#include "QDXCreateOrderCheckCodeItem.h"
+
+QD_PROPERTIES(QDXCreateOrderCheckCodeItem, checkCodeUrl)

@@ -1,0 +1,3 @@
+#include "QDXCreateOrderDeliveryInfoItem.h"
+
+QD_PROPERTIES(QDXCreateOrderDeliveryInfoItem, hasMorePostage)

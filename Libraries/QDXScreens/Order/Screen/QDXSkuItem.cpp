@@ -1,0 +1,3 @@
+#include "QDXSkuItem.h"
+
+QD_IMPLEMENT_CLASS(QDXSkuItem)
