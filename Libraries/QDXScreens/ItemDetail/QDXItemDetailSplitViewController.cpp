@@ -9,7 +9,6 @@
 #include "Libraries/QDUI/Controllers/UIViewController+QDAdditions.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDIconTableItem.h"
-#include "Libraries/QDUI/Views/QDIconTableViewCell.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemDetailIconTableViewController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItem.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
@@ -209,8 +208,7 @@ void QDXItemDetailSplitViewController::performActionForObjectAtIndexPath(const s
 void QDXItemDetailSplitViewController::openChatViewWithTargetUserId(const std::optional<std::string>& targetUserId) {
     if (!isViewAppearing()) return;
     auto column = iconColumn();
-    auto container = iconDetailController();
-    if (!column || !container || holloIconIndex_ < 0) return;
+    if (!column || holloIconIndex_ < 0) return;
     Value args[] = {targetUserId ? Value(*targetUserId) : Value()};
     auto chat = std::dynamic_pointer_cast<UIViewController>(
         NSObjectCreateByNameWithInitializer(kChatScreenClass, "initWithTargetHolloId:", args, UIViewController::staticClass()));
@@ -219,19 +217,7 @@ void QDXItemDetailSplitViewController::openChatViewWithTargetUserId(const std::o
         if (model->item && model->item->title) chat->setValueForKey(Value(*model->item->title), "itemTitle");
         chat->setValueForKey(Value(model->itemLinkForWeb()), "itemURLPath");
     }
-    auto cell = column->isViewLoaded()
-                    ? std::dynamic_pointer_cast<QDIconTableViewCell>(column->tableView()->cellForRowAtIndexPath(
-                          NSIndexPath::indexPathForRowInSection(holloIconIndex_, 0)))
-                    : nullptr;
-    if (cell) cell->animateForPush();
-    column->setCanSelectIcon(false);
-    if (auto previous = column->preSelectedCell(); previous && previous != cell) previous->animateForPop();
-    container->presentExtraViewControllerAtPositionWithDistanceModalAnimationStyleCompletion(
-        chat, QDExtraViewPositionLeft, kChatPanelDistance, true, QDExtraViewAnimationStyleUnfold,
-        [weak = std::weak_ptr<QDItemDetailIconTableViewController>(column)](bool) {
-            if (auto column = weak.lock()) column->setCanSelectIcon(true);
-        });
-    column->setPreSelectedCell(cell);
+    column->presentPanelForIconAtRow(chat, holloIconIndex_);
 }
 
 void QDXItemDetailSplitViewController::receiveHolloDidGiveUpLoginNotification(const std::shared_ptr<NSObject>&) {

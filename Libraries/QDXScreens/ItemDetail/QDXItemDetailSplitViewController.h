@@ -41,7 +41,6 @@ public:
     static constexpr const char* kGotoShopIconURL = "bundle://detail_go_to_shop.png";
     static constexpr const char* kSecondHandStatus = "闲置";
     static constexpr const char* kChatScreenClass = "QDXChirpyChatViewController";
-    static constexpr double kChatPanelDistance = 305;
     static constexpr double kCornerRadius = 2;
 
     // Fields only; use a factory.
