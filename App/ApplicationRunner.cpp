@@ -70,10 +70,19 @@ std::string ApplicationRunner::fallbackSnapshotPath() {
     return (dir / "quenda-window.png").string();
 }
 
+void ApplicationRunner::end() {
+    auto app = UIApplication::sharedApplication();
+    app->simulateTerminate();
+    // The delegate, its screens and their requests go while the services they use are
+    // still there, not among the process's static objects at exit.
+    app->setDelegate(nullptr);
+    NSRunLoop::mainRunLoop()->runOnce();
+}
+
 int ApplicationRunner::snapshot(const std::string& path) {
     if (Status st = launch(kDelegateClassName); !st) return reportFailure(st);
     Status written = runThenSnapshot(options_.snapshotDelay, path);
-    UIApplication::sharedApplication()->simulateTerminate();
+    end();
     if (!written) return reportFailure(written);
     std::printf("quenda: wrote a picture of the window to %s\n", path.c_str());
     return 0;
@@ -90,6 +99,6 @@ int ApplicationRunner::run() {
     }
     if (Status st = launch(kDelegateClassName); !st) return reportFailure(st);
     host.run();
-    UIApplication::sharedApplication()->simulateTerminate();
+    end();
     return 0;
 }

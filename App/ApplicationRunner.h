@@ -16,8 +16,8 @@
 
 class ApplicationRunner {
 public:
-    // Replaced by the application's own delegate once it exists.
-    static constexpr const char* kDelegateClassName = "PlaceholderAppDelegate";
+    // The application delegate the runner makes.
+    static constexpr const char* kDelegateClassName = "AppDelegate";
 
     explicit ApplicationRunner(RunnerOptions options) : options_(std::move(options)) {}
     // Answers the process's exit status.
@@ -33,5 +33,7 @@ public:
 
 private:
     int snapshot(const std::string& path);
+    // Terminates the application and lets its delegate go.
+    static void end();
     RunnerOptions options_;
 };

@@ -2,7 +2,9 @@
 // (--home, --resources, --config):
 //   --snapshot FILE          after start-up and --snapshot-delay seconds of run-loop
 //                            time, write the display as PNG to FILE and exit
-//   --snapshot-delay SECONDS 2 unless given (0 to 3600)
+//   --snapshot-delay SECONDS 5 unless given (0 to 3600): long enough for the portal, which
+//                            asks the network for its document 3.0 s after it is first shown,
+//                            to show what the marketplace serves
 // Both "--name value" and "--name=value" are accepted.
 #pragma once
 
@@ -12,7 +14,7 @@
 #include "Platform/Runtime/NSError.h"
 
 struct RunnerOptions {
-    static constexpr double kDefaultSnapshotDelay = 2;
+    static constexpr double kDefaultSnapshotDelay = 5;
     static constexpr double kMaxSnapshotDelay = 3600;
 
     std::optional<std::string> snapshotPath;

@@ -1,10 +1,12 @@
 // The application's entry: starts the platform and runs the application.
 #include <cstdio>
+#include <cstdlib>
 
 #include "App/ApplicationRunner.h"
 #include "Platform/Runtime/NSObject.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/Configuration.h"
+#include "Platform/Storage/NSUserDefaults.h"
 
 int main(int argc, char** argv) {
     auto options = RunnerOptions::parse(argc, argv);
@@ -31,5 +33,12 @@ int main(int argc, char** argv) {
     }
     std::printf("quenda: %zu classes registered, home %s\n", ClassRegistry::allClassNames().size(),
                 ApplicationEnvironment::homeDirectory().c_str());
-    return ApplicationRunner(std::move(*options)).run();
+    int status = ApplicationRunner(std::move(*options)).run();
+    // The process ends as the platform ends an application: what must be kept was saved
+    // when it was told it terminates, and the defaults are written now. The static objects
+    // are not destroyed: threads of the network, the page parsers and messaging may still
+    // be using them.
+    NSUserDefaults::synchronizeAll();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -2300,6 +2300,45 @@ def cart_confirm_pictures():
     yield "cart_confirm_noAddress.png", cart_confirm_no_address()
 
 
+ORDER_ARROW_GREY = (136, 136, 136, 255)
+ORDER_FIELD_BORDER = (200, 200, 200, 255)
+ORDER_REFRESH_BLUE = (38, 112, 206, 255)
+ORDER_SKU_TAG = (102, 102, 102, 255)
+
+
+def create_order_section_arrow(down):
+    """The order form's section header arrow: a grey triangle pointing down while the
+    section is open (10 x 6), right while it is folded (6 x 10)."""
+    if down:
+        c = hollo.Canvas(10, 6)
+        c.fill(hollo.triangle((0, 0), (10, 0), (5, 6)), ORDER_ARROW_GREY)
+    else:
+        c = hollo.Canvas(6, 10)
+        c.fill(hollo.triangle((0, 0), (0, 10), (6, 5)), ORDER_ARROW_GREY)
+    return c
+
+
+def checkcode_refresh_button():
+    """The check code's refresh button (96 x 42): a blue circular arrow at the left of a
+    clear plate."""
+    c = hollo.Canvas(96, 42)
+    c.fill(hollo.arc(21, 21, 9, 3, 40, 330), ORDER_REFRESH_BLUE)
+    c.fill(hollo.triangle((26, 8), (34, 16), (24, 19)), ORDER_REFRESH_BLUE)
+    return c
+
+
+def checkcode_input_background():
+    """The check code's field (112 x 44): white, rounded, with a grey frame."""
+    return framed_plate(112, 44, 4, hollo.WHITE, ORDER_FIELD_BORDER)
+
+
+def auction_info_sku_background():
+    """The order split screen's SKU tag (132 x 30): a dark grey rounded plate for white text."""
+    c = hollo.Canvas(132, 30)
+    c.fill(hollo.rounded(0, 0, 132, 30, 4), ORDER_SKU_TAG)
+    return c
+
+
 CART_CHECK_GREEN = (255, 90, 0, 255)
 CART_DELETE_RED = (226, 72, 60, 255)
 CART_DELETE_RED_PRESSED = (196, 56, 46, 255)
@@ -2341,7 +2380,6 @@ def cart_clear_invalid_button(fill):
     return framed_plate(160, 40, 4, fill, CART_BORDER)
 
 
-
 def cart_list_pictures():
     """The cart screen's rows, headers and footer (the count row's arrows are the trade
     list's)."""
@@ -2354,45 +2392,6 @@ def cart_list_pictures():
     yield "cart_promotion_state.png", cart_promotion_state()
     yield "cart_list_btn_clear_invalid1.png", cart_clear_invalid_button(CART_CLEAR_FILL)
     yield "cart_list_btn_clear_invalid2.png", cart_clear_invalid_button(CART_CLEAR_PRESSED)
-
-
-ORDER_ARROW_GREY = (136, 136, 136, 255)
-ORDER_FIELD_BORDER = (200, 200, 200, 255)
-ORDER_REFRESH_BLUE = (38, 112, 206, 255)
-ORDER_SKU_TAG = (102, 102, 102, 255)
-
-
-def create_order_section_arrow(down):
-    """The order form's section header arrow: a grey triangle pointing down while the
-    section is open (10 x 6), right while it is folded (6 x 10)."""
-    if down:
-        c = hollo.Canvas(10, 6)
-        c.fill(hollo.triangle((0, 0), (10, 0), (5, 6)), ORDER_ARROW_GREY)
-    else:
-        c = hollo.Canvas(6, 10)
-        c.fill(hollo.triangle((0, 0), (0, 10), (6, 5)), ORDER_ARROW_GREY)
-    return c
-
-
-def checkcode_refresh_button():
-    """The check code's refresh button (96 x 42): a blue circular arrow at the left of a
-    clear plate."""
-    c = hollo.Canvas(96, 42)
-    c.fill(hollo.arc(21, 21, 9, 3, 40, 330), ORDER_REFRESH_BLUE)
-    c.fill(hollo.triangle((26, 8), (34, 16), (24, 19)), ORDER_REFRESH_BLUE)
-    return c
-
-
-def checkcode_input_background():
-    """The check code's field (112 x 44): white, rounded, with a grey frame."""
-    return framed_plate(112, 44, 4, hollo.WHITE, ORDER_FIELD_BORDER)
-
-
-def auction_info_sku_background():
-    """The order split screen's SKU tag (132 x 30): a dark grey rounded plate for white text."""
-    c = hollo.Canvas(132, 30)
-    c.fill(hollo.rounded(0, 0, 132, 30, 4), ORDER_SKU_TAG)
-    return c
 
 
 def pictures():
@@ -2575,12 +2574,12 @@ def pictures():
     yield "detail_webview_zoom.png", detail_webview_zoom()
     yield from item_page_pictures()
     yield from cart_confirm_pictures()
-    yield from cart_list_pictures()
     yield "create_order_section_arrow_down.png", create_order_section_arrow(True)
     yield "create_order_section_arrow_right.png", create_order_section_arrow(False)
     yield "checkcode_refresh_button.png", checkcode_refresh_button()
     yield "checkcode_input_background.png", checkcode_input_background()
     yield "auction_info_sku_background.png", auction_info_sku_background()
+    yield from cart_list_pictures()
 
 
 FLOATING_GLYPH = (235, 235, 235, 255)

@@ -15,9 +15,11 @@ struct SystemSounds {
     std::vector<SystemSoundID> played;
 };
 
+// Never destroyed: sounds held by objects that live until exit (the messaging client's)
+// are disposed of after the static destructors have run.
 SystemSounds& systemSounds() {
-    static SystemSounds s;
-    return s;
+    static SystemSounds* s = new SystemSounds;
+    return *s;
 }
 
 // System sounds are short; anything larger is not one.

@@ -43,24 +43,28 @@ TestHTTPResponse html(const std::string& title, const std::string& body, int sta
                                   status, "text/html; charset=utf-8");
 }
 
-// A label view item of a page document.
-Value label(const std::string& text, const char* font, const char* color, const char* width = "fill_parent") {
+// A one-line label of a layout, indented as the section headers of the bundled pages.
+Value label(const std::string& text, const char* font, const char* color) {
     return Value::dictionary({{"QDViewItem", Value::dictionary({{"_viewClass", Value("UILabel")},
                                                                {"text", Value(text)},
                                                                {"font", Value(font)},
                                                                {"textColor", Value(color)},
                                                                {"backgroundColor", Value("clear")},
-                                                               {"_width", Value(width)},
-                                                               {"_height", Value(24)}})}});
+                                                               {"_width", Value(696)},
+                                                               {"_height", Value(36)},
+                                                               {"_marginLeft", Value(24)}})}});
 }
 
-// A row of a page document: a picture, a title and a subtitle, opening a URL.
+// A row of a page document: a picture, a title and a subtitle, opening a URL. A layout
+// without a size takes the screen's, so the row says its own.
 Value imageRow(const std::string& picture, const std::string& title, const std::string& subtitle, const std::string& url) {
     return Value::dictionary(
         {{"QDTableRow",
           Value::dictionary({{"_url", Value(url)},
                              {"_layout", Value::dictionary({{"QDImageLayout",
-                                                             Value::dictionary({{"_imageURL", Value(picture)},
+                                                             Value::dictionary({{"_width", Value(768)},
+                                                                                {"_height", Value(100)},
+                                                                                {"_imageURL", Value(picture)},
                                                                                 {"_imageWidth", Value(80)},
                                                                                 {"_imageHeight", Value(80)},
                                                                                 {"_imageMarginLeft", Value(10)},
@@ -75,9 +79,11 @@ Value section(const std::string& title, Value rows) {
     return Value::dictionary(
         {{"QDTableSection", Value::dictionary({{"_title", Value(title)},
                                                {"_headerLayout", Value::dictionary({{"QDLinerLayout", Value::dictionary(
-                                                                                        {{"_orientation", Value(0)},
+                                                                                        {{"_width", Value(768)},
+                                                                                         {"_height", Value(36)},
+                                                                                         {"_orientation", Value(0)},
                                                                                          {"_gravity", Value(3)},
-                                                                                         {"_children", Value::array({label(title, "bold_17", "black")})}})}})},
+                                                                                         {"_viewItems", Value::array({label(title, "bold_17", "rgba_51,51,51,1")})}})}})},
                                                {"_rows", rows}})}});
 }
 

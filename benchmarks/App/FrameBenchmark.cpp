@@ -15,6 +15,7 @@
 #include "App/ApplicationRunner.h"
 #include "LargeAllocations.h"
 #include "PeerRatio.h"
+#include "benchmarks/App/PlaceholderAppDelegate.h"
 #include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/Renderer/ScreenRenderer.h"
 #include "Platform/RunLoop/NSRunLoop.h"
@@ -69,7 +70,7 @@ private:
     std::vector<std::shared_ptr<UIImage>> pictures_;
 };
 
-// The application launched once (placeholder delegate, the configured landscape).
+// The runner launched once with the placeholder delegate, in the configured landscape.
 UIWindow& window() {
     static TemporaryHome home;
     static std::shared_ptr<UIWindow> launched = [] {

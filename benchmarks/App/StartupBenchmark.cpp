@@ -1,8 +1,10 @@
 // The application as a user starts it, headless: from starting the process to the
-// first frame of its root screen drawn and written (the runner's snapshot path,
-// `quenda --snapshot FILE --snapshot-delay 0`), beside starting the same program
-// only to print its usage (loading it and registering its classes, nothing more).
-// Every start uses the same home folder, as a returning user's would.
+// first frame of the main screen drawn and written (the application delegate's whole
+// start-up, then the runner's snapshot path: `quenda --snapshot FILE --snapshot-delay 0`),
+// beside starting the same program only to print its usage (loading it and registering
+// its classes, nothing more). Every start uses the same home folder, as a returning
+// user's would. QD_BENCH_QUENDA names another build of the program to measure (an
+// older one, for a baseline).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,13 +47,15 @@ double timeApplication(std::vector<std::string> args, const std::string& until) 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    args.insert(args.begin(), QD_QUENDA_PATH);
+    const char* other = std::getenv("QD_BENCH_QUENDA");
+    const std::string program = other && *other ? other : QD_QUENDA_PATH;
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, QD_QUENDA_PATH, &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (rc != 0) {
@@ -97,6 +102,6 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()-
 void BM_StartOnly(benchmark::State& state) { measure(state, {"--help"}, ""); }
 BENCHMARK(BM_StartOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-QD_PEER_RATIO("start to the root screen's first frame", "BM_StartToFirstFrame", "start and exit (--help)", "BM_StartOnly");
+QD_PEER_RATIO("start to the main screen's first frame", "BM_StartToFirstFrame", "start and exit (--help)", "BM_StartOnly");
 
 }  // namespace

@@ -1,13 +1,18 @@
-// The application runner without a display: options, start-up in the configured
-// orientation, pointer presses routed to the placeholder screen's button through
-// the turned display, and the snapshot file.
+// The application runner without a display: options, start-up with the application's
+// delegate in the configured orientation, pointer presses routed to the main screen's
+// toolbar through the turned display, and the snapshot file.
 #include <gtest/gtest.h>
 
 #include "App/ApplicationRunner.h"
-#include "App/PlaceholderAppDelegate.h"
-#include "App/PlaceholderViewController.h"
+#include <csignal>
+#include <map>
+
+#include "App/AppDelegate.h"
 #include "App/TouchRouter.h"
+#include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDNavigationDelegateHelper.h"
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Libraries/QDUtility/Plist.h"
 #include "Platform/Renderer/DisplayGeometry.h"
 #include "Platform/RunLoop/NSRunLoop.h"
@@ -38,21 +43,37 @@ protected:
         UIApplication::sharedApplication()->resetForTesting();
         Configuration::setOverride("device.orientation", 3);
         Configuration::setOverride("device.screenScale", 1.0);
+        // Every host on a closed loopback port: the start-up's requests fail at once.
+        for (const char* key : {"hosts.mainWebBaseURL", "hosts.mobileHomeBaseURL", "hosts.pushRegistrationBaseURL",
+                                "serviceClient.gatewayURL", "serviceClient.openPlatformURL"})
+            Configuration::setOverride(key, Value("http://127.0.0.1:9"));
+        // The crash handler the start-up turns on would outlive the test.
+        for (int s : {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE}) sigaction(s, nullptr, &savedSignals[s]);
     }
     void TearDown() override {
         NSRunLoop::mainRunLoop()->runUntilIdle();
+        if (auto delegate = std::dynamic_pointer_cast<AppDelegate>(UIApplication::sharedApplication()->delegate()))
+            delegate->window()->setRootViewController(nullptr);
+        QDXVozContainerHelper::setMainViewController(nullptr);
+        QDOrientation::setRootViewController(std::make_shared<UIViewController>());
         UIApplication::sharedApplication()->resetForTesting();
         Configuration::clearOverrides();
         UIScreen::mainScreen()->setScale(1);
+        for (auto& [s, action] : savedSignals) sigaction(s, &action, nullptr);
         Clock::setCurrent(nullptr);
     }
-    std::shared_ptr<PlaceholderViewController> launchPlaceholder() {
-        EXPECT_TRUE(ApplicationRunner::launch("PlaceholderAppDelegate").ok());
+    // Launched as the application is: the runner makes the delegate by its class name.
+    std::shared_ptr<QDXMainViewController> launchMain() {
+        EXPECT_TRUE(ApplicationRunner::launch(ApplicationRunner::kDelegateClassName).ok());
         NSRunLoop::mainRunLoop()->runUntilIdle();
-        auto delegate = std::dynamic_pointer_cast<PlaceholderAppDelegate>(UIApplication::sharedApplication()->delegate());
+        auto delegate = std::dynamic_pointer_cast<AppDelegate>(UIApplication::sharedApplication()->delegate());
         if (!delegate || !delegate->window()) return nullptr;
-        return std::dynamic_pointer_cast<PlaceholderViewController>(delegate->window()->rootViewController());
+        return std::dynamic_pointer_cast<QDXMainViewController>(delegate->window()->rootViewController());
     }
+    static std::shared_ptr<UIView> toolbarEntry(QDXMainViewController& main, int32_t index) {
+        return main.toolbarController()->toolbar()->itemViews().at(size_t(index));
+    }
+    static int32_t selectedEntry(QDXMainViewController& main) { return main.toolbarController()->toolbar()->selectedIndex(); }
     // Where a view's centre is on the display.
     static CGPoint displayCentre(const UIView& view) {
         CGRect b = view.bounds();
@@ -62,6 +83,7 @@ protected:
 
     TemporaryHome home;
     std::shared_ptr<VirtualClock> clock;
+    std::map<int, struct sigaction> savedSignals;
 };
 
 }  // namespace
@@ -74,7 +96,7 @@ TEST_F(RunnerTest, OptionsTable) {
         double delay;
     } cases[] = {
         {argv({}), true, std::nullopt, RunnerOptions::kDefaultSnapshotDelay},
-        {argv({"--snapshot", "out.png"}), true, "out.png", 2},
+        {argv({"--snapshot", "out.png"}), true, "out.png", 5},
         {argv({"--snapshot=out.png", "--snapshot-delay=0.5"}), true, "out.png", 0.5},
         {argv({"--home", "/tmp/h", "--config=c.json", "--snapshot-delay", "10"}), true, std::nullopt, 10},
         {argv({"--snapshot"}), false, std::nullopt, 0},
@@ -98,22 +120,22 @@ TEST_F(RunnerTest, OptionsTable) {
     EXPECT_TRUE(RunnerOptions::parse(int(help.size()), help.data())->help);
 }
 
-TEST_F(RunnerTest, LaunchShowsThePlaceholderInTheConfiguredLandscape) {
-    auto screen = launchPlaceholder();
+TEST_F(RunnerTest, LaunchShowsTheMainScreenInTheConfiguredLandscape) {
+    auto screen = launchMain();
     ASSERT_TRUE(screen);
     EXPECT_EQ(UIApplication::sharedApplication()->statusBarOrientation(), UIInterfaceOrientationLandscapeRight);
     EXPECT_EQ(DisplayGeometry::current().size().width, 1024);
     // The root view is sized for landscape below the status bar.
     EXPECT_EQ(screen->view()->bounds().size.width, 1024);
     EXPECT_EQ(screen->view()->bounds().size.height, 748);
-    EXPECT_EQ(screen->statusLabel()->text(), PlaceholderViewController::kNotTappedText);
+    EXPECT_EQ(selectedEntry(*screen), QDXMainViewController::kHomeIndex);
     auto unknown = ApplicationRunner::launch("NoSuchDelegate");
     EXPECT_FALSE(unknown.ok());
 }
 
 TEST_F(RunnerTest, StartUpInstallsThePictureRewriteAndTheNavigationHelper) {
     Configuration::setOverride("device.screenScale", 2.0);
-    ASSERT_TRUE(launchPlaceholder());
+    ASSERT_TRUE(launchMain());
     // A retina screen: every URL image view asks for the retina size of a known picture size.
     ASSERT_TRUE(Plist::instance()->retinaDisplay());
     EXPECT_EQ(RemoteImageView::rewrittenURLPath("http://127.0.0.1/a.jpg_160x160.jpg"), "http://127.0.0.1/a.jpg_310x310.jpg");
@@ -140,44 +162,40 @@ TEST_F(RunnerTest, StartUpInstallsThePictureRewriteAndTheNavigationHelper) {
     EXPECT_EQ(recorder->shown, 1);
 }
 
-TEST_F(RunnerTest, PressesOnTheDisplayReachTheButtonThroughTheTurn) {
-    auto screen = launchPlaceholder();
+TEST_F(RunnerTest, PressesOnTheDisplayReachTheToolbarThroughTheTurn) {
+    auto screen = launchMain();
     ASSERT_TRUE(screen);
+    auto history = std::dynamic_pointer_cast<UIButton>(toolbarEntry(*screen, QDXMainViewController::kHistoryIndex));
+    ASSERT_TRUE(history);
     TouchRouter router;
-    CGPoint centre = displayCentre(*screen->button());
-    // In the middle of the landscape display, as drawn.
-    EXPECT_NEAR(centre.x, 512, 1);
+    CGPoint centre = displayCentre(*history);
+    // Along the top of the landscape display, as drawn.
+    EXPECT_LT(centre.y, 20 + 50);
     ASSERT_TRUE(router.press(centre));
-    EXPECT_TRUE(screen->button()->isHighlighted());
+    EXPECT_TRUE(history->isHighlighted());
     router.release(centre);
-    EXPECT_EQ(screen->taps(), 1);
-    EXPECT_EQ(screen->statusLabel()->text(), "已点击 1 次");
-
-    // A press that slides off the button and is released outside does not count.
-    ASSERT_TRUE(router.press(centre));
-    router.drag({centre.x + 150, centre.y + 150});
-    router.release({centre.x + 300, centre.y + 200});
-    EXPECT_EQ(screen->taps(), 1);
-    // Presses beside the button and cancelled touches do nothing.
-    router.press({20, 700});
-    router.release({20, 700});
-    ASSERT_TRUE(router.press(centre));
+    EXPECT_EQ(selectedEntry(*screen), QDXMainViewController::kHistoryIndex);
+    // The toolbar takes no taps while its mark moves.
+    clock->advance(1);
+    // A cancelled touch on the home entry does nothing.
+    auto home = toolbarEntry(*screen, QDXMainViewController::kHomeIndex);
+    ASSERT_TRUE(router.press(displayCentre(*home)));
     router.cancel();
     EXPECT_FALSE(router.isTouching());
-    EXPECT_EQ(screen->taps(), 1);
+    EXPECT_EQ(selectedEntry(*screen), QDXMainViewController::kHistoryIndex);
 
-    // After turning to portrait the same button is found where it is drawn now.
+    // After turning to portrait the home entry is found where it is drawn now.
     UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
     NSRunLoop::mainRunLoop()->runUntilIdle();
-    CGPoint portrait = displayCentre(*screen->button());
-    EXPECT_NEAR(portrait.x, 384, 1);
-    router.press(portrait);
+    CGPoint portrait = displayCentre(*home);
+    EXPECT_LT(portrait.x, 384);
+    EXPECT_TRUE(router.press(portrait));
     router.release(portrait);
-    EXPECT_EQ(screen->taps(), 2);
+    EXPECT_EQ(selectedEntry(*screen), QDXMainViewController::kHomeIndex);
 }
 
 TEST_F(RunnerTest, SnapshotWritesTheDisplayWithTheScreen) {
-    auto screen = launchPlaceholder();
+    auto screen = launchMain();
     ASSERT_TRUE(screen);
     std::string path = home.path() + "/window.png";
     ASSERT_TRUE(ApplicationRunner::runThenSnapshot(0, path).ok());
@@ -187,11 +205,14 @@ TEST_F(RunnerTest, SnapshotWritesTheDisplayWithTheScreen) {
     shot.save("RunnerTest_Snapshot");
     EXPECT_EQ(image->CGImage()->width(), 1024);
     EXPECT_EQ(image->CGImage()->height(), 768);
-    CGPixel background = shot.at(100, 400);
-    for (auto& view : std::initializer_list<std::shared_ptr<UIView>>{screen->titleLabel(), screen->button(), screen->statusLabel()}) {
+    // The toolbar's entries are drawn: each differs from its own corner in many pixels.
+    for (int32_t index : {QDXMainViewController::kHomeIndex, QDXMainViewController::kCartIndex,
+                          QDXMainViewController::kHistoryIndex}) {
+        auto view = toolbarEntry(*screen, index);
         CGRect r = view->convertRectToView(view->bounds(), nullptr);
         CGRect onDisplay = CGRectApplyAffineTransform(r, DisplayGeometry::current().screenToDisplay());
-        EXPECT_GT(shot.countDiffering(onDisplay, background, 40), 50);
+        CGPixel corner = shot.at(int(onDisplay.origin.x) + 1, int(onDisplay.origin.y) + 1);
+        EXPECT_GT(shot.countDiffering(onDisplay, corner, 40), 50) << index;
     }
     EXPECT_FALSE(ApplicationRunner::runThenSnapshot(0, home.path() + "/missing/window.png").ok());
 }

@@ -14,6 +14,7 @@
 #include "Libraries/QDHollo/QDHolloNotifications.h"
 #include "Libraries/QDHollo/User/QDHolloUser.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Support/UIKit/ShownAlerts.h"
 #include "XQMessengerKit/DataService/Messenger/MessengerTestSupport.h"
 #include "XQMessengerKit/inet/inetcore/SessionRecords.h"
 
@@ -144,18 +145,9 @@ protected:
         onNote = nullptr;
     }
 
-    static std::shared_ptr<UIAlertView> lastAlert() {
-        const auto& shown = UIAlertView::shownAlerts();
-        return shown.empty() ? nullptr : shown.back();
-    }
+    static std::shared_ptr<UIAlertView> lastAlert() { return alert_test::lastShownAlert(); }
     static void pressAlertButton(const std::shared_ptr<UIAlertView>& alert, const std::string& title) {
-        for (int64_t i = 0; i < alert->numberOfButtons(); ++i) {
-            if (alert->buttonTitleAtIndex(i) == title) {
-                alert->pressButtonAtIndex(i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << title;
+        alert_test::pressAlertButton(alert, title);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "App/PlaceholderViewController.h"
+#include "benchmarks/App/PlaceholderViewController.h"
 
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"

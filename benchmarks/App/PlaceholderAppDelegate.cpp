@@ -1,6 +1,6 @@
-#include "App/PlaceholderAppDelegate.h"
+#include "benchmarks/App/PlaceholderAppDelegate.h"
 
-#include "App/PlaceholderViewController.h"
+#include "benchmarks/App/PlaceholderViewController.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 

@@ -1,6 +1,6 @@
-// The screen the application shows until its main screen exists: a title, a line
-// saying the main screen is being built, and a button that counts its taps in a
-// label, so that the window and snapshots show real views and touches can be tried.
+// The application's first screen, kept as the frame benchmark's baseline: a title, a
+// line saying the main screen is being built, and a button that counts its taps in a
+// label.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,5 @@
-// The application delegate until the application's own exists: one window with
-// the placeholder screen as its root.
+// The frame benchmark's application delegate: one window with the placeholder screen
+// (the application's first screen, kept as the baseline of the frame figures) as its root.
 #pragma once
 
 #include <memory>
