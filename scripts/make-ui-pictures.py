@@ -2605,6 +2605,7 @@ def pictures():
     yield "bkg_myquenda_list_section_header_large.png", list_section_header_large()
     yield from shell_pictures()
     yield "detail_webview_zoom.png", detail_webview_zoom()
+    yield from item_page_pictures()
     yield from cart_confirm_pictures()
     yield "create_order_section_arrow_down.png", create_order_section_arrow(True)
     yield "create_order_section_arrow_right.png", create_order_section_arrow(False)
@@ -2676,6 +2677,41 @@ def detail_webview_zoom():
     c.fill(hollo.segment(12.5, 16, 19.5, 16, 2), hollo.WHITE)
     c.fill(hollo.segment(16, 12.5, 16, 19.5, 2), hollo.WHITE)
     return c
+
+
+TAB_TEXT_GREY = (90, 90, 90, 255)
+GO_TO_SHOP_ORANGE = (255, 102, 0, 255)
+
+
+def detail_tab_text(strokes):
+    """A tab's vertical caption (14 x 60): four character cells, each a box of the
+    strokes given (horizontal bars at the heights listed, then one upright)."""
+    c = hollo.Canvas(14, 60)
+    for cell, bars in enumerate(strokes):
+        top = cell * 15 + 1
+        for y in bars:
+            c.fill(hollo.segment(2, top + y, 12, top + y, 1.6), TAB_TEXT_GREY)
+        c.fill(hollo.segment(7, top + 1, 7, top + 12, 1.6), TAB_TEXT_GREY)
+    return c
+
+
+def detail_go_to_shop():
+    """The item page's go-to-shop icon (40 x 40): a shop front with an awning and a
+    door on an orange disc."""
+    c = hollo.Canvas(40, 40)
+    c.fill(hollo.disc(20, 20, 19), GO_TO_SHOP_ORANGE)
+    c.fill(hollo.rounded(9, 11, 31, 17, 2), hollo.WHITE)
+    c.fill(hollo.rounded(11, 17, 29, 30, 0), hollo.WHITE)
+    c.fill(hollo.rounded(17, 22, 23, 30, 0), GO_TO_SHOP_ORANGE)
+    return c
+
+
+def item_page_pictures():
+    """The item page's tab captions and its go-to-shop icon."""
+    yield "detail_tabbar_text_detail.png", detail_tab_text([(2, 10), (3, 7, 11), (1, 6, 11), (4, 9)])
+    yield "detail_tabbar_text_review.png", detail_tab_text([(2, 6, 10), (1, 11), (3, 8), (2, 6, 11)])
+    yield "detail_tabbar_text_deal.png", detail_tab_text([(1, 7, 11), (3, 10), (2, 6, 9), (4, 11)])
+    yield "detail_go_to_shop.png", detail_go_to_shop()
 
 
 REFRESH_PAGE_GREY = (121, 121, 121, 255)

@@ -52,6 +52,20 @@ std::shared_ptr<QDExtraViewContainerController> QDIconTableViewController::panel
     return split ? std::dynamic_pointer_cast<QDExtraViewContainerController>(split->detailViewController()) : nullptr;
 }
 
+void QDIconTableViewController::presentPanelForIconAtRow(const std::shared_ptr<UIViewController>& panel, int64_t row) {
+    auto container = panel ? panelContainer() : nullptr;
+    if (!container) return;
+    auto cell = isViewLoaded() ? std::dynamic_pointer_cast<QDIconTableViewCell>(tableView()->cellForRowAtIndexPath(
+                                     NSIndexPath::indexPathForRowInSection(row, 0)))
+                               : nullptr;
+    if (cell) cell->animateForPush();
+    canSelectIcon_ = false;
+    if (preSelectedCell_ && preSelectedCell_ != cell) preSelectedCell_->animateForPop();
+    container->presentExtraViewControllerAtPositionWithDistanceModalAnimationStyleCompletion(
+        panel, QDExtraViewPositionLeft, kPanelWidth, true, QDExtraViewAnimationStyleUnfold, allowSelectionWhenDone());
+    preSelectedCell_ = cell;
+}
+
 QDExtraViewContainerController::Completion QDIconTableViewController::allowSelectionWhenDone() {
     return [weak = weakSelf<QDIconTableViewController>()](bool) {
         if (auto self = weak.lock()) self->canSelectIcon_ = true;

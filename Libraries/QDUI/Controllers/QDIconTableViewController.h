@@ -71,6 +71,12 @@ public:
     // not nil; the table is refreshed either way.
     void updateIconItemWithIndexNewItem(uint32_t index, const std::shared_ptr<NSObject>& item);
 
+    // Shows a panel that no tap asked for (a chat a helper opened) for the icon at the
+    // row, as a tap would: the row's cell turns, the column takes no taps until the
+    // panel is in place, and the row becomes the selected icon. Nothing without a
+    // side panel container around the column.
+    void presentPanelForIconAtRow(const std::shared_ptr<UIViewController>& panel, int64_t row);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void didSelectObjectAtIndexPath(const std::shared_ptr<NSObject>& object, const NSIndexPath& indexPath) override;

@@ -29,6 +29,7 @@
 #include "QDXItemDetailListPaging.h"
 #include "QDXItemDetailListProgressBar.h"
 #include "QDXItemDetailLoadMoreIndicator.h"
+#include "QDXItemDetailRootView.h"
 #include "QDXItemDetailPage.h"
 #include "QDXMoreItemListCell.h"
 #include "QDXMoreItemListLoadingCell.h"
@@ -58,26 +59,6 @@ constexpr const char* kHomeMoreButtonImage = "bundle://floating_button_more_item
 constexpr const char* kHomeMoreButtonSelectedImage = "bundle://floating_button_more_item_selected.png";
 constexpr const char* kHomeTrackingPageName = "Page_DetailHome";
 constexpr const char* kHomeStripClickName = "Page_DetailHome_Button-Other";
-}  // namespace
-
-namespace {
-
-// The home's root view: a change of its size lays the pages out again.
-class QDXItemDetailHomeRootView : public UIView {
-public:
-    using UIView::UIView;
-    std::function<void()> sizeChanged;
-    void layoutSubviews() override {
-        UIView::layoutSubviews();
-        if (bounds().size == laidOutSize_) return;
-        laidOutSize_ = bounds().size;
-        if (sizeChanged) sizeChanged();
-    }
-
-private:
-    CGSize laidOutSize_{};
-};
-
 }  // namespace
 
 QDXItemDetailHomeController::QDXItemDetailHomeController() = default;
@@ -256,7 +237,7 @@ void QDXItemDetailHomeController::configPageAtContentOffset(double x) {
 // ---------------------------------------------------------------- view
 
 void QDXItemDetailHomeController::loadView() {
-    auto root = std::make_shared<QDXItemDetailHomeRootView>(UIScreen::mainScreen()->applicationFrame());
+    auto root = std::make_shared<QDXItemDetailRootView>(UIScreen::mainScreen()->applicationFrame());
     root->sizeChanged = [weak = weakSelf<QDXItemDetailHomeController>()] {
         if (auto self = weak.lock(); self && self->hasAppeared_) self->layoutAroundCurrentPage(nullptr);
     };

@@ -7,7 +7,6 @@
 #include "Libraries/QDUI/Controllers/UIViewController+QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDUI/Views/QDIconTableItem.h"
-#include "Libraries/QDUI/Views/QDIconTableViewCell.h"
 #include "Libraries/QDSDK/Classes/Models/QDKapiShopInfo.h"
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
@@ -154,24 +153,11 @@ std::shared_ptr<UIViewController> QDShopSplitViewController::controllerForObject
 void QDShopSplitViewController::openChatViewWithTargetUserId(const std::optional<std::string>& targetUserId) {
     if (!isViewLoaded() || !view()->window()) return;
     auto column = iconColumn();
-    auto container = iconDetailController();
-    Class chatClass = NSClassFromString(kChatScreenClass);
-    if (!column || !container || !chatClass) return;
+    if (!column) return;
     Value args[] = {targetUserId ? Value(*targetUserId) : Value()};
     auto chat = std::dynamic_pointer_cast<UIViewController>(
         NSObjectCreateByNameWithInitializer(kChatScreenClass, "initWithTargetHolloId:", args, UIViewController::staticClass()));
-    if (!chat) return;
-    auto cell = std::dynamic_pointer_cast<QDIconTableViewCell>(
-        column->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(kChatIconIndex, 0)));
-    if (cell) cell->animateForPush();
-    column->setCanSelectIcon(false);
-    if (auto previous = column->preSelectedCell(); previous && previous != cell) previous->animateForPop();
-    container->presentExtraViewControllerAtPositionWithDistanceModalAnimationStyleCompletion(
-        chat, QDExtraViewPositionLeft, kPanelWidth, true, QDExtraViewAnimationStyleUnfold,
-        [weak = std::weak_ptr<QDShopIconViewController>(column)](bool) {
-            if (auto column = weak.lock()) column->setCanSelectIcon(true);
-        });
-    column->setPreSelectedCell(cell);
+    column->presentPanelForIconAtRow(chat, kChatIconIndex);
 }
 
 void QDShopSplitViewController::receiveHolloDidGiveUpLoginNotification(const std::shared_ptr<NSObject>&) {

@@ -295,7 +295,7 @@ TEST_F(ItemDetailHome, OneIdHasNeitherStripNorBarAndTheWrapperIsStepPanels) {
     EXPECT_EQ(home->moreItemButton(), nullptr);
     EXPECT_EQ(home->numberOfColumnsInHorizontalScrollView(nullptr), 0u);
     ASSERT_EQ(home->detailPageMap().size(), 1u);
-    auto page = std::dynamic_pointer_cast<QDXItemDetailSplitViewController>(home->detailPageMap().at(0));
+    auto page = std::dynamic_pointer_cast<RecordingItemPage>(home->detailPageMap().at(0));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->name, "42");
     EXPECT_EQ(page->view()->frame(), home->frameForDetailPageAtIndex(0));
@@ -322,9 +322,9 @@ TEST_F(ItemDetailHome, RotationWaitsForEveryPageAndRelaysOut) {
     auto home = showHome(model, 2);
     home->configDetailPageAtIndex(3);
     EXPECT_TRUE(home->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationPortrait));
-    std::dynamic_pointer_cast<QDXItemDetailSplitViewController>(home->detailPageMap().at(3))->refusesToTurn = true;
+    std::dynamic_pointer_cast<RecordingItemPage>(home->detailPageMap().at(3))->refusesToTurn = true;
     EXPECT_FALSE(home->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationPortrait));
-    std::dynamic_pointer_cast<QDXItemDetailSplitViewController>(home->detailPageMap().at(3))->refusesToTurn = false;
+    std::dynamic_pointer_cast<RecordingItemPage>(home->detailPageMap().at(3))->refusesToTurn = false;
 
     log->take();
     home->willRotateToInterfaceOrientationDuration(UIInterfaceOrientationPortrait, 0.3);

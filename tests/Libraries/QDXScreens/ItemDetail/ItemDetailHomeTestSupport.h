@@ -36,8 +36,11 @@
 #include "Support/QDUI/ScreenTestEnd.h"
 #include "Support/Renderer/RenderedView.h"
 
+namespace item_home_stand_in {
+
 // The item page stand-in: made by name with the home's two initialisers, logging into
-// the log the test installs.
+// the log the test installs. It takes the page's name only while a test asks for it
+// (useRecordingItemPage); otherwise the name is the library's page.
 class QDXItemDetailSplitViewController : public UIViewController, public QDXItemDetailPage, public QDUserTrackPage {
     QD_CLASS(QDXItemDetailSplitViewController, UIViewController)
 public:
@@ -89,6 +92,16 @@ private:
         if (log) log->add(what + " " + name);
     }
 };
+
+}  // namespace item_home_stand_in
+
+using RecordingItemPage = item_home_stand_in::QDXItemDetailSplitViewController;
+
+namespace itemdetail_home_test {
+// The page name belongs to the recording page until useLibraryItemPage.
+void useRecordingItemPage();
+void useLibraryItemPage();
+}  // namespace itemdetail_home_test
 
 // An item search model that records every load:more: it is asked (then loads as usual).
 class HomeTestSearchModel : public QDKAPIItemSearchModel {
@@ -159,14 +172,16 @@ protected:
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
         QDOrientation::setRootViewController(std::make_shared<UIViewController>());
-        QDXItemDetailSplitViewController::log = log;
-        QDXItemDetailSplitViewController::made = 0;
+        useRecordingItemPage();
+        RecordingItemPage::log = log;
+        RecordingItemPage::made = 0;
         main->runUntilIdle();
     }
 
     void TearDown() override {
         QDOrientation::setRootViewController(nullptr);
-        QDXItemDetailSplitViewController::log = nullptr;
+        RecordingItemPage::log = nullptr;
+        useLibraryItemPage();
         server.releaseStalled();
         endScreenTest(*window, *queue);
         LoopbackGatewayTest::TearDown();

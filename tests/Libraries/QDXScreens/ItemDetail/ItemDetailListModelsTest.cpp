@@ -296,7 +296,7 @@ TEST_F(ItemDetailListModels, OneIdAnyOtherModelAndTheExtraInformation) {
     EXPECT_EQ(read(single).items, 5u);
     show(single);
     ASSERT_TRUE(single->detailPageMap().count(3));
-    EXPECT_EQ(std::dynamic_pointer_cast<QDXItemDetailSplitViewController>(single->detailPageMap().at(3))->wapItem,
+    EXPECT_EQ(std::dynamic_pointer_cast<RecordingItemPage>(single->detailPageMap().at(3))->wapItem,
               search->itemList()[3]) << "made with initWithWapItem:";
 
     // Made by name over a list model, as the account lists open it.
