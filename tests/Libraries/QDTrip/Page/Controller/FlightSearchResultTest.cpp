@@ -584,19 +584,23 @@ TEST_F(FlightSearchResultTest, ADayOutsideTheCalendarSelectsNoneAndAMissingCalen
     for (const auto& day : dayButtons()) EXPECT_FALSE(day->isSelected());
     window->setRootViewController(nullptr);
 
+    // The calendar is asked for once the result is in: wait for each ask to reach the server.
+    const size_t before = requestsTo(kResultCalendarPath);
     reply(kResultCalendarPath, TestHTTPResponse::closeConnection());
     openPage(resultEnter());
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) > before; }));
+    settle();
     const size_t calendars = requestsTo(kResultCalendarPath);
     EXPECT_TRUE(dayButtons().empty());
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
     EXPECT_TRUE(list->priceInfoArray().isNil());
     list->reload();
+    EXPECT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) == calendars + 1; }));
     settle();
-    EXPECT_EQ(requestsTo(kResultCalendarPath), calendars + 1);
     replyJSON(kResultCalendarPath, kResultCalendar);
     list->reload();
+    EXPECT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) == calendars + 2; }));
     settle();
-    EXPECT_EQ(requestsTo(kResultCalendarPath), calendars + 2);
     EXPECT_EQ(dayButtons().size(), 3u);
     list->reload();
     settle();
