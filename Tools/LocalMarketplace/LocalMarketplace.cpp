@@ -214,7 +214,7 @@ Status LocalMarketplace::start() {
         for (int i = 0; i < int(Host::Count); ++i) {
             uint16_t port = options_.port ? uint16_t(options_.port + i) : 0;
             auto server = std::make_unique<TestHTTPServer>(TestHTTPServer::Port{port});
-            server->setRecordsRequests(false);
+            server->setRecordsRequests(options_.recordsRequests);
             Host host = Host(i);
             server->setFallback([this, host](const TestHTTPRequest& request) { return respond(host, request); });
             servers_.push_back(std::move(server));
@@ -239,6 +239,13 @@ std::string LocalMarketplace::hostPort(Host host) const {
 }
 
 std::string LocalMarketplace::origin(Host host) const { return "http://" + hostPort(host); }
+
+std::vector<TestHTTPRequest> LocalMarketplace::requestsTo(Host host) const {
+    size_t index = size_t(host);
+    return index < servers_.size() ? servers_[index]->requests() : std::vector<TestHTTPRequest>{};
+}
+
+size_t LocalMarketplace::messagingLoginCount() const { return messaging_ ? messaging_->loginAnswerCount() : 0; }
 
 Value LocalMarketplace::configuration() const {
     Value config = baseConfiguration_.deepCopy();

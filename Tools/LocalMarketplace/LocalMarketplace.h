@@ -48,6 +48,7 @@ public:
         std::string baseConfiguration;  // default: Resources/Configuration.json of the checkout
         uint16_t port = 0;              // first port (then one more per host); 0: unused ones
         bool reset = false;             // empty the state first
+        bool recordsRequests = false;   // keep every request for requestsTo() (tests; a long run would grow)
     };
 
     explicit LocalMarketplace(Options options);
@@ -63,6 +64,12 @@ public:
     Value configuration() const;
     Status writeConfiguration(const std::string& path) const;
     std::string origin(Host host) const;
+
+    // What the servers received so far, with Options::recordsRequests (for tests walking the
+    // application through it); empty otherwise.
+    std::vector<TestHTTPRequest> requestsTo(Host host) const;
+    // How many messaging logins the messaging server answered.
+    size_t messagingLoginCount() const;
 
     // Answers one request as the server of the host would (the servers call this; the
     // fuzz target too, without sockets). Never throws.

@@ -1,0 +1,211 @@
+#include "RoadTest.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "App/AppDelegate.h"
+#include "App/ApplicationRunner.h"
+#include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUI/Views/QDToolbar.h"
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/QDXVozContainerHelper.h"
+#include "Libraries/QDUI/Controllers/QDNavigationController.h"
+#include "Platform/Device/Reachability.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Platform/Storage/Configuration.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITouchInjector.h"
+#include "Platform/UIKit/UIWindow.h"
+
+namespace road_test {
+
+namespace {
+
+constexpr int kRoadCrashSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE};
+
+// Shown: not hidden, not transparent, up to its window.
+bool roadViewIsShown(const UIView& view) {
+    for (const UIView* v = &view; v; v = v->superview().get())
+        if (v->isHidden() || v->alpha() <= 0.01) return false;
+    auto window = view.window();
+    if (!window) return false;
+    // At least partly within the window (not slid away or still sliding in from outside).
+    CGRect onWindow = view.convertRectToView(view.bounds(), nullptr);
+    return !CGRectIsEmpty(CGRectIntersection(onWindow, window->bounds()));
+}
+
+bool roadViewShowsText(const UIView& view, const std::string& text) {
+    if (auto label = dynamic_cast<const UILabel*>(&view)) return label->text() == text;
+    if (auto button = dynamic_cast<const UIButton*>(&view)) return button->currentTitle() == text;
+    if (auto field = dynamic_cast<const UITextField*>(&view))
+        return field->text() == text || (field->text().empty() && field->placeholder() == text);
+    return false;
+}
+
+std::shared_ptr<UIView> roadFindText(const std::shared_ptr<UIView>& view, const std::string& text) {
+    if (view->isHidden() || view->alpha() <= 0.01) return nullptr;
+    const auto& subviews = view->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (auto found = roadFindText(*it, text)) return found;
+    return roadViewShowsText(*view, text) ? view : nullptr;
+}
+
+}  // namespace
+
+void RoadTest::SetUp() {
+    clock = VirtualClock::install();
+    LocalMarketplace::Options options;
+    options.dataFolder = home.path() + "/market";
+    options.recordsRequests = true;
+    market = std::make_unique<LocalMarketplace>(options);
+    auto started = market->start();
+    ASSERT_TRUE(started) << started.error()->localizedDescription();
+    // The application's configuration is the one the marketplace writes.
+    Configuration::clearOverrides();
+    Value config = market->configuration();
+    for (auto& [section, values] : *config.dictionaryPtr())
+        if (values.isDictionary())
+            for (auto& [key, value] : *values.dictionaryPtr()) Configuration::setOverride(section + "." + key, value);
+    Configuration::setOverride("device.orientation", 3);
+    Configuration::setOverride("device.screenScale", 1.0);
+    Configuration::setOverride("system.reachabilityPollSeconds", Value(3600.0));
+    Reachability::setSimulatedStatus(ReachableViaWiFi);
+    // The crash handler the start-up turns on would outlive the test.
+    for (int s : kRoadCrashSignals) sigaction(s, nullptr, &savedSignals_[s]);
+    UIApplication::sharedApplication()->resetForTesting();
+    auto launched = ApplicationRunner::launch(ApplicationRunner::kDelegateClassName);
+    ASSERT_TRUE(launched) << launched.error()->localizedDescription();
+    main->runUntilIdle();
+}
+
+void RoadTest::TearDown() {
+    if (film && !film->pictures().empty()) {
+        auto sheet = film->finish();
+        EXPECT_TRUE(sheet) << sheet.error()->localizedDescription();
+    }
+    auto app = UIApplication::sharedApplication();
+    whileClockRuns([&] { app->simulateTerminate(); });
+    main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
+    main->runUntilIdle();
+    if (auto d = delegate(); d && d->window()) d->window()->setRootViewController(nullptr);
+    QDXVozContainerHelper::setMainViewController(nullptr);
+    QDOrientation::setRootViewController(std::make_shared<UIViewController>());
+    app->setDelegate(nullptr);
+    main->runUntilIdle();
+    app->resetForTesting();
+    if (market) market->stop();
+    Configuration::clearOverrides();
+    Reachability::setSimulatedStatus(std::nullopt);
+    UIScreen::mainScreen()->setScale(1);
+    for (auto& [s, action] : savedSignals_) sigaction(s, &action, nullptr);
+    Clock::setCurrent(nullptr);
+}
+
+void RoadTest::setRoad(const std::string& road) { film = std::make_unique<Filmstrip>(QD_ROADS_DIR, road); }
+
+bool RoadTest::step(const std::string& name, const std::function<void()>& body) {
+    if (HasFatalFailure()) return false;
+    {
+        SCOPED_TRACE("road step " + std::to_string(film ? film->pictures().size() + 1 : 0) + " \"" + name + "\"");
+        body();
+    }
+    // Animations and short delays the step started end before the picture.
+    for (double settled = 0; settled < kSettleSeconds && !HasFatalFailure(); settled += kWaitStep) {
+        clock->advance(kWaitStep);
+        main->runUntilIdle();
+    }
+    if (film) {
+        auto shot = film->shoot(name);
+        EXPECT_TRUE(shot) << name << ": " << shot.error()->localizedDescription();
+    }
+    return !HasFatalFailure();
+}
+
+std::shared_ptr<UIView> RoadTest::findText(const std::string& text) const {
+    auto windows = UIApplication::sharedApplication()->windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!*it || (*it)->isHidden()) continue;
+        if (auto found = roadFindText(*it, text); found && roadViewIsShown(*found)) return found;
+    }
+    return nullptr;
+}
+
+bool RoadTest::waitUntil(const std::function<bool()>& condition, double seconds) {
+    for (double waited = 0;; waited += kWaitStep) {
+        // Answers from the servers arrive on the main loop in real time; timers and
+        // animations move with the virtual clock.
+        if (main->runUntil(condition, kWaitStep)) return true;
+        if (waited >= seconds) return false;
+        clock->advance(kWaitStep);
+    }
+}
+
+bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {
+    if (!view || !UITouchInjector::tap(view)) return false;
+    main->runUntilIdle();
+    return true;
+}
+
+bool RoadTest::tap(const std::string& text) { return tapView(findText(text)); }
+
+bool RoadTest::typeInto(const std::string& field, const std::string& typed) {
+    if (!tap(field)) return false;
+    return UIKeyboard::sharedKeyboard()->typeText(typed);
+}
+
+void RoadTest::whileClockRuns(const std::function<void()>& call) {
+    std::atomic<bool> done{false};
+    const auto caller = std::this_thread::get_id();
+    std::thread pusher([&] {
+        while (!done.load()) {
+            if (auto wake = clock->sleepDeadline(caller); wake && *wake > clock->now()) clock->advance(*wake - clock->now());
+            std::this_thread::yield();
+        }
+    });
+    call();
+    done = true;
+    pusher.join();
+}
+
+std::shared_ptr<AppDelegate> RoadTest::delegate() const {
+    return std::dynamic_pointer_cast<AppDelegate>(UIApplication::sharedApplication()->delegate());
+}
+
+std::shared_ptr<QDXMainViewController> RoadTest::mainScreen() const {
+    auto d = delegate();
+    return d && d->window() ? std::dynamic_pointer_cast<QDXMainViewController>(d->window()->rootViewController())
+                            : nullptr;
+}
+
+std::shared_ptr<UIViewController> RoadTest::portalTop() const {
+    auto screen = mainScreen();
+    auto stack = screen ? screen->portalNavigationController() : nullptr;
+    return stack && !stack->viewControllers().empty() ? stack->viewControllers().back() : nullptr;
+}
+
+bool RoadTest::tapToolbarEntry(int32_t index) {
+    auto screen = mainScreen();
+    if (!screen) return false;
+    const auto& entries = screen->toolbarController()->toolbar()->itemViews();
+    return index >= 0 && size_t(index) < entries.size() && tapView(entries[size_t(index)]);
+}
+
+std::vector<std::map<std::string, std::string>> RoadTest::gatewayCalls(const std::string& method) const {
+    std::vector<std::map<std::string, std::string>> calls;
+    for (const auto& request : market->requestsTo(LocalMarketplace::Host::Gateway)) {
+        auto envelope = request.queryItems();
+        for (auto& [key, value] : request.formItems()) envelope[key] = value;
+        if (envelope["api"] == method) calls.push_back(std::move(envelope));
+    }
+    return calls;
+}
+
+}  // namespace road_test
