@@ -71,6 +71,10 @@ public:
     // How many messaging logins the messaging server answered.
     size_t messagingLoginCount() const;
 
+    // An order the user placed earlier (+History.cpp): one of the item (its first SKU), paid
+    // and shipped, and with received also finished. Answers the trade's id.
+    Result<std::string> placeEarlierOrder(const std::string& nick, const std::string& itemId, bool received);
+
     // Answers one request as the server of the host would (the servers call this; the
     // fuzz target too, without sockets). Never throws.
     TestHTTPResponse respond(Host host, const TestHTTPRequest& request);

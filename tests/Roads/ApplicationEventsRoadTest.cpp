@@ -59,17 +59,7 @@ TEST_F(ApplicationEventsRoad, PushAppURLAndActivation) {
         ASSERT_TRUE(waitForText(kPortalCategory)) << "the portal from the marketplace";
         EXPECT_TRUE(waitUntil([&] { return beaconsFor("startup1") == 1; })) << "the first start is counted";
     });
-    step("login-gate", [&] {
-        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
-        ASSERT_TRUE(waitForText("登    录"));
-    });
-    step("log-in", [&] {
-        ASSERT_TRUE(typeInto("用户名", kBuyer));
-        ASSERT_TRUE(typeInto("用户密码", kBuyerPassword));
-        ASSERT_TRUE(tap("登    录"));
-        ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText("登    录"); }));
-        EXPECT_EQ(VOX::userNick(), kBuyer);
-    });
+    logInFromToolbar(QDXMainViewController::kMyInfoIndex);
     step("messaging-tab", [&] {
         // The messaging tab logs in to the messaging server with the buyer's account.
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMessagingIndex));

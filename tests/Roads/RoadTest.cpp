@@ -8,6 +8,8 @@
 #include "App/AppDelegate.h"
 #include "App/ApplicationRunner.h"
 #include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Views/QDToolbar.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
@@ -29,6 +31,9 @@ namespace road_test {
 
 namespace {
 
+constexpr const char* kLoginButtonTitle = "登    录";
+constexpr const char* kUsernamePlaceholder = "用户名";
+constexpr const char* kPasswordPlaceholder = "用户密码";
 constexpr int kRoadCrashSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE};
 
 // Shown: not hidden, not transparent, up to its window.
@@ -42,9 +47,17 @@ bool roadViewIsShown(const UIView& view) {
     return !CGRectIsEmpty(CGRectIntersection(onWindow, window->bounds()));
 }
 
+// As a person reads it: the blanks and line ends around a text do not count.
+std::string_view roadTrimmed(std::string_view text) {
+    const char* blanks = " \t\n\r";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 bool roadViewShowsText(const UIView& view, const std::string& text) {
-    if (auto label = dynamic_cast<const UILabel*>(&view)) return label->text() == text;
-    if (auto button = dynamic_cast<const UIButton*>(&view)) return button->currentTitle() == text;
+    if (auto label = dynamic_cast<const UILabel*>(&view)) return roadTrimmed(label->text()) == text;
+    if (auto button = dynamic_cast<const UIButton*>(&view)) return roadTrimmed(button->currentTitle()) == text;
     if (auto field = dynamic_cast<const UITextField*>(&view))
         return field->text() == text || (field->text().empty() && field->placeholder() == text);
     return false;
@@ -198,12 +211,32 @@ bool RoadTest::tapToolbarEntry(int32_t index) {
     return index >= 0 && size_t(index) < entries.size() && tapView(entries[size_t(index)]);
 }
 
-std::vector<std::map<std::string, std::string>> RoadTest::gatewayCalls(const std::string& method) const {
+bool RoadTest::logInFromToolbar(int32_t index) {
+    step("login-gate", [&] {
+        ASSERT_TRUE(tapToolbarEntry(index));
+        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
+    });
+    return step("log-in", [&] {
+        ASSERT_TRUE(typeInto(kUsernamePlaceholder, kBuyer));
+        ASSERT_TRUE(typeInto(kPasswordPlaceholder, kBuyerPassword));
+        ASSERT_TRUE(tap(kLoginButtonTitle));
+        ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText(kLoginButtonTitle); }));
+        EXPECT_EQ(VOX::userNick(), kBuyer);
+        EXPECT_EQ(gatewayCalls(KAPILoginRequest::kLoginMethod).size(), 1u);
+        for (auto& call : gatewayCalls(KAPILoginRequest::kLoginMethod)) {
+            EXPECT_EQ(call["sign"].size(), 32u) << "signed";
+            EXPECT_EQ(call["data"].find(kBuyerPassword), std::string::npos) << "the password goes enciphered";
+        }
+    });
+}
+
+std::vector<std::map<std::string, std::string>> RoadTest::callsTo(LocalMarketplace::Host host, const std::string& key,
+                                                                   const std::string& method) const {
     std::vector<std::map<std::string, std::string>> calls;
-    for (const auto& request : market->requestsTo(LocalMarketplace::Host::Gateway)) {
-        auto envelope = request.queryItems();
-        for (auto& [key, value] : request.formItems()) envelope[key] = value;
-        if (envelope["api"] == method) calls.push_back(std::move(envelope));
+    for (const auto& request : market->requestsTo(host)) {
+        auto parameters = request.queryItems();
+        for (auto& [name, value] : request.formItems()) parameters[name] = value;
+        if (parameters[key] == method) calls.push_back(std::move(parameters));
     }
     return calls;
 }

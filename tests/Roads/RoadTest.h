@@ -75,10 +75,21 @@ protected:
     std::shared_ptr<UIViewController> portalTop() const;
     // Taps the main toolbar's entry at the index (its icons carry no title).
     bool tapToolbarEntry(int32_t index);
+    // Two steps: the toolbar entry at the index asks the login gate, and the demo buyer logs in
+    // on the login screen. Answers false once the road has ended.
+    bool logInFromToolbar(int32_t index);
 
     // ----- what the marketplace received
-    // The gateway calls of a method ("api" of the envelope), in order, with their envelopes.
-    std::vector<std::map<std::string, std::string>> gatewayCalls(const std::string& method) const;
+    // The calls of a method, in order, with their parameters (query and form): the gateway's
+    // ("api" of the envelope) and the open platform's ("method").
+    std::vector<std::map<std::string, std::string>> gatewayCalls(const std::string& method) const {
+        return callsTo(LocalMarketplace::Host::Gateway, "api", method);
+    }
+    std::vector<std::map<std::string, std::string>> openPlatformCalls(const std::string& method) const {
+        return callsTo(LocalMarketplace::Host::OpenPlatform, "method", method);
+    }
+    std::vector<std::map<std::string, std::string>> callsTo(LocalMarketplace::Host host, const std::string& key,
+                                                           const std::string& method) const;
     std::vector<TestHTTPRequest> requestsTo(LocalMarketplace::Host host) const { return market->requestsTo(host); }
 
     TemporaryHome home;
