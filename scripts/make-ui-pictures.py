@@ -2339,6 +2339,61 @@ def auction_info_sku_background():
     return c
 
 
+CART_CHECK_GREEN = (255, 90, 0, 255)
+CART_DELETE_RED = (226, 72, 60, 255)
+CART_DELETE_RED_PRESSED = (196, 56, 46, 255)
+CART_SAVING_ORANGE = (255, 120, 40, 255)
+CART_CLEAR_FILL = (250, 250, 250, 255)
+CART_CLEAR_PRESSED = (226, 230, 236, 255)
+
+
+def cart_check(selected, size):
+    """The select buttons of the cart rows and seller headers: a ring, filled with a
+    tick when selected."""
+    c = hollo.Canvas(size, size)
+    r = size / 2 - 1
+    if selected:
+        c.fill(hollo.disc(size / 2, size / 2, r), CART_CHECK_GREEN)
+        c.fill(hollo.segment(size * 0.28, size * 0.52, size * 0.44, size * 0.68, 2), hollo.WHITE)
+        c.fill(hollo.segment(size * 0.44, size * 0.68, size * 0.74, size * 0.34, 2), hollo.WHITE)
+    else:
+        c.fill(hollo.ring(size / 2, size / 2, r, 1.5), CART_BORDER)
+    return c
+
+
+def cart_delete_button(fill):
+    """The rows' delete button (70 x 34): a red rounded plate."""
+    c = hollo.Canvas(70, 34)
+    c.fill(hollo.rounded(0, 0, 70, 34, 4), fill)
+    return c
+
+
+def cart_promotion_state():
+    """The saving badge (90 x 20): an orange tag; caps of 45 stretch its middle."""
+    c = hollo.Canvas(90, 20)
+    c.fill(hollo.rounded(0, 0, 90, 20, 3), CART_SAVING_ORANGE)
+    return c
+
+
+def cart_clear_invalid_button(fill):
+    """The footer's "clear invalid entries" button (160 x 40): a framed light plate."""
+    return framed_plate(160, 40, 4, fill, CART_BORDER)
+
+
+def cart_list_pictures():
+    """The cart screen's rows, headers and footer (the count row's arrows are the trade
+    list's)."""
+    yield "cart_button_unselect.png", cart_check(False, 24)
+    yield "cart_button_selected.png", cart_check(True, 24)
+    yield "cart_title_unselected.png", cart_check(False, 20)
+    yield "cart_title_selected.png", cart_check(True, 20)
+    yield "cart_button_delete1.png", cart_delete_button(CART_DELETE_RED)
+    yield "cart_button_delete2.png", cart_delete_button(CART_DELETE_RED_PRESSED)
+    yield "cart_promotion_state.png", cart_promotion_state()
+    yield "cart_list_btn_clear_invalid1.png", cart_clear_invalid_button(CART_CLEAR_FILL)
+    yield "cart_list_btn_clear_invalid2.png", cart_clear_invalid_button(CART_CLEAR_PRESSED)
+
+
 def pictures():
     yield "common_error.png", common_error()
     yield "brand_tag.png", brand_tag()
@@ -2523,6 +2578,7 @@ def pictures():
     yield "checkcode_refresh_button.png", checkcode_refresh_button()
     yield "checkcode_input_background.png", checkcode_input_background()
     yield "auction_info_sku_background.png", auction_info_sku_background()
+    yield from cart_list_pictures()
 
 
 FLOATING_GLYPH = (235, 235, 235, 255)

@@ -7,8 +7,10 @@ QD_REGISTER_CLASS(UIDevice, b) {
 }
 
 std::shared_ptr<UIDevice> UIDevice::currentDevice() {
-    static auto device = std::make_shared<UIDevice>();
-    return device;
+    // Never destroyed: page parsing and network threads may still ask for it while the
+    // process exits.
+    static auto* device = new std::shared_ptr<UIDevice>(std::make_shared<UIDevice>());
+    return *device;
 }
 
 void UIDevice::setOrientation(UIDeviceOrientation o) {

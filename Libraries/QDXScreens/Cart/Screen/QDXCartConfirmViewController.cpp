@@ -9,7 +9,6 @@
 #include "Libraries/QDUI/Views/QDNotificationCountView.h"
 #include "Libraries/QDUI/Views/QDUserPromptView.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
-#include "Libraries/QDUI/Views/UIImage+Resizable.h"
 #include "Libraries/QDUI/Views/UILabel+QDAdditions.h"
 #include "Libraries/QDXScreens/Account/QDCartConfirmAddressDatasource.h"
 #include "Libraries/QDXScreens/Account/QDXAddNewAddressViewController.h"
@@ -20,6 +19,7 @@
 #include "Libraries/QDXScreens/Cart/Screen/QDCartConfirmHelper.h"
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartConfirmDataSource.h"
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartConfirmDelegate.h"
+#include "Libraries/QDXScreens/Cart/Screen/QDXCartPictures.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Storage/NSBundle.h"
@@ -60,20 +60,12 @@ std::shared_ptr<UIColor> confirmRGB(double r, double g, double b) {
     return UIColor::colorWithRedGreenBlueAlpha(r / 255, g / 255, b / 255, 1);
 }
 
-std::shared_ptr<UIImage> confirmResizable(const std::string& name, const UIEdgeInsets& insets) {
-    auto picture = UIImage::imageNamed(name);
-    return picture ? UIImageResizable::qdResizableImageWithCapInsets(*picture, insets) : nullptr;
-}
 
-CGSize confirmImageSize(const std::string& name) {
-    auto picture = UIImage::imageNamed(name);
-    return picture ? picture->size() : CGSizeZero;
-}
 
 std::shared_ptr<UIButton> confirmHeaderButton(const char* normal, const char* highlighted, const UIEdgeInsets& caps) {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-    button->setBackgroundImageForState(confirmResizable(normal, caps), UIControlStateNormal);
-    button->setBackgroundImageForState(confirmResizable(highlighted, caps), UIControlStateHighlighted);
+    button->setBackgroundImageForState(QDXCartPictures::resizableImageNamed(normal, caps), UIControlStateNormal);
+    button->setBackgroundImageForState(QDXCartPictures::resizableImageNamed(highlighted, caps), UIControlStateHighlighted);
     button->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
     return button;
 }
@@ -109,16 +101,16 @@ const std::shared_ptr<QDUserPromptView>& QDXCartConfirmViewController::createOrd
 }
 
 const std::shared_ptr<UIImageView>& QDXCartConfirmViewController::tableOverbg() {
-    if (!tableOverbg_) tableOverbg_ = std::make_shared<UIImageView>(confirmResizable(kBackgroundImageName, kConfirmNoCapInsets));
+    if (!tableOverbg_) tableOverbg_ = std::make_shared<UIImageView>(QDXCartPictures::resizableImageNamed(kBackgroundImageName, kConfirmNoCapInsets));
     return tableOverbg_;
 }
 
 void QDXCartConfirmViewController::setHeaderView() {
     const double width = view()->bounds().size.width;
-    const double height = confirmImageSize(kHeaderImageName).height;
+    const double height = QDXCartPictures::imageSizeNamed(kHeaderImageName).height;
     const auto grey = QDXStyleSheet::globalColor("light136GrayColor");
 
-    auto header = std::make_shared<UIImageView>(confirmResizable(kHeaderImageName, kConfirmNoCapInsets));
+    auto header = std::make_shared<UIImageView>(QDXCartPictures::resizableImageNamed(kHeaderImageName, kConfirmNoCapInsets));
     header->setFrame(CGRectMake(0, 0, width, height));
     header->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     header->setUserInteractionEnabled(true);
@@ -147,7 +139,7 @@ void QDXCartConfirmViewController::setHeaderView() {
 
     if (!confirmButton_) {
         confirmButton_ = confirmHeaderButton(kConfirmImageName, kConfirmHighlightedImageName, kConfirmCapInsets);
-        const CGSize size = confirmImageSize(kConfirmImageName);
+        const CGSize size = QDXCartPictures::imageSizeNamed(kConfirmImageName);
         confirmButton_->setFrame(CGRectMake(width - size.width - kHeaderMargin, kConfirmY, size.width, size.height));
         confirmButton_->setTitleForState(NSLocalizedString(kConfirmTitle), UIControlStateNormal);
         confirmButton_->setTitleColorForState(UIColor::whiteColor(), UIControlStateNormal);
@@ -162,7 +154,7 @@ void QDXCartConfirmViewController::setHeaderView() {
             confirmHeaderButton(kOtherAddressImageName, kOtherAddressHighlightedImageName, kOtherAddressCapInsets);
         const double buttonWidth = confirmButton_->frame().size.width;
         otherAddressButton_->setFrame(CGRectMake(width - buttonWidth - kHeaderMargin, kOtherAddressY, buttonWidth,
-                                                 confirmImageSize(kOtherAddressImageName).height));
+                                                 QDXCartPictures::imageSizeNamed(kOtherAddressImageName).height));
         otherAddressButton_->setTitleForState(NSLocalizedString(kOtherAddressTitle), UIControlStateNormal);
         otherAddressButton_->setTitleColorForState(grey, UIControlStateNormal);
         otherAddressButton_->titleLabel()->setFont(QDFont::fzltFontOfSize(kConfirmOtherAddressFontSize));
@@ -194,7 +186,7 @@ void QDXCartConfirmViewController::loadView() {
     view()->setClipsToBounds(true);
     setHeaderView();
     auto table = tableView();
-    table->setBackgroundView(std::make_shared<UIImageView>(confirmResizable(kBackgroundImageName, kConfirmNoCapInsets)));
+    table->setBackgroundView(std::make_shared<UIImageView>(QDXCartPictures::resizableImageNamed(kBackgroundImageName, kConfirmNoCapInsets)));
     table->setBackgroundColor(UIColor::clearColor());
     table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
 }

@@ -3,6 +3,8 @@
 // strip's end, a failed page (error overlay with the trace plates, the strip emptied)
 // and the refresh button, no shipped trade, every column's own trace, and rotations
 // passed on to every column.
+#include <algorithm>
+
 #include "TradeListTestSupport.h"
 
 #include "Libraries/QDUI/Views/QDEmptyView.h"
@@ -120,9 +122,11 @@ TEST_F(AllTraceScreen, SevenShippedTradesFillTheStripPageByPage) {
         EXPECT_EQ(column->parentViewController(), screen);
     }
     EXPECT_EQ(screen->scrollView()->contentSize(), CGSizeMake(2194, 620));
-    // Every column asked for its own trade's trace.
+    // Every column asked for its own trade's trace (the requests run side by side and may
+    // reach the server in any order).
     std::vector<std::string> tids;
     for (const auto& r : sentTo(QDTraceModel::kMethod)) tids.push_back(r.formItems()["tid"]);
+    std::sort(tids.begin(), tids.end());
     EXPECT_EQ(tids, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
     RenderedView shot(*window);
     shot.save("AllTrace_strip");

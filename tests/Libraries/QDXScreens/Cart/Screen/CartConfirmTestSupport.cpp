@@ -8,6 +8,8 @@ namespace cart_confirm_test {
 
 QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("gotoModulePageWithType:", &QDXMainViewController::gotoModulePageWithType);
+    b.selector("cartViewController", &QDXMainViewController::cartViewController);
+    b.selector("cartStepNavigationController", &QDXMainViewController::cartStepNavigationController);
 }
 
 void CartConfirmTest::SetUp() {

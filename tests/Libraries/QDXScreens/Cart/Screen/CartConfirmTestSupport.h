@@ -94,7 +94,8 @@ inline constexpr const char* kTwoAddresses = R"({"addressList":[
     {"deliverId":"22","fullName":"李四","province":"浙江","city":"杭州","area":"null","addressDetail":"延安路 2 号","status":"1","divisionCode":"330100"}]})";
 
 // The main screen, under its name: the address tests' main screen (its content one step
-// navigation, "steps") recording the modules it is asked for.
+// navigation, "steps", whose first panel is the cart module) recording the modules it is
+// asked for.
 class QDXMainViewController : public address_test::AddressTestMainScreen {
     QD_CLASS(QDXMainViewController, address_test::AddressTestMainScreen)
 public:
@@ -102,6 +103,9 @@ public:
     std::vector<int32_t> modules;
 
     void gotoModulePageWithType(int32_t type) { modules.push_back(type); }
+    // The cart module: the first panel of the step navigation.
+    std::shared_ptr<UIViewController> cartViewController() { return steps->rootViewController(); }
+    std::shared_ptr<QDStepNavigationController> cartStepNavigationController() { return steps; }
 };
 
 class CartConfirmTest : public address_test::AddressGatewayTest, public NotificationRecording {
