@@ -15,6 +15,7 @@
 #include "Platform/Security/SecRandom.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/Configuration.h"
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
 #include "Tools/LoopbackServers/IMServer/TestIMServer.h"
@@ -239,6 +240,14 @@ std::string LocalMarketplace::hostPort(Host host) const {
 }
 
 std::string LocalMarketplace::origin(Host host) const { return "http://" + hostPort(host); }
+
+void LocalMarketplace::overrideConfiguration() const {
+    Configuration::clearOverrides();
+    Value config = configuration();
+    for (auto& [section, values] : *config.dictionaryPtr())
+        if (values.isDictionary())
+            for (auto& [key, value] : *values.dictionaryPtr()) Configuration::setOverride(section + "." + key, value);
+}
 
 std::vector<TestHTTPRequest> LocalMarketplace::requestsTo(Host host) const {
     size_t index = size_t(host);

@@ -63,6 +63,9 @@ public:
     // The base configuration with every host, address and signing value of this marketplace.
     Value configuration() const;
     Status writeConfiguration(const std::string& path) const;
+    // Gives a client in this process the configuration: every value of it as a configuration
+    // override (earlier overrides are cleared first).
+    void overrideConfiguration() const;
     std::string origin(Host host) const;
 
     // What the servers received so far, with Options::recordsRequests (for tests walking the

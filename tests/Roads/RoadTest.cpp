@@ -82,11 +82,7 @@ void RoadTest::SetUp() {
     auto started = market->start();
     ASSERT_TRUE(started) << started.error()->localizedDescription();
     // The application's configuration is the one the marketplace writes.
-    Configuration::clearOverrides();
-    Value config = market->configuration();
-    for (auto& [section, values] : *config.dictionaryPtr())
-        if (values.isDictionary())
-            for (auto& [key, value] : *values.dictionaryPtr()) Configuration::setOverride(section + "." + key, value);
+    market->overrideConfiguration();
     Configuration::setOverride("device.orientation", 3);
     Configuration::setOverride("device.screenScale", 1.0);
     Configuration::setOverride("system.reachabilityPollSeconds", Value(3600.0));
