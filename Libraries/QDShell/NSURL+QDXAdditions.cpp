@@ -62,15 +62,17 @@ bool hostIsConfigured(const std::string& host, const char* keyPath) {
 std::string siteDomain() { return lower(Configuration::stringForKeyPath(kSiteDomainKey)); }
 
 ItemHostKind itemHostKind(const NSURL& url) {
-    const std::string host = lower(url.host());
-    if (host.empty()) return ItemHostKind::None;
+    const std::string bareHost = lower(url.host());
+    if (bareHost.empty()) return ItemHostKind::None;
+    // A host configured with its port (a site on a port of its own) matches only URLs on that port.
+    const std::string hostWithPort = url.port() ? bareHost + ":" + std::to_string(*url.port()) : bareHost;
+    auto configured = [&](const char* key) { return hostIsConfigured(bareHost, key) || hostIsConfigured(hostWithPort, key); };
     for (const char* key : kCommonItemHostKeys)
-        if (hostIsConfigured(host, key)) return ItemHostKind::Common;
-    if (hostIsConfigured(host, kWapAuctionHostKey)) return ItemHostKind::WapAuction;
+        if (configured(key)) return ItemHostKind::Common;
+    if (configured(kWapAuctionHostKey)) return ItemHostKind::WapAuction;
     for (const char* key : kMobileItemHostKeys)
-        if (hostIsConfigured(host, key)) return ItemHostKind::Mobile;
-    if (hostIsConfigured(host, kGroupBuyingHostKey) && lower(url.path()) == kGroupBuyingItemPath)
-        return ItemHostKind::Common;
+        if (configured(key)) return ItemHostKind::Mobile;
+    if (configured(kGroupBuyingHostKey) && lower(url.path()) == kGroupBuyingItemPath) return ItemHostKind::Common;
     return ItemHostKind::None;
 }
 

@@ -278,6 +278,7 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
     }
     std::string created = localTime(now());
     Value trade = Value::dictionary({{"tid", Value(tid)},
+                                     {"sid", Value(tid)},  // the id as text, which the rating asks with
                                      {"status", Value(kTradeStatuses[0])},
                                      {"seller_nick", shop["sellerNick"]},
                                      {"buyer_nick", call.user["nick"]},
@@ -441,6 +442,25 @@ Value MarketplaceMethods::traceOf(const Value& trade) {
                               {"trace_list", Value::dictionary({{"transit_step_info", steps}})}});
 }
 
+bool MarketplaceMethods::advanceTrade(Value& body, bool received, const std::string& stamp) {
+    std::string status = textOf(body["status"]);
+    if (!received && status == "WAIT_BUYER_PAY") {
+        // Paid; the demo seller ships at once.
+        body.setObjectForKey(Value("WAIT_BUYER_CONFIRM_GOODS"), "status");
+        body.setObjectForKey(Value(stamp), "pay_time");
+        body.setObjectForKey(Value(stamp), "consign_time");
+    } else if (received && status == "WAIT_BUYER_CONFIRM_GOODS") {
+        body.setObjectForKey(Value("TRADE_FINISHED"), "status");
+        body.setObjectForKey(Value(stamp), "end_time");
+        // A received trade may be rated (until it is).
+        body.setObjectForKey(Value(true), "can_rate");
+    } else {
+        return false;
+    }
+    body.setObjectForKey(Value(stamp), "modified");
+    return true;
+}
+
 Answer MarketplaceMethods::logisticsOfTrade(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return call.method.rfind("quenda.", 0) == 0 ? Answer::fail("27", "Invalid session") : sessionExpired();
     std::string tid = textOf(call.data["tid"]);
@@ -536,9 +556,45 @@ Answer MarketplaceMethods::orderRateInfo(LocalMarketplace& market, const Call& c
     auto trade = market.store_->record("trade", textOf(call.data["orderId"]).empty() ? textOf(call.data["tid"])
                                                                                   : textOf(call.data["orderId"]));
     if (!trade || trade->owner != ownerOf(call)) return Answer::fail("ERRCODE_TRADE_NOT_EXIST", "交易不存在");
-    return Answer::ok(Value::dictionary({{"mainOrderId", trade->body["tid"]},
-                                         {"subOrders", trade->body["orders"]["order"]},
-                                         {"canRate", Value(textOf(trade->body["status"]) == "TRADE_FINISHED" ? "true" : "false")}}));
+    if (textOf(trade->body["status"]) != "TRADE_FINISHED") return Answer::fail("ERRCODE_CANNOT_RATE", "交易完成后才能评价");
+    return Answer::ok(rateForm(trade->body));
+}
+
+// The rating form of a trade as the client draws it: per sub-order the item, a five-star
+// score, the result, a comment and the anonymous switch; for the trade the shop's scores.
+Value MarketplaceMethods::rateForm(const Value& trade) {
+    auto stars = [](const char* name) {
+        Value values = Value::array(), names = Value::array();
+        for (int64_t star = 1; star <= 5; ++star) {
+            values.addObject(Value(star));
+            names.addObject(Value(std::to_string(star)));
+        }
+        return Value::dictionary({{"type", Value("score")}, {"typeDesc", Value("打分")}, {"showName", Value(name)},
+                                  {"nullable", Value("true")}, {"choiceValueEnum", values}, {"choiceNameEnum", names}});
+    };
+    Value subs = Value::array();
+    for (const Value& order : listOf(trade["orders"]["order"])) {
+        Value item = Value::dictionary({{"auctionId", order["num_iid"]},
+                                        {"auctionPicUrl", order["pic_path"]},
+                                        {"auctionPrice", order["price"]},
+                                        {"auctionTitle", order["title"]},
+                                        {"skuInfo", order["sku_properties_name"]}});
+        subs.addObject(Value::dictionary(
+            {{"key", order["oid"]},
+             {"auctionInfo", item},
+             {"orderMerchandiseScore", stars("宝贝与描述相符")},
+             {"rateResult", Value::dictionary({{"type", Value("select")}, {"showName", Value("评价")},
+                                               {"choiceValueEnum", Value::array({Value(int64_t(1)), Value(int64_t(0)), Value(int64_t(-1))})},
+                                               {"choiceNameEnum", Value::array({Value("好评"), Value("中评"), Value("差评")})}})},
+             {"feedback", Value::dictionary({{"type", Value("text")}, {"showName", Value("评论")}, {"maxLength", Value("500")}})},
+             {"rateAnnoy", Value::dictionary({{"type", Value("checkbox")}, {"showName", Value("匿名评价")},
+                                              {"checked", Value("false")}, {"disabled", Value("false")}})}}));
+    }
+    Value main = Value::dictionary({{"orderMerchandiseScore", stars("宝贝与描述相符")},
+                                    {"serviceQualityScore", stars("卖家的服务态度")},
+                                    {"saleConsignmentScore", stars("卖家的发货速度")},
+                                    {"logisticsServiceScore", stars("物流公司的服务")}});
+    return Value::dictionary({{"orderType", Value("normal")}, {"subOrderRateInfos", subs}, {"mainOrderRateInfo", main}});
 }
 
 Answer MarketplaceMethods::doRate(LocalMarketplace& market, const Call& call) {

@@ -386,21 +386,8 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
             std::string tid = number.rfind('P', 0) == 0 ? number.substr(1) : number;
             auto trade = store_->record("trade", tid);
             if (!trade || trade->owner != textOf(user["userId"])) continue;
-            std::string status = textOf(trade->body["status"]);
             Value body = trade->body;
-            std::string stamp = localTime(now());
-            if (!confirm && status == "WAIT_BUYER_PAY") {
-                // Paid; the demo seller ships at once.
-                body.setObjectForKey(Value("WAIT_BUYER_CONFIRM_GOODS"), "status");
-                body.setObjectForKey(Value(stamp), "pay_time");
-                body.setObjectForKey(Value(stamp), "consign_time");
-            } else if (confirm && status == "WAIT_BUYER_CONFIRM_GOODS") {
-                body.setObjectForKey(Value("TRADE_FINISHED"), "status");
-                body.setObjectForKey(Value(stamp), "end_time");
-            } else {
-                continue;
-            }
-            body.setObjectForKey(Value(stamp), "modified");
+            if (!MarketplaceMethods::advanceTrade(body, confirm, localTime(now()))) continue;
             (void)store_->put("trade", tid, trade->owner, body);
             done += (done.empty() ? "" : ",") + tid;
         }

@@ -15,6 +15,7 @@
 #include "Platform/Security/SecRandom.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/Configuration.h"
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
 #include "Tools/LoopbackServers/IMServer/TestIMServer.h"
@@ -214,7 +215,7 @@ Status LocalMarketplace::start() {
         for (int i = 0; i < int(Host::Count); ++i) {
             uint16_t port = options_.port ? uint16_t(options_.port + i) : 0;
             auto server = std::make_unique<TestHTTPServer>(TestHTTPServer::Port{port});
-            server->setRecordsRequests(false);
+            server->setRecordsRequests(options_.recordsRequests);
             Host host = Host(i);
             server->setFallback([this, host](const TestHTTPRequest& request) { return respond(host, request); });
             servers_.push_back(std::move(server));
@@ -239,6 +240,21 @@ std::string LocalMarketplace::hostPort(Host host) const {
 }
 
 std::string LocalMarketplace::origin(Host host) const { return "http://" + hostPort(host); }
+
+void LocalMarketplace::overrideConfiguration() const {
+    Configuration::clearOverrides();
+    Value config = configuration();
+    for (auto& [section, values] : *config.dictionaryPtr())
+        if (values.isDictionary())
+            for (auto& [key, value] : *values.dictionaryPtr()) Configuration::setOverride(section + "." + key, value);
+}
+
+std::vector<TestHTTPRequest> LocalMarketplace::requestsTo(Host host) const {
+    size_t index = size_t(host);
+    return index < servers_.size() ? servers_[index]->requests() : std::vector<TestHTTPRequest>{};
+}
+
+size_t LocalMarketplace::messagingLoginCount() const { return messaging_ ? messaging_->loginAnswerCount() : 0; }
 
 Value LocalMarketplace::configuration() const {
     Value config = baseConfiguration_.deepCopy();

@@ -48,6 +48,7 @@ public:
         std::string baseConfiguration;  // default: Resources/Configuration.json of the checkout
         uint16_t port = 0;              // first port (then one more per host); 0: unused ones
         bool reset = false;             // empty the state first
+        bool recordsRequests = false;   // keep every request for requestsTo() (tests; a long run would grow)
     };
 
     explicit LocalMarketplace(Options options);
@@ -62,7 +63,20 @@ public:
     // The base configuration with every host, address and signing value of this marketplace.
     Value configuration() const;
     Status writeConfiguration(const std::string& path) const;
+    // Gives a client in this process the configuration: every value of it as a configuration
+    // override (earlier overrides are cleared first).
+    void overrideConfiguration() const;
     std::string origin(Host host) const;
+
+    // What the servers received so far, with Options::recordsRequests (for tests walking the
+    // application through it); empty otherwise.
+    std::vector<TestHTTPRequest> requestsTo(Host host) const;
+    // How many messaging logins the messaging server answered.
+    size_t messagingLoginCount() const;
+
+    // An order the user placed earlier (+History.cpp): one of the item (its first SKU), paid
+    // and shipped, and with received also finished. Answers the trade's id.
+    Result<std::string> placeEarlierOrder(const std::string& nick, const std::string& itemId, bool received);
 
     // Answers one request as the server of the host would (the servers call this; the
     // fuzz target too, without sockets). Never throws.

@@ -72,6 +72,10 @@ struct MarketplaceMethods {
     static Value createTrade(LocalMarketplace&, const Call&, const std::string& shopId, const std::vector<Value>& lines,
                              const std::string& addressId);
     static Value traceOf(const Value& trade);
+    // Moves a trade on as the web cashier does: paid (and shipped by the demo seller at
+    // once), or received (finished). False when the trade is not in the state before.
+    static bool advanceTrade(Value& body, bool received, const std::string& stamp);
+    static Value rateForm(const Value& trade);
     static Answer addCart(LocalMarketplace&, const Call&);
     static Answer cartList(LocalMarketplace&, const Call&);
     static Answer cartQuantity(LocalMarketplace&, const Call&);

@@ -79,6 +79,12 @@ TEST_F(URLResolutionTest, ItemURLsOfEveryHostKindOpenTheItemPageWithTheirId) {
     auto browser = screenOf<QDWebBroswerViewController>("http://item.quenda.test/item.htm?x=1");
     if (browser) EXPECT_EQ(browser->url, "http://item.quenda.test/item.htm?x=1");
     EXPECT_EQ(screenFor("https://item.quenda.test/item.htm?x=1"), nullptr);
+
+    // A host configured with its port (a site on a port of its own) is an item host on that port only.
+    Configuration::setOverride("serviceClient.itemSiteHost", Value("127.0.0.1:8123"));
+    EXPECT_EQ(NSURLQDXAdditions::itemId(*url("http://127.0.0.1:8123/item.htm?id=8")), "8");
+    EXPECT_FALSE(NSURLQDXAdditions::isItemURL(*url("http://127.0.0.1:8124/item.htm?id=8")));
+    EXPECT_FALSE(NSURLQDXAdditions::isItemURL(*url("http://127.0.0.1/item.htm?id=8")));
 }
 
 TEST_F(URLResolutionTest, ShopURLs) {

@@ -130,11 +130,7 @@ protected:
         market = std::make_unique<LocalMarketplace>(options);
         auto st = market->start();
         ASSERT_TRUE(st) << st.error()->localizedDescription();
-        Configuration::clearOverrides();
-        Value config = market->configuration();
-        for (auto& [section, values] : *config.dictionaryPtr())
-            if (values.isDictionary())
-                for (auto& [key, value] : *values.dictionaryPtr()) Configuration::setOverride(section + "." + key, value);
+        market->overrideConfiguration();
         QDSDKConfigureAppFromConfiguration();
     }
 

@@ -1,0 +1,28 @@
+// Orders a user placed earlier, for walks that start from a bought, shipped or received
+// order: made as the order form and the web cashier make them.
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "Tools/LocalMarketplace/MarketplaceMethods.h"
+#include "Tools/LocalMarketplace/MarketplaceStore.h"
+#include "Tools/LocalMarketplace/MarketplaceSupport.h"
+
+Result<std::string> LocalMarketplace::placeEarlierOrder(const std::string& nick, const std::string& itemId,
+                                                        bool received) {
+    if (Status prepared = prepare(); !prepared) return prepared.error();
+    Value user = MarketplaceLogin::userNamed(*this, nick);
+    if (user.isNil()) return NSError::make("LocalMarketplace", 20, "no user " + nick);
+    Value item = itemOf(itemId);
+    if (item.isNil()) return NSError::make("LocalMarketplace", 21, "no item " + itemId);
+    Value skus = item["skus"];
+    std::string skuId = skus.isArray() && skus.count() ? textOf(skus[size_t(0)]["skuId"]) : std::string();
+    Call call{"", Value::dictionary(), user, ""};
+    Value line = Value::dictionary({{"itemId", Value(itemId)}, {"skuId", Value(skuId)}, {"quantity", Value(int64_t(1))}});
+    Value trade = MarketplaceMethods::createTrade(*this, call, textOf(item["shopId"]), {line}, "");
+    std::string tid = textOf(trade["tid"]);
+    auto record = store_->record("trade", tid);
+    if (!record) return NSError::make("LocalMarketplace", 22, "the order was not kept");
+    Value body = record->body;
+    MarketplaceMethods::advanceTrade(body, false, localTime(now()));
+    if (received) MarketplaceMethods::advanceTrade(body, true, localTime(now()));
+    if (Status kept = store_->put("trade", tid, record->owner, body); !kept) return kept.error();
+    return tid;
+}

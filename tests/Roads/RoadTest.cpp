@@ -1,0 +1,240 @@
+#include "RoadTest.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "App/AppDelegate.h"
+#include "App/ApplicationRunner.h"
+#include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUI/Views/QDToolbar.h"
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/QDXVozContainerHelper.h"
+#include "Libraries/QDUI/Controllers/QDNavigationController.h"
+#include "Platform/Device/Reachability.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Platform/Storage/Configuration.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITouchInjector.h"
+#include "Platform/UIKit/UIWindow.h"
+
+namespace road_test {
+
+namespace {
+
+constexpr const char* kLoginButtonTitle = "登    录";
+constexpr const char* kUsernamePlaceholder = "用户名";
+constexpr const char* kPasswordPlaceholder = "用户密码";
+constexpr int kRoadCrashSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE};
+
+// Shown: not hidden, not transparent, up to its window.
+bool roadViewIsShown(const UIView& view) {
+    for (const UIView* v = &view; v; v = v->superview().get())
+        if (v->isHidden() || v->alpha() <= 0.01) return false;
+    auto window = view.window();
+    if (!window) return false;
+    // At least partly within the window (not slid away or still sliding in from outside).
+    CGRect onWindow = view.convertRectToView(view.bounds(), nullptr);
+    return !CGRectIsEmpty(CGRectIntersection(onWindow, window->bounds()));
+}
+
+// As a person reads it: the blanks and line ends around a text do not count.
+std::string_view roadTrimmed(std::string_view text) {
+    const char* blanks = " \t\n\r";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool roadViewShowsText(const UIView& view, const std::string& text) {
+    if (auto label = dynamic_cast<const UILabel*>(&view)) return roadTrimmed(label->text()) == text;
+    if (auto button = dynamic_cast<const UIButton*>(&view)) return roadTrimmed(button->currentTitle()) == text;
+    if (auto field = dynamic_cast<const UITextField*>(&view))
+        return field->text() == text || (field->text().empty() && field->placeholder() == text);
+    return false;
+}
+
+std::shared_ptr<UIView> roadFindText(const std::shared_ptr<UIView>& view, const std::string& text) {
+    if (view->isHidden() || view->alpha() <= 0.01) return nullptr;
+    const auto& subviews = view->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (auto found = roadFindText(*it, text)) return found;
+    return roadViewShowsText(*view, text) ? view : nullptr;
+}
+
+}  // namespace
+
+void RoadTest::SetUp() {
+    clock = VirtualClock::install();
+    LocalMarketplace::Options options;
+    options.dataFolder = home.path() + "/market";
+    options.recordsRequests = true;
+    market = std::make_unique<LocalMarketplace>(options);
+    auto started = market->start();
+    ASSERT_TRUE(started) << started.error()->localizedDescription();
+    // The application's configuration is the one the marketplace writes.
+    market->overrideConfiguration();
+    Configuration::setOverride("device.orientation", 3);
+    Configuration::setOverride("device.screenScale", 1.0);
+    Configuration::setOverride("system.reachabilityPollSeconds", Value(3600.0));
+    Reachability::setSimulatedStatus(ReachableViaWiFi);
+    // The crash handler the start-up turns on would outlive the test.
+    for (int s : kRoadCrashSignals) sigaction(s, nullptr, &savedSignals_[s]);
+    UIApplication::sharedApplication()->resetForTesting();
+    auto launched = ApplicationRunner::launch(ApplicationRunner::kDelegateClassName);
+    ASSERT_TRUE(launched) << launched.error()->localizedDescription();
+    main->runUntilIdle();
+}
+
+void RoadTest::TearDown() {
+    if (film && !film->pictures().empty()) {
+        auto sheet = film->finish();
+        EXPECT_TRUE(sheet) << sheet.error()->localizedDescription();
+    }
+    auto app = UIApplication::sharedApplication();
+    whileClockRuns([&] { app->simulateTerminate(); });
+    main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
+    main->runUntilIdle();
+    if (auto d = delegate(); d && d->window()) d->window()->setRootViewController(nullptr);
+    QDXVozContainerHelper::setMainViewController(nullptr);
+    QDOrientation::setRootViewController(std::make_shared<UIViewController>());
+    app->setDelegate(nullptr);
+    main->runUntilIdle();
+    app->resetForTesting();
+    if (market) market->stop();
+    Configuration::clearOverrides();
+    Reachability::setSimulatedStatus(std::nullopt);
+    UIScreen::mainScreen()->setScale(1);
+    for (auto& [s, action] : savedSignals_) sigaction(s, &action, nullptr);
+    Clock::setCurrent(nullptr);
+}
+
+void RoadTest::setRoad(const std::string& road) { film = std::make_unique<Filmstrip>(QD_ROADS_DIR, road); }
+
+bool RoadTest::step(const std::string& name, const std::function<void()>& body) {
+    if (HasFatalFailure()) return false;
+    {
+        SCOPED_TRACE("road step " + std::to_string(film ? film->pictures().size() + 1 : 0) + " \"" + name + "\"");
+        body();
+    }
+    // Animations and short delays the step started end before the picture.
+    for (double settled = 0; settled < kSettleSeconds && !HasFatalFailure(); settled += kWaitStep) {
+        clock->advance(kWaitStep);
+        main->runUntilIdle();
+    }
+    if (film) {
+        auto shot = film->shoot(name);
+        EXPECT_TRUE(shot) << name << ": " << shot.error()->localizedDescription();
+    }
+    return !HasFatalFailure();
+}
+
+std::shared_ptr<UIView> RoadTest::findText(const std::string& text) const {
+    auto windows = UIApplication::sharedApplication()->windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!*it || (*it)->isHidden()) continue;
+        if (auto found = roadFindText(*it, text); found && roadViewIsShown(*found)) return found;
+    }
+    return nullptr;
+}
+
+bool RoadTest::waitUntil(const std::function<bool()>& condition, double seconds) {
+    for (double waited = 0;; waited += kWaitStep) {
+        // Answers from the servers arrive on the main loop in real time; timers and
+        // animations move with the virtual clock.
+        if (main->runUntil(condition, kWaitStep)) return true;
+        if (waited >= seconds) return false;
+        clock->advance(kWaitStep);
+    }
+}
+
+bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {
+    if (!view || !UITouchInjector::tap(view)) return false;
+    main->runUntilIdle();
+    return true;
+}
+
+bool RoadTest::tap(const std::string& text) { return tapView(findText(text)); }
+
+bool RoadTest::typeInto(const std::string& field, const std::string& typed) {
+    if (!tap(field)) return false;
+    return UIKeyboard::sharedKeyboard()->typeText(typed);
+}
+
+void RoadTest::whileClockRuns(const std::function<void()>& call) {
+    std::atomic<bool> done{false};
+    const auto caller = std::this_thread::get_id();
+    std::thread pusher([&] {
+        while (!done.load()) {
+            if (auto wake = clock->sleepDeadline(caller); wake && *wake > clock->now()) clock->advance(*wake - clock->now());
+            std::this_thread::yield();
+        }
+    });
+    call();
+    done = true;
+    pusher.join();
+}
+
+std::shared_ptr<AppDelegate> RoadTest::delegate() const {
+    return std::dynamic_pointer_cast<AppDelegate>(UIApplication::sharedApplication()->delegate());
+}
+
+std::shared_ptr<QDXMainViewController> RoadTest::mainScreen() const {
+    auto d = delegate();
+    return d && d->window() ? std::dynamic_pointer_cast<QDXMainViewController>(d->window()->rootViewController())
+                            : nullptr;
+}
+
+std::shared_ptr<UIViewController> RoadTest::portalTop() const {
+    auto screen = mainScreen();
+    auto stack = screen ? screen->portalNavigationController() : nullptr;
+    return stack && !stack->viewControllers().empty() ? stack->viewControllers().back() : nullptr;
+}
+
+bool RoadTest::tapToolbarEntry(int32_t index) {
+    auto screen = mainScreen();
+    if (!screen) return false;
+    const auto& entries = screen->toolbarController()->toolbar()->itemViews();
+    return index >= 0 && size_t(index) < entries.size() && tapView(entries[size_t(index)]);
+}
+
+bool RoadTest::logInFromToolbar(int32_t index) {
+    step("login-gate", [&] {
+        ASSERT_TRUE(tapToolbarEntry(index));
+        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
+    });
+    return step("log-in", [&] {
+        ASSERT_TRUE(typeInto(kUsernamePlaceholder, kBuyer));
+        ASSERT_TRUE(typeInto(kPasswordPlaceholder, kBuyerPassword));
+        ASSERT_TRUE(tap(kLoginButtonTitle));
+        ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText(kLoginButtonTitle); }));
+        EXPECT_EQ(VOX::userNick(), kBuyer);
+        EXPECT_EQ(gatewayCalls(KAPILoginRequest::kLoginMethod).size(), 1u);
+        for (auto& call : gatewayCalls(KAPILoginRequest::kLoginMethod)) {
+            EXPECT_EQ(call["sign"].size(), 32u) << "signed";
+            EXPECT_EQ(call["data"].find(kBuyerPassword), std::string::npos) << "the password goes enciphered";
+        }
+    });
+}
+
+std::vector<std::map<std::string, std::string>> RoadTest::callsTo(LocalMarketplace::Host host, const std::string& key,
+                                                                   const std::string& method) const {
+    std::vector<std::map<std::string, std::string>> calls;
+    for (const auto& request : market->requestsTo(host)) {
+        auto parameters = request.queryItems();
+        for (auto& [name, value] : request.formItems()) parameters[name] = value;
+        if (parameters[key] == method) calls.push_back(std::move(parameters));
+    }
+    return calls;
+}
+
+}  // namespace road_test

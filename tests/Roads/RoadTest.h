@@ -1,0 +1,105 @@
+// What every road shares: the local marketplace started on loopback in a temporary home,
+// the whole application launched in-process as the runner launches it (headless, landscape,
+// virtual clock), and the means to walk it as a user would:
+//
+//   step("log-in", [&] {                    // one numbered picture per step, named after it
+//       ASSERT_TRUE(tap("登    录"));        // a control found by its visible title
+//       ASSERT_TRUE(waitForText("我的信息")); // virtual time moves until the text shows
+//   });
+//
+// A failure inside a step names it; a fatal one ends the road there (walk() stops), and the
+// pictures up to it stay, on the contact sheet too (written in TearDown).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Filmstrip.h"
+#include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/RunLoop/VirtualClock.h"
+#include "Platform/Storage/TemporaryHome.h"
+#include "Platform/UIKit/UIView.h"
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+
+class AppDelegate;
+class QDXMainViewController;
+class UIViewController;
+
+namespace road_test {
+
+class RoadTest : public ::testing::Test {
+protected:
+    // The demo buyer of the marketplace's catalogue.
+    static constexpr const char* kBuyer = "demo";
+    static constexpr const char* kBuyerPassword = "demo1234";
+    // How much virtual time a wait gives a text to show, and the steps it moves in.
+    static constexpr double kWaitSeconds = 15, kWaitStep = 0.05;
+    // How long a step lets its animations run before its picture.
+    static constexpr double kSettleSeconds = 0.6;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The road's name: the folder of its pictures. Set before the first step.
+    void setRoad(const std::string& road);
+    // Runs one step, then takes its picture. Answers false once a step failed fatally (the road ends).
+    bool step(const std::string& name, const std::function<void()>& body);
+
+    // ----- what the user sees
+    // The visible view showing the text: a label's text, a button's title, a field's text or
+    // placeholder; the frontmost one (windows front to back, subviews last first).
+    std::shared_ptr<UIView> findText(const std::string& text) const;
+    bool showsText(const std::string& text) const { return findText(text) != nullptr; }
+    // Moves virtual time in small steps, letting the network answer, until the condition holds.
+    bool waitUntil(const std::function<bool()>& condition, double seconds = kWaitSeconds);
+    bool waitForText(const std::string& text, double seconds = kWaitSeconds) {
+        return waitUntil([&] { return showsText(text); }, seconds);
+    }
+    // Taps the view showing the text (through the touch injector); false when none shows.
+    bool tap(const std::string& text);
+    bool tapView(const std::shared_ptr<UIView>& view);
+    // Taps the field (showing the text or placeholder) and types into it with the keyboard.
+    bool typeInto(const std::string& fieldTextOrPlaceholder, const std::string& typed);
+    // Runs a call that blocks the main thread on threads sleeping on the virtual clock
+    // (the messaging client's log-out), moving the clock for them meanwhile.
+    void whileClockRuns(const std::function<void()>& call);
+
+    // ----- the application
+    std::shared_ptr<AppDelegate> delegate() const;
+    std::shared_ptr<QDXMainViewController> mainScreen() const;
+    // The screen on top of the portal's stack.
+    std::shared_ptr<UIViewController> portalTop() const;
+    // Taps the main toolbar's entry at the index (its icons carry no title).
+    bool tapToolbarEntry(int32_t index);
+    // Two steps: the toolbar entry at the index asks the login gate, and the demo buyer logs in
+    // on the login screen. Answers false once the road has ended.
+    bool logInFromToolbar(int32_t index);
+
+    // ----- what the marketplace received
+    // The calls of a method, in order, with their parameters (query and form): the gateway's
+    // ("api" of the envelope) and the open platform's ("method").
+    std::vector<std::map<std::string, std::string>> gatewayCalls(const std::string& method) const {
+        return callsTo(LocalMarketplace::Host::Gateway, "api", method);
+    }
+    std::vector<std::map<std::string, std::string>> openPlatformCalls(const std::string& method) const {
+        return callsTo(LocalMarketplace::Host::OpenPlatform, "method", method);
+    }
+    std::vector<std::map<std::string, std::string>> callsTo(LocalMarketplace::Host host, const std::string& key,
+                                                           const std::string& method) const;
+    std::vector<TestHTTPRequest> requestsTo(LocalMarketplace::Host host) const { return market->requestsTo(host); }
+
+    TemporaryHome home;
+    std::unique_ptr<LocalMarketplace> market;
+    std::shared_ptr<VirtualClock> clock;
+    std::shared_ptr<NSRunLoop> main = NSRunLoop::mainRunLoop();
+    std::unique_ptr<Filmstrip> film;
+
+private:
+    std::map<int, struct sigaction> savedSignals_;
+};
+
+}  // namespace road_test
