@@ -54,7 +54,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CartOrderRoad, SettlePickDeliveryPayAndSeeTheTrade) {
+TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
     setRoad("cart-order");
     step("start-up", [&] {
         UIApplication::sharedApplication()->simulateBecomeActive();
