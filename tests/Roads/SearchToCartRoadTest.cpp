@@ -1,0 +1,163 @@
+// The search-to-cart road: from the portal the buyer searches a keyword in the toolbar,
+// sees the results in rows and in a grid (turning the tablet too), opens an item with
+// SKUs, adds it to the cart (the login gate asks for the login first), chooses its SKU
+// and sees the cart badge count one more.
+#include "RoadTest.h"
+
+#include <cstdlib>
+
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/QDXUserGuideViewController.h"
+#include "Libraries/QDUI/Views/QDNotificationCountView.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUI/Views/QDSegmentActionControl.h"
+#include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailActionSupport.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDXScreens/Search/QDXItemListViewController.h"
+#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UITouchInjector.h"
+#include "Platform/UIKit/UIWindow.h"
+
+namespace {
+
+constexpr const char* kMarketNotice = "欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。";
+constexpr const char* kSearchKeyword = "连衣裙";
+constexpr const char* kSkuItem = "1000000037";
+constexpr const char* kSkuItemTitle = "简约连衣裙 女装1号";
+constexpr const char* kSkuColor = "米白";
+constexpr const char* kSkuSize = "S";
+constexpr const char* kChosenSku = "10000000370";  // 米白, S
+constexpr const char* kAddCartMethod = "com.quenda.kapi.cart.addCart";
+constexpr const char* kSkuPanelConfirm = "确   定";
+constexpr const char* kSkuPanelAdded = "加入购物车成功";
+
+class SearchToCartRoad : public road_test::RoadTest {
+protected:
+    // The first screen of the kind in the screen or among its children.
+    template <class Screen>
+    static std::shared_ptr<Screen> screenIn(const std::shared_ptr<UIViewController>& screen) {
+        if (!screen) return nullptr;
+        if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
+        for (const auto& child : screen->childViewControllers())
+            if (auto found = screenIn<Screen>(child)) return found;
+        return nullptr;
+    }
+    template <class Screen>
+    std::shared_ptr<Screen> onMainScreen() const {
+        return screenIn<Screen>(std::static_pointer_cast<UIViewController>(mainScreen()));
+    }
+    static int cartBadge() {
+        return std::atoi(
+            QDNotificationCountView::lastCountTextForName(QDXItemDetailActionSupport::kCartBadgeNotification).c_str());
+    }
+    // Taps the section of the results' list/grid switch (0 rows, 1 grid).
+    bool tapModeSwitch(int section) {
+        auto list = onMainScreen<QDXItemListViewController>();
+        if (!list || !list->modeSwitch() || !list->modeSwitch()->window()) return false;
+        auto control = list->modeSwitch();
+        const CGRect bounds = control->bounds();
+        const CGPoint at{bounds.size.width * (section == 0 ? 0.25 : 0.75), bounds.size.height / 2};
+        UITouchInjector::tapAt(control->window(), control->convertPointToView(at, control->window().get()));
+        main->runUntilIdle();
+        return true;
+    }
+    uint32_t itemsPerLine() const {
+        auto list = onMainScreen<QDXItemListViewController>();
+        return list ? list->itemDataSource()->numberOfItemsPerLine() : 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(SearchToCartRoad, SearchOpenItemAndAddToCart) {
+    setRoad("search-to-cart");
+    auto app = UIApplication::sharedApplication();
+    step("start-up", [&] {
+        app->simulateBecomeActive();
+        ASSERT_TRUE(waitForText("手机数码")) << "the portal from the marketplace";
+    });
+    step("close-notice", [&] {
+        // The marketplace's notice strip covers the top of the screens below the toolbar.
+        ASSERT_TRUE(waitForText(kMarketNotice));
+        auto notice = mainScreen()->toolbarController()->noticeView();
+        ASSERT_TRUE(notice && tapView(notice->closeButton()));
+        ASSERT_TRUE(waitUntil([&] { return !showsText(kMarketNotice); }));
+    });
+    step("search", [&] {
+        ASSERT_TRUE(typeInto(QDXSearchBar::kItemPlaceholder, kSearchKeyword));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
+        ASSERT_TRUE(waitForText(kSkuItemTitle)) << "the results of the keyword";
+    });
+    step("search-guide", [&] {
+        // The first search lays its one-time guide over the screen; a tap anywhere closes it.
+        auto guide = onMainScreen<QDXUserGuideViewController>();
+        ASSERT_TRUE(guide && guide->isViewLoaded() && guide->view()->window()) << "the search guide";
+        ASSERT_TRUE(tapView(guide->view()));
+        EXPECT_FALSE(guide->view()->window());
+    });
+    step("results-rows", [&] {
+        ASSERT_TRUE(tapModeSwitch(0));
+        ASSERT_TRUE(waitUntil([&] { return itemsPerLine() == 1; }));
+        EXPECT_TRUE(waitForText(kSkuItemTitle));
+    });
+    step("results-grid", [&] {
+        ASSERT_TRUE(tapModeSwitch(1));
+        ASSERT_TRUE(waitUntil([&] { return itemsPerLine() == 5; })) << "five a row in landscape";
+        EXPECT_TRUE(waitForText(kSkuItemTitle));
+    });
+    step("results-portrait", [&] {
+        ASSERT_TRUE(app->rotateToInterfaceOrientation(UIInterfaceOrientationPortrait));
+        ASSERT_TRUE(waitUntil([&] { return itemsPerLine() == 3; })) << "three a row in portrait";
+        EXPECT_TRUE(waitForText(kSkuItemTitle));
+    });
+    step("results-landscape", [&] {
+        ASSERT_TRUE(app->rotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
+        ASSERT_TRUE(waitUntil([&] { return itemsPerLine() == 5; }));
+        EXPECT_TRUE(waitForText(kSkuItemTitle));
+    });
+    step("open-item", [&] {
+        ASSERT_TRUE(tap(kSkuItemTitle));
+        ASSERT_TRUE(waitUntil([&] {
+            auto page = onMainScreen<QDXItemDetailTabBarController>();
+            return page && page->itemId() == kSkuItem;
+        }));
+        ASSERT_TRUE(waitForText(kSkuItemTitle));
+        EXPECT_TRUE(waitForText("¥59.00~64.00")) << "the price range of the SKUs";
+        EXPECT_TRUE(showsText("立即购买"));
+    });
+    const int badgeBefore = cartBadge();
+    step("add-to-cart-gate", [&] {
+        auto page = onMainScreen<QDXItemDetailTabBarController>();
+        ASSERT_TRUE(page && page->detailHeaderView() && page->detailHeaderView()->actionSegmentControl());
+        auto buttons = page->detailHeaderView()->actionSegmentControl()->buttons();
+        ASSERT_GT(buttons.size(), size_t(QDXItemDetailHeaderView::kActionAddToCart));
+        ASSERT_TRUE(tapView(buttons[QDXItemDetailHeaderView::kActionAddToCart]));
+        ASSERT_TRUE(waitForText("登    录")) << "the login screen";
+    });
+    step("log-in", [&] {
+        ASSERT_TRUE(typeInto("用户名", kBuyer));
+        ASSERT_TRUE(typeInto("用户密码", kBuyerPassword));
+        ASSERT_TRUE(tap("登    录"));
+        ASSERT_TRUE(waitForText(kSkuPanelConfirm)) << "the SKU panel, once logged in";
+        EXPECT_TRUE(gatewayCalls(kAddCartMethod).empty()) << "nothing added before a SKU is chosen";
+    });
+    step("choose-sku", [&] {
+        ASSERT_TRUE(tap(kSkuColor));
+        ASSERT_TRUE(tap(kSkuSize));
+    });
+    step("added", [&] {
+        ASSERT_TRUE(tap(kSkuPanelConfirm));
+        ASSERT_TRUE(waitForText(kSkuPanelAdded));
+        auto sent = gatewayCalls(kAddCartMethod);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_NE(sent[0]["data"].find(kChosenSku), std::string::npos) << sent[0]["data"];
+        EXPECT_EQ(sent[0]["sign"].size(), 32u);
+        EXPECT_TRUE(waitUntil([&] { return cartBadge() == badgeBefore + 1; }))
+            << "the cart badge: " << badgeBefore << " before, " << cartBadge() << " now";
+    });
+}
