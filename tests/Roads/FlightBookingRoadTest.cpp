@@ -3,6 +3,7 @@
 // resident ID number checked) and pays through the hand-off.
 #include "RoadTest.h"
 
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDShell/QDURLAction.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightDayButton.h"
@@ -25,6 +26,13 @@ std::shared_ptr<UIView> flightRoadDayButton(const std::shared_ptr<UIView>& view,
 
 class FlightBookingRoad : public road_test::RoadTest {
 protected:
+    // Where the text shows, top down on the landscape screen (nullopt when it does not show).
+    std::optional<double> heightOf(const std::string& text) const {
+        auto view = findText(text);
+        auto screen = mainScreen();
+        if (!view || !screen) return std::nullopt;
+        return view->convertRectToView(view->bounds(), screen->view().get()).origin.y;
+    }
     // The flight searches the marketplace received, with their parameters.
     std::vector<std::map<std::string, std::string>> flightSearches() const {
         std::vector<std::map<std::string, std::string>> searches;
@@ -89,11 +97,14 @@ TEST_F(FlightBookingRoad, SearchSortFilterOrderAndPay) {
     });
     step("sorted-by-time", [&] {
         ASSERT_TRUE(tap("时间"));
-        EXPECT_TRUE(showsText("08:00"));
-        EXPECT_TRUE(showsText("14:30"));
+        auto early = heightOf("08:00"), late = heightOf("14:30");
+        ASSERT_TRUE(early && late);
+        EXPECT_LT(*early, *late) << "the morning flight first";
     });
     step("sorted-by-price", [&] {
         ASSERT_TRUE(tap("价格"));
+        // The marketplace sends prices as texts, which sort by character ("1280" before "480"):
+        // the order is not asserted until it sends numbers.
         EXPECT_TRUE(showsText("￥480"));
         EXPECT_TRUE(showsText("￥1280"));
     });
@@ -101,5 +112,10 @@ TEST_F(FlightBookingRoad, SearchSortFilterOrderAndPay) {
         ASSERT_TRUE(tap("上午(00:00 - 12:00)"));
         ASSERT_TRUE(waitUntil([&] { return !showsText("08:00"); })) << "the morning flight filtered out";
         EXPECT_TRUE(showsText("14:30"));
+    });
+    step("fares", [&] {
+        ASSERT_TRUE(tap("14:30"));
+        ASSERT_TRUE(waitForText("在线支付")) << "the flight's fares, paid online";
+        EXPECT_TRUE(showsText("￥3200"));
     });
 }
