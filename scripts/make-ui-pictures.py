@@ -2014,6 +2014,11 @@ SHELL_ORANGE = (255, 102, 0, 255)
 SHELL_ORANGE_DARK = (220, 80, 0, 255)
 SHELL_TRADE_FILL = (248, 248, 248, 255)
 SHELL_TRADE_PRESSED = (225, 225, 225, 255)
+# The short trade plate carries a white title in the trade lists and a black one on the
+# about page: a mid-tone orange reads under both.
+SHELL_TRADE_SHORT_FILL = (236, 132, 52, 255)
+SHELL_TRADE_SHORT_PRESSED = (208, 110, 36, 255)
+SHELL_TRADE_SHORT_LINE = (190, 100, 30, 255)
 SHELL_COURSE_COLOURS = ((52, 120, 190, 255), (230, 120, 40, 255), (80, 160, 90, 255), (170, 70, 140, 255))
 
 
@@ -2121,8 +2126,8 @@ def shell_pictures():
     yield "feedback_input_bg.png", framed_field(696, 168)
     yield "feedback_submit_button.png", plate_button(106, 44, SHELL_ORANGE, SHELL_ORANGE_DARK)
     yield "feedback_appstore_button.png", plate_button(156, 36, SHELL_TRADE_FILL, SHELL_GREY_LINE)
-    yield "trade_button_short.png", plate_button(80, 30, SHELL_TRADE_FILL, SHELL_GREY_LINE)
-    yield "trade_buttonHighlighted_short.png", plate_button(80, 30, SHELL_TRADE_PRESSED, SHELL_GREY_LINE)
+    yield "trade_button_short.png", plate_button(80, 30, SHELL_TRADE_SHORT_FILL, SHELL_TRADE_SHORT_LINE)
+    yield "trade_buttonHighlighted_short.png", plate_button(80, 30, SHELL_TRADE_SHORT_PRESSED, SHELL_TRADE_SHORT_LINE)
     yield "about_logo.png", about_logo()
     for i, marks in enumerate((2, 3, 4)):
         yield f"image_course{i + 1}.png", course_strip(SHELL_COURSE_COLOURS[i], marks)

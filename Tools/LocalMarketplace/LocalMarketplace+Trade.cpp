@@ -84,13 +84,15 @@ Value MarketplaceMethods::cartEntry(const LocalMarketplace& market, const Value&
     Value sku = skuOf(item, textOf(line["skuId"]));
     std::string itemId = textOf(line["itemId"]);
     std::string skuText = textOf(sku["properties"]);
+    // Money in fen, as the cart reads it: "promPrice" for the line (all its units), "oldPrice" for one unit.
+    int64_t quantity = std::max<int64_t>(1, integerOf(line["quantity"], 1));
     return Value::dictionary(
         {{"cartItemDisplayPart", Value::dictionary({{"pic", Value(market.pictureURL(itemId, 0))},
                                                      {"title", item["title"]},
                                                      {"skuInfo", Value(skuText)},
-                                                     {"promPrice", Value(yuan(unitPrice(item, sku)))},
+                                                     {"promPrice", Value(std::to_string(unitPrice(item, sku) * quantity))},
                                                      {"quantity", Value(textOf(line["quantity"]))}})},
-         {"cartItemHiddenPart", Value::dictionary({{"oldPrice", Value(yuan(integerOf(sku.isNil() ? item["price"] : sku["price"])))},
+         {"cartItemHiddenPart", Value::dictionary({{"oldPrice", Value(std::to_string(integerOf(sku.isNil() ? item["price"] : sku["price"])))},
                                                     {"cartId", line["cartId"]},
                                                     {"skuId", Value(textOf(line["skuId"]))},
                                                     {"itemId", Value(itemId)}})},
@@ -222,15 +224,17 @@ Answer MarketplaceMethods::buildCartOrder(LocalMarketplace& market, const Call& 
             entries.addObject(cartEntry(market, line));
         }
         std::string sellerId = textOf(shop["sellerId"]);
-        Value post = Value::dictionary({{"mode", Value("1")}, {"name", Value("快递")}, {"postFee", Value(yuan(postFee))}});
+        // In fen; the order's total is its items', the chosen post fee is added by the client.
+        Value post = Value::dictionary({{"mode", Value("1")}, {"name", Value("快递")}, {"postFee", Value(std::to_string(postFee))}});
+        Value ems = Value::dictionary({{"mode", Value("7")}, {"name", Value("EMS")}, {"postFee", Value(std::to_string(postFee + 1500))}});
         orders.addObject(Value::dictionary(
             {{"cartConfig", sellerConfig(shop)},
              {"cartItemManifestPartList", entries},
              {"cartOrderLevelPart", Value::dictionary(
-                                        {{"cartOrderDisplayPart", Value::dictionary({{"orderTotalPrice", Value(yuan(total + postFee))}})},
+                                        {{"cartOrderDisplayPart", Value::dictionary({{"orderTotalPrice", Value(std::to_string(total))}})},
                                          {"cartOrderHiddenData", Value::dictionary({{"attributes", Value::dictionary(
                                                                                                       {{sellerId + ":1|post", Value("1")}})}})}})},
-             {"cartOrderPostPart", Value::dictionary({{"orderPostInfoPart", post}, {"orderPostInfoPartList", Value::array({post})}})}}));
+             {"cartOrderPostPart", Value::dictionary({{"orderPostInfoPart", post}, {"orderPostInfoPartList", Value::array({post, ems})}})}}));
     }
     return Answer::ok(Value::dictionary(
         {{"confirmOrderInfo",

@@ -77,6 +77,10 @@ public:
     // An order the user placed earlier (+History.cpp): one of the item (its first SKU), paid
     // and shipped, and with received also finished. Answers the trade's id.
     Result<std::string> placeEarlierOrder(const std::string& nick, const std::string& itemId, bool received);
+    // What the user had put in the cart before (+CartSeed.cpp): the item (its first SKU) in the
+    // quantity; answers the cart line's id. And an address the user keeps; answers its id.
+    Result<std::string> putInCart(const std::string& nick, const std::string& itemId, int64_t quantity);
+    Result<std::string> keepAddress(const std::string& nick, const std::string& fullName, const std::string& addressDetail);
 
     // Answers one request as the server of the host would (the servers call this; the
     // fuzz target too, without sockets). Never throws.

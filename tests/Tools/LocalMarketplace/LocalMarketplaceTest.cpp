@@ -270,6 +270,11 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     Value line = cart.json["CartList"]["validList"][0]["cartList"][0];
     EXPECT_EQ(line["cartItemHiddenPart"]["itemId"].asString(), std::optional<std::string>(kSkuItem));
     EXPECT_EQ(line["cartItemDisplayPart"]["quantity"].asString(), std::optional<std::string>("2"));
+    // Money in fen, as the cart reads it: one unit's price, and the line's for both units.
+    std::string unitFen = line["cartItemHiddenPart"]["oldPrice"].asString().value_or("");
+    ASSERT_FALSE(unitFen.empty());
+    EXPECT_EQ(unitFen.find('.'), std::string::npos) << unitFen;
+    EXPECT_EQ(line["cartItemDisplayPart"]["promPrice"].asString(), std::optional<std::string>(std::to_string(2 * std::stoll(unitFen))));
     EXPECT_EQ(cart.json["CartList"]["validList"][0]["cartConfig"]["name"].asString(), std::optional<std::string>("青禾小铺"));
 
     auto form = std::make_shared<KAPIQueryTradeBuyRequest>();
