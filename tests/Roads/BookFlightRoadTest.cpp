@@ -1,6 +1,5 @@
-// The flight road: from the main screen the buyer opens the flight home, picks the cities and
-// a date, searches, sorts and filters the results, fills an order with a passenger (the
-// resident ID number checked) and pays through the hand-off.
+// The flight road: from the main screen the buyer opens the flight home, picks the arrival
+// city and a date, searches, sorts and filters the results and opens a flight's fares.
 #include "RoadTest.h"
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
@@ -24,7 +23,7 @@ std::shared_ptr<UIView> flightRoadDayButton(const std::shared_ptr<UIView>& view,
     return nullptr;
 }
 
-class FlightBookingRoad : public road_test::RoadTest {
+class BookFlightRoad : public road_test::RoadTest {
 protected:
     // Where the text shows, top down on the landscape screen (nullopt when it does not show).
     std::optional<double> heightOf(const std::string& text) const {
@@ -52,7 +51,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FlightBookingRoad, SearchSortFilterOrderAndPay) {
+TEST_F(BookFlightRoad, CitiesDateSearchSortFilterAndFares) {
     setRoad("flight-booking");
     step("start-up", [&] {
         UIApplication::sharedApplication()->simulateBecomeActive();
