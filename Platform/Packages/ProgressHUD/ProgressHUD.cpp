@@ -9,7 +9,9 @@
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIWindow.h"
 
 QD_REGISTER_CLASS(ProgressHUD, b) { b.property("labelText", &ProgressHUD::labelText, &ProgressHUD::setLabelText); }
 
@@ -100,6 +102,25 @@ void ProgressHUD::layoutSubviews() {
     label_->setHidden(labelText_.empty());
 }
 
+CGAffineTransform ProgressHUD::restingTransform() const {
+    if (!dynamic_cast<UIWindow*>(superview().get())) return CGAffineTransformIdentity;
+    return UIWindow::rootViewTransformForOrientation(UIApplication::sharedApplication()->statusBarOrientation());
+}
+
+void ProgressHUD::didMoveToSuperview() {
+    UIView::didMoveToSuperview();
+    auto* window = dynamic_cast<UIWindow*>(superview().get());
+    if (!window) return;
+    // Cover the window upright: the interface's size, turned as the root view is.
+    const UIInterfaceOrientation o = UIApplication::sharedApplication()->statusBarOrientation();
+    const bool sideways = o == UIInterfaceOrientationLandscapeLeft || o == UIInterfaceOrientationLandscapeRight;
+    const CGRect w = window->bounds();
+    setTransform(CGAffineTransformIdentity);
+    setBounds(CGRectMake(0, 0, sideways ? w.size.height : w.size.width, sideways ? w.size.width : w.size.height));
+    setCenter(CGPointMake(w.origin.x + w.size.width / 2, w.origin.y + w.size.height / 2));
+    setTransform(restingTransform());
+}
+
 void ProgressHUD::drawRect(const CGRect&) {
     CGContext* ctx = UIGraphicsGetCurrentContext();
     if (!ctx) return;
@@ -119,13 +140,14 @@ void ProgressHUD::show(bool animated) {
     layoutIfNeeded();
     if (animated) {
         setAlpha(0);
-        if (animationType_ == ProgressHUDAnimationZoom) setTransform(CGAffineTransformMakeScale(kZoomFactor, kZoomFactor));
+        if (animationType_ == ProgressHUDAnimationZoom)
+            setTransform(CGAffineTransformConcat(CGAffineTransformMakeScale(kZoomFactor, kZoomFactor), restingTransform()));
         UIView::animateWithDurationAnimations(kAnimationDuration, [this] {
             setAlpha(1);
-            setTransform(CGAffineTransformIdentity);
+            setTransform(restingTransform());
         });
     } else {
-        setTransform(CGAffineTransformIdentity);
+        setTransform(restingTransform());
         setAlpha(1);
     }
 }
@@ -145,7 +167,8 @@ void ProgressHUD::hide(bool animated) {
         kAnimationDuration,
         [this] {
             if (animationType_ == ProgressHUDAnimationZoom)
-                setTransform(CGAffineTransformMakeScale(1 / kZoomFactor, 1 / kZoomFactor));
+                setTransform(CGAffineTransformConcat(CGAffineTransformMakeScale(1 / kZoomFactor, 1 / kZoomFactor),
+                                                     restingTransform()));
             setAlpha(0.02);  // not 0, so the animation runs
         },
         [weak, generation](bool) {
@@ -159,7 +182,7 @@ void ProgressHUD::hide(bool animated) {
 void ProgressHUD::hidden() {
     auto keep = weak_from_this().lock();
     setHidden(true);
-    setTransform(CGAffineTransformIdentity);
+    setTransform(restingTransform());
     if (removeOnHide_) removeFromSuperview();
     if (auto d = delegate_.lock()) d->hudWasHidden(this);
 }

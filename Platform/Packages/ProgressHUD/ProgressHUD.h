@@ -90,8 +90,12 @@ public:
 
     void layoutSubviews() override;
     void drawRect(const CGRect& rect) override;
+    void didMoveToSuperview() override;
 
 private:
+    // The turn the HUD rests at: none in a view; in a window (whose co-ordinates stay
+    // portrait) the interface orientation's, as the root view has it.
+    CGAffineTransform restingTransform() const;
     void updateIndicator();
     void cancelDelayedHide();
     void hidden();

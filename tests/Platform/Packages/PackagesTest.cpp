@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Platform/CoreGraphics/CGImageDestination.h"
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/URLCache.h"
@@ -188,6 +190,37 @@ TEST_F(PackagesTest, HUDModesLayOutTheirParts) {
     EXPECT_EQ(image->superview(), hud);
     EXPECT_EQ(image->frame().size, CGSizeMake(37, 37));
     EXPECT_LT(image->frame().origin.y, hud->label()->frame().origin.y) << "the view above the text";
+}
+
+// A window keeps portrait co-ordinates; a HUD put straight into it turns with the
+// interface, as the root view does, in every orientation and after its zoom.
+TEST_F(PackagesTest, AHUDInTheWindowStandsUprightInTheInterfaceOrientation) {
+    struct Case {
+        UIInterfaceOrientation orientation;
+        CGSize size;  // the HUD's own size: the interface's
+    };
+    const CGSize screen = window->bounds().size;
+    const CGSize sideways = CGSizeMake(screen.height, screen.width);
+    for (const Case& c : {Case{UIInterfaceOrientationPortrait, screen}, Case{UIInterfaceOrientationLandscapeLeft, sideways},
+                          Case{UIInterfaceOrientationLandscapeRight, sideways}}) {
+        UIApplication::sharedApplication()->setStatusBarOrientation(c.orientation);
+        auto hud = ProgressHUD::showHUDAddedToAnimated(window, true);
+        clock->advance(1);
+        main->runUntilIdle();
+        EXPECT_EQ(hud->bounds().size, c.size) << c.orientation;
+        const CGAffineTransform expected = UIWindow::rootViewTransformForOrientation(c.orientation);
+        const CGAffineTransform t = hud->transform();
+        EXPECT_EQ(std::vector<double>({t.a, t.b, t.c, t.d}), std::vector<double>({expected.a, expected.b, expected.c, expected.d}))
+            << c.orientation;
+        EXPECT_EQ(hud->frame(), window->bounds()) << "covers the window";
+        hud->hide(false);
+        hud->removeFromSuperview();
+    }
+    // In an ordinary view nothing turns.
+    UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+    auto hud = ProgressHUD::showHUDAddedToAnimated(container(), false);
+    const CGAffineTransform t = hud->transform();
+    EXPECT_EQ(std::vector<double>({t.a, t.b, t.c, t.d}), std::vector<double>({1, 0, 0, 1}));
 }
 
 // ------------------------------------------------------------------ segmented controls
