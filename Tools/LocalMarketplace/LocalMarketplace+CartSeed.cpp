@@ -17,15 +17,10 @@ Result<std::string> seededAnswer(const LocalMarketplace::Answer& answer, const s
 }  // namespace
 
 Result<std::string> LocalMarketplace::putInCart(const std::string& nick, const std::string& itemId, int64_t quantity) {
-    if (Status prepared = prepare(); !prepared) return prepared.error();
-    Value user = MarketplaceLogin::userNamed(*this, nick);
-    if (user.isNil()) return NSError::make("LocalMarketplace", 20, "no user " + nick);
-    Value item = itemOf(itemId);
-    if (item.isNil()) return NSError::make("LocalMarketplace", 21, "no item " + itemId);
-    Value skus = item["skus"];
-    std::string skuId = skus.isArray() && skus.count() ? textOf(skus[size_t(0)]["skuId"]) : std::string();
-    Value data = Value::dictionary({{"itemId", Value(itemId)}, {"skuId", Value(skuId)}, {"quantity", Value(quantity)}});
-    return seededAnswer(MarketplaceMethods::addCart(*this, Call{"com.quenda.kapi.cart.addCart", data, user, ""}), "cartId");
+    auto seed = seedLine(nick, itemId, quantity);
+    if (!seed) return seed.error();
+    return seededAnswer(MarketplaceMethods::addCart(*this, Call{"com.quenda.kapi.cart.addCart", seed->line, seed->user, ""}),
+                        "cartId");
 }
 
 Result<std::string> LocalMarketplace::keepAddress(const std::string& nick, const std::string& fullName,

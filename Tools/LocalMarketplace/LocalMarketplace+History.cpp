@@ -5,8 +5,8 @@
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
 
-Result<std::string> LocalMarketplace::placeEarlierOrder(const std::string& nick, const std::string& itemId,
-                                                        bool received) {
+Result<LocalMarketplace::SeedLine> LocalMarketplace::seedLine(const std::string& nick, const std::string& itemId,
+                                                             int64_t quantity) {
     if (Status prepared = prepare(); !prepared) return prepared.error();
     Value user = MarketplaceLogin::userNamed(*this, nick);
     if (user.isNil()) return NSError::make("LocalMarketplace", 20, "no user " + nick);
@@ -14,9 +14,16 @@ Result<std::string> LocalMarketplace::placeEarlierOrder(const std::string& nick,
     if (item.isNil()) return NSError::make("LocalMarketplace", 21, "no item " + itemId);
     Value skus = item["skus"];
     std::string skuId = skus.isArray() && skus.count() ? textOf(skus[size_t(0)]["skuId"]) : std::string();
-    Call call{"", Value::dictionary(), user, ""};
-    Value line = Value::dictionary({{"itemId", Value(itemId)}, {"skuId", Value(skuId)}, {"quantity", Value(int64_t(1))}});
-    Value trade = MarketplaceMethods::createTrade(*this, call, textOf(item["shopId"]), {line}, "");
+    Value line = Value::dictionary({{"itemId", Value(itemId)}, {"skuId", Value(skuId)}, {"quantity", Value(quantity)}});
+    return SeedLine{std::move(user), std::move(item), std::move(line)};
+}
+
+Result<std::string> LocalMarketplace::placeEarlierOrder(const std::string& nick, const std::string& itemId,
+                                                        bool received) {
+    auto seed = seedLine(nick, itemId, 1);
+    if (!seed) return seed.error();
+    Call call{"", Value::dictionary(), seed->user, ""};
+    Value trade = MarketplaceMethods::createTrade(*this, call, textOf(seed->item["shopId"]), {seed->line}, "");
     std::string tid = textOf(trade["tid"]);
     auto record = store_->record("trade", tid);
     if (!record) return NSError::make("LocalMarketplace", 22, "the order was not kept");

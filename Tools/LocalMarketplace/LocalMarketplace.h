@@ -129,6 +129,14 @@ private:
     static const std::map<std::string, Method>& gatewayMethods();
     static const std::map<std::string, Method>& openPlatformMethods();
 
+    // A seeded purchase line: the user named, and one unit of the item in its first SKU.
+    struct SeedLine {
+        Value user;
+        Value item;
+        Value line;  // {"itemId", "skuId", "quantity"}
+    };
+    Result<SeedLine> seedLine(const std::string& nick, const std::string& itemId, int64_t quantity);
+
     // catalogue answers
     Value itemOf(const std::string& itemId) const;
     Value shopOf(const std::string& shopId) const;
