@@ -14,6 +14,7 @@
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailViewController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemShareListViewController.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -90,6 +91,8 @@ TEST_F(SharingRoad, ShareAnItemWithItsPictureAfterBindingSina) {
             return page && page->itemId() == kSharedItem;
         }));
         ASSERT_TRUE(waitForText(kSharedItemTitle));
+        EXPECT_TRUE(waitUntil([&] { return !openPlatformCalls("quenda.item.get").empty(); })) << "the item's description";
+        EXPECT_FALSE(showsText(QDXItemDetailViewController::kDescFailedText));
     });
     step("share-list", [&] {
         auto page = shownScreen<QDXItemDetailTabBarController>();

@@ -35,6 +35,7 @@
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItem.h"
+#include "Libraries/QDXScreens/ItemDetail/QDItemDetailWebDescModel.h"
 #include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
 #include "Platform/Foundation/NSDate.h"
@@ -347,6 +348,11 @@ TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheir
     Reply swarm = send(VOXRequest::requestWithMethod("quenda.bee.itemids.get"));
     ASSERT_TRUE(swarm.ok);
     EXPECT_GT(swarm.json["item_ids"]["number"].count(), 0u);
+    // The item page's description, asked for as the page asks.
+    auto description = std::make_shared<QDItemDetailWebDescModel>(first->item_id.value_or(""));
+    description->loadMore(0, false);
+    ASSERT_TRUE(main->runUntil([&] { return description->webDesc().has_value(); }, 10));
+    EXPECT_NE(description->webDesc().value_or("").find("精选材料，细节用心"), std::string::npos) << description->webDesc().value_or("");
 
     // The portal configuration: a split screen of the featured categories page and the home
     // page the marketplace serves, newer than the built-in document, with a notice.
