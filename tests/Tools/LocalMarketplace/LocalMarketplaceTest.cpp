@@ -560,6 +560,10 @@ TEST_F(LocalMarketplaceTest, BothMicroblogSitesBindThroughTheWebLoginAndTakeASha
         poster->setItem(RLYItem::text("本地 <市场> & 分享"));
         poster->share();
         ASSERT_TRUE(main->runUntil([&] { return !finished.empty() && finished.back() == name; }, 10));
+        auto posts = market->microblogPosts(std::string(name) == "RLYSina" ? "sina" : "douban");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].text, "本地 <市场> & 分享");
+        EXPECT_EQ(posts[0].pictureBytes, 0u) << "a text alone";
         RLY::logoutOfService(name);
         EXPECT_FALSE(RLY::getAuthValueForKeyForSharer("accessKey", name));
         poster->setShareDelegate(nullptr);
