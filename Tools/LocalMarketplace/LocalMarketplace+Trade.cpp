@@ -42,6 +42,11 @@ struct BuyNowPostage {
 };
 constexpr BuyNowPostage kBuyNowPostages[] = {{"快递", "1", 0}, {"EMS", "3", 1000}};
 
+// A service the order form offers with a switch, off at first; switched on, the trade costs its price more.
+constexpr const char* kReturnInsuranceName = "退货运费险(1.00元)";
+constexpr const char* kReturnInsuranceKey = "returnPostInsurance";
+constexpr int64_t kReturnInsuranceFen = 100;
+
 }  // namespace
 
 // Fills the choice; a refusal when the item is unknown, its SKU missing or the quantity out of range.
@@ -357,6 +362,18 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
                                   {"value", Value(value)},
                                   {"feature", Value::dictionary({{"checked", Value(checked ? "checked" : "")}})}});
     };
+    Value promInfo = Value::array();
+    if (item["promotion"].isDictionary())
+        promInfo.addObject(Value::dictionary({{"type", Value("label")},
+                                              {"name", item["promotion"]["name"]},
+                                              {"key", Value("promotion")},
+                                              {"value", item["promotion"]["detail"]}}));
+    promInfo.addObject(Value::dictionary(
+        {{"type", Value("checkButton")},
+         {"name", Value(kReturnInsuranceName)},
+         {"key", Value(kReturnInsuranceKey)},
+         {"value", Value("1")},
+         {"feature", Value::dictionary({{"type", Value("checkButton")}, {"price", Value(yuan(kReturnInsuranceFen))}})}}));
     Value form = Value::dictionary(
         {{"needAddress", Value("true")},
          {"itemInfo", Value::dictionary({{"picUrl", Value(market.pictureURL(itemId, 0))},
@@ -367,12 +384,7 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
                                          {"quantity", Value(std::to_string(quantity))},
                                          {"sellerNick", shop["sellerNick"]}})},
          {"deliverList", deliverList},
-         {"promInfo", item["promotion"].isDictionary()
-                          ? Value::array({Value::dictionary({{"type", Value("label")},
-                                                             {"name", item["promotion"]["name"]},
-                                                             {"key", Value("promotion")},
-                                                             {"value", item["promotion"]["detail"]}})})
-                          : Value::array()},
+         {"promInfo", promInfo},
          {"payInfo", Value::array({Value::dictionary({{"type", Value("radio")},
                                                       {"name", Value("付款方式")},
                                                       {"key", Value("payType")},
@@ -410,12 +422,14 @@ Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call
         {{"itemId", Value(choice.itemId)}, {"skuId", Value(choice.skuId)}, {"quantity", Value(choice.quantity)}});
     Value trade = createTrade(market, call, textOf(choice.item["shopId"]), {line}, addressId);
     std::string tid = textOf(trade["tid"]);
-    // The delivery the buyer chose on the form prices the post.
-    for (const auto& mode : kBuyNowPostages) {
-        if (textOf(call.data["shipping"]) != mode.shipping || mode.extraFen == 0) continue;
-        int64_t postFee = fenOf(textOf(trade["post_fee"])) + mode.extraFen;
+    // The delivery the buyer chose on the form prices the post; a service switched on adds its price.
+    int64_t postFee = fenOf(textOf(trade["post_fee"]));
+    for (const auto& mode : kBuyNowPostages)
+        if (textOf(call.data["shipping"]) == mode.shipping) postFee += mode.extraFen;
+    int64_t services = textOf(call.data[kReturnInsuranceKey]) == "1" ? kReturnInsuranceFen : 0;
+    if (postFee != fenOf(textOf(trade["post_fee"])) || services) {
         trade.setObjectForKey(Value(yuan(postFee)), "post_fee");
-        trade.setObjectForKey(Value(yuan(fenOf(textOf(trade["total_fee"])) + postFee)), "payment");
+        trade.setObjectForKey(Value(yuan(fenOf(textOf(trade["total_fee"])) + postFee + services)), "payment");
         (void)market.store_->put("trade", tid, ownerOf(call), trade);
     }
     return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)},

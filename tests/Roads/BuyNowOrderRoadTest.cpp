@@ -1,9 +1,11 @@
 // The buy-now order road: the buyer, with an address kept, finds an item with SKUs by a
 // search, buys it at once from its page (the login gate asks for the login first), chooses
 // its SKU and two units on the buy panel, and confirms; the server's order form opens with
-// its typed nodes. The buyer picks EMS for the delivery, leaves a message to the seller and
-// confirms the order; the payment hand-off opens the web cashier for it.
+// its typed nodes. The buyer picks EMS for the delivery, switches a paid service on, leaves a
+// message to the seller and confirms the order; the payment hand-off opens the web cashier
+// for it.
 #include "RoadTest.h"
+#include "RoadFinders.h"
 
 #include <string>
 
@@ -14,13 +16,13 @@
 #include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
+#include "Libraries/QDXScreens/Order/QDCheckButtonTableViewCell.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITextField.h"
-#include "Platform/UIKit/UIWebView.h"
-#include "Platform/UIKit/UIWindow.h"
 
 namespace {
 
@@ -35,20 +37,13 @@ constexpr const char* kBuyNowReceiver = "李小红";
 constexpr const char* kBuyNowStreet = "教工路 18 号";
 constexpr const char* kBuyNowMemo = "请周末送达";
 constexpr const char* kBuyNowMemoPlaceholder = "选填，可告诉卖家您的特殊要求";
+constexpr const char* kBuyNowService = "退货运费险(1.00元)";
 constexpr const char* kFormMethod = "kapi.trade.queryTradeBuy";
 constexpr const char* kCreateMethod = "kapi.trade.createTradeOrder";
 
 // Whether the JSON text of a call's "data" holds the pair "key":"value".
 bool buyNowDataHas(const std::string& data, const std::string& key, const std::string& value) {
     return data.find("\"" + key + "\":\"" + value + "\"") != std::string::npos;
-}
-
-std::shared_ptr<UIWebView> buyNowWebView(const std::shared_ptr<UIView>& view) {
-    if (view->isHidden()) return nullptr;
-    if (auto web = std::dynamic_pointer_cast<UIWebView>(view)) return web;
-    for (auto& sub : view->subviews())
-        if (auto found = buyNowWebView(sub)) return found;
-    return nullptr;
 }
 
 class BuyNowOrderRoad : public road_test::RoadTest {
@@ -63,30 +58,15 @@ protected:
         addressId = *address;
     }
 
-    // The first screen of the kind in the screen or among its children.
-    template <class Screen>
-    static std::shared_ptr<Screen> buyNowScreenIn(const std::shared_ptr<UIViewController>& screen) {
-        if (!screen) return nullptr;
-        if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
-        for (const auto& child : screen->childViewControllers())
-            if (auto found = buyNowScreenIn<Screen>(child)) return found;
+    // The switch row whose name shows the text.
+    std::shared_ptr<QDCheckButtonTableViewCell> serviceRow(const std::string& name) const {
+        for (auto view = findText(name); view; view = view->superview())
+            if (auto row = std::dynamic_pointer_cast<QDCheckButtonTableViewCell>(view)) return row;
         return nullptr;
     }
     template <class Screen>
     std::shared_ptr<Screen> onMainScreen() const {
-        return buyNowScreenIn<Screen>(std::static_pointer_cast<UIViewController>(mainScreen()));
-    }
-
-    // The web page the user sees (the cashier), frontmost window first.
-    std::shared_ptr<UIWebView> shownWebView() const {
-        auto windows = UIApplication::sharedApplication()->windows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            if (auto web = buyNowWebView(*it)) return web;
-        return nullptr;
-    }
-    bool webPageShows(const std::string& text) const {
-        auto web = shownWebView();
-        return web && !web->isLoading() && web->pageHTML().find(text) != std::string::npos;
+        return road_test::screenIn<Screen>(std::static_pointer_cast<UIViewController>(mainScreen()));
     }
 };
 
@@ -162,6 +142,7 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         EXPECT_TRUE(showsText("快递:6.00元")) << "the delivery chosen first";
         EXPECT_TRUE(showsText("网上支付")) << "the payment radio node";
         EXPECT_TRUE(showsText(kBuyNowMemoPlaceholder)) << "the message input node";
+        EXPECT_TRUE(showsText(kBuyNowService)) << "the paid service's switch node";
     });
     step("delivery-modes", [&] {
         ASSERT_TRUE(tap("快递:6.00元"));
@@ -173,6 +154,17 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         ASSERT_TRUE(waitForText("EMS:16.00元")) << "the order's delivery is EMS";
         EXPECT_TRUE(waitForText("¥134.00")) << "the total with EMS";
     });
+    step("return-insurance", [&] {
+        // The switch node's row: its name and the switch beside it.
+        auto row = serviceRow(kBuyNowService);
+        ASSERT_TRUE(row && row->checkBtn()) << "the paid service's switch row";
+        EXPECT_FALSE(row->checkBtn()->isOn()) << "off at first";
+        ASSERT_TRUE(tapView(row->checkBtn()));
+        EXPECT_TRUE(waitForText("¥135.00")) << "the total with the service";
+        row = serviceRow(kBuyNowService);
+        ASSERT_TRUE(row && row->checkBtn());
+        EXPECT_TRUE(row->checkBtn()->isOn());
+    });
     step("message-to-seller", [&] {
         ASSERT_TRUE(typeInto(kBuyNowMemoPlaceholder, kBuyNowMemo));
         // The return key puts the keyboard away, which covered the confirm button.
@@ -182,7 +174,7 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
     });
     step("confirm-and-cashier", [&] {
         ASSERT_TRUE(tap("确认订单"));
-        ASSERT_TRUE(waitUntil([&] { return webPageShows("收银台"); })) << "the web cashier";
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
         auto created = gatewayCalls(kCreateMethod);
         ASSERT_EQ(created.size(), 1u);
         const std::string& sent = created[0]["data"];
@@ -193,8 +185,9 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         EXPECT_TRUE(buyNowDataHas(sent, "addressId", addressId)) << sent;
         EXPECT_TRUE(buyNowDataHas(sent, "payType", "1")) << sent;
         EXPECT_TRUE(buyNowDataHas(sent, "memo", kBuyNowMemo)) << sent;
+        EXPECT_TRUE(buyNowDataHas(sent, "returnPostInsurance", "1")) << "the service switched on: " << sent;
         EXPECT_EQ(created[0]["sign"].size(), 32u) << "signed";
-        EXPECT_TRUE(webPageShows(kBuyNowTitle));
-        EXPECT_TRUE(webPageShows("应付 ¥134.00")) << "the cashier asks what the form showed";
+        EXPECT_TRUE(road_test::webPageShows(kBuyNowTitle));
+        EXPECT_TRUE(road_test::webPageShows("应付 ¥135.00")) << "the cashier asks what the form showed";
     });
 }

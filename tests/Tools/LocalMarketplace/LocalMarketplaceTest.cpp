@@ -2,6 +2,7 @@
 // project's own request classes with the configuration it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItem.h"
 #include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
+#include "Libraries/QDXScreens/Order/QDCreateTradeNodeTypeCheckButton.h"
 #include "Platform/Foundation/NSDate.h"
 #include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/Foundation/NSURL.h"
@@ -300,6 +302,16 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     for (auto& [key, value] : *data->hidden().dictionaryPtr()) order.set(key, value);
     order.set("deliverId", Value(deliverId));
     order.set("shipping", Value(*postage[1]->shipping));
+    // The paid service the form offers with a switch, switched on.
+    auto service = std::find_if(data->promInfo.begin(), data->promInfo.end(), [](const QDCreateTradeNodePtr& node) {
+        return std::dynamic_pointer_cast<QDCreateTradeNodeTypeCheckButton>(node) != nullptr;
+    });
+    ASSERT_NE(service, data->promInfo.end());
+    auto serviceSwitch = std::static_pointer_cast<QDCreateTradeNodeTypeCheckButton>(*service);
+    EXPECT_FALSE(serviceSwitch->selected) << "off at first";
+    serviceSwitch->selected = true;
+    ASSERT_TRUE(serviceSwitch->key && serviceSwitch->value && serviceSwitch->dictionaryNeedToSubmit());
+    order.set(*serviceSwitch->key, Value(*serviceSwitch->value));
     Reply created = gateway("kapi.trade.createTradeOrder", order);
     ASSERT_TRUE(created.ok);
     auto result = QDModel::modelWithJSON<QDCreateOrderResult>(created.json);
@@ -314,6 +326,9 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     Value waiting = trades("WAIT_BUYER_PAY").json["trades"]["trade"][0];
     EXPECT_EQ(waiting["tid"].asString(), std::optional<std::string>(tid));
     EXPECT_EQ(waiting["post_fee"].asString(), postage[1]->price);
+    EXPECT_DOUBLE_EQ(std::stod(waiting["payment"].asString().value_or("0")),
+                     std::stod(waiting["total_fee"].asString().value_or("0")) + std::stod(*postage[1]->price) +
+                         std::stod(serviceSwitch->feature()->price.value_or("0")));
 
     // The web cashier at the address the client builds: its form "pays", then redirects.
     std::string payNumber = created.json["coinwellOrderId"].asString().value_or("");
