@@ -2,6 +2,7 @@
 // project's own request classes with the configuration it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItem.h"
 #include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
+#include "Libraries/QDXScreens/Order/QDCreateTradeNodeTypeCheckButton.h"
 #include "Platform/Foundation/NSDate.h"
 #include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/Foundation/NSURL.h"
@@ -285,17 +287,33 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     form->setQuantity(std::string("1"));
     Reply buy = send(form);
     ASSERT_TRUE(buy.ok);
-    auto data = QDModel::modelWithJSON<QDCreateTradeData>(buy.json["realData"]);
+    auto data = QDModel::modelWithJSON<QDCreateTradeData>(buy.json);
     ASSERT_TRUE(data && data->itemInfo);
     EXPECT_TRUE(data->auctionNeedAddress());
     EXPECT_EQ(data->itemInfo->quantity, std::optional<std::string>("1"));
     ASSERT_EQ(data->deliverList.size(), 1u);
     ASSERT_EQ(data->payInfo.size(), 1u);
     EXPECT_EQ(data->hidden()["itemId"].asString(), std::optional<std::string>(kSkuItem));
+    // The delivery modes, the dearer one last; the one chosen prices the trade's post.
+    const auto& postage = data->deliverList[0]->postage;
+    ASSERT_EQ(postage.size(), 2u);
+    ASSERT_TRUE(postage[1]->shipping && postage[1]->price);
+    EXPECT_GT(std::stod(*postage[1]->price), std::stod(postage[0]->price.value_or("0")));
 
     Dictionary order;
     for (auto& [key, value] : *data->hidden().dictionaryPtr()) order.set(key, value);
     order.set("deliverId", Value(deliverId));
+    order.set("shipping", Value(*postage[1]->shipping));
+    // The paid service the form offers with a switch, switched on.
+    auto service = std::find_if(data->promInfo.begin(), data->promInfo.end(), [](const QDCreateTradeNodePtr& node) {
+        return std::dynamic_pointer_cast<QDCreateTradeNodeTypeCheckButton>(node) != nullptr;
+    });
+    ASSERT_NE(service, data->promInfo.end());
+    auto serviceSwitch = std::static_pointer_cast<QDCreateTradeNodeTypeCheckButton>(*service);
+    EXPECT_FALSE(serviceSwitch->selected) << "off at first";
+    serviceSwitch->selected = true;
+    ASSERT_TRUE(serviceSwitch->key && serviceSwitch->value && serviceSwitch->dictionaryNeedToSubmit());
+    order.set(*serviceSwitch->key, Value(*serviceSwitch->value));
     Reply created = gateway("kapi.trade.createTradeOrder", order);
     ASSERT_TRUE(created.ok);
     auto result = QDModel::modelWithJSON<QDCreateOrderResult>(created.json);
@@ -307,7 +325,12 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
         request->addParam(Value(status), "status");
         return send(request);
     };
-    EXPECT_EQ(trades("WAIT_BUYER_PAY").json["trades"]["trade"][0]["tid"].asString(), std::optional<std::string>(tid));
+    Value waiting = trades("WAIT_BUYER_PAY").json["trades"]["trade"][0];
+    EXPECT_EQ(waiting["tid"].asString(), std::optional<std::string>(tid));
+    EXPECT_EQ(waiting["post_fee"].asString(), postage[1]->price);
+    EXPECT_DOUBLE_EQ(std::stod(waiting["payment"].asString().value_or("0")),
+                     std::stod(waiting["total_fee"].asString().value_or("0")) + std::stod(*postage[1]->price) +
+                         std::stod(serviceSwitch->feature()->price.value_or("0")));
 
     // The web cashier at the address the client builds: its form "pays", then redirects.
     std::string payNumber = created.json["coinwellOrderId"].asString().value_or("");
