@@ -106,6 +106,16 @@ void RoadTest::TearDown() {
         QDXCoinwellUtility::backup();
         waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); }, 5);
     }
+    quitApplication();
+    if (market) market->stop();
+    Configuration::clearOverrides();
+    Reachability::setSimulatedStatus(std::nullopt);
+    UIScreen::mainScreen()->setScale(1);
+    for (auto& [s, action] : savedSignals_) sigaction(s, &action, nullptr);
+    Clock::setCurrent(nullptr);
+}
+
+void RoadTest::quitApplication() {
     auto app = UIApplication::sharedApplication();
     whileClockRuns([&] { app->simulateTerminate(); });
     main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
@@ -116,12 +126,6 @@ void RoadTest::TearDown() {
     app->setDelegate(nullptr);
     main->runUntilIdle();
     app->resetForTesting();
-    if (market) market->stop();
-    Configuration::clearOverrides();
-    Reachability::setSimulatedStatus(std::nullopt);
-    UIScreen::mainScreen()->setScale(1);
-    for (auto& [s, action] : savedSignals_) sigaction(s, &action, nullptr);
-    Clock::setCurrent(nullptr);
 }
 
 void RoadTest::setRoad(const std::string& road) { film = std::make_unique<Filmstrip>(QD_ROADS_DIR, road); }

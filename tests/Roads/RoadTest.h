@@ -69,6 +69,12 @@ protected:
     void whileClockRuns(const std::function<void()>& call);
 
     // ----- the application
+    // The system ends the application: terminated, its screens and delegate gone.
+    void quitApplication();
+    // A restart (RoadRelaunch.cpp): the application quits and is launched again in this process
+    // on the same home, where what it saved stays and nothing it held in memory does, against
+    // the same marketplace.
+    void relaunch();
     std::shared_ptr<AppDelegate> delegate() const;
     std::shared_ptr<QDXMainViewController> mainScreen() const;
     // The screen on top of the portal's stack.
