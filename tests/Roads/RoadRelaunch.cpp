@@ -3,14 +3,11 @@
 #include "RoadTest.h"
 
 #include "App/ApplicationRunner.h"
-#include "Libraries/QDSDK/Classes/VOX.h"
 
 namespace road_test {
 
 void RoadTest::relaunch() {
     quitApplication();
-    // The process's memory goes with it: the login comes back from what was saved.
-    VOX::clearSession();
     home.relaunch();
     auto launched = ApplicationRunner::launch(ApplicationRunner::kDelegateClassName);
     ASSERT_TRUE(launched) << launched.error()->localizedDescription();

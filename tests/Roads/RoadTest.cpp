@@ -27,6 +27,8 @@
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "XQMessengerKit/DataService/Messenger/Messenger.h"
+#include "XQMessengerKit/inet/IosNet.h"
 
 namespace road_test {
 
@@ -126,6 +128,13 @@ void RoadTest::quitApplication() {
     app->setDelegate(nullptr);
     main->runUntilIdle();
     app->resetForTesting();
+    // The process's memory goes with it: a login comes back only from what was saved. So does
+    // its messaging connection, which the process-wide messaging core would otherwise try
+    // again and again, against the next road's marketplace too.
+    VOX::clearSession();
+    auto core = IosNet::sharedInstance();
+    whileClockRuns([] { Messenger::sharedMessenger()->abortLogin(); });
+    main->runUntil([&] { return !core->isLoginThreadExist(); }, 10);
 }
 
 void RoadTest::setRoad(const std::string& road) { film = std::make_unique<Filmstrip>(QD_ROADS_DIR, road); }
