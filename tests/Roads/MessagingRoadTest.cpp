@@ -198,6 +198,12 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
         auto pushed = market->sellerWrites(kSeller, kBuyer, kSellerNote);
         ASSERT_TRUE(pushed) << pushed.error()->localizedDescription();
         EXPECT_TRUE(*pushed) << "the buyer is connected";
+        // Stored unread at once; the badge follows 0.01 s after the last change (the clock holds still meanwhile).
+        ASSERT_TRUE(main->runUntil([] { return QDHolloUser::currentUser()->unreadMessageCount() == 1; }, 10))
+            << "the message stored unread";
+        EXPECT_EQ(badgeOnMessagingEntry(), "") << "no badge before its delay";
+        clock->advance(AppDelegate::kBadgeDelaySeconds);
+        main->runUntilIdle();
         ASSERT_TRUE(waitUntil([&] { return badgeOnMessagingEntry() == "1"; }))
             << "the messaging badge: \"" << badgeOnMessagingEntry() << "\", unread "
             << QDHolloUser::currentUser()->unreadMessageCount();
