@@ -44,20 +44,6 @@ constexpr const char* kOfflinePath = "/mobileimweb/offmsg/get";
 
 class MessagingRoad : public road_test::RoadTest {
 protected:
-    template <class Screen>
-    static std::shared_ptr<Screen> screenIn(const std::shared_ptr<UIViewController>& screen) {
-        if (!screen) return nullptr;
-        if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
-        for (const auto& child : screen->childViewControllers())
-            if (auto found = screenIn<Screen>(child)) return found;
-        if (auto presented = screen->presentedViewController(); presented && presented != screen)
-            if (auto found = screenIn<Screen>(presented)) return found;
-        return nullptr;
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> onMainScreen() const {
-        return screenIn<Screen>(std::static_pointer_cast<UIViewController>(mainScreen()));
-    }
     // The chat screen, once it shows.
     std::shared_ptr<QDXChirpyChatViewController> chatShown() const {
         auto chat = onMainScreen<QDXChirpyChatViewController>();
@@ -93,9 +79,9 @@ protected:
     // What the buyer's chats carried, as the marketplace kept them.
     std::vector<Value> sentBy(const std::string& key) const {
         std::vector<Value> sent;
+        const std::string buyer = std::string(LocalMarketplace::kMessagingSitePrefix) + kBuyer;
         for (auto& message : market->chatMessagesOf(kBuyer))
-            if (message["from"].stringValue() == std::string("vovudura") + kBuyer && message[key].isString())
-                sent.push_back(message);
+            if (message["from"].stringValue() == buyer && message[key].isString()) sent.push_back(message);
         return sent;
     }
 };
@@ -137,7 +123,7 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
             NSIndexPath::indexPathForRowInSection(page->holloIconIndex(), 0));
         ASSERT_TRUE(icon && tapView(icon));
         ASSERT_TRUE(waitUntil([&] { return chatShown() != nullptr; })) << "the chat panel";
-        EXPECT_EQ(chatShown()->targetHolloId(), std::string("vovudura") + kSeller);
+        EXPECT_EQ(chatShown()->targetHolloId(), std::string(LocalMarketplace::kMessagingSitePrefix) + kSeller);
         EXPECT_GT(market->messagingLoginCount(), loginsBefore) << "messaging logged in for the chat";
         EXPECT_TRUE(waitForText(kSeller)) << "the seller's nick in the chat's header";
     });
@@ -150,7 +136,7 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
         ASSERT_TRUE(waitForText(kAskedText)) << "the buyer's own bubble";
         ASSERT_TRUE(waitUntil([&] { return !sentBy("text").empty(); })) << "the messaging server got the text";
         EXPECT_EQ(sentBy("text").back()["text"].stringValue(), kAskedText);
-        EXPECT_EQ(sentBy("text").back()["to"].stringValue(), std::string("vovudura") + kSeller);
+        EXPECT_EQ(sentBy("text").back()["to"].stringValue(), std::string(LocalMarketplace::kMessagingSitePrefix) + kSeller);
     });
     step("seller-answers", [&] {
         ASSERT_TRUE(waitForText(sellerAnswerTo(kAskedText))) << "the seller's answer in the chat";

@@ -23,11 +23,11 @@
 #include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/UIKit/UIView.h"
+#include "Platform/UIKit/UIViewController.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 
 class AppDelegate;
 class QDXMainViewController;
-class UIViewController;
 
 namespace road_test {
 
@@ -79,6 +79,22 @@ protected:
     std::shared_ptr<QDXMainViewController> mainScreen() const;
     // The screen on top of the portal's stack.
     std::shared_ptr<UIViewController> portalTop() const;
+    // The first screen of the kind in the screen, among its children or what it presents.
+    template <class Screen>
+    static std::shared_ptr<Screen> screenIn(const std::shared_ptr<UIViewController>& screen) {
+        if (!screen) return nullptr;
+        if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
+        for (const auto& child : screen->childViewControllers())
+            if (auto found = screenIn<Screen>(child)) return found;
+        if (auto presented = screen->presentedViewController(); presented && presented != screen)
+            return screenIn<Screen>(presented);
+        return nullptr;
+    }
+    // The same from the main screen down.
+    template <class Screen>
+    std::shared_ptr<Screen> onMainScreen() const {
+        return screenIn<Screen>(std::static_pointer_cast<UIViewController>(mainScreen()));
+    }
     // Taps the main toolbar's entry at the index (its icons carry no title).
     bool tapToolbarEntry(int32_t index);
     // Two steps: the toolbar entry at the index asks the login gate, and the demo buyer logs in

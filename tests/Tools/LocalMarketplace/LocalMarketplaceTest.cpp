@@ -511,8 +511,10 @@ TEST_F(LocalMarketplaceTest, ASellerWritesToAUserWhoIsAwayAndTheMessageWaitsOffl
     EXPECT_EQ(waiting.msgCount, 1u);
 
     // The offline-message service hands them to the login's token alone.
-    const std::string service = market->origin(LocalMarketplace::Host::MessagingWeb) + "/mobileimweb/offmsg/get?uid=" +
-                                NSString::stringByAddingPercentEscapes(Base64::encode(buyerId), NSUTF8StringEncoding, NSString::kURLReservedCharacters) + "&count=20&token=";
+    const std::string uid = NSString::stringByAddingPercentEscapes(Base64::encode(buyerId), NSUTF8StringEncoding,
+                                                                   NSString::kURLReservedCharacters);
+    const std::string service = market->origin(LocalMarketplace::Host::MessagingWeb) +
+                                "/mobileimweb/offmsg/get?count=20&uid=" + uid + "&token=";
     EXPECT_EQ(parsed(fetch(service + "0123"))["code"].intValue(), 401);
     Value batch = parsed(fetch(service + token));
     ASSERT_EQ(batch["code"].intValue(), 200) << batch.description();
@@ -520,7 +522,7 @@ TEST_F(LocalMarketplaceTest, ASellerWritesToAUserWhoIsAwayAndTheMessageWaitsOffl
     Value entry = batch["data"][size_t(0)];
     EXPECT_EQ(entry["msgType"].intValue(), 0);
     Bytes sender = Base64::decode(entry["loginId"].stringValue()), content = Base64::decode(entry["data"].stringValue());
-    EXPECT_EQ(std::string(sender.begin(), sender.end()), std::string("vovudura") + kSellerNick);
+    EXPECT_EQ(std::string(sender.begin(), sender.end()), LocalMarketplace::kMessagingSitePrefix + std::string(kSellerNick));
     SMessageBody text;
     ASSERT_EQ(unpackStruct(text, std::string(content.begin(), content.end())), 0);
     ASSERT_EQ(text.items.size(), 1u);
