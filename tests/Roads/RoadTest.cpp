@@ -27,6 +27,8 @@
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "XQMessengerKit/DataService/Messenger/Messenger.h"
+#include "XQMessengerKit/inet/IosNet.h"
 
 namespace road_test {
 
@@ -106,6 +108,16 @@ void RoadTest::TearDown() {
         QDXCoinwellUtility::backup();
         waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); }, 5);
     }
+    quitApplication();
+    if (market) market->stop();
+    Configuration::clearOverrides();
+    Reachability::setSimulatedStatus(std::nullopt);
+    UIScreen::mainScreen()->setScale(1);
+    for (auto& [s, action] : savedSignals_) sigaction(s, &action, nullptr);
+    Clock::setCurrent(nullptr);
+}
+
+void RoadTest::quitApplication() {
     auto app = UIApplication::sharedApplication();
     whileClockRuns([&] { app->simulateTerminate(); });
     main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
@@ -116,12 +128,13 @@ void RoadTest::TearDown() {
     app->setDelegate(nullptr);
     main->runUntilIdle();
     app->resetForTesting();
-    if (market) market->stop();
-    Configuration::clearOverrides();
-    Reachability::setSimulatedStatus(std::nullopt);
-    UIScreen::mainScreen()->setScale(1);
-    for (auto& [s, action] : savedSignals_) sigaction(s, &action, nullptr);
-    Clock::setCurrent(nullptr);
+    // The process's memory goes with it: a login comes back only from what was saved. So does
+    // its messaging connection, which the process-wide messaging core would otherwise try
+    // again and again, against the next road's marketplace too.
+    VOX::clearSession();
+    auto core = IosNet::sharedInstance();
+    whileClockRuns([] { Messenger::sharedMessenger()->abortLogin(); });
+    main->runUntil([&] { return !core->isLoginThreadExist(); }, 10);
 }
 
 void RoadTest::setRoad(const std::string& road) { film = std::make_unique<Filmstrip>(QD_ROADS_DIR, road); }
