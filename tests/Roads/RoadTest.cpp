@@ -164,7 +164,10 @@ bool RoadTest::waitUntil(const std::function<bool()>& condition, double seconds)
 }
 
 bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {
-    if (!view || !UITouchInjector::tap(view)) return false;
+    // While a slide runs the application ignores touches: the finger lands once it has ended.
+    if (!view || !waitUntil([] { return !UIApplication::sharedApplication()->isIgnoringInteractionEvents(); }))
+        return false;
+    if (!UITouchInjector::tap(view)) return false;
     main->runUntilIdle();
     return true;
 }
