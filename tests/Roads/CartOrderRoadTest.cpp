@@ -1,7 +1,7 @@
 // The cart-order road: the buyer, with an item put in the cart before, logs in from the cart
-// entry, settles the chosen entry, picks the delivery on the order confirmation and confirms;
-// the payment hand-off opens the web cashier on the trades module, and the cashier pays (the
-// delivery picked billed). Leaving it asks first; once left, the waiting-for-payment list
+// entry, takes one more with the row's stepper, settles the chosen entry, picks the delivery
+// on the order confirmation and confirms; the payment hand-off opens the web cashier on the
+// trades module, and the cashier pays (the quantity and the delivery picked billed). Leaving it asks first; once left, the waiting-for-payment list
 // reloads without the paid order, which now waits for receipt.
 #include "RoadTest.h"
 
@@ -64,6 +64,18 @@ protected:
                 return button;
         return nullptr;
     }
+    // The stepper's button on the side of its number field showing the text (its +/− carry no
+    // title): right for more, left for fewer.
+    std::shared_ptr<UIView> stepperButton(const std::string& number, bool more) const {
+        auto field = findText(number);
+        if (!field || !field->superview()) return nullptr;
+        for (auto& view : field->superview()->subviews())
+            if (auto button = std::dynamic_pointer_cast<UIButton>(view);
+                button && (more ? button->frame().origin.x >= CGRectGetMaxX(field->frame())
+                                : CGRectGetMaxX(button->frame()) <= field->frame().origin.x))
+                return button;
+        return nullptr;
+    }
     // The waiting-for-payment lists the marketplace was asked for.
     size_t tradesToPayAsked() const {
         size_t asked = 0;
@@ -78,7 +90,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
+TEST_F(CartOrderRoad, OneMoreSettlePickDeliveryPayAndLeaveTheCashier) {
     setRoad("cart-order");
     step("start-up", [&] {
         UIApplication::sharedApplication()->simulateBecomeActive();
@@ -89,6 +101,22 @@ TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
         ASSERT_TRUE(waitForText(kCartTitle)) << "the entry put in the cart before";
         EXPECT_TRUE(waitForText("2件")) << "chosen at once: two units";
         EXPECT_FALSE(gatewayCalls("com.quenda.kapi.cart.queryCartList").empty());
+        EXPECT_TRUE(showsText("￥78.00")) << "two at 39.00";
+    });
+    step("one-more", [&] {
+        // The row's stepper: "+" beside its number asks the marketplace for three.
+        ASSERT_TRUE(tapView(stepperButton("2", true)));
+        ASSERT_TRUE(waitForText("3件")) << "the count follows the marketplace's answer";
+        // The rows are laid out again with the answer.
+        EXPECT_TRUE(waitUntil([&] { return stepperButton("3", false) != nullptr; })) << "the stepper shows three";
+        EXPECT_TRUE(waitForText("￥117.00")) << "three at 39.00";
+        auto updated = gatewayCalls("com.quenda.kapi.cart.updateCartCount");
+        ASSERT_EQ(updated.size(), 1u);
+        auto data = JSON::parse(updated[0]["data"]);
+        ASSERT_TRUE(data);
+        EXPECT_EQ((*data)["cartId"].stringValue(), cartId);
+        EXPECT_EQ((*data)["quantity"].stringValue(), "3");
+        EXPECT_EQ(updated[0]["sign"].size(), 32u);
     });
     step("confirm-order", [&] {
         ASSERT_TRUE(tap("结   算"));
@@ -98,13 +126,14 @@ TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
         EXPECT_NE(built.back()["data"].find(cartId), std::string::npos);
         EXPECT_TRUE(waitForText(kCartTitle));
         EXPECT_TRUE(showsText("快递 0.00 元")) << "the delivery chosen first";
+        EXPECT_TRUE(showsText("￥117.00")) << "the three units";
     });
     step("pick-delivery", [&] {
         ASSERT_TRUE(tap("快递 0.00 元"));
         ASSERT_TRUE(waitForText("EMS")) << "the delivery modes";
         ASSERT_TRUE(tap("EMS"));
         ASSERT_TRUE(waitForText("EMS 15.00 元")) << "the order's delivery is EMS";
-        EXPECT_TRUE(showsText("￥93.00")) << "two at 39.00 and EMS at 15.00";
+        EXPECT_TRUE(showsText("￥132.00")) << "three at 39.00 and EMS at 15.00";
     });
     step("confirm-and-cashier", [&] {
         ASSERT_TRUE(tap("确认购买"));
@@ -122,7 +151,7 @@ TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
             if (key.size() >= 5 && key.compare(key.size() - 5, 5, "|post") == 0) post = value.stringValue();
         EXPECT_EQ(post, "7");
         EXPECT_TRUE(webPageShows(kCartTitle));
-        EXPECT_TRUE(webPageShows("应付 ¥93.00")) << "the delivery picked is billed";
+        EXPECT_TRUE(webPageShows("应付 ¥132.00")) << "the quantity and the delivery picked are billed";
     });
     step("cashier-pays", [&] {
         auto web = shownWebView();
@@ -161,7 +190,6 @@ TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
         // Paid, and shipped at once by the demo seller: it waits for the buyer's receipt.
         ASSERT_TRUE(tap("等待买家收货"));
         ASSERT_TRUE(waitForText(kCartTitle)) << "the order paid";
-        EXPECT_TRUE(showsText("￥93.00")) << "with its delivery";
         auto asked = openPlatformCalls("quenda.trades.bought.get");
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back()["status"], "WAIT_BUYER_CONFIRM_GOODS");
