@@ -20,7 +20,6 @@
 #include "Platform/Storage/Configuration.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
-#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -100,11 +99,6 @@ void RoadTest::TearDown() {
     if (film && !film->pictures().empty()) {
         auto sheet = film->finish();
         EXPECT_TRUE(sheet) << sheet.error()->localizedDescription();
-    }
-    // A road that ends in the cashier leaves it (its state is process-wide), as the user would.
-    if (QDXCoinwellUtility::isInCoinwelling()) {
-        QDXCoinwellUtility::backup();
-        waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); }, 5);
     }
     auto app = UIApplication::sharedApplication();
     whileClockRuns([&] { app->simulateTerminate(); });
