@@ -144,6 +144,9 @@ private:
     Value wapItem(const Value& item) const;
     std::string pictureURL(const std::string& itemId, int index) const;
     std::string shortPicturePath(const std::string& itemId, int index) const;
+    // The seller's description of an item as markup (its text, then its pictures): the body
+    // of the web description page and the "desc" the open platform answers.
+    std::string descriptionMarkup(const std::string& itemId, const Value& item) const;
     std::vector<Value> searchItems(const std::string& keyword, const std::string& cid, const std::string& shopOrNick,
                                    const std::string& sort) const;
 

@@ -34,6 +34,8 @@
 #include "Libraries/QDTrip/Common/API/QDTripCore.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
+#include "Libraries/QDSDK/Classes/VOXRequest.h"
+#include "Libraries/QDXScreens/ItemDetail/QDItemDetailWebDescModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItem.h"
 #include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
@@ -465,6 +467,36 @@ TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheir
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
     Value appConfiguration = parsed(fetch(web + "/go/rgn/quenda4ipad/app_configurations.php"));
     EXPECT_TRUE(appConfiguration["h5_substitute_urls"]["detail"].isString());
+}
+
+TEST_F(LocalMarketplaceTest, TheItemPagesDescriptionModelReadsTheSellersDescription) {
+    // Anyone may read it: the model asks without a session, as the item page does.
+    auto model = std::make_shared<QDItemDetailWebDescModel>(kSkuItem);
+    model->loadMore(0, false);
+    ASSERT_TRUE(main->runUntil([&] { return !model->request()->isRunning(); }, 10)) << "no answer";
+    ASSERT_TRUE(model->isLoaded()) << "the description failed to load";
+    const std::string page = model->webDesc().value_or("");
+    EXPECT_EQ(page.rfind("<html><body><p>连衣裙：精选材料", 0), 0u) << page;
+    const std::string pictures = market->origin(LocalMarketplace::Host::Pictures) + "/pic/" + kSkuItem + "_";
+    EXPECT_NE(page.find("<img src=\"" + pictures + "0.jpg\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<img src=\"" + pictures + "3.jpg\""), std::string::npos) << page;
+
+    // Only the fields asked; an unknown item is refused.
+    auto get = [&](const char* id, const char* fields) {
+        auto request = VOXRequest::requestWithMethod(QDItemDetailWebDescModel::kMethod);
+        request->setNeedsUserSession(false);
+        request->addParam(Value(fields), "fields");
+        request->addParam(Value(id), "num_iid");
+        return send(request);
+    };
+    Reply titleOnly = get(kSkuItem, "num_iid,title");
+    ASSERT_TRUE(titleOnly.ok);
+    EXPECT_EQ(titleOnly.json["item"]["title"].asString(), std::optional<std::string>("简约连衣裙 女装1号"));
+    EXPECT_EQ(titleOnly.json["item"]["num_iid"].longLongValue(), 1000000037);
+    EXPECT_TRUE(titleOnly.json["item"]["desc"].isNil());
+    Reply missing = get("1", "num_iid,desc");
+    ASSERT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error->code(), std::optional<std::string>("isv.item-not-exist"));
 }
 
 TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
