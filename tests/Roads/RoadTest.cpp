@@ -20,7 +20,6 @@
 #include "Platform/Storage/Configuration.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
-#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -103,11 +102,6 @@ void RoadTest::TearDown() {
         auto sheet = film->finish();
         EXPECT_TRUE(sheet) << sheet.error()->localizedDescription();
     }
-    // A road that ends in the cashier leaves it (its state is process-wide), as the user would.
-    if (QDXCoinwellUtility::isInCoinwelling()) {
-        QDXCoinwellUtility::backup();
-        waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); }, 5);
-    }
     quitApplication();
     if (market) market->stop();
     Configuration::clearOverrides();
@@ -177,7 +171,10 @@ bool RoadTest::waitUntil(const std::function<bool()>& condition, double seconds)
 }
 
 bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {
-    if (!view || !UITouchInjector::tap(view)) return false;
+    // While a slide runs the application ignores touches: the finger lands once it has ended.
+    if (!view || !waitUntil([] { return !UIApplication::sharedApplication()->isIgnoringInteractionEvents(); }))
+        return false;
+    if (!UITouchInjector::tap(view)) return false;
     main->runUntilIdle();
     return true;
 }

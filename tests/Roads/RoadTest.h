@@ -59,7 +59,8 @@ protected:
     bool waitForText(const std::string& text, double seconds = kWaitSeconds) {
         return waitUntil([&] { return showsText(text); }, seconds);
     }
-    // Taps the view showing the text (through the touch injector); false when none shows.
+    // Taps the view showing the text (through the touch injector), once the application takes
+    // touches again (a slide under way ignores them); false when none shows.
     bool tap(const std::string& text);
     bool tapView(const std::shared_ptr<UIView>& view);
     // Taps the field (showing the text or placeholder) and types into it with the keyboard.

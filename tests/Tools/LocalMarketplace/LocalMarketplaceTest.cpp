@@ -355,6 +355,76 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     EXPECT_EQ(trades("TRADE_FINISHED").json["trades"]["trade"].count(), 1u);
 }
 
+TEST_F(LocalMarketplaceTest, ACartOrderIsBilledTheDeliveryChosenAmongThoseItsConfirmationOffered) {
+    logIn();
+    auto address = market->keepAddress(kBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(address);
+    auto yuanText = [](int64_t fen) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%lld.%02lld", (long long)(fen / 100), (long long)(fen % 100));
+        return std::string(text);
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> mode;  // what the client writes into the order's "…post" key
+        std::optional<int64_t> extraFen;  // the fee above 快递's; nullopt: refused
+    };
+    const Case cases[] = {
+        {"nothing chosen: the first offered", std::nullopt, 0},
+        {"快递", "1", 0},
+        {"EMS", "7", 1500},
+        {"a delivery not offered", "9", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto line = market->putInCart(kBuyer, kPlainItem, 2);
+        ASSERT_TRUE(line);
+        Reply build = gateway("com.quenda.kapi.cart.buildConfirmOrderInfo",
+                              {{"cartIds", Value(*line)}, {"addressId", Value(*address)}, {"cartType", Value("")}});
+        ASSERT_TRUE(build.ok);
+        Value order = build.json["confirmOrderInfo"]["cartOrderManifestPartList"][0];
+        Value modes = order["cartOrderPostPart"]["orderPostInfoPartList"];
+        ASSERT_EQ(modes.count(), 2u);
+        EXPECT_EQ(modes[0]["name"].asString(), std::optional<std::string>("快递"));
+        EXPECT_EQ(modes[1]["name"].asString(), std::optional<std::string>("EMS"));
+        const int64_t baseFee = std::stoll(modes[0]["postFee"].asString().value_or("0"));
+        EXPECT_EQ(std::stoll(modes[1]["postFee"].asString().value_or("0")), baseFee + 1500);
+        const int64_t itemsFen =
+            std::stoll(order["cartOrderLevelPart"]["cartOrderDisplayPart"]["orderTotalPrice"].asString().value_or("0"));
+
+        // The create request as the client makes it: every level's hidden attributes, the
+        // chosen delivery written into the order's key that ends in "post".
+        Dictionary data;
+        const Value allOrders = build.json["confirmOrderInfo"]["manifestPart"]["cartAllOrderHiddenData"]["attributes"];
+        const Value ofOrder = order["cartOrderLevelPart"]["cartOrderHiddenData"]["attributes"];
+        ASSERT_TRUE(allOrders.isDictionary() && ofOrder.isDictionary());
+        for (auto& [key, value] : *allOrders.dictionaryPtr()) data.set(key, value);
+        data.set("addressId", Value(*address));
+        for (auto& [key, value] : *ofOrder.dictionaryPtr()) {
+            const bool postKey = key.size() >= 4 && key.compare(key.size() - 4, 4, "post") == 0;
+            data.set(key, postKey && c.mode ? Value(*c.mode) : value);
+        }
+        Reply created = gateway("com.quenda.kapi.cart.createCartOrder", data);
+        if (!c.extraFen) {
+            EXPECT_FALSE(created.ok);
+            Reply cart = gateway("com.quenda.kapi.cart.queryCartList");
+            EXPECT_EQ(cart.json["CartList"]["validList"].count(), 1u) << "nothing was ordered";
+            continue;
+        }
+        ASSERT_TRUE(created.ok);
+        std::string tid = created.json["orderIds"]["bizOrderIds"].asString().value_or("");
+        auto request = VOXRequest::requestWithMethod("quenda.trades.bought.get");
+        request->addParam(Value("WAIT_BUYER_PAY"), "status");
+        Value trade;
+        const Value trades = send(request).json["trades"]["trade"];
+        for (size_t i = 0; i < trades.count(); ++i)
+            if (trades[i]["tid"].asString() == std::optional<std::string>(tid)) trade = trades[i];
+        ASSERT_FALSE(trade.isNil());
+        EXPECT_EQ(trade["post_fee"].asString(), std::optional<std::string>(yuanText(baseFee + *c.extraFen)));
+        EXPECT_EQ(trade["payment"].asString(), std::optional<std::string>(yuanText(itemsFen + baseFee + *c.extraFen)));
+    }
+}
+
 TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheirShapes) {
     auto search = std::make_shared<KAPISearchRequest>();
     search->setKeyword(std::string("连衣裙"));
