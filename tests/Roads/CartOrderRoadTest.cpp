@@ -3,6 +3,7 @@
 // on the order confirmation and confirms; the payment hand-off opens the web cashier on the
 // trades module, and the cashier pays (the quantity and the delivery picked billed). Leaving it asks first; once left, the waiting-for-payment list
 // reloads without the paid order, which now waits for receipt.
+#include "RoadFinders.h"
 #include "RoadTest.h"
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
@@ -10,24 +11,18 @@
 #include "Platform/Runtime/JSON.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
-#include "Platform/UIKit/UIWebView.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace {
+
+using road_test::shownWebView;
+using road_test::webPageShows;
 
 constexpr const char* kCartItem = "1000000111";
 constexpr const char* kCartTitle = "新款风衣 女装3号";
 constexpr const char* kReceiver = "王小明";
 constexpr const char* kReceiverStreet = "文三路 90 号";
 constexpr const char* kTradesToPay = "WAIT_BUYER_PAY";
-
-std::shared_ptr<UIWebView> cartOrderRoadWebView(const std::shared_ptr<UIView>& view) {
-    if (view->isHidden()) return nullptr;
-    if (auto web = std::dynamic_pointer_cast<UIWebView>(view)) return web;
-    for (auto& sub : view->subviews())
-        if (auto found = cartOrderRoadWebView(sub)) return found;
-    return nullptr;
-}
 
 class CartOrderRoad : public road_test::RoadTest {
 protected:
@@ -45,13 +40,6 @@ protected:
         addressId = *address;
     }
 
-    // The web page the user sees (the cashier), frontmost window first.
-    std::shared_ptr<UIWebView> shownWebView() const {
-        auto windows = UIApplication::sharedApplication()->windows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            if (auto web = cartOrderRoadWebView(*it)) return web;
-        return nullptr;
-    }
     // The image button drawn above a caption (the leave question's ✓ over "确定").
     std::shared_ptr<UIView> buttonAbove(const std::string& caption) const {
         auto label = findText(caption);
@@ -81,10 +69,6 @@ protected:
         size_t asked = 0;
         for (auto& call : openPlatformCalls("quenda.trades.bought.get")) asked += call["status"] == kTradesToPay;
         return asked;
-    }
-    bool webPageShows(const std::string& text) const {
-        auto web = shownWebView();
-        return web && !web->isLoading() && web->pageHTML().find(text) != std::string::npos;
     }
 };
 
