@@ -281,6 +281,8 @@ private:
 
 enum class WebPageAlign { Left, Center, Right };
 
+constexpr double kWebPageControlMargin = 3;
+
 struct WebPageStyle {
     double size = UIWebPageLayout::kBaseFontSize;
     bool bold = false, italic = false, underline = false;
@@ -296,6 +298,7 @@ struct WebPageItem {
     WebPageStyle style;
     std::shared_ptr<UIFont> font;
     double width = 0, ascent = 0, descent = 0;
+    double inset = 0;  // a box's room on each side
     UIWebPageBox boxValue;
 };
 
@@ -548,12 +551,16 @@ private:
         return std::any_of(line_.begin(), line_.end(), [](const WebPageItem& i) { return !i.blank; });
     }
 
+    // Form controls keep a little room around them, as browsers draw them.
     void addBox(UIWebPageBox box, const WebPageStyle& style) {
         WebPageItem item;
         item.box = true;
         item.style = style;
-        item.width = box.frame.size.width;
-        item.ascent = box.frame.size.height;
+        const double room = box.kind == UIWebPageBox::Picture ? 0 : kWebPageControlMargin;
+        item.inset = room;
+        item.width = box.frame.size.width + 2 * room;
+        item.ascent = box.frame.size.height + room;
+        item.descent = room;
         item.boxValue = std::move(box);
         place(std::move(item));
     }
@@ -594,7 +601,7 @@ private:
         UIWebPageBox box;
         box.kind = type == "password" ? UIWebPageBox::PasswordField : UIWebPageBox::TextField;
         box.node = index;
-        box.frame = CGRectMake(0, 0, std::min(UIWebPageLayout::kFieldWidth, right_ - left_), UIWebPageLayout::kFieldHeight);
+        box.frame = CGRectMake(0, 0, std::min(UIWebPageLayout::kFieldWidth, right_ - left_ - 2 * kWebPageControlMargin), UIWebPageLayout::kFieldHeight);
         addBox(std::move(box), style);
     }
 
@@ -603,7 +610,7 @@ private:
         box.kind = UIWebPageBox::Button;
         box.node = index;
         double width = TextMeasurer::shared().lineWidth(title, *UIWebPageLayout::buttonFont()) + 32;
-        box.frame = CGRectMake(0, 0, std::min(std::ceil(width), right_ - left_), UIWebPageLayout::kButtonHeight);
+        box.frame = CGRectMake(0, 0, std::min(std::ceil(width), right_ - left_ - 2 * kWebPageControlMargin), UIWebPageLayout::kButtonHeight);
         box.title = std::move(title);
         addBox(std::move(box), style);
     }
@@ -646,7 +653,7 @@ private:
         for (size_t i = 0; i < line_.size();) {
             WebPageItem& item = line_[i];
             if (item.box) {
-                item.boxValue.frame.origin = CGPointMake(x, baseline - item.ascent);
+                item.boxValue.frame.origin = CGPointMake(x + item.inset, baseline - item.ascent + item.inset);
                 if (item.style.link) out_.links.push_back({item.style.href, item.boxValue.frame});
                 out_.boxes.push_back(item.boxValue);
                 x += item.width;

@@ -85,6 +85,7 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
         } else if (type != "hidden" && type != "checkbox" && type != "radio" && type != "file" && type != "image") {
             auto field = std::make_shared<UITextField>(CGRectZero);
             field->setBorderStyle(UITextBorderStyleRoundedRect);
+            field->setContentVerticalAlignment(UIControlContentVerticalAlignmentCenter);
             field->setFont(UIFont::systemFontOfSize(15));
             field->setAutocapitalizationType(UITextAutocapitalizationTypeNone);
             field->setAutocorrectionType(UITextAutocorrectionTypeNo);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/UIKit/UIWebPageView.h"
+
 QD_REGISTER_CLASS(QDXDetailWebView, b) {
     b.selector("layoutDetailView", &QDXDetailWebView::layoutDetailView);
     b.selector("cleanup", &QDXDetailWebView::cleanup);

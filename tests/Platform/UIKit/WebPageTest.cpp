@@ -149,12 +149,21 @@ TEST_F(WebPageTest, DrawsTextPicturesAndFieldsAndSizesTheDocument) {
 
 TEST_F(WebPageTest, ATapOnALinkAsksTheDelegateAndFollowsIt) {
     site->page(std::string(kWebPageOrigin) + "/shop/next.htm", "<p>next</p>");
+    std::string lines;
+    for (int i = 0; i < 60; ++i) lines += "<p>line " + std::to_string(i) + "</p>";
     load("/shop/a.htm", "<p>Go to <a href=\"next.htm\"><b>the next</b> page</a> or stay. "
                         "<a href=\"script://refused\">Refused</a></p>"
                         "<div style=\"height:2000px\"></div>" +
-                            std::string(60, '\n') + std::string("<p>") + std::string(400, 'x') + "</p>");
+                            std::string(60, '\n') + std::string("<p>") + std::string(400, 'x') + "</p>" + lines);
     ASSERT_EQ(layout().links.size(), 3u) << "the bold words and the rest are one link";
     nav->events.clear();
+
+    // The page is taller than the view: a drag scrolls it.
+    ASSERT_GT(web->documentSize().height, 1000);
+    UITouchInjector::drag(window, CGPointMake(200, 500), CGPointMake(200, 300));
+    advance(3);
+    EXPECT_GT(web->scrollView()->contentOffset().y, 100);
+    web->scrollView()->setContentOffset({0, 0});
 
     // A drag over a link follows nothing.
     UITouchInjector::drag(window, inWindow(layout().links[1].frame), CGPointMake(200, 500));
@@ -197,6 +206,7 @@ TEST_F(WebPageTest, TypedFieldsGoWithTheFormTheSubmitButtonSends) {
     EXPECT_FALSE(fields[0]->isSecureTextEntry());
     EXPECT_TRUE(fields[1]->isSecureTextEntry());
     EXPECT_EQ(buttons[2]->titleForState(UIControlStateNormal), "搜 索");
+    RenderedView(*web).save("WebPageTest_form");
 
     ASSERT_TRUE(UITouchInjector::tap(fields[0]));
     EXPECT_TRUE(UIKeyboard::sharedKeyboard()->typeText("alice"));
