@@ -776,10 +776,14 @@ std::string UIWebPageDocument::textContent(size_t index) const {
         if (nodes_[i].isText()) text += nodes_[i].text;
         for (auto it = nodes_[i].children.rbegin(); it != nodes_[i].children.rend(); ++it) stack.push_back(*it);
     }
+    return UIWebPageCollapseWhiteSpace(text);
+}
+
+std::string UIWebPageCollapseWhiteSpace(std::string_view text) {
     std::string out;
     bool blank = false;
     for (char c : text) {
-        if (webPageSpace(c)) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
             blank = !out.empty();
             continue;
         }

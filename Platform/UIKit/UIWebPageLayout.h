@@ -34,6 +34,8 @@ class UIFont;
 
 // The HTML character references pages use, decoded (unknown ones stay as written).
 std::string UIWebPageDecodeEntities(std::string_view text);
+// Runs of white space as one blank, none at the ends.
+std::string UIWebPageCollapseWhiteSpace(std::string_view text);
 
 struct UIWebPageNode {
     static constexpr size_t kNone = size_t(-1);

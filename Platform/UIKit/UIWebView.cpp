@@ -388,20 +388,9 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
         size_t start = low.find('>', open);
         size_t close = low.find("</title", start == std::string::npos ? open : start);
         if (start == std::string::npos || close == std::string::npos) return "";
-        std::string title = UIWebPageDecodeEntities(std::string_view(html_).substr(start + 1, close - start - 1));
         // Runs of white space read as one blank, none at the ends.
-        std::string out;
-        bool blank = false;
-        for (char c : title) {
-            if (std::isspace(static_cast<unsigned char>(c))) {
-                blank = !out.empty();
-                continue;
-            }
-            if (blank) out += ' ';
-            blank = false;
-            out += c;
-        }
-        return out;
+        return UIWebPageCollapseWhiteSpace(
+            UIWebPageDecodeEntities(std::string_view(html_).substr(start + 1, close - start - 1)));
     }
     if (s == "document.URL" || s == "location.href" || s == "window.location.href" || s == "document.location.href")
         return shownRequest_ ? shownRequest_->url : "";
