@@ -261,7 +261,7 @@ private:
         if (webPageClosesParagraph(tag))
             closeOpen({"p"}, {"div", "li", "td", "th", "body", "html", "form", "table", "ul", "ol", "blockquote", "button"});
         if (tag == "li") closeOpen({"li"}, {"ul", "ol"});
-        if (tag == "tr") closeOpen({"tr", "td", "th"}, {"table"});
+        if (tag == "tr") closeOpen({"tr"}, {"table"});
         if (tag == "td" || tag == "th") closeOpen({"td", "th"}, {"tr", "table"});
         if (tag == "option") closeOpen({"option"}, {"select"});
         size_t index = add(std::move(node));

@@ -276,6 +276,58 @@ TEST_F(WebPageTest, PagesThatAreNotWellFormedLoadAndShowWhatTheyCan) {
     EXPECT_EQ(texts, (std::vector<std::string>{"1.", "a", "2.", "b", "•"}));
 }
 
+namespace {
+
+// A node tree written out: tags with their children in brackets, texts quoted.
+std::string webPageOutline(const UIWebPageDocument& document, size_t index = 0) {
+    std::string out;
+    for (size_t child : document.node(index).children) {
+        const UIWebPageNode& node = document.node(child);
+        if (!out.empty()) out += ' ';
+        if (node.isText()) out += "'" + node.text + "'";
+        else out += node.tag + (node.children.empty() ? "" : "(" + webPageOutline(document, child) + ")");
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(WebPageDocument, ReadsTagsAsBrowsersCloseThem) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<p>a<p>b", "p('a') p('b')"},
+        {"<ul><li>a<li>b</ul>c", "ul(li('a') li('b')) 'c'"},
+        {"<table><tr><td>1<td>2<tr><th>3</table>", "table(tr(td('1') td('2')) tr(th('3')))"},
+        {"<div><p>x</div>y", "div(p('x')) 'y'"},
+        {"<p>x<div>y</div>", "p('x') div('y')"},
+        {"<b><i>x</b>y</i>", "b(i('x')) 'y'"},
+        {"a<br>b</br>c<hr/>d", "'a' br 'b' br 'c' hr 'd'"},
+        {"<HTML><Head><TITLE>t</TITLE><style>p{}</style></head><BODY>x<!-- <p>c --></BODY>",
+         "html(head body('x'))"},
+        {"<p title='a>b'>x</p><p a=1 b = \"2\" c>y", "p('x') p('y')"},
+    };
+    for (const auto& [html, outline] : cases) EXPECT_EQ(webPageOutline(UIWebPageDocument::parse(html)), outline) << html;
+
+    auto document = UIWebPageDocument::parse("<input Value=\"a&amp;b &#x4E2D;\" disabled name=n NAME=m type='text'>");
+    const UIWebPageNode& input = document.node(1);
+    EXPECT_EQ(*input.attribute("value"), "a&b 中");
+    EXPECT_EQ(*input.attribute("disabled"), "");
+    EXPECT_EQ(*input.attribute("name"), "n") << "the first of a repeated attribute holds";
+    EXPECT_EQ(input.attribute("style"), nullptr);
+
+    // Every prefix of a page reads and lays out, its nodes after their parents.
+    const std::string page =
+        "<html><head><title>收银台</title></head><body><h1>收银台</h1><ul><li>新款风衣 ¥78.00</li></ul>"
+        "<p align=center>应付 <font color=#f60>¥78.00</font></p><form method=\"post\" action=\"/w/pay_submit.do\">"
+        "<input type=\"hidden\" name=\"trade_nos\" value=\"1,2\"><input type=\"submit\" value=\"确认付款\"></form>"
+        "<a href=\"/x\"><img src=\"/p.png\" width=\"310\"></a></body></html>";
+    for (size_t n = 0; n <= page.size(); ++n) {
+        auto prefix = UIWebPageDocument::parse(std::string_view(page).substr(0, n));
+        for (size_t i = 1; i < prefix.nodes().size(); ++i) ASSERT_LT(prefix.node(i).parent, i) << n;
+        auto layout = UIWebPageLayout::layOut(prefix, 320, nullptr);
+        for (auto& run : layout.runs) ASSERT_LE(run.frame.origin.x + run.frame.size.width, 320.01) << n;
+    }
+}
+
 TEST_F(WebPageTest, ADocumentSizeSetByHandHoldsOverTheLayout) {
     load("/a.htm", "<p>short</p>");
     EXPECT_GT(web->documentSize().height, 0);
