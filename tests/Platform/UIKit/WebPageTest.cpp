@@ -276,6 +276,24 @@ TEST_F(WebPageTest, PagesThatAreNotWellFormedLoadAndShowWhatTheyCan) {
     EXPECT_EQ(texts, (std::vector<std::string>{"1.", "a", "2.", "b", "•"}));
 }
 
+TEST_F(WebPageTest, AlignmentAndColourComeFromAttributesAndStyles) {
+    load("/align.htm",
+         "<p align=center>mid</p><div style=\"color: #00F; text-align: right\">end <font color=green>leaf</font></div>"
+         "<center><span style='color:rgb(255,0,0)'>c</span></center><p align=bogus style=\"color:nonsense\">left</p>");
+    const double left = 8, right = 392;
+    auto mid = runWithText("mid"), end = runWithText("end "), leaf = runWithText("leaf"), c = runWithText("c"),
+         plain = runWithText("left");
+    ASSERT_TRUE(mid && end && leaf && c && plain);
+    EXPECT_DOUBLE_EQ(CGRectGetMidX(mid->frame), (left + right) / 2);
+    EXPECT_DOUBLE_EQ(CGRectGetMaxX(leaf->frame), right);
+    EXPECT_DOUBLE_EQ(CGRectGetMidX(c->frame), (left + right) / 2);
+    EXPECT_EQ(plain->frame.origin.x, left);
+    EXPECT_EQ(end->color, CGColor::rgba(0, 0, 1));
+    EXPECT_EQ(leaf->color, CGColor::rgba(0, 0.5, 0));
+    EXPECT_EQ(c->color, CGColor::rgba(1, 0, 0));
+    EXPECT_EQ(plain->color, CGColor::rgba(0, 0, 0));
+}
+
 namespace {
 
 // A node tree written out: tags with their children in brackets, texts quoted.
