@@ -9,6 +9,8 @@
 #include "Platform/QuartzCore/CAClock.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIWebPageLayout.h"
+#include "Platform/UIKit/UIWebPageView.h"
 #include "Platform/UIKit/UIWebViewNetworkPageLoader.h"
 
 QD_REGISTER_CLASS(UIWebView, b) {
@@ -32,48 +34,6 @@ std::optional<std::string> header(const std::map<std::string, std::string>& head
     for (auto& [k, v] : headers)
         if (lower(k) == name) return v;
     return std::nullopt;
-}
-
-// The few entities page titles and links use.
-std::string decodeEntities(std::string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') {
-            out += s[i];
-            continue;
-        }
-        size_t end = s.find(';', i);
-        if (end == std::string_view::npos || end - i > 10) {
-            out += s[i];
-            continue;
-        }
-        std::string name(s.substr(i + 1, end - i - 1));
-        std::u16string unit;
-        if (name == "amp") out += '&';
-        else if (name == "lt") out += '<';
-        else if (name == "gt") out += '>';
-        else if (name == "quot") out += '"';
-        else if (name == "apos") out += '\'';
-        else if (name == "nbsp") out += ' ';
-        else if (name.size() > 1 && name[0] == '#') {
-            long code = name[1] == 'x' || name[1] == 'X' ? std::strtol(name.c_str() + 2, nullptr, 16)
-                                                         : std::strtol(name.c_str() + 1, nullptr, 10);
-            if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
-                out += s.substr(i, end - i + 1);
-            } else if (code < 0x10000) {
-                out += NSString::fromUTF16(std::u16string(1, char16_t(code)));
-            } else {
-                code -= 0x10000;
-                out += NSString::fromUTF16(std::u16string{char16_t(0xD800 + (code >> 10)), char16_t(0xDC00 + (code & 0x3FF))});
-            }
-        } else {
-            out += s.substr(i, end - i + 1);
-            i = end;
-            continue;
-        }
-        i = end;
-    }
-    return out;
 }
 
 // Where a tag's attribute value is, as written (quoted or not).
@@ -142,11 +102,39 @@ UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {
     scrollView_ = std::make_shared<UIScrollView>(bounds());
     scrollView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     addSubview(scrollView_);
+    pageView_ = std::make_shared<UIWebPageView>(this);
+    scrollView_->addSubview(pageView_);
 }
 
 UIWebView::~UIWebView() { ++generation_; }
 
-void UIWebView::layoutSubviews() { scrollView_->setFrame(bounds()); }
+void UIWebView::layoutSubviews() {
+    scrollView_->setFrame(bounds());
+    if (bounds().size.width != pageView_->laidOutWidth()) layOutPage();
+}
+
+void UIWebView::layOutPage() {
+    const double width = bounds().size.width;
+    // Nothing is laid out before a page is shown.
+    if (width <= 0 || !shownRequest_) return;
+    const double height = pageView_->layOutAtWidth(width);
+    const CGPoint origin = pageView_->frame().origin;
+    pageView_->setFrame(CGRectMake(origin.x, origin.y, width, height));
+    if (!documentSizeSet_) documentSize_ = CGSizeMake(width, height);
+    scrollView_->setContentSize(CGSizeMake(width, origin.y + documentSize_.height));
+}
+
+void UIWebView::setNeedsPageLayout() {
+    if (pageLayoutPosted_) return;
+    pageLayoutPosted_ = true;
+    std::weak_ptr<NSObject> weak = weak_from_this();
+    CAPostToMainLoop([weak] {
+        auto self = std::static_pointer_cast<UIWebView>(weak.lock());
+        if (!self) return;
+        self->pageLayoutPosted_ = false;
+        self->layOutPage();
+    });
+}
 
 void UIWebView::setHeaderView(std::shared_ptr<UIView> view) {
     if (headerView_) headerView_->removeFromSuperview();
@@ -298,6 +286,8 @@ void UIWebView::finish(const UIWebViewRequest& request, std::string html, Histor
     } else if (targetIndex < history_.size()) {
         index_ = targetIndex;
     }
+    pageView_->showPage(html_, request.URL());
+    layOutPage();
     scrollView_->setContentOffset({0, -scrollView_->contentInset().top});
     if (auto* d = delegate_.get()) d->webViewDidFinishLoad(this);
 }
@@ -378,7 +368,7 @@ std::vector<std::string> UIWebView::links() const {
         if (end == std::string::npos) break;
         if (pos + 2 < low.size() && (std::isspace(static_cast<unsigned char>(low[pos + 2])))) {
             if (auto href = attribute(std::string_view(html_).substr(pos, end - pos), "href"))
-                out.push_back(decodeEntities(*href));
+                out.push_back(UIWebPageDecodeEntities(*href));
         }
         pos = end;
     }
@@ -398,20 +388,9 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
         size_t start = low.find('>', open);
         size_t close = low.find("</title", start == std::string::npos ? open : start);
         if (start == std::string::npos || close == std::string::npos) return "";
-        std::string title = decodeEntities(std::string_view(html_).substr(start + 1, close - start - 1));
         // Runs of white space read as one blank, none at the ends.
-        std::string out;
-        bool blank = false;
-        for (char c : title) {
-            if (std::isspace(static_cast<unsigned char>(c))) {
-                blank = !out.empty();
-                continue;
-            }
-            if (blank) out += ' ';
-            blank = false;
-            out += c;
-        }
-        return out;
+        return UIWebPageCollapseWhiteSpace(
+            UIWebPageDecodeEntities(std::string_view(html_).substr(start + 1, close - start - 1)));
     }
     if (s == "document.URL" || s == "location.href" || s == "window.location.href" || s == "document.location.href")
         return shownRequest_ ? shownRequest_->url : "";

@@ -1,6 +1,8 @@
 // A web view stand-in: it loads pages and keeps their HTML and history, asks its
 // delegate before every navigation and reports starts, finishes and failures as the
-// platform's web view does, but it lays out and runs nothing.
+// platform's web view does. It lays out and draws the page's HTML in a simple way
+// (UIWebPageView, UIWebPageLayout: text, lists, rules, pictures, links and form
+// fields) but runs no scripts.
 //
 // Navigation: every request (a load, an HTML string, a followed link or form, a
 // redirect, back, forward, reload) is first offered to the delegate's
@@ -17,13 +19,20 @@
 // receives the request with the shared cookie store's Cookie header and answers
 // status, headers, Set-Cookie values and body; cookies it answers go into the shared
 // store. A loader's failure reaches the delegate's did-fail as the loader gave it.
+// The page's pictures come through the same loader.
+//
+// The page is laid out at the web view's width when it has loaded (before
+// did-finish), when the width changes and when a picture arrives; it sits in the
+// scroll view (at the top unless a subclass moves pageView), whose content size
+// follows the page's height, and its laid-out size is the documentSize unless
+// setDocumentSize gave one.
 //
 // Scripts are not run: stringByEvaluatingJavaScriptFromString answers
 // "document.title" (the text of the page's <title>), "document.URL" /
 // "location.href", "document.width" / "document.height" (whole points of the page's
-// documentSize, which nothing lays out: the page loader or a test sets it), and the
-// empty text for anything else; every script is recorded.
-// Tests and the runner follow links with clickLink and submit forms with submitForm.
+// documentSize), and the empty text for anything else; every script is recorded.
+// A tap on a link or a submit button does what clickLink and submitForm do; tests and
+// the runner may call those directly too.
 #pragma once
 
 #include <functional>
@@ -38,6 +47,7 @@
 #include "Platform/UIKit/WeakDelegate.h"
 
 class UIWebView;
+class UIWebPageView;
 class NSURL;
 
 enum UIWebViewNavigationType {
@@ -139,9 +149,17 @@ public:
 
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
-    // The size the page reports to scripts (0 x 0 until set).
+    // The size the page reports to scripts: the laid-out page's (0 x 0 before one is
+    // shown) unless set here, which holds from then on.
     const CGSize& documentSize() const { return documentSize_; }
-    void setDocumentSize(const CGSize& size) { documentSize_ = size; }
+    void setDocumentSize(const CGSize& size) {
+        documentSize_ = size;
+        documentSizeSet_ = true;
+    }
+    // The view that draws the page, in the scroll view; its owner may move its origin.
+    const std::shared_ptr<UIWebPageView>& pageView() const { return pageView_; }
+    // Lays the page out again on the main run loop (a picture arrived).
+    void setNeedsPageLayout();
 
     // What the user's finger does on the page: a link (resolved against the page's
     // address) or a form submission (POST fields form-encoded, GET as the query).
@@ -184,10 +202,13 @@ private:
     void fail(const std::shared_ptr<NSError>& error);
     void cancelRunning();
     bool ask(const UIWebViewRequest& request, UIWebViewNavigationType type);
+    void layOutPage();
 
     WeakDelegate<UIWebViewDelegate> delegate_;
     std::shared_ptr<UIScrollView> scrollView_;
     std::shared_ptr<UIView> headerView_;
+    std::shared_ptr<UIWebPageView> pageView_;
+    bool pageLayoutPosted_ = false;
     std::vector<Entry> history_;
     size_t index_ = 0;
     std::optional<UIWebViewRequest> request_, shownRequest_;
@@ -198,4 +219,5 @@ private:
     bool scalesPageToFit_ = false, inlineMedia_ = false, mediaNeedsAction_ = true;
     unsigned dataDetectorTypes_ = 0;
     CGSize documentSize_{0, 0};
+    bool documentSizeSet_ = false;
 };

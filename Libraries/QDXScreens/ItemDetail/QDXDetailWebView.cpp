@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/UIKit/UIWebPageView.h"
+
 QD_REGISTER_CLASS(QDXDetailWebView, b) {
     b.selector("layoutDetailView", &QDXDetailWebView::layoutDetailView);
     b.selector("cleanup", &QDXDetailWebView::cleanup);
@@ -24,6 +26,7 @@ void QDXDetailWebView::setHeaderView(std::shared_ptr<UIView> view) {
     detailHeaderView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleBottomMargin);
     scroll->addSubview(detailHeaderView_);
     detailHeaderView_->setFrame(CGRectMake(0, 0, scroll->frame().size.width, height));
+    placePage(height);
     const CGSize content = scroll->contentSize();
     if (content.height < height) scroll->setContentSize(CGSizeMake(content.width, height));
 }
@@ -35,7 +38,13 @@ void QDXDetailWebView::layoutDetailView() {
     if (detailHeaderView_) detailHeaderView_->setFrame(CGRectMake(0, 0, width, headerHeight));
     const double pageHeight = std::max(0.0, documentSize().height);
     webBroserView_->setFrame(CGRectMake(0, headerHeight, width, pageHeight));
+    placePage(headerHeight);
     scroll->setContentSize(CGSizeMake(width, headerHeight + pageHeight));
+}
+
+void QDXDetailWebView::placePage(double top) {
+    const CGRect page = pageView()->frame();
+    pageView()->setFrame(CGRectMake(0, top, page.size.width, page.size.height));
 }
 
 void QDXDetailWebView::loadHTMLString(const std::string& html) {

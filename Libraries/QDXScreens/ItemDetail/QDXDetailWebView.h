@@ -5,8 +5,9 @@
 //   web->loadHTMLString(html);         // page laid out below the header, loaded YES
 //   web->cleanup();                    // the empty page, loaded NO
 //
-// The page's box (webBroserView) is as high as the page reports (documentSize) and lies
-// right below the header after layoutDetailView. Data detection and inline media are off.
+// The drawn page (pageView) and its box (webBroserView) lie right below the header after
+// layoutDetailView; the box is as high as the page reports (documentSize). Data detection
+// and inline media are off.
 #pragma once
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
     void cleanup();
 
 private:
+    void placePage(double top);
+
     std::shared_ptr<UIView> detailHeaderView_;
     std::shared_ptr<UIView> webBroserView_;
     bool loaded_ = false;
