@@ -138,19 +138,8 @@ TEST_F(CartOrderRoad, OneMoreSettlePickDeliveryPayAndLeaveTheCashier) {
         EXPECT_TRUE(webPageShows("应付 ¥132.00")) << "the quantity and the delivery picked are billed";
     });
     step("cashier-pays", [&] {
-        auto web = shownWebView();
-        ASSERT_TRUE(web);
-        // The user's finger on the cashier's button: its form sent as the page has it.
-        const std::string& page = web->pageHTML();
-        auto field = [&](const std::string& name) {
-            std::string marker = "name=\"" + name + "\" value=\"";
-            size_t at = page.find(marker);
-            if (at == std::string::npos) return std::string();
-            at += marker.size();
-            return page.substr(at, page.find('"', at) - at);
-        };
-        ASSERT_FALSE(field("trade_nos").empty());
-        web->submitForm("/w/pay_submit.do", "POST", {{"trade_nos", field("trade_nos")}, {"s_id", field("s_id")}});
+        // The user's finger on the cashier's drawn button sends its form.
+        ASSERT_TRUE(tap("确认付款"));
         ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
     });
     step("leave-cashier", [&] {

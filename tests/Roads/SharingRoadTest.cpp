@@ -70,13 +70,6 @@ protected:
             if (request.path == "/" + site + path) found.push_back(request);
         return found;
     }
-    // A value of the web page's form: its action, or the value of the field named.
-    static std::string sharingFormValue(const std::string& page, const std::string& marker) {
-        size_t at = page.find(marker);
-        if (at == std::string::npos) return {};
-        at += marker.size();
-        return page.substr(at, page.find('"', at) - at);
-    }
     std::shared_ptr<UIBarButtonItem> publishButton() const {
         return composer ? composer->navigationItem()->rightBarButtonItem() : nullptr;
     }
@@ -100,13 +93,9 @@ protected:
     // The buyer's name and password typed into the web login's form, and its button ("授权"):
     // the web login closes and the account is bound.
     void authoriseOnWebLogin(const std::string& sharerId) {
-        auto web = shownScreen<RLYOAuthView>()->webView();
-        const std::string page = web->pageHTML();
-        const std::string action = sharingFormValue(page, "<form method=\"post\" action=\"");
-        const std::string token = sharingFormValue(page, "name=\"oauth_token\" value=\"");
-        ASSERT_FALSE(action.empty());
-        ASSERT_FALSE(token.empty());
-        web->submitForm(action, "POST", {{"oauth_token", token}, {"username", kBuyer}, {"password", kBuyerPassword}});
+        ASSERT_TRUE(typeInto("账户名", kBuyer));
+        ASSERT_TRUE(typeInto("密码", kBuyerPassword));
+        ASSERT_TRUE(tap("授权"));
         ASSERT_TRUE(waitUntil([&] { return !shownScreen<RLYOAuthView>(); })) << "the web login closes";
         ASSERT_TRUE(waitUntil([&] { return RLY::getAuthValueForKeyForSharer("account", sharerId).has_value(); }));
         EXPECT_EQ(RLY::getAuthValueForKeyForSharer("account", sharerId).value_or(""), kBuyer) << "the bound account";
