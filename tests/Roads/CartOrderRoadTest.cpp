@@ -15,14 +15,6 @@ constexpr const char* kCartTitle = "新款风衣 女装3号";
 constexpr const char* kReceiver = "王小明";
 constexpr const char* kReceiverStreet = "文三路 90 号";
 
-std::shared_ptr<UIWebView> cartOrderRoadWebView(const std::shared_ptr<UIView>& view) {
-    if (view->isHidden()) return nullptr;
-    if (auto web = std::dynamic_pointer_cast<UIWebView>(view)) return web;
-    for (auto& sub : view->subviews())
-        if (auto found = cartOrderRoadWebView(sub)) return found;
-    return nullptr;
-}
-
 class CartOrderRoad : public road_test::RoadTest {
 protected:
     std::string cartId, addressId;
@@ -37,18 +29,6 @@ protected:
         ASSERT_TRUE(address) << address.error()->localizedDescription();
         cartId = *line;
         addressId = *address;
-    }
-
-    // The web page the user sees (the cashier), frontmost window first.
-    std::shared_ptr<UIWebView> shownWebView() const {
-        auto windows = UIApplication::sharedApplication()->windows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            if (auto web = cartOrderRoadWebView(*it)) return web;
-        return nullptr;
-    }
-    bool webPageShows(const std::string& text) const {
-        auto web = shownWebView();
-        return web && !web->isLoading() && web->pageHTML().find(text) != std::string::npos;
     }
 };
 
@@ -92,19 +72,7 @@ TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
         EXPECT_TRUE(webPageShows(kCartTitle));
     });
     step("cashier-pays", [&] {
-        auto web = shownWebView();
-        ASSERT_TRUE(web);
-        // The user's finger on the cashier's button: its form sent as the page has it.
-        const std::string& page = web->pageHTML();
-        auto field = [&](const std::string& name) {
-            std::string marker = "name=\"" + name + "\" value=\"";
-            size_t at = page.find(marker);
-            if (at == std::string::npos) return std::string();
-            at += marker.size();
-            return page.substr(at, page.find('"', at) - at);
-        };
-        ASSERT_FALSE(field("trade_nos").empty());
-        web->submitForm("/w/pay_submit.do", "POST", {{"trade_nos", field("trade_nos")}, {"s_id", field("s_id")}});
+        ASSERT_TRUE(payAtCashier());
         ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
     });
 }

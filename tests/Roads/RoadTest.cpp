@@ -26,6 +26,7 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Platform/UIKit/UIWebView.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace road_test {
@@ -70,6 +71,14 @@ std::shared_ptr<UIView> roadFindText(const std::shared_ptr<UIView>& view, const 
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
         if (auto found = roadFindText(*it, text)) return found;
     return roadViewShowsText(*view, text) ? view : nullptr;
+}
+
+std::shared_ptr<UIWebView> roadWebView(const std::shared_ptr<UIView>& view) {
+    if (view->isHidden()) return nullptr;
+    if (auto web = std::dynamic_pointer_cast<UIWebView>(view)) return web;
+    for (auto& sub : view->subviews())
+        if (auto found = roadWebView(sub)) return found;
+    return nullptr;
 }
 
 }  // namespace
@@ -161,6 +170,34 @@ bool RoadTest::waitUntil(const std::function<bool()>& condition, double seconds)
         if (waited >= seconds) return false;
         clock->advance(kWaitStep);
     }
+}
+
+std::shared_ptr<UIWebView> RoadTest::shownWebView() const {
+    auto windows = UIApplication::sharedApplication()->windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto web = roadWebView(*it)) return web;
+    return nullptr;
+}
+
+bool RoadTest::webPageShows(const std::string& text) const {
+    auto web = shownWebView();
+    return web && !web->isLoading() && web->pageHTML().find(text) != std::string::npos;
+}
+
+bool RoadTest::payAtCashier() {
+    auto web = shownWebView();
+    if (!web) return false;
+    const std::string& page = web->pageHTML();
+    auto field = [&](const std::string& name) {
+        std::string marker = "name=\"" + name + "\" value=\"";
+        size_t at = page.find(marker);
+        if (at == std::string::npos) return std::string();
+        at += marker.size();
+        return page.substr(at, page.find('"', at) - at);
+    };
+    if (field("trade_nos").empty()) return false;
+    web->submitForm("/w/pay_submit.do", "POST", {{"trade_nos", field("trade_nos")}, {"s_id", field("s_id")}});
+    return true;
 }
 
 bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {

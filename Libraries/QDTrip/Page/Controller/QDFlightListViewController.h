@@ -156,6 +156,8 @@ private:
     int64_t sortIndex_ = 0;
     int64_t currentOpenIndex_ = -1;
     std::shared_ptr<EasyAction> flightAction_, agentAction_, priceAction_;
+    // The cities (codes) of the calendar being asked for by priceAction_.
+    Value priceCities_;
     std::shared_ptr<AutoRefreshFlightInfoTask> refreshTask_;
     std::shared_ptr<NSObject> refreshObserver_;
 
