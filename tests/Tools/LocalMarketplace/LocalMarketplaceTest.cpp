@@ -189,6 +189,21 @@ protected:
         return request;
     }
 
+    // A flight action through the flight module: how it ended ("finish", "failed" or "" when it
+    // did not) and its table.
+    std::pair<std::string, Value> flightAction(uint32_t id, const Value& parameters) {
+        QDTripCore::getInstance();
+        auto action = std::make_shared<EasyAction>(QDFlightModule::kModuleID, id);
+        action->copyToMetaTableFrom(parameters);
+        std::string event;
+        Value table;
+        EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
+            action, [&](const std::shared_ptr<EasyAction>& a) { event = "finish", table = a->metaTable().copy(); },
+            [&](const std::shared_ptr<EasyAction>& a) { event = "failed", table = a->metaTable().copy(); });
+        EXPECT_TRUE(main->runUntil([&] { return !event.empty(); }, 10)) << "no answer to " << id;
+        return {event, table};
+    }
+
     static Value parsed(const std::shared_ptr<HTTPRequest>& request) {
         auto value = JSON::parse(request->responseString().value_or(""));
         return value ? value.value() : Value();
@@ -447,16 +462,9 @@ TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
 }
 
 TEST_F(LocalMarketplaceTest, FlightSearchThroughTheFlightModuleAndAnOAuthRequestToken) {
-    QDTripCore::getInstance();
-    auto action = std::make_shared<EasyAction>(QDFlightModule::kModuleID, 300001);
-    action->copyToMetaTableFrom(Value::dictionary(
-        {{"depart_city_code", Value("BJS")}, {"arrive_city_code", Value("SHA")}, {"depart_dates", Value("2013-05-01")}}));
-    std::string event;
-    Value table;
-    EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
-        action, [&](const std::shared_ptr<EasyAction>& a) { event = "finish", table = a->metaTable().copy(); },
-        [&](const std::shared_ptr<EasyAction>& a) { event = "failed", table = a->metaTable().copy(); });
-    ASSERT_TRUE(main->runUntil([&] { return !event.empty(); }, 10));
+    auto [event, table] = flightAction(300001, Value::dictionary({{"depart_city_code", Value("BJS")},
+                                                                 {"arrive_city_code", Value("SHA")},
+                                                                 {"depart_dates", Value("2013-05-01")}}));
     ASSERT_EQ(event, "finish") << table.description();
     ASSERT_GT(table["results"].count(), 0u);
     EXPECT_EQ(table["results"][0]["departDate"].asString(), std::optional<std::string>("2013-05-01"));
@@ -481,16 +489,8 @@ TEST_F(LocalMarketplaceTest, FlightSearchThroughTheFlightModuleAndAnOAuthRequest
 }
 
 TEST_F(LocalMarketplaceTest, FlightDaysFollowTheClockPricesAreNumbersAndAFlightOrderPaysAtTheCashier) {
-    QDTripCore::getInstance();
     auto flight = [&](uint32_t id, const Value& parameters) {
-        auto action = std::make_shared<EasyAction>(QDFlightModule::kModuleID, id);
-        action->copyToMetaTableFrom(parameters);
-        std::string event;
-        Value table;
-        EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
-            action, [&](const std::shared_ptr<EasyAction>& a) { event = "finish", table = a->metaTable().copy(); },
-            [&](const std::shared_ptr<EasyAction>& a) { event = "failed", table = a->metaTable().copy(); });
-        EXPECT_TRUE(main->runUntil([&] { return !event.empty(); }, 10));
+        auto [event, table] = flightAction(id, parameters);
         EXPECT_EQ(event, "finish") << id << " " << table.description();
         return table["results"];
     };
