@@ -10,7 +10,6 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightDayButton.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightHotPriceButton.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
-#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
@@ -21,14 +20,15 @@ namespace {
 // How the main screen reaches the flight module: a screen URL on its portal.
 constexpr const char* kFlightHomeURL = "controller://QDFlightHomeViewController";
 
-// The calendar shows every month's days by their number alone: a day is found by the date it
-// stands for.
+// The hot-price tiles shown under the view.
 void flightRoadHotTiles(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<QDFlightHotPriceButton>>& into) {
     if (view->isHidden()) return;
     if (auto tile = std::dynamic_pointer_cast<QDFlightHotPriceButton>(view)) into.push_back(tile);
     for (const auto& sub : view->subviews()) flightRoadHotTiles(sub, into);
 }
 
+// The calendar shows every month's days by their number alone: a day is found by the date it
+// stands for.
 std::shared_ptr<UIView> flightRoadDayButton(const std::shared_ptr<UIView>& view, const std::string& date) {
     if (auto day = std::dynamic_pointer_cast<QDFlightDayButton>(view); day && day->dateText() == date) return day;
     for (const auto& sub : view->subviews())
@@ -63,16 +63,7 @@ protected:
         return view->convertRectToView(view->bounds(), screen->view().get()).origin.y;
     }
     // The flight searches the marketplace received, with their parameters.
-    std::vector<std::map<std::string, std::string>> flightSearches() const {
-        std::vector<std::map<std::string, std::string>> searches;
-        for (const auto& request : requestsTo(LocalMarketplace::Host::Flight)) {
-            if (request.path != "/api/ticket/search") continue;
-            auto parameters = request.queryItems();
-            for (auto& [name, value] : request.formItems()) parameters[name] = value;
-            searches.push_back(std::move(parameters));
-        }
-        return searches;
-    }
+    std::vector<std::map<std::string, std::string>> flightSearches() const { return flightCalls("/api/ticket/search"); }
     std::vector<std::shared_ptr<QDFlightHotPriceButton>> hotTiles() const {
         std::vector<std::shared_ptr<QDFlightHotPriceButton>> tiles;
         if (auto window = UIApplication::sharedApplication()->keyWindow()) flightRoadHotTiles(window, tiles);
@@ -218,6 +209,7 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         ASSERT_TRUE(tapButtonFor("onTapOKButton:"));
         ASSERT_TRUE(waitForText("请输入正确身份证号码")) << "the check refuses the number";
         EXPECT_TRUE(showsText("证件填写错误"));
+        EXPECT_TRUE(flightCalls("/api/ticket/passenger/add").empty()) << "nothing stored";
     });
     step("valid-id", [&] {
         ASSERT_TRUE(tap("确认"));
@@ -235,6 +227,14 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         EXPECT_TRUE(showsText(kPassengerName));
         EXPECT_TRUE(showsText("1440.00")) << "the fare with fees and taxes";
         EXPECT_TRUE(showsText("(含机票￥1280+机建费￥50+燃油￥110)"));
+        // Kept for later orders (the form's switch is on), signed, with the valid number only.
+        ASSERT_TRUE(waitUntil([&] { return !flightCalls("/api/ticket/passenger/add").empty(); }));
+        auto stored = flightCalls("/api/ticket/passenger/add");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0]["name"], kPassengerName);
+        EXPECT_EQ(stored[0]["certificate_id"], kPassengerID);
+        EXPECT_EQ(stored[0]["birthday"], "1980-01-01");
+        EXPECT_EQ(stored[0]["digest"].size(), 32u);
     });
     step("contact", [&] {
         ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
