@@ -6,6 +6,7 @@ keeping its file name."""
 import importlib.util
 import math
 import os
+import struct
 
 # The anti-aliased canvas, shapes and PNG writing of the chat placeholders.
 _hollo = importlib.util.spec_from_file_location(
@@ -2688,15 +2689,218 @@ TAB_TEXT_GREY = (90, 90, 90, 255)
 GO_TO_SHOP_ORANGE = (255, 102, 0, 255)
 
 
-def detail_tab_text(strokes):
-    """A tab's vertical caption (14 x 60): four character cells, each a box of the
-    strokes given (horizontal bars at the heights listed, then one upright)."""
+# The CJK face the renderer draws Chinese text with (Debian's fonts-wqy-microhei, in
+# scripts/packages.txt), so captions drawn into pictures match the screens' own text.
+CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+CURVE_STEPS = 8  # straight pieces per quadratic curve of an outline
+
+
+class TrueTypeFace:
+    """The outlines of one face of a TrueType font or collection: enough to draw a few
+    characters into a picture (Unicode map of format 4, simple and composite glyphs)."""
+
+    def __init__(self, path, index=0):
+        with open(path, "rb") as f:
+            self.data = f.read()
+        base = struct.unpack_from(">I", self.data, 12 + 4 * index)[0] if self.data[:4] == b"ttcf" else 0
+        self.tables = {}
+        for i in range(struct.unpack_from(">H", self.data, base + 4)[0]):
+            tag, _, offset, _ = struct.unpack_from(">4sIII", self.data, base + 12 + 16 * i)
+            self.tables[tag.decode("latin-1")] = offset
+        head = self.tables["head"]
+        self.units_per_em = struct.unpack_from(">H", self.data, head + 18)[0]
+        self.long_offsets = struct.unpack_from(">h", self.data, head + 50)[0] == 1
+        self.ascender, self.descender = struct.unpack_from(">hh", self.data, self.tables["hhea"] + 4)
+
+    def glyph_index(self, char):
+        data, cmap, code = self.data, self.tables["cmap"], ord(char)
+        for i in range(struct.unpack_from(">H", data, cmap + 2)[0]):
+            platform, _, offset = struct.unpack_from(">HHI", data, cmap + 4 + 8 * i)
+            table = cmap + offset
+            if platform not in (0, 3) or struct.unpack_from(">H", data, table)[0] != 4:
+                continue
+            segments = struct.unpack_from(">H", data, table + 6)[0] // 2
+            ends = table + 14
+            starts = ends + 2 * segments + 2
+            deltas = starts + 2 * segments
+            ranges = deltas + 2 * segments
+            for k in range(segments):
+                if code > struct.unpack_from(">H", data, ends + 2 * k)[0]:
+                    continue
+                start = struct.unpack_from(">H", data, starts + 2 * k)[0]
+                if code < start:
+                    break
+                delta = struct.unpack_from(">h", data, deltas + 2 * k)[0]
+                shift = struct.unpack_from(">H", data, ranges + 2 * k)[0]
+                if not shift:
+                    return (code + delta) & 0xFFFF
+                glyph = struct.unpack_from(">H", data, ranges + 2 * k + shift + 2 * (code - start))[0]
+                return (glyph + delta) & 0xFFFF if glyph else 0
+            break
+        raise ValueError(f"{CJK_FONT} has no glyph for {char!r}")
+
+    def contours(self, glyph):
+        """The glyph's contours in font units: lists of (x, y, on the curve)."""
+        data, loca = self.data, self.tables["loca"]
+        if self.long_offsets:
+            start, end = struct.unpack_from(">II", data, loca + 4 * glyph)
+        else:
+            start, end = (2 * v for v in struct.unpack_from(">HH", data, loca + 2 * glyph))
+        if start == end:
+            return []
+        at = self.tables["glyf"] + start
+        count = struct.unpack_from(">h", data, at)[0]
+        at += 10
+        if count < 0:
+            return self._composite(at)
+        ends = struct.unpack_from(f">{count}H", data, at)
+        at += 2 * count
+        at += 2 + struct.unpack_from(">H", data, at)[0]  # instructions
+        points = ends[-1] + 1
+        flags = []
+        while len(flags) < points:
+            flag = data[at]
+            at += 1
+            flags.append(flag)
+            if flag & 8:
+                flags.extend([flag] * data[at])
+                at += 1
+
+        def coordinates(short, same):
+            nonlocal at
+            values, value = [], 0
+            for flag in flags:
+                if flag & short:
+                    value += data[at] if flag & same else -data[at]
+                    at += 1
+                elif not flag & same:
+                    value += struct.unpack_from(">h", data, at)[0]
+                    at += 2
+                values.append(value)
+            return values
+
+        xs = coordinates(2, 16)
+        ys = coordinates(4, 32)
+        contours, first = [], 0
+        for last in ends:
+            contours.append([(xs[i], ys[i], bool(flags[i] & 1)) for i in range(first, last + 1)])
+            first = last + 1
+        return contours
+
+    def _composite(self, at):
+        data, contours = self.data, []
+        while True:
+            flags, glyph = struct.unpack_from(">HH", data, at)
+            at += 4
+            if not flags & 2:
+                raise ValueError("components placed by matching points are not drawn")
+            dx, dy = struct.unpack_from(">hh" if flags & 1 else ">bb", data, at)
+            at += 4 if flags & 1 else 2
+            xx, xy, yx, yy = 1, 0, 0, 1
+            if flags & 8:
+                xx = yy = struct.unpack_from(">h", data, at)[0] / 16384
+                at += 2
+            elif flags & 0x40:
+                xx, yy = (v / 16384 for v in struct.unpack_from(">hh", data, at))
+                at += 4
+            elif flags & 0x80:
+                xx, xy, yx, yy = (v / 16384 for v in struct.unpack_from(">hhhh", data, at))
+                at += 8
+            for contour in self.contours(glyph):
+                contours.append([(x * xx + y * yx + dx, x * xy + y * yy + dy, on) for x, y, on in contour])
+            if not flags & 0x20:
+                return contours
+
+
+def outline_edges(contours, place):
+    """The straight edges of closed TrueType contours, each point mapped by place(x, y);
+    between two off-curve points lies an implied on-curve point midway."""
+    edges = []
+    for contour in contours:
+        if not contour:
+            continue
+        first = next((i for i, p in enumerate(contour) if p[2]), None)
+        if first is None:  # all off the curve: start midway between the first two
+            a, b = contour[0], contour[1 % len(contour)]
+            contour = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, True)] + contour[1:] + contour[:1]
+            first = 0
+        ring = contour[first:] + contour[:first] + [contour[first]]
+        pen, control = place(*ring[0][:2]), None
+        for x, y, on in ring[1:]:
+            point = place(x, y)
+            if not on:
+                if control is not None:  # implied on-curve point
+                    middle = ((control[0] + point[0]) / 2, (control[1] + point[1]) / 2)
+                    edges.extend(quadratic_edges(pen, control, middle))
+                    pen = middle
+                control = point
+                continue
+            if control is None:
+                edges.append((pen, point))
+            else:
+                edges.extend(quadratic_edges(pen, control, point))
+                control = None
+            pen = point
+    return edges
+
+
+def quadratic_edges(a, c, b):
+    points = [a]
+    for k in range(1, CURVE_STEPS + 1):
+        t = k / CURVE_STEPS
+        u = 1 - t
+        points.append((u * u * a[0] + 2 * u * t * c[0] + t * t * b[0], u * u * a[1] + 2 * u * t * c[1] + t * t * b[1]))
+    return list(zip(points, points[1:]))
+
+
+def character_shape(face, char, left, middle, size):
+    """The inside predicate (non-zero winding) of a character drawn size pixels per em,
+    its em box's left edge at left and the middle of the face's line at middle."""
+    scale = size / face.units_per_em
+    centre = (face.ascender + face.descender) / 2
+    edges = outline_edges(face.contours(face.glyph_index(char)),
+                          lambda x, y: (left + x * scale, middle - (y - centre) * scale))
+    if not edges:
+        return lambda x, y: False
+    xs = [p[0] for e in edges for p in e]
+    ys = [p[1] for e in edges for p in e]
+    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    edges = [(a, b) for a, b in edges if a[1] != b[1]]
+
+    def inside(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        winding = 0
+        for (ax, ay), (bx, by) in edges:
+            if (ay <= y < by) or (by <= y < ay):
+                if ax + (y - ay) * (bx - ax) / (by - ay) > x:
+                    winding += 1 if by > ay else -1
+        return winding != 0
+    return inside
+
+
+_cjk_face = None
+
+
+def cjk_face():
+    global _cjk_face
+    if _cjk_face is None:
+        if not os.path.exists(CJK_FONT):
+            raise SystemExit(f"{CJK_FONT} is missing: install fonts-wqy-microhei (scripts/install-deps.sh)")
+        _cjk_face = TrueTypeFace(CJK_FONT)
+    return _cjk_face
+
+
+TAB_TEXT_SIZE = 13  # pixels per em: a character in each 15-point cell of the caption
+
+
+def detail_tab_text(caption):
+    """A tab's vertical caption (14 x 60): its four characters one below the other,
+    each centred in a 14 x 15 cell."""
     c = hollo.Canvas(14, 60)
-    for cell, bars in enumerate(strokes):
-        top = cell * 15 + 1
-        for y in bars:
-            c.fill(hollo.segment(2, top + y, 12, top + y, 1.6), TAB_TEXT_GREY)
-        c.fill(hollo.segment(7, top + 1, 7, top + 12, 1.6), TAB_TEXT_GREY)
+    for cell, char in enumerate(caption):
+        c.fill(character_shape(cjk_face(), char, (14 - TAB_TEXT_SIZE) / 2, cell * 15 + 7.5, TAB_TEXT_SIZE),
+               TAB_TEXT_GREY)
     return c
 
 
@@ -2713,9 +2917,9 @@ def detail_go_to_shop():
 
 def item_page_pictures():
     """The item page's tab captions and its go-to-shop icon."""
-    yield "detail_tabbar_text_detail.png", detail_tab_text([(2, 10), (3, 7, 11), (1, 6, 11), (4, 9)])
-    yield "detail_tabbar_text_review.png", detail_tab_text([(2, 6, 10), (1, 11), (3, 8), (2, 6, 11)])
-    yield "detail_tabbar_text_deal.png", detail_tab_text([(1, 7, 11), (3, 10), (2, 6, 9), (4, 11)])
+    yield "detail_tabbar_text_detail.png", detail_tab_text("宝贝详情")
+    yield "detail_tabbar_text_review.png", detail_tab_text("评价详情")
+    yield "detail_tabbar_text_deal.png", detail_tab_text("成交记录")
     yield "detail_go_to_shop.png", detail_go_to_shop()
 
 

@@ -26,6 +26,17 @@ PangoLayout* newLayout(PangoContext* context, const UIFont& font) {
 
 double layoutBaseline(PangoLayout* layout) { return double(pango_layout_get_baseline(layout)) / PANGO_SCALE; }
 
+// Text measured by other metrics (the fixed ones of tests) keeps their geometry: glyphs
+// wider than the measured width are narrowed into it, so that a view sized to its text
+// does not cut them and a run does not run into the next.
+void narrowToMeasuredWidth(cairo_t* cr, PangoLayout* layout, double measured) {
+    if (dynamic_cast<PangoTextMeasurer*>(&TextMeasurer::installed()) || measured <= 0) return;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    double shaped = double(logical.width) / PANGO_SCALE;
+    if (shaped > measured) cairo_scale(cr, measured / shaped, 1);
+}
+
 }  // namespace
 
 void PangoTextDrawer::install() {
@@ -60,8 +71,12 @@ void PangoTextDrawer::draw(CGContext& ctx, const UITextDrawRequest& request) {
             else if (request.alignment == UITextAlignmentRight) x += rect.size.width - width;
             // The baseline sits where the measured line box puts it.
             double baseline = rect.origin.y + double(i) * metrics.lineHeight + metrics.ascender;
-            cairo_move_to(cr, x, baseline - layoutBaseline(layout));
+            cairo_save(cr);
+            cairo_translate(cr, x, baseline - layoutBaseline(layout));
+            narrowToMeasuredWidth(cr, layout, width);
+            cairo_move_to(cr, 0, 0);
             pango_cairo_show_layout(cr, layout);
+            cairo_restore(cr);
         }
     });
 }
@@ -92,6 +107,7 @@ void PangoTextDrawer::drawRun(CGContext& ctx, const NSAttributedString& text, co
     ctx.translateCTM(origin.x, origin.y);
     ctx.scaleCTM(1, -1);
     ctx.paintWithFillColor([&](cairo_t* cr) {
+        narrowToMeasuredWidth(cr, layout, run.width());
         cairo_move_to(cr, 0, -layoutBaseline(layout));
         pango_cairo_show_layout(cr, layout);
     });

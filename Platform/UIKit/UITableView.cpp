@@ -6,7 +6,9 @@
 #include <set>
 
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIStringDrawing.h"
 #include "Platform/UIKit/UISwipeGestureRecognizer.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -35,26 +37,76 @@ constexpr double kGroupedInset = 10;
 
 double sane(double h) { return std::isfinite(h) && h > 0 ? h : 0; }
 
-// The section index at the table's right edge: a touch picks the title under it.
+// The section index at the table's right edge: the titles stacked in the middle of
+// the strip in the index colour, each on a line of its own. A touch picks the title
+// under it and a drag goes on picking (the table's drag leaves the strip's touches
+// alone); above or below the titles the first or last one counts.
 class SectionIndexView : public UIView {
 public:
+    static constexpr double kTitlePitch = 16;     // one title's line
+    static constexpr double kTitleFontSize = 12;  // on that line; smaller when the lines are squeezed
+    static constexpr double kTrackingShade = 0.15;
+
     explicit SectionIndexView(UITableView* table) : table_(table) { setBackgroundColor(UIColor::clearColor()); }
-    std::vector<std::string> titles;
-    void touchesBegan(const UITouchSet& touches, UIEvent*) override { pick(*touches.front()); }
+
+    void show(const std::vector<std::string>& titles, std::shared_ptr<UIColor> colour) {
+        if (titles == titles_ && colour == colour_) return;
+        titles_ = titles;
+        colour_ = std::move(colour);
+        setNeedsDisplay();
+    }
+
+    // The line of a title in the view's space; the lines are squeezed to fit a short strip.
+    double pitch() const {
+        return titles_.empty() ? 0 : std::min(kTitlePitch, bounds().size.height / double(titles_.size()));
+    }
+    CGRect titleRect(size_t index) const {
+        double p = pitch(), top = (bounds().size.height - p * double(titles_.size())) / 2;
+        return CGRectMake(0, top + p * double(index), bounds().size.width, p);
+    }
+
+    void drawRect(const CGRect&) override {
+        if (titles_.empty() || pitch() <= 0) return;
+        auto font = UIFont::boldSystemFontOfSize(kTitleFontSize * pitch() / kTitlePitch);
+        if (!font) return;
+        (colour_ ? colour_ : UIColor::darkGrayColor())->set();
+        double lineHeight = font->lineHeight();
+        for (size_t i = 0; i < titles_.size(); ++i) {
+            CGRect line = titleRect(i);
+            line.origin.y += (line.size.height - lineHeight) / 2;
+            line.size.height = lineHeight;
+            drawInRectWithFontLineBreakModeAlignment(titles_[i], line, *font, UILineBreakModeClip, UITextAlignmentCenter);
+        }
+    }
+
+    void touchesBegan(const UITouchSet& touches, UIEvent*) override {
+        picked_ = -1;
+        setBackgroundColor(UIColor::colorWithWhiteAlpha(0, kTrackingShade));
+        pick(*touches.front());
+    }
     void touchesMoved(const UITouchSet& touches, UIEvent*) override { pick(*touches.front()); }
-    void touchesEnded(const UITouchSet&, UIEvent*) override {}
-    void touchesCancelled(const UITouchSet&, UIEvent*) override {}
+    void touchesEnded(const UITouchSet&, UIEvent*) override { setBackgroundColor(UIColor::clearColor()); }
+    void touchesCancelled(const UITouchSet&, UIEvent*) override { setBackgroundColor(UIColor::clearColor()); }
 
 private:
     void pick(UITouch& touch) {
         auto* table = table_.get();
-        if (!table || titles.empty()) return;
-        double h = bounds().size.height / double(titles.size());
-        if (h <= 0) return;
-        auto i = int64_t(std::floor(touch.locationInView(this).y / h));
-        table->scrollToSectionIndexTitleAtIndex(std::clamp<int64_t>(i, 0, int64_t(titles.size()) - 1));
+        if (!table) return;
+        table->layoutIfNeeded();  // the strip follows the scrolling this very drag may have caused
+        double p = pitch();
+        if (titles_.empty() || p <= 0) return;
+        double top = titleRect(0).origin.y;
+        auto i = std::clamp<int64_t>(int64_t(std::floor((touch.locationInView(this).y - top) / p)), 0,
+                                     int64_t(titles_.size()) - 1);
+        if (i == picked_) return;  // still on the same title
+        picked_ = i;
+        table->scrollToSectionIndexTitleAtIndex(i);
     }
+
     WeakRef<UITableView> table_;
+    std::vector<std::string> titles_;
+    std::shared_ptr<UIColor> colour_;
+    int64_t picked_ = -1;
 };
 
 UITableViewRowAnimation effective(UITableViewRowAnimation a) {
@@ -419,8 +471,7 @@ void UITableView::layoutIndex() {
         return;
     }
     if (!indexView_) indexView_ = std::make_shared<SectionIndexView>(this);
-    static_cast<SectionIndexView&>(*indexView_).titles = indexTitles_;
-    if (sectionIndexColor_) indexView_->setBackgroundColor(UIColor::clearColor());
+    static_cast<SectionIndexView&>(*indexView_).show(indexTitles_, sectionIndexColor_);
     CGRect b = bounds();
     UIEdgeInsets in = contentInset();
     indexView_->setFrame(CGRectMake(b.size.width - kIndexWidth, b.origin.y + in.top, kIndexWidth,
@@ -435,7 +486,18 @@ std::shared_ptr<UIView> UITableView::sectionIndexView() {
 
 void UITableView::setSectionIndexColor(std::shared_ptr<UIColor> c) {
     sectionIndexColor_ = std::move(c);
-    if (indexView_) indexView_->setNeedsDisplay();
+    if (indexView_) static_cast<SectionIndexView&>(*indexView_).show(indexTitles_, sectionIndexColor_);
+}
+
+CGRect UITableView::rectForSectionIndexTitleAtIndex(int64_t index) {
+    auto view = sectionIndexView();
+    if (!view || index < 0 || index >= int64_t(indexTitles_.size())) return CGRectZero;
+    return view->convertRectToView(static_cast<SectionIndexView&>(*view).titleRect(size_t(index)), this);
+}
+
+bool UITableView::touchesShouldCancelInContentView(UIView* view) {
+    // A drag on the index runs through its titles instead of scrolling.
+    return !(view && indexView_ && view == indexView_.get()) && UIScrollView::touchesShouldCancelInContentView(view);
 }
 
 void UITableView::scrollToSectionIndexTitleAtIndex(int64_t index) {

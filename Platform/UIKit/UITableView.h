@@ -240,6 +240,8 @@ public:
     const std::vector<std::string>& sectionIndexTitles() const { return indexTitles_; }
     // The view at the right edge that shows them (null without an index).
     std::shared_ptr<UIView> sectionIndexView();
+    // Where the index shows the title at the index (the table's space; zero without it).
+    CGRect rectForSectionIndexTitleAtIndex(int64_t index);
     // What a touch on the index does: scrolls to the section of the title at the index.
     void scrollToSectionIndexTitleAtIndex(int64_t index);
 
@@ -248,6 +250,7 @@ public:
     double defaultFooterHeightForSection(int64_t section);
 
     void layoutSubviews() override;
+    bool touchesShouldCancelInContentView(UIView* view) override;
 
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;

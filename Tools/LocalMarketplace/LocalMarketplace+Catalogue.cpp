@@ -390,6 +390,21 @@ Answer MarketplaceMethods::itemsSearch(LocalMarketplace& market, const Call& cal
                                             {"item_categories", Value::dictionary({{"item_category", categories}})}})}}));
 }
 
+// One item with the fields asked ("fields", comma-separated) of those it has: its id,
+// title and the seller's description. Anyone may ask: no session is needed.
+Answer MarketplaceMethods::itemGet(LocalMarketplace& market, const Call& call) {
+    std::string id = textOf(call.data["num_iid"]);
+    Value item = market.itemOf(id);
+    if (item.isNil()) return Answer::fail("isv.item-not-exist", "宝贝不存在");
+    Value out = Value::dictionary();
+    for (const std::string& field : splitList(textOf(call.data["fields"]), ",")) {
+        if (field == "num_iid") out.setObjectForKey(Value(integerOf(item["itemId"])), field);
+        else if (field == "title") out.setObjectForKey(item["title"], field);
+        else if (field == "desc") out.setObjectForKey(Value(market.descriptionMarkup(id, item)), field);
+    }
+    return Answer::ok(Value::dictionary({{"item", out}}));
+}
+
 Value MarketplaceMethods::swarmItem(const LocalMarketplace& market, const Value& item) {
     Value swarm = item["swarm"];
     Value shop = market.shopOf(textOf(item["shopId"]));

@@ -83,6 +83,7 @@ const std::map<std::string, LocalMarketplace::Method>& LocalMarketplace::gateway
 const std::map<std::string, LocalMarketplace::Method>& LocalMarketplace::openPlatformMethods() {
     static const std::map<std::string, Method> methods = {
         {"quenda.items.search", M::itemsSearch},
+        {"quenda.item.get", M::itemGet},
         {"quenda.trades.bought.get", M::tradesBought},
         {"quenda.trade.fullinfo.get", M::tradeFullInfo},
         {"quenda.logistics.trace.search", M::logisticsOfTrade},

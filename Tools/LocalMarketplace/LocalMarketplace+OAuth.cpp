@@ -137,15 +137,22 @@ TestHTTPResponse LocalMarketplace::respondOAuth(const TestHTTPRequest& request) 
     }
     if (rest == "/statuses/update.json" || rest == "/statuses/upload.json" || rest == "/api/miniblog/saying") {
         std::string text = parametersOf(request)["status"];
-        for (auto& part : request.multipartParts())
+        // A picture comes as the multipart body's file part; the post keeps its type and size.
+        Value picture;
+        for (auto& part : request.multipartParts()) {
             if (part.name == "status") text = part.data;
+            else if (part.hasFileName && picture.isNil())
+                picture = Value::dictionary({{"type", Value(part.contentType)}, {"bytes", Value(int64_t(part.data.size()))}});
+        }
         if (site->name == "douban") {
             auto open = request.body.find("<content>"), close = request.body.find("</content>");
             if (open != std::string::npos && close != std::string::npos && close > open) text = XMLText::unescaped(request.body.substr(open + 9, close - open - 9));
         }
         if (text.empty()) return jsonAnswer(Value::dictionary({{"error", Value("empty status")}, {"error_code", Value(400)}}), 400);
         std::string id = std::to_string(store_->nextNumber("post"));
-        (void)store_->put("post", site->name + ":" + id, userId, Value::dictionary({{"text", Value(text)}, {"time", Value(localTime(now()))}}));
+        Value post = Value::dictionary({{"text", Value(text)}, {"time", Value(localTime(now()))}});
+        if (!picture.isNil()) post.setObjectForKey(picture, "picture");
+        (void)store_->put("post", site->name + ":" + id, userId, post);
         return jsonAnswer(Value::dictionary({{"id", Value(integerOf(Value(id)))}, {"text", Value(text)}, {"created_at", Value(localTime(now()))}}));
     }
     return TestHTTPResponse::text("not found", 404);

@@ -34,6 +34,19 @@ int64_t unitPrice(const Value& item, const Value& sku) {
     return integerOf(item["price"]);
 }
 
+// The delivery modes of a one-item order: the shop's post fee by express, EMS dearer (fen).
+struct BuyNowPostage {
+    const char* desc;
+    const char* shipping;
+    int64_t extraFen;
+};
+constexpr BuyNowPostage kBuyNowPostages[] = {{"快递", "1", 0}, {"EMS", "3", 1000}};
+
+// A service the order form offers with a switch, off at first; switched on, the trade costs its price more.
+constexpr const char* kReturnInsuranceName = "退货运费险(1.00元)";
+constexpr const char* kReturnInsuranceKey = "returnPostInsurance";
+constexpr int64_t kReturnInsuranceFen = 100;
+
 }  // namespace
 
 // Fills the choice; a refusal when the item is unknown, its SKU missing or the quantity out of range.
@@ -334,22 +347,33 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
     Value shop = market.shopOf(textOf(item["shopId"]));
     int64_t price = unitPrice(item, sku), postFee = integerOf(item["postFee"]);
 
+    // The client writes each option as "desc:price元".
+    Value postage = Value::array();
+    for (const auto& mode : kBuyNowPostages)
+        postage.addObject(Value::dictionary({{"desc", Value(mode.desc)},
+                                             {"price", Value(yuan(postFee + mode.extraFen))},
+                                             {"shipping", Value(mode.shipping)}}));
     Value deliverList = Value::array();
     for (auto& address : market.store_->records("address", ownerOf(call)))
-        deliverList.addObject(Value::dictionary(
-            {{"address", address.body},
-             {"postage", Value::array({Value::dictionary({{"desc", Value("快递 " + yuan(postFee) + "元")},
-                                                          {"price", Value(yuan(postFee))},
-                                                          {"shipping", Value("1")}}),
-                                       Value::dictionary({{"desc", Value("EMS " + yuan(postFee + 1000) + "元")},
-                                                          {"price", Value(yuan(postFee + 1000))},
-                                                          {"shipping", Value("3")}})})}}));
+        deliverList.addObject(Value::dictionary({{"address", address.body}, {"postage", postage}}));
     auto cell = [](const char* name, const char* value, bool checked) {
         return Value::dictionary({{"type", Value("cell")},
                                   {"name", Value(name)},
                                   {"value", Value(value)},
                                   {"feature", Value::dictionary({{"checked", Value(checked ? "checked" : "")}})}});
     };
+    Value promInfo = Value::array();
+    if (item["promotion"].isDictionary())
+        promInfo.addObject(Value::dictionary({{"type", Value("label")},
+                                              {"name", item["promotion"]["name"]},
+                                              {"key", Value("promotion")},
+                                              {"value", item["promotion"]["detail"]}}));
+    promInfo.addObject(Value::dictionary(
+        {{"type", Value("checkButton")},
+         {"name", Value(kReturnInsuranceName)},
+         {"key", Value(kReturnInsuranceKey)},
+         {"value", Value("1")},
+         {"feature", Value::dictionary({{"type", Value("checkButton")}, {"price", Value(yuan(kReturnInsuranceFen))}})}}));
     Value form = Value::dictionary(
         {{"needAddress", Value("true")},
          {"itemInfo", Value::dictionary({{"picUrl", Value(market.pictureURL(itemId, 0))},
@@ -360,12 +384,7 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
                                          {"quantity", Value(std::to_string(quantity))},
                                          {"sellerNick", shop["sellerNick"]}})},
          {"deliverList", deliverList},
-         {"promInfo", item["promotion"].isDictionary()
-                          ? Value::array({Value::dictionary({{"type", Value("label")},
-                                                             {"name", item["promotion"]["name"]},
-                                                             {"key", Value("promotion")},
-                                                             {"value", item["promotion"]["detail"]}})})
-                          : Value::array()},
+         {"promInfo", promInfo},
          {"payInfo", Value::array({Value::dictionary({{"type", Value("radio")},
                                                       {"name", Value("付款方式")},
                                                       {"key", Value("payType")},
@@ -385,7 +404,10 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
                                        {"skuId", Value(skuId)},
                                        {"quantity", Value(std::to_string(quantity))},
                                        {"buyerId", call.user["userId"]}})}});
-    return Answer::ok(Value::dictionary({{"iType", Value("0")}, {"realData", form}}));
+    // The order form is the answer's data itself; the older build-order method wraps it with its kind.
+    if (call.method == "kapi.trade.buildOrder")
+        return Answer::ok(Value::dictionary({{"iType", Value("0")}, {"realData", form}}));
+    return Answer::ok(form);
 }
 
 Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call& call) {
@@ -400,6 +422,16 @@ Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call
         {{"itemId", Value(choice.itemId)}, {"skuId", Value(choice.skuId)}, {"quantity", Value(choice.quantity)}});
     Value trade = createTrade(market, call, textOf(choice.item["shopId"]), {line}, addressId);
     std::string tid = textOf(trade["tid"]);
+    // The delivery the buyer chose on the form prices the post; a service switched on adds its price.
+    int64_t postFee = fenOf(textOf(trade["post_fee"]));
+    for (const auto& mode : kBuyNowPostages)
+        if (textOf(call.data["shipping"]) == mode.shipping) postFee += mode.extraFen;
+    int64_t services = textOf(call.data[kReturnInsuranceKey]) == "1" ? kReturnInsuranceFen : 0;
+    if (postFee != fenOf(textOf(trade["post_fee"])) || services) {
+        trade.setObjectForKey(Value(yuan(postFee)), "post_fee");
+        trade.setObjectForKey(Value(yuan(fenOf(textOf(trade["total_fee"])) + postFee + services)), "payment");
+        (void)market.store_->put("trade", tid, ownerOf(call), trade);
+    }
     return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)},
                                          {"coinwellOrderId", trade["coinwell_no"]},
                                          {"buyerNumId", call.user["userId"]},

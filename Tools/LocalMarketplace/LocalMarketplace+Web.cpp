@@ -166,6 +166,13 @@ Result<Bytes> drawPicture(const std::string& seed, int width, int height) {
 
 }  // namespace
 
+std::string LocalMarketplace::descriptionMarkup(const std::string& itemId, const Value& item) const {
+    std::string markup = "<p>" + htmlEscaped(textOf(item["description"])) + "</p>";
+    for (int i = 0; i < std::max<int64_t>(1, integerOf(item["pictureCount"], 1)); ++i)
+        markup += "<img src=\"" + pictureURL(itemId, i) + "\" width=\"310\">";
+    return markup;
+}
+
 // ---------------------------------------------------------------- search site
 
 TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request) {
@@ -345,11 +352,8 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
     if (path == "/item.htm" || path == "/desc.htm" || (path.rfind("/i", 0) == 0 && path.find(".htm") != std::string::npos)) {
         Value item = itemOf(itemId);
         if (item.isNil()) return html("宝贝不存在", "<p>宝贝不存在。</p>", 404);
-        std::string body = "<h1>" + htmlEscaped(textOf(item["title"])) + "</h1><p>¥" + yuan(integerOf(item["price"])) +
-                           "</p><p>" + htmlEscaped(textOf(item["description"])) + "</p>";
-        for (int i = 0; i < std::max<int64_t>(1, integerOf(item["pictureCount"], 1)); ++i)
-            body += "<img src=\"" + pictureURL(itemId, i) + "\" width=\"310\">";
-        return html(textOf(item["title"]), body);
+        return html(textOf(item["title"]), "<h1>" + htmlEscaped(textOf(item["title"])) + "</h1><p>¥" +
+                                               yuan(integerOf(item["price"])) + "</p>" + descriptionMarkup(itemId, item));
     }
     if (path == "/my_bag.htm") return html("购物车", "<p>请在应用的购物车中查看。</p>");
 

@@ -82,6 +82,14 @@ public:
     Result<std::string> putInCart(const std::string& nick, const std::string& itemId, int64_t quantity);
     Result<std::string> keepAddress(const std::string& nick, const std::string& fullName, const std::string& addressDetail);
 
+    // What a microblog site ("sina", "douban") was given to post (+Posts.cpp), in order: the
+    // poster's user id, the text, and the picture's type and size (none: empty, 0).
+    struct MicroblogPost {
+        std::string userId, text, pictureType;
+        size_t pictureBytes = 0;
+    };
+    std::vector<MicroblogPost> microblogPosts(const std::string& site) const;
+
     // Answers one request as the server of the host would (the servers call this; the
     // fuzz target too, without sockets). Never throws.
     TestHTTPResponse respond(Host host, const TestHTTPRequest& request);
@@ -144,6 +152,9 @@ private:
     Value wapItem(const Value& item) const;
     std::string pictureURL(const std::string& itemId, int index) const;
     std::string shortPicturePath(const std::string& itemId, int index) const;
+    // The seller's description of an item as markup (its text, then its pictures): the body
+    // of the web description page and the "desc" the open platform answers.
+    std::string descriptionMarkup(const std::string& itemId, const Value& item) const;
     std::vector<Value> searchItems(const std::string& keyword, const std::string& cid, const std::string& shopOrNick,
                                    const std::string& sort) const;
 

@@ -48,6 +48,7 @@ struct MarketplaceMethods {
     static Answer favourites(LocalMarketplace&, const Call&);
     static Answer checkCollect(LocalMarketplace&, const Call&);
     static Answer itemsSearch(LocalMarketplace&, const Call&);
+    static Answer itemGet(LocalMarketplace&, const Call&);
     static Value swarmItem(const LocalMarketplace&, const Value& item);
     // Group-buy items of a category ("" any) and a city ("" nationwide, "*" any).
     static std::vector<Value> swarmItems(const LocalMarketplace&, const std::string& cid, const std::string& city);

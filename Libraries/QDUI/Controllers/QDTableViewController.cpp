@@ -249,12 +249,25 @@ void QDTableViewController::keyboardWillAppearWithBounds(bool animated, const CG
     CGRect frame = table->frame();
     const double gap = screenBottomInTableSuperview() - CGRectGetMaxY(frame);
     frame.size.height -= bounds.size.height - gap;
+    keyboardShrink_ += bounds.size.height - gap;
     table->setFrame(frame);
     scrollFirstResponderIntoView(animated);
 }
 
 void QDTableViewController::keyboardWillDisappearWithBounds(bool, const CGRect& bounds) {
-    if (!hasFirstResponderInView()) return;
+    const double shrunk = keyboardShrink_;
+    keyboardShrink_ = 0;
+    if (!hasFirstResponderInView()) {
+        // The input resigned first: without this the table would stay short of the keyboard
+        // that has gone, and what lay under it out of reach.
+        if (shrunk != 0 && isViewLoaded()) {
+            auto table = tableView();
+            CGRect frame = table->frame();
+            frame.size.height += shrunk;
+            table->setFrame(frame);
+        }
+        return;
+    }
     auto table = tableView();
     const CGRect remembered = table->frame();
     const double gap = screenBottomInTableSuperview() - CGRectGetMaxY(view()->frame());

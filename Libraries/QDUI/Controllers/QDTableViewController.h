@@ -92,7 +92,9 @@ public:
     void keyboardWillAppearWithBounds(bool animated, const CGRect& bounds) override;
     // Nothing.
     void keyboardDidAppearWithBounds(bool animated, const CGRect& bounds) override {}
-    // The table grows back, unless it would then be taller than the view.
+    // The table grows back, unless it would then be taller than the view. When the input
+    // has already let go of the keyboard (it hides because the input resigned), the table
+    // gets back what it gave up for the keyboard.
     void keyboardWillDisappearWithBounds(bool animated, const CGRect& bounds) override;
     void keyboardDidDisappearWithBounds(bool animated, const CGRect& bounds) override;
 
@@ -105,4 +107,6 @@ private:
     double screenBottomInTableSuperview();
 
     bool defaultHideNavigationBar_ = false;
+    // How much height the table gave up for the keyboard that is up.
+    double keyboardShrink_ = 0;
 };

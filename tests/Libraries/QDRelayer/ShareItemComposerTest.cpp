@@ -8,6 +8,7 @@
 #include "MicroblogTestSupport.h"
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/Renderer/ScreenRenderer.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSTimer.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
@@ -305,6 +306,23 @@ TEST_F(ShareItemComposer, OneServiceGetsWhatItTakesAndTheComposerCloses) {
             EXPECT_NE(sayings()[0].body.find("<content>" + row.text + "</content>"), std::string::npos);
         }
     }
+}
+
+TEST_F(ShareItemComposer, AShareFinishingUnderASharersClosingFormClosesTheScreenAfterTheForm) {
+    firstPictureGate->open();
+    present(addresses({"/p0.png"}));
+    ASSERT_TRUE(waitUntilShareable());
+    // A sharer's share form over the composer, still there when its post is reported sent.
+    auto form = std::make_shared<UIViewController>();
+    navigation->presentModalViewControllerAnimated(form, true);
+    advance(1);
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(kRLYSendDidFinishNotification, Value());
+    advance(0.1);
+    EXPECT_FALSE(closed()) << "waits for the form";
+    EXPECT_TRUE(navigation->presentedViewController()) << "the finish did not dismiss the form in its place";
+    form->dismissModalViewControllerAnimated(true);
+    advance(2);
+    EXPECT_TRUE(closed()) << "closes once the form is gone";
 }
 
 TEST_F(ShareItemComposer, CancelClosesTheSheetAndTheScreenAndTheTimerCloses) {

@@ -484,6 +484,20 @@ TEST_F(TableScreenKeyboardTest, TheTableKeepsItsShrunkFrameWhenGrowingWouldMakeI
     EXPECT_EQ(tableFrame(), CGRectMake(0, 0, 768, 624));
 }
 
+TEST_F(TableScreenKeyboardTest, TheTableGrowsBackWhenItsInputLetGoOfTheKeyboardBeforeItHid) {
+    // The return key of a form's input resigns it, and then the keyboard hides.
+    showScreen(CGRectMake(0, 100, 768, 824), CGRectMake(0, 0, 768, 824));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    post(UIKeyboardWillShowNotification);
+    EXPECT_EQ(tableFrame(), CGRectMake(0, 0, 768, 624));
+    ASSERT_TRUE(field->resignFirstResponder());
+    post(UIKeyboardWillHideNotification);
+    EXPECT_EQ(tableFrame(), CGRectMake(0, 0, 768, 824)) << "what lay under the keyboard is in reach again";
+    post(UIKeyboardDidHideNotification);
+    post(UIKeyboardWillHideNotification);
+    EXPECT_EQ(tableFrame(), CGRectMake(0, 0, 768, 824)) << "given back once";
+}
+
 TEST_F(TableScreenKeyboardTest, WithoutAFirstResponderInItsViewTheScreenIgnoresTheKeyboard) {
     showScreen(CGRectMake(0, 0, 768, 924), CGRectMake(0, 0, 768, 924));
     auto elsewhere = std::make_shared<UITextField>(CGRectMake(0, 0, 100, 30));

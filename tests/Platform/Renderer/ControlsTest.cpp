@@ -117,6 +117,57 @@ TEST_F(ControlsTest, TableCellsShowAccessoriesAndSeparators) {
     EXPECT_TRUE(blue);
 }
 
+namespace {
+
+// Five sections of plain rows and an index of their letters.
+class IndexedRows : public NSObject, public UITableViewDataSource {
+    QD_CLASS(IndexedRows, NSObject)
+public:
+    std::vector<std::string> titles{"A", "B", "C", "D", "E"};
+    int64_t numberOfSectionsInTableView(UITableView*) override { return int64_t(titles.size()); }
+    int64_t tableViewNumberOfRowsInSection(UITableView*, int64_t) override { return 3; }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView*, const NSIndexPath&) override {
+        return std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "row");
+    }
+    std::vector<std::string> sectionIndexTitlesForTableView(UITableView*) override { return titles; }
+};
+QD_IMPLEMENT_CLASS(IndexedRows)
+
+}  // namespace
+
+TEST_F(ControlsTest, SectionIndexTitlesRunDownTheRightEdgeInTheIndexColour) {
+    auto rows = std::make_shared<IndexedRows>();
+    auto table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 300), UITableViewStylePlain);
+    table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    table->setDataSource(rows);
+    table->setSectionIndexColor(UIColor::redColor());
+    table->reloadData();
+    RenderedView shot(*table);
+    shot.save(shotName());
+
+    const CGRect strip = CGRectMake(320 - UITableView::kIndexWidth, 0, UITableView::kIndexWidth, 300);
+    const CGRect column = shot.boundsOfDiffering(strip, kWhite, 60);
+    // Left of the strip nothing is drawn; in it, one column of red letters in the middle.
+    EXPECT_EQ(shot.countDiffering(CGRectMake(0, 0, strip.origin.x, 300), kWhite, 60), 0);
+    EXPECT_NEAR(CGRectGetMidX(column), CGRectGetMidX(strip), 2);
+    EXPECT_NEAR(CGRectGetMidY(column), 150, 3);
+    EXPECT_LT(column.size.height, 5 * 16.0 + 1);
+    EXPECT_GT(column.size.height, 4 * 16.0);
+    for (size_t i = 0; i < rows->titles.size(); ++i) {
+        CGRect line = table->rectForSectionIndexTitleAtIndex(int64_t(i));
+        CGRect ink = shot.boundsOfDiffering(line, kWhite, 60);
+        EXPECT_GT(ink.size.height, 6) << rows->titles[i];
+        EXPECT_NEAR(CGRectGetMidY(ink), CGRectGetMidY(line), 2) << rows->titles[i];
+        bool red = false;
+        for (double x = ink.origin.x; x < CGRectGetMaxX(ink); ++x)
+            for (double y = ink.origin.y; y < CGRectGetMaxY(ink); ++y) {
+                CGPixel p = shot.at(x, y);
+                red |= p.r > 200 && p.g < 80 && p.b < 80;
+            }
+        EXPECT_TRUE(red) << rows->titles[i];
+    }
+}
+
 TEST_F(ControlsTest, AnimationsAreDrawnAtTheirPresentationValues) {
     auto root = box(CGRectMake(0, 0, 200, 20), UIColor::whiteColor());
     auto block = box(CGRectMake(0, 0, 20, 20), UIColor::blackColor());

@@ -4,6 +4,7 @@
 
 #include "Platform/UIKit/CTFrame.h"
 #include "Platform/UIKit/CTFramesetter.h"
+#include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/NSMutableAttributedString.h"
 #include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/UIGraphics.h"
@@ -44,6 +45,27 @@ TEST_F(TextDrawingTest, InkFollowsTheMeasuredLayoutForEveryAlignment) {
         EXPECT_GE(ink.origin.y, layout.origin.y - 1) << alignment;
         EXPECT_LE(CGRectGetMaxY(ink), CGRectGetMaxY(layout) + 1) << alignment;
     }
+}
+
+// Measured by the fixed metrics of tests, the glyphs keep to the widths those metrics
+// gave (digits and Latin letters are wider in the real face): a label sized to its
+// text does not cut its last glyph, and centred text stays centred.
+TEST_F(TextDrawingTest, TextMeasuredByOtherMetricsStaysInsideItsMeasuredWidth) {
+    TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+    for (const char* text : {"2013-05-01", "10 Mixed WM", "中文测试"}) {
+        for (auto alignment : {UITextAlignmentLeft, UITextAlignmentCenter}) {
+            auto label = makeLabel(CGRectMake(0, 0, 240, 30), text, 20);
+            label->setTextAlignment(alignment);
+            RenderedView shot(*label);
+            CGRect layout = label->textRectForBoundsLimitedToNumberOfLines(label->bounds(), 1);
+            CGRect ink = shot.boundsOfDiffering(label->bounds(), kWhite, 60);
+            ASSERT_FALSE(CGRectIsEmpty(ink)) << text;
+            EXPECT_GE(ink.origin.x, layout.origin.x - 1) << text << " " << alignment;
+            EXPECT_LE(CGRectGetMaxX(ink), CGRectGetMaxX(layout) + 1) << text << " " << alignment;
+            EXPECT_LT(CGRectGetMaxX(layout) - CGRectGetMaxX(ink), 6) << text << " " << alignment;
+        }
+    }
+    TextMeasurer::setShared(nullptr);
 }
 
 TEST_F(TextDrawingTest, WrappedLinesAndTruncationStayInsideTheLabel) {

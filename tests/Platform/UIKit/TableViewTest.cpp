@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ public:
     std::map<NSIndexPath, double> heights;
     std::map<int64_t, std::string> headerTitles, footerTitles;
     std::vector<std::string> indexTitles;
+    std::map<std::string, int64_t> indexSections;  // titles whose section is not their position
+    std::vector<std::string> indexAsked;
     bool editable = false;
     std::optional<NSIndexPath> redirectSelection;
     bool refuseSelection = false;
@@ -74,6 +77,11 @@ public:
         }
     }
     std::vector<std::string> sectionIndexTitlesForTableView(UITableView*) override { return indexTitles; }
+    int64_t tableViewSectionForSectionIndexTitleAtIndex(UITableView*, const std::string& title, int64_t index) override {
+        indexAsked.push_back(title);
+        auto it = indexSections.find(title);
+        return it == indexSections.end() ? index : it->second;
+    }
 
     void tableViewWillDisplayCellForRowAtIndexPath(UITableView*, UITableViewCell*, const NSIndexPath& ip) override {
         displayed.push_back(ip);
@@ -445,22 +453,74 @@ TEST_F(TableViewTest, CellStylesAccessoriesAndSelectionLook) {
 }
 
 TEST_F(TableViewTest, SectionIndexScrollsToTheSectionOfTheTouchedTitle) {
-    rows->counts = {10, 10, 10, 10};
+    rows->counts = {10, 10, 10, 10, 10};
     rows->indexTitles = {"A", "B", "C", "D"};
+    rows->indexSections = {{"C", 4}, {"B", 99}};
     table->reloadData();
     table->setSectionIndexColor(UIColor::redColor());
     auto index = table->sectionIndexView();
     ASSERT_TRUE(index);
     EXPECT_EQ(table->sectionIndexTitles(), rows->indexTitles);
     EXPECT_EQ(index->frame(), CGRectMake(290, 0, 30, 440));
-    // The third quarter of the index is "C".
-    UITouchInjector::tapAt(window, {305, 440 * 0.6});
-    EXPECT_EQ(table->contentOffset().y, table->rectForSection(2).origin.y);
-    EXPECT_EQ(table->sectionIndexView()->frame().origin.y, table->contentOffset().y);
+    // The titles are stacked down the middle of the strip.
+    CGRect first = table->rectForSectionIndexTitleAtIndex(0), last = table->rectForSectionIndexTitleAtIndex(3);
+    EXPECT_EQ(CGRectGetMinY(first) + CGRectGetMaxY(last), 440);
+    EXPECT_LT(CGRectGetMaxY(last) - CGRectGetMinY(first), 100);
+    auto titleCentre = [&](int64_t i) {
+        CGRect r = table->rectForSectionIndexTitleAtIndex(i);
+        return table->convertPointToView({CGRectGetMidX(r), CGRectGetMidY(r)}, window.get());
+    };
+    auto offsetOfSection = [&](int64_t s) {
+        return std::min(table->rectForSection(s).origin.y, table->contentSize().height - 440);
+    };
+
+    // Tapping a title scrolls to the section the data source names for it; a section
+    // the table does not have leaves it where it is.
+    struct Tap {
+        int64_t title;
+        double offset;
+    };
+    for (const Tap& tap : {Tap{3, offsetOfSection(3)}, Tap{2, offsetOfSection(4)}, Tap{1, offsetOfSection(4)},
+                           Tap{0, offsetOfSection(0)}}) {
+        UITouchInjector::tapAt(window, titleCentre(tap.title));
+        EXPECT_EQ(table->contentOffset().y, tap.offset) << rows->indexTitles[size_t(tap.title)];
+        EXPECT_EQ(table->sectionIndexView()->frame().origin.y, table->contentOffset().y);
+    }
+    EXPECT_EQ(rows->indexAsked, (std::vector<std::string>{"D", "C", "B", "A"}));
+
+    // A drag runs through the titles, asking once per title it reaches; above and below
+    // the titles the first and the last count. The table itself does not follow the finger.
+    rows->indexAsked.clear();
+    table->setContentOffset({0, offsetOfSection(2)});
+    advance(0);
+    auto stripPoint = [&](double y) {  // y down from the table's top edge
+        return table->convertPointToView({305, table->contentOffset().y + y}, window.get());
+    };
+    auto touch = UITouchInjector::touchDown(window, stripPoint(5));
+    EXPECT_EQ(table->contentOffset().y, offsetOfSection(0));
+    EXPECT_GT(index->backgroundColor()->alpha(), 0);  // the strip is shaded while touched
+    UITouchInjector::touchMove(touch, {titleCentre(0).x, titleCentre(0).y + 2});
+    UITouchInjector::touchMove(touch, titleCentre(2));
+    EXPECT_EQ(table->contentOffset().y, offsetOfSection(4));
+    UITouchInjector::touchMove(touch, stripPoint(435));
+    EXPECT_EQ(table->contentOffset().y, offsetOfSection(3));
+    UITouchInjector::touchUp(touch, stripPoint(435));
+    EXPECT_EQ(index->backgroundColor()->alpha(), 0);
+    advance(1);
+    EXPECT_EQ(table->contentOffset().y, offsetOfSection(3));
+    EXPECT_EQ(rows->indexAsked, (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_TRUE(rows->selected.empty());
+
+    // Titles that do not fit the strip share it.
+    rows->indexTitles.assign(40, "X");
+    table->reloadData();
+    EXPECT_EQ(table->rectForSectionIndexTitleAtIndex(0).origin.y, table->contentOffset().y);
+    EXPECT_EQ(CGRectGetMaxY(table->rectForSectionIndexTitleAtIndex(39)), table->contentOffset().y + 440);
 
     table->setSectionIndexMinimumDisplayRowCount(100);
     table->reloadData();
     EXPECT_EQ(table->sectionIndexView(), nullptr);
+    EXPECT_EQ(table->rectForSectionIndexTitleAtIndex(0), CGRectZero);
 }
 
 TEST_F(TableViewTest, TableViewControllerLoadsOnFirstAppearanceAndClearsSelectionLater) {

@@ -2,6 +2,7 @@
 // project's own request classes with the configuration it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -35,9 +36,12 @@
 #include "Libraries/QDTrip/Common/API/QDTripCore.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
+#include "Libraries/QDSDK/Classes/VOXRequest.h"
+#include "Libraries/QDXScreens/ItemDetail/QDItemDetailWebDescModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItem.h"
 #include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
+#include "Libraries/QDXScreens/Order/QDCreateTradeNodeTypeCheckButton.h"
 #include "Platform/Foundation/NSDate.h"
 #include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/Foundation/NSURL.h"
@@ -299,17 +303,33 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     form->setQuantity(std::string("1"));
     Reply buy = send(form);
     ASSERT_TRUE(buy.ok);
-    auto data = QDModel::modelWithJSON<QDCreateTradeData>(buy.json["realData"]);
+    auto data = QDModel::modelWithJSON<QDCreateTradeData>(buy.json);
     ASSERT_TRUE(data && data->itemInfo);
     EXPECT_TRUE(data->auctionNeedAddress());
     EXPECT_EQ(data->itemInfo->quantity, std::optional<std::string>("1"));
     ASSERT_EQ(data->deliverList.size(), 1u);
     ASSERT_EQ(data->payInfo.size(), 1u);
     EXPECT_EQ(data->hidden()["itemId"].asString(), std::optional<std::string>(kSkuItem));
+    // The delivery modes, the dearer one last; the one chosen prices the trade's post.
+    const auto& postage = data->deliverList[0]->postage;
+    ASSERT_EQ(postage.size(), 2u);
+    ASSERT_TRUE(postage[1]->shipping && postage[1]->price);
+    EXPECT_GT(std::stod(*postage[1]->price), std::stod(postage[0]->price.value_or("0")));
 
     Dictionary order;
     for (auto& [key, value] : *data->hidden().dictionaryPtr()) order.set(key, value);
     order.set("deliverId", Value(deliverId));
+    order.set("shipping", Value(*postage[1]->shipping));
+    // The paid service the form offers with a switch, switched on.
+    auto service = std::find_if(data->promInfo.begin(), data->promInfo.end(), [](const QDCreateTradeNodePtr& node) {
+        return std::dynamic_pointer_cast<QDCreateTradeNodeTypeCheckButton>(node) != nullptr;
+    });
+    ASSERT_NE(service, data->promInfo.end());
+    auto serviceSwitch = std::static_pointer_cast<QDCreateTradeNodeTypeCheckButton>(*service);
+    EXPECT_FALSE(serviceSwitch->selected) << "off at first";
+    serviceSwitch->selected = true;
+    ASSERT_TRUE(serviceSwitch->key && serviceSwitch->value && serviceSwitch->dictionaryNeedToSubmit());
+    order.set(*serviceSwitch->key, Value(*serviceSwitch->value));
     Reply created = gateway("kapi.trade.createTradeOrder", order);
     ASSERT_TRUE(created.ok);
     auto result = QDModel::modelWithJSON<QDCreateOrderResult>(created.json);
@@ -321,7 +341,12 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
         request->addParam(Value(status), "status");
         return send(request);
     };
-    EXPECT_EQ(trades("WAIT_BUYER_PAY").json["trades"]["trade"][0]["tid"].asString(), std::optional<std::string>(tid));
+    Value waiting = trades("WAIT_BUYER_PAY").json["trades"]["trade"][0];
+    EXPECT_EQ(waiting["tid"].asString(), std::optional<std::string>(tid));
+    EXPECT_EQ(waiting["post_fee"].asString(), postage[1]->price);
+    EXPECT_DOUBLE_EQ(std::stod(waiting["payment"].asString().value_or("0")),
+                     std::stod(waiting["total_fee"].asString().value_or("0")) + std::stod(*postage[1]->price) +
+                         std::stod(serviceSwitch->feature()->price.value_or("0")));
 
     // The web cashier at the address the client builds: its form "pays", then redirects.
     std::string payNumber = created.json["coinwellOrderId"].asString().value_or("");
@@ -411,6 +436,36 @@ TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheir
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
     Value appConfiguration = parsed(fetch(web + "/go/rgn/quenda4ipad/app_configurations.php"));
     EXPECT_TRUE(appConfiguration["h5_substitute_urls"]["detail"].isString());
+}
+
+TEST_F(LocalMarketplaceTest, TheItemPagesDescriptionModelReadsTheSellersDescription) {
+    // Anyone may read it: the model asks without a session, as the item page does.
+    auto model = std::make_shared<QDItemDetailWebDescModel>(kSkuItem);
+    model->loadMore(0, false);
+    ASSERT_TRUE(main->runUntil([&] { return !model->request()->isRunning(); }, 10)) << "no answer";
+    ASSERT_TRUE(model->isLoaded()) << "the description failed to load";
+    const std::string page = model->webDesc().value_or("");
+    EXPECT_EQ(page.rfind("<html><body><p>连衣裙：精选材料", 0), 0u) << page;
+    const std::string pictures = market->origin(LocalMarketplace::Host::Pictures) + "/pic/" + kSkuItem + "_";
+    EXPECT_NE(page.find("<img src=\"" + pictures + "0.jpg\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<img src=\"" + pictures + "3.jpg\""), std::string::npos) << page;
+
+    // Only the fields asked; an unknown item is refused.
+    auto get = [&](const char* id, const char* fields) {
+        auto request = VOXRequest::requestWithMethod(QDItemDetailWebDescModel::kMethod);
+        request->setNeedsUserSession(false);
+        request->addParam(Value(fields), "fields");
+        request->addParam(Value(id), "num_iid");
+        return send(request);
+    };
+    Reply titleOnly = get(kSkuItem, "num_iid,title");
+    ASSERT_TRUE(titleOnly.ok);
+    EXPECT_EQ(titleOnly.json["item"]["title"].asString(), std::optional<std::string>("简约连衣裙 女装1号"));
+    EXPECT_EQ(titleOnly.json["item"]["num_iid"].longLongValue(), 1000000037);
+    EXPECT_TRUE(titleOnly.json["item"]["desc"].isNil());
+    Reply missing = get("1", "num_iid,desc");
+    ASSERT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error->code(), std::optional<std::string>("isv.item-not-exist"));
 }
 
 TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
@@ -588,6 +643,10 @@ TEST_F(LocalMarketplaceTest, BothMicroblogSitesBindThroughTheWebLoginAndTakeASha
         poster->setItem(RLYItem::text("本地 <市场> & 分享"));
         poster->share();
         ASSERT_TRUE(main->runUntil([&] { return !finished.empty() && finished.back() == name; }, 10));
+        auto posts = market->microblogPosts(std::string(name) == "RLYSina" ? "sina" : "douban");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].text, "本地 <市场> & 分享");
+        EXPECT_EQ(posts[0].pictureBytes, 0u) << "a text alone";
         RLY::logoutOfService(name);
         EXPECT_FALSE(RLY::getAuthValueForKeyForSharer("accessKey", name));
         poster->setShareDelegate(nullptr);

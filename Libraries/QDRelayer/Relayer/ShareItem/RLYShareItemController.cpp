@@ -294,15 +294,28 @@ void RLYShareItemController::cancelAction() {
     dismissModalViewControllerAnimated(true);
 }
 
+bool RLYShareItemController::hasScreenOver() const {
+    auto holder = navigationController();
+    return presentedViewController() || (holder && holder->presentedViewController());
+}
+
 void RLYShareItemController::dismissShareItemController() {
-    // Shared ownership has no meaningful count to wait for: the screen closes now.
+    // A sharer's screen still over this one (its share form closing as the post went out)
+    // would take the dismissal for itself and leave this screen up: then the timer closes
+    // it once nothing is over it.
+    if (hasScreenOver()) {
+        NSTimer::scheduledTimerWithTimeIntervalTargetSelectorUserInfoRepeats(kCloseRetrySeconds, self(), "onTimer:",
+                                                                             Value(), true);
+        return;
+    }
     dismissModalViewControllerAnimated(true);
 }
 
 void RLYShareItemController::onTimer(std::shared_ptr<NSTimer> timer) {
     auto keep = self<RLYShareItemController>();
-    dismissModalViewControllerAnimated(true);
+    if (hasScreenOver()) return;
     if (timer) timer->invalidate();
+    dismissModalViewControllerAnimated(true);
 }
 
 std::vector<std::shared_ptr<RLYSharer>> RLYShareItemController::autoSharedService() const {

@@ -61,6 +61,8 @@ public:
     static constexpr double kTextCornerRadius = 2;
     static constexpr double kTextBorderWidth = 1;
     static constexpr double kKeyboardGap = 5;
+    // How often a screen that should close looks again whether a sharer's screen is still over it.
+    static constexpr double kCloseRetrySeconds = 1.0;
 
     explicit RLYShareItemController(std::vector<std::string> imageList = {});
     static std::shared_ptr<RLYShareItemController> initWithImageList(std::vector<std::string> imageList);
@@ -114,8 +116,11 @@ public:
     void shareToAllService();
     void shareItem2Service(std::shared_ptr<RLYItem> item);
     void shareImageWithButton(std::shared_ptr<UIButton> button);
+    // Closes the screen now, or (a sharer's screen still over it) from a repeating timer
+    // whose onTimer closes it once nothing is over it.
     void dismissShareItemController();
     void onTimer(std::shared_ptr<NSTimer> timer);
+    bool hasScreenOver() const;
     // The authorised sharers that share automatically.
     std::vector<std::shared_ptr<RLYSharer>> autoSharedService() const;
     bool hasServiceAutoShared() const { return !autoSharedService().empty(); }

@@ -177,7 +177,7 @@ TEST_F(TradeListScreen, ASubOrderTapOpensTheItemDetailHomeOverAllLoadedSubOrders
     navigation->setDelegate(recorder);
     tapRow(5);  // 丁: title, 甲, 乙, detail, title, 丙, 丁
     advance(1);
-    auto home = std::dynamic_pointer_cast<TradeListDetailHomeStandIn>(navigation->viewControllers().back());
+    auto home = std::dynamic_pointer_cast<ItemDetailHomeStandIn>(navigation->viewControllers().back());
     ASSERT_TRUE(home);
     EXPECT_EQ(home->model, list->tradeModel());
     EXPECT_EQ(home->index, 2);

@@ -16,10 +16,11 @@
 #include "Libraries/QDXScreens/Account/QDTradeHistoryModel.h"
 #include "Libraries/QDXScreens/Account/QDXTradeListViewController.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
-#include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Support/QDUI/ItemDetailHomeStandIn.h"
 #include "Support/RunLoop/NotificationRecording.h"
+#include "Support/Runtime/StandInInstalled.h"
 
 namespace trade_list_test {
 
@@ -89,61 +90,23 @@ public:
     }
 };
 
-// What the item-detail home was made with; the page it answers.
-class TradeListDetailHomeStandIn : public UIViewController {
-    QD_CLASS(TradeListDetailHomeStandIn, UIViewController)
-public:
-    std::shared_ptr<Model> model;
-    int index = -1;
-    static std::shared_ptr<UIViewController> wrappedDetailHome(const std::shared_ptr<Model>& model, int index) {
-        auto home = std::make_shared<TradeListDetailHomeStandIn>();
-        home->model = model;
-        home->index = index;
-        return home;
-    }
-};
-
 inline void describeTradeListHandOff(ClassBuilder<TradeListHandOffStandIn>& b) {
     b.classSelector("gotoCoinwellForTrade:fromController:action:fortiva:", &TradeListHandOffStandIn::gotoCoinwellForTrade);
 }
-inline void describeTradeListDetailHome(ClassBuilder<TradeListDetailHomeStandIn>& b) {
-    b.classSelector("wrappedDetailHomeWithDataModel:currentDataIndex:", &TradeListDetailHomeStandIn::wrappedDetailHome);
-}
 
-// Made on first use under the real names, so the test program's registry keeps its own
-// classes of those names outside these tests.
+// Made on first use under the real name, so the test program's registry keeps its own
+// class of that name outside these tests.
 inline ::Class TradeListHandOffStandIn::staticClass() {
     static const ::Class cls =
         ::qdMakeClass<TradeListHandOffStandIn>("QDXCoinwellUtility", NSObject::staticClass(), &describeTradeListHandOff);
     return cls;
 }
-inline ::Class TradeListDetailHomeStandIn::staticClass() {
-    static const ::Class cls = ::qdMakeClass<TradeListDetailHomeStandIn>(
-        "QDXItemDetailHomeController", UIViewController::staticClass(), &describeTradeListDetailHome);
-    return cls;
-}
-
-// Puts a stand-in under its name for its lifetime, then what was there before (looked up
-// before the stand-in is first made, since making it registers it).
-class TradeListStandInInstalled {
-public:
-    TradeListStandInInstalled(const char* name, ::Class (*make)()) : previous_(NSClassFromString(name)), standIn_(make()) {
-        ClassRegistry::add(standIn_);
-    }
-    ~TradeListStandInInstalled() {
-        if (previous_ && previous_ != standIn_) ClassRegistry::add(previous_);
-        else ClassRegistryTesting::removeClassNamed(standIn_->name);
-    }
-
-private:
-    ::Class previous_, standIn_;
-};
 
 // The list of a kind inside its step panels inside a navigation stack in the key window.
 class TradeListTest : public AccountScreenTest, public NotificationRecording {
 protected:
-    TradeListStandInInstalled handOff{"QDXCoinwellUtility", &TradeListHandOffStandIn::staticClass};
-    TradeListStandInInstalled detailHome{"QDXItemDetailHomeController", &TradeListDetailHomeStandIn::staticClass};
+    StandInInstalled handOff{"QDXCoinwellUtility", &TradeListHandOffStandIn::staticClass};
+    ItemDetailHomeInstalled detailHome;
     std::shared_ptr<QDXTradeListViewController> list;
     std::shared_ptr<QDStepNavigationController> steps;
     std::shared_ptr<QDNavigationController> navigation;

@@ -14,13 +14,13 @@
 #include "Libraries/QDXScreens/Search/QDXShopViewController.h"
 #include "Libraries/QDXScreens/Search/QDXFavoriteDelegate.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
-#include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Libraries/QDUI/Views/QDUserRefreshButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "SearchScreenTestSupport.h"
+#include "Support/QDUI/ItemDetailHomeStandIn.h"
 
 using namespace search_test;
 
@@ -28,22 +28,6 @@ namespace {
 
 constexpr const char* kFavListMethod = "com.quenda.favorite.api.getCollects";
 constexpr const char* kFavDeleteMethod = "com.quenda.favorite.api.deleteCollect";
-
-// The item-detail home: records what it was opened with.
-class FavoriteTestDetailHome : public UIViewController {
-    QD_CLASS(FavoriteTestDetailHome, UIViewController)
-public:
-    std::shared_ptr<NSObject> model;
-    int64_t index = -1;
-    static std::shared_ptr<UIViewController> wrapped(const std::shared_ptr<NSObject>& model, int64_t index) {
-        auto home = std::make_shared<FavoriteTestDetailHome>();
-        home->model = model;
-        home->index = index;
-        return home;
-    }
-};
-
-QD_IMPLEMENT_CLASS(FavoriteTestDetailHome)
 
 class FavoritesScreen : public SearchScreenTest {
 protected:
@@ -328,20 +312,7 @@ TEST_F(FavoritesScreen, TheBadgeReloadsAtTheNextAppearance) {
 }
 
 TEST_F(FavoritesScreen, OpeningAnEntryAndComingBackToItsRow) {
-    // Making the class registers it: what the program registered under the name first, to put back after the test.
-    const ::Class previous = NSClassFromString("QDXItemDetailHomeController");
-    static const ::Class homeClass = ::qdMakeClass<FavoriteTestDetailHome>(
-        "QDXItemDetailHomeController", UIViewController::staticClass(), +[](ClassBuilder<FavoriteTestDetailHome>& b) {
-            b.classSelector("wrappedDetailHomeWithDataModel:currentDataIndex:", &FavoriteTestDetailHome::wrapped);
-        });
-    ClassRegistry::add(homeClass);
-    struct HomeRemoval {
-        ~HomeRemoval() {
-            if (previous) ClassRegistry::add(previous);
-            else ClassRegistryTesting::removeClassNamed("QDXItemDetailHomeController");
-        }
-        ::Class previous;
-    } removal{previous};
+    ItemDetailHomeInstalled detailHome;
 
     serveInTurn(kFavListMethod, {page(0, 21), page(21, 21), page(42, 21)});
     open(1);
@@ -351,7 +322,7 @@ TEST_F(FavoritesScreen, OpeningAnEntryAndComingBackToItsRow) {
     showRow(40);
     ASSERT_TRUE(UITouchInjector::tap(cell(40)));
     idle();
-    auto home = std::dynamic_pointer_cast<FavoriteTestDetailHome>(stack->viewControllers().back());
+    auto home = std::dynamic_pointer_cast<ItemDetailHomeStandIn>(stack->viewControllers().back());
     ASSERT_TRUE(home);
     EXPECT_EQ(home->model, fav->favDataSource()->favListModel());
     EXPECT_EQ(home->index, 40);

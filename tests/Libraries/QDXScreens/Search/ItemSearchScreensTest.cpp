@@ -27,38 +27,10 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Support/QDUI/ItemDetailHomeStandIn.h"
 #include "Support/UserTrack/TrackedRecords.h"
 
 using namespace search_test;
-
-namespace {
-
-// The item-detail home as the list reaches it by name: records what it was opened with.
-struct ItemSearchScreensOpened {
-    std::shared_ptr<NSObject> model;
-    int64_t index = -1;
-};
-std::vector<ItemSearchScreensOpened>& itemSearchScreensOpenedHomes() {
-    static std::vector<ItemSearchScreensOpened> opened;
-    return opened;
-}
-
-}  // namespace
-
-class QDXItemDetailHomeController : public UIViewController {
-    QD_CLASS(QDXItemDetailHomeController, UIViewController)
-public:
-    static std::shared_ptr<UIViewController> wrappedDetailHomeWithDataModelCurrentDataIndex(
-        const std::shared_ptr<NSObject>& model, int64_t index) {
-        itemSearchScreensOpenedHomes().push_back({model, index});
-        return std::make_shared<UIViewController>();
-    }
-};
-
-QD_REGISTER_CLASS(QDXItemDetailHomeController, b) {
-    b.classSelector("wrappedDetailHomeWithDataModel:currentDataIndex:",
-                    &QDXItemDetailHomeController::wrappedDetailHomeWithDataModelCurrentDataIndex);
-}
 
 namespace {
 
@@ -78,10 +50,10 @@ class ItemSearchScreens : public HotSearchLists {
 protected:
     std::shared_ptr<QDNavigationController> stack;
     std::shared_ptr<QDItemSearchSplitViewController> split;
+    ItemDetailHomeInstalled detailHome;
 
     void SetUp() override {
         HotSearchLists::SetUp();
-        itemSearchScreensOpenedHomes().clear();
         QDUserTrack::registerClassNameToPageMap(
             Value::dictionary({{"QDItemSearchSplitViewController", Value("SearchItemList")}}));
         QDXUtility::removeObjectForKey(QDXItemSearchLocationFilterDataSource::kSelectedPlaceDefaultsKey);
@@ -91,7 +63,6 @@ protected:
         QDOrientation::setRootViewController(nullptr);
         split.reset();
         stack.reset();
-        itemSearchScreensOpenedHomes().clear();
         HotSearchLists::TearDown();
     }
 
@@ -507,7 +478,7 @@ TEST_F(ItemSearchScreens, ATappedItemOpensTheDetailHomeAtItsIndex) {
     ASSERT_TRUE(searched(1));
     auto screen = list();
     auto table = screen->tableView();
-    auto& opened = itemSearchScreensOpenedHomes();
+    auto& opened = ItemDetailHomeStandIn::openings();
     auto styles = std::make_shared<TransitionStyleRecorder>();
     stack->setDelegate(styles);
 
@@ -517,8 +488,8 @@ TEST_F(ItemSearchScreens, ATappedItemOpensTheDetailHomeAtItsIndex) {
     ASSERT_TRUE(UITouchInjector::tap(row->itemViews().at(1)));
     advance(2);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].model, std::static_pointer_cast<NSObject>(screen->searchModel()));
-    EXPECT_EQ(opened[0].index, 6);
+    EXPECT_EQ(opened[0]->model, std::static_pointer_cast<NSObject>(screen->searchModel()));
+    EXPECT_EQ(opened[0]->index, 6);
     EXPECT_EQ(stack->viewControllers().size(), 2u) << "pushed on the list's stack";
     EXPECT_EQ(styles->styles, std::vector<QDTransitionStyle>{QDTransitionStyleSlideLeft});
     stack->popViewController();
@@ -530,7 +501,7 @@ TEST_F(ItemSearchScreens, ATappedItemOpensTheDetailHomeAtItsIndex) {
     ASSERT_TRUE(UITouchInjector::tap(table->cellForRowAtIndexPath(NSIndexPath(0, 2))));
     advance(2);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1].index, 2);
+    EXPECT_EQ(opened[1]->index, 2);
     stack->popViewController();
     advance(2);
 

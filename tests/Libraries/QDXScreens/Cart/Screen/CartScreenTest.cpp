@@ -19,6 +19,7 @@
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartViewController.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Support/QDUI/ItemDetailHomeStandIn.h"
 #include "Support/QDUI/TransitionStyleRecorder.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Support/UserTrack/TrackedRecords.h"
@@ -69,31 +70,12 @@ std::vector<std::string> threeInvalid() {
             cartScreenGroup("失效丙", {{"34", "1", "100", "100"}})};
 }
 
-// A stand-in for the item-detail home under its name, recording what it was asked to open.
-class QDXItemDetailHomeController : public UIViewController {
-    QD_CLASS(QDXItemDetailHomeController, UIViewController)
-public:
-    static inline std::vector<std::string> opened;
-    static std::shared_ptr<UIViewController> forList(const std::shared_ptr<Model>& model, int index) {
-        if (std::dynamic_pointer_cast<QDCartModel>(model)) opened.push_back("list " + std::to_string(index));
-        return std::make_shared<UIViewController>();
-    }
-    static std::shared_ptr<UIViewController> forItem(const std::string& itemId) {
-        opened.push_back("item " + itemId);
-        return std::make_shared<UIViewController>();
-    }
-};
-
-QD_REGISTER_CLASS(QDXItemDetailHomeController, b) {
-    b.classSelector("wrappedDetailHomeWithDataModel:currentDataIndex:", &QDXItemDetailHomeController::forList);
-    b.classSelector("wrappedDetailHomeWithItemId:", &QDXItemDetailHomeController::forItem);
-}
-
 class CartScreen : public CartConfirmTest {
 protected:
     std::shared_ptr<QDXCartViewController> cart;
     std::shared_ptr<QDNavigationController> navigation;  // the main screen's stack, where item pages open
     std::shared_ptr<TransitionStyleRecorder> transitions = std::make_shared<TransitionStyleRecorder>();
+    ItemDetailHomeInstalled detailHome;
 
     void TearDown() override {
         cart.reset();
@@ -527,7 +509,7 @@ TEST_F(CartScreen, SwipeEntersEditModeAndATouchOutsideLeavesIt) {
 TEST_F(CartScreen, OpeningEntries) {
     showCart(cartListAnswer(twoSellers(), threeInvalid()));
     tap(countRow()->foldButton());
-    QDXItemDetailHomeController::opened.clear();
+    ItemDetailHomeStandIn::openings().clear();
     const NSIndexPath paths[] = {NSIndexPath(1, 2), NSIndexPath(2, 0), NSIndexPath(3, 0)};
     for (auto& path : paths) {
         auto object = source()->tableViewObjectForRowAtIndexPath(cart->tableView().get(), path);
@@ -535,7 +517,11 @@ TEST_F(CartScreen, OpeningEntries) {
         letAnimationsEnd();
     }
     // The count row opens nothing; the valid entry at position 4, the invalid one by item id.
-    EXPECT_EQ(QDXItemDetailHomeController::opened, (std::vector<std::string>{"list 4", "item 9031"}));
+    auto& opened = ItemDetailHomeStandIn::openings();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QDCartModel>(opened[0]->model));
+    EXPECT_EQ(opened[0]->index, 4);
+    EXPECT_EQ(opened[1]->itemId, "9031");
     EXPECT_EQ(navigation->viewControllers().size(), 3u);
     EXPECT_EQ(transitions->styles, (std::vector<QDTransitionStyle>{QDTransitionStyle(5), QDTransitionStyle(5)}));
     EXPECT_EQ(clicksOf(QDXCartViewController::kClickShowFail), 2u);  // the fold, then the valid entry

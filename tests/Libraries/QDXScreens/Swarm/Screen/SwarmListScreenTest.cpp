@@ -29,6 +29,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Support/QDUI/ItemDetailHomeStandIn.h"
 #include "Support/Renderer/RenderedView.h"
 
 using namespace swarm_test;
@@ -54,32 +55,8 @@ public:
     }
 };
 
-// The item-detail home of another part, by its name: records what it is opened over.
-class QDXItemDetailHomeController : public UIViewController {
-    QD_CLASS(QDXItemDetailHomeController, UIViewController)
-public:
-    struct Opening {
-        std::shared_ptr<Model> model;
-        int index;
-    };
-    static std::vector<Opening>& openings() {
-        static std::vector<Opening> list;
-        return list;
-    }
-    static std::shared_ptr<UIViewController> wrappedDetailHomeWithDataModelCurrentDataIndex(
-        const std::shared_ptr<Model>& model, int index) {
-        openings().push_back({model, index});
-        return std::make_shared<QDXItemDetailHomeController>();
-    }
-};
-
 QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.readonlyProperty("portalNavigationController", &QDXMainViewController::portalNavigationController);
-}
-
-QD_REGISTER_CLASS(QDXItemDetailHomeController, b) {
-    b.classSelector("wrappedDetailHomeWithDataModel:currentDataIndex:",
-                    &QDXItemDetailHomeController::wrappedDetailHomeWithDataModelCurrentDataIndex);
 }
 
 namespace {
@@ -92,6 +69,7 @@ protected:
     std::shared_ptr<QDXMainViewController> mainScreen;
     std::shared_ptr<QDXSwarmNavViewController> module;
     std::shared_ptr<QDXSwarmViewController> list;
+    ItemDetailHomeInstalled detailHome;
 
     void SetUp() override {
         SwarmScreenLook::SetUp();
@@ -100,7 +78,6 @@ protected:
         LocationSimulator::setAuthorizationStatus(kCLAuthorizationStatusAuthorized);
         GeocoderSimulator::setAnswer(Value::dictionary({{"City", "杭州市"}}));
         QDLocationUtility::updateUserDefaultCity(std::nullopt);
-        QDXItemDetailHomeController::openings().clear();
         // Every city has two group buys.
         answer(kListCityItems, [](const Form& form) {
             std::string items;
@@ -277,11 +254,12 @@ TEST_F(SwarmListScreen, ATappedGroupBuyOpensTheItemDetailHomeOnThePortalStack) {
     auto views = cell->itemViews()->subviews();
     ASSERT_EQ(views.size(), 2u);
     ASSERT_TRUE(UITouchInjector::tap(views[1]));
-    ASSERT_EQ(QDXItemDetailHomeController::openings().size(), 1u);
-    EXPECT_EQ(QDXItemDetailHomeController::openings()[0].model, list->swarmDataSource()->model());
-    EXPECT_EQ(QDXItemDetailHomeController::openings()[0].index, 1);
+    auto& opened = ItemDetailHomeStandIn::openings();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->model, std::static_pointer_cast<NSObject>(list->swarmDataSource()->model()));
+    EXPECT_EQ(opened[0]->index, 1);
     ASSERT_EQ(mainScreen->portal->viewControllers().size(), 2u);
-    EXPECT_TRUE(mainScreen->portal->viewControllers().back()->isKindOfClass(QDXItemDetailHomeController::staticClass()));
+    EXPECT_TRUE(mainScreen->portal->viewControllers().back()->isKindOfClass(ItemDetailHomeStandIn::staticClass()));
     EXPECT_EQ(mainScreen->portal->pushedTransitionStyles().back(), 5);
 }
 

@@ -332,6 +332,14 @@ TEST_F(FlightHomeTest, TheCityPickerListsTheHotCitiesFirstAndReportsTheSameCityF
     window->layoutIfNeeded();
     EXPECT_TRUE(table->sectionIndexView());
     RenderedView(*picker).save("FlightHomeTest_cityList");
+    // The index down the right edge brings a letter's cities up.
+    const auto letter = int64_t(std::find(titles.begin(), titles.end(), "S") - titles.begin());
+    ASSERT_LT(size_t(letter), titles.size());
+    const CGRect title = table->rectForSectionIndexTitleAtIndex(letter);
+    UITouchInjector::tapAt(window, table->convertPointToView({CGRectGetMidX(title), CGRectGetMidY(title)}, window.get()));
+    EXPECT_EQ(table->contentOffset().y, std::min(table->rectForSection(letter).origin.y,
+                                                 table->contentSize().height - table->bounds().size.height));
+    RenderedView(*picker).save("FlightHomeTest_cityListAtS");
     // Every letter section has cities.
     for (int64_t s = 1; s < table->numberOfSections(); ++s) EXPECT_GT(table->numberOfRowsInSection(s), 0) << s;
 

@@ -1,0 +1,193 @@
+// The buy-now order road: the buyer, with an address kept, finds an item with SKUs by a
+// search, buys it at once from its page (the login gate asks for the login first), chooses
+// its SKU and two units on the buy panel, and confirms; the server's order form opens with
+// its typed nodes. The buyer picks EMS for the delivery, switches a paid service on, leaves a
+// message to the seller and confirms the order; the payment hand-off opens the web cashier
+// for it.
+#include "RoadTest.h"
+#include "RoadFinders.h"
+
+#include <string>
+
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/QDXUserGuideViewController.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUI/Views/QDNumberStepper.h"
+#include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
+#include "Libraries/QDXScreens/Order/QDCheckButtonTableViewCell.h"
+#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UISwitch.h"
+#include "Platform/UIKit/UITextField.h"
+
+namespace {
+
+constexpr const char* kBuyNowNotice = "欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。";
+constexpr const char* kBuyNowKeyword = "连衣裙";
+constexpr const char* kBuyNowItem = "1000000037";
+constexpr const char* kBuyNowTitle = "简约连衣裙 女装1号";
+constexpr const char* kBuyNowColor = "米白";
+constexpr const char* kBuyNowSize = "S";
+constexpr const char* kBuyNowSku = "10000000370";  // 米白, S: ¥59.00, 17 in stock
+constexpr const char* kBuyNowReceiver = "李小红";
+constexpr const char* kBuyNowStreet = "教工路 18 号";
+constexpr const char* kBuyNowMemo = "请周末送达";
+constexpr const char* kBuyNowMemoPlaceholder = "选填，可告诉卖家您的特殊要求";
+constexpr const char* kBuyNowService = "退货运费险(1.00元)";
+constexpr const char* kFormMethod = "kapi.trade.queryTradeBuy";
+constexpr const char* kCreateMethod = "kapi.trade.createTradeOrder";
+
+// Whether the JSON text of a call's "data" holds the pair "key":"value".
+bool buyNowDataHas(const std::string& data, const std::string& key, const std::string& value) {
+    return data.find("\"" + key + "\":\"" + value + "\"") != std::string::npos;
+}
+
+class BuyNowOrderRoad : public road_test::RoadTest {
+protected:
+    std::string addressId;
+
+    void SetUp() override {
+        RoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto address = market->keepAddress(kBuyer, kBuyNowReceiver, kBuyNowStreet);
+        ASSERT_TRUE(address) << address.error()->localizedDescription();
+        addressId = *address;
+    }
+
+    // The switch row whose name shows the text.
+    std::shared_ptr<QDCheckButtonTableViewCell> serviceRow(const std::string& name) const {
+        for (auto view = findText(name); view; view = view->superview())
+            if (auto row = std::dynamic_pointer_cast<QDCheckButtonTableViewCell>(view)) return row;
+        return nullptr;
+    }
+    template <class Screen>
+    std::shared_ptr<Screen> onMainScreen() const {
+        return road_test::screenIn<Screen>(std::static_pointer_cast<UIViewController>(mainScreen()));
+    }
+};
+
+}  // namespace
+
+TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
+    setRoad("buy-now-order");
+    step("start-up", [&] {
+        UIApplication::sharedApplication()->simulateBecomeActive();
+        ASSERT_TRUE(waitForText("手机数码")) << "the portal from the marketplace";
+    });
+    step("close-notice", [&] {
+        ASSERT_TRUE(waitForText(kBuyNowNotice));
+        auto notice = mainScreen()->toolbarController()->noticeView();
+        ASSERT_TRUE(notice && tapView(notice->closeButton()));
+        ASSERT_TRUE(waitUntil([&] { return !showsText(kBuyNowNotice); }));
+    });
+    step("search", [&] {
+        ASSERT_TRUE(typeInto(QDXSearchBar::kItemPlaceholder, kBuyNowKeyword));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
+        ASSERT_TRUE(waitForText(kBuyNowTitle)) << "the results of the keyword";
+        // The first search lays its one-time guide over the screen; a tap anywhere closes it.
+        auto guide = onMainScreen<QDXUserGuideViewController>();
+        if (guide && guide->isViewLoaded() && guide->view()->window()) {
+            ASSERT_TRUE(tapView(guide->view()));
+        }
+    });
+    step("open-item", [&] {
+        ASSERT_TRUE(tap(kBuyNowTitle));
+        ASSERT_TRUE(waitUntil([&] {
+            auto page = onMainScreen<QDXItemDetailTabBarController>();
+            return page && page->itemId() == kBuyNowItem;
+        }));
+        ASSERT_TRUE(waitForText("立即购买"));
+    });
+    step("buy-now-gate", [&] {
+        ASSERT_TRUE(tap("立即购买"));
+        ASSERT_TRUE(waitForText("登    录")) << "the login screen";
+    });
+    step("log-in", [&] {
+        ASSERT_TRUE(typeInto("用户名", kBuyer));
+        ASSERT_TRUE(typeInto("用户密码", kBuyerPassword));
+        ASSERT_TRUE(tap("登    录"));
+        ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kBuyCountTitle)) << "the buy panel, once logged in";
+        EXPECT_TRUE(showsText(QDXKapiItemBuyController::kConfirmTitle));
+        EXPECT_TRUE(showsText("(库存291件)")) << "the item's stock before a SKU is chosen";
+    });
+    step("choose-sku", [&] {
+        ASSERT_TRUE(tap(kBuyNowColor));
+        ASSERT_TRUE(tap(kBuyNowSize));
+        EXPECT_TRUE(waitForText("(库存17件)")) << "the chosen SKU's stock";
+    });
+    step("two-units", [&] {
+        auto panel = onMainScreen<QDXKapiItemBuyController>();
+        ASSERT_TRUE(panel && panel->buyNumberStepper());
+        auto stepper = panel->buyNumberStepper();
+        ASSERT_EQ(stepper->numField()->text(), "1");
+        ASSERT_TRUE(tapView(stepper->increaseButton())) << "the stepper's plus";
+        EXPECT_EQ(stepper->numField()->text(), "2");
+    });
+    step("order-form", [&] {
+        ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
+        ASSERT_TRUE(waitForText("确认订单")) << "the order form";
+        auto asked = gatewayCalls(kFormMethod);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_TRUE(buyNowDataHas(asked.back()["data"], "itemId", kBuyNowItem)) << asked.back()["data"];
+        EXPECT_TRUE(buyNowDataHas(asked.back()["data"], "skuId", kBuyNowSku)) << asked.back()["data"];
+        EXPECT_TRUE(buyNowDataHas(asked.back()["data"], "quantity", "2")) << asked.back()["data"];
+        EXPECT_TRUE(waitForText(kBuyNowTitle));
+        EXPECT_TRUE(showsText("2件")) << "the quantity";
+        EXPECT_TRUE(showsText("¥124.00")) << "two units at ¥59.00 and the first delivery's ¥6.00";
+        EXPECT_TRUE(showsText(std::string(kBuyNowReceiver) + " 浙江省杭州市西湖区 " + kBuyNowStreet)) << "the address";
+        EXPECT_TRUE(showsText("快递:6.00元")) << "the delivery chosen first";
+        EXPECT_TRUE(showsText("网上支付")) << "the payment radio node";
+        EXPECT_TRUE(showsText(kBuyNowMemoPlaceholder)) << "the message input node";
+        EXPECT_TRUE(showsText(kBuyNowService)) << "the paid service's switch node";
+    });
+    step("delivery-modes", [&] {
+        ASSERT_TRUE(tap("快递:6.00元"));
+        ASSERT_TRUE(waitForText("EMS:16.00")) << "the delivery modes";
+        EXPECT_TRUE(showsText("快递:6.00"));
+    });
+    step("pick-ems", [&] {
+        ASSERT_TRUE(tap("EMS:16.00"));
+        ASSERT_TRUE(waitForText("EMS:16.00元")) << "the order's delivery is EMS";
+        EXPECT_TRUE(waitForText("¥134.00")) << "the total with EMS";
+    });
+    step("return-insurance", [&] {
+        // The switch node's row: its name and the switch beside it.
+        auto row = serviceRow(kBuyNowService);
+        ASSERT_TRUE(row && row->checkBtn()) << "the paid service's switch row";
+        EXPECT_FALSE(row->checkBtn()->isOn()) << "off at first";
+        ASSERT_TRUE(tapView(row->checkBtn()));
+        EXPECT_TRUE(waitForText("¥135.00")) << "the total with the service";
+        row = serviceRow(kBuyNowService);
+        ASSERT_TRUE(row && row->checkBtn());
+        EXPECT_TRUE(row->checkBtn()->isOn());
+    });
+    step("message-to-seller", [&] {
+        ASSERT_TRUE(typeInto(kBuyNowMemoPlaceholder, kBuyNowMemo));
+        // The return key puts the keyboard away, which covered the confirm button.
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
+        EXPECT_TRUE(waitUntil([] { return !UIKeyboard::sharedKeyboard()->isVisible(); }));
+        EXPECT_TRUE(showsText(kBuyNowMemo));
+    });
+    step("confirm-and-cashier", [&] {
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
+        auto created = gatewayCalls(kCreateMethod);
+        ASSERT_EQ(created.size(), 1u);
+        const std::string& sent = created[0]["data"];
+        EXPECT_TRUE(buyNowDataHas(sent, "itemId", kBuyNowItem)) << sent;
+        EXPECT_TRUE(buyNowDataHas(sent, "skuId", kBuyNowSku)) << sent;
+        EXPECT_TRUE(buyNowDataHas(sent, "quantity", "2")) << sent;
+        EXPECT_TRUE(buyNowDataHas(sent, "shipping", "3")) << "EMS: " << sent;
+        EXPECT_TRUE(buyNowDataHas(sent, "addressId", addressId)) << sent;
+        EXPECT_TRUE(buyNowDataHas(sent, "payType", "1")) << sent;
+        EXPECT_TRUE(buyNowDataHas(sent, "memo", kBuyNowMemo)) << sent;
+        EXPECT_TRUE(buyNowDataHas(sent, "returnPostInsurance", "1")) << "the service switched on: " << sent;
+        EXPECT_EQ(created[0]["sign"].size(), 32u) << "signed";
+        EXPECT_TRUE(road_test::webPageShows(kBuyNowTitle));
+        EXPECT_TRUE(road_test::webPageShows("应付 ¥135.00")) << "the cashier asks what the form showed";
+    });
+}
