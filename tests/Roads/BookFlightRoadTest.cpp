@@ -2,6 +2,7 @@
 // city and a date, searches, sorts and filters the results and opens a flight's fares; buying
 // a fare asks for the login first, then the order form takes a passenger (a wrong resident ID
 // is refused, a valid one taken) and a contact, and the submitted order goes to the payment.
+#include "RoadFinders.h"
 #include "RoadTest.h"
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
@@ -256,12 +257,12 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         EXPECT_EQ(submitted[0]["depart_cabin_id"], "Y1") << "the economy fare chosen";
     });
     step("cashier", [&] {
-        ASSERT_TRUE(waitUntil([&] { return webPageShows("收银台"); })) << "the payment hand-off opens the cashier";
-        EXPECT_TRUE(webPageShows("机票 HU8568 2013-01-31 14:30"));
-        EXPECT_TRUE(webPageShows("应付 ¥1440.00")) << "the fare with fees and taxes, one passenger";
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the payment hand-off opens the cashier";
+        EXPECT_TRUE(road_test::webPageShows("机票 HU8568 2013-01-31 14:30"));
+        EXPECT_TRUE(road_test::webPageShows("应付 ¥1440.00")) << "the fare with fees and taxes, one passenger";
     });
     step("paid", [&] {
         ASSERT_TRUE(payAtCashier());
-        ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("付款成功"); })) << "the cashier's answer";
     });
 }

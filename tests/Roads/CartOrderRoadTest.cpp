@@ -1,11 +1,11 @@
 // The cart-order road: the buyer, with an item put in the cart before, logs in from the cart
 // entry, settles the chosen entry, picks the delivery on the order confirmation and confirms;
 // the payment hand-off opens the web cashier on the trades module, and the cashier pays.
+#include "RoadFinders.h"
 #include "RoadTest.h"
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UIWebView.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace {
@@ -63,16 +63,16 @@ TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
     });
     step("confirm-and-cashier", [&] {
         ASSERT_TRUE(tap("确认购买"));
-        ASSERT_TRUE(waitUntil([&] { return webPageShows("收银台"); })) << "the web cashier";
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
         auto created = gatewayCalls("com.quenda.kapi.cart.createCartOrder");
         ASSERT_EQ(created.size(), 1u);
         EXPECT_NE(created[0]["data"].find(cartId), std::string::npos);
         EXPECT_NE(created[0]["data"].find(addressId), std::string::npos);
         EXPECT_EQ(created[0]["sign"].size(), 32u);
-        EXPECT_TRUE(webPageShows(kCartTitle));
+        EXPECT_TRUE(road_test::webPageShows(kCartTitle));
     });
     step("cashier-pays", [&] {
         ASSERT_TRUE(payAtCashier());
-        ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("付款成功"); })) << "the cashier's answer";
     });
 }

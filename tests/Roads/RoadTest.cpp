@@ -1,4 +1,5 @@
 #include "RoadTest.h"
+#include "RoadFinders.h"
 
 #include <atomic>
 #include <chrono>
@@ -26,7 +27,6 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITouchInjector.h"
-#include "Platform/UIKit/UIWebView.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace road_test {
@@ -71,14 +71,6 @@ std::shared_ptr<UIView> roadFindText(const std::shared_ptr<UIView>& view, const 
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
         if (auto found = roadFindText(*it, text)) return found;
     return roadViewShowsText(*view, text) ? view : nullptr;
-}
-
-std::shared_ptr<UIWebView> roadWebView(const std::shared_ptr<UIView>& view) {
-    if (view->isHidden()) return nullptr;
-    if (auto web = std::dynamic_pointer_cast<UIWebView>(view)) return web;
-    for (auto& sub : view->subviews())
-        if (auto found = roadWebView(sub)) return found;
-    return nullptr;
 }
 
 }  // namespace
@@ -172,20 +164,8 @@ bool RoadTest::waitUntil(const std::function<bool()>& condition, double seconds)
     }
 }
 
-std::shared_ptr<UIWebView> RoadTest::shownWebView() const {
-    auto windows = UIApplication::sharedApplication()->windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto web = roadWebView(*it)) return web;
-    return nullptr;
-}
-
-bool RoadTest::webPageShows(const std::string& text) const {
-    auto web = shownWebView();
-    return web && !web->isLoading() && web->pageHTML().find(text) != std::string::npos;
-}
-
 bool RoadTest::payAtCashier() {
-    auto web = shownWebView();
+    auto web = road_test::shownWebView();
     if (!web) return false;
     const std::string& page = web->pageHTML();
     auto field = [&](const std::string& name) {

@@ -28,7 +28,6 @@
 class AppDelegate;
 class QDXMainViewController;
 class UIViewController;
-class UIWebView;
 
 namespace road_test {
 
@@ -60,11 +59,8 @@ protected:
     bool waitForText(const std::string& text, double seconds = kWaitSeconds) {
         return waitUntil([&] { return showsText(text); }, seconds);
     }
-    // The web page the user sees (a cashier), frontmost window first; whether it has loaded
-    // and its page holds the text.
-    std::shared_ptr<UIWebView> shownWebView() const;
-    bool webPageShows(const std::string& text) const;
-    // The user's finger on the shown cashier's button: its form sent as the page has it.
+    // The user's finger on the shown web cashier's button: its form sent as the page has it
+    // (RoadFinders.h finds the page).
     bool payAtCashier();
     // Taps the view showing the text (through the touch injector); false when none shows.
     bool tap(const std::string& text);
