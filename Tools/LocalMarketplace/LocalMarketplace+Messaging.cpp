@@ -14,8 +14,7 @@ using namespace MarketplaceSupport;
 
 namespace {
 
-// Messaging ids of the marketplace's users are this prefix and the nick.
-constexpr const char* kSitePrefix = "vovudura";
+constexpr const char* kSitePrefix = LocalMarketplace::kMessagingSitePrefix;
 constexpr uint32_t kLoginRefused = 1;
 
 std::string nickOfMessagingId(const std::string& id) {
@@ -83,6 +82,7 @@ Status LocalMarketplace::startMessaging() {
     });
 
     messaging_->setHandler(IM_REQ_SENDIMMESSAGE, [this](const TestIMPacket& packet) { return answerChat(packet); });
+    startOfflineMessages();
     return Ok{};
 }
 
@@ -93,56 +93,37 @@ std::optional<std::string> LocalMarketplace::answerChat(const TestIMPacket& pack
     if (message.unpackBody(packet.body) != 0) return std::nullopt;
     if (message.sendFlag != 1 || message.msgType != 0) return packet.body;  // status confirmations
     SMessageBody body;
-    std::string text;
+    std::string text, picture;
     if (unpackStruct(body, message.content) == 0)
-        for (auto& item : body.items)
+        for (auto& item : body.items) {
             if (item.type == 0) text += item.content;
+            if (item.type == 1 && picture.empty()) picture = item.content;
+        }
     std::string buyer = packet.ext, seller = message.receiverId;
     int64_t sent = int64_t(now());
-    (void)store_->put("message", std::to_string(store_->nextNumber("message")), buyer,
-                      Value::dictionary({{"from", Value(buyer)}, {"to", Value(seller)}, {"text", Value(text)},
-                                         {"time", Value(sent)}}));
+    Value kept = Value::dictionary({{"from", Value(buyer)}, {"to", Value(seller)}, {"time", Value(sent)}});
+    kept.setObjectForKey(Value(picture.empty() ? text : picture), picture.empty() ? "text" : "picture");
+    (void)store_->put("message", std::to_string(store_->nextNumber("message")), buyer, kept);
 
     Value shop = shopOfSeller(nickOfMessagingId(seller));
     if (!shop.isNil()) {
-        std::string reply = "您好，我是" + textOf(shop["sellerNick"]) + "，已收到您的消息：“" + text +
-                            "”。本店商品均为演示数据，欢迎随便逛逛！";
-        CImNtfImmessage notify;
-        notify.senderId = seller;
-        notify.senderNick = textOf(shop["sellerNick"]);
-        notify.sendTime = uint32_t(sent);
-        notify.msgType = 0;
-        notify.msgId = int64_t(store_->nextNumber("message")) + 1000000;
-        SMessageBody replyBody;
-        SMsgItem item;
-        item.type = 0;
-        item.content = reply;
-        replyBody.items.push_back(item);
-        notify.content = packStruct(replyBody);
-        std::string packed;
-        notify.packBody(packed);
-        (void)store_->put("message", std::to_string(notify.msgId), buyer,
+        std::string reply = "您好，我是" + textOf(shop["sellerNick"]) +
+                            (picture.empty() ? "，已收到您的消息：“" + text + "”。" : "，图片已收到，我们看看。") +
+                            "本店商品均为演示数据，欢迎随便逛逛！";
+        const int64_t replyId = int64_t(store_->nextNumber("message")) + 1000000;
+        (void)store_->put("message", std::to_string(replyId), buyer,
                           Value::dictionary({{"from", Value(seller)}, {"to", Value(buyer)}, {"text", Value(reply)},
                                              {"time", Value(sent)}}));
+        const std::string packed = packedSellerMessage(seller, textOf(shop["sellerNick"]), reply, replyId, sent);
         messaging_->pushNotifyTo(packet.connection, IM_NTF_IMMESSAGE, packed);
     }
     return packet.body;
 }
 
-// The messaging web services: offline messages (none wait here: the sellers answer
-// while the buyer is connected), profiles, plugins and file upload.
+// The messaging web services: offline messages and file upload (+SellerChat.cpp),
+// profiles and plugins.
 TestHTTPResponse LocalMarketplace::respondMessagingWeb(const TestHTTPRequest& request) {
-    if (request.path == "/mobileimweb/offmsg/get")
-        return jsonAnswer(Value::dictionary({{"code", Value(200)}, {"msg", Value("ok")}, {"data", Value::array()}}));
-    if (request.path.find("upload") != std::string::npos) {
-        auto parts = request.multipartParts();
-        if (parts.empty() && request.body.empty())
-            return jsonAnswer(Value::dictionary({{"code", Value(400)}, {"msg", Value("no file")}}));
-        std::string name = randomHex(8);
-        return jsonAnswer(Value::dictionary({{"code", Value(200)},
-                                             {"msg", Value("ok")},
-                                             {"url", Value(origin(Host::Pictures) + "/upload/" + name + ".jpg")},
-                                             {"result", Value::dictionary({{"url", Value(origin(Host::Pictures) + "/upload/" + name + ".jpg")}})}}));
-    }
+    if (request.path == "/mobileimweb/offmsg/get") return respondOfflineMessages(request);
+    if (request.path.find("upload") != std::string::npos) return respondUpload(request);
     return jsonAnswer(Value::dictionary({{"code", Value(200)}, {"msg", Value("ok")}, {"result", Value::dictionary()}}));
 }

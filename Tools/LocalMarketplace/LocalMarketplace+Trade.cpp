@@ -229,25 +229,22 @@ Answer MarketplaceMethods::buildCartOrder(LocalMarketplace& market, const Call& 
     for (auto& [shopId, lines] : groups) {
         Value shop = market.shopOf(shopId);
         Value entries = Value::array();
-        int64_t total = 0, postFee = 0;
+        int64_t total = 0;
         for (auto& line : lines) {
             Value item = market.itemOf(textOf(line["itemId"]));
             total += unitPrice(item, skuOf(item, textOf(line["skuId"]))) * integerOf(line["quantity"], 1);
-            postFee = std::max(postFee, integerOf(item["postFee"]));
             entries.addObject(cartEntry(market, line));
         }
-        std::string sellerId = textOf(shop["sellerId"]);
         // In fen; the order's total is its items', the chosen post fee is added by the client.
-        Value post = Value::dictionary({{"mode", Value("1")}, {"name", Value("快递")}, {"postFee", Value(std::to_string(postFee))}});
-        Value ems = Value::dictionary({{"mode", Value("7")}, {"name", Value("EMS")}, {"postFee", Value(std::to_string(postFee + 1500))}});
+        Value modes = cartPostModes(linesPostFee(market, lines));
         orders.addObject(Value::dictionary(
             {{"cartConfig", sellerConfig(shop)},
              {"cartItemManifestPartList", entries},
              {"cartOrderLevelPart", Value::dictionary(
                                         {{"cartOrderDisplayPart", Value::dictionary({{"orderTotalPrice", Value(std::to_string(total))}})},
                                          {"cartOrderHiddenData", Value::dictionary({{"attributes", Value::dictionary(
-                                                                                                      {{sellerId + ":1|post", Value("1")}})}})}})},
-             {"cartOrderPostPart", Value::dictionary({{"orderPostInfoPart", post}, {"orderPostInfoPartList", Value::array({post, ems})}})}}));
+                                                                                                      {{cartPostKey(shop), modes[0]["mode"]}})}})}})},
+             {"cartOrderPostPart", Value::dictionary({{"orderPostInfoPart", modes[0]}, {"orderPostInfoPartList", modes}})}}));
     }
     return Answer::ok(Value::dictionary(
         {{"confirmOrderInfo",
@@ -256,15 +253,31 @@ Answer MarketplaceMethods::buildCartOrder(LocalMarketplace& market, const Call& 
                              {"cartOrderManifestPartList", orders}})}}));
 }
 
+Value MarketplaceMethods::cartPostModes(int64_t postFee) {
+    return Value::array(
+        {Value::dictionary({{"mode", Value("1")}, {"name", Value("快递")}, {"postFee", Value(std::to_string(postFee))}}),
+         Value::dictionary({{"mode", Value("7")}, {"name", Value("EMS")}, {"postFee", Value(std::to_string(postFee + 1500))}})});
+}
+
+std::string MarketplaceMethods::cartPostKey(const Value& shop) { return textOf(shop["sellerId"]) + ":1|post"; }
+
+int64_t MarketplaceMethods::linesPostFee(const LocalMarketplace& market, const std::vector<Value>& lines) {
+    int64_t postFee = 0;
+    for (auto& line : lines) postFee = std::max(postFee, integerOf(market.itemOf(textOf(line["itemId"]))["postFee"]));
+    return postFee;
+}
+
 // ---------------------------------------------------------------- trades
 
 // A new trade of one shop's lines, waiting for payment; its cart lines are gone.
 Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call, const std::string& shopId,
-                                      const std::vector<Value>& lines, const std::string& addressId) {
+                                      const std::vector<Value>& lines, const std::string& addressId,
+                                      std::optional<int64_t> chosenPostFee) {
     Value shop = market.shopOf(shopId);
     std::string tid = std::to_string(3000000000LL + market.store_->nextNumber("trade"));
     Value orders = Value::array();
-    int64_t total = 0, postFee = 0;
+    int64_t total = 0;
+    const int64_t postFee = chosenPostFee.value_or(linesPostFee(market, lines));
     int index = 0;
     std::string title, pic;
     for (auto& line : lines) {
@@ -273,7 +286,6 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
         int64_t quantity = integerOf(line["quantity"], 1);
         int64_t price = unitPrice(item, sku);
         total += price * quantity;
-        postFee = std::max(postFee, integerOf(item["postFee"]));
         std::string itemId = textOf(item["itemId"]);
         if (title.empty()) {
             title = textOf(item["title"]);
@@ -323,9 +335,21 @@ Answer MarketplaceMethods::createCartOrder(LocalMarketplace& market, const Call&
     if (addressId.empty()) return Answer::fail("ERRCODE_ADDRESS_EMPTY", "请选择收货地址");
     auto groups = cartLinesByShop(market, call, textOf(call.data["cartIds"]));
     if (groups.empty()) return Answer::fail("ERRCODE_CART_EMPTY", "请选择要结算的宝贝");
-    std::string tids, payIds;
+    // Each order's delivery as chosen on the confirmation, among those its build offered.
+    std::vector<int64_t> postFees;
     for (auto& [shopId, lines] : groups) {
-        Value trade = createTrade(market, call, shopId, lines, addressId);
+        Value modes = cartPostModes(linesPostFee(market, lines));
+        Value chosen = call.data[cartPostKey(market.shopOf(shopId))];
+        Value mode = chosen.isNil() ? modes[0] : Value();
+        for (const Value& offered : listOf(modes))
+            if (!chosen.isNil() && textOf(offered["mode"]) == textOf(chosen)) mode = offered;
+        if (mode.isNil()) return Answer::fail("ERRCODE_POST_MODE_INVALID", "请选择运送方式");
+        postFees.push_back(integerOf(mode["postFee"]));
+    }
+    std::string tids, payIds;
+    size_t order = 0;
+    for (auto& [shopId, lines] : groups) {
+        Value trade = createTrade(market, call, shopId, lines, addressId, postFees[order++]);
         tids += (tids.empty() ? "" : ",") + textOf(trade["tid"]);
         payIds += (payIds.empty() ? "" : ",") + textOf(trade["coinwell_no"]);
     }

@@ -90,6 +90,20 @@ public:
     };
     std::vector<MicroblogPost> microblogPosts(const std::string& site) const;
 
+    // Chat with sellers (+SellerChat.cpp). The seller writes to the user: the message is pushed at
+    // once while the user is connected to the messaging server, else kept as an offline message
+    // (answers false then). Offline messages are announced at the user's next messaging login,
+    // handed out by the offline-message service and removed when the client deletes them.
+    // The users' messaging ids: this prefix and the nick.
+    static constexpr const char* kMessagingSitePrefix = "vovudura";
+    Result<bool> sellerWrites(const std::string& sellerNick, const std::string& nick, const std::string& text);
+    size_t offlineMessageCount(const std::string& nick) const;
+    // Whether the user is connected to the messaging server (logged in, not gone).
+    bool isOnMessaging(const std::string& nick) const;
+    // What the user's chats carried, oldest first: {"from", "to", "text"}, a picture's address
+    // under "picture" instead of "text".
+    std::vector<Value> chatMessagesOf(const std::string& nick) const;
+
     // Answers one request as the server of the host would (the servers call this; the
     // fuzz target too, without sockets). Never throws.
     TestHTTPResponse respond(Host host, const TestHTTPRequest& request);
@@ -172,6 +186,15 @@ private:
     Status startMessaging();
     TestHTTPResponse respondMessagingWeb(const TestHTTPRequest& request);
     std::optional<std::string> answerChat(const TestIMPacket& packet);
+    // seller chat: offline messages and picture uploads
+    // A seller's text message as the messaging server pushes it.
+    static std::string packedSellerMessage(const std::string& sellerId, const std::string& sellerNick,
+                                           const std::string& text, int64_t messageId, int64_t sent);
+    void startOfflineMessages();
+    // The nick whose messaging login handed out the token, or "".
+    std::string nickOfMessagingToken(const std::string& token) const;
+    TestHTTPResponse respondOfflineMessages(const TestHTTPRequest& request);
+    TestHTTPResponse respondUpload(const TestHTTPRequest& request);
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);

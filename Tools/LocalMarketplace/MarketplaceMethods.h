@@ -2,6 +2,7 @@
 // header): one function each, reached through LocalMarketplace's method tables.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,8 +71,15 @@ struct MarketplaceMethods {
     static Value sellerConfig(const Value& shop);
     static std::vector<std::pair<std::string, std::vector<Value>>> cartLinesByShop(LocalMarketplace&, const Call&,
                                                                                    const std::string& cartIds);
+    // postFee in fen: the delivery chosen for the order (the lines' own fee when none was).
     static Value createTrade(LocalMarketplace&, const Call&, const std::string& shopId, const std::vector<Value>& lines,
-                             const std::string& addressId);
+                             const std::string& addressId, std::optional<int64_t> postFee = std::nullopt);
+    // The deliveries a cart order of the shop offers (快递 first, then EMS), fees in fen, and
+    // the order's hidden key that carries the chosen one back ("<seller id>:1|post").
+    static Value cartPostModes(int64_t postFee);
+    static std::string cartPostKey(const Value& shop);
+    // The lines' own delivery fee in fen: the highest of their items'.
+    static int64_t linesPostFee(const LocalMarketplace&, const std::vector<Value>& lines);
     static Value traceOf(const Value& trade);
     // Moves a trade on as the web cashier does: paid (and shipped by the demo seller at
     // once), or received (finished). False when the trade is not in the state before.

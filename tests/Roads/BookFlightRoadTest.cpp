@@ -16,6 +16,8 @@
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UIWindow.h"
 
+using road_test::webPageShows;
+
 namespace {
 
 // How the main screen reaches the flight module: a screen URL on its portal.
@@ -257,12 +259,12 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         EXPECT_EQ(submitted[0]["depart_cabin_id"], "Y1") << "the economy fare chosen";
     });
     step("cashier", [&] {
-        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the payment hand-off opens the cashier";
-        EXPECT_TRUE(road_test::webPageShows("机票 HU8568 2013-01-31 14:30"));
-        EXPECT_TRUE(road_test::webPageShows("应付 ¥1440.00")) << "the fare with fees and taxes, one passenger";
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("收银台"); })) << "the payment hand-off opens the cashier";
+        EXPECT_TRUE(webPageShows("机票 HU8568 2013-01-31 14:30"));
+        EXPECT_TRUE(webPageShows("应付 ¥1440.00")) << "the fare with fees and taxes, one passenger";
     });
     step("paid", [&] {
         ASSERT_TRUE(payAtCashier());
-        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("付款成功"); })) << "the cashier's answer";
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
     });
 }

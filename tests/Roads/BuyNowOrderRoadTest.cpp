@@ -64,10 +64,6 @@ protected:
             if (auto row = std::dynamic_pointer_cast<QDCheckButtonTableViewCell>(view)) return row;
         return nullptr;
     }
-    template <class Screen>
-    std::shared_ptr<Screen> onMainScreen() const {
-        return road_test::screenIn<Screen>(std::static_pointer_cast<UIViewController>(mainScreen()));
-    }
 };
 
 }  // namespace

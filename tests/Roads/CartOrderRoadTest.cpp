@@ -1,19 +1,28 @@
 // The cart-order road: the buyer, with an item put in the cart before, logs in from the cart
-// entry, settles the chosen entry, picks the delivery on the order confirmation and confirms;
-// the payment hand-off opens the web cashier on the trades module, and the cashier pays.
+// entry, takes one more with the row's stepper, settles the chosen entry, picks the delivery
+// on the order confirmation and confirms; the payment hand-off opens the web cashier on the
+// trades module, and the cashier pays (the quantity and the delivery picked billed). Leaving it asks first; once left, the waiting-for-payment list
+// reloads without the paid order, which now waits for receipt.
 #include "RoadFinders.h"
 #include "RoadTest.h"
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+#include "Platform/Runtime/JSON.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace {
+
+using road_test::shownWebView;
+using road_test::webPageShows;
 
 constexpr const char* kCartItem = "1000000111";
 constexpr const char* kCartTitle = "新款风衣 女装3号";
 constexpr const char* kReceiver = "王小明";
 constexpr const char* kReceiverStreet = "文三路 90 号";
+constexpr const char* kTradesToPay = "WAIT_BUYER_PAY";
 
 class CartOrderRoad : public road_test::RoadTest {
 protected:
@@ -30,11 +39,42 @@ protected:
         cartId = *line;
         addressId = *address;
     }
+
+    // The image button drawn above a caption (the leave question's ✓ over "确定").
+    std::shared_ptr<UIView> buttonAbove(const std::string& caption) const {
+        auto label = findText(caption);
+        if (!label || !label->superview()) return nullptr;
+        const CGRect under = label->frame();
+        for (auto& view : label->superview()->subviews())
+            if (auto button = std::dynamic_pointer_cast<UIButton>(view);
+                button && CGRectGetMidX(button->frame()) == CGRectGetMidX(under) &&
+                CGRectGetMaxY(button->frame()) <= under.origin.y)
+                return button;
+        return nullptr;
+    }
+    // The stepper's button on the side of its number field showing the text (its +/− carry no
+    // title): right for more, left for fewer.
+    std::shared_ptr<UIView> stepperButton(const std::string& number, bool more) const {
+        auto field = findText(number);
+        if (!field || !field->superview()) return nullptr;
+        for (auto& view : field->superview()->subviews())
+            if (auto button = std::dynamic_pointer_cast<UIButton>(view);
+                button && (more ? button->frame().origin.x >= CGRectGetMaxX(field->frame())
+                                : CGRectGetMaxX(button->frame()) <= field->frame().origin.x))
+                return button;
+        return nullptr;
+    }
+    // The waiting-for-payment lists the marketplace was asked for.
+    size_t tradesToPayAsked() const {
+        size_t asked = 0;
+        for (auto& call : openPlatformCalls("quenda.trades.bought.get")) asked += call["status"] == kTradesToPay;
+        return asked;
+    }
 };
 
 }  // namespace
 
-TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
+TEST_F(CartOrderRoad, OneMoreSettlePickDeliveryPayAndLeaveTheCashier) {
     setRoad("cart-order");
     step("start-up", [&] {
         UIApplication::sharedApplication()->simulateBecomeActive();
@@ -45,6 +85,22 @@ TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
         ASSERT_TRUE(waitForText(kCartTitle)) << "the entry put in the cart before";
         EXPECT_TRUE(waitForText("2件")) << "chosen at once: two units";
         EXPECT_FALSE(gatewayCalls("com.quenda.kapi.cart.queryCartList").empty());
+        EXPECT_TRUE(showsText("￥78.00")) << "two at 39.00";
+    });
+    step("one-more", [&] {
+        // The row's stepper: "+" beside its number asks the marketplace for three.
+        ASSERT_TRUE(tapView(stepperButton("2", true)));
+        ASSERT_TRUE(waitForText("3件")) << "the count follows the marketplace's answer";
+        // The rows are laid out again with the answer.
+        EXPECT_TRUE(waitUntil([&] { return stepperButton("3", false) != nullptr; })) << "the stepper shows three";
+        EXPECT_TRUE(waitForText("￥117.00")) << "three at 39.00";
+        auto updated = gatewayCalls("com.quenda.kapi.cart.updateCartCount");
+        ASSERT_EQ(updated.size(), 1u);
+        auto data = JSON::parse(updated[0]["data"]);
+        ASSERT_TRUE(data);
+        EXPECT_EQ((*data)["cartId"].stringValue(), cartId);
+        EXPECT_EQ((*data)["quantity"].stringValue(), "3");
+        EXPECT_EQ(updated[0]["sign"].size(), 32u);
     });
     step("confirm-order", [&] {
         ASSERT_TRUE(tap("结   算"));
@@ -54,25 +110,60 @@ TEST_F(CartOrderRoad, SettlePickDeliveryAndPayAtTheCashier) {
         EXPECT_NE(built.back()["data"].find(cartId), std::string::npos);
         EXPECT_TRUE(waitForText(kCartTitle));
         EXPECT_TRUE(showsText("快递 0.00 元")) << "the delivery chosen first";
+        EXPECT_TRUE(showsText("￥117.00")) << "the three units";
     });
     step("pick-delivery", [&] {
         ASSERT_TRUE(tap("快递 0.00 元"));
         ASSERT_TRUE(waitForText("EMS")) << "the delivery modes";
         ASSERT_TRUE(tap("EMS"));
         ASSERT_TRUE(waitForText("EMS 15.00 元")) << "the order's delivery is EMS";
+        EXPECT_TRUE(showsText("￥132.00")) << "three at 39.00 and EMS at 15.00";
     });
     step("confirm-and-cashier", [&] {
         ASSERT_TRUE(tap("确认购买"));
-        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("收银台"); })) << "the web cashier";
         auto created = gatewayCalls("com.quenda.kapi.cart.createCartOrder");
         ASSERT_EQ(created.size(), 1u);
         EXPECT_NE(created[0]["data"].find(cartId), std::string::npos);
         EXPECT_NE(created[0]["data"].find(addressId), std::string::npos);
         EXPECT_EQ(created[0]["sign"].size(), 32u);
-        EXPECT_TRUE(road_test::webPageShows(kCartTitle));
+        // The delivery picked goes in the order's key that ends in "post" ("EMS" is mode "7").
+        auto data = JSON::parse(created[0]["data"]);
+        ASSERT_TRUE(data && data->isDictionary());
+        std::string post;
+        for (auto& [key, value] : *data->dictionaryPtr())
+            if (key.size() >= 5 && key.compare(key.size() - 5, 5, "|post") == 0) post = value.stringValue();
+        EXPECT_EQ(post, "7");
+        EXPECT_TRUE(webPageShows(kCartTitle));
+        EXPECT_TRUE(webPageShows("应付 ¥132.00")) << "the quantity and the delivery picked are billed";
     });
     step("cashier-pays", [&] {
         ASSERT_TRUE(payAtCashier());
-        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("付款成功"); })) << "the cashier's answer";
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
+    });
+    step("leave-cashier", [&] {
+        // Back to the trades: the cashier asks before it is left.
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+        ASSERT_TRUE(waitForText(QDXCoinwellUtility::kLeaveQuestion));
+        EXPECT_TRUE(QDXCoinwellUtility::isInCoinwelling());
+    });
+    step("cashier-left", [&] {
+        const size_t askedBefore = tradesToPayAsked();
+        ASSERT_TRUE(tapView(buttonAbove("确定")));
+        ASSERT_TRUE(waitUntil([&] { return !showsText(QDXCoinwellUtility::kLeaveQuestion); })) << "the question goes";
+        EXPECT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier closes";
+        // The waiting-for-payment list reloads: the order paid no longer waits.
+        ASSERT_TRUE(waitUntil([&] { return tradesToPayAsked() > askedBefore; })) << "the list asked again";
+        EXPECT_TRUE(waitForText("没有找到符合条件的记录")) << "nothing waits for payment";
+        EXPECT_FALSE(showsText(kCartTitle));
+        EXPECT_FALSE(shownWebView());
+    });
+    step("waiting-for-receipt", [&] {
+        // Paid, and shipped at once by the demo seller: it waits for the buyer's receipt.
+        ASSERT_TRUE(tap("等待买家收货"));
+        ASSERT_TRUE(waitForText(kCartTitle)) << "the order paid";
+        auto asked = openPlatformCalls("quenda.trades.bought.get");
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back()["status"], "WAIT_BUYER_CONFIRM_GOODS");
     });
 }

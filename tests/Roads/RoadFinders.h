@@ -1,26 +1,14 @@
-// Finders the roads share beside the harness: a screen of a kind among a screen's
-// children, and the web page the user sees (the cashier's, say).
+// Finders the roads share beside the harness: the web page the user sees (the cashier's, say).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWebView.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace road_test {
-
-// The first screen of the kind in the screen or among its children, depth first.
-template <class Screen>
-std::shared_ptr<Screen> screenIn(const std::shared_ptr<UIViewController>& screen) {
-    if (!screen) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
-    for (const auto& child : screen->childViewControllers())
-        if (auto found = screenIn<Screen>(child)) return found;
-    return nullptr;
-}
 
 // The first web view shown in the view or below it.
 inline std::shared_ptr<UIWebView> webViewIn(const std::shared_ptr<UIView>& view) {

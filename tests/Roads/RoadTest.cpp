@@ -21,13 +21,14 @@
 #include "Platform/Storage/Configuration.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
-#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "XQMessengerKit/DataService/Messenger/Messenger.h"
+#include "XQMessengerKit/inet/IosNet.h"
 
 namespace road_test {
 
@@ -102,11 +103,16 @@ void RoadTest::TearDown() {
         auto sheet = film->finish();
         EXPECT_TRUE(sheet) << sheet.error()->localizedDescription();
     }
-    // A road that ends in the cashier leaves it (its state is process-wide), as the user would.
-    if (QDXCoinwellUtility::isInCoinwelling()) {
-        QDXCoinwellUtility::backup();
-        waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); }, 5);
-    }
+    quitApplication();
+    if (market) market->stop();
+    Configuration::clearOverrides();
+    Reachability::setSimulatedStatus(std::nullopt);
+    UIScreen::mainScreen()->setScale(1);
+    for (auto& [s, action] : savedSignals_) sigaction(s, &action, nullptr);
+    Clock::setCurrent(nullptr);
+}
+
+void RoadTest::quitApplication() {
     auto app = UIApplication::sharedApplication();
     whileClockRuns([&] { app->simulateTerminate(); });
     main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
@@ -117,12 +123,13 @@ void RoadTest::TearDown() {
     app->setDelegate(nullptr);
     main->runUntilIdle();
     app->resetForTesting();
-    if (market) market->stop();
-    Configuration::clearOverrides();
-    Reachability::setSimulatedStatus(std::nullopt);
-    UIScreen::mainScreen()->setScale(1);
-    for (auto& [s, action] : savedSignals_) sigaction(s, &action, nullptr);
-    Clock::setCurrent(nullptr);
+    // The process's memory goes with it: a login comes back only from what was saved. So does
+    // its messaging connection, which the process-wide messaging core would otherwise try
+    // again and again, against the next road's marketplace too.
+    VOX::clearSession();
+    auto core = IosNet::sharedInstance();
+    whileClockRuns([] { Messenger::sharedMessenger()->abortLogin(); });
+    main->runUntil([&] { return !core->isLoginThreadExist(); }, 10);
 }
 
 void RoadTest::setRoad(const std::string& road) { film = std::make_unique<Filmstrip>(QD_ROADS_DIR, road); }
@@ -181,7 +188,10 @@ bool RoadTest::payAtCashier() {
 }
 
 bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {
-    if (!view || !UITouchInjector::tap(view)) return false;
+    // While a slide runs the application ignores touches: the finger lands once it has ended.
+    if (!view || !waitUntil([] { return !UIApplication::sharedApplication()->isIgnoringInteractionEvents(); }))
+        return false;
+    if (!UITouchInjector::tap(view)) return false;
     main->runUntilIdle();
     return true;
 }

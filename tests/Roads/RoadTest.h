@@ -23,11 +23,11 @@
 #include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/UIKit/UIView.h"
+#include "Platform/UIKit/UIViewController.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 
 class AppDelegate;
 class QDXMainViewController;
-class UIViewController;
 
 namespace road_test {
 
@@ -62,7 +62,8 @@ protected:
     // The user's finger on the shown web cashier's button: its form sent as the page has it
     // (RoadFinders.h finds the page).
     bool payAtCashier();
-    // Taps the view showing the text (through the touch injector); false when none shows.
+    // Taps the view showing the text (through the touch injector), once the application takes
+    // touches again (a slide under way ignores them); false when none shows.
     bool tap(const std::string& text);
     bool tapView(const std::shared_ptr<UIView>& view);
     // Taps the field (showing the text or placeholder) and types into it with the keyboard.
@@ -72,10 +73,32 @@ protected:
     void whileClockRuns(const std::function<void()>& call);
 
     // ----- the application
+    // The system ends the application: terminated, its screens and delegate gone.
+    void quitApplication();
+    // A restart (RoadRelaunch.cpp): the application quits and is launched again in this process
+    // on the same home, where what it saved stays and nothing it held in memory does, against
+    // the same marketplace.
+    void relaunch();
     std::shared_ptr<AppDelegate> delegate() const;
     std::shared_ptr<QDXMainViewController> mainScreen() const;
     // The screen on top of the portal's stack.
     std::shared_ptr<UIViewController> portalTop() const;
+    // The first screen of the kind in the screen, among its children or what it presents.
+    template <class Screen>
+    static std::shared_ptr<Screen> screenIn(const std::shared_ptr<UIViewController>& screen) {
+        if (!screen) return nullptr;
+        if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
+        for (const auto& child : screen->childViewControllers())
+            if (auto found = screenIn<Screen>(child)) return found;
+        if (auto presented = screen->presentedViewController(); presented && presented != screen)
+            return screenIn<Screen>(presented);
+        return nullptr;
+    }
+    // The same from the main screen down.
+    template <class Screen>
+    std::shared_ptr<Screen> onMainScreen() const {
+        return screenIn<Screen>(std::static_pointer_cast<UIViewController>(mainScreen()));
+    }
     // Taps the main toolbar's entry at the index (its icons carry no title).
     bool tapToolbarEntry(int32_t index);
     // Two steps: the toolbar entry at the index asks the login gate, and the demo buyer logs in

@@ -38,19 +38,6 @@ constexpr const char* kSkuPanelAdded = "加入购物车成功";
 
 class SearchToCartRoad : public road_test::RoadTest {
 protected:
-    // The first screen of the kind in the screen or among its children.
-    template <class Screen>
-    static std::shared_ptr<Screen> screenIn(const std::shared_ptr<UIViewController>& screen) {
-        if (!screen) return nullptr;
-        if (auto found = std::dynamic_pointer_cast<Screen>(screen)) return found;
-        for (const auto& child : screen->childViewControllers())
-            if (auto found = screenIn<Screen>(child)) return found;
-        return nullptr;
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> onMainScreen() const {
-        return screenIn<Screen>(std::static_pointer_cast<UIViewController>(mainScreen()));
-    }
     static int cartBadge() {
         return std::atoi(
             QDNotificationCountView::lastCountTextForName(QDXItemDetailActionSupport::kCartBadgeNotification).c_str());

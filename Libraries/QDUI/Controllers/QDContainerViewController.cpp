@@ -182,6 +182,12 @@ void QDContainerViewController::dismissSlidedViewControllerAnimatedCompletion(bo
         runContainerCompletion(completion);
         return;
     }
+    // The panel is already sliding out: a second slide would cut the first one short (the
+    // panel would vanish at once); the caller waits for the one under way instead.
+    if (slidingOutPanel_ == panel) {
+        slideOutWaiters_.push_back(std::move(completion));
+        return;
+    }
     auto panelView = panel->view();
     const UIOffset out = slideOutOffset(slidedModalViewPosition_, panelView->frame().size);
     if (isInWindow()) panel->viewWillDisappear(animated);
@@ -192,10 +198,17 @@ void QDContainerViewController::dismissSlidedViewControllerAnimatedCompletion(bo
         return;
     }
     auto self = strongSelf();
+    slidingOutPanel_ = panel;
     QDOffsetAnimations::animateForViewsWithOffsetCompletion(
         {panelView}, out, [self, panel, completion = std::move(completion)](bool) {
+            std::vector<Completion> waiters;
+            if (self->slidingOutPanel_ == panel) {
+                self->slidingOutPanel_.reset();
+                waiters.swap(self->slideOutWaiters_);
+            }
             self->finishSlidedDismissal(panel, true);
             runContainerCompletion(completion);
+            for (auto& waiter : waiters) runContainerCompletion(waiter);
         });
 }
 

@@ -42,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/WeakDelegate.h"
@@ -88,7 +89,8 @@ public:
     void slideModalViewControllerTypeFromPositionAnimatedCompletion(const std::shared_ptr<UIViewController>& controller,
                                                                     int type, int position, bool animated,
                                                                     Completion completion);
-    // Without a slid-in panel the completion runs at once.
+    // Without a slid-in panel the completion runs at once; while the panel already slides
+    // out, the completion runs when that slide ends (no second slide).
     void dismissSlidedViewControllerAnimatedCompletion(bool animated, Completion completion);
     const std::shared_ptr<UIViewController>& qdSlidedModalViewController() const { return slidedModalViewController_; }
     int slidedModalViewPosition() const { return slidedModalViewPosition_; }
@@ -140,6 +142,10 @@ private:
 
     std::shared_ptr<UIViewController> slidedModalViewController_;
     int slidedModalViewPosition_ = 0;
+    // The slid-in panel while it slides out, and the completions of the dismissals asked
+    // for meanwhile (they end with that slide).
+    std::shared_ptr<UIViewController> slidingOutPanel_;
+    std::vector<Completion> slideOutWaiters_;
     std::shared_ptr<UIButton> modalBackgroundButton_;
     std::shared_ptr<UIViewController> centerPopedModalViewController_;
     WeakDelegate<QDContainerViewControllerDelegate> delegate_;

@@ -1,5 +1,7 @@
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 
+#include <algorithm>
+
 #include "Libraries/QDSDK/Classes/Models/QDTrade.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
@@ -52,6 +54,8 @@ void QDXCoinwellUtility::resetForTesting() {
     shared->currentStepController_.reset();
     shared->complete_ = nullptr;
     shared->isShowingVoz_ = shared->isShowingBottom_ = shared->isShowingCachier_ = false;
+    shared->cashierScreen_.reset();
+    shared->cashierPushed_ = false;
 }
 
 // ---- routing
@@ -108,6 +112,8 @@ void QDXCoinwellUtility::gotoCoinwellController(const std::shared_ptr<UIViewCont
     if (!steps || !controller) return;
     steps->setDelegate(WeakDelegate<QDStepNavigationControllerDelegate>(shared));
     shared->isShowingCachier_ = true;
+    shared->cashierScreen_ = controller;
+    shared->cashierPushed_ = true;
     auto info = std::make_shared<QDStepNavigationContentInfo>(kCashierWidthLandscape, kCashierWidthPortrait,
                                                               UIEdgeInsets{0, 0, 0, 0});
     steps->pushViewControllerWithContentInfoAnimated(controller, info, true);
@@ -175,9 +181,19 @@ void QDXCoinwellUtility::gotoCoinwellForTradeFromControllerActionFortiva(const s
 
 // ---- the guard
 
+bool QDXCoinwellUtility::cashierStillShown() const {
+    if (!isShowingCachier_) return false;
+    auto steps = currentStepController();
+    if (!steps) return false;
+    if (!cashierPushed_) return true;
+    auto cashier = cashierScreen_.lock();
+    const auto& stack = steps->viewControllers();
+    return cashier && std::find(stack.begin(), stack.end(), cashier) != stack.end();
+}
+
 bool QDXCoinwellUtility::isInCoinwelling() {
     auto shared = sharedCoinwellUtility();
-    return shared->isShowingVoz_ || shared->isShowingBottom_ || shared->isShowingCachier_;
+    return shared->isShowingVoz_ || shared->isShowingBottom_ || shared->cashierStillShown();
 }
 
 void QDXCoinwellUtility::showInCoinwellAlertBackup(std::function<void()> block) {
@@ -221,6 +237,7 @@ void QDXCoinwellUtility::viewControllerWithOrderViewControllerAndviewControllerT
     case 0:
         // Without a step navigation the cashier cannot be shown and does not count as shown.
         isShowingCachier_ = currentStepController() != nullptr;
+        cashierPushed_ = false;
         destoryVoz([controller] { gotoCoinwellController(controller); });
         break;
     case 1:

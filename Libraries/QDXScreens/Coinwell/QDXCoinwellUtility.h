@@ -127,11 +127,17 @@ public:
     bool isShowingVoz() const { return isShowingVoz_; }
     bool isShowingBottom() const { return isShowingBottom_; }
     bool isShowingCachier() const { return isShowingCachier_; }
+    // The cashier as the guard sees it: shown, its step navigation still there and, once
+    // pushed, the cashier screen still on it (however it left, it no longer counts).
+    bool cashierStillShown() const;
     // Tests: the shared instance as at start (no flags, no block, no step navigation).
     static void resetForTesting();
 
 private:
     std::weak_ptr<QDStepNavigationController> currentStepController_;
+    // The cashier screen pushed last (none while the kit's cashier waits for its turn).
+    std::weak_ptr<UIViewController> cashierScreen_;
+    bool cashierPushed_ = false;
     std::function<void()> complete_;
     bool isShowingVoz_ = false;
     bool isShowingBottom_ = false;

@@ -132,6 +132,11 @@ void TestIMServer::setLoginHandler(LoginHandler handler) {
     loginHandler_ = std::move(handler);
 }
 
+void TestIMServer::setLoginAnsweredHandler(LoginAnsweredHandler handler) {
+    std::lock_guard lock(mutex_);
+    loginAnsweredHandler_ = std::move(handler);
+}
+
 void TestIMServer::setHandler(uint32_t cmdid, Handler handler) {
     std::lock_guard lock(mutex_);
     handlers_[cmdid] = std::move(handler);
@@ -283,12 +288,17 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
             answer.packBody(body);
             send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, body, checkKey);
         }
+        LoginAnsweredHandler answered;
         {
             std::lock_guard lock(mutex_);
             ++loginAnswers_;
-            if (answer.retcode == 0 && !raw) loginConnections_[packet.ext] = connection->id;
+            if (answer.retcode == 0 && !raw) {
+                loginConnections_[packet.ext] = connection->id;
+                answered = loginAnsweredHandler_;
+            }
         }
         changed_.notify_all();
+        if (answered) answered(packet);
         break;
     }
     case IM_REQ_HEALTHCHECK:

@@ -106,6 +106,10 @@ public:
     void holdLoginAnswer(std::vector<std::pair<uint32_t, std::string>> notifies, std::shared_ptr<TestGate> gate);
     // Answers every login from now on through the handler (instead of loginAnswer()).
     void setLoginHandler(LoginHandler handler);
+    // Told of every accepted login once its answer has left, on the connection's thread (what
+    // it pushes to the connection arrives after the answer).
+    using LoginAnsweredHandler = std::function<void(const TestIMPacket& login)>;
+    void setLoginAnsweredHandler(LoginAnsweredHandler handler);
     void setHandler(uint32_t cmdid, Handler handler);
     void setAnswerHealthChecks(bool answer);
 
@@ -172,6 +176,7 @@ private:
     std::vector<double> allotTimes_;
 
     LoginHandler loginHandler_;
+    LoginAnsweredHandler loginAnsweredHandler_;
     bool recordsPackets_ = true;
     std::map<std::string, size_t> loginConnections_;
 

@@ -1,5 +1,5 @@
 // The root container: slid-in panels (places per side, the slide in and out, a second
-// slide-in, mask taps with and without breathing), centred panels (place, pop-in and
+// slide-in, dismissals while one slides out, mask taps with and without breathing), centred panels (place, pop-in and
 // dismissal animations, replacement, the shared mask), appearance and page records in
 // and out of a window, forwarding, the parent chain, a reload after an unload, and a
 // rendered picture of both panels on their mask.
@@ -111,6 +111,41 @@ TEST_F(ContainerViewControllerTest, APanelSlidesInFromTheBottomAndOutAgain) {
     // Nothing slid in: the completion runs at once.
     container->dismissSlidedViewControllerAnimatedCompletion(true, logged("nothing to dismiss"));
     EXPECT_EQ(log->take(), Strings{"nothing to dismiss"});
+}
+
+TEST_F(ContainerViewControllerTest, DismissalsAskedForWhileThePanelSlidesOutEndWithThatSlide) {
+    showInWindow();
+    auto p = panel("P", CGSizeMake(500, 300));
+    container->slideModalViewControllerFromPositionAnimatedCompletion(p, QDContainerViewController::kSlidePositionBottom,
+                                                                      true, nullptr);
+    advance(0.4);
+    log->take();
+    // Two owners dismiss it at the same moment (a confirm panel's own button and its target), a
+    // third halfway: it slides out once, and every completion runs at the end, in order.
+    container->dismissSlidedViewControllerAnimatedCompletion(true, logged("first"));
+    container->dismissSlidedViewControllerAnimatedCompletion(true, logged("second"));
+    EXPECT_EQ(log->take(), Strings{"will-disappear P"});
+    advance(0.2);
+    const double halfway = p->view()->layer()->presentationLayer()->frame().origin.y;
+    EXPECT_GT(halfway, 468);
+    EXPECT_LT(halfway, 768);
+    EXPECT_EQ(container->qdSlidedModalViewController(), p);
+    EXPECT_TRUE(p->view()->superview());
+    container->dismissSlidedViewControllerAnimatedCompletion(false, logged("third"));
+    EXPECT_TRUE(log->take().empty());
+    advance(0.2);
+    EXPECT_EQ(log->take(), (Strings{"did-disappear P", "leave P", "first", "second", "third"}));
+    EXPECT_FALSE(container->qdSlidedModalViewController());
+    EXPECT_FALSE(p->view()->superview());
+
+    // The next panel slides out on its own again.
+    auto q = panel("Q", CGSizeMake(500, 200));
+    container->slideModalViewControllerFromPositionAnimatedCompletion(q, 1, true, nullptr);
+    advance(0.4);
+    log->take();
+    container->dismissSlidedViewControllerAnimatedCompletion(true, logged("q gone"));
+    advance(0.4);
+    EXPECT_EQ(log->take(), (Strings{"will-disappear Q", "did-disappear Q", "leave Q", "q gone"}));
 }
 
 TEST_F(ContainerViewControllerTest, EachSideHasItsPlaceAndStart) {

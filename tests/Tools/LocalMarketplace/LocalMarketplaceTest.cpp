@@ -29,6 +29,7 @@
 #include "Libraries/QDSDK/Classes/Requests/VOXSearchRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/Portal/QDXPortalConfiguration.h"
+#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/NSString.h"
 #include "Support/Runtime/TestJSON.h"
 #include "Libraries/QDTrip/Common/API/CommonUtility.h"
@@ -370,6 +371,76 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     EXPECT_EQ(trades("TRADE_FINISHED").json["trades"]["trade"].count(), 1u);
 }
 
+TEST_F(LocalMarketplaceTest, ACartOrderIsBilledTheDeliveryChosenAmongThoseItsConfirmationOffered) {
+    logIn();
+    auto address = market->keepAddress(kBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(address);
+    auto yuanText = [](int64_t fen) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%lld.%02lld", (long long)(fen / 100), (long long)(fen % 100));
+        return std::string(text);
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> mode;  // what the client writes into the order's "…post" key
+        std::optional<int64_t> extraFen;  // the fee above 快递's; nullopt: refused
+    };
+    const Case cases[] = {
+        {"nothing chosen: the first offered", std::nullopt, 0},
+        {"快递", "1", 0},
+        {"EMS", "7", 1500},
+        {"a delivery not offered", "9", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto line = market->putInCart(kBuyer, kPlainItem, 2);
+        ASSERT_TRUE(line);
+        Reply build = gateway("com.quenda.kapi.cart.buildConfirmOrderInfo",
+                              {{"cartIds", Value(*line)}, {"addressId", Value(*address)}, {"cartType", Value("")}});
+        ASSERT_TRUE(build.ok);
+        Value order = build.json["confirmOrderInfo"]["cartOrderManifestPartList"][0];
+        Value modes = order["cartOrderPostPart"]["orderPostInfoPartList"];
+        ASSERT_EQ(modes.count(), 2u);
+        EXPECT_EQ(modes[0]["name"].asString(), std::optional<std::string>("快递"));
+        EXPECT_EQ(modes[1]["name"].asString(), std::optional<std::string>("EMS"));
+        const int64_t baseFee = std::stoll(modes[0]["postFee"].asString().value_or("0"));
+        EXPECT_EQ(std::stoll(modes[1]["postFee"].asString().value_or("0")), baseFee + 1500);
+        const int64_t itemsFen =
+            std::stoll(order["cartOrderLevelPart"]["cartOrderDisplayPart"]["orderTotalPrice"].asString().value_or("0"));
+
+        // The create request as the client makes it: every level's hidden attributes, the
+        // chosen delivery written into the order's key that ends in "post".
+        Dictionary data;
+        const Value allOrders = build.json["confirmOrderInfo"]["manifestPart"]["cartAllOrderHiddenData"]["attributes"];
+        const Value ofOrder = order["cartOrderLevelPart"]["cartOrderHiddenData"]["attributes"];
+        ASSERT_TRUE(allOrders.isDictionary() && ofOrder.isDictionary());
+        for (auto& [key, value] : *allOrders.dictionaryPtr()) data.set(key, value);
+        data.set("addressId", Value(*address));
+        for (auto& [key, value] : *ofOrder.dictionaryPtr()) {
+            const bool postKey = key.size() >= 4 && key.compare(key.size() - 4, 4, "post") == 0;
+            data.set(key, postKey && c.mode ? Value(*c.mode) : value);
+        }
+        Reply created = gateway("com.quenda.kapi.cart.createCartOrder", data);
+        if (!c.extraFen) {
+            EXPECT_FALSE(created.ok);
+            Reply cart = gateway("com.quenda.kapi.cart.queryCartList");
+            EXPECT_EQ(cart.json["CartList"]["validList"].count(), 1u) << "nothing was ordered";
+            continue;
+        }
+        ASSERT_TRUE(created.ok);
+        std::string tid = created.json["orderIds"]["bizOrderIds"].asString().value_or("");
+        auto request = VOXRequest::requestWithMethod("quenda.trades.bought.get");
+        request->addParam(Value("WAIT_BUYER_PAY"), "status");
+        Value trade;
+        const Value trades = send(request).json["trades"]["trade"];
+        for (size_t i = 0; i < trades.count(); ++i)
+            if (trades[i]["tid"].asString() == std::optional<std::string>(tid)) trade = trades[i];
+        ASSERT_FALSE(trade.isNil());
+        EXPECT_EQ(trade["post_fee"].asString(), std::optional<std::string>(yuanText(baseFee + *c.extraFen)));
+        EXPECT_EQ(trade["payment"].asString(), std::optional<std::string>(yuanText(itemsFen + baseFee + *c.extraFen)));
+    }
+}
+
 TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheirShapes) {
     auto search = std::make_shared<KAPISearchRequest>();
     search->setKeyword(std::string("连衣裙"));
@@ -468,28 +539,75 @@ TEST_F(LocalMarketplaceTest, TheItemPagesDescriptionModelReadsTheSellersDescript
     EXPECT_EQ(missing.error->code(), std::optional<std::string>("isv.item-not-exist"));
 }
 
-TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
-    auto engine = std::make_shared<INetImpl>();
-    auto net = std::make_shared<IosNet>(engine);
-    net->setDevtype(5);
-    net->setCliVersion("1.1.1_IPHONE_QD");
-    std::string loginId = std::string("vovudura") + kBuyer;
-    net->setAllotSrv(IosNet::defaultAllotURL() + loginId);
-    struct Notifies : ClientAsyncNotifyServiceBase, AsyncCallbackBase {
+// A messaging client of its own on the process's engine, logged in as a marketplace user; it keeps
+// every notify and call answer the server sends it.
+class MarketplaceMessagingClient {
+public:
+    struct Sink : ClientAsyncNotifyServiceBase, AsyncCallbackBase {
         std::vector<std::pair<uint32_t, std::string>> received;
+        size_t answers = 0;
         void notifyForParam(uint32_t cmdid, const std::string& param) override { received.emplace_back(cmdid, param); }
-        void responseSuccessForReqParamForRspData(uint32_t, const std::string&, const std::string&) override {}
+        void responseSuccessForReqParamForRspData(uint32_t, const std::string&, const std::string&) override { ++answers; }
         void responseFailForReqParamForError(uint32_t, const std::string&, const std::shared_ptr<NSError>&) override {}
     };
-    auto notifies = std::make_shared<Notifies>();
-    net->setClientService(notifies);
-    bool success = false;
-    auto token = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
-        kIOSNetNotificationLoginSuccess, Value(), [&](const std::shared_ptr<NSNotification>&) { success = true; });
-    net->initNet(1);
-    net->startLoginWithLoginIdWithPwWithPwTypeWithLastSrvWithCheckcodeWithAuthCodeUrlWithUUID(
-        loginId, std::string(kPassword), 3, std::nullopt, std::nullopt, std::nullopt, std::string("uuid-1"));
-    EXPECT_TRUE(main->runUntil([&] { return success; }, 10)) << "no messaging login";
+
+    MarketplaceMessagingClient() : net(std::make_shared<IosNet>(std::make_shared<INetImpl>())) {
+        net->setDevtype(5);
+        net->setCliVersion("1.1.1_IPHONE_QD");
+        net->setClientService(sink);
+    }
+    ~MarketplaceMessagingClient() {
+        net->shutdown();
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+    }
+
+    // Logs in; answers the login's token (empty when it failed).
+    std::string logIn(const std::string& nick, const std::string& password) {
+        const std::string loginId = LocalMarketplace::kMessagingSitePrefix + nick;
+        net->setAllotSrv(IosNet::defaultAllotURL() + loginId);
+        std::string token;
+        bool success = false;
+        auto observer = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+            kIOSNetNotificationLoginSuccess, Value(), [&](const std::shared_ptr<NSNotification>& note) {
+                success = true;
+                token = note->object()[kIOSNetKeyToken].asString().value_or("");
+            });
+        net->initNet(1);
+        net->startLoginWithLoginIdWithPwWithPwTypeWithLastSrvWithCheckcodeWithAuthCodeUrlWithUUID(
+            loginId, password, 3, std::nullopt, std::nullopt, std::nullopt, std::string("uuid-1"));
+        EXPECT_TRUE(NSRunLoop::mainRunLoop()->runUntil([&] { return success; }, 10)) << "no messaging login";
+        NSNotificationCenter::defaultCenter()->removeObserver(observer);
+        return token;
+    }
+    void call(uint32_t cmdid, const std::string& body) { net->asyncCallForParamForCallbackForTimeout(cmdid, body, sink, 5); }
+    // The first notify of the command, waiting for it.
+    std::optional<std::string> notified(uint32_t cmdid) {
+        auto find = [&]() -> const std::string* {
+            for (auto& [id, body] : sink->received)
+                if (id == cmdid) return &body;
+            return nullptr;
+        };
+        NSRunLoop::mainRunLoop()->runUntil([&] { return find() != nullptr; }, 10);
+        if (auto body = find()) return *body;
+        return std::nullopt;
+    }
+    // The text of a chat message notify.
+    static std::string chatText(const std::string& body, std::string* sender = nullptr) {
+        CImNtfImmessage message;
+        SMessageBody content;
+        if (message.unpackBody(body) != 0 || unpackStruct(content, message.content) != 0 || content.items.size() != 1)
+            return "";
+        if (sender) *sender = message.senderId;
+        return content.items[0].content;
+    }
+
+    std::shared_ptr<IosNet> net;
+    std::shared_ptr<Sink> sink = std::make_shared<Sink>();
+};
+
+TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
+    MarketplaceMessagingClient client;
+    ASSERT_FALSE(client.logIn(kBuyer, kPassword).empty());
 
     CImReqSendimmessage message;
     message.receiverId = "vovudura山月数码";
@@ -500,20 +618,111 @@ TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
     message.content = packStruct(body);
     std::string packed;
     message.packBody(packed);
-    net->asyncCallForParamForCallbackForTimeout(IM_REQ_SENDIMMESSAGE, packed, notifies, 5);
-    ASSERT_TRUE(main->runUntil([&] { return !notifies->received.empty(); }, 10)) << "the seller did not answer";
-    CImNtfImmessage reply;
-    ASSERT_EQ(notifies->received[0].first, IM_NTF_IMMESSAGE);
-    ASSERT_EQ(reply.unpackBody(notifies->received[0].second), 0);
-    EXPECT_EQ(reply.senderId, "vovudura山月数码");
-    SMessageBody text;
-    ASSERT_EQ(unpackStruct(text, reply.content), 0);
-    ASSERT_EQ(text.items.size(), 1u);
-    EXPECT_NE(text.items[0].content.find("耳机有货吗？"), std::string::npos);
+    client.call(IM_REQ_SENDIMMESSAGE, packed);
+    auto reply = client.notified(IM_NTF_IMMESSAGE);
+    ASSERT_TRUE(reply) << "the seller did not answer";
+    std::string sender;
+    EXPECT_NE(MarketplaceMessagingClient::chatText(*reply, &sender).find("耳机有货吗？"), std::string::npos);
+    EXPECT_EQ(sender, "vovudura山月数码");
+    ASSERT_EQ(market->chatMessagesOf(kBuyer).size(), 2u) << "the question and the answer are kept";
+    EXPECT_EQ(market->chatMessagesOf(kBuyer)[0]["text"].stringValue(), "耳机有货吗？");
+}
 
-    NSNotificationCenter::defaultCenter()->removeObserver(token);
-    net->shutdown();
-    main->runUntilIdle();
+TEST_F(LocalMarketplaceTest, ASellerWritesToAUserWhoIsAwayAndTheMessageWaitsOffline) {
+    constexpr const char* kSellerNick = "青禾小铺";
+    const std::string buyerId = std::string(LocalMarketplace::kMessagingSitePrefix) + kBuyer;
+    auto kept = market->sellerWrites(kSellerNick, kBuyer, "新款到货了");
+    ASSERT_TRUE(kept) << kept.error()->localizedDescription();
+    EXPECT_FALSE(*kept) << "nobody to push it to";
+    EXPECT_EQ(market->offlineMessageCount(kBuyer), 1u);
+    EXPECT_FALSE(market->sellerWrites("没有这个卖家", kBuyer, "x")) << "an unknown seller";
+
+    MarketplaceMessagingClient client;
+    const std::string token = client.logIn(kBuyer, kPassword);
+    ASSERT_FALSE(token.empty());
+    EXPECT_TRUE(market->isOnMessaging(kBuyer));
+    // The login is told how many wait.
+    auto tip = client.notified(IM_NTF_OPERATIONTIP);
+    ASSERT_TRUE(tip) << "no offline-message tip after the login";
+    CImNtfOperationtip operation;
+    SOfflineMsgTip waiting;
+    ASSERT_EQ(operation.unpackBody(*tip), 0);
+    EXPECT_EQ(operation.tipType, 0);
+    ASSERT_EQ(unpackStruct(waiting, operation.tipData), 0);
+    EXPECT_EQ(waiting.msgCount, 1u);
+
+    // The offline-message service hands them to the login's token alone.
+    const std::string uid = NSString::stringByAddingPercentEscapes(Base64::encode(buyerId), NSUTF8StringEncoding,
+                                                                   NSString::kURLReservedCharacters);
+    const std::string service = market->origin(LocalMarketplace::Host::MessagingWeb) +
+                                "/mobileimweb/offmsg/get?count=20&uid=" + uid + "&token=";
+    EXPECT_EQ(parsed(fetch(service + "0123"))["code"].intValue(), 401);
+    Value batch = parsed(fetch(service + token));
+    ASSERT_EQ(batch["code"].intValue(), 200) << batch.description();
+    ASSERT_EQ(batch["data"].count(), 1u);
+    Value entry = batch["data"][size_t(0)];
+    EXPECT_EQ(entry["msgType"].intValue(), 0);
+    Bytes sender = Base64::decode(entry["loginId"].stringValue()), content = Base64::decode(entry["data"].stringValue());
+    EXPECT_EQ(std::string(sender.begin(), sender.end()), LocalMarketplace::kMessagingSitePrefix + std::string(kSellerNick));
+    SMessageBody text;
+    ASSERT_EQ(unpackStruct(text, std::string(content.begin(), content.end())), 0);
+    ASSERT_EQ(text.items.size(), 1u);
+    EXPECT_EQ(text.items[0].content, "新款到货了");
+
+    // The client's delete, up to the batch's last send time, removes them.
+    CImReqDelofflinemsg done;
+    done.lastTime = uint32_t(entry["gmtSend"].longLongValue() / 1000);
+    done.msgCount = 1;
+    client.call(IM_REQ_DELOFFLINEMSG, done.packedBody());
+    EXPECT_TRUE(main->runUntil([&] { return client.sink->answers > 0; }, 10));
+    EXPECT_EQ(market->offlineMessageCount(kBuyer), 0u);
+
+    // Connected now: pushed at once.
+    auto pushed = market->sellerWrites(kSellerNick, kBuyer, "明天发货");
+    ASSERT_TRUE(pushed && *pushed);
+    auto message = client.notified(IM_NTF_IMMESSAGE);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(MarketplaceMessagingClient::chatText(*message), "明天发货");
+}
+
+TEST_F(LocalMarketplaceTest, APictureUploadIsAnsweredWithItsAddressAndTheClientsIds) {
+    MarketplaceMessagingClient client;
+    const std::string token = client.logIn(kBuyer, kPassword);
+    ASSERT_FALSE(token.empty());
+    auto upload = [&](const std::string& token, const std::string& file) {
+        const std::string boundary = "----road4";
+        std::string body;
+        auto field = [&](const std::string& name, const std::string& value) {
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+        };
+        field("uid", Base64::encode(std::string(LocalMarketplace::kMessagingSitePrefix) + kBuyer));
+        field("token", token);
+        field("receiver_id", "dm92dWR1cmHpnZLnpr7lsI/pk7o=");
+        field("message_id", "77");
+        field("type", "1");
+        if (!file.empty())
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file_data\"; filename=\"dataFile\"\r\n\r\n" +
+                    file + "\r\n";
+        body += "--" + boundary + "--\r\n";
+        TestHTTPRequest request;
+        request.method = "POST";
+        request.target = request.path = "/mobileimweb/fileupload/uploadPriFile/uid";
+        request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + boundary);
+        request.body = body;
+        auto answer = JSON::parse(market->respond(LocalMarketplace::Host::MessagingWeb, request).body);
+        return answer ? answer.value() : Value();
+    };
+    Value answer = upload(token, "\xff\xd8 picture bytes");
+    ASSERT_EQ(answer["code"].intValue(), 200) << answer.description();
+    Value data = answer["data"];
+    EXPECT_EQ(data["message_id"].stringValue(), "77");
+    EXPECT_EQ(data["receiver_id"].stringValue(), "dm92dWR1cmHpnZLnpr7lsI/pk7o=");
+    EXPECT_EQ(data["type"].stringValue(), "1");
+    const std::string pictures = market->origin(LocalMarketplace::Host::Pictures) + "/upload/";
+    EXPECT_EQ(data["url"].stringValue().rfind(pictures, 0), 0u) << data.description();
+    EXPECT_EQ(data["thumbnail"].stringValue().rfind(data["url"].stringValue(), 0), 0u);
+    EXPECT_EQ(upload("0123", "bytes")["code"].intValue(), 401) << "another's token";
+    EXPECT_EQ(upload(token, "")["code"].intValue(), 400) << "no file";
 }
 
 TEST_F(LocalMarketplaceTest, FlightSearchThroughTheFlightModuleAndAnOAuthRequestToken) {
@@ -704,6 +913,8 @@ TEST_F(LocalMarketplaceTest, MalformedRequestsGetAnswersOnEveryHost) {
         {Host::Pictures, "GET", "/pic/_99999x99999.jpg", ""},
         {Host::Pictures, "GET", "/_0x0", ""},
         {Host::MessagingWeb, "POST", "/file/upload", ""},
+        {Host::MessagingWeb, "POST", "/mobileimweb/fileupload/uploadPriFile/uid", "uid=dm92&token=%&type=9"},
+        {Host::MessagingWeb, "GET", "/mobileimweb/offmsg/get?uid=%ZZ===&token=&count=-99999999999", ""},
         {Host::Flight, "GET", "/api/ticket/search?digest=00", ""},
         {Host::Flight, "GET", "/api/ticket/", ""},
         {Host::OAuth, "GET", "/sina/oauth/authorize?oauth_token=", ""},

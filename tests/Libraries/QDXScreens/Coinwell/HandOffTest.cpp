@@ -341,6 +341,43 @@ TEST_F(LeaveGuardTest, CancelKeepsThePaymentAndConfirmClosesItThenRuns) {
     EXPECT_FALSE(handOff->complete());
 }
 
+TEST_F(HandOffTest, ACashierThatLeftItsStepNavigationAnyWayNoLongerHoldsTheGuard) {
+    // The guard is one for the process: it must not outlive the cashier it stands for.
+    struct Case {
+        const char* name;
+        std::function<void(std::shared_ptr<QDStepNavigationController>&)> leave;
+        bool stillHeld;
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [](auto&) {}, true},
+        {"popped while another screen is the step navigation's delegate",
+         [](auto& steps) {
+             auto other = std::make_shared<QDXCoinwellUtility>();
+             steps->setDelegate(WeakDelegate<QDStepNavigationControllerDelegate>(other));
+             steps->popToRootViewControllerAnimated(false);
+         },
+         false},
+        {"its step navigation let go (the main screen went away)", [](auto& steps) { steps.reset(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDXCoinwellUtility::resetForTesting();
+        auto steps = QDStepNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        handOff->setCurrentStepController(steps);
+        QDXCoinwellUtility::gotoCoinwellController(kitScreen());
+        settle();
+        ASSERT_TRUE(QDXCoinwellUtility::isInCoinwelling());
+        c.leave(steps);
+        settle();
+        EXPECT_EQ(QDXCoinwellUtility::isInCoinwelling(), c.stillHeld);
+        // Nothing is asked of a user leaving the module then.
+        QDXCoinwellUtility::showInCoinwellAlertBackup([] {});
+        settle();
+        EXPECT_EQ(mainScreen->qdSlidedModalViewController() != nullptr, c.stillHeld);
+        if (c.stillHeld) mainScreen->dismissSlidedViewControllerAnimatedCompletion(false, nullptr);
+    }
+}
+
 TEST_F(HandOffTest, PoppingTheCashierEndsThePaymentAndRefreshesLater) {
     QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(std::vector<std::string>{"T1"}, nullptr,
                                                                               std::nullopt, 1, true);

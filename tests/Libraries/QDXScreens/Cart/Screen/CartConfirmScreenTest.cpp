@@ -199,7 +199,7 @@ TEST_F(CartConfirm, SkuTagsTakeTheTextWidthWithinTheirBounds) {
     EXPECT_EQ(view->frame().size.height, 120);
 }
 
-TEST_F(CartConfirm, ThePostModePopUpOpensBesideTheButtonAndChangesTheTotalWithoutARequest) {
+TEST_F(CartConfirm, ThePostModePopUpOpensBesideTheButtonChangesTheTotalWithoutARequestAndTheCreateSendsIt) {
     open();
     auto cell = orderCell(1);
     ASSERT_TRUE(cell);
@@ -263,6 +263,15 @@ TEST_F(CartConfirm, ThePostModePopUpOpensBesideTheButtonAndChangesTheTotalWithou
     tap(options[1]);
     EXPECT_EQ(free->shippingButton()->titleForState(UIControlStateNormal), "EMS 20.00 元");
     EXPECT_EQ(shownTotal(), "￥58.50");
+
+    // What the pop-ups chose is what the create sends, in each order's key that ends in "post".
+    tap(confirm->confirmButton());
+    ASSERT_TRUE(runUntil([&] { return sent(kCreateMethod).size() == 1; }));
+    auto data = sent(kCreateMethod)[0];
+    EXPECT_EQ(data["seller1_post"].stringValue(), "2") << "EMS of the first order";
+    EXPECT_EQ(data["seller2_post"].stringValue(), "3") << "平邮 of the second";
+    EXPECT_EQ(data["b2_post"].stringValue(), "keep");
+    waitForTheCreate();
 }
 
 TEST_F(CartConfirm, AnotherAddressShowsAtOnceAndBuildsAgainForIt) {
