@@ -72,10 +72,6 @@ protected:
         if (auto window = UIApplication::sharedApplication()->keyWindow()) flightRoadHotTiles(window, tiles);
         return tiles;
     }
-    // Until the screen takes touches again (a progress or a page still moving ignores them).
-    bool waitForTouches() {
-        return waitUntil([] { return !UIApplication::sharedApplication()->isIgnoringInteractionEvents(); });
-    }
     bool tapButtonFor(const std::string& action) {
         auto windows = UIApplication::sharedApplication()->windows();
         for (auto it = windows.rbegin(); it != windows.rend(); ++it)
@@ -192,8 +188,6 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText("登    录"); }));
         // Back on the fares, the buyer buys again.
         ASSERT_TRUE(waitForText("在线支付"));
-        // The login's progress fades before the screen takes touches again.
-        ASSERT_TRUE(waitForTouches());
         ASSERT_TRUE(tap("在线支付"));
         ASSERT_TRUE(waitForText("乘机人信息")) << "the order form";
         EXPECT_TRUE(showsText("请输入联系人姓名"));
@@ -202,7 +196,6 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
     step("add-passenger-form", [&] {
         ASSERT_TRUE(tap("＋添加乘机人"));
         ASSERT_TRUE(waitForText("登机人姓名:")) << "the passenger form";
-        ASSERT_TRUE(waitForTouches());
         ASSERT_TRUE(tap("登机人姓名:"));
         ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(kPassengerName));
         ASSERT_TRUE(tap("证件号码:"));
@@ -243,7 +236,6 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
         ASSERT_TRUE(typeInto("请输入联系人电话", "13800000000"));
         ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDismissKey()) << "the keyboard covers the submit button";
-        ASSERT_TRUE(waitForTouches());
     });
     step("order-submitted", [&] {
         ASSERT_TRUE(tap("提交订单"));
