@@ -1,6 +1,7 @@
 // The flight API ("/api/ticket/..."): digests, searches, fares, passengers and orders.
 #include <algorithm>
 
+#include "Platform/RunLoop/Clock.h"
 #include "Platform/Security/Digest.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
@@ -23,12 +24,47 @@ TestHTTPResponse flightRefusal(const char* status, const char* code = "") {
     return jsonAnswer(Value::dictionary({{"status", Value(status)}, {"error_code", Value(code)}, {"results", Value::dictionary()}}));
 }
 
+// The flight API's days follow the platform's clock (a test's virtual clock), as the
+// application's do: hot prices and the price calendar start from the same today.
+double flightNow() { return Clock::currentTimeIntervalSince1970(); }
+
+// Prices travel as numbers: the list sorts them by value.
+Value flightPrice(int64_t yuan) { return Value(yuan); }
+
+// A cabin of a flight: its class code (0 first, 1 business, 2 economy), name and price factor.
+struct FlightCabin {
+    const char* id;
+    int64_t cls;
+    const char* name;
+    double factor;
+};
+constexpr FlightCabin kFlightCabins[] = {{"Y1", 2, "经济舱", 1.0}, {"F1", 0, "头等舱", 2.5}};
+constexpr const char* kFlightFees = "50";
+constexpr const char* kFlightTaxes = "110";
+
+// The cabin a request names by "cabin_id" (the economy cabin when it names none).
+const FlightCabin& flightCabinOf(const std::string& id) {
+    for (const auto& cabin : kFlightCabins)
+        if (id == cabin.id) return cabin;
+    return kFlightCabins[0];
+}
+
 // "yyyy-MM-dd" with a valid month and day, else "".
 std::string dateOf(const std::string& text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return "";
     int64_t month = integerOf(Value(text.substr(5, 2)), 0), day = integerOf(Value(text.substr(8, 2)), 0);
     if (integerOf(Value(text.substr(0, 4)), 0) < 1970 || month < 1 || month > 12 || day < 1 || day > 31) return "";
     return text;
+}
+
+// Noon (Shanghai time) of the "yyyy-MM-dd" day, days later, in seconds since 1970.
+double flightNoonOf(const std::string& date, int64_t days = 0) {
+    std::tm parts{};
+    parts.tm_year = int(integerOf(Value(date.substr(0, 4)))) - 1900;
+    parts.tm_mon = int(integerOf(Value(date.substr(5, 2)))) - 1;
+    parts.tm_mday = int(integerOf(Value(date.substr(8, 2))) + days);
+    parts.tm_hour = 12;
+    return double(timegm(&parts)) - 8 * 3600;
 }
 
 // "HH:mm" plus minutes, with the day it falls on: {date text, "HH:mm"}.
@@ -39,14 +75,7 @@ std::pair<std::string, std::string> addMinutes(const std::string& date, const st
     char hm[8];
     snprintf(hm, sizeof hm, "%02d:%02d", int(total / 60), int(total % 60));
     if (days == 0) return {date, hm};
-    // Next day: through the calendar of the marketplace's clock.
-    std::tm parts{};
-    parts.tm_year = int(integerOf(Value(date.substr(0, 4)))) - 1900;
-    parts.tm_mon = int(integerOf(Value(date.substr(5, 2)))) - 1;
-    parts.tm_mday = int(integerOf(Value(date.substr(8, 2))) + days);
-    parts.tm_hour = 12;
-    std::time_t t = timegm(&parts);
-    return {localTime(double(t) - 8 * 3600, 10), hm};
+    return {localTime(flightNoonOf(date, days), 10), hm};
 }
 
 }  // namespace
@@ -100,8 +129,9 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
                                   {"depart_time", Value(date + " " + depart)},
                                   {"arrive_time", Value(arriveDate + " " + arriveTime)},
                                   {"discount", f["discount"]},
-                                  {"price", Value(textOf(f["price"]))},
+                                  {"price", flightPrice(integerOf(f["price"]))},
                                   {"left_number", Value(textOf(f["leftNumber"]))},
+                                  {"flight_type", Value("A320")},
                                   {"flight_size", Value("中")},
                                   {"is_stop", Value("0")},
                                   {"share", Value("0")}});
@@ -127,23 +157,19 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         if (f.isNil()) return flightRefusal("fail", "PARAM_ERROR");
         int64_t price = integerOf(f["price"]);
         Value cabins = Value::array();
-        struct Cabin {
-            const char* cls;
-            const char* name;
-            double factor;
-        };
-        static const Cabin kCabins[] = {{"Y", "经济舱", 1.0}, {"F", "头等舱", 2.5}};
-        for (auto [cls, name, factor] : kCabins)
-            cabins.addObject(Value::dictionary({{"cabin_class", Value(cls)},
-                                                {"cabin_class_name", Value(name)},
-                                                {"cabin_id", Value(std::string(cls) + "1")},
+        for (const auto& cabin : kFlightCabins)
+            cabins.addObject(Value::dictionary({{"cabin_class", Value(cabin.cls)},
+                                                {"cabin_class_name", Value(cabin.name)},
+                                                {"cabin_id", Value(cabin.id)},
                                                 {"cabin_type", Value("1")},
                                                 {"discount", f["discount"]},
                                                 {"left_number", Value(textOf(f["leftNumber"]))},
                                                 {"nick", Value("奎达旅行")},
                                                 {"seller_id", Value("990001")},
                                                 {"pay_type_description", Value("在线支付")},
-                                                {"price", Value(std::to_string(int64_t(double(price) * factor)))},
+                                                {"price", flightPrice(int64_t(double(price) * cabin.factor))},
+                                                {"fees", Value(kFlightFees)},
+                                                {"taxes", Value(kFlightTaxes)},
                                                 {"flight_id", Value(get("flight_name") + "-" + dateOf(get("depart_dates").substr(0, 10)))},
                                                 {"qijian", Value("0")}}));
         return flightAnswer(Value::dictionary({{"cabins", cabins}}));
@@ -156,9 +182,9 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
                 pairs[to] = Value::dictionary({{"depart_city_code", f["departCity"]},
                                                {"arrive_city_code", Value(to)},
                                                {"onSale_price", Value::array()}});
-            pairs[to]["onSale_price"].addObject(Value::dictionary({{"depart_date", Value(localTime(now() + 86400.0 * (1 + pairs[to]["onSale_price"].count()), 10))},
+            pairs[to]["onSale_price"].addObject(Value::dictionary({{"depart_date", Value(localTime(flightNow() + 86400.0 * double(1 + pairs[to]["onSale_price"].count()), 10))},
                                                                    {"discount", f["discount"]},
-                                                                   {"price", Value(textOf(f["price"]))}}));
+                                                                   {"price", flightPrice(integerOf(f["price"]))}}));
         }
         Value list = Value::array();
         for (auto& [to, entry] : pairs) list.addObject(entry);
@@ -167,25 +193,29 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     if (call == "detail") {
         Value f = findFlight(get("flight_id"));
         if (f.isNil()) return flightRefusal("fail", "PARAM_ERROR");
-        int64_t price = integerOf(f["price"]);
+        // The chosen cabin's fare; a child pays half of it.
+        int64_t price = int64_t(double(integerOf(f["price"])) * flightCabinOf(get("cabin_id")).factor);
         return flightAnswer(Value::dictionary(
-            {{"ticket_prices", Value::array({Value::dictionary({{"type", Value(0)}, {"price", Value(std::to_string(price))}, {"fees", Value("50")}, {"taxes", Value("110")}}),
+            {{"ticket_prices", Value::array({Value::dictionary({{"type", Value(0)}, {"price", Value(std::to_string(price))}, {"fees", Value(kFlightFees)}, {"taxes", Value(kFlightTaxes)}}),
                                              Value::dictionary({{"type", Value(1)}, {"price", Value(std::to_string(price / 2))}, {"fees", Value("0")}, {"taxes", Value("60")}})})}}));
     }
     if (call == "onsale/price_calendar") {
         Value days = Value::array();
         auto flights = flightsBetween(get("depart_city_code"), get("arrive_city_code"));
         int64_t count = std::clamp<int64_t>(integerOf(Value(get("day_number")), 30), 1, 180);
+        // From the day the client names ("begin_date"), else from today.
+        const std::string begin = dateOf(get("begin_date"));
+        const double first = begin.empty() ? flightNow() : flightNoonOf(begin);
         for (int64_t d = 0; !flights.empty() && d < count; ++d)
-            days.addObject(Value::dictionary({{"depart_date", Value(localTime(now() + 86400.0 * double(d), 10))},
-                                              {"price", Value(textOf(flights[size_t(d) % flights.size()]["price"]))}}));
+            days.addObject(Value::dictionary({{"depart_date", Value(localTime(first + 86400.0 * double(d), 10))},
+                                              {"price", flightPrice(integerOf(flights[size_t(d) % flights.size()]["price"]))}}));
         return flightAnswer(Value::dictionary({{"thirty_day_flights", days}}));
     }
     if (call == "tuigaiqian")
         return flightAnswer(Value::dictionary({{"tuigaiqian", Value("起飞前2小时以外退票收取10%手续费；同等舱位改期免费。")}}));
     if (call == "flight_info" || call == "cabin/check") {
         Value f = findFlight(get("flight_id"));
-        return flightAnswer(Value::dictionary({{"flight_info", f.isNil() ? Value::dictionary() : flightEntry(f, localTime(now(), 10))}}));
+        return flightAnswer(Value::dictionary({{"flight_info", f.isNil() ? Value::dictionary() : flightEntry(f, localTime(flightNow(), 10))}}));
     }
     if (call == "order/submit") {
         Value f = findFlight(get("depart_flight_id"));
@@ -193,15 +223,20 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         if (f.isNil() || date.empty() || get("depart_passengers").empty() || get("depart_contact_name").empty())
             return flightRefusal("fail", "PARAM_ERROR");
         std::string id = std::to_string(7000000 + store_->nextNumber("flightOrder"));
+        // Each passenger pays the chosen cabin's fare with the fees and taxes.
+        const std::string passengers = get("depart_passengers");
+        const int64_t fare = int64_t(double(integerOf(f["price"])) * flightCabinOf(get("depart_cabin_id")).factor) +
+                             integerOf(Value(kFlightFees)) + integerOf(Value(kFlightTaxes));
+        const int64_t total = fare * int64_t(1 + std::count(passengers.begin(), passengers.end(), ','));
         Value order = Value::dictionary({{"id", Value(integerOf(Value(id)))},
                                          {"flight", flightEntry(f, date)},
                                          {"passengers", Value(get("depart_passengers"))},
                                          {"contact_name", Value(get("depart_contact_name"))},
                                          {"contact_phone", Value(get("depart_contact_phone"))},
-                                         {"total_price", Value(textOf(f["price"]))},
+                                         {"total_price", Value(std::to_string(total))},
                                          {"pay_status", Value(0)},
                                          {"status", Value("WAIT_PAY")},
-                                         {"created", Value(localTime(now()))},
+                                         {"created", Value(localTime(flightNow()))},
                                          {"coinwell_ids", Value("F" + id)}});
         if (!store_->put("flightOrder", id, owner, order)) return flightRefusal("fail", "SYSTEM_BUSY");
         return flightAnswer(Value::dictionary({{"coinwell_ids", Value("F" + id)}, {"order_id", Value(id)}}));
@@ -255,4 +290,24 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     }
     if (call == "airline/create" || call == "airline/remove") return flightAnswer(Value::dictionary());
     return TestHTTPResponse::text("not found", 404);
+}
+
+std::optional<std::pair<std::string, std::string>> LocalMarketplace::flightOrderAtCashier(const std::string& number,
+                                                                                         const std::string& owner) const {
+    if (number.rfind('F', 0) != 0) return std::nullopt;
+    auto order = store_->record("flightOrder", number.substr(1));
+    if (!order || order->owner != owner || textOf(order->body["status"]) != "WAIT_PAY") return std::nullopt;
+    const Value& flight = order->body["flight"];
+    return std::make_pair("机票 " + textOf(flight["flight_name"]) + " " + textOf(flight["depart_time"]),
+                          textOf(order->body["total_price"]));
+}
+
+bool LocalMarketplace::payFlightOrderAtCashier(const std::string& number, const std::string& owner) {
+    if (number.rfind('F', 0) != 0) return false;
+    auto order = store_->record("flightOrder", number.substr(1));
+    if (!order || order->owner != owner || textOf(order->body["status"]) != "WAIT_PAY") return false;
+    Value body = order->body;
+    body.setObjectForKey(Value(1), "pay_status");
+    body.setObjectForKey(Value("PAID"), "status");
+    return bool(store_->put("flightOrder", order->id, owner, body));
 }

@@ -366,6 +366,11 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         std::string list;
         int64_t total = 0;
         for (auto& number : numbers) {
+            if (auto flight = flightOrderAtCashier(number, textOf(user["userId"]))) {
+                total += fenOf(flight->second);
+                list += "<li>" + htmlEscaped(flight->first) + " ¥" + htmlEscaped(flight->second) + "</li>";
+                continue;
+            }
             auto trade = store_->record("trade", number.rfind('P', 0) == 0 ? number.substr(1) : number);
             if (!trade || trade->owner != textOf(user["userId"])) continue;
             total += fenOf(textOf(trade->body["payment"]));
@@ -387,6 +392,10 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         if (user.isNil()) return html("请登录", "<p>登录信息已过期，请重新登录后再付款。</p>", 403);
         std::string done;
         for (auto& number : splitList(get("trade_nos"), ",")) {
+            if (!confirm && payFlightOrderAtCashier(number, textOf(user["userId"]))) {
+                done += (done.empty() ? "" : ",") + number;
+                continue;
+            }
             std::string tid = number.rfind('P', 0) == 0 ? number.substr(1) : number;
             auto trade = store_->record("trade", tid);
             if (!trade || trade->owner != textOf(user["userId"])) continue;

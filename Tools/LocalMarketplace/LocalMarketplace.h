@@ -198,6 +198,13 @@ private:
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);
+    // A flight order at the web cashier: its payment number is "F" and the order's id. The
+    // buyer's waiting order's line (title and amount in yuan), or nothing for another's, a paid
+    // one or none.
+    std::optional<std::pair<std::string, std::string>> flightOrderAtCashier(const std::string& number,
+                                                                           const std::string& owner) const;
+    // Marks the buyer's flight order paid; false when it is not the buyer's or not waiting.
+    bool payFlightOrderAtCashier(const std::string& number, const std::string& owner);
     TestHTTPResponse respondOAuth(const TestHTTPRequest& request);
 
     Options options_;

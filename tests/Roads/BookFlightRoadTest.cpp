@@ -1,18 +1,34 @@
 // The flight road: from the main screen the buyer opens the flight home, picks the arrival
-// city and a date, searches, sorts and filters the results and opens a flight's fares.
+// city and a date, searches, sorts and filters the results and opens a flight's fares; buying
+// a fare asks for the login first, then the order form takes a passenger (a wrong resident ID
+// is refused, a valid one taken) and a contact, and the submitted order goes to the payment.
+#include "RoadFinders.h"
 #include "RoadTest.h"
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDShell/QDURLAction.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightDayButton.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightHotPriceButton.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UIWindow.h"
+
+using road_test::webPageShows;
 
 namespace {
 
 // How the main screen reaches the flight module: a screen URL on its portal.
 constexpr const char* kFlightHomeURL = "controller://QDFlightHomeViewController";
+
+// The hot-price tiles shown under the view.
+void flightRoadHotTiles(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<QDFlightHotPriceButton>>& into) {
+    if (view->isHidden()) return;
+    if (auto tile = std::dynamic_pointer_cast<QDFlightHotPriceButton>(view)) into.push_back(tile);
+    for (const auto& sub : view->subviews()) flightRoadHotTiles(sub, into);
+}
 
 // The calendar shows every month's days by their number alone: a day is found by the date it
 // stands for.
@@ -22,6 +38,23 @@ std::shared_ptr<UIView> flightRoadDayButton(const std::shared_ptr<UIView>& view,
         if (auto found = flightRoadDayButton(sub, date)) return found;
     return nullptr;
 }
+
+// A button without a title (its picture carries the words) is found by what it does.
+std::shared_ptr<UIView> flightRoadButtonFor(const std::shared_ptr<UIView>& view, const std::string& action) {
+    if (view->isHidden()) return nullptr;
+    for (const auto& sub : view->subviews())
+        if (auto found = flightRoadButtonFor(sub, action)) return found;
+    if (auto button = std::dynamic_pointer_cast<UIButton>(view))
+        for (auto* target : button->allTargets())
+            for (const auto& name : button->actionsForTargetForControlEvent(target, UIControlEventTouchUpInside))
+                if (name == action) return button;
+    return nullptr;
+}
+
+// The demo passenger: a resident ID with its check digit, and the same number with a wrong one.
+constexpr const char* kPassengerName = "张三";
+constexpr const char* kPassengerID = "110105198001010024";
+constexpr const char* kWrongPassengerID = "110105198001010025";
 
 class BookFlightRoad : public road_test::RoadTest {
 protected:
@@ -33,15 +66,29 @@ protected:
         return view->convertRectToView(view->bounds(), screen->view().get()).origin.y;
     }
     // The flight searches the marketplace received, with their parameters.
-    std::vector<std::map<std::string, std::string>> flightSearches() const {
-        std::vector<std::map<std::string, std::string>> searches;
+    std::vector<std::map<std::string, std::string>> flightSearches() const { return flightCalls("/api/ticket/search"); }
+    std::vector<std::shared_ptr<QDFlightHotPriceButton>> hotTiles() const {
+        std::vector<std::shared_ptr<QDFlightHotPriceButton>> tiles;
+        if (auto window = UIApplication::sharedApplication()->keyWindow()) flightRoadHotTiles(window, tiles);
+        return tiles;
+    }
+    bool tapButtonFor(const std::string& action) {
+        auto windows = UIApplication::sharedApplication()->windows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            if (*it && !(*it)->isHidden())
+                if (auto button = flightRoadButtonFor(*it, action)) return tapView(button);
+        return false;
+    }
+    // The flight API calls the marketplace received under the path, with their parameters.
+    std::vector<std::map<std::string, std::string>> flightCalls(const std::string& path) const {
+        std::vector<std::map<std::string, std::string>> calls;
         for (const auto& request : requestsTo(LocalMarketplace::Host::Flight)) {
-            if (request.path != "/api/ticket/search") continue;
+            if (request.path != path) continue;
             auto parameters = request.queryItems();
             for (auto& [name, value] : request.formItems()) parameters[name] = value;
-            searches.push_back(std::move(parameters));
+            calls.push_back(std::move(parameters));
         }
-        return searches;
+        return calls;
     }
     bool tapDay(const std::string& date) {
         auto window = UIApplication::sharedApplication()->keyWindow();
@@ -51,7 +98,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BookFlightRoad, CitiesDateSearchSortFilterAndFares) {
+TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
     setRoad("flight-booking");
     step("start-up", [&] {
         UIApplication::sharedApplication()->simulateBecomeActive();
@@ -73,6 +120,15 @@ TEST_F(BookFlightRoad, CitiesDateSearchSortFilterAndFares) {
         ASSERT_TRUE(waitUntil([&] { return !showsText("热门城市"); })) << "the list closes";
         EXPECT_TRUE(showsText("上海"));
         EXPECT_FALSE(showsText("杭州"));
+        // The hot prices at rest: whole on the screen, their days from tomorrow on the run loop's clock.
+        ASSERT_TRUE(waitForText("01-02"));
+        auto tiles = hotTiles();
+        ASSERT_FALSE(tiles.empty());
+        const CGRect screen = UIApplication::sharedApplication()->keyWindow()->bounds();
+        for (const auto& tile : tiles) {
+            const CGRect onScreen = tile->convertRectToView(tile->bounds(), nullptr);
+            EXPECT_LE(CGRectGetMaxX(onScreen), CGRectGetMaxX(screen)) << tile->getHotFlightInfo().description();
+        }
     });
     step("calendar", [&] {
         ASSERT_TRUE(tap("出发日期"));
@@ -93,6 +149,11 @@ TEST_F(BookFlightRoad, CitiesDateSearchSortFilterAndFares) {
         EXPECT_EQ(searched.back()["arrive_city_code"], "SHA");
         EXPECT_EQ(searched.back()["depart_dates"].substr(0, 10), "2013-01-31");
         EXPECT_EQ(searched.back()["digest"].size(), 32u);
+        // The day strip: the calendar from today on the run loop's clock, asked for once.
+        ASSERT_TRUE(waitForText("01-31 周四"));
+        auto calendars = flightCalls("/api/ticket/onsale/price_calendar");
+        ASSERT_EQ(calendars.size(), 1u);
+        EXPECT_EQ(calendars[0]["begin_date"], "2013-01-01");
     });
     step("sorted-by-time", [&] {
         ASSERT_TRUE(tap("时间"));
@@ -102,10 +163,9 @@ TEST_F(BookFlightRoad, CitiesDateSearchSortFilterAndFares) {
     });
     step("sorted-by-price", [&] {
         ASSERT_TRUE(tap("价格"));
-        // The marketplace sends prices as texts, which sort by character ("1280" before "480"):
-        // the order is not asserted until it sends numbers.
-        EXPECT_TRUE(showsText("￥480"));
-        EXPECT_TRUE(showsText("￥1280"));
+        auto cheap = heightOf("￥480"), dear = heightOf("￥1280");
+        ASSERT_TRUE(cheap && dear);
+        EXPECT_LT(*cheap, *dear) << "the cheaper flight first";
     });
     step("filtered", [&] {
         ASSERT_TRUE(tap("上午(00:00 - 12:00)"));
@@ -116,5 +176,87 @@ TEST_F(BookFlightRoad, CitiesDateSearchSortFilterAndFares) {
         ASSERT_TRUE(tap("14:30"));
         ASSERT_TRUE(waitForText("在线支付")) << "the flight's fares, paid online";
         EXPECT_TRUE(showsText("￥3200"));
+    });
+    step("fare-asks-login", [&] {
+        ASSERT_TRUE(tap("在线支付"));
+        ASSERT_TRUE(waitForText("登    录")) << "buying needs the login";
+    });
+    step("logged-in-fill-order", [&] {
+        ASSERT_TRUE(typeInto("用户名", kBuyer));
+        ASSERT_TRUE(typeInto("用户密码", kBuyerPassword));
+        ASSERT_TRUE(tap("登    录"));
+        ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText("登    录"); }));
+        // Back on the fares, the buyer buys again.
+        ASSERT_TRUE(waitForText("在线支付"));
+        ASSERT_TRUE(tap("在线支付"));
+        ASSERT_TRUE(waitForText("乘机人信息")) << "the order form";
+        EXPECT_TRUE(showsText("请输入联系人姓名"));
+        EXPECT_TRUE(showsText("舱位等级：经济舱"));
+    });
+    step("add-passenger-form", [&] {
+        ASSERT_TRUE(tap("＋添加乘机人"));
+        ASSERT_TRUE(waitForText("登机人姓名:")) << "the passenger form";
+        ASSERT_TRUE(tap("登机人姓名:"));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(kPassengerName));
+        ASSERT_TRUE(tap("证件号码:"));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(kWrongPassengerID));
+    });
+    step("wrong-id-refused", [&] {
+        ASSERT_TRUE(tapButtonFor("onTapOKButton:"));
+        ASSERT_TRUE(waitForText("请输入正确身份证号码")) << "the check refuses the number";
+        EXPECT_TRUE(showsText("证件填写错误"));
+        EXPECT_TRUE(flightCalls("/api/ticket/passenger/add").empty()) << "nothing stored";
+    });
+    step("valid-id", [&] {
+        ASSERT_TRUE(tap("确认"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText("请输入正确身份证号码"); }));
+        ASSERT_TRUE(tap("证件号码:"));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(kPassengerID));
+        ASSERT_TRUE(tap("登机人姓名:")) << "leaving the number commits it";
+        ASSERT_TRUE(waitForText("1980-01-01")) << "the birthday the number gives";
+        EXPECT_TRUE(showsText(kPassengerName));
+    });
+    step("passenger-added", [&] {
+        ASSERT_TRUE(tapButtonFor("onTapOKButton:"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText("添加乘机人"); })) << "back on the order form";
+        ASSERT_TRUE(waitForText(kPassengerID));
+        EXPECT_TRUE(showsText(kPassengerName));
+        EXPECT_TRUE(showsText("1440.00")) << "the fare with fees and taxes";
+        EXPECT_TRUE(showsText("(含机票￥1280+机建费￥50+燃油￥110)"));
+        // Kept for later orders (the form's switch is on), signed, with the valid number only.
+        ASSERT_TRUE(waitUntil([&] { return !flightCalls("/api/ticket/passenger/add").empty(); }));
+        auto stored = flightCalls("/api/ticket/passenger/add");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0]["name"], kPassengerName);
+        EXPECT_EQ(stored[0]["certificate_id"], kPassengerID);
+        EXPECT_EQ(stored[0]["birthday"], "1980-01-01");
+        EXPECT_EQ(stored[0]["digest"].size(), 32u);
+    });
+    step("contact", [&] {
+        ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
+        ASSERT_TRUE(typeInto("请输入联系人电话", "13800000000"));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDismissKey()) << "the keyboard covers the submit button";
+    });
+    step("order-submitted", [&] {
+        ASSERT_TRUE(tap("提交订单"));
+        ASSERT_TRUE(waitUntil([&] { return !flightCalls("/api/ticket/order/submit").empty(); }));
+        auto submitted = flightCalls("/api/ticket/order/submit");
+        ASSERT_EQ(submitted.size(), 1u);
+        EXPECT_EQ(submitted[0]["digest"].size(), 32u) << "signed";
+        EXPECT_EQ(submitted[0]["depart_contact_name"], "李四");
+        EXPECT_EQ(submitted[0]["depart_contact_phone"], "13800000000");
+        EXPECT_NE(submitted[0]["depart_passengers"].find(kPassengerID), std::string::npos);
+        EXPECT_NE(submitted[0]["depart_passengers"].find(kPassengerName), std::string::npos);
+        EXPECT_EQ(submitted[0]["depart_date"].substr(0, 10), "2013-01-31");
+        EXPECT_EQ(submitted[0]["depart_cabin_id"], "Y1") << "the economy fare chosen";
+    });
+    step("cashier", [&] {
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("收银台"); })) << "the payment hand-off opens the cashier";
+        EXPECT_TRUE(webPageShows("机票 HU8568 2013-01-31 14:30"));
+        EXPECT_TRUE(webPageShows("应付 ¥1440.00")) << "the fare with fees and taxes, one passenger";
+    });
+    step("paid", [&] {
+        ASSERT_TRUE(tap("确认付款"));
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
     });
 }

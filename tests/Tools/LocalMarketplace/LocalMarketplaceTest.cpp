@@ -32,6 +32,7 @@
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/NSString.h"
 #include "Support/Runtime/TestJSON.h"
+#include "Libraries/QDTrip/Common/API/CommonUtility.h"
 #include "Libraries/QDTrip/Common/API/QDFlightModule.h"
 #include "Libraries/QDTrip/Common/API/QDTripCore.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
@@ -191,6 +192,21 @@ protected:
         }
         request->startSynchronous();
         return request;
+    }
+
+    // A flight action through the flight module: how it ended ("finish", "failed" or "" when it
+    // did not) and its table.
+    std::pair<std::string, Value> flightAction(uint32_t id, const Value& parameters) {
+        QDTripCore::getInstance();
+        auto action = std::make_shared<EasyAction>(QDFlightModule::kModuleID, id);
+        action->copyToMetaTableFrom(parameters);
+        std::string event;
+        Value table;
+        EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
+            action, [&](const std::shared_ptr<EasyAction>& a) { event = "finish", table = a->metaTable().copy(); },
+            [&](const std::shared_ptr<EasyAction>& a) { event = "failed", table = a->metaTable().copy(); });
+        EXPECT_TRUE(main->runUntil([&] { return !event.empty(); }, 10)) << "no answer to " << id;
+        return {event, table};
     }
 
     static Value parsed(const std::shared_ptr<HTTPRequest>& request) {
@@ -710,16 +726,9 @@ TEST_F(LocalMarketplaceTest, APictureUploadIsAnsweredWithItsAddressAndTheClients
 }
 
 TEST_F(LocalMarketplaceTest, FlightSearchThroughTheFlightModuleAndAnOAuthRequestToken) {
-    QDTripCore::getInstance();
-    auto action = std::make_shared<EasyAction>(QDFlightModule::kModuleID, 300001);
-    action->copyToMetaTableFrom(Value::dictionary(
-        {{"depart_city_code", Value("BJS")}, {"arrive_city_code", Value("SHA")}, {"depart_dates", Value("2013-05-01")}}));
-    std::string event;
-    Value table;
-    EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
-        action, [&](const std::shared_ptr<EasyAction>& a) { event = "finish", table = a->metaTable().copy(); },
-        [&](const std::shared_ptr<EasyAction>& a) { event = "failed", table = a->metaTable().copy(); });
-    ASSERT_TRUE(main->runUntil([&] { return !event.empty(); }, 10));
+    auto [event, table] = flightAction(300001, Value::dictionary({{"depart_city_code", Value("BJS")},
+                                                                 {"arrive_city_code", Value("SHA")},
+                                                                 {"depart_dates", Value("2013-05-01")}}));
     ASSERT_EQ(event, "finish") << table.description();
     ASSERT_GT(table["results"].count(), 0u);
     EXPECT_EQ(table["results"][0]["departDate"].asString(), std::optional<std::string>("2013-05-01"));
@@ -741,6 +750,57 @@ TEST_F(LocalMarketplaceTest, FlightSearchThroughTheFlightModuleAndAnOAuthRequest
     EXPECT_NE(requestToken(RLYDecryptedConfigurationString("secrets.sinaConsumerSecret").value_or("")).find("oauth_token="),
               std::string::npos);
     EXPECT_EQ(requestToken("another-secret").find("oauth_token="), std::string::npos);
+}
+
+TEST_F(LocalMarketplaceTest, FlightDaysFollowTheClockPricesAreNumbersAndAFlightOrderPaysAtTheCashier) {
+    auto flight = [&](uint32_t id, const Value& parameters) {
+        auto [event, table] = flightAction(id, parameters);
+        EXPECT_EQ(event, "finish") << id << " " << table.description();
+        return table["results"];
+    };
+    // Hot prices start tomorrow on the platform's clock (the test's virtual one), as the client's days do.
+    Value hot = flight(300003, Value::dictionary({{"depart_city_code", Value("BJS")}}));
+    ASSERT_GT(hot.count(), 0u);
+    EXPECT_EQ(hot[0]["depart_date"].asString(),
+              std::optional<std::string>(CommonUtility::dateToString(Date{NSDateTimeIntervalSince1970() + 86400})));
+    EXPECT_TRUE(hot[0]["price"].isNumber());
+    // The calendar starts on the day asked for; prices are numbers.
+    Value days = flight(300017, Value::dictionary({{"depart_city_code", Value("BJS")}, {"arrive_city_code", Value("SHA")},
+                                                   {"begin_date", Value("2013-05-01")}, {"day_number", Value("3")}}));
+    ASSERT_EQ(days.count(), 3u);
+    EXPECT_EQ(days[0]["depart_date"].asString(), std::optional<std::string>("2013-05-01"));
+    EXPECT_EQ(days[2]["depart_date"].asString(), std::optional<std::string>("2013-05-03"));
+    EXPECT_TRUE(days[0]["price"].isNumber());
+    // Cabins: class codes (2 economy, 0 first), their fares, fees and taxes.
+    Value cabins = flight(300002, Value::dictionary({{"depart_city_code", Value("BJS")}, {"arrive_city_code", Value("SHA")},
+                                                     {"depart_dates", Value("2013-05-01")}, {"flight_name", Value("HU8568")}}))["cabins"];
+    ASSERT_EQ(cabins.count(), 2u);
+    EXPECT_EQ(cabins[0]["cabin_class"], Value(2));
+    EXPECT_EQ(cabins[1]["cabin_class"], Value(0));
+    EXPECT_EQ(cabins[1]["price"], Value(3200));
+    EXPECT_EQ(cabins[1]["fees"].asString(), std::optional<std::string>("50"));
+    Value fares = flight(300004, Value::dictionary({{"flight_id", Value("HU8568-2013-05-01")}, {"cabin_id", Value("F1")}}));
+    EXPECT_EQ(fares["adultPrice"]["price"].asString(), std::optional<std::string>("3200"));
+
+    // Two passengers in first class: the cashier asks for both fares with fees and taxes, and pays the order.
+    logIn();
+    Value order = flight(300005, Value::dictionary({{"depart_date", Value("2013-05-01")}, {"depart_flight_id", Value("HU8568-2013-05-01")},
+                                                    {"depart_cabin_id", Value("F1")}, {"depart_contact_name", Value("李四")},
+                                                    {"depart_contact_phone", Value("13800000000")}, {"token", Value(VOX::wapSID())},
+                                                    {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0,李四;0;110105198001010040;1980-01-01;0")}}));
+    const std::string payNumber = order["coinwell_ids"].asString().value_or("");
+    ASSERT_EQ(payNumber.rfind('F', 0), 0u) << order.description();
+    const std::string cashier = fetch(VOX::tradePayURL(payNumber))->responseString().value_or("");
+    EXPECT_NE(cashier.find("机票 HU8568 2013-05-01 14:30"), std::string::npos) << cashier;
+    EXPECT_NE(cashier.find("应付 ¥6720.00"), std::string::npos) << cashier;
+    auto paid = fetch(market->origin(LocalMarketplace::Host::Web) + "/w/pay_submit.do",
+                      "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID());
+    EXPECT_NE(paid->responseString().value_or("").find("付款成功"), std::string::npos);
+    Value orders = flight(300007, Value::dictionary({{"page_number", Value("0")}, {"rows_per_number", Value("5")}, {"token", Value(VOX::wapSID())}}));
+    ASSERT_EQ(orders["orders"].count(), 1u);
+    EXPECT_EQ(orders["orders"][0]["status"].asString(), std::optional<std::string>("PAID"));
+    EXPECT_NE(fetch(VOX::tradePayURL(payNumber))->responseString().value_or("").find("没有可支付的交易"), std::string::npos)
+        << "a paid order is not paid twice";
 }
 
 TEST_F(LocalMarketplaceTest, BothMicroblogSitesBindThroughTheWebLoginAndTakeAShare) {

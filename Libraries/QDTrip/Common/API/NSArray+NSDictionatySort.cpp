@@ -1,6 +1,11 @@
 #include "Libraries/QDTrip/Common/API/NSArray+NSDictionatySort.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "Platform/Foundation/NSString.h"
 
@@ -26,16 +31,43 @@ int compareValues(const Value& a, const Value& b) {
     return 0;
 }
 
-}  // namespace
+// A number's value, or that of a text written as a finite decimal number (nothing else around it).
+std::optional<double> amountOf(const Value& v) {
+    if (v.isNumber()) return v.doubleValue();
+    if (!v.isString()) return std::nullopt;
+    const std::string text = v.stringValue();
+    if (text.empty() || text.find_first_not_of("0123456789.-+") != std::string::npos) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
-Value sortDictionaryArrayBy(const Value& array, std::string_view key, bool isDesc) {
+int compareAmounts(const Value& a, const Value& b) {
+    const auto x = amountOf(a), y = amountOf(b);
+    if (!x || !y) return int(x.has_value()) - int(y.has_value());
+    return *x < *y ? -1 : *x > *y ? 1 : 0;
+}
+
+Value sortedBy(const Value& array, std::string_view key, bool isDesc, int (*compare)(const Value&, const Value&)) {
     if (!array.isArray()) return Value::array();
     Array items = *array.arrayPtr();
     std::stable_sort(items.begin(), items.end(), [&](const Value& a, const Value& b) {
-        const int order = compareValues(a[key], b[key]);
+        const int order = compare(a[key], b[key]);
         return isDesc ? order > 0 : order < 0;
     });
     return Value(std::move(items));
+}
+
+}  // namespace
+
+Value sortDictionaryArrayBy(const Value& array, std::string_view key, bool isDesc) {
+    return sortedBy(array, key, isDesc, compareValues);
+}
+
+Value sortDictionaryArrayByAmount(const Value& array, std::string_view key, bool isDesc) {
+    return sortedBy(array, key, isDesc, compareAmounts);
 }
 
 }  // namespace NSDictionatySort

@@ -94,6 +94,11 @@ Value listAirlinesShown(const Value& flights) {
     return codes;
 }
 
+// The two city codes of a search's parameters.
+Value listCitiesOf(const Value& parameters) {
+    return Value::array({parameters["depart_city_code"], parameters["arrive_city_code"]});
+}
+
 bool listHasError(const std::shared_ptr<EasyAction>& action) {
     const Value table = action->metaTable();
     return table.dictionaryPtr() && table.dictionaryPtr()->contains("error");
@@ -222,8 +227,12 @@ void QDFlightListViewController::updateSearchCondition(const Value& condition) {
     getFlightInfo(parameters);
     if (fetchPrices) {
         filterDic_ = Value();
-        cancelAction(priceAction_);
-        getPriceInfo(parameters);
+        // A calendar of the same cities still on its way serves this search too: the
+        // calendar is asked for once.
+        if (!priceAction_ || priceCities_ != listCitiesOf(parameters)) {
+            cancelAction(priceAction_);
+            getPriceInfo(parameters);
+        }
     }
     setTitle();
 }
@@ -353,8 +362,11 @@ void QDFlightListViewController::sortTime(const std::shared_ptr<NSObject>&) {
 
 void QDFlightListViewController::sortFlights() {
     const auto& active = sortIndex_ == 0 ? priceButton_ : timeButton_;
-    displayFlightInfoArray_ = NSDictionatySort::sortDictionaryArrayBy(
-        displayFlightInfoArray_, sortIndex_ == 0 ? "price" : "depart_time", active->buttonStatus() != 1);
+    // Prices by amount: the server may send them as texts, which would sort "1280" before "480".
+    const bool descending = active->buttonStatus() != 1;
+    displayFlightInfoArray_ = sortIndex_ == 0
+                                  ? NSDictionatySort::sortDictionaryArrayByAmount(displayFlightInfoArray_, "price", descending)
+                                  : NSDictionatySort::sortDictionaryArrayBy(displayFlightInfoArray_, "depart_time", descending);
     closeOpenFlight();
 }
 
@@ -482,6 +494,7 @@ void QDFlightListViewController::getPriceInfo(const Value& parameters) {
                                        {"begin_date", CommonUtility::dateToString(NSDateNow())},
                                        {"day_number", "180"}});
     priceAction_ = QDFlightPageKit::flightAction(kListPriceAction, request);
+    priceCities_ = listCitiesOf(parameters);
     QDFlightPageKit::pushObserved(this, priceAction_, &QDFlightListViewController::onGetPriceInfoFinish,
                                   &QDFlightListViewController::onGetPriceInfoFailed);
 }

@@ -4,7 +4,8 @@
 //   "arrive_city_name", "depart_dates", ...}: the city codes come from the city table
 //   (an unknown name gives ""), the names stay out of the request. The price calendar
 //   (300017, 180 days from today) is asked again unless one is held and the handed
-//   condition names the cities of the held one.
+//   condition names the cities of the held one; one still on its way for the same cities
+//   serves the new search (it is asked for once). Prices sort by amount, texts too.
 // - A result builds the filter (every airline shown, all four periods, no itinerary
 //   receipt) or refreshes the airlines of the held one, posts it as
 //   "QDFlightTicketFilterNotify", filters, sorts (price or departure time, ascending or
@@ -156,6 +157,8 @@ private:
     int64_t sortIndex_ = 0;
     int64_t currentOpenIndex_ = -1;
     std::shared_ptr<EasyAction> flightAction_, agentAction_, priceAction_;
+    // The cities (codes) of the calendar being asked for by priceAction_.
+    Value priceCities_;
     std::shared_ptr<AutoRefreshFlightInfoTask> refreshTask_;
     std::shared_ptr<NSObject> refreshObserver_;
 

@@ -140,6 +140,22 @@ TEST(NSDictionatySortTest, SortsByTheValuesUnderAKey) {
     EXPECT_EQ(NSDictionatySort::sortDictionaryArrayBy(Value("no list"), "d", false).count(), 0u);
 }
 
+TEST(NSDictionatySortTest, AmountsSortByValueWhetherSentAsNumbersOrTexts) {
+    const Value list = *JSON::parse(R"([{"p": "1280"}, {"p": 480}, {"p": "95.5"}, {"p": "面议"}, {"p": "480"},
+                                        {"p": "12e"}, {"x": 1}, {"p": 3200}])");
+    auto prices = [](const Value& sorted) {
+        std::string out;
+        for (size_t i = 0; i < sorted.count(); ++i) out += sorted[i]["p"].description() + " ";
+        return out;
+    };
+    // Not amounts first, in their order; equal amounts keep theirs.
+    EXPECT_EQ(prices(NSDictionatySort::sortDictionaryArrayByAmount(list, "p", false)),
+              "面议 12e (null) 95.5 480 480 1280 3200 ");
+    EXPECT_EQ(prices(NSDictionatySort::sortDictionaryArrayByAmount(list, "p", true)),
+              "3200 1280 480 480 95.5 面议 12e (null) ");
+    EXPECT_EQ(NSDictionatySort::sortDictionaryArrayByAmount(Value("no list"), "p", false).count(), 0u);
+}
+
 TEST(QDFlightLayoutUtilityTest, ReloadAnimationBySystemVersion) {
     for (auto [version, type] : {std::pair{"6.1.3", 100}, {"5.0", 100}, {"10.0", 100}, {"4.3.5", 0}}) {
         Configuration::setOverride("device.systemVersion", Value(version));

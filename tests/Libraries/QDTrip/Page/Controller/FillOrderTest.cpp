@@ -15,6 +15,7 @@
 #include "Libraries/QDXScreens/Order/QDXCreateOrderAddressSelectItem.h"
 #include "Libraries/QDXScreens/Order/QDXCreateOrderAddressSelectViewController.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/Storage/Configuration.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISwitch.h"
@@ -495,6 +496,9 @@ TEST_F(FillOrderTest, TheHUDShowsWhileTheOrderIsSent) {
 }
 
 TEST_F(FillOrderTest, ACreatedOrderGoesToThePaymentOnTheOrderSteps) {
+    // The cashier's page comes from the loopback server: a host that does not resolve would
+    // make the page's own failure alert race the check below.
+    Configuration::setOverride("serviceClient.paymentSiteURL", Value("http://127.0.0.1:" + std::to_string(server.port())));
     for (const char* ids : {"a;b", "a,b", " a ; b ;"}) {
         SCOPED_TRACE(ids);
         replyJSON("order/submit", std::string(R"({"status": "ok", "results": {"coinwell_ids": ")") + ids + "\"}}");

@@ -399,6 +399,19 @@ TEST_F(FlightSearchResultTest, SortingByPriceAndTimeFlipsOnEveryFurtherTapAndClo
     EXPECT_EQ(requestsTo(kResultSearchPath), 1u);
 }
 
+TEST_F(FlightSearchResultTest, PricesSentAsTextsSortByTheirAmount) {
+    // The server may send prices as texts: "1280" is dearer than "480".
+    replyJSON(kResultSearchPath,
+              R"({"status": "ok", "results": {"flights": [
+                  {"flight_name": "HU8568", "airline_code": "HU", "depart_time": "2013-05-01 14:30", "arrive_time": "2013-05-01 16:30", "price": "1280"},
+                  {"flight_name": "HU9763", "airline_code": "HU", "depart_time": "2013-05-01 08:00", "arrive_time": "2013-05-01 10:00", "price": "480"},
+                  {"flight_name": "CA1501", "airline_code": "CA", "depart_time": "2013-05-01 11:00", "arrive_time": "2013-05-01 13:00", "price": 960}]}})");
+    openPage(resultEnter());
+    EXPECT_EQ(shownFlights(), (std::vector<std::string>{"HU9763", "CA1501", "HU8568"}));
+    ASSERT_TRUE(UITouchInjector::tap(list->priceButton()));
+    EXPECT_EQ(shownFlights(), (std::vector<std::string>{"HU8568", "CA1501", "HU9763"}));
+}
+
 TEST_F(FlightSearchResultTest, OpeningAFlightShowsALoadingRowThenItsCabins) {
     openPage(resultEnter());
     auto gate = std::make_shared<TestGate>();
@@ -607,6 +620,46 @@ TEST_F(FlightSearchResultTest, ADayOutsideTheCalendarSelectsNoneAndAMissingCalen
     list->reload();
     settle();
     EXPECT_EQ(requestsTo(kResultCalendarPath), loaded);
+}
+
+TEST_F(FlightSearchResultTest, ACalendarStillOnItsWayIsNotAskedForAgain) {
+    // The calendar's answer waits; meanwhile the flights come and the user reloads.
+    auto calendarGate = std::make_shared<TestGate>();
+    auto held = TestHTTPResponse::json(kResultCalendar);
+    held.gate = calendarGate;
+    reply(kResultCalendarPath, held);
+    page = std::dynamic_pointer_cast<QDFlightSearchResultViewController>(
+        NSObjectCreateByName("QDFlightSearchResultViewController", QDTripViewController::staticClass()));
+    ASSERT_TRUE(page);
+    page->setMetadataWithkey(resultEnter(), "enter");
+    UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeRight);
+    window->setRootViewController(page);
+    list = page->contentController();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(pumpUntil([&] { return !list->isSearching() && requestsTo(kResultCalendarPath) == 1; }));
+    ASSERT_TRUE(list->isLoadingPrices());
+    list->reload();
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo(kResultSearchPath) == 2 && !list->isSearching(); }));
+    EXPECT_TRUE(list->isLoadingPrices()) << "the first ask serves the reload";
+    calendarGate->open();
+    settle();
+    EXPECT_EQ(requestsTo(kResultCalendarPath), 1u);
+    EXPECT_EQ(dayButtons().size(), 3u);
+    EXPECT_TRUE(dayButtons()[1]->isSelected());
+
+    // A calendar on its way for other cities gives way: Shanghai's to Guangzhou's.
+    auto shanghaiGate = std::make_shared<TestGate>();
+    held.gate = shanghaiGate;
+    reply(kResultCalendarPath, held);
+    list->updateSearchCondition(resultEnter("北京", "上海"));
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) == 2 && !list->isSearching(); }));
+    replyJSON(kResultCalendarPath, kResultCalendar);
+    list->updateSearchCondition(resultEnter("北京", "广州"));
+    ASSERT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) == 3; }));
+    EXPECT_EQ(lastRequestTo(kResultCalendarPath).queryItem("arrive_city_code"), "CAN");
+    shanghaiGate->open();
+    settle();
+    EXPECT_EQ(requestsTo(kResultCalendarPath), 3u);
 }
 
 TEST_F(FlightSearchResultTest, TheListSearchesAgainAfterAFixedTime) {
