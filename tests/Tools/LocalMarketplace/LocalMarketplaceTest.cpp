@@ -581,6 +581,20 @@ public:
         return token;
     }
     void call(uint32_t cmdid, const std::string& body) { net->asyncCallForParamForCallbackForTimeout(cmdid, body, sink, 5); }
+    // Sends a text to a seller; answers the first chat message notify (the seller's answer), waiting for it.
+    std::optional<std::string> askSeller(const std::string& sellerId, const std::string& text, int msgId) {
+        CImReqSendimmessage message;
+        message.receiverId = sellerId;
+        message.sendFlag = 1;
+        message.msgId = msgId;
+        SMessageBody body;
+        body.items.push_back(SMsgItem{0, text, "", 0, 0});
+        message.content = packStruct(body);
+        std::string packed;
+        message.packBody(packed);
+        call(IM_REQ_SENDIMMESSAGE, packed);
+        return notified(IM_NTF_IMMESSAGE);
+    }
     // The first notify of the command, waiting for it.
     std::optional<std::string> notified(uint32_t cmdid) {
         auto find = [&]() -> const std::string* {
@@ -611,17 +625,7 @@ TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
     MarketplaceMessagingClient client;
     ASSERT_FALSE(client.logIn(kBuyer, kPassword).empty());
 
-    CImReqSendimmessage message;
-    message.receiverId = "vovudura山月数码";
-    message.sendFlag = 1;
-    message.msgId = 42;
-    SMessageBody body;
-    body.items.push_back(SMsgItem{0, "耳机有货吗？", "", 0, 0});
-    message.content = packStruct(body);
-    std::string packed;
-    message.packBody(packed);
-    client.call(IM_REQ_SENDIMMESSAGE, packed);
-    auto reply = client.notified(IM_NTF_IMMESSAGE);
+    auto reply = client.askSeller("vovudura山月数码", "耳机有货吗？", 42);
     ASSERT_TRUE(reply) << "the seller did not answer";
     std::string sender;
     EXPECT_NE(MarketplaceMessagingClient::chatText(*reply, &sender).find("耳机有货吗？"), std::string::npos);
@@ -764,17 +768,7 @@ TEST_F(LocalMarketplaceTest, EveryTimeItHandsOutIsThePlatformClocksTime) {
     Value offline = parsed(fetch(market->origin(LocalMarketplace::Host::MessagingWeb) +
                                  "/mobileimweb/offmsg/get?count=20&uid=" + uid + "&token=" + token))["data"];
     answers.push_back({"an offline message's send time (ms)", text(offline[size_t(0)]["gmtSend"]), "1364908540000"});
-    CImReqSendimmessage question;
-    question.receiverId = "vovudura山月数码";
-    question.sendFlag = 1;
-    question.msgId = 43;
-    SMessageBody body;
-    body.items.push_back(SMsgItem{0, "几点发货？", "", 0, 0});
-    question.content = packStruct(body);
-    std::string packed;
-    question.packBody(packed);
-    client.call(IM_REQ_SENDIMMESSAGE, packed);
-    auto reply = client.notified(IM_NTF_IMMESSAGE);
+    auto reply = client.askSeller("vovudura山月数码", "几点发货？", 43);
     ASSERT_TRUE(reply) << "the seller did not answer";
     CImNtfImmessage answer;
     ASSERT_EQ(answer.unpackBody(*reply), 0);
