@@ -66,7 +66,10 @@ void QDNumberStepper::setUp() {
         numField_->setKeyboardType(UIKeyboardTypeNumberPad);
         numField_->setReturnKeyType(UIReturnKeyDone);
         numField_->setBackground(UIImage::imageNamed(kStepperFieldBackground));
+        // The number stands in the middle of its plate, across and down: a text field
+        // alone puts its line at the top of its box.
         numField_->setTextAlignment(UITextAlignmentCenter);
+        numField_->setContentVerticalAlignment(UIControlContentVerticalAlignmentCenter);
         addSubview(numField_);
     }
     // Last, so that it lies over the field: a tap on it starts typing.

@@ -225,4 +225,10 @@ TEST_F(NumberStepperTest, PartsSitAtTheirPicturesSizesInTheirSlots) {
     EXPECT_EQ(shot.boundsOfDiffering(CGRectMake(0, 0, 50, 40), white), CGRectMake(10, 5, 30, 30));
     EXPECT_EQ(shot.boundsOfDiffering(CGRectMake(150, 0, 50, 40), white), CGRectMake(160, 5, 30, 30));
     EXPECT_GT(shot.countDiffering(CGRectMake(90, 10, 20, 20), white), 10) << "the number is drawn";
+    // The number stands in the middle of its plate (75, 5, 50, 30), down as well as across:
+    // its ink, looked for inside the plate's frame line, is centred on the plate's middle.
+    const CGRect ink = shot.boundsOfDiffering(CGRectMake(77, 7, 46, 26), white);
+    ASSERT_FALSE(CGRectIsEmpty(ink));
+    EXPECT_NEAR(CGRectGetMidY(ink), 20, 1.5) << "ink from y " << ink.origin.y << " to " << CGRectGetMaxY(ink);
+    EXPECT_NEAR(CGRectGetMidX(ink), 100, 1.5);
 }

@@ -80,6 +80,17 @@ TEST_F(BuyPanel, ShowsTheItemTheChooserAndTheQuantity) {
     // Plus asks for 2 and the panel shows it; the stepper never writes itself.
     ASSERT_TRUE(UITouchInjector::tap(panel->buyNumberStepper()->increaseButton()));
     EXPECT_EQ(panel->buyNumberStepper()->numField()->text(), "2");
+    // The number stands in the middle of the quantity plate, down as well as across.
+    {
+        auto field = panel->buyNumberStepper()->numField();
+        RenderedView stepperShot(*panel->buyNumberStepper());
+        stepperShot.save("BuyPanel_quantity");
+        const CGRect plate = field->frame();
+        const CGRect ink = stepperShot.boundsOfDiffering(CGRectInset(plate, 2, 2), {255, 255, 255, 255});
+        ASSERT_FALSE(CGRectIsEmpty(ink));
+        EXPECT_NEAR(CGRectGetMidY(ink), CGRectGetMidY(plate), 1.5) << "ink from y " << ink.origin.y << " to " << CGRectGetMaxY(ink);
+        EXPECT_NEAR(CGRectGetMidX(ink), CGRectGetMidX(plate), 1.5);
+    }
 
     tapValue(0, 0);
     tapValue(1, 0);

@@ -3,6 +3,8 @@
 // sections and rows against the loopback gateway, and a look at both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDXScreens/Order/Screen/QDXAuctionImageCell.h"
 #include "Libraries/QDXScreens/Order/Screen/QDXAuctionInfoViewController.h"
@@ -14,6 +16,7 @@
 #include "Libraries/QDXScreens/Order/Screen/QDXSkuCell.h"
 #include "Libraries/QDXScreens/Order/QDXCreateOrderNodeItem.h"
 #include "OrderScreenTestSupport.h"
+#include "Platform/TableFramework/Cells/TableViewCell.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UILabel.h"
@@ -101,6 +104,32 @@ TEST_F(OrderSplitScreen, FormShowsItemAddressPostageThenNodeSectionsAndTheCheckC
     EXPECT_EQ(postage->caption(), "运送方式:");
     EXPECT_TRUE(postage->hasMorePostage);
     EXPECT_EQ(table().cellForRowAtIndexPath(NSIndexPath(0, 2))->accessoryType(), UITableViewCellAccessoryDisclosureIndicator);
+    {
+        // The postage row moves only its caption to x 20, where the other rows' titles
+        // start; the chosen postage, drawn blue, keeps the settings cell's own place at
+        // the cell margin, under the caption and 10 points left of it.
+        auto row = table().cellForRowAtIndexPath(NSIndexPath(0, 2));
+        row->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(table().rectForRowAtIndexPath(NSIndexPath(0, 2)).size.height, 50);
+        EXPECT_EQ(row->textLabel()->text(), "运送方式:");
+        EXPECT_DOUBLE_EQ(row->textLabel()->frame().origin.x, 20);
+        EXPECT_EQ(row->detailTextLabel()->text(), "快递:10.00元");
+        EXPECT_DOUBLE_EQ(row->detailTextLabel()->frame().origin.x, TableViewCell::kMargin);
+        EXPECT_GE(row->detailTextLabel()->frame().origin.y, CGRectGetMaxY(row->textLabel()->frame()));
+        RenderedView postageShot(*row);
+        postageShot.save("OrderSplitScreen_postage");
+        const CGRect value = row->detailTextLabel()->convertRectToView(row->detailTextLabel()->bounds(), row.get());
+        const CGRect ink = postageShot.boundsOfDiffering(value, {255, 255, 255, 255});
+        ASSERT_FALSE(CGRectIsEmpty(ink));
+        int bluest = 0;
+        for (double x = ink.origin.x; x < CGRectGetMaxX(ink); ++x)
+            for (double y = ink.origin.y; y < CGRectGetMaxY(ink); ++y) {
+                const CGPixel p = postageShot.at(x, y);
+                bluest = std::max(bluest, int(p.b) - int(p.r));
+            }
+        EXPECT_GT(bluest, 150) << "the chosen postage is drawn blue";
+        EXPECT_NEAR(ink.origin.x, TableViewCell::kMargin, 2);
+    }
 
     // The payment section lost its secure-pay switch; with several node sections, each
     // but the last ends without its line.
