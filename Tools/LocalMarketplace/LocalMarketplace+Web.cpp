@@ -315,7 +315,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
              {"BDetailH5Enabled", Value(false)},
              {"CDetailH5Enabled", Value(false)},
              {"cartH5Enabled", Value(false)},
-             {"systemAlert", Value("欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。")},
+             {"systemAlert", Value(LocalMarketplace::kWelcomeNotice)},
              {"systemAlertEndDatetimeString", Value("20991231235959")},
              {"timestampString", Value(store_->setting("portalStamp").value_or("20130101000000"))}}));
     }

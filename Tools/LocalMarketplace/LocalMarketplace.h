@@ -42,6 +42,9 @@ class LocalMarketplace {
 public:
     enum class Host { Gateway, OpenPlatform, Search, Web, Pictures, MessagingWeb, Flight, OAuth, Count };
 
+    // The system notice the portal configuration carries (shown in the toolbar's notice strip).
+    static constexpr const char* kWelcomeNotice = "欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。";
+
     struct Options {
         std::string dataFolder;         // holds marketplace.sqlite; created when missing
         std::string cataloguePath;      // default: Catalogue.json beside the sources

@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kPushedItem = "1000000037";  // 简约连衣裙 女装1号
 constexpr const char* kLinkedItem = "1000000074";  // 轻薄针织开衫 女装2号
-constexpr const char* kPortalCategory = "手机数码";
 
 class ApplicationEventsRoad : public road_test::RoadTest {
 protected:
@@ -52,13 +51,8 @@ TEST_F(ApplicationEventsRoad, PushAppURLAndActivation) {
     setRoad("application-events");
     auto app = UIApplication::sharedApplication();
 
-    step("start-up", [&] {
-        ASSERT_TRUE(mainScreen());
-        // The system makes the launched application active.
-        app->simulateBecomeActive();
-        ASSERT_TRUE(waitForText(kPortalCategory)) << "the portal from the marketplace";
-        EXPECT_TRUE(waitUntil([&] { return beaconsFor("startup1") == 1; })) << "the first start is counted";
-    });
+    if (!startUp()) return;
+    EXPECT_TRUE(waitUntil([&] { return beaconsFor("startup1") == 1; })) << "the first start is counted";
     logInFromToolbar(QDXMainViewController::kMyInfoIndex);
     step("messaging-tab", [&] {
         // The messaging tab logs in to the messaging server with the buyer's account.

@@ -100,10 +100,7 @@ protected:
 
 TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
     setRoad("flight-booking");
-    step("start-up", [&] {
-        UIApplication::sharedApplication()->simulateBecomeActive();
-        ASSERT_TRUE(waitForText("手机数码")) << "the portal from the marketplace";
-    });
+    startUp();
     step("flight-home", [&] {
         auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
         ASSERT_TRUE(QDUINavigator::navigator()->openURLAction(open));

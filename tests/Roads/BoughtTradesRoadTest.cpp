@@ -35,10 +35,7 @@ protected:
 
 TEST_F(BoughtTradesRoad, TradesLogisticsAndRating) {
     setRoad("bought-trades");
-    step("start-up", [&] {
-        UIApplication::sharedApplication()->simulateBecomeActive();
-        ASSERT_TRUE(waitForText("手机数码")) << "the portal from the marketplace";
-    });
+    startUp();
     if (!logInFromToolbar(QDXMainViewController::kTradeIndex)) return;
     step("waiting-for-receipt", [&] {
         ASSERT_TRUE(waitForText("等待买家收货"));

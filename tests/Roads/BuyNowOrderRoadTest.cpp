@@ -10,14 +10,11 @@
 #include <string>
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
-#include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Views/QDNumberStepper.h"
-#include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Libraries/QDXScreens/Order/QDCheckButtonTableViewCell.h"
-#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
@@ -26,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kBuyNowNotice = "欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。";
 constexpr const char* kBuyNowKeyword = "连衣裙";
 constexpr const char* kBuyNowItem = "1000000037";
 constexpr const char* kBuyNowTitle = "简约连衣裙 女装1号";
@@ -70,26 +66,9 @@ protected:
 
 TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
     setRoad("buy-now-order");
-    step("start-up", [&] {
-        UIApplication::sharedApplication()->simulateBecomeActive();
-        ASSERT_TRUE(waitForText("手机数码")) << "the portal from the marketplace";
-    });
-    step("close-notice", [&] {
-        ASSERT_TRUE(waitForText(kBuyNowNotice));
-        auto notice = mainScreen()->toolbarController()->noticeView();
-        ASSERT_TRUE(notice && tapView(notice->closeButton()));
-        ASSERT_TRUE(waitUntil([&] { return !showsText(kBuyNowNotice); }));
-    });
-    step("search", [&] {
-        ASSERT_TRUE(typeInto(QDXSearchBar::kItemPlaceholder, kBuyNowKeyword));
-        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
-        ASSERT_TRUE(waitForText(kBuyNowTitle)) << "the results of the keyword";
-        // The first search lays its one-time guide over the screen; a tap anywhere closes it.
-        auto guide = onMainScreen<QDXUserGuideViewController>();
-        if (guide && guide->isViewLoaded() && guide->view()->window()) {
-            ASSERT_TRUE(tapView(guide->view()));
-        }
-    });
+    startUp();
+    closeNotice();
+    searchFor(kBuyNowKeyword, kBuyNowTitle);
     step("open-item", [&] {
         ASSERT_TRUE(tap(kBuyNowTitle));
         ASSERT_TRUE(waitUntil([&] {

@@ -76,10 +76,7 @@ protected:
 
 TEST_F(CartOrderRoad, OneMoreSettlePickDeliveryPayAndLeaveTheCashier) {
     setRoad("cart-order");
-    step("start-up", [&] {
-        UIApplication::sharedApplication()->simulateBecomeActive();
-        ASSERT_TRUE(waitForText("手机数码")) << "the portal from the marketplace";
-    });
+    startUp();
     if (!logInFromToolbar(QDXMainViewController::kCartIndex)) return;
     step("cart", [&] {
         ASSERT_TRUE(waitForText(kCartTitle)) << "the entry put in the cart before";

@@ -13,12 +13,10 @@
 #include "Libraries/QDHollo/User/QDHolloUser.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
-#include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "Libraries/QDUI/Views/QDNotificationCountView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemDetailIconTableViewController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailSplitViewController.h"
-#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Platform/UIKit/GrowingTextView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImagePickerController.h"
@@ -91,19 +89,9 @@ protected:
 TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
     setRoad("messaging");
     auto app = UIApplication::sharedApplication();
-    step("start-up", [&] {
-        app->simulateBecomeActive();
-        ASSERT_TRUE(waitForText("手机数码")) << "the portal from the marketplace";
-    });
+    startUp();
     logInFromToolbar(QDXMainViewController::kMyInfoIndex);
-    step("search", [&] {
-        ASSERT_TRUE(typeInto(QDXSearchBar::kItemPlaceholder, kChatKeyword));
-        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
-        ASSERT_TRUE(waitForText(kChatItemTitle)) << "the results of the keyword";
-        // The first search lays its one-time guide over the screen; a tap anywhere closes it.
-        auto guide = onMainScreen<QDXUserGuideViewController>();
-        if (guide && guide->isViewLoaded() && guide->view()->window()) ASSERT_TRUE(tapView(guide->view()));
-    });
+    searchFor(kChatKeyword, kChatItemTitle);
     step("open-item", [&] {
         ASSERT_TRUE(tap(kChatItemTitle));
         ASSERT_TRUE(waitUntil([&] {

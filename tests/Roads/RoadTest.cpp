@@ -13,8 +13,11 @@
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Views/QDToolbar.h"
+#include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
+#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Platform/Device/Reachability.h"
 #include "Platform/Network/HTTPEngine.h"
@@ -34,6 +37,7 @@ namespace road_test {
 
 namespace {
 
+constexpr const char* kPortalCategory = "手机数码";  // a category of the marketplace's portal
 constexpr const char* kUsernamePlaceholder = "用户名";
 constexpr const char* kPasswordPlaceholder = "用户密码";
 constexpr int kRoadCrashSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE};
@@ -234,6 +238,34 @@ bool RoadTest::logInFromToolbar(int32_t index) {
         ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
     });
     return step("log-in", [&] { logInOnLoginScreen(); });
+}
+
+bool RoadTest::startUp() {
+    return step("start-up", [&] {
+        ASSERT_TRUE(mainScreen());
+        UIApplication::sharedApplication()->simulateBecomeActive();
+        ASSERT_TRUE(waitForText(kPortalCategory)) << "the portal from the marketplace";
+    });
+}
+
+bool RoadTest::closeNotice() {
+    return step("close-notice", [&] {
+        ASSERT_TRUE(waitForText(LocalMarketplace::kWelcomeNotice));
+        auto notice = mainScreen()->toolbarController()->noticeView();
+        ASSERT_TRUE(notice && tapView(notice->closeButton()));
+        ASSERT_TRUE(waitUntil([&] { return !showsText(LocalMarketplace::kWelcomeNotice); }));
+    });
+}
+
+bool RoadTest::searchFor(const std::string& keyword, const std::string& resultText) {
+    return step("search", [&] {
+        ASSERT_TRUE(typeInto(QDXSearchBar::kItemPlaceholder, keyword));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
+        ASSERT_TRUE(waitForText(resultText)) << "the results of the keyword";
+        // The first search lays its one-time guide over the screen; a tap anywhere closes it.
+        auto guide = onMainScreen<QDXUserGuideViewController>();
+        if (guide && guide->isViewLoaded() && guide->view()->window()) ASSERT_TRUE(tapView(guide->view()));
+    });
 }
 
 void RoadTest::logInOnLoginScreen() {

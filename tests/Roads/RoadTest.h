@@ -101,6 +101,15 @@ protected:
     // Two steps: the toolbar entry at the index asks the login gate, and the demo buyer logs in
     // on the login screen. Answers false once the road has ended.
     bool logInFromToolbar(int32_t index);
+    // The step "start-up": the system makes the launched application active; the portal from the
+    // marketplace shows.
+    bool startUp();
+    // The step "close-notice": the marketplace's notice strip (it covers the top of the screens
+    // below the toolbar) closed by its button.
+    bool closeNotice();
+    // The step "search": the keyword typed into the toolbar's search field and sent; waits for
+    // the text among the results and closes the first search's one-time guide if it shows.
+    bool searchFor(const std::string& keyword, const std::string& resultText);
     // On the login screen the gate showed: the demo buyer's name and password typed, the button
     // tapped; waits until the login is in and the screen gone, and checks the login call went
     // signed with the password enciphered. Use inside a step (it asserts).

@@ -11,7 +11,6 @@
 #include "Libraries/QDUI/Views/QDNotificationCountView.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Views/QDSegmentActionControl.h"
-#include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailActionSupport.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
@@ -25,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kMarketNotice = "欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。";
 constexpr const char* kSearchKeyword = "连衣裙";
 constexpr const char* kSkuItem = "1000000037";
 constexpr const char* kSkuItemTitle = "简约连衣裙 女装1号";
@@ -64,17 +62,8 @@ protected:
 TEST_F(SearchToCartRoad, SearchOpenItemAndAddToCart) {
     setRoad("search-to-cart");
     auto app = UIApplication::sharedApplication();
-    step("start-up", [&] {
-        app->simulateBecomeActive();
-        ASSERT_TRUE(waitForText("手机数码")) << "the portal from the marketplace";
-    });
-    step("close-notice", [&] {
-        // The marketplace's notice strip covers the top of the screens below the toolbar.
-        ASSERT_TRUE(waitForText(kMarketNotice));
-        auto notice = mainScreen()->toolbarController()->noticeView();
-        ASSERT_TRUE(notice && tapView(notice->closeButton()));
-        ASSERT_TRUE(waitUntil([&] { return !showsText(kMarketNotice); }));
-    });
+    startUp();
+    closeNotice();
     step("search", [&] {
         ASSERT_TRUE(typeInto(QDXSearchBar::kItemPlaceholder, kSearchKeyword));
         ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());

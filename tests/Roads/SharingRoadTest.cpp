@@ -133,10 +133,7 @@ protected:
 TEST_F(SharingRoad, ShareAnItemWithItsPictureBindingTheAccountsOnTheWay) {
     setRoad("sharing");
     auto app = UIApplication::sharedApplication();
-    step("start-up", [&] {
-        app->simulateBecomeActive();
-        ASSERT_TRUE(waitForText("手机数码")) << "the portal from the marketplace";
-    });
+    startUp();
     step("item-link", [&] {
         ASSERT_TRUE(app->simulateOpenURL(std::string("quenda://go/item?id=") + kSharedItem, "com.example.browser"));
         ASSERT_TRUE(waitUntil([&] {
