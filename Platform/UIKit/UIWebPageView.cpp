@@ -79,6 +79,17 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
 
     WeakRef<UIWebPageView> weak(this);
     const auto& nodes = document_.nodes();
+    // Each form's first submit button (what the return key presses), and the radio
+    // button that is on in each group: the last one marked checked.
+    std::map<size_t, size_t> defaultButtons;
+    std::map<std::pair<size_t, std::string>, size_t> radiosOn;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (webPageSubmitButton(nodes[i])) defaultButtons.try_emplace(document_.ancestor(i, "form"), i);
+        const std::string* name = nodes[i].attribute("name");
+        if (nodes[i].tag == "input" && webPageInputType(nodes[i]) == "radio" && nodes[i].attribute("checked") && name &&
+            !name->empty())
+            radiosOn[{document_.ancestor(i, "form"), *name}] = i;
+    }
     for (size_t i = 0; i < nodes.size(); ++i) {
         const UIWebPageNode& node = nodes[i];
         if (node.tag == "img") {
@@ -124,7 +135,11 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
                     UIControlEventTouchUpInside);
             controls_[i] = button;
         } else if (type == "checkbox" || type == "radio") {
-            makeToggle(i, type == "radio");
+            bool radio = type == "radio";
+            bool checked = node.attribute("checked") != nullptr;
+            if (const std::string* name = node.attribute("name"); radio && checked && name && !name->empty())
+                checked = radiosOn[{document_.ancestor(i, "form"), *name}] == i;
+            makeToggle(i, radio, checked);
         } else if (type != "hidden" && type != "file" && type != "image") {
             auto field = std::make_shared<UITextField>(CGRectZero);
             field->setBorderStyle(UITextBorderStyleRoundedRect);
@@ -137,10 +152,10 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
             if (const std::string* value = node.attribute("value")) field->setText(*value);
             // The return key sends a form that has a submit button.
             size_t form = document_.ancestor(i, "form");
-            if (size_t button = form == UIWebPageNode::kNone ? UIWebPageNode::kNone : defaultButtonOf(form);
-                button != UIWebPageNode::kNone)
+            auto button = defaultButtons.find(form);
+            if (form != UIWebPageNode::kNone && button != defaultButtons.end())
                 field->addActionForControlEvents(
-                    [weak, button](UIControl*, UIEvent*) {
+                    [weak, button = button->second](UIControl*, UIEvent*) {
                         if (auto* self = weak.get(); self && !self->document_.node(button).attribute("disabled"))
                             self->submitFormOf(button);
                     },
@@ -205,9 +220,9 @@ double UIWebPageView::layOutAtWidth(double width) {
     return layout_.height;
 }
 
-void UIWebPageView::makeToggle(size_t node, bool radio) {
+void UIWebPageView::makeToggle(size_t node, bool radio, bool checked) {
     auto toggle = std::make_shared<UIWebPageCheckBox>(radio);
-    toggle->setChecked(document_.node(node).attribute("checked") != nullptr);
+    toggle->setChecked(checked);
     WeakRef<UIWebPageView> weak(this);
     if (radio)
         toggle->addActionForControlEvents(
@@ -216,8 +231,6 @@ void UIWebPageView::makeToggle(size_t node, bool radio) {
             },
             UIControlEventValueChanged);
     controls_[node] = toggle;
-    // Made in page order: the last one marked checked in a group is the one on.
-    if (toggle->isChecked() && radio) radioTurnedOn(node);
 }
 
 void UIWebPageView::radioTurnedOn(size_t node) {
@@ -233,12 +246,6 @@ void UIWebPageView::radioTurnedOn(size_t node) {
     }
 }
 
-size_t UIWebPageView::defaultButtonOf(size_t form) const {
-    const auto& nodes = document_.nodes();
-    for (size_t i = form + 1; i < nodes.size(); ++i)
-        if (webPageSubmitButton(nodes[i]) && document_.ancestor(i, "form") == form) return i;
-    return UIWebPageNode::kNone;
-}
 
 void UIWebPageView::drawRect(const CGRect& rect) {
     CGContext* ctx = UIGraphicsGetCurrentContext();

@@ -67,11 +67,9 @@ private:
     void fetchPictures();
     void pictureArrived(const std::string& url, std::shared_ptr<UIImage> image, uint64_t generation);
     void submitFormOf(size_t buttonNode);
-    // The form's first submit button; kNone without one.
-    size_t defaultButtonOf(size_t form) const;
     // A radio button turned on turns the others of its group off.
     void radioTurnedOn(size_t node);
-    void makeToggle(size_t node, bool radio);
+    void makeToggle(size_t node, bool radio, bool checked);
     std::shared_ptr<UIImage> pictureOf(size_t node) const;
 
     WeakRef<UIWebView> webView_;
