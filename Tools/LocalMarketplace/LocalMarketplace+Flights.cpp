@@ -1,7 +1,6 @@
 // The flight API ("/api/ticket/..."): digests, searches, fares, passengers and orders.
 #include <algorithm>
 
-#include "Platform/RunLoop/Clock.h"
 #include "Platform/Security/Digest.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
@@ -23,10 +22,6 @@ TestHTTPResponse flightAnswer(Value results) {
 TestHTTPResponse flightRefusal(const char* status, const char* code = "") {
     return jsonAnswer(Value::dictionary({{"status", Value(status)}, {"error_code", Value(code)}, {"results", Value::dictionary()}}));
 }
-
-// The flight API's days follow the platform's clock (a test's virtual clock), as the
-// application's do: hot prices and the price calendar start from the same today.
-double flightNow() { return Clock::currentTimeIntervalSince1970(); }
 
 // Prices travel as numbers: the list sorts them by value.
 Value flightPrice(int64_t yuan) { return Value(yuan); }
@@ -182,7 +177,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
                 pairs[to] = Value::dictionary({{"depart_city_code", f["departCity"]},
                                                {"arrive_city_code", Value(to)},
                                                {"onSale_price", Value::array()}});
-            pairs[to]["onSale_price"].addObject(Value::dictionary({{"depart_date", Value(localTime(flightNow() + 86400.0 * double(1 + pairs[to]["onSale_price"].count()), 10))},
+            pairs[to]["onSale_price"].addObject(Value::dictionary({{"depart_date", Value(localTime(now() + 86400.0 * double(1 + pairs[to]["onSale_price"].count()), 10))},
                                                                    {"discount", f["discount"]},
                                                                    {"price", flightPrice(integerOf(f["price"]))}}));
         }
@@ -205,7 +200,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         int64_t count = std::clamp<int64_t>(integerOf(Value(get("day_number")), 30), 1, 180);
         // From the day the client names ("begin_date"), else from today.
         const std::string begin = dateOf(get("begin_date"));
-        const double first = begin.empty() ? flightNow() : flightNoonOf(begin);
+        const double first = begin.empty() ? now() : flightNoonOf(begin);
         for (int64_t d = 0; !flights.empty() && d < count; ++d)
             days.addObject(Value::dictionary({{"depart_date", Value(localTime(first + 86400.0 * double(d), 10))},
                                               {"price", flightPrice(integerOf(flights[size_t(d) % flights.size()]["price"]))}}));
@@ -215,7 +210,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         return flightAnswer(Value::dictionary({{"tuigaiqian", Value("起飞前2小时以外退票收取10%手续费；同等舱位改期免费。")}}));
     if (call == "flight_info" || call == "cabin/check") {
         Value f = findFlight(get("flight_id"));
-        return flightAnswer(Value::dictionary({{"flight_info", f.isNil() ? Value::dictionary() : flightEntry(f, localTime(flightNow(), 10))}}));
+        return flightAnswer(Value::dictionary({{"flight_info", f.isNil() ? Value::dictionary() : flightEntry(f, localTime(now(), 10))}}));
     }
     if (call == "order/submit") {
         Value f = findFlight(get("depart_flight_id"));
@@ -236,7 +231,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
                                          {"total_price", Value(std::to_string(total))},
                                          {"pay_status", Value(0)},
                                          {"status", Value("WAIT_PAY")},
-                                         {"created", Value(localTime(flightNow()))},
+                                         {"created", Value(localTime(now()))},
                                          {"coinwell_ids", Value("F" + id)}});
         if (!store_->put("flightOrder", id, owner, order)) return flightRefusal("fail", "SYSTEM_BUSY");
         return flightAnswer(Value::dictionary({{"coinwell_ids", Value("F" + id)}, {"order_id", Value(id)}}));

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Platform/Foundation/Base64.h"
+#include "Platform/RunLoop/Clock.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Security/Cryptor.h"
 #include "Platform/Security/Digest.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace MarketplaceSupport {
 
-double now() { return double(std::time(nullptr)); }
+double now() { return Clock::currentTimeIntervalSince1970(); }
 
 std::string localTime(double secondsSince1970, size_t length) {
     // The marketplace keeps Shanghai time (UTC+8, no daylight saving).

@@ -79,9 +79,13 @@ inline TestHTTPResponse jsonAnswer(const Value& value, int status = 200) {
     return TestHTTPResponse::json(JSON::write(value), status);
 }
 
+// The marketplace's clock, the one every time it hands out or stamps is read from: the
+// platform's wall time in seconds since 1970 (the system clock when it runs as the tool, a
+// test's virtual clock when it runs in-process), so that its times agree with the
+// application's.
+double now();
 // The local time of a date in Shanghai, where the marketplace keeps its clock, as
 // "yyyy-MM-dd HH:mm:ss" (or a shorter cut of it).
 std::string localTime(double secondsSince1970, size_t length = 19);
-double now();
 
 }  // namespace MarketplaceSupport

@@ -179,13 +179,11 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
     });
     step("fare-asks-login", [&] {
         ASSERT_TRUE(tap("在线支付"));
-        ASSERT_TRUE(waitForText("登    录")) << "buying needs the login";
+        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "buying needs the login";
     });
     step("logged-in-fill-order", [&] {
-        ASSERT_TRUE(typeInto("用户名", kBuyer));
-        ASSERT_TRUE(typeInto("用户密码", kBuyerPassword));
-        ASSERT_TRUE(tap("登    录"));
-        ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText("登    录"); }));
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
         // Back on the fares, the buyer buys again.
         ASSERT_TRUE(waitForText("在线支付"));
         ASSERT_TRUE(tap("在线支付"));

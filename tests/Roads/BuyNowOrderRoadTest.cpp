@@ -100,12 +100,11 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
     });
     step("buy-now-gate", [&] {
         ASSERT_TRUE(tap("立即购买"));
-        ASSERT_TRUE(waitForText("登    录")) << "the login screen";
+        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
     });
     step("log-in", [&] {
-        ASSERT_TRUE(typeInto("用户名", kBuyer));
-        ASSERT_TRUE(typeInto("用户密码", kBuyerPassword));
-        ASSERT_TRUE(tap("登    录"));
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kBuyCountTitle)) << "the buy panel, once logged in";
         EXPECT_TRUE(showsText(QDXKapiItemBuyController::kConfirmTitle));
         EXPECT_TRUE(showsText("(库存291件)")) << "the item's stock before a SKU is chosen";

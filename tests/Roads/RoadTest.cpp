@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include "App/AppDelegate.h"
@@ -33,7 +34,6 @@ namespace road_test {
 
 namespace {
 
-constexpr const char* kLoginButtonTitle = "登    录";
 constexpr const char* kUsernamePlaceholder = "用户名";
 constexpr const char* kPasswordPlaceholder = "用户密码";
 constexpr int kRoadCrashSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE};
@@ -77,6 +77,7 @@ std::shared_ptr<UIView> roadFindText(const std::shared_ptr<UIView>& view, const 
 
 void RoadTest::SetUp() {
     clock = VirtualClock::install();
+    startedAt_ = clock->now();
     LocalMarketplace::Options options;
     options.dataFolder = home.path() + "/market";
     options.recordsRequests = true;
@@ -98,6 +99,10 @@ void RoadTest::SetUp() {
 }
 
 void RoadTest::TearDown() {
+    // How long the road took the user, in the application's time (in the test's XML report too).
+    const double walked = clock->now() - startedAt_;
+    RecordProperty("virtual_seconds", std::to_string(static_cast<int>(walked)));
+    std::printf("[ road     ] %.1f s of virtual time\n", walked);
     if (film && !film->pictures().empty()) {
         auto sheet = film->finish();
         EXPECT_TRUE(sheet) << sheet.error()->localizedDescription();
@@ -228,18 +233,20 @@ bool RoadTest::logInFromToolbar(int32_t index) {
         ASSERT_TRUE(tapToolbarEntry(index));
         ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
     });
-    return step("log-in", [&] {
-        ASSERT_TRUE(typeInto(kUsernamePlaceholder, kBuyer));
-        ASSERT_TRUE(typeInto(kPasswordPlaceholder, kBuyerPassword));
-        ASSERT_TRUE(tap(kLoginButtonTitle));
-        ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText(kLoginButtonTitle); }));
-        EXPECT_EQ(VOX::userNick(), kBuyer);
-        EXPECT_EQ(gatewayCalls(KAPILoginRequest::kLoginMethod).size(), 1u);
-        for (auto& call : gatewayCalls(KAPILoginRequest::kLoginMethod)) {
-            EXPECT_EQ(call["sign"].size(), 32u) << "signed";
-            EXPECT_EQ(call["data"].find(kBuyerPassword), std::string::npos) << "the password goes enciphered";
-        }
-    });
+    return step("log-in", [&] { logInOnLoginScreen(); });
+}
+
+void RoadTest::logInOnLoginScreen() {
+    ASSERT_TRUE(typeInto(kUsernamePlaceholder, kBuyer));
+    ASSERT_TRUE(typeInto(kPasswordPlaceholder, kBuyerPassword));
+    ASSERT_TRUE(tap(kLoginButtonTitle));
+    ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText(kLoginButtonTitle); }));
+    EXPECT_EQ(VOX::userNick(), kBuyer);
+    EXPECT_EQ(gatewayCalls(KAPILoginRequest::kLoginMethod).size(), 1u);
+    for (auto& call : gatewayCalls(KAPILoginRequest::kLoginMethod)) {
+        EXPECT_EQ(call["sign"].size(), 32u) << "signed";
+        EXPECT_EQ(call["data"].find(kBuyerPassword), std::string::npos) << "the password goes enciphered";
+    }
 }
 
 std::vector<std::map<std::string, std::string>> RoadTest::callsTo(LocalMarketplace::Host host, const std::string& key,

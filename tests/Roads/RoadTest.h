@@ -101,6 +101,11 @@ protected:
     // Two steps: the toolbar entry at the index asks the login gate, and the demo buyer logs in
     // on the login screen. Answers false once the road has ended.
     bool logInFromToolbar(int32_t index);
+    // On the login screen the gate showed: the demo buyer's name and password typed, the button
+    // tapped; waits until the login is in and the screen gone, and checks the login call went
+    // signed with the password enciphered. Use inside a step (it asserts).
+    void logInOnLoginScreen();
+    static constexpr const char* kLoginButtonTitle = "登    录";
 
     // ----- what the marketplace received
     // The calls of a method, in order, with their parameters (query and form): the gateway's
@@ -122,6 +127,7 @@ protected:
     std::unique_ptr<Filmstrip> film;
 
 private:
+    double startedAt_ = 0;  // the virtual time the road began at
     std::map<int, struct sigaction> savedSignals_;
 };
 

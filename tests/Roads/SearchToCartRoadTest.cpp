@@ -124,12 +124,11 @@ TEST_F(SearchToCartRoad, SearchOpenItemAndAddToCart) {
         auto buttons = page->detailHeaderView()->actionSegmentControl()->buttons();
         ASSERT_GT(buttons.size(), size_t(QDXItemDetailHeaderView::kActionAddToCart));
         ASSERT_TRUE(tapView(buttons[QDXItemDetailHeaderView::kActionAddToCart]));
-        ASSERT_TRUE(waitForText("登    录")) << "the login screen";
+        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
     });
     step("log-in", [&] {
-        ASSERT_TRUE(typeInto("用户名", kBuyer));
-        ASSERT_TRUE(typeInto("用户密码", kBuyerPassword));
-        ASSERT_TRUE(tap("登    录"));
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(waitForText(kSkuPanelConfirm)) << "the SKU panel, once logged in";
         EXPECT_TRUE(gatewayCalls(kAddCartMethod).empty()) << "nothing added before a SKU is chosen";
     });

@@ -571,6 +571,7 @@ public:
             kIOSNetNotificationLoginSuccess, Value(), [&](const std::shared_ptr<NSNotification>& note) {
                 success = true;
                 token = note->object()[kIOSNetKeyToken].asString().value_or("");
+                baseNumber = note->object()[kIOSNetKeyBaseNumber].longLongValue();
             });
         net->initNet(1);
         net->startLoginWithLoginIdWithPwWithPwTypeWithLastSrvWithCheckcodeWithAuthCodeUrlWithUUID(
@@ -580,6 +581,20 @@ public:
         return token;
     }
     void call(uint32_t cmdid, const std::string& body) { net->asyncCallForParamForCallbackForTimeout(cmdid, body, sink, 5); }
+    // Sends a text to a seller; answers the first chat message notify (the seller's answer), waiting for it.
+    std::optional<std::string> askSeller(const std::string& sellerId, const std::string& text, int msgId) {
+        CImReqSendimmessage message;
+        message.receiverId = sellerId;
+        message.sendFlag = 1;
+        message.msgId = msgId;
+        SMessageBody body;
+        body.items.push_back(SMsgItem{0, text, "", 0, 0});
+        message.content = packStruct(body);
+        std::string packed;
+        message.packBody(packed);
+        call(IM_REQ_SENDIMMESSAGE, packed);
+        return notified(IM_NTF_IMMESSAGE);
+    }
     // The first notify of the command, waiting for it.
     std::optional<std::string> notified(uint32_t cmdid) {
         auto find = [&]() -> const std::string* {
@@ -603,23 +618,14 @@ public:
 
     std::shared_ptr<IosNet> net;
     std::shared_ptr<Sink> sink = std::make_shared<Sink>();
+    int64_t baseNumber = 0;  // the last login's, from the server's time
 };
 
 TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
     MarketplaceMessagingClient client;
     ASSERT_FALSE(client.logIn(kBuyer, kPassword).empty());
 
-    CImReqSendimmessage message;
-    message.receiverId = "vovudura山月数码";
-    message.sendFlag = 1;
-    message.msgId = 42;
-    SMessageBody body;
-    body.items.push_back(SMsgItem{0, "耳机有货吗？", "", 0, 0});
-    message.content = packStruct(body);
-    std::string packed;
-    message.packBody(packed);
-    client.call(IM_REQ_SENDIMMESSAGE, packed);
-    auto reply = client.notified(IM_NTF_IMMESSAGE);
+    auto reply = client.askSeller("vovudura山月数码", "耳机有货吗？", 42);
     ASSERT_TRUE(reply) << "the seller did not answer";
     std::string sender;
     EXPECT_NE(MarketplaceMessagingClient::chatText(*reply, &sender).find("耳机有货吗？"), std::string::npos);
@@ -683,6 +689,96 @@ TEST_F(LocalMarketplaceTest, ASellerWritesToAUserWhoIsAwayAndTheMessageWaitsOffl
     auto message = client.notified(IM_NTF_IMMESSAGE);
     ASSERT_TRUE(message);
     EXPECT_EQ(MarketplaceMessagingClient::chatText(*message), "明天发货");
+}
+
+// Every time the marketplace hands out is read from the platform's clock: the virtual one
+// here, set to a chosen instant before each step, so each answer carries that step's time.
+TEST_F(LocalMarketplaceTest, EveryTimeItHandsOutIsThePlatformClocksTime) {
+    VirtualClock& clock = *environment->clock;
+    // The other tests go on from the time this one found.
+    struct WallTimeRestorer {
+        VirtualClock& clock;
+        double before = clock.timeIntervalSince1970();
+        ~WallTimeRestorer() { clock.setTimeIntervalSince1970(before); }
+    } restorer{clock};
+    // Shanghai times: ordered 2013-03-14 09:26:53, paid 10:05:00, received 2013-03-16 18:30:05,
+    // a seller writes while the buyer is away 2013-04-02 21:15:40, the buyer comes back 21:17:00.
+    constexpr double kOrdered = 1363224413, kPaid = 1363226700, kReceived = 1363429805;
+    constexpr double kAway = 1364908540, kBack = 1364908620;
+    struct TimedAnswer {
+        const char* what;
+        std::string got, expected;
+    };
+    std::vector<TimedAnswer> answers;
+    auto text = [](const Value& value) { return value.asString().value_or(value.description()); };
+
+    clock.setTimeIntervalSince1970(kOrdered);
+    logIn();
+    answers.push_back({"server time (ms)", text(gateway("kapi.common.getTimestamp").json["t"]), "1363224413000"});
+    answers.push_back({"an item's latest rate", text(gateway("kapi.wdetail.getItemRates", {{"itemNumId", Value(kPlainItem)}}).json["rateList"][0]["rateDate"]), "2013-03-13"});
+    answers.push_back({"a shop's opening day", text(gateway("kapi.shop.getWapShopInfo", {{"shopId", Value("70002")}}).json["starts"]), "2012-02-08"});
+    Value swarm = gateway("kapi.wdetail.getItemDetail", {{"itemNumId", Value("1000000148")}}).json["swarmItemInfo"];
+    answers.push_back({"a group buy's start", text(swarm["onlineStartTime"]), "2013-03-13 09:26:53"});
+    answers.push_back({"a group buy's end", text(swarm["onlineEndTime"]), "2013-03-21 09:26:53"});
+    auto address = market->keepAddress(kBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(address);
+    Reply created = gateway("kapi.trade.createTradeOrder",
+                            {{"itemId", Value(kPlainItem)}, {"quantity", Value("1")}, {"deliverId", Value(*address)}});
+    ASSERT_TRUE(created.ok);
+    const std::string tid = created.json["bizOrderId"].asString().value_or("");
+    const std::string payNumber = created.json["coinwellOrderId"].asString().value_or("");
+    answers.push_back({"the order's answer", text(created.json["time"]), "2013-03-14 09:26:53"});
+    auto trade = [&] {
+        Value list = send(VOXRequest::requestWithMethod("quenda.trades.bought.get")).json["trades"]["trade"];
+        for (size_t i = 0; i < list.count(); ++i)
+            if (list[i]["tid"].asString() == std::optional<std::string>(tid)) return list[i];
+        return Value();
+    };
+
+    clock.setTimeIntervalSince1970(kPaid);
+    const std::string web = market->origin(LocalMarketplace::Host::Web);
+    EXPECT_NE(fetch(web + "/w/pay_submit.do", "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID())
+                  ->responseString().value_or("").find("付款成功"), std::string::npos);
+    Value shipped = gateway("kapi.logistic.getlogisticbyorder", {{"orderId", Value(tid)}}).json["trace_list"]["transit_step_info"];
+
+    clock.setTimeIntervalSince1970(kReceived);
+    EXPECT_NE(fetch(web + "/w/confirm_submit.do", "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID())
+                  ->responseString().value_or("").find("交易完成"), std::string::npos);
+    Value finished = trade();
+    Value trace = gateway("kapi.logistic.getlogisticbyorder", {{"orderId", Value(tid)}}).json["trace_list"]["transit_step_info"];
+    answers.push_back({"the trade's creation", text(finished["created"]), "2013-03-14 09:26:53"});
+    answers.push_back({"the trade's payment", text(finished["pay_time"]), "2013-03-14 10:05:00"});
+    answers.push_back({"the trade's shipping", text(finished["consign_time"]), "2013-03-14 10:05:00"});
+    answers.push_back({"the trade's receipt", text(finished["end_time"]), "2013-03-16 18:30:05"});
+    answers.push_back({"the trade's last change", text(finished["modified"]), "2013-03-16 18:30:05"});
+    answers.push_back({"the trace once shipped", text(shipped[0]["status_time"]), "2013-03-14 10:05:00"});
+    answers.push_back({"the trace's signed-for step", text(trace[trace.count() - 1]["status_time"]), "2013-03-16 18:30:05"});
+
+    // Chat: a seller writes while the buyer is away; the buyer logs in later and asks a seller.
+    clock.setTimeIntervalSince1970(kAway);
+    ASSERT_TRUE(market->sellerWrites("青禾小铺", kBuyer, "新款到货了"));
+    clock.setTimeIntervalSince1970(kBack);
+    MarketplaceMessagingClient client;
+    const std::string token = client.logIn(kBuyer, kPassword);
+    ASSERT_FALSE(token.empty());
+    answers.push_back({"the messaging login's server time (1/10000 s)", std::to_string(client.baseNumber), "13649086200000"});
+    const std::string uid = NSString::stringByAddingPercentEscapes(
+        Base64::encode(std::string(LocalMarketplace::kMessagingSitePrefix) + kBuyer), NSUTF8StringEncoding,
+        NSString::kURLReservedCharacters);
+    Value offline = parsed(fetch(market->origin(LocalMarketplace::Host::MessagingWeb) +
+                                 "/mobileimweb/offmsg/get?count=20&uid=" + uid + "&token=" + token))["data"];
+    answers.push_back({"an offline message's send time (ms)", text(offline[size_t(0)]["gmtSend"]), "1364908540000"});
+    auto reply = client.askSeller("vovudura山月数码", "几点发货？", 43);
+    ASSERT_TRUE(reply) << "the seller did not answer";
+    CImNtfImmessage answer;
+    ASSERT_EQ(answer.unpackBody(*reply), 0);
+    answers.push_back({"the seller's answer", std::to_string(answer.sendTime), "1364908620"});
+    std::vector<Value> kept = market->chatMessagesOf(kBuyer);
+    ASSERT_EQ(kept.size(), 3u) << "the away message, the question and the answer";
+    answers.push_back({"the kept away message", text(kept[0]["time"]), "1364908540"});
+    answers.push_back({"the kept question", text(kept[1]["time"]), "1364908620"});
+
+    for (const auto& a : answers) EXPECT_EQ(a.got, a.expected) << a.what;
 }
 
 TEST_F(LocalMarketplaceTest, APictureUploadIsAnsweredWithItsAddressAndTheClientsIds) {
