@@ -37,7 +37,7 @@ bool webPageVoidTag(std::string_view t) {
 }
 
 // Elements whose contents are never shown (read as raw text up to their end tag).
-bool webPageRawTextTag(std::string_view t) { return webPageOneOf(t, {"script", "style", "title", "textarea"}); }
+bool webPageRawTextTag(std::string_view t) { return webPageOneOf(t, {"script", "style", "title"}); }
 
 // Elements that end a paragraph still open.
 bool webPageClosesParagraph(std::string_view t) {
@@ -251,6 +251,7 @@ private:
                 node.attributes.emplace_back(std::move(name), std::move(value));
         }
         const std::string tag = node.tag;
+        if (tag == "textarea") return readTextArea(std::move(node), p);
         if (webPageRawTextTag(tag)) {
             // Never shown: skipped up to the end tag (or the end of the page).
             size_t end = low_.find("</" + tag, p);
@@ -263,11 +264,34 @@ private:
         if (tag == "li") closeOpen({"li"}, {"ul", "ol"});
         if (tag == "tr") closeOpen({"tr"}, {"table"});
         if (tag == "td" || tag == "th") closeOpen({"td", "th"}, {"tr", "table"});
-        if (tag == "option") closeOpen({"option"}, {"select"});
+        if (tag == "option" || tag == "optgroup") closeOpen({"option"}, {"select", "optgroup"});
+        if (tag == "optgroup") closeOpen({"optgroup"}, {"select"});
         size_t index = add(std::move(node));
         // Deeper nesting goes on at the deepest level.
         if (!webPageVoidTag(tag) && open_.size() < UIWebPageDocument::kMaximumDepth) open_.push_back(index);
         return p;
+    }
+
+    // A text area's text is what stands up to its end tag (or the end of the page):
+    // one text child, its first line break dropped as browsers do.
+    size_t readTextArea(UIWebPageNode node, size_t p) {
+        size_t n = html_.size();
+        size_t end = low_.find("</textarea", p);
+        if (end == std::string::npos) end = n;
+        std::string_view raw = html_.substr(p, end - p);
+        if (raw.substr(0, 2) == "\r\n") raw.remove_prefix(2);
+        else if (!raw.empty() && (raw.front() == '\n' || raw.front() == '\r')) raw.remove_prefix(1);
+        size_t index = add(std::move(node));
+        if (!raw.empty()) {
+            open_.push_back(index);
+            UIWebPageNode text;
+            text.text = UIWebPageDecodeEntities(raw);
+            add(std::move(text));
+            open_.pop_back();
+        }
+        if (end == n) return n;
+        size_t gt = html_.find('>', end);
+        return gt == std::string_view::npos ? n : gt + 1;
     }
 
     std::string_view html_;
@@ -395,7 +419,7 @@ private:
         const UIWebPageNode& node = doc_.node(index);
         if (node.isText()) return addText(node.text, inherited);
         const std::string& tag = node.tag;
-        if (webPageOneOf(tag, {"head", "script", "style", "title", "template", "select", "option", "noscript",
+        if (webPageOneOf(tag, {"head", "script", "style", "title", "template", "option", "optgroup", "noscript",
                                "iframe", "object", "svg", "map"}))
             return;
         WebPageStyle style = styled(node, inherited);
@@ -403,6 +427,8 @@ private:
         if (tag == "img") return addPicture(index, style);
         if (tag == "input") return addInput(index, style);
         if (tag == "button") return addButton(index, doc_.textContent(index), style);
+        if (tag == "textarea") return addTextArea(index, style);
+        if (tag == "select") return addSelect(index, style);
         if (tag == "hr") {
             flushLine(false);
             addMargin(8);
@@ -593,7 +619,14 @@ private:
     void addInput(size_t index, const WebPageStyle& style) {
         const UIWebPageNode& node = doc_.node(index);
         std::string type = node.attribute("type") ? webPageLower(webPageTrim(*node.attribute("type"))) : "text";
-        if (type == "hidden" || type == "checkbox" || type == "radio" || type == "file" || type == "image") return;
+        if (type == "checkbox" || type == "radio") {
+            UIWebPageBox box;
+            box.kind = type == "radio" ? UIWebPageBox::RadioButton : UIWebPageBox::CheckBox;
+            box.node = index;
+            box.frame = CGRectMake(0, 0, UIWebPageLayout::kToggleSide, UIWebPageLayout::kToggleSide);
+            return addBox(std::move(box), style);
+        }
+        if (type == "hidden" || type == "file" || type == "image") return;
         if (type == "submit" || type == "button" || type == "reset") {
             const std::string* value = node.attribute("value");
             return addButton(index, value ? *value : (type == "submit" ? "提交" : ""), style);
@@ -602,6 +635,39 @@ private:
         box.kind = type == "password" ? UIWebPageBox::PasswordField : UIWebPageBox::TextField;
         box.node = index;
         box.frame = CGRectMake(0, 0, std::min(UIWebPageLayout::kFieldWidth, right_ - left_ - 2 * kWebPageControlMargin), UIWebPageLayout::kFieldHeight);
+        addBox(std::move(box), style);
+    }
+
+    // A control as wide as asked, no wider than the line.
+    double controlWidth(double wanted) const {
+        return std::max(1.0, std::min(std::ceil(wanted), right_ - left_ - 2 * kWebPageControlMargin));
+    }
+
+    void addTextArea(size_t index, const WebPageStyle& style) {
+        const UIWebPageNode& node = doc_.node(index);
+        double rows = std::floor(webPageNumber(node.attribute("rows")));
+        double cols = std::floor(webPageNumber(node.attribute("cols")));
+        rows = rows >= 1 ? std::min(rows, double(UIWebPageLayout::kMaximumRows)) : UIWebPageLayout::kTextAreaRows;
+        double width = cols >= 1 ? std::min(cols, 1000.0) * UIWebPageLayout::kTextAreaColumnWidth + 2 * UIWebPageLayout::kTextAreaInset
+                                 : UIWebPageLayout::kFieldWidth;
+        UIWebPageBox box;
+        box.kind = UIWebPageBox::TextArea;
+        box.node = index;
+        box.frame = CGRectMake(0, 0, controlWidth(width),
+                               rows * UIWebPageLayout::kTextAreaLineHeight + 2 * UIWebPageLayout::kTextAreaInset);
+        addBox(std::move(box), style);
+    }
+
+    void addSelect(size_t index, const WebPageStyle& style) {
+        double widest = 0;
+        auto font = UIWebPageLayout::controlFont();
+        for (auto& option : doc_.options(index))
+            widest = std::max(widest, TextMeasurer::shared().lineWidth(option.label, *font));
+        UIWebPageBox box;
+        box.kind = UIWebPageBox::Select;
+        box.node = index;
+        box.frame = CGRectMake(0, 0, controlWidth(std::max(UIWebPageLayout::kSelectMinimumWidth, widest + UIWebPageLayout::kSelectRoom)),
+                               UIWebPageLayout::kFieldHeight);
         addBox(std::move(box), style);
     }
 
@@ -766,7 +832,9 @@ size_t UIWebPageDocument::ancestor(size_t index, std::string_view tag) const {
     return UIWebPageNode::kNone;
 }
 
-std::string UIWebPageDocument::textContent(size_t index) const {
+std::string UIWebPageDocument::textContent(size_t index) const { return UIWebPageCollapseWhiteSpace(rawText(index)); }
+
+std::string UIWebPageDocument::rawText(size_t index) const {
     std::string text;
     // Depth first without recursion: children come after their parents.
     std::vector<size_t> stack{index};
@@ -776,7 +844,31 @@ std::string UIWebPageDocument::textContent(size_t index) const {
         if (nodes_[i].isText()) text += nodes_[i].text;
         for (auto it = nodes_[i].children.rbegin(); it != nodes_[i].children.rend(); ++it) stack.push_back(*it);
     }
-    return UIWebPageCollapseWhiteSpace(text);
+    return text;
+}
+
+std::vector<UIWebPageOption> UIWebPageDocument::options(size_t select) const {
+    std::vector<UIWebPageOption> out;
+    // A node's descendants follow it in a row.
+    for (size_t i = select + 1; i < nodes_.size() && out.size() < kMaximumOptions; ++i) {
+        size_t p = nodes_[i].parent;
+        while (p != UIWebPageNode::kNone && p > select) p = nodes_[p].parent;
+        if (p != select) break;
+        const UIWebPageNode& node = nodes_[i];
+        if (node.tag != "option" || ancestor(i, "select") != select) continue;
+        UIWebPageOption option;
+        const std::string* label = node.attribute("label");
+        const std::string* value = node.attribute("value");
+        std::string text = label && !label->empty() && value ? "" : textContent(i);
+        option.label = label && !label->empty() ? *label : text;
+        option.value = value ? *value : text;
+        option.selected = node.attribute("selected") != nullptr;
+        size_t group = ancestor(i, "optgroup");
+        option.disabled = node.attribute("disabled") || (group != UIWebPageNode::kNone && group > select &&
+                                                         nodes_[group].attribute("disabled"));
+        out.push_back(std::move(option));
+    }
+    return out;
 }
 
 std::string UIWebPageCollapseWhiteSpace(std::string_view text) {
@@ -799,6 +891,8 @@ UIWebPageLayout UIWebPageLayout::layOut(const UIWebPageDocument& document, doubl
 }
 
 std::shared_ptr<UIFont> UIWebPageLayout::buttonFont() { return UIFont::boldSystemFontOfSize(15); }
+
+std::shared_ptr<UIFont> UIWebPageLayout::controlFont() { return UIFont::systemFontOfSize(15); }
 
 const UIWebPageLink* UIWebPageLayout::linkAt(CGPoint point) const {
     for (auto it = links.rbegin(); it != links.rend(); ++it)

@@ -4,12 +4,14 @@
 // Reading never fails: unclosed tags are closed where an enclosing one closes or the
 // page ends, a <p>, <li>, <tr> or cell closes the one still open as browsers do,
 // stray end tags are dropped, nesting deeper than kMaximumDepth goes on at that depth,
-// and comments, <!...> declarations and the contents of <head>, <script>, <style>,
-// <title> and <textarea> are left out. Entities are decoded in texts and attribute values.
+// and comments, <!...> declarations and the contents of <head>, <script>, <style> and
+// <title> are left out. A <textarea>'s text is read as it stands up to its end tag (one
+// text child, entities decoded, a first line break dropped); an <option> or <optgroup>
+// closes the option still open. Entities are decoded in texts and attribute values.
 //
 // Layout is one column: block elements (html, body, div, p, h1–h4, ul, ol, li, table
 // rows, form, center, blockquote, hr, br) stack vertically, inline content (text, a,
-// b/strong, em/i, span, font, img, input, button) flows in lines wrapped with the
+// b/strong, em/i, span, font, img, input, button, textarea, select) flows in lines wrapped with the
 // installed text measurer (between words, and between any two CJK characters; a word
 // wider than the line is broken between characters). Styles read: the tags' own
 // (headings, bold, italic, links in blue underlined), `align` attributes, <center>,
@@ -36,6 +38,13 @@ class UIFont;
 std::string UIWebPageDecodeEntities(std::string_view text);
 // Runs of white space as one blank, none at the ends.
 std::string UIWebPageCollapseWhiteSpace(std::string_view text);
+
+// One choice of a <select>.
+struct UIWebPageOption {
+    std::string label;  // its label attribute, else its text
+    std::string value;  // its value attribute, else its text
+    bool selected = false, disabled = false;
+};
 
 struct UIWebPageNode {
     static constexpr size_t kNone = size_t(-1);
@@ -64,6 +73,12 @@ public:
     size_t ancestor(size_t index, std::string_view tag) const;
     // The text inside a node, white space collapsed.
     std::string textContent(size_t index) const;
+    // The text inside a node as written (a <textarea>'s initial text).
+    std::string rawText(size_t index) const;
+    // The options of a <select> in page order (those inside <optgroup>s too, none of a
+    // <select> nested in it), at most kMaximumOptions.
+    static constexpr size_t kMaximumOptions = 500;
+    std::vector<UIWebPageOption> options(size_t select) const;
 
 private:
     std::vector<UIWebPageNode> nodes_;
@@ -78,7 +93,7 @@ struct UIWebPageTextRun {
 };
 
 struct UIWebPageBox {
-    enum Kind { Picture, Rule, TextField, PasswordField, Button };
+    enum Kind { Picture, Rule, TextField, PasswordField, Button, TextArea, CheckBox, RadioButton, Select };
     Kind kind = Picture;
     size_t node = UIWebPageNode::kNone;
     CGRect frame;
@@ -99,6 +114,13 @@ struct UIWebPageLayout {
     static constexpr double kBodyMargin = 8;
     static constexpr double kBaseFontSize = 16;
     static constexpr double kFieldWidth = 240, kFieldHeight = 30, kButtonHeight = 32;
+    // A text area: `rows` lines (2 without, at most kMaximumRows), `cols` characters wide.
+    static constexpr double kTextAreaLineHeight = 18, kTextAreaInset = 8, kTextAreaColumnWidth = 8;
+    static constexpr int kTextAreaRows = 2, kMaximumRows = 50;
+    static constexpr double kToggleSide = 20;
+    // A select is as wide as its widest option's label set in controlFont, and this
+    // for the arrow and the insets.
+    static constexpr double kSelectRoom = 36, kSelectMinimumWidth = 60;
     static constexpr double kPlaceholderSide = 60;
     static constexpr double kMaximumPictureSide = 4096;
 
@@ -107,6 +129,8 @@ struct UIWebPageLayout {
     static UIWebPageLayout layOut(const UIWebPageDocument& document, double width, const PictureSize& pictureSize);
     // The font a button's title is set in (its width follows it).
     static std::shared_ptr<UIFont> buttonFont();
+    // The font of text fields, text areas and selects.
+    static std::shared_ptr<UIFont> controlFont();
     // The href of the link under a point, if any.
     const UIWebPageLink* linkAt(CGPoint point) const;
 };

@@ -15,7 +15,9 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIStringDrawing.h"
 #include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIWebPageControls.h"
 #include "Platform/UIKit/UIWebView.h"
 
 QD_IMPLEMENT_CLASS(UIWebPageView)
@@ -35,6 +37,26 @@ std::string webPageInputType(const UIWebPageNode& node) {
     return node.attribute("type") ? webPageViewLower(*node.attribute("type")) : "text";
 }
 
+bool webPageSubmitButton(const UIWebPageNode& node) {
+    return (node.tag == "input" || node.tag == "button") && webPageInputType(node) == "submit";
+}
+
+// Line breaks as forms send them: CR LF.
+std::string webPageFormLineBreaks(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (text[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 UIWebPageView::UIWebPageView(UIWebView* webView) : UIView(CGRectZero), webView_(webView) {
@@ -44,7 +66,10 @@ UIWebPageView::UIWebPageView(UIWebView* webView) : UIView(CGRectZero), webView_(
 
 void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSURL>& pageURL) {
     ++generation_;
-    for (auto& [node, view] : controls_) view->removeFromSuperview();
+    for (auto& [node, view] : controls_) {
+        if (auto select = std::dynamic_pointer_cast<UIWebPageSelect>(view)) select->dismissOptions();
+        view->removeFromSuperview();
+    }
     controls_.clear();
     pictureURLs_.clear();
     pictures_.clear();
@@ -54,6 +79,17 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
 
     WeakRef<UIWebPageView> weak(this);
     const auto& nodes = document_.nodes();
+    // Each form's first submit button (what the return key presses), and the radio
+    // button that is on in each group: the last one marked checked.
+    std::map<size_t, size_t> defaultButtons;
+    std::map<std::pair<size_t, std::string>, size_t> radiosOn;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (webPageSubmitButton(nodes[i])) defaultButtons.try_emplace(document_.ancestor(i, "form"), i);
+        const std::string* name = nodes[i].attribute("name");
+        if (nodes[i].tag == "input" && webPageInputType(nodes[i]) == "radio" && nodes[i].attribute("checked") && name &&
+            !name->empty())
+            radiosOn[{document_.ancestor(i, "form"), *name}] = i;
+    }
     for (size_t i = 0; i < nodes.size(); ++i) {
         const UIWebPageNode& node = nodes[i];
         if (node.tag == "img") {
@@ -62,6 +98,22 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
             std::string scheme = url ? webPageViewLower(url->scheme()) : "";
             if (url && (scheme == "http" || scheme == "https") && !url->host().empty())
                 pictureURLs_[i] = url->absoluteString();
+            continue;
+        }
+        if (node.tag == "textarea") {
+            auto area = std::make_shared<UITextView>(CGRectZero);
+            area->setFont(UIWebPageLayout::controlFont());
+            area->setAutocapitalizationType(UITextAutocapitalizationTypeNone);
+            area->setAutocorrectionType(UITextAutocorrectionTypeNo);
+            area->setText(document_.rawText(i));
+            area->layer()->setBorderWidth(1);
+            area->layer()->setBorderColor(CGColor::white(0.55));
+            controls_[i] = area;
+            continue;
+        }
+        if (node.tag == "select") {
+            auto select = std::make_shared<UIWebPageSelect>(document_.options(i));
+            controls_[i] = select;
             continue;
         }
         if (node.tag != "input" && node.tag != "button") continue;
@@ -82,16 +134,32 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
                     },
                     UIControlEventTouchUpInside);
             controls_[i] = button;
-        } else if (type != "hidden" && type != "checkbox" && type != "radio" && type != "file" && type != "image") {
+        } else if (type == "checkbox" || type == "radio") {
+            bool radio = type == "radio";
+            bool checked = node.attribute("checked") != nullptr;
+            if (const std::string* name = node.attribute("name"); radio && checked && name && !name->empty())
+                checked = radiosOn[{document_.ancestor(i, "form"), *name}] == i;
+            makeToggle(i, radio, checked);
+        } else if (type != "hidden" && type != "file" && type != "image") {
             auto field = std::make_shared<UITextField>(CGRectZero);
             field->setBorderStyle(UITextBorderStyleRoundedRect);
             field->setContentVerticalAlignment(UIControlContentVerticalAlignmentCenter);
-            field->setFont(UIFont::systemFontOfSize(15));
+            field->setFont(UIWebPageLayout::controlFont());
             field->setAutocapitalizationType(UITextAutocapitalizationTypeNone);
             field->setAutocorrectionType(UITextAutocorrectionTypeNo);
             field->setSecureTextEntry(type == "password");
             if (const std::string* placeholder = node.attribute("placeholder")) field->setPlaceholder(*placeholder);
             if (const std::string* value = node.attribute("value")) field->setText(*value);
+            // The return key sends a form that has a submit button.
+            size_t form = document_.ancestor(i, "form");
+            auto button = defaultButtons.find(form);
+            if (form != UIWebPageNode::kNone && button != defaultButtons.end())
+                field->addActionForControlEvents(
+                    [weak, button = button->second](UIControl*, UIEvent*) {
+                        if (auto* self = weak.get(); self && !self->document_.node(button).attribute("disabled"))
+                            self->submitFormOf(button);
+                    },
+                    UIControlEventEditingDidEndOnExit);
             controls_[i] = field;
         }
     }
@@ -152,19 +220,32 @@ double UIWebPageView::layOutAtWidth(double width) {
     return layout_.height;
 }
 
-std::vector<std::shared_ptr<UITextField>> UIWebPageView::textFields() const {
-    std::vector<std::shared_ptr<UITextField>> out;
-    for (auto& [node, view] : controls_)
-        if (auto field = std::dynamic_pointer_cast<UITextField>(view)) out.push_back(field);
-    return out;
+void UIWebPageView::makeToggle(size_t node, bool radio, bool checked) {
+    auto toggle = std::make_shared<UIWebPageCheckBox>(radio);
+    toggle->setChecked(checked);
+    WeakRef<UIWebPageView> weak(this);
+    if (radio)
+        toggle->addActionForControlEvents(
+            [weak, node](UIControl*, UIEvent*) {
+                if (auto* self = weak.get()) self->radioTurnedOn(node);
+            },
+            UIControlEventValueChanged);
+    controls_[node] = toggle;
 }
 
-std::vector<std::shared_ptr<UIButton>> UIWebPageView::buttons() const {
-    std::vector<std::shared_ptr<UIButton>> out;
-    for (auto& [node, view] : controls_)
-        if (auto button = std::dynamic_pointer_cast<UIButton>(view)) out.push_back(button);
-    return out;
+void UIWebPageView::radioTurnedOn(size_t node) {
+    const std::string* name = document_.node(node).attribute("name");
+    if (!name || name->empty()) return;  // a radio button without a name is a group of its own
+    size_t form = document_.ancestor(node, "form");
+    for (auto& [other, view] : controls_) {
+        if (other == node) continue;
+        auto box = std::dynamic_pointer_cast<UIWebPageCheckBox>(view);
+        if (!box || !box->isRadio()) continue;
+        const std::string* otherName = document_.node(other).attribute("name");
+        if (otherName && *otherName == *name && document_.ancestor(other, "form") == form) box->setChecked(false);
+    }
 }
+
 
 void UIWebPageView::drawRect(const CGRect& rect) {
     CGContext* ctx = UIGraphicsGetCurrentContext();
@@ -219,19 +300,35 @@ void UIWebPageView::submitFormOf(size_t buttonNode) {
     const auto& nodes = document_.nodes();
     for (size_t i = form + 1; i < nodes.size(); ++i) {
         const UIWebPageNode& node = nodes[i];
-        if ((node.tag != "input" && node.tag != "button") || document_.ancestor(i, "form") != form) continue;
+        bool control = node.tag == "input" || node.tag == "button" || node.tag == "textarea" || node.tag == "select";
+        if (!control || document_.ancestor(i, "form") != form) continue;
         const std::string* name = node.attribute("name");
         if (!name || name->empty()) continue;
         const std::string* value = node.attribute("value");
+        auto made = controls_.find(i);
+        std::shared_ptr<UIView> view = made == controls_.end() ? nullptr : made->second;
+        if (node.tag == "textarea") {
+            auto area = std::dynamic_pointer_cast<UITextView>(view);
+            fields.emplace_back(*name, webPageFormLineBreaks(area ? area->text() : document_.rawText(i)));
+            continue;
+        }
+        if (node.tag == "select") {
+            auto select = std::dynamic_pointer_cast<UIWebPageSelect>(view);
+            const UIWebPageOption* chosen = select ? select->selectedOption() : nullptr;
+            if (chosen && !chosen->disabled) fields.emplace_back(*name, chosen->value);
+            continue;
+        }
         std::string type = webPageInputType(node);
         if (type == "submit" || type == "button" || type == "reset" || type == "image") {
             if (i == buttonNode) fields.emplace_back(*name, value ? *value : "");
         } else if (type == "checkbox" || type == "radio") {
-            if (node.attribute("checked")) fields.emplace_back(*name, value ? *value : "on");
+            auto box = std::dynamic_pointer_cast<UIWebPageCheckBox>(view);
+            if (box ? box->isChecked() : node.attribute("checked") != nullptr)
+                fields.emplace_back(*name, value ? *value : "on");
         } else if (type == "file") {
             continue;
-        } else if (auto control = controls_.find(i); control != controls_.end()) {
-            auto field = std::dynamic_pointer_cast<UITextField>(control->second);
+        } else if (view) {
+            auto field = std::dynamic_pointer_cast<UITextField>(view);
             fields.emplace_back(*name, field ? field->text() : "");
         } else {
             fields.emplace_back(*name, value ? *value : "");

@@ -2,7 +2,7 @@
 // delegate before every navigation and reports starts, finishes and failures as the
 // platform's web view does. It lays out and draws the page's HTML in a simple way
 // (UIWebPageView, UIWebPageLayout: text, lists, rules, pictures, links and form
-// fields) but runs no scripts.
+// controls) but runs no scripts.
 //
 // Navigation: every request (a load, an HTML string, a followed link or form, a
 // redirect, back, forward, reload) is first offered to the delegate's

@@ -8,7 +8,11 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITableViewCell.h"
+#include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Platform/UIKit/UIWebPageControls.h"
 #include "Platform/UIKit/UIWebPageView.h"
 #include "Platform/UIKit/UIWebView.h"
 #include "Support/Renderer/RenderedView.h"
@@ -361,4 +365,219 @@ TEST_F(WebPageTest, ADocumentSizeSetByHandHoldsOverTheLayout) {
     window->layoutIfNeeded();
     EXPECT_EQ(plain->documentSize(), CGSizeMake(200, 0));
     EXPECT_TRUE(plain->pageView()->layout().runs.empty());
+}
+
+TEST_F(WebPageTest, TextAreasBoxesRadiosAndSelectsAreFilledInAndSent) {
+    load("/order.htm",
+         "<h3>下单</h3><form method=\"post\" action=\"/order\">"
+         "<textarea name=\"note\" rows=\"3\">\nHello &amp; <b>hi</b></textarea><br>"
+         "<input type=\"checkbox\" name=\"gift\" checked> gift <input type=\"checkbox\" name=\"wrap\" value=\"yes\"> wrap<br>"
+         "<input type=\"radio\" name=\"ship\" value=\"air\" checked>air <input type=\"radio\" name=\"ship\" value=\"sea\" checked>sea "
+         "<input type=\"radio\" name=\"ship\" value=\"road\">road <input type=\"radio\" name=\"pay\" value=\"card\">card<br>"
+         "<select name=\"size\"><option>S<option value=\"m\" selected>Medium<option value=\"l\">Large</select>"
+         "<select name=\"colour\"><option disabled>pick one<optgroup label=\"warm\"><option value=\"red\">红"
+         "<option label=\"Orange\" value=\"orange\">橙</optgroup></select><select name=\"none\"></select><br>"
+         "<input type=\"submit\" name=\"go\" value=\"提交订单\"></form>"
+         "<form><input type=\"radio\" name=\"ship\" value=\"other form\" checked></form>");
+    site->page(std::string(kWebPageOrigin) + "/order", "<p>ok</p>");
+    auto areas = web->pageView()->controls<UITextView>();
+    auto toggles = web->pageView()->controls<UIWebPageCheckBox>();
+    auto selects = web->pageView()->controls<UIWebPageSelect>();
+    ASSERT_EQ(areas.size(), 1u);
+    ASSERT_EQ(toggles.size(), 7u);
+    ASSERT_EQ(selects.size(), 3u);
+    EXPECT_EQ(areas[0]->text(), "Hello & <b>hi</b>") << "a text area's text as written, its first line break dropped";
+    EXPECT_EQ(areas[0]->frame().size.height, 3 * UIWebPageLayout::kTextAreaLineHeight + 2 * UIWebPageLayout::kTextAreaInset);
+    EXPECT_EQ(boxes(UIWebPageBox::RadioButton).size(), 5u);
+    std::vector<bool> checked;
+    for (auto& t : toggles) checked.push_back(t->isChecked());
+    EXPECT_EQ(checked, (std::vector<bool>{true, false, false, true, false, false, true}))
+        << "of the two marked checked in a group the last is on; another form's group is its own";
+    EXPECT_EQ(selects[0]->selectedOption()->value, "m");
+    EXPECT_EQ(selects[1]->selectedOption()->value, "red") << "the first option that can be chosen";
+    EXPECT_EQ(selects[2]->selectedOption(), nullptr);
+    for (auto& select : selects) EXPECT_LE(CGRectGetMaxX(select->frame()), 400 - 8);
+
+    RenderedView shot(*web);
+    shot.save("WebPageTest_controls");
+    const CGPixel white{255, 255, 255, 255}, mark{51, 102, 217, 255};
+    auto marked = [&](const std::shared_ptr<UIView>& v) {  // pixels in the mark's colour
+        return int(v->frame().size.width * v->frame().size.height) - shot.countDiffering(v->frame(), mark, 30);
+    };
+    EXPECT_GT(marked(toggles[0]), 150) << "a checked box is filled";
+    EXPECT_TRUE(pixelNear(shot.at(CGRectGetMidX(toggles[1]->frame()), CGRectGetMidY(toggles[1]->frame())), white))
+        << "an unchecked box is empty";
+    EXPECT_LT(marked(toggles[1]), 10);
+    EXPECT_GT(shot.countDiffering(toggles[1]->frame(), white), 20) << "but drawn";
+    EXPECT_TRUE(pixelNear(shot.at(CGRectGetMidX(toggles[3]->frame()), CGRectGetMidY(toggles[3]->frame())), mark, 12))
+        << "the radio button that is on has its dot";
+    EXPECT_TRUE(pixelNear(shot.at(CGRectGetMidX(toggles[2]->frame()), CGRectGetMidY(toggles[2]->frame())), white));
+    CGRect label = selects[0]->frame();
+    label.size.width -= UIWebPageLayout::kSelectRoom;
+    EXPECT_GT(shot.countDiffering(CGRectInset(label, 4, 4), {247, 247, 247, 255}), 20) << "the chosen option's label";
+    EXPECT_GT(shot.countDiffering(areas[0]->frame(), white), 40) << "the text area's border and text";
+
+    // Typing into the text area; taps on boxes and radio buttons.
+    ASSERT_TRUE(UITouchInjector::tap(areas[0]));
+    auto* keyboard = UIKeyboard::sharedKeyboard().get();
+    EXPECT_TRUE(keyboard->typeText(" there"));
+    EXPECT_TRUE(keyboard->pressReturnKey());
+    EXPECT_TRUE(keyboard->typeText("二"));
+    EXPECT_TRUE(site->asked.size() == 1) << "the return key in a text area is a line break";
+    for (int i : {0, 1, 4, 4, 5}) ASSERT_TRUE(UITouchInjector::tap(toggles[size_t(i)]));
+    checked.clear();
+    for (auto& t : toggles) checked.push_back(t->isChecked());
+    EXPECT_EQ(checked, (std::vector<bool>{false, true, false, false, true, true, true}))
+        << "boxes toggle; a radio button turns the rest of its group off and stays on when tapped again";
+
+    // A select offers the options that can be chosen in a list, the chosen one ticked;
+    // the row tapped is chosen.
+    struct Choice {
+        size_t select;
+        std::vector<std::string> rows;
+        int64_t ticked, tap;
+    };
+    for (const Choice& c : std::vector<Choice>{{0, {"S", "Medium", "Large"}, 1, 2}, {1, {"红", "Orange"}, 0, 1}, {2, {}, -1, -1}}) {
+        SCOPED_TRACE(c.select);
+        ASSERT_TRUE(UITouchInjector::tap(selects[c.select]));
+        auto list = selects[c.select]->optionList();
+        if (c.rows.empty()) {
+            EXPECT_EQ(list, nullptr) << "nothing to choose: no list";
+            continue;
+        }
+        ASSERT_TRUE(list);
+        auto table = list->tableView();
+        std::vector<std::string> rows;
+        for (int64_t r = 0; r < table->numberOfRowsInSection(0); ++r) {
+            auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(r, 0));
+            ASSERT_TRUE(cell);
+            rows.push_back(cell->textLabel()->text());
+            EXPECT_EQ(cell->accessoryType() == UITableViewCellAccessoryCheckmark, r == c.ticked) << r;
+        }
+        EXPECT_EQ(rows, c.rows);
+        if (c.select == 0) RenderedView(*window).save("WebPageTest_select_list");
+        ASSERT_TRUE(UITouchInjector::tap(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRowInSection(c.tap, 0))));
+        advance(1);
+        EXPECT_EQ(selects[c.select]->popover(), nullptr);
+    }
+    EXPECT_EQ(selects[0]->selectedOption()->label, "Large");
+
+    RenderedView(*web).save("WebPageTest_controls_filled");
+    nav->events.clear();
+    ASSERT_TRUE(UITouchInjector::tap(web->pageView()->buttons()[0]));
+    run();
+    EXPECT_EQ(nav->events.front(), "should 1 http://m.example.com/order");
+    EXPECT_EQ(body(site->asked.back()),
+              "note=Hello%20%26%20%3Cb%3Ehi%3C%2Fb%3E%20there%0D%0A%E4%BA%8C&wrap=yes&ship=road&pay=card&size=l&colour=orange"
+              "&go=%E6%8F%90%E4%BA%A4%E8%AE%A2%E5%8D%95");
+
+    // A long list scrolls; a tap outside the popover keeps the choice.
+    std::string many = "<p>" + std::string(40, '\n') + "<select name=\"n\">";
+    for (int i = 0; i < 2000; ++i) many += "<option>" + std::to_string(i);
+    load("/many.htm", many);
+    auto select = web->pageView()->controls<UIWebPageSelect>().at(0);
+    ASSERT_TRUE(UITouchInjector::tap(select));
+    ASSERT_TRUE(select->optionList());
+    auto table = select->optionList()->tableView();
+    EXPECT_EQ(table->numberOfRowsInSection(0), int64_t(UIWebPageDocument::kMaximumOptions));
+    EXPECT_LE(select->popover()->popoverContentSize().height, UIWebPageSelect::kMaximumListHeight);
+    RenderedView(*window).save("WebPageTest_select_long_list");
+    CGRect shown = table->convertRectToView(table->bounds(), window.get());
+    UITouchInjector::drag(window, CGPointMake(CGRectGetMidX(shown), CGRectGetMaxY(shown) - 10),
+                          CGPointMake(CGRectGetMidX(shown), CGRectGetMinY(shown) + 10));
+    advance(3);
+    EXPECT_GT(table->contentOffset().y, 300);
+    auto last = table->visibleCells().back();
+    std::string lastLabel = last->textLabel()->text();
+    ASSERT_TRUE(UITouchInjector::tap(last));
+    advance(1);
+    EXPECT_EQ(select->selectedOption()->value, lastLabel);
+    EXPECT_GT(std::stoi(lastLabel), 10);
+
+    ASSERT_TRUE(UITouchInjector::tap(select));
+    ASSERT_TRUE(select->popover());
+    UITouchInjector::tapAt(window, CGPointMake(700, 700));
+    advance(1);
+    EXPECT_EQ(select->popover(), nullptr);
+    EXPECT_EQ(select->selectedOption()->value, lastLabel);
+}
+
+TEST_F(WebPageTest, TheReturnKeyInAFieldSendsAFormThatHasASubmitButton) {
+    struct Case {
+        const char* name;
+        std::string form;
+        std::string sent;  // the query sent; empty: nothing is sent
+    };
+    const std::vector<Case> cases = {
+        {"the first submit button is the one pressed",
+         "<form action=\"/s\"><input name=\"q\" value=\"a\"><input name=\"r\"><input type=\"submit\" name=\"b1\" value=\"1\">"
+         "<button name=\"b2\" value=\"2\">two</button></form>",
+         "/s?q=a&r=typed&b1=1"},
+        {"a button element",
+         "<form action=\"/s\" method=\"get\"><input name=\"q\"><button type=\"button\">no</button><button name=\"b\" "
+         "value=\"go\">go</button></form>",
+         "/s?q=typed&b=go"},
+        {"no submit button", "<form action=\"/s\"><input name=\"q\"><input type=\"button\" value=\"x\"></form>", ""},
+        {"the first submit button disabled",
+         "<form action=\"/s\"><input name=\"q\"><input type=\"submit\" disabled><input type=\"submit\"></form>", ""},
+        {"no form", "<input name=\"q\"><form action=\"/s\"><input type=\"submit\"></form>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("/f.htm", c.form);
+        site->page(std::string(kWebPageOrigin) + c.sent, "<p>sent</p>");
+        size_t asked = site->asked.size();
+        auto fields = web->pageView()->textFields();
+        ASSERT_FALSE(fields.empty());
+        auto field = fields.size() > 1 ? fields[1] : fields[0];
+        ASSERT_TRUE(UITouchInjector::tap(field));
+        UIKeyboard::sharedKeyboard()->typeText("typed");
+        UIKeyboard::sharedKeyboard()->pressReturnKey();
+        run();
+        if (c.sent.empty()) {
+            EXPECT_EQ(site->asked.size(), asked);
+            field->resignFirstResponder();
+        } else {
+            ASSERT_EQ(site->asked.size(), asked + 1);
+            EXPECT_EQ(site->asked.back().url, std::string(kWebPageOrigin) + c.sent);
+            EXPECT_EQ(web->pageHTML(), "<p>sent</p>");
+        }
+    }
+}
+
+TEST(WebPageDocument, ReadsTextAreasAndOptionsOfAnyShape) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<textarea>a<b>c</b>&lt;</textarea>d", "textarea('a<b>c</b><') 'd'"},
+        {"<textarea>\r\n\nx</TEXTAREA >y", "textarea('\nx') 'y'"},
+        {"<textarea></textarea><textarea>\n</textarea>", "textarea textarea"},
+        {"<p>a<textarea>never closed <p>", "p('a' textarea('never closed <p>'))"},
+        {"<select><option>a<option>b<optgroup label=g><option>c<optgroup><option>d</select>e",
+         "select(option('a') option('b') optgroup(option('c')) optgroup(option('d'))) 'e'"},
+    };
+    for (const auto& [html, outline] : cases) EXPECT_EQ(webPageOutline(UIWebPageDocument::parse(html)), outline) << html;
+
+    auto document = UIWebPageDocument::parse(
+        "<select><option value=\" v \"> Some   text </option><option label=\"L\">t<option label=\"\" selected>u"
+        "<optgroup disabled><option>off</optgroup><select><option>inner</select></select><option>outside");
+    auto options = document.options(1);
+    ASSERT_EQ(options.size(), 4u) << "a nested select's options and those after the select are not its own";
+    EXPECT_EQ(options[0].label, "Some text");
+    EXPECT_EQ(options[0].value, " v ");
+    EXPECT_EQ(options[1].label, "L");
+    EXPECT_EQ(options[1].value, "t");
+    EXPECT_EQ(options[2].label, "u");
+    EXPECT_TRUE(options[2].selected);
+    EXPECT_TRUE(options[3].disabled);
+    EXPECT_TRUE(document.options(0).size() <= UIWebPageDocument::kMaximumOptions);
+
+    std::string many = "<select>";
+    for (int i = 0; i < 2000; ++i) many += "<option>" + std::string(i % 7 ? 3 : 300, 'x');
+    auto big = UIWebPageDocument::parse(many + "</select><textarea rows=99999999 cols=-4></textarea><textarea cols=9999>");
+    EXPECT_EQ(big.options(1).size(), UIWebPageDocument::kMaximumOptions);
+    auto layout = UIWebPageLayout::layOut(big, 320, nullptr);
+    ASSERT_EQ(layout.boxes.size(), 3u);
+    for (auto& box : layout.boxes) EXPECT_LE(CGRectGetMaxX(box.frame), 320 - 8) << box.kind;
+    EXPECT_EQ(layout.boxes[1].frame.size.height,
+              UIWebPageLayout::kMaximumRows * UIWebPageLayout::kTextAreaLineHeight + 2 * UIWebPageLayout::kTextAreaInset);
+    EXPECT_EQ(layout.boxes[1].frame.size.width, UIWebPageLayout::kFieldWidth);
 }
