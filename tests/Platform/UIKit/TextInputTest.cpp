@@ -366,6 +366,8 @@ TEST_F(TextInputTest, KeysAreDrawnAndTheReturnKeyIsTitledForTheInput) {
         CGPixel own = shot.at(cap.origin.x + 5, CGRectGetMidY(cap));
         EXPECT_GT(shot.countDiffering(CGRectInset(cap, 5, 5), own), 20) << kind;
     }
+    keys->setPage(Keys::DigitsPage);
+    RenderedView(*keys).save("TextInputTest_keyboard_digits");
 }
 
 TEST_F(TextInputTest, TextRectanglesLeaveRoomForBorderSideViewsAndClearButton) {
