@@ -253,7 +253,22 @@ void UIKeyboardKeysView::prepareForInput(const UIResponder* input, bool restart)
     applyState();
 }
 
-void UIKeyboardKeysView::refreshKeys() { applyState(); }
+void UIKeyboardKeysView::refreshKeys() {
+    bool enabled = returnKeyEnabled();
+    for (auto& button : caps_) {
+        auto* cap = static_cast<KeyboardKeyCap*>(button.get());
+        if (cap->kind == ReturnKey && cap->isEnabled() != enabled) {
+            cap->setEnabled(enabled);
+            cap->paint();
+        }
+    }
+}
+
+bool UIKeyboardKeysView::returnKeyEnabled() const {
+    auto input = UIResponder::currentFirstResponder();
+    auto* keyInput = dynamic_cast<UIKeyInput*>(input.get());
+    return !keyInput || !keyInput->textInputTraits().enablesReturnKeyAutomatically || keyInput->hasText();
+}
 
 void UIKeyboardKeysView::setPage(Page page) {
     page_ = page;
@@ -262,10 +277,7 @@ void UIKeyboardKeysView::setPage(Page page) {
 }
 
 void UIKeyboardKeysView::applyState() {
-    auto input = UIResponder::currentFirstResponder();
-    auto* keyInput = dynamic_cast<UIKeyInput*>(input.get());
-    bool returnEnabled =
-        !keyInput || !keyInput->textInputTraits().enablesReturnKeyAutomatically || keyInput->hasText();
+    bool returnEnabled = returnKeyEnabled();
     for (auto& button : caps_) {
         auto* cap = static_cast<KeyboardKeyCap*>(button.get());
         cap->setHidden(cap->page != page_);

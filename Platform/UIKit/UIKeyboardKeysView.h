@@ -60,6 +60,7 @@ private:
     struct Cap;
     void addRow(Page page, int row, const std::vector<Cap>& caps);
     void applyState();
+    bool returnKeyEnabled() const;
 
     std::vector<std::shared_ptr<UIButton>> caps_;
     Page page_ = LettersPage;
