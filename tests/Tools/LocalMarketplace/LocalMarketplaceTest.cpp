@@ -463,6 +463,7 @@ TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheir
     auto first = site.json["items"][0].objectAs<QDWapItem>();
     ASSERT_TRUE(first);
     EXPECT_NE(first->title().value_or("").find("连衣裙"), std::string::npos);
+    EXPECT_FALSE(first->locationString().empty()) << "the result rows show where the seller is";
 
     auto open = std::make_shared<VOXSearchRequest>();
     open->setKeyword(std::string("耳机"));
