@@ -8,6 +8,7 @@
 #include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIKeyboardKeysView.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 
@@ -40,8 +41,7 @@ std::shared_ptr<UIKeyboard> UIKeyboard::sharedKeyboard() {
         w->addSubview(w->container);
         k->container_ = w->container;
         k->window_ = w;
-        k->keys_ = std::make_shared<UIView>();
-        k->keys_->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0.82, 0.84, 0.86, 1));
+        k->keys_ = std::make_shared<UIKeyboardKeysView>();
         return k;
     }();
     return keyboard;
@@ -108,8 +108,12 @@ void UIKeyboard::placeViews(UIResponder* input) {
         if (accessory->superviewPointer() != container_.get()) container_->addSubview(accessory);
         y += h;
     }
-    auto keys = inputView ? inputView : keys_;
-    if (!inputView) keys_->setFrame(CGRectMake(0, y, size.width, CGRectGetMaxY(area) - y));
+    auto keys = inputView ? inputView : std::static_pointer_cast<UIView>(keys_);
+    if (!inputView) {
+        keys_->setFrame(CGRectMake(0, y, size.width, CGRectGetMaxY(area) - y));
+        // The keys start over for a new input or after the keyboard was down.
+        keys_->prepareForInput(input, !visible_);
+    }
     else inputView->setFrame(CGRectMake(0, y, size.width, inputView->frame().size.height));
     if (keys->superviewPointer() != container_.get()) container_->addSubview(keys);
     if (inputView && keys_->superviewPointer() == container_.get()) keys_->removeFromSuperview();
@@ -261,6 +265,7 @@ bool UIKeyboard::typeText(const std::string& text) {
         // A key may have changed the first responder.
         if (activeInput() != input) break;
     }
+    keys_->refreshKeys();
     return true;
 }
 
@@ -268,6 +273,7 @@ bool UIKeyboard::pasteText(const std::string& text) {
     auto input = activeInput();
     if (!input) return false;
     dynamic_cast<UIKeyInput*>(input.get())->insertText(text);
+    keys_->refreshKeys();
     return true;
 }
 
@@ -275,6 +281,7 @@ bool UIKeyboard::pressDeleteKey() {
     auto input = activeInput();
     if (!input) return false;
     dynamic_cast<UIKeyInput*>(input.get())->deleteBackward();
+    keys_->refreshKeys();
     return true;
 }
 
@@ -284,6 +291,7 @@ bool UIKeyboard::pressReturnKey() {
     auto* keys = dynamic_cast<UIKeyInput*>(input.get());
     if (keys->textInputTraits().enablesReturnKeyAutomatically && !keys->hasText()) return false;
     keys->insertText("\n");
+    keys_->refreshKeys();
     return true;
 }
 

@@ -14,9 +14,9 @@
 // up, so they can be tapped. Moving from one text input to another keeps the
 // keyboard up (a new will-show only when the frame changes).
 //
-// Typing goes through here: tests and the application runner press keys with
-// typeText, pasteText, pressDeleteKey and pressReturnKey, which reach the first
-// responder as the platform's key input.
+// Typing goes through here: the keys view's caps, tests and the application
+// runner press keys with typeText, pasteText, pressDeleteKey and pressReturnKey,
+// which reach the first responder as the platform's key input.
 #pragma once
 
 #include <functional>
@@ -28,6 +28,7 @@
 #include "Platform/UIKit/UITextInputTraits.h"
 #include "Platform/UIKit/UIView.h"
 
+class UIKeyboardKeysView;
 class UIResponder;
 class UIWindow;
 
@@ -71,6 +72,8 @@ public:
     std::shared_ptr<UIResponder> activeInput() const;
     // The window that shows the input view and accessory view while the keyboard is up.
     const std::shared_ptr<UIWindow>& window() const { return window_; }
+    // The keys shown when the input has no input view of its own.
+    const std::shared_ptr<UIKeyboardKeysView>& keysView() const { return keys_; }
 
     // ---- keys (false when nothing takes the key)
     bool typeText(const std::string& text);
@@ -129,6 +132,6 @@ private:
     uint64_t generation_ = 0;
     std::shared_ptr<UIWindow> window_;
     std::shared_ptr<UIView> container_;
-    std::shared_ptr<UIView> keys_;
+    std::shared_ptr<UIKeyboardKeysView> keys_;
     std::shared_ptr<UIView> shownInputView_, shownAccessoryView_;
 };

@@ -163,6 +163,12 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
             controls_[i] = field;
         }
     }
+    // A disabled control shows but takes no input; its value is not sent.
+    for (auto& [node, view] : controls_) {
+        if (!document_.node(node).attribute("disabled")) continue;
+        if (auto control = std::dynamic_pointer_cast<UIControl>(view)) control->setEnabled(false);
+        else if (auto area = std::dynamic_pointer_cast<UITextView>(view)) area->setEditable(false);
+    }
     for (auto& [node, view] : controls_) addSubview(view);
     fetchPictures();
     setNeedsDisplay();
@@ -303,7 +309,7 @@ void UIWebPageView::submitFormOf(size_t buttonNode) {
         bool control = node.tag == "input" || node.tag == "button" || node.tag == "textarea" || node.tag == "select";
         if (!control || document_.ancestor(i, "form") != form) continue;
         const std::string* name = node.attribute("name");
-        if (!name || name->empty()) continue;
+        if (!name || name->empty() || node.attribute("disabled")) continue;
         const std::string* value = node.attribute("value");
         auto made = controls_.find(i);
         std::shared_ptr<UIView> view = made == controls_.end() ? nullptr : made->second;

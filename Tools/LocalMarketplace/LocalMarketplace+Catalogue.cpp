@@ -72,6 +72,7 @@ Value LocalMarketplace::wapItem(const Value& item) const {
                                    {"quantity", Value(textOf(item["quantity"]))},
                                    {"ratesum", Value(textOf(shop["creditLevel"]))},
                                    {"sellerLoc", shop["location"]},
+                                   {"location", shop["location"]},
                                    {"ordinaryPostFee", Value(yuan(integerOf(item["postFee"])))},
                                    {"auctionURL", Value(origin(Host::Web) + "/item.htm?id=" + id)},
                                    {"isInLimitPromotion", Value(item["promotion"].isDictionary() ? "true" : "false")}});

@@ -99,12 +99,14 @@ Value MarketplaceMethods::cartEntry(const LocalMarketplace& market, const Value&
     std::string skuText = textOf(sku["properties"]);
     // Money in fen, as the cart reads it: "promPrice" for the line (all its units), "oldPrice" for one unit.
     int64_t quantity = std::max<int64_t>(1, integerOf(line["quantity"], 1));
+    // An entry without SKU properties carries no "skuInfo" at all: an empty one would read as one
+    // nameless, empty property and show as a blank tag.
+    Value display = Value::dictionary({{"pic", Value(market.pictureURL(itemId, 0))}, {"title", item["title"]}});
+    if (!skuText.empty()) display.setObjectForKey(Value(skuText), "skuInfo");
+    display.setObjectForKey(Value(std::to_string(unitPrice(item, sku) * quantity)), "promPrice");
+    display.setObjectForKey(Value(textOf(line["quantity"])), "quantity");
     return Value::dictionary(
-        {{"cartItemDisplayPart", Value::dictionary({{"pic", Value(market.pictureURL(itemId, 0))},
-                                                     {"title", item["title"]},
-                                                     {"skuInfo", Value(skuText)},
-                                                     {"promPrice", Value(std::to_string(unitPrice(item, sku) * quantity))},
-                                                     {"quantity", Value(textOf(line["quantity"]))}})},
+        {{"cartItemDisplayPart", display},
          {"cartItemHiddenPart", Value::dictionary({{"oldPrice", Value(std::to_string(integerOf(sku.isNil() ? item["price"] : sku["price"])))},
                                                     {"cartId", line["cartId"]},
                                                     {"skuId", Value(textOf(line["skuId"]))},

@@ -6,6 +6,7 @@
 #include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UIKeyboardKeysView.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UISearchDisplayController.h"
 #include "Platform/UIKit/UITextField.h"
@@ -13,6 +14,7 @@
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Support/Renderer/RenderedView.h"
 #include "UIKitTestSupport.h"
 
 namespace {
@@ -268,6 +270,104 @@ TEST_F(TextInputTest, ReturnKeyClearButtonAndEndingEditing) {
     EXPECT_FALSE(field->becomeFirstResponder());
     auto loose = std::make_shared<UITextField>(CGRectMake(0, 0, 10, 10));
     EXPECT_FALSE(loose->becomeFirstResponder());
+}
+
+TEST_F(TextInputTest, TappedKeysTypeLikeTheKeyboardsKeys) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    auto keys = keyboard().keysView();
+    ASSERT_EQ(keys->window(), keyboard().window());
+    EXPECT_EQ(keys->frame(), CGRectMake(0, 760, 768, 264));
+    keys->layoutIfNeeded();
+    EXPECT_EQ(keys->page(), UIKeyboardKeysView::LettersPage);
+    auto tapKey = [](const std::shared_ptr<UIButton>& key) { return key && UITouchInjector::tap(key); };
+    using Keys = UIKeyboardKeysView;
+
+    // Shift makes the next letter a capital; the page key goes to the digits.
+    ASSERT_TRUE(tapKey(keys->keyOfKind(Keys::ShiftKey)));
+    EXPECT_TRUE(keys->isShifted());
+    ASSERT_TRUE(tapKey(keys->keyWithTitle("A")));
+    EXPECT_FALSE(keys->isShifted());
+    ASSERT_TRUE(tapKey(keys->keyWithTitle("b")));
+    ASSERT_TRUE(tapKey(keys->keyWithTitle(".?123")));
+    EXPECT_EQ(keys->page(), Keys::DigitsPage);
+    EXPECT_EQ(keys->keyWithTitle("q"), nullptr);
+    ASSERT_TRUE(tapKey(keys->keyWithTitle("1")));
+    ASSERT_TRUE(tapKey(keys->keyOfKind(Keys::SpaceKey)));
+    EXPECT_EQ(field->text(), "Ab1 ");
+    ASSERT_TRUE(tapKey(keys->keyOfKind(Keys::DeleteKey)));
+    EXPECT_EQ(field->text(), "Ab1");
+    EXPECT_EQ(changes, 5);
+    // The delegate decides about a tapped key as about a typed one.
+    delegate->refuseDigits = true;
+    ASSERT_TRUE(tapKey(keys->keyWithTitle("2")));
+    EXPECT_EQ(field->text(), "Ab1");
+    ASSERT_TRUE(tapKey(keys->keyWithTitle("ABC")));
+    EXPECT_EQ(keys->page(), Keys::LettersPage);
+
+    // Return reaches the delegate and, held back by nobody listening, keeps the field editing.
+    log.events.clear();
+    ASSERT_TRUE(tapKey(keys->keyOfKind(Keys::ReturnKey)));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"shouldReturn"}));
+    EXPECT_TRUE(field->isFirstResponder());
+
+    // A number keyboard starts on the digits; each new input starts on its own page.
+    other->setKeyboardType(UIKeyboardTypeNumberPad);
+    ASSERT_TRUE(other->becomeFirstResponder());
+    EXPECT_EQ(keys->page(), Keys::DigitsPage);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(keys->page(), Keys::LettersPage);
+
+    // The key that lowers the keyboard ends the editing.
+    log.events.clear();
+    ASSERT_TRUE(tapKey(keys->keyOfKind(Keys::DismissKey)));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(keyboard().isVisible());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"WillHide", "didEnd:1"}));
+}
+
+TEST_F(TextInputTest, KeysAreDrawnAndTheReturnKeyIsTitledForTheInput) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    auto keys = keyboard().keysView();
+    using Keys = UIKeyboardKeysView;
+    const std::pair<UIReturnKeyType, const char*> titles[] = {
+        {UIReturnKeyDefault, "换行"}, {UIReturnKeySearch, "搜索"}, {UIReturnKeySend, "发送"},
+        {UIReturnKeyDone, "完成"},    {UIReturnKeyGo, "前往"},     {UIReturnKeyNext, "下一项"},
+    };
+    for (auto [type, title] : titles) {
+        field->setReturnKeyType(type);
+        keyboard().reloadInputViews();
+        EXPECT_EQ(keys->keyOfKind(Keys::ReturnKey)->currentTitle(), title);
+    }
+    // A return key that waits for text is disabled until there is some.
+    field->setEnablesReturnKeyAutomatically(true);
+    keyboard().reloadInputViews();
+    EXPECT_FALSE(keys->keyOfKind(Keys::ReturnKey)->isEnabled());
+    keyboard().typeText("x");
+    EXPECT_TRUE(keys->keyOfKind(Keys::ReturnKey)->isEnabled());
+
+    field->setReturnKeyType(UIReturnKeySearch);
+    keyboard().reloadInputViews();
+    RenderedView shot(*keys);
+    shot.save("TextInputTest_keyboard");
+    const CGPixel face{255, 255, 255, 255}, panel{209, 214, 219, 255}, action{0, 122, 255, 255};
+    // Each letter cap is a white face with its letter on it, on the pale panel.
+    for (const char* letter : {"q", "a", "m"}) {
+        CGRect cap = keys->keyWithTitle(letter)->frame();
+        EXPECT_TRUE(pixelNear(shot.at(cap.origin.x + 5, CGRectGetMidY(cap)), face)) << letter;
+        EXPECT_GT(shot.countDiffering(CGRectInset(cap, 8, 8), face), 20) << letter;
+        EXPECT_TRUE(pixelNear(shot.at(CGRectGetMaxX(cap) + 3, CGRectGetMidY(cap)), panel)) << letter;
+    }
+    // The search return key is blue with its title in white; delete and shift draw their symbols.
+    CGRect ret = keys->keyOfKind(Keys::ReturnKey)->frame();
+    EXPECT_TRUE(pixelNear(shot.at(ret.origin.x + 5, CGRectGetMidY(ret)), action, 8));
+    EXPECT_GT(shot.countDiffering(CGRectInset(ret, 8, 8), action), 30);
+    for (auto kind : {Keys::DeleteKey, Keys::ShiftKey, Keys::DismissKey}) {
+        CGRect cap = keys->keyOfKind(kind)->frame();
+        CGPixel own = shot.at(cap.origin.x + 5, CGRectGetMidY(cap));
+        EXPECT_GT(shot.countDiffering(CGRectInset(cap, 5, 5), own), 20) << kind;
+    }
+    keys->setPage(Keys::DigitsPage);
+    RenderedView(*keys).save("TextInputTest_keyboard_digits");
 }
 
 TEST_F(TextInputTest, TextRectanglesLeaveRoomForBorderSideViewsAndClearButton) {

@@ -239,6 +239,26 @@ TEST_F(WebPageTest, TypedFieldsGoWithTheFormTheSubmitButtonSends) {
     EXPECT_EQ(site->asked.back().url, std::string(kWebPageOrigin) + "/o/search?q=dress%20red");
 }
 
+TEST_F(WebPageTest, DisabledControlsTakeNoInputAndAreNotSent) {
+    const std::string page =
+        "<form method=\"post\" action=\"/o/send\">"
+        "<input name=\"shown\" value=\"a\"><input name=\"fixed\" value=\"b\" disabled>"
+        "<input type=\"hidden\" name=\"gone\" value=\"c\" disabled>"
+        "<input type=\"checkbox\" name=\"box\" checked disabled><textarea name=\"note\" disabled>d</textarea>"
+        "<input type=\"submit\" name=\"go\" value=\"发送\"></form>";
+    site->page(std::string(kWebPageOrigin) + "/o/send", "<p>ok</p>");
+    load("/o/form.htm", page);
+    auto fields = web->pageView()->textFields();
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_TRUE(fields[0]->isEnabled());
+    EXPECT_FALSE(fields[1]->isEnabled());
+    ASSERT_TRUE(UITouchInjector::tap(fields[1]));
+    EXPECT_FALSE(fields[1]->isFirstResponder()) << "a disabled field does not edit";
+    ASSERT_TRUE(UITouchInjector::tap(web->pageView()->buttons()[0]));
+    run();
+    EXPECT_EQ(body(site->asked.back()), "shown=a&go=%E5%8F%91%E9%80%81");
+}
+
 TEST_F(WebPageTest, PagesThatAreNotWellFormedLoadAndShowWhatTheyCan) {
     std::string deep;
     for (int i = 0; i < 20000; ++i) deep += "<div><span>";

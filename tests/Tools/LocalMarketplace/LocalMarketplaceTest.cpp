@@ -297,6 +297,19 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     EXPECT_EQ(unitFen.find('.'), std::string::npos) << unitFen;
     EXPECT_EQ(line["cartItemDisplayPart"]["promPrice"].asString(), std::optional<std::string>(std::to_string(2 * std::stoll(unitFen))));
     EXPECT_EQ(cart.json["CartList"]["validList"][0]["cartConfig"]["name"].asString(), std::optional<std::string>("青禾小铺"));
+    // The chosen SKU's properties name the entry; an entry without SKUs carries no "skuInfo" at all.
+    EXPECT_NE(line["cartItemDisplayPart"]["skuInfo"].asString().value_or("").find("米白"), std::string::npos);
+    ASSERT_TRUE(market->putInCart(kBuyer, kPlainItem, 1));
+    bool plainSeen = false;
+    const Value groups = gateway("com.quenda.kapi.cart.queryCartList").json["CartList"]["validList"];
+    for (size_t g = 0; g < groups.count(); ++g)
+        for (size_t e = 0; e < groups[g]["cartList"].count(); ++e)
+            if (Value entry = groups[g]["cartList"][e];
+                entry["cartItemHiddenPart"]["itemId"].asString() == std::optional<std::string>(kPlainItem)) {
+                plainSeen = true;
+                EXPECT_TRUE(entry["cartItemDisplayPart"]["skuInfo"].isNil()) << entry["cartItemDisplayPart"].description();
+            }
+    EXPECT_TRUE(plainSeen);
 
     auto form = std::make_shared<KAPIQueryTradeBuyRequest>();
     form->setItemId(std::string(kSkuItem));
@@ -450,6 +463,7 @@ TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheir
     auto first = site.json["items"][0].objectAs<QDWapItem>();
     ASSERT_TRUE(first);
     EXPECT_NE(first->title().value_or("").find("连衣裙"), std::string::npos);
+    EXPECT_FALSE(first->locationString().empty()) << "the result rows show where the seller is";
 
     auto open = std::make_shared<VOXSearchRequest>();
     open->setKeyword(std::string("耳机"));
