@@ -41,10 +41,11 @@ def sort_split():
 
 
 def sort_arrow(direction):
-    """The sort state after the title (8 x 14): both heads, or the one of the order."""
-    c = hollo.Canvas(8, 14)
-    up = hollo.triangle((4, 0.5), (7.5, 5.5), (0.5, 5.5))
-    down = hollo.triangle((4, 13.5), (7.5, 8.5), (0.5, 8.5))
+    """The sort state after the title (4 x 12): both heads, or the one of the order. The button's
+    insets put it right after its two-character title only when it is at most 4 wide."""
+    c = hollo.Canvas(4, 12)
+    up = hollo.triangle((2, 0.5), (3.9, 4.5), (0.1, 4.5))
+    down = hollo.triangle((2, 11.5), (3.9, 7.5), (0.1, 7.5))
     if direction in ("normal", "up"):
         c.fill(up, GLYPH if direction == "up" else FRAME)
     if direction in ("normal", "down"):

@@ -22,6 +22,8 @@ const CGColor kSelectionBlue = CGColor::rgba(0.02, 0.45, 0.96);
 const CGColor kButtonBlue = CGColor::rgba(0.22, 0.46, 0.84);
 const CGColor kAccessoryGray = CGColor::white(0.5);
 const CGColor kCheckBlue = CGColor::rgba(0.2, 0.31, 0.52);
+const CGColor kDeleteRed = CGColor::rgba(0.86, 0.16, 0.13);
+const CGColor kInsertGreen = CGColor::rgba(0.3, 0.69, 0.25);
 
 void strokePolyline(CGContext& ctx, const CGColor& colour, double width, std::initializer_list<CGPoint> points) {
     ctx.setStrokeColor(colour);
@@ -121,7 +123,24 @@ void paintButtonGlyph(UIButton& v, CGContext& ctx) {
     }
 }
 
+// The editing control of a cell in a table being edited: a red disc with a white bar
+// (delete), a green one with a white cross (insert), in the middle of the control.
+void paintCellEditingControl(UIButton& v, UITableViewCell& cell, CGContext& ctx) {
+    if (cell.editingControl().get() != &v) return;
+    const bool insert = cell.editingStyleInternal() == UITableViewCellEditingStyleInsert;
+    CGRect b = v.bounds();
+    double d = std::min({b.size.width - 4, b.size.height - 4, 22.0});
+    if (d <= 0) return;
+    double cx = CGRectGetMidX(b), cy = CGRectGetMidY(b), u = d / 22;
+    ctx.setFillColor(insert ? kInsertGreen : kDeleteRed);
+    ctx.fillEllipseInRect(CGRectMake(cx - d / 2, cy - d / 2, d, d));
+    ctx.setFillColor(CGColor::white(1));
+    ctx.fillRect(CGRectMake(cx - 6 * u, cy - 1.5 * u, 12 * u, 3 * u));
+    if (insert) ctx.fillRect(CGRectMake(cx - 1.5 * u, cy - 6 * u, 3 * u, 12 * u));
+}
+
 void paintButton(UIButton& v, CGContext& ctx) {
+    if (auto* cell = dynamic_cast<UITableViewCell*>(v.superviewPointer())) paintCellEditingControl(v, *cell, ctx);
     switch (v.buttonType()) {
         case UIButtonTypeRoundedRect:
             if (v.isHighlighted()) {

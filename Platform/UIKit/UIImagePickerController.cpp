@@ -79,6 +79,8 @@ UIImagePickerController::UIImagePickerController(std::shared_ptr<UIViewControlle
     : UINavigationController(screen), screen_(std::move(screen)) {
     screen_->navigationItem()->setRightBarButtonItem(
         std::make_shared<UIBarButtonItem>("取消", UIBarButtonItemStyleBordered, this, "cancel"));
+    // The album's thumbnails on a plain white page (the popover's dark box must not show through).
+    screen_->view()->setBackgroundColor(UIColor::whiteColor());
     buildScreen();
 }
 

@@ -5,6 +5,9 @@
 
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIWindow.h"
 
@@ -40,14 +43,58 @@ private:
     WeakRef<UIPopoverController> popover_;
 };
 
+// The box's arrow: a triangle in the box's colour, its tip towards the rectangle.
+class PopoverArrow : public UIView {
+public:
+    PopoverArrow() {
+        setBackgroundColor(UIColor::clearColor());
+        setUserInteractionEnabled(false);
+    }
+    void setDirection(UIPopoverArrowDirection direction) {
+        direction_ = direction;
+        setNeedsDisplay();
+    }
+    void drawRect(const CGRect&) override {
+        CGContext* context = UIGraphicsGetCurrentContext();
+        if (!context) return;
+        const CGRect b = bounds();
+        const double w = b.size.width, h = b.size.height;
+        context->beginPath();
+        switch (direction_) {
+            case UIPopoverArrowDirectionUp:  // the tip on top
+                context->moveToPoint(0, h), context->addLineToPoint(w / 2, 0), context->addLineToPoint(w, h);
+                break;
+            case UIPopoverArrowDirectionDown:
+                context->moveToPoint(0, 0), context->addLineToPoint(w / 2, h), context->addLineToPoint(w, 0);
+                break;
+            case UIPopoverArrowDirectionLeft:
+                context->moveToPoint(w, 0), context->addLineToPoint(0, h / 2), context->addLineToPoint(w, h);
+                break;
+            default:
+                context->moveToPoint(0, 0), context->addLineToPoint(w, h / 2), context->addLineToPoint(0, h);
+                break;
+        }
+        context->closePath();
+        context->setFillColor(UIPopoverController::boxColor()->CGColor());
+        context->fillPath();
+    }
+
+private:
+    UIPopoverArrowDirection direction_ = UIPopoverArrowDirectionUp;
+};
+
 }  // namespace
+
+std::shared_ptr<UIColor> UIPopoverController::boxColor() { return UIColor::colorWithWhiteAlpha(0.1, 0.95); }
 
 UIPopoverController::UIPopoverController(std::shared_ptr<UIViewController> content) : content_(std::move(content)) {
     host_ = std::make_shared<PopoverHost>(this);
     box_ = std::make_shared<UIView>();
-    box_->setBackgroundColor(UIColor::colorWithWhiteAlpha(0.1, 0.95));
+    box_->setBackgroundColor(boxColor());
     box_->layer()->setCornerRadius(8);
     host_->addSubview(box_);
+    arrow_ = std::make_shared<PopoverArrow>();
+    host_->addSubview(arrow_);
 }
 
 UIPopoverController::~UIPopoverController() {
@@ -84,27 +131,44 @@ void UIPopoverController::setContentViewControllerAnimated(std::shared_ptr<UIVie
     }
 }
 
+CGRect UIPopoverController::placementArea() const {
+    // The screen below the status bar and above the keyboard, in the host's space.
+    CGRect area = host_->convertRectFromView(UIScreen::mainScreen()->applicationFrame(), nullptr);
+    CGRect keyboard = UIKeyboard::sharedKeyboard()->frame();
+    if (!CGRectIsEmpty(keyboard)) {
+        keyboard = host_->convertRectFromView(keyboard, nullptr);
+        if (CGRectGetMinY(keyboard) > CGRectGetMinY(area) && CGRectGetMinY(keyboard) < CGRectGetMaxY(area))
+            area.size.height = CGRectGetMinY(keyboard) - CGRectGetMinY(area);
+    }
+    return CGRectInset(area, kScreenMargin, kScreenMargin);
+}
+
 void UIPopoverController::placeBox() {
+    const CGRect area = placementArea();
+    const double a = kArrowLength;
+    // A box larger than the room there is is cut to it (its content scrolls).
     CGSize s = popoverContentSize();
-    CGSize area = host_->bounds().size;
-    const double a = kArrowLength, m = kScreenMargin;
+    s.width = std::max(0.0, std::min(s.width, area.size.width));
+    s.height = std::max(0.0, std::min(s.height, area.size.height));
     struct Option {
         UIPopoverArrowDirection dir;
         CGRect frame;
         double room;
     };
     CGRect r = anchor_;
-    auto clampX = [&](double x) { return std::clamp(x, m, std::max(m, area.width - s.width - m)); };
-    auto clampY = [&](double y) { return std::clamp(y, m, std::max(m, area.height - s.height - m)); };
+    const double minX = CGRectGetMinX(area), maxX = CGRectGetMaxX(area);
+    const double minY = CGRectGetMinY(area), maxY = CGRectGetMaxY(area);
+    auto clampX = [&](double x, double w) { return std::clamp(x, minX, std::max(minX, maxX - w)); };
+    auto clampY = [&](double y, double h) { return std::clamp(y, minY, std::max(minY, maxY - h)); };
     std::vector<Option> options{
-        {UIPopoverArrowDirectionUp, CGRectMake(clampX(CGRectGetMidX(r) - s.width / 2), CGRectGetMaxY(r) + a, s.width, s.height),
-         area.height - m - CGRectGetMaxY(r) - a - s.height},
-        {UIPopoverArrowDirectionDown, CGRectMake(clampX(CGRectGetMidX(r) - s.width / 2), CGRectGetMinY(r) - a - s.height, s.width, s.height),
-         CGRectGetMinY(r) - a - s.height - m},
-        {UIPopoverArrowDirectionLeft, CGRectMake(CGRectGetMaxX(r) + a, clampY(CGRectGetMidY(r) - s.height / 2), s.width, s.height),
-         area.width - m - CGRectGetMaxX(r) - a - s.width},
-        {UIPopoverArrowDirectionRight, CGRectMake(CGRectGetMinX(r) - a - s.width, clampY(CGRectGetMidY(r) - s.height / 2), s.width, s.height),
-         CGRectGetMinX(r) - a - s.width - m},
+        {UIPopoverArrowDirectionUp, CGRectMake(CGRectGetMidX(r) - s.width / 2, CGRectGetMaxY(r) + a, s.width, s.height),
+         maxY - CGRectGetMaxY(r) - a - s.height},
+        {UIPopoverArrowDirectionDown, CGRectMake(CGRectGetMidX(r) - s.width / 2, CGRectGetMinY(r) - a - s.height, s.width, s.height),
+         CGRectGetMinY(r) - a - s.height - minY},
+        {UIPopoverArrowDirectionLeft, CGRectMake(CGRectGetMaxX(r) + a, CGRectGetMidY(r) - s.height / 2, s.width, s.height),
+         maxX - CGRectGetMaxX(r) - a - s.width},
+        {UIPopoverArrowDirectionRight, CGRectMake(CGRectGetMinX(r) - a - s.width, CGRectGetMidY(r) - s.height / 2, s.width, s.height),
+         CGRectGetMinX(r) - a - s.width - minX},
     };
     const Option* chosen = nullptr;
     for (auto& o : options)
@@ -117,12 +181,40 @@ void UIPopoverController::placeBox() {
             if ((permitted_ & o.dir) && (!chosen || o.room > chosen->room)) chosen = &o;
     if (!chosen) chosen = &options.front();
     CGRect f = chosen->frame;
-    f.origin.x = clampX(f.origin.x);
-    f.origin.y = clampY(f.origin.y);
+    // Above or below the rectangle a box too tall for the room there is shortened to it.
+    if (chosen->room < 0 && (chosen->dir == UIPopoverArrowDirectionUp || chosen->dir == UIPopoverArrowDirectionDown)) {
+        f.size.height = std::max(0.0, f.size.height + chosen->room);
+        if (chosen->dir == UIPopoverArrowDirectionDown) f.origin.y -= chosen->room;
+    }
+    f.origin.x = clampX(f.origin.x, f.size.width);
+    f.origin.y = clampY(f.origin.y, f.size.height);
     direction_ = chosen->dir;
     box_->setFrame(f);
     if (content_)
         if (auto v = content_->viewIfLoaded()) v->setFrame(box_->bounds());
+    // The arrow between the box and the rectangle, its tip on the rectangle's middle as far as the
+    // box's rounded corners allow.
+    const double half = a, corner = box_->layer()->cornerRadius();
+    auto along = [&](double centre, double lo, double hi) {
+        return std::clamp(centre, lo + corner + half, std::max(lo + corner + half, hi - corner - half));
+    };
+    CGRect arrow;
+    switch (direction_) {
+        case UIPopoverArrowDirectionUp:
+            arrow = CGRectMake(along(CGRectGetMidX(r), f.origin.x, CGRectGetMaxX(f)) - half, f.origin.y - a, 2 * half, a);
+            break;
+        case UIPopoverArrowDirectionDown:
+            arrow = CGRectMake(along(CGRectGetMidX(r), f.origin.x, CGRectGetMaxX(f)) - half, CGRectGetMaxY(f), 2 * half, a);
+            break;
+        case UIPopoverArrowDirectionLeft:
+            arrow = CGRectMake(f.origin.x - a, along(CGRectGetMidY(r), f.origin.y, CGRectGetMaxY(f)) - half, a, 2 * half);
+            break;
+        default:
+            arrow = CGRectMake(CGRectGetMaxX(f), along(CGRectGetMidY(r), f.origin.y, CGRectGetMaxY(f)) - half, a, 2 * half);
+            break;
+    }
+    arrow_->setFrame(arrow);
+    static_cast<PopoverArrow&>(*arrow_).setDirection(direction_);
 }
 
 void UIPopoverController::presentPopoverFromRectInViewPermittedArrowDirectionsAnimated(

@@ -3,7 +3,9 @@
 // The arrow direction is the first permitted one whose box fits on the screen
 // (up: the box below the rectangle; down: above it; left: to its right; right: to
 // its left), else the permitted one with the most room, the box moved inside the
-// screen. The content controller gets its appearance calls.
+// screen. The room is the screen below the status bar and above the keyboard, less a
+// margin: a larger content size is cut to it (above or below the rectangle, to the
+// room on that side). The content controller gets its appearance calls.
 //
 // A tap outside the box (unless on a pass-through view) asks the delegate's
 // should-dismiss; when it agrees the popover goes and the delegate hears
@@ -19,6 +21,7 @@
 
 class UIPopoverController;
 class UIBarButtonItem;
+class UIColor;
 
 enum UIPopoverArrowDirection : unsigned {
     UIPopoverArrowDirectionUp = 1 << 0,
@@ -69,10 +72,14 @@ public:
 
     // The box that holds the content (in its window while shown), for tests and the renderer.
     const std::shared_ptr<UIView>& popoverView() const { return box_; }
+    // The arrow next to the box, pointing at the rectangle (in the box's colour).
+    const std::shared_ptr<UIView>& arrowView() const { return arrow_; }
+    static std::shared_ptr<UIColor> boxColor();
     // What a tap outside the box does.
     void tappedOutside();
 
 private:
+    CGRect placementArea() const;
     void placeBox();
 
     std::shared_ptr<UIViewController> content_;
@@ -82,7 +89,7 @@ private:
     bool visible_ = false;
     UIPopoverArrowDirection direction_ = UIPopoverArrowDirectionUnknown;
     WeakDelegate<UIPopoverControllerDelegate> delegate_;
-    std::shared_ptr<UIView> host_, box_;
+    std::shared_ptr<UIView> host_, box_, arrow_;
     CGRect anchor_{};  // in the host's coordinates
     unsigned permitted_ = UIPopoverArrowDirectionAny;
 };

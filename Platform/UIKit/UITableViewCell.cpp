@@ -222,6 +222,8 @@ void UITableViewCell::setEditingAnimated(bool editing, bool) {
     if (editing_ && editingStyle_ != UITableViewCellEditingStyleNone) {
         if (!editControl_) {
             editControl_ = UIButton::buttonWithType(UIButtonTypeCustom);
+            // The renderer draws the control's disc and mark; its title only names the style.
+            editControl_->setTitleColorForState(UIColor::clearColor(), UIControlStateNormal);
             WeakRef<UITableViewCell> self(this);
             editControl_->addActionForControlEvents(
                 [self](UIControl*, UIEvent*) {

@@ -275,8 +275,14 @@ void QDXChirpyChatViewController::imagePickerControllerDidFinishPickingMediaWith
     layoutMessageTableView();
 }
 
-void QDXChirpyChatViewController::imagePickerControllerDidCancel(UIImagePickerController*) {
-    dismissModalViewControllerAnimated(true);
+void QDXChirpyChatViewController::imagePickerControllerDidCancel(UIImagePickerController* picker) {
+    // The album's own cancel button closes its popover (it would otherwise do nothing).
+    if (popoverController_ && popoverController_->contentViewController().get() == picker) {
+        popoverController_->dismissPopoverAnimated(true);
+        popoverController_.reset();
+    } else {
+        dismissModalViewControllerAnimated(true);
+    }
     layoutMessageTableView();
 }
 

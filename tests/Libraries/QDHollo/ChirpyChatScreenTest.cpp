@@ -301,6 +301,17 @@ TEST_F(ChirpyChatScreenTest, TheImageMenuOffersTheCameraOnlyWhenThereIsOneAndThe
     main->runUntilIdle();
     EXPECT_FALSE(screen->popoverController());
 
+    // The album's cancel button closes it too.
+    screen->showImageActionSheet(nullptr);
+    screen->imageActionSheet()->pressButtonAtIndex(0);
+    main->runUntilIdle();
+    ASSERT_TRUE(screen->popoverController());
+    auto album = std::dynamic_pointer_cast<UIImagePickerController>(screen->popoverController()->contentViewController());
+    ASSERT_TRUE(album);
+    album->cancel();
+    main->runUntilIdle();
+    EXPECT_FALSE(screen->popoverController());
+
     // Picking sends the picture and closes the popover.
     ASSERT_TRUE(UITouchInjector::tap(screen->messageInputView()->imageButton()));
     screen->imageActionSheet()->pressButtonAtIndex(0);

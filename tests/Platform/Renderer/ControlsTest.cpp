@@ -82,6 +82,7 @@ public:
                                                : UITableViewCellAccessoryCheckmark);
         return cell;
     }
+    bool tableViewCanEditRowAtIndexPath(UITableView*, const NSIndexPath&) override { return true; }
 };
 QD_IMPLEMENT_CLASS(Rows)
 
@@ -115,6 +116,22 @@ TEST_F(ControlsTest, TableCellsShowAccessoriesAndSeparators) {
     for (double x = ink.origin.x; x < CGRectGetMaxX(ink); ++x)
         for (double y = ink.origin.y; y < CGRectGetMaxY(ink); ++y) blue |= shot.at(x, y).b > shot.at(x, y).r + 40;
     EXPECT_TRUE(blue);
+
+    // Editing: each row shows its delete control, a red disc with a white bar, at the left.
+    table->setEditingAnimated(true, false);
+    table->layoutIfNeeded();
+    RenderedView editing(*table);
+    editing.save(shotName() + "-editing");
+    for (auto& cell : table->visibleCells()) {
+        auto control = cell->editingControl();
+        ASSERT_TRUE(control && control->superview()) << cell->textLabel()->text();
+        CGRect place = control->convertRectToView(control->bounds(), table.get());
+        const double cx = CGRectGetMidX(place), cy = CGRectGetMidY(place);
+        CGPixel disc = editing.at(cx, cy - 8), bar = editing.at(cx, cy);
+        EXPECT_GT(disc.r, 180) << cell->textLabel()->text();
+        EXPECT_LT(disc.g, 90) << cell->textLabel()->text();
+        EXPECT_GT(bar.g, 230) << cell->textLabel()->text();
+    }
 }
 
 namespace {

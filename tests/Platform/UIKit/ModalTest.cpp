@@ -8,6 +8,8 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImagePickerController.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIMenuItem.h"
@@ -210,6 +212,50 @@ TEST_F(ModalTest, PopoverPlacesItsBoxByArrowAndAsksBeforeATapOutsideDismisses) {
     weak.lock()->dismissPopoverAnimated(true);
     EXPECT_TRUE(recorder->events.empty());
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(ModalTest, PopoverKeepsItsBoxBelowTheStatusBarAndAboveTheKeyboardWithItsArrowAtTheRectangle) {
+    // Portrait 768 x 1024, status bar 20: the room is y 30 ... 1014 less the keyboard, x 10 ... 758.
+    auto button = std::make_shared<UIButton>(CGRectMake(100, 600, 100, 40));
+    window->addSubview(button);
+    auto field = std::make_shared<UITextField>(CGRectMake(10, 10, 200, 30));
+    window->addSubview(field);
+    struct Case {
+        const char* what;
+        bool keyboard;
+        CGRect buttonFrame;
+        unsigned directions;
+        UIPopoverArrowDirection direction;
+        CGRect box, arrow;
+    };
+    const Case cases[] = {
+        // Below the button the box is cut to the room down to the margin; the arrow under the button's middle.
+        {"up, shortened", false, CGRectMake(100, 600, 100, 40), UIPopoverArrowDirectionUp, UIPopoverArrowDirectionUp,
+         CGRectMake(10, 653, 320, 361), CGRectMake(137, 640, 26, 13)},
+        // The default content height (1100) is cut to the room above the keyboard (its top at 760).
+        {"keyboard up", true, CGRectMake(700, 700, 40, 40), UIPopoverArrowDirectionAny, UIPopoverArrowDirectionRight,
+         CGRectMake(367, 30, 320, 720), CGRectMake(687, 707, 13, 26)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.keyboard) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+            ASSERT_EQ(UIKeyboard::sharedKeyboard()->frame(), CGRectMake(0, 760, 768, 264));
+        }
+        button->setFrame(c.buttonFrame);
+        auto popover = std::make_shared<UIPopoverController>(std::make_shared<UIViewController>());
+        popover->presentPopoverFromRectInViewPermittedArrowDirectionsAnimated(button->bounds(), button, c.directions,
+                                                                              false);
+        ASSERT_TRUE(popover->isPopoverVisible());
+        EXPECT_EQ(popover->popoverArrowDirection(), c.direction);
+        EXPECT_EQ(popover->popoverView()->frame(), c.box);
+        EXPECT_EQ(popover->contentViewController()->view()->frame(), CGRectMake(0, 0, c.box.size.width, c.box.size.height));
+        EXPECT_EQ(popover->arrowView()->frame(), c.arrow);
+        EXPECT_EQ(popover->arrowView()->superview(), popover->popoverView()->superview());
+        popover->dismissPopoverAnimated(false);
+        EXPECT_EQ(popover->arrowView()->window(), nullptr);
+    }
+    field->resignFirstResponder();
 }
 
 TEST_F(ModalTest, MenuShowsTheActionsTheFirstResponderTakesAndSendsThem) {

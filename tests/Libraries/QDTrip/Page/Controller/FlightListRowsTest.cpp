@@ -193,6 +193,12 @@ TEST_F(FlightListRowsTest, TheSortButtonShowsItsThreeStates) {
         EXPECT_EQ(button->imageForState(UIControlStateNormal), UIImage::imageNamed(c.arrow));
         EXPECT_EQ(button->imageForState(UIControlStateHighlighted), UIImage::imageNamed(c.arrow));
         EXPECT_EQ(button->backgroundImageForState(UIControlStateNormal), c.background);
+        // The arrow sits after the two-character title, not on its last character.
+        button->layoutIfNeeded();
+        const CGRect arrow = button->imageView()->frame(), title = button->titleLabel()->frame();
+        EXPECT_GE(title.size.width, 28);
+        EXPECT_GE(CGRectGetMinX(arrow), CGRectGetMaxX(title)) << "arrow at " << CGRectGetMinX(arrow);
+        EXPECT_LE(CGRectGetMaxX(arrow), 69);
     }
     EXPECT_EQ(QDFlightOrderButton::buttonWithType(UIButtonTypeCustom)->currentTitle(), "价格");
 }
