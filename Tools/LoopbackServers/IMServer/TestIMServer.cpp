@@ -281,6 +281,12 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
         // The new key is in force before the answer leaves: a notify pushed as soon as the
         // client has read the answer must already use it.
         connection->setKey(nextKey);
+        // The user counts as connected before the answer leaves: a client that has read it
+        // finds itself connected.
+        if (answer.retcode == 0 && !raw) {
+            std::lock_guard lock(mutex_);
+            loginConnections_[packet.ext] = connection->id;
+        }
         if (raw) {
             send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, *raw, "");
         } else {
@@ -292,10 +298,7 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
         {
             std::lock_guard lock(mutex_);
             ++loginAnswers_;
-            if (answer.retcode == 0 && !raw) {
-                loginConnections_[packet.ext] = connection->id;
-                answered = loginAnsweredHandler_;
-            }
+            if (answer.retcode == 0 && !raw) answered = loginAnsweredHandler_;
         }
         changed_.notify_all();
         if (answered) answered(packet);
