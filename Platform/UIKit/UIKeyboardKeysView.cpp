@@ -203,16 +203,16 @@ UIKeyboardKeysView::UIKeyboardKeysView() {
 }
 
 void UIKeyboardKeysView::addRow(Page page, int row, const std::vector<Cap>& caps) {
-    for (const Cap& spec : caps) {
+    for (const Cap& shape : caps) {
         auto cap = std::make_shared<KeyboardKeyCap>();
-        cap->kind = spec.kind;
+        cap->kind = shape.kind;
         cap->page = page;
         cap->row = row;
-        cap->units = spec.units;
-        cap->indent = spec.indent;
-        cap->text = spec.text;
-        if (spec.kind == CharacterKey || spec.kind == PageKey) cap->setTitleForState(spec.text, UIControlStateNormal);
-        if (spec.kind == SpaceKey) cap->setTitleForState("空格", UIControlStateNormal);
+        cap->units = shape.units;
+        cap->indent = shape.indent;
+        cap->text = shape.text;
+        if (shape.kind == CharacterKey || shape.kind == PageKey) cap->setTitleForState(shape.text, UIControlStateNormal);
+        if (shape.kind == SpaceKey) cap->setTitleForState("空格", UIControlStateNormal);
         cap->addActionForControlEvents(
             [](UIControl* control, UIEvent*) {
                 if (auto keys = std::dynamic_pointer_cast<UIKeyboardKeysView>(control->superview()))
