@@ -287,20 +287,31 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     return TestHTTPResponse::text("not found", 404);
 }
 
+namespace {
+
+// The buyer's flight order waiting for payment under its cashier number ("F" and the order's id).
+std::optional<MarketplaceStore::Record> waitingFlightOrderOf(const MarketplaceStore& store, const std::string& number,
+                                                            const std::string& owner) {
+    if (number.rfind('F', 0) != 0) return std::nullopt;
+    auto order = store.record("flightOrder", number.substr(1));
+    if (!order || order->owner != owner || textOf(order->body["status"]) != "WAIT_PAY") return std::nullopt;
+    return order;
+}
+
+}  // namespace
+
 std::optional<std::pair<std::string, std::string>> LocalMarketplace::flightOrderAtCashier(const std::string& number,
                                                                                          const std::string& owner) const {
-    if (number.rfind('F', 0) != 0) return std::nullopt;
-    auto order = store_->record("flightOrder", number.substr(1));
-    if (!order || order->owner != owner || textOf(order->body["status"]) != "WAIT_PAY") return std::nullopt;
+    auto order = waitingFlightOrderOf(*store_, number, owner);
+    if (!order) return std::nullopt;
     const Value& flight = order->body["flight"];
     return std::make_pair("机票 " + textOf(flight["flight_name"]) + " " + textOf(flight["depart_time"]),
                           textOf(order->body["total_price"]));
 }
 
 bool LocalMarketplace::payFlightOrderAtCashier(const std::string& number, const std::string& owner) {
-    if (number.rfind('F', 0) != 0) return false;
-    auto order = store_->record("flightOrder", number.substr(1));
-    if (!order || order->owner != owner || textOf(order->body["status"]) != "WAIT_PAY") return false;
+    auto order = waitingFlightOrderOf(*store_, number, owner);
+    if (!order) return false;
     Value body = order->body;
     body.setObjectForKey(Value(1), "pay_status");
     body.setObjectForKey(Value("PAID"), "status");
