@@ -44,6 +44,11 @@ const FlightCabin& flightCabinOf(const std::string& id) {
     return kFlightCabins[0];
 }
 
+// The cabin's fare of the flight, in yuan.
+int64_t flightCabinFare(const Value& flight, const FlightCabin& cabin) {
+    return int64_t(double(integerOf(flight["price"])) * cabin.factor);
+}
+
 // "yyyy-MM-dd" with a valid month and day, else "".
 std::string dateOf(const std::string& text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return "";
@@ -150,7 +155,6 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     if (call == "search/agent") {
         Value f = findFlight(get("flight_name"));
         if (f.isNil()) return flightRefusal("fail", "PARAM_ERROR");
-        int64_t price = integerOf(f["price"]);
         Value cabins = Value::array();
         for (const auto& cabin : kFlightCabins)
             cabins.addObject(Value::dictionary({{"cabin_class", Value(cabin.cls)},
@@ -162,7 +166,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
                                                 {"nick", Value("奎达旅行")},
                                                 {"seller_id", Value("990001")},
                                                 {"pay_type_description", Value("在线支付")},
-                                                {"price", flightPrice(int64_t(double(price) * cabin.factor))},
+                                                {"price", flightPrice(flightCabinFare(f, cabin))},
                                                 {"fees", Value(kFlightFees)},
                                                 {"taxes", Value(kFlightTaxes)},
                                                 {"flight_id", Value(get("flight_name") + "-" + dateOf(get("depart_dates").substr(0, 10)))},
@@ -189,7 +193,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         Value f = findFlight(get("flight_id"));
         if (f.isNil()) return flightRefusal("fail", "PARAM_ERROR");
         // The chosen cabin's fare; a child pays half of it.
-        int64_t price = int64_t(double(integerOf(f["price"])) * flightCabinOf(get("cabin_id")).factor);
+        int64_t price = flightCabinFare(f, flightCabinOf(get("cabin_id")));
         return flightAnswer(Value::dictionary(
             {{"ticket_prices", Value::array({Value::dictionary({{"type", Value(0)}, {"price", Value(std::to_string(price))}, {"fees", Value(kFlightFees)}, {"taxes", Value(kFlightTaxes)}}),
                                              Value::dictionary({{"type", Value(1)}, {"price", Value(std::to_string(price / 2))}, {"fees", Value("0")}, {"taxes", Value("60")}})})}}));
@@ -220,7 +224,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         std::string id = std::to_string(7000000 + store_->nextNumber("flightOrder"));
         // Each passenger pays the chosen cabin's fare with the fees and taxes.
         const std::string passengers = get("depart_passengers");
-        const int64_t fare = int64_t(double(integerOf(f["price"])) * flightCabinOf(get("depart_cabin_id")).factor) +
+        const int64_t fare = flightCabinFare(f, flightCabinOf(get("depart_cabin_id"))) +
                              integerOf(Value(kFlightFees)) + integerOf(Value(kFlightTaxes));
         const int64_t total = fare * int64_t(1 + std::count(passengers.begin(), passengers.end(), ','));
         Value order = Value::dictionary({{"id", Value(integerOf(Value(id)))},
@@ -287,20 +291,31 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     return TestHTTPResponse::text("not found", 404);
 }
 
+namespace {
+
+// The buyer's flight order waiting for payment under its cashier number ("F" and the order's id).
+std::optional<MarketplaceStore::Record> waitingFlightOrderOf(const MarketplaceStore& store, const std::string& number,
+                                                            const std::string& owner) {
+    if (number.rfind('F', 0) != 0) return std::nullopt;
+    auto order = store.record("flightOrder", number.substr(1));
+    if (!order || order->owner != owner || textOf(order->body["status"]) != "WAIT_PAY") return std::nullopt;
+    return order;
+}
+
+}  // namespace
+
 std::optional<std::pair<std::string, std::string>> LocalMarketplace::flightOrderAtCashier(const std::string& number,
                                                                                          const std::string& owner) const {
-    if (number.rfind('F', 0) != 0) return std::nullopt;
-    auto order = store_->record("flightOrder", number.substr(1));
-    if (!order || order->owner != owner || textOf(order->body["status"]) != "WAIT_PAY") return std::nullopt;
+    auto order = waitingFlightOrderOf(*store_, number, owner);
+    if (!order) return std::nullopt;
     const Value& flight = order->body["flight"];
     return std::make_pair("机票 " + textOf(flight["flight_name"]) + " " + textOf(flight["depart_time"]),
                           textOf(order->body["total_price"]));
 }
 
 bool LocalMarketplace::payFlightOrderAtCashier(const std::string& number, const std::string& owner) {
-    if (number.rfind('F', 0) != 0) return false;
-    auto order = store_->record("flightOrder", number.substr(1));
-    if (!order || order->owner != owner || textOf(order->body["status"]) != "WAIT_PAY") return false;
+    auto order = waitingFlightOrderOf(*store_, number, owner);
+    if (!order) return false;
     Value body = order->body;
     body.setObjectForKey(Value(1), "pay_status");
     body.setObjectForKey(Value("PAID"), "status");

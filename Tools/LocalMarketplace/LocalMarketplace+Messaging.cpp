@@ -110,7 +110,7 @@ std::optional<std::string> LocalMarketplace::answerChat(const TestIMPacket& pack
         std::string reply = "您好，我是" + textOf(shop["sellerNick"]) +
                             (picture.empty() ? "，已收到您的消息：“" + text + "”。" : "，图片已收到，我们看看。") +
                             "本店商品均为演示数据，欢迎随便逛逛！";
-        const int64_t replyId = int64_t(store_->nextNumber("message")) + 1000000;
+        const int64_t replyId = nextSellerMessageId();
         (void)store_->put("message", std::to_string(replyId), buyer,
                           Value::dictionary({{"from", Value(seller)}, {"to", Value(buyer)}, {"text", Value(reply)},
                                              {"time", Value(sent)}}));

@@ -30,6 +30,16 @@ Value sellerChatFailure(int code, const char* message) {
     return Value::dictionary({{"code", Value(code)}, {"msg", Value(message)}});
 }
 
+// A message's content of one text item, packed as the messaging client reads it.
+std::string packedTextContent(const std::string& text) {
+    SMessageBody body;
+    SMsgItem item;
+    item.type = 0;
+    item.content = text;
+    body.items.push_back(item);
+    return packStruct(body);
+}
+
 }  // namespace
 
 std::string LocalMarketplace::packedSellerMessage(const std::string& sellerId, const std::string& sellerNick,
@@ -40,16 +50,13 @@ std::string LocalMarketplace::packedSellerMessage(const std::string& sellerId, c
     notify.sendTime = uint32_t(sent);
     notify.msgType = 0;
     notify.msgId = messageId;
-    SMessageBody body;
-    SMsgItem item;
-    item.type = 0;
-    item.content = text;
-    body.items.push_back(item);
-    notify.content = packStruct(body);
+    notify.content = packedTextContent(text);
     std::string packed;
     notify.packBody(packed);
     return packed;
 }
+
+int64_t LocalMarketplace::nextSellerMessageId() { return store_->nextNumber("message") + kSellerMessageIdBase; }
 
 Result<bool> LocalMarketplace::sellerWrites(const std::string& sellerNick, const std::string& nick,
                                             const std::string& text) {
@@ -58,7 +65,7 @@ Result<bool> LocalMarketplace::sellerWrites(const std::string& sellerNick, const
     if (shop.isNil()) return NSError::make("LocalMarketplace", 31, "no seller " + sellerNick);
     const std::string sellerId = kMessagingSitePrefix + sellerNick, userId = kMessagingSitePrefix + nick;
     const int64_t sent = int64_t(now());
-    const int64_t messageId = store_->nextNumber("message") + kSellerMessageIdBase;
+    const int64_t messageId = nextSellerMessageId();
     Value kept = Value::dictionary(
         {{"from", Value(sellerId)}, {"to", Value(userId)}, {"text", Value(text)}, {"time", Value(sent)}});
     if (Status stored = store_->put("message", std::to_string(messageId), userId, kept); !stored) return stored.error();
@@ -132,17 +139,12 @@ TestHTTPResponse LocalMarketplace::respondOfflineMessages(const TestHTTPRequest&
     Array entries;
     for (auto it = waiting.rbegin(); it != waiting.rend() && int64_t(entries.size()) < count; ++it) {
         const Value& body = it->body;
-        SMessageBody message;
-        SMsgItem item;
-        item.type = 0;
-        item.content = textOf(body["text"]);
-        message.items.push_back(item);
         entries.push_back(Value::dictionary({{"msgType", Value(0)},
                                              {"msgId", Value(integerOf(body["msgId"]))},
                                              {"gmtSend", Value(integerOf(body["time"]) * 1000)},
                                              {"loginId", Value(Base64::encode(textOf(body["from"])))},
                                              {"nickname", Value(Base64::encode(textOf(body["nick"])))},
-                                             {"data", Value(Base64::encode(packStruct(message)))}}));
+                                             {"data", Value(Base64::encode(packedTextContent(textOf(body["text"]))))}}));
     }
     return jsonAnswer(
         Value::dictionary({{"code", Value(200)}, {"msg", Value("ok")}, {"data", Value(std::move(entries))}}));

@@ -446,16 +446,14 @@ Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call
     if (!address || address->owner != ownerOf(call)) return Answer::fail("ERRCODE_ADDRESS_EMPTY", "请选择收货地址");
     Value line = Value::dictionary(
         {{"itemId", Value(choice.itemId)}, {"skuId", Value(choice.skuId)}, {"quantity", Value(choice.quantity)}});
-    Value trade = createTrade(market, call, textOf(choice.item["shopId"]), {line}, addressId);
-    std::string tid = textOf(trade["tid"]);
     // The delivery the buyer chose on the form prices the post; a service switched on adds its price.
-    int64_t postFee = fenOf(textOf(trade["post_fee"]));
+    int64_t postFee = linesPostFee(market, {line});
     for (const auto& mode : kBuyNowPostages)
         if (textOf(call.data["shipping"]) == mode.shipping) postFee += mode.extraFen;
-    int64_t services = textOf(call.data[kReturnInsuranceKey]) == "1" ? kReturnInsuranceFen : 0;
-    if (postFee != fenOf(textOf(trade["post_fee"])) || services) {
-        trade.setObjectForKey(Value(yuan(postFee)), "post_fee");
-        trade.setObjectForKey(Value(yuan(fenOf(textOf(trade["total_fee"])) + postFee + services)), "payment");
+    Value trade = createTrade(market, call, textOf(choice.item["shopId"]), {line}, addressId, postFee);
+    std::string tid = textOf(trade["tid"]);
+    if (textOf(call.data[kReturnInsuranceKey]) == "1") {
+        trade.setObjectForKey(Value(yuan(fenOf(textOf(trade["total_fee"])) + postFee + kReturnInsuranceFen)), "payment");
         (void)market.store_->put("trade", tid, ownerOf(call), trade);
     }
     return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)},

@@ -193,6 +193,8 @@ private:
     // A seller's text message as the messaging server pushes it.
     static std::string packedSellerMessage(const std::string& sellerId, const std::string& sellerNick,
                                            const std::string& text, int64_t messageId, int64_t sent);
+    // The id of a seller's next message (the buyers' own messages are numbered below them).
+    int64_t nextSellerMessageId();
     void startOfflineMessages();
     // The nick whose messaging login handed out the token, or "".
     std::string nickOfMessagingToken(const std::string& token) const;
