@@ -1,9 +1,9 @@
 #include "Platform/UIKit/UIKeyboardKeysView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "Platform/Foundation/NSString.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
@@ -161,11 +161,6 @@ bool keyboardTypeStartsOnDigits(UIKeyboardType type) {
     }
 }
 
-std::string upperCased(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
 
 UIKeyboardKeysView::UIKeyboardKeysView() {
@@ -283,7 +278,7 @@ void UIKeyboardKeysView::applyState() {
         cap->setHidden(cap->page != page_);
         switch (cap->kind) {
             case CharacterKey:
-                cap->setTitleForState(shifted_ ? upperCased(cap->text) : cap->text, UIControlStateNormal);
+                cap->setTitleForState(shifted_ ? NSString::uppercaseString(cap->text) : cap->text, UIControlStateNormal);
                 break;
             case ShiftKey:
                 cap->lit = shifted_;
@@ -361,7 +356,7 @@ void UIKeyboardKeysView::keyTapped(UIButton* button) {
     auto keyboard = UIKeyboard::sharedKeyboard();
     switch (cap->kind) {
         case CharacterKey: {
-            std::string text = shifted_ ? upperCased(cap->text) : cap->text;
+            std::string text = shifted_ ? NSString::uppercaseString(cap->text) : cap->text;
             if (shifted_) {
                 shifted_ = false;
                 applyState();

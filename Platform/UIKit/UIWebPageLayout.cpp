@@ -618,7 +618,7 @@ private:
 
     void addInput(size_t index, const WebPageStyle& style) {
         const UIWebPageNode& node = doc_.node(index);
-        std::string type = node.attribute("type") ? webPageLower(webPageTrim(*node.attribute("type"))) : "text";
+        std::string type = node.inputType();
         if (type == "checkbox" || type == "radio") {
             UIWebPageBox box;
             box.kind = type == "radio" ? UIWebPageBox::RadioButton : UIWebPageBox::CheckBox;
@@ -818,6 +818,11 @@ const std::string* UIWebPageNode::attribute(std::string_view name) const {
     for (auto& [k, v] : attributes)
         if (k == name) return &v;
     return nullptr;
+}
+
+std::string UIWebPageNode::inputType() const {
+    if (const std::string* type = attribute("type")) return webPageLower(webPageTrim(*type));
+    return tag == "button" ? "submit" : "text";
 }
 
 UIWebPageDocument UIWebPageDocument::parse(std::string_view html) {

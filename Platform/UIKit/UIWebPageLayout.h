@@ -57,6 +57,8 @@ struct UIWebPageNode {
     bool isText() const { return tag.empty(); }
     // The attribute's value, null when the tag has none.
     const std::string* attribute(std::string_view name) const;
+    // The type of an <input> or <button>, trimmed and lower case ("text" or "submit" without one).
+    std::string inputType() const;
 };
 
 class UIWebPageDocument {

@@ -1,10 +1,10 @@
 #include "Platform/UIKit/UIWebPageView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/Foundation/NSString.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/QuartzCore/CAClock.h"
 #include "Platform/UIKit/UIButton.h"
@@ -27,18 +27,8 @@ namespace {
 // Further than this between touch down and up is a drag, not a tap.
 constexpr double kWebPageTapSlop = 10;
 
-std::string webPageViewLower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string webPageInputType(const UIWebPageNode& node) {
-    if (node.tag == "button") return node.attribute("type") ? webPageViewLower(*node.attribute("type")) : "submit";
-    return node.attribute("type") ? webPageViewLower(*node.attribute("type")) : "text";
-}
-
 bool webPageSubmitButton(const UIWebPageNode& node) {
-    return (node.tag == "input" || node.tag == "button") && webPageInputType(node) == "submit";
+    return (node.tag == "input" || node.tag == "button") && node.inputType() == "submit";
 }
 
 // Line breaks as forms send them: CR LF.
@@ -86,7 +76,7 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (webPageSubmitButton(nodes[i])) defaultButtons.try_emplace(document_.ancestor(i, "form"), i);
         const std::string* name = nodes[i].attribute("name");
-        if (nodes[i].tag == "input" && webPageInputType(nodes[i]) == "radio" && nodes[i].attribute("checked") && name &&
+        if (nodes[i].tag == "input" && nodes[i].inputType() == "radio" && nodes[i].attribute("checked") && name &&
             !name->empty())
             radiosOn[{document_.ancestor(i, "form"), *name}] = i;
     }
@@ -95,7 +85,7 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
         if (node.tag == "img") {
             const std::string* src = node.attribute("src");
             auto url = src ? NSURL::URLWithStringRelativeToURL(*src, pageURL) : nullptr;
-            std::string scheme = url ? webPageViewLower(url->scheme()) : "";
+            std::string scheme = url ? NSString::lowercaseString(url->scheme()) : "";
             if (url && (scheme == "http" || scheme == "https") && !url->host().empty())
                 pictureURLs_[i] = url->absoluteString();
             continue;
@@ -118,7 +108,7 @@ void UIWebPageView::showPage(const std::string& html, const std::shared_ptr<NSUR
         }
         if (node.tag != "input" && node.tag != "button") continue;
         // Only what the layout shows as a control gets a view.
-        std::string type = webPageInputType(node);
+        std::string type = node.inputType();
         if (node.tag == "button" || type == "submit" || type == "button" || type == "reset") {
             auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
             std::string title = node.tag == "button" ? document_.textContent(i)
@@ -324,7 +314,7 @@ void UIWebPageView::submitFormOf(size_t buttonNode) {
             if (chosen && !chosen->disabled) fields.emplace_back(*name, chosen->value);
             continue;
         }
-        std::string type = webPageInputType(node);
+        std::string type = node.inputType();
         if (type == "submit" || type == "button" || type == "reset" || type == "image") {
             if (i == buttonNode) fields.emplace_back(*name, value ? *value : "");
         } else if (type == "checkbox" || type == "radio") {

@@ -259,6 +259,23 @@ TEST_F(WebPageTest, DisabledControlsTakeNoInputAndAreNotSent) {
     EXPECT_EQ(body(site->asked.back()), "shown=a&go=%E5%8F%91%E9%80%81");
 }
 
+// A type written in capitals or with blanks around it makes the control the layout boxed.
+TEST_F(WebPageTest, AnInputsTypeReadsTheSameForItsBoxAndItsControl) {
+    load("/o/typed.htm",
+         "<form action=\"/o/send\"><input type=\" CheckBox \" name=\"box\" checked>"
+         "<input type=\"Submit \" name=\"go\" value=\"go\"></form>");
+    ASSERT_EQ(boxes(UIWebPageBox::CheckBox).size(), 1u);
+    ASSERT_EQ(boxes(UIWebPageBox::Button).size(), 1u);
+    auto toggles = web->pageView()->controls<UIWebPageCheckBox>();
+    ASSERT_EQ(toggles.size(), 1u);
+    EXPECT_TRUE(toggles[0]->isChecked());
+    EXPECT_TRUE(web->pageView()->textFields().empty());
+    site->page(std::string(kWebPageOrigin) + "/o/send?box=on&go=go", "<p>ok</p>");
+    ASSERT_TRUE(UITouchInjector::tap(web->pageView()->buttons()[0]));
+    run();
+    EXPECT_EQ(site->asked.back().url, std::string(kWebPageOrigin) + "/o/send?box=on&go=go");
+}
+
 TEST_F(WebPageTest, PagesThatAreNotWellFormedLoadAndShowWhatTheyCan) {
     std::string deep;
     for (int i = 0; i < 20000; ++i) deep += "<div><span>";
