@@ -145,7 +145,9 @@ void flushCore() {
 }
 
 bool pumpMainUntil(const std::function<bool()>& condition) {
-    return NSRunLoop::mainRunLoop()->runUntil(condition, 10);
+    // A bound on real time for a failing test, not a timing: eight tries of a 16 MB download under the
+    // sanitizers take more than ten seconds on a loaded machine.
+    return NSRunLoop::mainRunLoop()->runUntil(condition, 60);
 }
 
 void pumpMain() { NSRunLoop::mainRunLoop()->runUntilIdle(); }
