@@ -84,6 +84,7 @@ const std::map<std::string, LocalMarketplace::Method>& LocalMarketplace::openPla
     static const std::map<std::string, Method> methods = {
         {"quenda.items.search", M::itemsSearch},
         {"quenda.item.get", M::itemGet},
+        {"quenda.user.get", M::userGet},
         {"quenda.trades.bought.get", M::tradesBought},
         {"quenda.trade.fullinfo.get", M::tradeFullInfo},
         {"quenda.logistics.trace.search", M::logisticsOfTrade},

@@ -179,7 +179,12 @@ TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request)
     auto query = parametersOf(request);
     auto get = [&](const char* key) { return query.count(key) ? query[key] : std::string(); };
     std::string catmap = get("catmap").empty() ? get("_catmap") : get("catmap");
-    auto found = searchItems(get("q"), catmap, get("nick"), get("sort"));
+    SearchFilters filters;
+    filters.location = get("loc");
+    filters.freeShipping = get("shipping") == "2";
+    filters.lowestPrice = integerOf(Value(get("start_price")));
+    filters.highestPrice = integerOf(Value(get("end_price")));
+    auto found = searchItems(get("q"), catmap, get("nick"), get("sort"), filters);
     int64_t size = integerOf(Value(get("n")), 10), page = integerOf(Value(get("page")), 1);
     if (size <= 0 || size > 100) size = 10;
     if (page <= 0) page = 1;
@@ -190,8 +195,11 @@ TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request)
         return jsonAnswer(Value::dictionary({{"totalResults", Value(std::to_string(found.size()))}, {"itemsArray", items}}));
     if (request.path == "/client/search.do") {
         Value categories = Value::array();
-        for (const Value& c : listOf(catalogue_["categories"]))
-            categories.addObject(Value::dictionary({{"categoryId", c["cid"]}, {"categoryName", c["name"]}}));
+        // The categories of the items found, as the category panel lists them.
+        for (const Value& c : listOf(catalogue_["categories"])) {
+            bool holds = std::any_of(found.begin(), found.end(), [&](const Value& item) { return item["cid"] == c["cid"]; });
+            if (holds) categories.addObject(Value::dictionary({{"categoryId", c["cid"]}, {"name", c["name"]}}));
+        }
         return jsonAnswer(Value::dictionary(
             {{"totalResults", Value(std::to_string(found.size()))},
              {"itemsArray", items},
@@ -201,6 +209,7 @@ TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request)
                                          {"leftCatMapCatetoryList", Value::array()},
                                          {"navChidCatMap", Value::dictionary()}})}}));
     }
+    if (request.path == "/sug") return respondSuggestions(request);
     if (request.path == "/suggest.htm") {
         Value words = Value::array();
         for (const Value& word : listOf(catalogue_["hotWords"]))
@@ -319,6 +328,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
              {"systemAlertEndDatetimeString", Value("20991231235959")},
              {"timestampString", Value(store_->setting("portalStamp").value_or("20130101000000"))}}));
     }
+    if (path == "/json/show_buyer_list.htm") return respondDealRecords(request);
     if (path == pages + "home.php") return jsonAnswer(portalPage());
     if (path == pages + "featured_categories.php") return jsonAnswer(featuredCategoriesPage());
     if (path == pages + "caterogy-album.php") return jsonAnswer(categoryPage("", ""));
@@ -432,6 +442,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
 
 TestHTTPResponse LocalMarketplace::respondPictures(const TestHTTPRequest& request) {
     if (request.method != "GET" && request.method != "HEAD") return TestHTTPResponse::text("method not allowed", 405);
+    if (request.path.rfind(kUploadDirectory, 0) == 0) return respondUploaded(request);
     auto [width, height] = pictureSize(request.path);
     // The same picture whatever size is asked: the seed leaves the size suffix out.
     std::string seed = request.path;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Security/Cryptor.h"
@@ -28,8 +29,10 @@ namespace MarketplaceSupport {
 double now() { return Clock::currentTimeIntervalSince1970(); }
 
 std::string localTime(double secondsSince1970, size_t length) {
-    // The marketplace keeps Shanghai time (UTC+8, no daylight saving).
-    std::time_t shifted = std::time_t(secondsSince1970) + 8 * 3600;
+    // In the process's zone, the one the application reads these times in (the run command
+    // gives both the same).
+    int offset = NSTimeZone::defaultTimeZone()->secondsFromGMTForDate(Date(secondsSince1970));
+    std::time_t shifted = std::time_t(secondsSince1970) + offset;
     std::tm parts{};
     gmtime_r(&shifted, &parts);
     char text[32];
@@ -304,6 +307,8 @@ Value LocalMarketplace::configuration() const {
     setPath(config, "messaging", "defaultAvatarURL", Value(pictures + "/avatar/default.png"));
     setPath(config, "messaging", "defaultProductSiteAvatarURL", Value(pictures + "/avatar/default_qd.png"));
     setPath(config, "itemDetail", "itemWebURL", Value(web));
+    setPath(config, "itemDetail", "dealRecordBaseURL", Value(web));
+    setPath(config, "itemDetail", "marketplaceTimeZone", Value(NSTimeZone::defaultTimeZone()->name()));
     setPath(config, "shell", "mobileItemBaseURL", Value(web));
     setPath(config, "shell", "mobileCartBaseURL", Value(web));
     const std::string oauth = origin(Host::OAuth);

@@ -172,13 +172,23 @@ private:
     // The seller's description of an item as markup (its text, then its pictures): the body
     // of the web description page and the "desc" the open platform answers.
     std::string descriptionMarkup(const std::string& itemId, const Value& item) const;
+    // The filters of a search beside keyword, category and seller: a text the shop's location
+    // holds, free postage only, and a price range in whole yuan (0: open).
+    struct SearchFilters {
+        std::string location;
+        bool freeShipping = false;
+        int64_t lowestPrice = 0, highestPrice = 0;
+    };
     std::vector<Value> searchItems(const std::string& keyword, const std::string& cid, const std::string& shopOrNick,
-                                   const std::string& sort) const;
+                                   const std::string& sort, const SearchFilters& filters = {}) const;
 
     // web hosts
     TestHTTPResponse respondSearch(const TestHTTPRequest& request);
     TestHTTPResponse respondWeb(const TestHTTPRequest& request);
     TestHTTPResponse respondPictures(const TestHTTPRequest& request);
+    // Keyword suggestions and deal records (+Listings.cpp).
+    TestHTTPResponse respondSuggestions(const TestHTTPRequest& request);
+    TestHTTPResponse respondDealRecords(const TestHTTPRequest& request);
     Value portalPage() const;
     // The items of a category (all for ""), of one shop when one is given.
     Value categoryPage(const std::string& cid, const std::string& shopId) const;
@@ -200,6 +210,10 @@ private:
     std::string nickOfMessagingToken(const std::string& token) const;
     TestHTTPResponse respondOfflineMessages(const TestHTTPRequest& request);
     TestHTTPResponse respondUpload(const TestHTTPRequest& request);
+    // Uploaded pictures and voices are served back from here on the picture host, as sent
+    // (+Uploads.cpp); a thumbnail's address (a "_WxH" suffix) gives the same bytes.
+    static constexpr const char* kUploadDirectory = "/upload/";
+    TestHTTPResponse respondUploaded(const TestHTTPRequest& request);
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);

@@ -48,6 +48,7 @@ struct MarketplaceMethods {
     static Answer deleteFavourite(LocalMarketplace&, const Call&);
     static Answer favourites(LocalMarketplace&, const Call&);
     static Answer checkCollect(LocalMarketplace&, const Call&);
+    static Answer userGet(LocalMarketplace&, const Call&);  // +Profiles.cpp
     static Answer itemsSearch(LocalMarketplace&, const Call&);
     static Answer itemGet(LocalMarketplace&, const Call&);
     static Value swarmItem(const LocalMarketplace&, const Value& item);
