@@ -327,6 +327,18 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
                                      {"addressId", Value(addressId)},
                                      {"buyer_rate", Value(false)},
                                      {"orders", Value::dictionary({{"order", orders}})}});
+    // The receiver: the buyer's address the order went to.
+    if (auto address = market.store_->record("address", addressId); address && address->owner == ownerOf(call)) {
+        const Value& to = address->body;
+        for (auto [key, from] : {std::pair<const char*, const char*>{"receiver_name", "fullName"},
+                                 {"receiver_mobile", "mobile"},
+                                 {"receiver_zip", "post"},
+                                 {"receiver_state", "province"},
+                                 {"receiver_city", "city"},
+                                 {"receiver_district", "area"},
+                                 {"receiver_address", "addressDetail"}})
+            trade.setObjectForKey(Value(textOf(to[from])), key);
+    }
     (void)market.store_->put("trade", tid, ownerOf(call), trade);
     for (auto& line : lines) (void)market.store_->remove("cart", textOf(line["cartId"]));
     return trade;
@@ -680,14 +692,6 @@ Answer MarketplaceMethods::doRate(LocalMarketplace& market, const Call& call) {
     body.setObjectForKey(Value(true), "buyer_rate");
     (void)market.store_->put("trade", tid, trade->owner, body);
     return Answer::ok(Value::dictionary({{"result", Value("true")}}));
-}
-
-Answer MarketplaceMethods::chargeOrder(LocalMarketplace& market, const Call& call) {
-    if (call.user.isNil()) return sessionExpired();
-    std::string number = textOf(call.data["phone"]).empty() ? textOf(call.data["account"]) : textOf(call.data["phone"]);
-    if (number.empty()) return Answer::fail("ERRCODE_PARAM_MISSING", "请填写充值号码");
-    std::string tid = std::to_string(4000000000LL + market.store_->nextNumber("charge"));
-    return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)}, {"coinwellOrderId", Value("P" + tid)}}));
 }
 
 // ---------------------------------------------------------------- payment pages

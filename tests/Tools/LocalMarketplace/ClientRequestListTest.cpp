@@ -58,7 +58,11 @@ RequestListSources requestListSources() {
             std::istringstream lines(text);
             for (std::string line; std::getline(lines, line);) {
                 std::smatch match;
-                if (std::regex_search(line, match, classDefinition)) found.classes.emplace(match[1], where);
+                if (line.rfind("class ", 0) == 0 && std::regex_search(line, match, classDefinition))
+                    found.classes.emplace(match[1], where);
+                if (line.find("\"kapi.") == std::string::npos && line.find("\"com.quenda.") == std::string::npos &&
+                    line.find("\"quenda.") == std::string::npos)
+                    continue;
                 for (auto it = std::sregex_iterator(line.begin(), line.end(), methodText); it != std::sregex_iterator(); ++it)
                     found.methods.emplace((*it)[1], where);
             }

@@ -18,6 +18,7 @@
 #include "Libraries/QDSDK/Classes/QDModel.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPISearchRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDShell/QDHolloModel.h"
 #include "Libraries/QDShell/QDUserInfoModel.h"
 #include "Libraries/QDXScreens/Account/QDRegionModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemCollectionCheckModel.h"
@@ -25,6 +26,11 @@
 #include "Libraries/QDXScreens/ItemDetail/QDItemSellRecordModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiSwarmItemInfo.h"
+#include "Libraries/QDXScreens/Order/QDChargeCatListModel.h"
+#include "Libraries/QDXScreens/Order/QDChargeCreateOrderModel.h"
+#include "Libraries/QDXScreens/Order/QDChargeGetSecSectionsModel.h"
+#include "Libraries/QDXScreens/Order/QDGameQQEcardModel.h"
+#include "Libraries/QDXScreens/Order/QDMobileEcardModel.h"
 #include "Libraries/QDXScreens/Search/QDFavoriteAddItemModel.h"
 #include "Libraries/QDXScreens/Search/QDFavoriteDeleteItemModel.h"
 #include "Libraries/QDXScreens/Search/QDFavoriteItemListModel.h"
@@ -37,6 +43,8 @@
 #include "Libraries/QDXScreens/Search/QDShopRateModel.h"
 #include "Libraries/QDXScreens/Search/QDXShopSearchModel.h"
 #include "Platform/Network/HTTPEngine.h"
+#include "Platform/Network/HTTPRequest.h"
+#include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Storage/Configuration.h"
@@ -398,6 +406,77 @@ const ContractRow kContractRows[] = {
          ASSERT_FALSE(model->keywordResult().empty()) << "typing 连 suggests";
          EXPECT_EQ(model->keywordResult()[0].first, "连衣裙");
          EXPECT_GT(std::stoi(model->keywordResult()[0].second), 0);
+     }},
+    {"kapi.ecard.charge.getChargeCatList",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDChargeCatListModel>();
+         model->setType(std::string("1"));
+         model->setHasFaceValues(std::string("1"));
+         ASSERT_TRUE(t.load(model));
+         ASSERT_EQ(model->catDataArray().size(), 3u) << "three carriers";
+         EXPECT_EQ(model->chargeNameArray().at(0), "中国移动");
+         ASSERT_FALSE(model->catDataArray()[0]->faceValues.empty()) << "top-up shows its face values";
+         EXPECT_EQ(model->catDataArray()[0]->faceValues[0]->faceName, "30元");
+     }},
+    {"kapi.ecard.charge.getMobileEcardItemInfo / com.quenda.kzr.api.charge.createOrder",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto card = std::make_shared<QDMobileEcardModel>();
+         card->setAccount(std::string("13812345678"));
+         card->setFaceVid(std::string("100"));
+         ASSERT_TRUE(t.load(card));
+         ASSERT_TRUE(card->mobileEcard());
+         EXPECT_EQ(card->mobileEcard()->price, "98.50");
+         EXPECT_NE(card->mobileEcard()->name.value_or("").find("移动"), std::string::npos);
+         EXPECT_FALSE(card->mobileEcard()->itemId.value_or("").empty());
+
+         auto order = std::make_shared<QDChargeCreateOrderModel>();
+         order->setAccount(std::string("13812345678"));
+         order->setType(std::string("1"));
+         order->setItemId(card->mobileEcard()->itemId);
+         ASSERT_TRUE(t.load(order));
+         ASSERT_FALSE(order->tradeNo().value_or("").empty());
+         // The order is paid at the web cashier like any other.
+         auto cashier = HTTPRequest::requestWithURL(NSURL::URLWithString(VOX::tradePayURL(*order->tradeNo())));
+         cashier->startSynchronous();
+         EXPECT_EQ(cashier->responseStatusCode(), 200);
+         EXPECT_NE(cashier->responseString().value_or("").find("98.50"), std::string::npos);
+     }},
+    {"kapi.ecard.charge.getGameQQEcardItemInfo / com.quenda.kzr.api.charge.getSecSections",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto card = std::make_shared<QDGameQQEcardModel>();
+         card->setType(std::string("2"));
+         card->setChargeCatId(std::string("2001"));
+         card->setFaceVid(std::string("30"));
+         ASSERT_TRUE(t.load(card));
+         ASSERT_TRUE(card->gameQQEcard());
+         EXPECT_EQ(card->gameQQEcard()->price, "29.40");
+         ASSERT_FALSE(card->gameQQEcard()->skuInfo.empty());
+         ASSERT_FALSE(card->gameSection().empty()) << "a game's areas";
+         auto servers = std::make_shared<QDChargeGetSecSectionsModel>();
+         servers->setBrandId(card->gameQQEcard()->brandId);
+         servers->setFirstSectionId(card->gameSection()[0]->info_id);
+         ASSERT_TRUE(t.load(servers));
+         ASSERT_FALSE(servers->gameSection().empty());
+         EXPECT_FALSE(servers->gameSection()[0]->info_name.value_or("").empty());
+     }},
+    {"kapi.qv.login / getGroupList / getFriendList / searchFriend",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto contacts = std::make_shared<QDHolloModel>();
+         ASSERT_TRUE(t.load(contacts, [&] { contacts->login(); }));
+         EXPECT_TRUE(contacts->hasLoggedIn());
+         ASSERT_TRUE(t.load(contacts, [&] { contacts->getGroupList(); }));
+         ASSERT_EQ(contacts->groupList().size(), 2u);
+         EXPECT_FALSE(contacts->groupList()[1]->name.value_or("").empty());
+         ASSERT_TRUE(t.load(contacts, [&] { contacts->getFriendListWithGroupId(2); }));
+         const auto& sellers = contacts->friendListDictionary().at("2");
+         ASSERT_EQ(sellers.size(), 4u) << "the marketplace's sellers";
+         EXPECT_FALSE(sellers[0]->nickName.value_or("").empty());
+         ASSERT_TRUE(t.load(contacts, [&] { contacts->searchFriendWithKey(std::string("小铺")); }));
+         ASSERT_EQ(contacts->searchedFriendList().size(), 1u);
+         EXPECT_EQ(contacts->searchedFriendList()[0]->nickName, kContractSellerNick);
      }},
 };
 
