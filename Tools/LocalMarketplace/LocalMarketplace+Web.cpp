@@ -384,7 +384,12 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
             auto trade = store_->record("trade", number.rfind('P', 0) == 0 ? number.substr(1) : number);
             if (!trade || trade->owner != textOf(user["userId"])) continue;
             total += fenOf(textOf(trade->body["payment"]));
-            list += "<li>" + htmlEscaped(textOf(trade->body["title"])) + " ¥" + htmlEscaped(textOf(trade->body["payment"])) + "</li>";
+            // Every line of the trade by its title, then the trade's whole amount.
+            std::string names;
+            for (const Value& order : listOf(trade->body["orders"]["order"]))
+                names += (names.empty() ? "" : "、") + htmlEscaped(textOf(order["title"])) + " × " + textOf(order["num"]);
+            if (names.empty()) names = htmlEscaped(textOf(trade->body["title"]));
+            list += "<li>" + names + " ¥" + htmlEscaped(textOf(trade->body["payment"])) + "</li>";
         }
         if (list.empty()) return html("收银台", "<p>没有可支付的交易。</p>", 404);
         std::string action = confirm ? "/w/confirm_submit.do" : "/w/pay_submit.do";

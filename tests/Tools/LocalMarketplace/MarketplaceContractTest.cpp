@@ -11,6 +11,8 @@
 #include <string>
 
 #include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
+#include "Libraries/QDSDK/Classes/KAPIRequest.h"
+#include "Libraries/QDSDK/Classes/VOXRequest.h"
 #include "Libraries/QDSDK/Classes/Models/QDFavoriteItem.h"
 #include "Libraries/QDSDK/Classes/Models/QDItemNavCat.h"
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
@@ -485,5 +487,60 @@ class MarketplaceContractRow : public MarketplaceContract, public ::testing::Wit
 TEST_P(MarketplaceContractRow, TheClientReadsTheAnswerFilled) { GetParam().check(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Requests, MarketplaceContractRow, ::testing::ValuesIn(kContractRows), contractRowName);
+
+}  // namespace
+
+namespace {
+
+// What the roads fail on: a method no table has and a path no server has are kept by name.
+TEST_F(MarketplaceContract, RequestsItCannotAnswerAreKeptByName) {
+    EXPECT_TRUE(market->unknownRequests().empty());
+    auto unknownGateway = KAPIRequest::requestWithMethod("kapi.nothing.here");
+    bool done = false;
+    unknownGateway->setSuccessBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+    unknownGateway->setFailBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+    unknownGateway->sendRequest();
+    ASSERT_TRUE(main->runUntil([&] { return done; }, 10));
+    auto unknownOpen = VOXRequest::requestWithMethod("quenda.nothing.get");
+    done = false;
+    unknownOpen->setSuccessBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+    unknownOpen->setFailBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+    unknownOpen->sendRequest();
+    ASSERT_TRUE(main->runUntil([&] { return done; }, 10));
+    auto page = HTTPRequest::requestWithURL(
+        NSURL::URLWithString(Configuration::stringForKeyPath("hosts.mainWebBaseURL") + "/no/such/page.htm"));
+    page->startSynchronous();
+    EXPECT_EQ(page->responseStatusCode(), 404);
+    EXPECT_EQ(market->unknownRequests(), (std::vector<std::string>{"gateway kapi.nothing.here",
+                                                                   "open platform quenda.nothing.get",
+                                                                   "web 404 /no/such/page.htm"}));
+}
+
+// A cart order of two items of one shop is one trade: the cashier names both lines beside the
+// whole amount, and the trade carries the receiver it goes to.
+TEST_F(MarketplaceContract, TheCashierNamesEveryLineAndTheTradeItsReceiver) {
+    logIn();
+    auto first = market->putInCart(kContractBuyer, kContractItem, 1);
+    auto second = market->putInCart(kContractBuyer, "1000000111", 1);
+    auto address = market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(first && second && address);
+    auto create = KAPIRequest::requestWithMethod("com.quenda.kapi.cart.createCartOrder");
+    create->addParam(Value(*first + "," + *second), "cartIds");
+    create->addParam(Value(*address), "addressId");
+    Value created = send(create);
+    const std::string payNumber = created["orderIds"]["coinwellOrderIds"].asString().value_or("");
+    ASSERT_EQ(payNumber.find(','), std::string::npos) << "one trade: " << payNumber;
+    auto cashier = HTTPRequest::requestWithURL(NSURL::URLWithString(VOX::tradePayURL(payNumber)));
+    cashier->startSynchronous();
+    const std::string page = cashier->responseString().value_or("");
+    EXPECT_NE(page.find(kContractItemTitle), std::string::npos) << page;
+    EXPECT_NE(page.find("新款风衣 女装3号"), std::string::npos) << "the second line too";
+
+    auto trades = VOXRequest::requestWithMethod("quenda.trades.bought.get");
+    Value trade = send(trades)["trades"]["trade"][0];
+    EXPECT_EQ(trade["receiver_name"].asString(), std::optional<std::string>("王小明"));
+    EXPECT_EQ(trade["receiver_address"].asString(), std::optional<std::string>("文三路 90 号"));
+    EXPECT_EQ(trade["receiver_city"].asString(), std::optional<std::string>("杭州市"));
+}
 
 }  // namespace
