@@ -25,6 +25,12 @@ if [ -n "$named_config" ]; then
 fi
 
 cmake --build build/app -j "$jobs" --target quenda quenda-local-marketplace
+# One time zone for the application and the marketplace, so that a trade made now shows
+# the status bar's time: the caller's TZ, else the machine's zone.
+if [ -z "${TZ:-}" ]; then
+  zone=$(readlink /etc/localtime 2>/dev/null | sed -n 's|.*/zoneinfo/||p')
+  export TZ="${zone:-UTC}"
+fi
 data=${QUENDA_MARKET_DATA:-$root/build/app/local-marketplace}
 config="$data/configuration.json"
 mkdir -p "$data"

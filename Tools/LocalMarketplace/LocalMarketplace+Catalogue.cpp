@@ -1,5 +1,6 @@
 // Catalogue answers: items, shops, categories, search, favourites and group buying.
 #include <algorithm>
+#include <set>
 
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceMethods.h"
@@ -26,6 +27,33 @@ std::vector<Value> pageOf(const std::vector<Value>& all, int64_t page, int64_t s
 }
 
 Value arrayOf(std::vector<Value> values) { return Value(Array(std::move(values))); }
+
+// The size suffix of a list picture, which the client cuts off to name the picture itself.
+constexpr const char* kListPictureSuffix = "_80x80.jpg";
+
+// A group buy runs from a day ago to seven days ahead, in milliseconds since 1970.
+int64_t swarmStart() { return int64_t(now() - 86400) * 1000; }
+int64_t swarmEnd() { return int64_t(now() + 7 * 86400) * 1000; }
+
+// A buyer's rate of an item, the n-th of its rates (newest first): of every ten, eight
+// are good ("1"), one neutral ("0") and one bad ("-1").
+const char* itemRateType(int64_t n) { return n % 10 < 8 ? "1" : n % 10 == 8 ? "0" : "-1"; }
+
+// How many of an item's count rates are of a type ("" all).
+int64_t itemRateCount(int64_t count, const std::string& type) {
+    if (type == "1") return count / 10 * 8 + std::min<int64_t>(count % 10, 8);
+    if (type == "0") return count / 10 + (count % 10 > 8 ? 1 : 0);
+    if (type == "-1") return count / 10;
+    return count;
+}
+
+// The position among all rates of the k-th rate of a type ("" all).
+int64_t itemRateIndex(int64_t k, const std::string& type) {
+    if (type == "1") return k / 8 * 10 + k % 8;
+    if (type == "0") return k * 10 + 8;
+    if (type == "-1") return k * 10 + 9;
+    return k;
+}
 
 }  // namespace
 
@@ -65,7 +93,7 @@ Value LocalMarketplace::wapItem(const Value& item) const {
                                    {"num_iid", Value(id)},
                                    {"title", item["title"]},
                                    {"price", Value(yuan(integerOf(item["price"])))},
-                                   {"pic_path", Value(pictureURL(id, 0))},
+                                   {"pic_path", Value(pictureURL(id, 0) + kListPictureSuffix)},
                                    {"nick", shop["sellerNick"]},
                                    {"userId", shop["sellerId"]},
                                    {"sold", Value(textOf(item["soldCount"]))},
@@ -74,6 +102,8 @@ Value LocalMarketplace::wapItem(const Value& item) const {
                                    {"sellerLoc", shop["location"]},
                                    {"location", shop["location"]},
                                    {"ordinaryPostFee", Value(yuan(integerOf(item["postFee"])))},
+                                   {"post_fee", Value(yuan(integerOf(item["postFee"])))},
+                                   {"fastPostFee", Value(yuan(integerOf(item["postFee"])))},
                                    {"auctionURL", Value(origin(Host::Web) + "/item.htm?id=" + id)},
                                    {"isInLimitPromotion", Value(item["promotion"].isDictionary() ? "true" : "false")}});
     if (item["promotion"].isDictionary())
@@ -82,10 +112,18 @@ Value LocalMarketplace::wapItem(const Value& item) const {
 }
 
 std::vector<Value> LocalMarketplace::searchItems(const std::string& keyword, const std::string& cid,
-                                                 const std::string& shopOrNick, const std::string& sort) const {
+                                                 const std::string& shopOrNick, const std::string& sort,
+                                                 const SearchFilters& filters) const {
     std::vector<Value> found;
     for (const Value& item : listOf(catalogue_["items"])) {
         if (!cid.empty() && textOf(item["cid"]) != cid) continue;
+        int64_t price = integerOf(item["price"]);
+        if (filters.freeShipping && integerOf(item["postFee"]) != 0) continue;
+        if (filters.lowestPrice > 0 && price < filters.lowestPrice * 100) continue;
+        if (filters.highestPrice > 0 && price > filters.highestPrice * 100) continue;
+        if (!filters.location.empty() &&
+            textOf(shopOf(textOf(item["shopId"]))["location"]).find(filters.location) == std::string::npos)
+            continue;
         if (!shopOrNick.empty()) {
             Value shop = shopOf(textOf(item["shopId"]));
             if (textOf(item["shopId"]) != shopOrNick && textOf(shop["sellerNick"]) != shopOrNick &&
@@ -207,41 +245,65 @@ Answer MarketplaceMethods::itemDetail(LocalMarketplace& market, const Call& call
                                                 {"groupId", swarm["groupId"]},
                                                 {"soldCount", Value(textOf(item["soldCount"]))},
                                                 {"limitNum", Value(textOf(swarm["limit"]))},
-                                                {"onlineStartTime", Value(localTime(now() - 86400))},
-                                                {"onlineEndTime", Value(localTime(now() + 7 * 86400))},
+                                                {"onlineStartTime", Value(std::to_string(swarmStart()))},
+                                                {"onlineEndTime", Value(std::to_string(swarmEnd()))},
                                                 {"swarmItemStatus", swarm["status"]}}),
                              "swarmItemInfo");
     return Answer::ok(data);
 }
 
+// An item's rates, newest first, a page at a time ("pageNo", "pageSize"), of one type
+// when "rateType" names one ("1" good, "0" neutral, "-1" bad), with the counts of each.
 Answer MarketplaceMethods::itemRates(LocalMarketplace& market, const Call& call) {
-    Value item = market.itemOf(textOf(call.data["auctionNumId"]).empty() ? textOf(call.data["itemNumId"])
-                                                                         : textOf(call.data["auctionNumId"]));
+    std::string id = textOf(call.data["auctionNumId"]).empty() ? textOf(call.data["itemNumId"])
+                                                                : textOf(call.data["auctionNumId"]);
+    Value item = market.itemOf(id);
+    if (item.isNil()) return Answer::fail("ERRCODE_QUERY_DETAIL_FAIL", "宝贝不存在");
+    static const std::map<std::string, std::vector<const char*>> kTexts = {
+        {"1", {"质量很好，和描述一致。", "物流很快，包装仔细。", "性价比高，会回购。", "做工精细，很喜欢。"}},
+        {"0", {"一般般，和想的有点差距。"}},
+        {"-1", {"发货太慢，不太满意。"}}};
+    std::string type = textOf(call.data["rateType"]);
+    if (type != "1" && type != "0" && type != "-1") type.clear();
+    const int64_t all = integerOf(item["rateCount"]);
+    const int64_t count = itemRateCount(all, type);
+    int64_t size = integerOf(call.data["pageSize"], 20), page = integerOf(call.data["pageNo"], 1);
+    if (size <= 0 || size > kMaxPageSize) size = kDefaultPageSize;
+    if (page <= 0) page = 1;
     Value rates = Value::array();
-    static const char* kTexts[] = {"质量很好，和描述一致。", "物流很快，包装仔细。", "性价比高，会回购。"};
-    int64_t count = std::min<int64_t>(integerOf(item["rateCount"]), 3);
-    for (int64_t i = 0; i < count; ++i)
-        rates.addObject(Value::dictionary({{"rateId", Value(std::to_string(900000 + i))},
-                                           {"rateContent", Value(kTexts[i])},
-                                           {"rateDate", Value(localTime(now() - 86400.0 * double(i + 1), 10))},
-                                           {"userNick", Value("买家" + std::to_string(i + 1))},
-                                           {"displayUserNick", Value("买家" + std::to_string(i + 1))},
-                                           {"rateResult", Value("1")}}));
-    return Answer::ok(Value::dictionary({{"totalCount", Value(textOf(item["rateCount"]))},
+    for (int64_t k = (page - 1) * size; k < count && k < page * size; ++k) {
+        int64_t n = itemRateIndex(k, type);
+        std::string rateType = itemRateType(n);
+        const auto& texts = kTexts.at(rateType);
+        std::string buyer = "买家" + id.substr(id.size() - 3) + "_" + std::to_string(n + 1);
+        rates.addObject(Value::dictionary({{"id", Value(std::to_string(integerOf(item["itemId"]) % 100000 * 1000 + n))},
+                                           {"auctionNumId", Value(id)},
+                                           {"auctionTitle", item["title"]},
+                                           {"userNick", Value(buyer)},
+                                           {"userStar", Value(std::to_string(1 + n % 12))},
+                                           {"rateType", Value(rateType)},
+                                           {"feedback", Value(texts[size_t(n) % texts.size()])},
+                                           {"feedbackDate", Value(localTime(now() - 3600.0 * double(7 * n + 5)))}}));
+    }
+    return Answer::ok(Value::dictionary({{"total", Value(std::to_string(count))},
+                                         {"totalPage", Value(std::to_string((count + size - 1) / size))},
+                                         {"feedGoodCount", Value(std::to_string(itemRateCount(all, "1")))},
+                                         {"feedNormalCount", Value(std::to_string(itemRateCount(all, "0")))},
+                                         {"feedBadCount", Value(std::to_string(itemRateCount(all, "-1")))},
                                          {"rateList", rates}}));
 }
 
 Answer MarketplaceMethods::shopInfo(LocalMarketplace& market, const Call& call) {
     Value shop = market.shopOf(textOf(call.data["shopId"]));
     if (shop.isNil()) shop = market.shopOfSeller(textOf(call.data["sellerId"]));
-    if (shop.isNil()) shop = market.shopOfSeller(textOf(call.data["nick"]));
+    if (shop.isNil()) shop = market.shopOfSeller(textOf(call.data["userNick"]));
     if (shop.isNil()) return Answer::fail("ERRCODE_SHOP_NOT_EXIST", "店铺不存在");
     int64_t produce = 0;
     for (auto& [id, item] : market.items_)
         if (item["shopId"] == shop["shopId"]) ++produce;
     std::string location = textOf(shop["location"]);
     auto space = location.find(' ');
-    return Answer::ok(Value::dictionary({{"shopId", shop["shopId"]},
+    return Answer::ok(Value::dictionary({{"id", shop["shopId"]},
                                          {"title", shop["title"]},
                                          {"isMall", Value("false")},
                                          {"nick", shop["sellerNick"]},
@@ -263,24 +325,37 @@ Answer MarketplaceMethods::shopInfo(LocalMarketplace& market, const Call& call) 
                                                                              {"consignmentScore", Value("4.8")}})}}));
 }
 
+// The rates buyers gave a seller's items, newest first, a page at a time ("pageNo",
+// "pageSize"), of one result when "rateResult" names one ("1", "0", "-1"; "2" all).
 Answer MarketplaceMethods::sellerRates(LocalMarketplace& market, const Call& call) {
-    Value shop = market.shopOfSeller(textOf(call.data["userNumId"]));
-    Value rates = Value::array();
-    int n = 0;
+    Value shop = market.shopOfSeller(textOf(call.data["sellerId"]));
+    if (shop.isNil()) return Answer::fail("ERRCODE_SHOP_NOT_EXIST", "店铺不存在");
+    static const std::map<std::string, const char*> kTexts = {
+        {"1", "好评！宝贝很满意。"}, {"0", "中规中矩，还可以。"}, {"-1", "和描述不符，不满意。"}};
+    std::string result = textOf(call.data["rateResult"]);
+    std::vector<Value> rates;
+    int64_t n = 0;
     for (auto& [id, item] : market.items_) {
-        if (shop.isNil() || item["shopId"] != shop["shopId"] || n >= 5) continue;
-        rates.addObject(Value::dictionary({{"rateId", Value(std::to_string(800000 + n))},
-                                           {"rateResult", Value("1")},
-                                           {"rateContent", Value("好评！宝贝很满意。")},
-                                           {"rateDate", Value(localTime(now() - 86400.0 * (n + 2), 10))},
-                                           {"displayUserNick", Value("买家" + std::to_string(n + 1))},
-                                           {"auctionNumId", item["itemId"]},
-                                           {"auctionTitle", item["title"]},
-                                           {"auctionPrice", Value(yuan(integerOf(item["price"])))}}));
-        ++n;
+        if (item["shopId"] != shop["shopId"]) continue;
+        for (int r = 0; r < 2; ++r, ++n) {
+            std::string rateResult = itemRateType(n);
+            if (result == "1" || result == "0" || result == "-1")
+                if (rateResult != result) continue;
+            rates.push_back(Value::dictionary({{"id", Value(std::to_string(800000 + n))},
+                                               {"rateResult", Value(rateResult)},
+                                               {"rateContent", Value(kTexts.at(rateResult))},
+                                               {"rateDate", Value(localTime(now() - 86400.0 * double(n + 2)))},
+                                               {"displayUserNick", Value("买家" + std::to_string(n + 1))},
+                                               {"displayUserNumId", Value(std::to_string(600000 + n))},
+                                               {"auctionNumId", item["itemId"]},
+                                               {"auctionTitle", item["title"]},
+                                               {"auctionPrice", Value(yuan(integerOf(item["price"])))}}));
+        }
     }
-    return Answer::ok(Value::dictionary({{"rateList", rates},
-                                         {"totalResults", Value(std::to_string(n))},
+    size_t total = rates.size();
+    auto page = pageOf(rates, integerOf(call.data["pageNo"], 1), integerOf(call.data["pageSize"], 10));
+    return Answer::ok(Value::dictionary({{"rateList", arrayOf(std::move(page))},
+                                         {"totalResults", Value(std::to_string(total))},
                                          {"isMall", Value("false")}}));
 }
 
@@ -291,18 +366,26 @@ Answer MarketplaceMethods::shopList(LocalMarketplace& market, const Call& call) 
         if (!q.empty() && textOf(shop["title"]).find(q) == std::string::npos &&
             textOf(shop["sellerNick"]).find(q) == std::string::npos)
             continue;
-        shops.push_back(Value::dictionary({{"shopId", shop["shopId"]},
+        std::set<std::string> categories;
+        std::string keyBiz;
+        for (const Value& item : listOf(market.catalogue_["items"]))
+            if (textOf(item["shopId"]) == id && categories.insert(textOf(item["cid"])).second)
+                for (const Value& c : listOf(market.catalogue_["categories"]))
+                    if (textOf(c["cid"]) == textOf(item["cid"])) keyBiz += (keyBiz.empty() ? "" : " ") + textOf(c["name"]);
+        shops.push_back(Value::dictionary({{"id", shop["shopId"]},
+                                           {"sid", Value(textOf(shop["sellerId"]))},
+                                           {"uid", Value(textOf(shop["sellerId"]))},
                                            {"title", shop["title"]},
                                            {"nick", shop["sellerNick"]},
-                                           {"userId", shop["sellerId"]},
                                            {"picUrl", Value(market.origin(LocalMarketplace::Host::Pictures) + "/shop/" + id + ".png")},
                                            {"location", shop["location"]},
-                                           {"goodRate", shop["goodRate"]},
-                                           {"rankNum", Value(textOf(shop["creditLevel"]))}}));
+                                           {"isb", Value("0")},
+                                           {"rateSum", Value(textOf(shop["creditLevel"]))},
+                                           {"pureKeyBiz", Value(keyBiz)}}));
     }
     auto page = pageOf(shops, integerOf(call.data["currentPage"], 1), integerOf(call.data["pageSize"], 10));
-    return Answer::ok(Value::dictionary({{"totalResults", Value(std::to_string(shops.size()))},
-                                         {"shopList", arrayOf(std::move(page))}}));
+    return Answer::ok(Value::dictionary({{"num", Value(std::to_string(shops.size()))},
+                                         {"list", arrayOf(std::move(page))}}));
 }
 
 Answer MarketplaceMethods::shopItems(LocalMarketplace& market, const Call& call) {
@@ -310,7 +393,17 @@ Answer MarketplaceMethods::shopItems(LocalMarketplace& market, const Call& call)
     Value shop = market.shopOfSeller(uid);
     auto found = market.searchItems(textOf(call.data["q"]), textOf(call.data["catId"]), uid, textOf(call.data["sort"]));
     std::vector<Value> items;
-    for (auto& item : found) items.push_back(market.wapItem(item));
+    int64_t lowest = integerOf(call.data["startPrice"]), highest = integerOf(call.data["endPrice"]);
+    for (auto& item : found) {
+        int64_t price = integerOf(item["price"]);
+        if ((lowest > 0 && price < lowest * 100) || (highest > 0 && price > highest * 100)) continue;
+        Value row = market.wapItem(item);
+        row.setObjectForKey(item["itemId"], "auctionId");
+        row.setObjectForKey(Value(market.pictureURL(textOf(item["itemId"]), 0)), "picUrl");
+        row.setObjectForKey(Value(yuan(price)), "salePrice");
+        row.setObjectForKey(Value("b"), "auctionType");
+        items.push_back(row);
+    }
     auto page = pageOf(items, integerOf(call.data["currentPage"], 1), integerOf(call.data["pageSize"], 20));
     return Answer::ok(Value::dictionary({{"totalResults", Value(std::to_string(items.size()))},
                                          {"itemsArray", arrayOf(std::move(page))},
@@ -319,62 +412,111 @@ Answer MarketplaceMethods::shopItems(LocalMarketplace& market, const Call& call)
                                          {"user", Value::dictionary({{"user_id", shop["sellerId"]}, {"nick", shop["sellerNick"]}})}}));
 }
 
-Answer MarketplaceMethods::categories(LocalMarketplace& market, const Call&) {
+// The categories; a shop's ("sellerId" given) only those its items are in.
+Answer MarketplaceMethods::categories(LocalMarketplace& market, const Call& call) {
+    std::string seller = textOf(call.data["sellerId"]);
+    Value shop = seller.empty() ? Value() : market.shopOfSeller(seller);
     Value list = Value::array();
-    for (const Value& c : listOf(market.catalogue_["categories"]))
-        list.addObject(Value::dictionary({{"catId", c["cid"]}, {"catName", c["name"]}, {"cid", c["cid"]}, {"name", c["name"]}}));
+    for (const Value& c : listOf(market.catalogue_["categories"])) {
+        bool sold = shop.isNil();
+        for (auto& [id, item] : market.items_)
+            if (!sold && item["shopId"] == shop["shopId"] && item["cid"] == c["cid"]) sold = true;
+        if (!sold) continue;
+        list.addObject(Value::dictionary(
+            {{"id", c["cid"]}, {"catId", c["cid"]}, {"catName", c["name"]}, {"cid", c["cid"]}, {"name", c["name"]}}));
+    }
     return Answer::ok(Value::dictionary(
         {{"categoryData", Value::dictionary({{"catList", list}, {"nextIndex", Value(0)}, {"bottom", Value(true)}})},
          {"cats", list}}));
 }
 
 // ---------------------------------------------------------------- favourites
+//
+// A favourite is kept under the owner, the object's id and its kind ("1" an item, "0" a
+// shop); its id (the entries' "collectInfoId", what a deletion names) is the object's id
+// followed by the kind digit, as the item and shop pages also make it.
+
+namespace {
+
+std::string favouriteKind(const Value& type) { return textOf(type) == "0" ? "0" : "1"; }
+
+}  // namespace
 
 Answer MarketplaceMethods::addFavourite(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
-    std::string id = textOf(call.data["itemNumId"]).empty() ? textOf(call.data["id"]) : textOf(call.data["itemNumId"]);
-    if (market.itemOf(id).isNil() && market.shopOf(id).isNil()) return Answer::fail("ERRCODE_PARAM_ERROR", "收藏对象不存在");
+    std::string id = textOf(call.data["itemId"]);
+    std::string kind = favouriteKind(call.data["type"]);
+    bool exists = kind == "0" ? !market.shopOf(id).isNil() : !market.itemOf(id).isNil();
+    if (id.empty() || !exists) return Answer::fail("ERRCODE_PARAM_ERROR", "收藏对象不存在");
     std::string owner = textOf(call.user["userId"]);
-    if (!market.store_->put("favourite", owner + ":" + id, owner, Value(id))) return internalError();
+    Value body = Value::dictionary({{"id", Value(id)}, {"type", Value(kind)}});
+    if (!market.store_->put("favourite", owner + ":" + id + kind, owner, body)) return internalError();
     return Answer::ok(Value::dictionary({{"result", Value("true")}}));
 }
 
 Answer MarketplaceMethods::deleteFavourite(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
     std::string owner = textOf(call.user["userId"]);
-    std::string ids = textOf(call.data["itemNumId"]).empty() ? textOf(call.data["id"]) : textOf(call.data["itemNumId"]);
-    for (auto& id : splitList(ids, ",")) (void)market.store_->remove("favourite", owner + ":" + id);
+    for (auto& infoId : splitList(textOf(call.data["infoId"]), ","))
+        (void)market.store_->remove("favourite", owner + ":" + infoId);
     return Answer::ok(Value::dictionary({{"result", Value("true")}}));
 }
 
 Answer MarketplaceMethods::favourites(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
+    std::string kind = favouriteKind(call.data["type"]);
     std::vector<Value> collects;
     for (auto& record : market.store_->records("favourite", textOf(call.user["userId"]))) {
-        Value item = market.itemOf(textOf(record.body));
-        if (item.isNil()) continue;
-        Value entry = market.wapItem(item);
-        entry.setObjectForKey(item["itemId"], "itemNumId");
-        entry.setObjectForKey(Value(market.pictureURL(textOf(item["itemId"]), 0)), "picUrl");
+        std::string id = textOf(record.body["id"]), type = textOf(record.body["type"]);
+        if (type != kind) continue;
+        Value entry;
+        if (kind == "0") {
+            Value shop = market.shopOf(id);
+            if (shop.isNil()) continue;
+            entry = Value::dictionary({{"num_iid", Value(id)},
+                                       {"title", shop["title"]},
+                                       {"pic_url", Value(market.origin(LocalMarketplace::Host::Pictures) + "/shop/" + id + ".png")},
+                                       {"sellerSum", Value(textOf(shop["creditLevel"]))},
+                                       {"ownernick", shop["sellerNick"]},
+                                       {"ownerNumid", Value(textOf(shop["sellerId"]))}});
+        } else {
+            Value item = market.itemOf(id);
+            if (item.isNil()) continue;
+            Value shop = market.shopOf(textOf(item["shopId"]));
+            entry = market.wapItem(item);
+            entry.setObjectForKey(Value(id), "itemNumId");
+            entry.setObjectForKey(shop["sellerNick"], "ownernick");
+            entry.setObjectForKey(Value(textOf(shop["sellerId"])), "ownerNumid");
+            entry.setObjectForKey(Value(textOf(shop["creditLevel"])), "sellerSum");
+        }
+        entry.setObjectForKey(Value(id + kind), "collectInfoId");
+        entry.setObjectForKey(Value(kind), "itemType");
+        entry.setObjectForKey(Value("128"), "collectorcount");
         collects.push_back(entry);
     }
     size_t total = collects.size();
-    auto page = pageOf(collects, integerOf(call.data["currentPage"], 1), integerOf(call.data["pageSize"], 20));
+    auto page = pageOf(collects, integerOf(call.data["page"], 1), integerOf(call.data["pageSize"], 20));
     return Answer::ok(Value::dictionary({{"collects", arrayOf(std::move(page))}, {"total_results", Value(std::to_string(total))}}));
 }
 
 Answer MarketplaceMethods::checkCollect(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
-    std::string id = textOf(call.data["id"]).empty() ? textOf(call.data["itemNumId"]) : textOf(call.data["id"]);
-    bool collected = market.store_->record("favourite", textOf(call.user["userId"]) + ":" + id).has_value();
+    std::string id = textOf(call.data["itemId"]);
+    bool collected = market.store_->record("favourite", textOf(call.user["userId"]) + ":" + id +
+                                                            favouriteKind(call.data["type"])).has_value();
     return Answer::ok(Value::dictionary({{"isCollect", Value(collected)}}));
 }
 
 // ---------------------------------------------------------------- open platform: search and group buying
 
 Answer MarketplaceMethods::itemsSearch(LocalMarketplace& market, const Call& call) {
+    LocalMarketplace::SearchFilters filters;
+    filters.location = textOf(call.data["location.city"]);
+    filters.freeShipping = textOf(call.data["post_fee"]) == "true" || textOf(call.data["post_fee"]) == "1";
+    filters.lowestPrice = integerOf(call.data["start_price"]);
+    filters.highestPrice = integerOf(call.data["end_price"]);
     auto found = market.searchItems(textOf(call.data["q"]), textOf(call.data["cid"]), textOf(call.data["nicks"]),
-                                    textOf(call.data["order_by"]));
+                                    textOf(call.data["order_by"]), filters);
     std::vector<Value> items;
     std::map<std::string, int64_t> counts;
     for (auto& item : found) {
@@ -425,8 +567,8 @@ Value MarketplaceMethods::swarmItem(const LocalMarketplace& market, const Value&
                               {"item_status", swarm["status"]},
                               {"pic_url", Value(market.shortPicturePath(id, 0))},
                               {"pic_wide_url", Value(market.shortPicturePath(id, 1))},
-                              {"online_start_time", Value(localTime(now() - 86400))},
-                              {"online_end_time", Value(localTime(now() + 7 * 86400))},
+                              {"online_start_time", Value(swarmStart())},
+                              {"online_end_time", Value(swarmEnd())},
                               {"seller_id", shop["sellerId"]},
                               {"seller_nick", shop["sellerNick"]},
                               {"item_url", Value(market.origin(LocalMarketplace::Host::Web) + "/item.htm?id=" + id)}});

@@ -1,6 +1,7 @@
 // The flight API ("/api/ticket/..."): digests, searches, fares, passengers and orders.
 #include <algorithm>
 
+#include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/Security/Digest.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/ApplicationEnvironment.h"
@@ -57,14 +58,15 @@ std::string dateOf(const std::string& text) {
     return text;
 }
 
-// Noon (Shanghai time) of the "yyyy-MM-dd" day, days later, in seconds since 1970.
+// Noon (the marketplace's local time) of the "yyyy-MM-dd" day, days later, in seconds since 1970.
 double flightNoonOf(const std::string& date, int64_t days = 0) {
     std::tm parts{};
     parts.tm_year = int(integerOf(Value(date.substr(0, 4)))) - 1900;
     parts.tm_mon = int(integerOf(Value(date.substr(5, 2)))) - 1;
     parts.tm_mday = int(integerOf(Value(date.substr(8, 2))) + days);
     parts.tm_hour = 12;
-    return double(timegm(&parts)) - 8 * 3600;
+    double noon = double(timegm(&parts));
+    return noon - NSTimeZone::defaultTimeZone()->secondsFromGMTForDate(Date(noon));
 }
 
 // "HH:mm" plus minutes, with the day it falls on: {date text, "HH:mm"}.

@@ -106,7 +106,10 @@ TestHTTPResponse LocalMarketplace::respondGateway(const TestHTTPRequest& request
     }
     auto& methods = gatewayMethods();
     auto method = methods.find(api);
-    if (method == methods.end()) return reply(Answer::fail("FAIL_SYS_API_NOT_FOUNDED", "API不存在"));
+    if (method == methods.end()) {
+        noteUnknownRequest("gateway " + api);
+        return reply(Answer::fail("FAIL_SYS_API_NOT_FOUNDED", "API不存在"));
+    }
     return reply(method->second(*this, Call{api, data, user, valueOf(envelope, "t")}));
 }
 
@@ -131,7 +134,10 @@ TestHTTPResponse LocalMarketplace::respondOpenPlatform(const TestHTTPRequest& re
     if (!openPlatformSignatureMatches(form)) return refuse(25, "Invalid signature");
     auto& methods = openPlatformMethods();
     auto found = methods.find(method);
-    if (found == methods.end()) return refuse(22, "Invalid method");
+    if (found == methods.end()) {
+        noteUnknownRequest("open platform " + method);
+        return refuse(22, "Invalid method");
+    }
     Value parameters = Value::dictionary();
     for (auto& [name, value] : form) parameters.setObjectForKey(Value(value), name);
     Value user = sessionUser("voxSession", valueOf(form, "session"));

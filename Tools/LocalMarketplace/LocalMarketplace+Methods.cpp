@@ -22,6 +22,10 @@ const std::map<std::string, LocalMarketplace::Method>& LocalMarketplace::gateway
         {"com.quenda.client.user.getUserInfo", M::userInfo},
         {"com.quenda.client.user.feedback", M::accepted},
         {"com.quenda.wireless.sys.getLoginImToken", M::messagingToken},
+        {"kapi.qv.login", M::contactsLogin},
+        {"kapi.qv.getGroupList", M::contactGroups},
+        {"kapi.qv.getFriendList", M::contactFriends},
+        {"kapi.qv.searchFriend", M::contactSearch},
         // catalogue
         {"kapi.wdetail.getItemDetail", M::itemDetail},
         {"kapi.wdetail.getItemRates", M::itemRates},
@@ -76,6 +80,10 @@ const std::map<std::string, LocalMarketplace::Method>& LocalMarketplace::gateway
         {"kapi.order.getOrderRateInfo", M::orderRateInfo},
         {"kapi.order.doRate", M::doRate},
         {"com.quenda.kzr.api.charge.createOrder", M::chargeOrder},
+        {"kapi.ecard.charge.getChargeCatList", M::topUpCatalogue},
+        {"kapi.ecard.charge.getMobileEcardItemInfo", M::topUpPhoneCard},
+        {"kapi.ecard.charge.getGameQQEcardItemInfo", M::topUpGameQQCard},
+        {"com.quenda.kzr.api.charge.getSecSections", M::topUpGameServers},
     };
     return methods;
 }
@@ -84,6 +92,7 @@ const std::map<std::string, LocalMarketplace::Method>& LocalMarketplace::openPla
     static const std::map<std::string, Method> methods = {
         {"quenda.items.search", M::itemsSearch},
         {"quenda.item.get", M::itemGet},
+        {"quenda.user.get", M::userGet},
         {"quenda.trades.bought.get", M::tradesBought},
         {"quenda.trade.fullinfo.get", M::tradeFullInfo},
         {"quenda.logistics.trace.search", M::logisticsOfTrade},

@@ -165,8 +165,11 @@ TestHTTPResponse LocalMarketplace::respondUpload(const TestHTTPRequest& request)
     if (nick.empty() || decodedBase64Text(fields["uid"]) != kMessagingSitePrefix + nick)
         return jsonAnswer(sellerChatFailure(401, "token invalid"));
     const std::string type = fields["type"].empty() ? "1" : fields["type"];
-    const std::string address =
-        origin(Host::Pictures) + "/upload/" + randomHex(8) + (type == "2" ? ".amr" : ".jpg");
+    // The file is kept as sent; the picture host serves it back under its name.
+    const std::string name = randomHex(8) + (type == "2" ? ".amr" : ".jpg");
+    const std::string address = origin(Host::Pictures) + kUploadDirectory + name;
+    Value kept = Value::dictionary({{"type", Value(type)}, {"data", Value(Base64::encode(std::string_view(file)))}});
+    if (!store_->put("upload", name, nick, kept)) return jsonAnswer(sellerChatFailure(500, "not kept"));
     Value data = Value::dictionary({{"message_id", Value(fields["message_id"])},
                                     {"receiver_id", Value(fields["receiver_id"])},
                                     {"type", Value(type)},

@@ -199,7 +199,8 @@ Answer MarketplaceMethods::cartToFavourite(LocalMarketplace& market, const Call&
     auto line = market.store_->record("cart", textOf(call.data["cartId"]));
     if (!line || line->owner != ownerOf(call)) return Answer::fail("ERRCODE_CART_NOT_EXIST", "购物车中没有该宝贝");
     std::string itemId = textOf(line->body["itemId"]);
-    if (!market.store_->put("favourite", line->owner + ":" + itemId, line->owner, Value(itemId)) ||
+    Value favourite = Value::dictionary({{"id", Value(itemId)}, {"type", Value("1")}});
+    if (!market.store_->put("favourite", line->owner + ":" + itemId + "1", line->owner, favourite) ||
         !market.store_->remove("cart", line->id))
         return internalError();
     return Answer::ok(Value::dictionary({{"result", Value("true")}}));
@@ -326,6 +327,18 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
                                      {"addressId", Value(addressId)},
                                      {"buyer_rate", Value(false)},
                                      {"orders", Value::dictionary({{"order", orders}})}});
+    // The receiver: the buyer's address the order went to.
+    if (auto address = market.store_->record("address", addressId); address && address->owner == ownerOf(call)) {
+        const Value& to = address->body;
+        for (auto [key, from] : {std::pair<const char*, const char*>{"receiver_name", "fullName"},
+                                 {"receiver_mobile", "mobile"},
+                                 {"receiver_zip", "post"},
+                                 {"receiver_state", "province"},
+                                 {"receiver_city", "city"},
+                                 {"receiver_district", "area"},
+                                 {"receiver_address", "addressDetail"}})
+            trade.setObjectForKey(Value(textOf(to[from])), key);
+    }
     (void)market.store_->put("trade", tid, ownerOf(call), trade);
     for (auto& line : lines) (void)market.store_->remove("cart", textOf(line["cartId"]));
     return trade;
@@ -589,24 +602,36 @@ Answer MarketplaceMethods::defaultAddress(LocalMarketplace& market, const Call& 
     return Answer::ok(Value::dictionary({{"result", Value("true")}}));
 }
 
+// The administrative divisions of the address form's picker: the provinces ("province"),
+// or the cities of a province and the districts of a city ("childDivision"); a division
+// without children is refused with "NO_CHILDDIVISION", as the picker expects.
 Answer MarketplaceMethods::divisions(LocalMarketplace&, const Call& call) {
     static const std::vector<std::pair<std::string, std::string>> provinces = {
         {"110000", "北京"}, {"310000", "上海"}, {"330000", "浙江省"}, {"440000", "广东省"}, {"530000", "云南省"}};
     static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> children = {
+        {"110000", {{"110100", "北京市"}}},
+        {"310000", {{"310100", "上海市"}}},
         {"330000", {{"330100", "杭州市"}, {"330200", "宁波市"}}},
         {"440000", {{"440100", "广州市"}, {"440300", "深圳市"}}},
+        {"530000", {{"530100", "昆明市"}}},
+        {"110100", {{"110101", "东城区"}, {"110105", "朝阳区"}, {"110108", "海淀区"}}},
+        {"310100", {{"310101", "黄浦区"}, {"310115", "浦东新区"}}},
         {"330100", {{"330102", "上城区"}, {"330106", "西湖区"}}},
-        {"440300", {{"440304", "福田区"}, {"440305", "南山区"}}}};
+        {"330200", {{"330203", "海曙区"}}},
+        {"440100", {{"440103", "荔湾区"}, {"440106", "天河区"}}},
+        {"440300", {{"440304", "福田区"}, {"440305", "南山区"}}},
+        {"530100", {{"530102", "五华区"}}}};
+    const bool child = call.method.find("getDivisionChild") != std::string::npos;
     const auto* list = &provinces;
-    if (call.method.find("getDivisionChild") != std::string::npos) {
+    if (child) {
         auto it = children.find(textOf(call.data["divisionCode"]));
-        static const std::vector<std::pair<std::string, std::string>> none;
-        list = it == children.end() ? &none : &it->second;
+        if (it == children.end()) return Answer::fail("NO_CHILDDIVISION", "没有下级地区");
+        list = &it->second;
     }
     Value out = Value::array();
     for (auto& [code, name] : *list)
         out.addObject(Value::dictionary({{"divisionCode", Value(code)}, {"divisionName", Value(name)}}));
-    return Answer::ok(Value::dictionary({{"divisionList", out}}));
+    return Answer::ok(Value::dictionary({{child ? "childDivision" : "province", out}}));
 }
 
 // ---------------------------------------------------------------- rating, voz-up
@@ -667,14 +692,6 @@ Answer MarketplaceMethods::doRate(LocalMarketplace& market, const Call& call) {
     body.setObjectForKey(Value(true), "buyer_rate");
     (void)market.store_->put("trade", tid, trade->owner, body);
     return Answer::ok(Value::dictionary({{"result", Value("true")}}));
-}
-
-Answer MarketplaceMethods::chargeOrder(LocalMarketplace& market, const Call& call) {
-    if (call.user.isNil()) return sessionExpired();
-    std::string number = textOf(call.data["phone"]).empty() ? textOf(call.data["account"]) : textOf(call.data["phone"]);
-    if (number.empty()) return Answer::fail("ERRCODE_PARAM_MISSING", "请填写充值号码");
-    std::string tid = std::to_string(4000000000LL + market.store_->nextNumber("charge"));
-    return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)}, {"coinwellOrderId", Value("P" + tid)}}));
 }
 
 // ---------------------------------------------------------------- payment pages

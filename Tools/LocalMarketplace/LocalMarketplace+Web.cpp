@@ -179,7 +179,12 @@ TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request)
     auto query = parametersOf(request);
     auto get = [&](const char* key) { return query.count(key) ? query[key] : std::string(); };
     std::string catmap = get("catmap").empty() ? get("_catmap") : get("catmap");
-    auto found = searchItems(get("q"), catmap, get("nick"), get("sort"));
+    SearchFilters filters;
+    filters.location = get("loc");
+    filters.freeShipping = get("shipping") == "2";
+    filters.lowestPrice = integerOf(Value(get("start_price")));
+    filters.highestPrice = integerOf(Value(get("end_price")));
+    auto found = searchItems(get("q"), catmap, get("nick"), get("sort"), filters);
     int64_t size = integerOf(Value(get("n")), 10), page = integerOf(Value(get("page")), 1);
     if (size <= 0 || size > 100) size = 10;
     if (page <= 0) page = 1;
@@ -190,8 +195,11 @@ TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request)
         return jsonAnswer(Value::dictionary({{"totalResults", Value(std::to_string(found.size()))}, {"itemsArray", items}}));
     if (request.path == "/client/search.do") {
         Value categories = Value::array();
-        for (const Value& c : listOf(catalogue_["categories"]))
-            categories.addObject(Value::dictionary({{"categoryId", c["cid"]}, {"categoryName", c["name"]}}));
+        // The categories of the items found, as the category panel lists them.
+        for (const Value& c : listOf(catalogue_["categories"])) {
+            bool holds = std::any_of(found.begin(), found.end(), [&](const Value& item) { return item["cid"] == c["cid"]; });
+            if (holds) categories.addObject(Value::dictionary({{"categoryId", c["cid"]}, {"name", c["name"]}}));
+        }
         return jsonAnswer(Value::dictionary(
             {{"totalResults", Value(std::to_string(found.size()))},
              {"itemsArray", items},
@@ -201,6 +209,7 @@ TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request)
                                          {"leftCatMapCatetoryList", Value::array()},
                                          {"navChidCatMap", Value::dictionary()}})}}));
     }
+    if (request.path == "/sug") return respondSuggestions(request);
     if (request.path == "/suggest.htm") {
         Value words = Value::array();
         for (const Value& word : listOf(catalogue_["hotWords"]))
@@ -319,6 +328,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
              {"systemAlertEndDatetimeString", Value("20991231235959")},
              {"timestampString", Value(store_->setting("portalStamp").value_or("20130101000000"))}}));
     }
+    if (path == "/json/show_buyer_list.htm") return respondDealRecords(request);
     if (path == pages + "home.php") return jsonAnswer(portalPage());
     if (path == pages + "featured_categories.php") return jsonAnswer(featuredCategoriesPage());
     if (path == pages + "caterogy-album.php") return jsonAnswer(categoryPage("", ""));
@@ -374,7 +384,12 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
             auto trade = store_->record("trade", number.rfind('P', 0) == 0 ? number.substr(1) : number);
             if (!trade || trade->owner != textOf(user["userId"])) continue;
             total += fenOf(textOf(trade->body["payment"]));
-            list += "<li>" + htmlEscaped(textOf(trade->body["title"])) + " ¥" + htmlEscaped(textOf(trade->body["payment"])) + "</li>";
+            // Every line of the trade by its title, then the trade's whole amount.
+            std::string names;
+            for (const Value& order : listOf(trade->body["orders"]["order"]))
+                names += (names.empty() ? "" : "、") + htmlEscaped(textOf(order["title"])) + " × " + textOf(order["num"]);
+            if (names.empty()) names = htmlEscaped(textOf(trade->body["title"]));
+            list += "<li>" + names + " ¥" + htmlEscaped(textOf(trade->body["payment"])) + "</li>";
         }
         if (list.empty()) return html("收银台", "<p>没有可支付的交易。</p>", 404);
         std::string action = confirm ? "/w/confirm_submit.do" : "/w/pay_submit.do";
@@ -432,6 +447,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
 
 TestHTTPResponse LocalMarketplace::respondPictures(const TestHTTPRequest& request) {
     if (request.method != "GET" && request.method != "HEAD") return TestHTTPResponse::text("method not allowed", 405);
+    if (request.path.rfind(kUploadDirectory, 0) == 0) return respondUploaded(request);
     auto [width, height] = pictureSize(request.path);
     // The same picture whatever size is asked: the seed leaves the size suffix out.
     std::string seed = request.path;

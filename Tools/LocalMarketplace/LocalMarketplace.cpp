@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Security/Cryptor.h"
@@ -28,8 +29,10 @@ namespace MarketplaceSupport {
 double now() { return Clock::currentTimeIntervalSince1970(); }
 
 std::string localTime(double secondsSince1970, size_t length) {
-    // The marketplace keeps Shanghai time (UTC+8, no daylight saving).
-    std::time_t shifted = std::time_t(secondsSince1970) + 8 * 3600;
+    // In the process's zone, the one the application reads these times in (the run command
+    // gives both the same).
+    int offset = NSTimeZone::defaultTimeZone()->secondsFromGMTForDate(Date(secondsSince1970));
+    std::time_t shifted = std::time_t(secondsSince1970) + offset;
     std::tm parts{};
     gmtime_r(&shifted, &parts);
     char text[32];
@@ -304,6 +307,8 @@ Value LocalMarketplace::configuration() const {
     setPath(config, "messaging", "defaultAvatarURL", Value(pictures + "/avatar/default.png"));
     setPath(config, "messaging", "defaultProductSiteAvatarURL", Value(pictures + "/avatar/default_qd.png"));
     setPath(config, "itemDetail", "itemWebURL", Value(web));
+    setPath(config, "itemDetail", "dealRecordBaseURL", Value(web));
+    setPath(config, "itemDetail", "marketplaceTimeZone", Value(NSTimeZone::defaultTimeZone()->name()));
     setPath(config, "shell", "mobileItemBaseURL", Value(web));
     setPath(config, "shell", "mobileCartBaseURL", Value(web));
     const std::string oauth = origin(Host::OAuth);
@@ -322,21 +327,36 @@ Status LocalMarketplace::writeConfiguration(const std::string& path) const {
 }
 
 TestHTTPResponse LocalMarketplace::respond(Host host, const TestHTTPRequest& request) {
+    static const char* const kHostNames[] = {"gateway", "open platform", "search", "web", "pictures",
+                                             "messaging web", "flight", "oauth"};
+    TestHTTPResponse response = TestHTTPResponse::text("not found", 404);
     try {
         if (!prepared_) return TestHTTPResponse::text("not ready", 503);
         switch (host) {
-        case Host::Gateway: return respondGateway(request);
-        case Host::OpenPlatform: return respondOpenPlatform(request);
-        case Host::Search: return respondSearch(request);
-        case Host::Web: return respondWeb(request);
-        case Host::Pictures: return respondPictures(request);
-        case Host::MessagingWeb: return respondMessagingWeb(request);
-        case Host::Flight: return respondFlight(request);
-        case Host::OAuth: return respondOAuth(request);
+        case Host::Gateway: response = respondGateway(request); break;
+        case Host::OpenPlatform: response = respondOpenPlatform(request); break;
+        case Host::Search: response = respondSearch(request); break;
+        case Host::Web: response = respondWeb(request); break;
+        case Host::Pictures: response = respondPictures(request); break;
+        case Host::MessagingWeb: response = respondMessagingWeb(request); break;
+        case Host::Flight: response = respondFlight(request); break;
+        case Host::OAuth: response = respondOAuth(request); break;
         case Host::Count: break;
         }
     } catch (const std::exception& e) {
         return TestHTTPResponse::text(std::string("internal error: ") + e.what(), 500);
     }
-    return TestHTTPResponse::text("not found", 404);
+    if (response.status == 404 && host < Host::Count)
+        noteUnknownRequest(std::string(kHostNames[size_t(host)]) + " 404 " + request.path);
+    return response;
+}
+
+void LocalMarketplace::noteUnknownRequest(std::string request) {
+    std::lock_guard lock(unknownMutex_);
+    unknownRequests_.push_back(std::move(request));
+}
+
+std::vector<std::string> LocalMarketplace::unknownRequests() const {
+    std::lock_guard lock(unknownMutex_);
+    return unknownRequests_;
 }

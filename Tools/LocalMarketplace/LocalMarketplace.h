@@ -38,6 +38,14 @@ class MarketplaceStore;
 class TestIMServer;
 struct TestIMPacket;
 
+// The filters of a search beside keyword, category and seller: a text the shop's location
+// holds, free postage only, and a price range in whole yuan (0: open).
+struct MarketplaceSearchFilters {
+    std::string location;
+    bool freeShipping = false;
+    int64_t lowestPrice = 0, highestPrice = 0;
+};
+
 class LocalMarketplace {
 public:
     enum class Host { Gateway, OpenPlatform, Search, Web, Pictures, MessagingWeb, Flight, OAuth, Count };
@@ -76,6 +84,10 @@ public:
     std::vector<TestHTTPRequest> requestsTo(Host host) const;
     // How many messaging logins the messaging server answered.
     size_t messagingLoginCount() const;
+    // The requests it could not answer, in order: a gateway or open-platform method it does not
+    // know ("gateway <api>", "open platform <method>") and a path no server has ("<host> 404
+    // <path>"). Kept always (they are few), so that a walk through the application can fail on them.
+    std::vector<std::string> unknownRequests() const;
 
     // An order the user placed earlier (+History.cpp): one of the item (its first SKU), paid
     // and shipped, and with received also finished. Answers the trade's id.
@@ -172,13 +184,17 @@ private:
     // The seller's description of an item as markup (its text, then its pictures): the body
     // of the web description page and the "desc" the open platform answers.
     std::string descriptionMarkup(const std::string& itemId, const Value& item) const;
+    using SearchFilters = MarketplaceSearchFilters;
     std::vector<Value> searchItems(const std::string& keyword, const std::string& cid, const std::string& shopOrNick,
-                                   const std::string& sort) const;
+                                   const std::string& sort, const SearchFilters& filters = {}) const;
 
     // web hosts
     TestHTTPResponse respondSearch(const TestHTTPRequest& request);
     TestHTTPResponse respondWeb(const TestHTTPRequest& request);
     TestHTTPResponse respondPictures(const TestHTTPRequest& request);
+    // Keyword suggestions and deal records (+Listings.cpp).
+    TestHTTPResponse respondSuggestions(const TestHTTPRequest& request);
+    TestHTTPResponse respondDealRecords(const TestHTTPRequest& request);
     Value portalPage() const;
     // The items of a category (all for ""), of one shop when one is given.
     Value categoryPage(const std::string& cid, const std::string& shopId) const;
@@ -200,6 +216,10 @@ private:
     std::string nickOfMessagingToken(const std::string& token) const;
     TestHTTPResponse respondOfflineMessages(const TestHTTPRequest& request);
     TestHTTPResponse respondUpload(const TestHTTPRequest& request);
+    // Uploaded pictures and voices are served back from here on the picture host, as sent
+    // (+Uploads.cpp); a thumbnail's address (a "_WxH" suffix) gives the same bytes.
+    static constexpr const char* kUploadDirectory = "/upload/";
+    TestHTTPResponse respondUploaded(const TestHTTPRequest& request);
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);
@@ -237,4 +257,7 @@ private:
     std::map<std::string, Consumer> consumers_;
     mutable std::mutex tokensMutex_;
     std::map<std::string, std::string> appTokens_;  // one-time login tokens by user name
+    void noteUnknownRequest(std::string request);
+    mutable std::mutex unknownMutex_;
+    std::vector<std::string> unknownRequests_;
 };

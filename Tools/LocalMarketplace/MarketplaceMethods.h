@@ -48,6 +48,7 @@ struct MarketplaceMethods {
     static Answer deleteFavourite(LocalMarketplace&, const Call&);
     static Answer favourites(LocalMarketplace&, const Call&);
     static Answer checkCollect(LocalMarketplace&, const Call&);
+    static Answer userGet(LocalMarketplace&, const Call&);  // +Profiles.cpp
     static Answer itemsSearch(LocalMarketplace&, const Call&);
     static Answer itemGet(LocalMarketplace&, const Call&);
     static Value swarmItem(const LocalMarketplace&, const Value& item);
@@ -105,6 +106,17 @@ struct MarketplaceMethods {
     static Answer divisions(LocalMarketplace&, const Call&);
     static Answer orderRateInfo(LocalMarketplace&, const Call&);
     static Answer doRate(LocalMarketplace&, const Call&);
+    // messaging contacts on the gateway (+Contacts.cpp)
+    static std::vector<Value> contactSellers(const LocalMarketplace&, const Value& user, const std::string& group);
+    static Answer contactsLogin(LocalMarketplace&, const Call&);
+    static Answer contactGroups(LocalMarketplace&, const Call&);
+    static Answer contactFriends(LocalMarketplace&, const Call&);
+    static Answer contactSearch(LocalMarketplace&, const Call&);
+    // top-up (+TopUp.cpp)
+    static Answer topUpCatalogue(LocalMarketplace&, const Call&);
+    static Answer topUpPhoneCard(LocalMarketplace&, const Call&);
+    static Answer topUpGameQQCard(LocalMarketplace&, const Call&);
+    static Answer topUpGameServers(LocalMarketplace&, const Call&);
     static Answer chargeOrder(LocalMarketplace&, const Call&);
     static Answer tradeFullInfo(LocalMarketplace&, const Call&);
     static Answer confirmGoodsURL(LocalMarketplace&, const Call&);

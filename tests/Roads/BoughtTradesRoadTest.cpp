@@ -74,4 +74,9 @@ TEST_F(BoughtTradesRoad, TradesLogisticsAndRating) {
         EXPECT_NE(sent[0]["data"].find(receivedTid), std::string::npos);
         EXPECT_EQ(sent[0]["sign"].size(), 32u);
     });
+    step("my-information", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
+        EXPECT_TRUE(waitForText(kBuyer)) << "the user's name on My information";
+        EXPECT_FALSE(openPlatformCalls("quenda.user.get").empty());
+    });
 }

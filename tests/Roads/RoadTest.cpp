@@ -111,6 +111,13 @@ void RoadTest::TearDown() {
         auto sheet = film->finish();
         EXPECT_TRUE(sheet) << sheet.error()->localizedDescription();
     }
+    // Every request the application sent on the road was one the marketplace knows: an unknown
+    // method ("Invalid method", "API不存在") or a path no server has fails the road, named.
+    if (market) {
+        std::string unknown;
+        for (const std::string& request : market->unknownRequests()) unknown += "\n  " + request;
+        EXPECT_TRUE(unknown.empty()) << "the marketplace could not answer:" << unknown;
+    }
     quitApplication();
     if (market) market->stop();
     Configuration::clearOverrides();

@@ -1,7 +1,8 @@
 // The search-to-cart road: from the portal the buyer searches a keyword in the toolbar,
 // sees the results in rows and in a grid (turning the tablet too), opens an item with
 // SKUs, adds it to the cart (the login gate asks for the login first), chooses its SKU
-// and sees the cart badge count one more.
+// and sees the cart badge count one more; then reads the item's rates and deal records and
+// adds it to the favourites (the heart fills).
 #include "RoadTest.h"
 
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UITableViewCell.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -33,6 +36,10 @@ constexpr const char* kChosenSku = "10000000370";  // 米白, S
 constexpr const char* kAddCartMethod = "com.quenda.kapi.cart.addCart";
 constexpr const char* kSkuPanelConfirm = "确   定";
 constexpr const char* kSkuPanelAdded = "加入购物车成功";
+// The item's newest rate and deal as the marketplace makes them, and what the heart says.
+constexpr const char* kNewestRateWords = "质量很好，和描述一致。";
+constexpr const char* kNewestDealBuyer = "买**371";
+constexpr const char* kFavouriteAdded = "添加收藏成功";
 
 class SearchToCartRoad : public road_test::RoadTest {
 protected:
@@ -50,6 +57,13 @@ protected:
         UITouchInjector::tapAt(control->window(), control->convertPointToView(at, control->window().get()));
         main->runUntilIdle();
         return true;
+    }
+    // Taps the item page's tab at the row (its titles are drawn vertically, as pictures).
+    bool tapItemTab(int row) {
+        auto page = onMainScreen<QDXItemDetailTabBarController>();
+        if (!page || !page->tabItemsTableView()) return false;
+        auto cell = page->tabItemsTableView()->cellForRowAtIndexPath(NSIndexPath(0, row));
+        return cell && tapView(cell);
     }
     uint32_t itemsPerLine() const {
         auto list = onMainScreen<QDXItemListViewController>();
@@ -134,5 +148,25 @@ TEST_F(SearchToCartRoad, SearchOpenItemAndAddToCart) {
         EXPECT_EQ(sent[0]["sign"].size(), 32u);
         EXPECT_TRUE(waitUntil([&] { return cartBadge() == badgeBefore + 1; }))
             << "the cart badge: " << badgeBefore << " before, " << cartBadge() << " now";
+    });
+    step("rates", [&] {
+        // The confirmation over the page goes first (it takes the touches while it shows).
+        ASSERT_TRUE(waitUntil([&] { return !showsText(kSkuPanelAdded); }));
+        ASSERT_TRUE(tapItemTab(1)) << QDXItemDetailTabBarController::kTabTitles[1];
+        EXPECT_TRUE(waitForText(kNewestRateWords)) << "a rate's own words";
+    });
+    step("deal-records", [&] {
+        ASSERT_TRUE(tapItemTab(2)) << QDXItemDetailTabBarController::kTabTitles[2];
+        EXPECT_TRUE(waitForText(kNewestDealBuyer)) << "the newest deal's buyer";
+        EXPECT_TRUE(showsText("59.00"));
+    });
+    step("favourite", [&] {
+        auto page = onMainScreen<QDXItemDetailTabBarController>();
+        ASSERT_TRUE(page && page->detailHeaderView() && page->detailHeaderView()->actionSegmentControl());
+        EXPECT_FALSE(page->detailHeaderView()->isFaved());
+        auto buttons = page->detailHeaderView()->actionSegmentControl()->buttons();
+        ASSERT_TRUE(tapView(buttons[QDXItemDetailHeaderView::kActionFavourite]));
+        EXPECT_TRUE(waitForText(kFavouriteAdded));
+        EXPECT_TRUE(waitUntil([&] { return page->detailHeaderView()->isFaved(); })) << "the heart fills";
     });
 }

@@ -729,11 +729,11 @@ TEST_F(LocalMarketplaceTest, EveryTimeItHandsOutIsThePlatformClocksTime) {
     clock.setTimeIntervalSince1970(kOrdered);
     logIn();
     answers.push_back({"server time (ms)", text(gateway("kapi.common.getTimestamp").json["t"]), "1363224413000"});
-    answers.push_back({"an item's latest rate", text(gateway("kapi.wdetail.getItemRates", {{"itemNumId", Value(kPlainItem)}}).json["rateList"][0]["rateDate"]), "2013-03-13"});
+    answers.push_back({"an item's latest rate", text(gateway("kapi.wdetail.getItemRates", {{"auctionNumId", Value(kPlainItem)}}).json["rateList"][0]["feedbackDate"]), "2013-03-14 04:26:53"});
     answers.push_back({"a shop's opening day", text(gateway("kapi.shop.getWapShopInfo", {{"shopId", Value("70002")}}).json["starts"]), "2012-02-08"});
     Value swarm = gateway("kapi.wdetail.getItemDetail", {{"itemNumId", Value("1000000148")}}).json["swarmItemInfo"];
-    answers.push_back({"a group buy's start", text(swarm["onlineStartTime"]), "2013-03-13 09:26:53"});
-    answers.push_back({"a group buy's end", text(swarm["onlineEndTime"]), "2013-03-21 09:26:53"});
+    answers.push_back({"a group buy's start (ms)", text(swarm["onlineStartTime"]), "1363138013000"});
+    answers.push_back({"a group buy's end (ms)", text(swarm["onlineEndTime"]), "1363829213000"});
     auto address = market->keepAddress(kBuyer, "王小明", "文三路 90 号");
     ASSERT_TRUE(address);
     Reply created = gateway("kapi.trade.createTradeOrder",
@@ -831,6 +831,14 @@ TEST_F(LocalMarketplaceTest, APictureUploadIsAnsweredWithItsAddressAndTheClients
     const std::string pictures = market->origin(LocalMarketplace::Host::Pictures) + "/upload/";
     EXPECT_EQ(data["url"].stringValue().rfind(pictures, 0), 0u) << data.description();
     EXPECT_EQ(data["thumbnail"].stringValue().rfind(data["url"].stringValue(), 0), 0u);
+    // The picture host serves the upload back as it was sent, under its address and its thumbnail's.
+    for (const char* key : {"url", "thumbnail"}) {
+        const std::string address = data[key].stringValue();
+        auto served = fetch(address);
+        EXPECT_EQ(served->responseStatusCode(), 200) << address;
+        const Bytes body = served->responseData();
+        EXPECT_EQ(std::string(body.begin(), body.end()), "\xff\xd8 picture bytes") << address;
+    }
     EXPECT_EQ(upload("0123", "bytes")["code"].intValue(), 401) << "another's token";
     EXPECT_EQ(upload(token, "")["code"].intValue(), 400) << "no file";
 }

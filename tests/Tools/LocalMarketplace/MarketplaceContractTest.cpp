@@ -1,0 +1,546 @@
+// The contract between the client and the local marketplace, one row per request: the
+// client's own request or model class sends it to a marketplace started on loopback, and
+// the client's own model reads the answer. Each row checks that what a screen shows comes
+// out filled with the catalogue's values (a title, a price, a picture of the item's own, a
+// count, a date), not empty and not a default.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
+#include "Libraries/QDSDK/Classes/KAPIRequest.h"
+#include "Libraries/QDSDK/Classes/VOXRequest.h"
+#include "Libraries/QDSDK/Classes/Models/QDFavoriteItem.h"
+#include "Libraries/QDSDK/Classes/Models/QDItemNavCat.h"
+#include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
+#include "Libraries/QDSDK/Classes/Models/QDWapShop.h"
+#include "Libraries/QDSDK/Classes/QDModel.h"
+#include "Libraries/QDSDK/Classes/Requests/KAPISearchRequest.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDShell/QDHolloModel.h"
+#include "Libraries/QDShell/QDUserInfoModel.h"
+#include "Libraries/QDXScreens/Account/QDRegionModel.h"
+#include "Libraries/QDXScreens/ItemDetail/QDItemCollectionCheckModel.h"
+#include "Libraries/QDXScreens/ItemDetail/QDItemRateListModel.h"
+#include "Libraries/QDXScreens/ItemDetail/QDItemSellRecordModel.h"
+#include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
+#include "Libraries/QDXScreens/ItemDetail/QDKapiSwarmItemInfo.h"
+#include "Libraries/QDXScreens/Order/QDChargeCatListModel.h"
+#include "Libraries/QDXScreens/Order/QDChargeCreateOrderModel.h"
+#include "Libraries/QDXScreens/Order/QDChargeGetSecSectionsModel.h"
+#include "Libraries/QDXScreens/Order/QDGameQQEcardModel.h"
+#include "Libraries/QDXScreens/Order/QDMobileEcardModel.h"
+#include "Libraries/QDXScreens/Search/QDFavoriteAddItemModel.h"
+#include "Libraries/QDXScreens/Search/QDFavoriteDeleteItemModel.h"
+#include "Libraries/QDXScreens/Search/QDFavoriteItemListModel.h"
+#include "Libraries/QDXScreens/Search/QDKAPISmartNavigationModel.h"
+#include "Libraries/QDXScreens/Search/QDKapiShopItemListModel.h"
+#include "Libraries/QDXScreens/Search/QDKeyWordSuggestModel.h"
+#include "Libraries/QDXScreens/Search/QDShopCateModel.h"
+#include "Libraries/QDXScreens/Search/QDShopCollectionCheckModel.h"
+#include "Libraries/QDXScreens/Search/QDShopInfoModel.h"
+#include "Libraries/QDXScreens/Search/QDShopRateModel.h"
+#include "Libraries/QDXScreens/Search/QDXShopSearchModel.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Platform/Network/HTTPRequest.h"
+#include "Platform/Foundation/NSURL.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/Storage/Configuration.h"
+#include "Platform/Storage/TemporaryHome.h"
+#include "Support/TableFramework/ModelEventRecorder.h"
+#include "Tools/LocalMarketplace/LocalMarketplace.h"
+
+namespace {
+
+constexpr const char* kContractBuyer = "demo";
+constexpr const char* kContractPassword = "demo1234";
+// From the catalogue: an item of 青禾小铺 (seller 880001, shop 70001, in 杭州) at ¥59.00 with
+// ¥6.00 postage, 173 rates and 299 sold; a snack of 远方食铺 (880004); a group buy.
+constexpr const char* kContractItem = "1000000037";
+constexpr const char* kContractItemTitle = "简约连衣裙 女装1号";
+constexpr const char* kContractSeller = "880001";
+constexpr const char* kContractSellerNick = "青禾小铺";
+constexpr const char* kContractShop = "70001";
+constexpr const char* kContractSnackSeller = "880004";
+constexpr const char* kContractSwarmItem = "1000000148";
+
+class MarketplaceContract : public ::testing::Test {
+public:
+    TemporaryHome home;
+    std::unique_ptr<LocalMarketplace> market;
+    std::shared_ptr<NSRunLoop> main = NSRunLoop::mainRunLoop();
+
+    void SetUp() override {
+        LocalMarketplace::Options options;
+        options.dataFolder = home.path() + "/market";
+        market = std::make_unique<LocalMarketplace>(options);
+        auto st = market->start();
+        ASSERT_TRUE(st) << st.error()->localizedDescription();
+        market->overrideConfiguration();
+        QDSDKConfigureAppFromConfiguration();
+    }
+
+    void TearDown() override {
+        main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
+        VOX::clearSession();
+        Configuration::clearOverrides();
+        market.reset();
+    }
+
+    void logIn() {
+        auto login = std::make_shared<KAPILoginRequest>();
+        login->setUsername(kContractBuyer);
+        login->setPassword(kContractPassword);
+        login->setRememberMe(false);
+        int reports = 0;
+        auto in = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+            "QD_NOTIFICATION_USER_LOGGED_IN", Value(), [&](const std::shared_ptr<NSNotification>&) { ++reports; });
+        auto out = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+            "QD_NOTIFICATION_USER_LOGGED_OUT", Value(), [&](const std::shared_ptr<NSNotification>&) { reports += 100; });
+        login->sendRequest();
+        main->runUntil([&] { return reports > 0; }, 10);
+        NSNotificationCenter::defaultCenter()->removeObserver(in);
+        NSNotificationCenter::defaultCenter()->removeObserver(out);
+        ASSERT_EQ(reports, 1) << "the login did not succeed";
+    }
+
+    // Runs what starts a load of the model until the model's delegates hear its end; true
+    // when it finished (not failed).
+    bool load(const std::shared_ptr<Model>& model, const std::function<void()>& start) {
+        auto recorder = std::make_shared<ModelEventRecorder>();
+        model->addDelegate(recorder);
+        start();
+        EXPECT_TRUE(main->runUntil([&] { return recorder->ended(0); }, 10)) << "no answer";
+        model->removeDelegate(recorder.get());
+        for (auto& error : recorder->errors)
+            ADD_FAILURE() << "failed: " << (error ? error->localizedDescription() : std::string("no error"));
+        return recorder->count("finish") == 1;
+    }
+    bool load(const std::shared_ptr<Model>& model) {
+        return load(model, [&] { model->loadMore(0, false); });
+    }
+
+    // A request of the service client sent on its own: its answer as the client read it.
+    Value send(const std::shared_ptr<VOXRequest>& request) {
+        bool done = false, ok = false;
+        request->setSuccessBlock([&](const std::shared_ptr<VOXRequest>&) { done = ok = true; });
+        request->setFailBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+        request->sendRequest();
+        EXPECT_TRUE(main->runUntil([&] { return done; }, 10)) << "no answer";
+        EXPECT_TRUE(ok) << "the request failed";
+        return request->responseJSON();
+    }
+
+    // The ids of the user's favourites of a kind, as the favourites screen lists them.
+    std::set<std::string> favourites(const std::string& kind) {
+        auto list = std::make_shared<QDFavoriteItemListModel>(kind);
+        EXPECT_TRUE(load(list));
+        std::set<std::string> ids;
+        for (auto& entry : list->favoriteItemList()) {
+            EXPECT_TRUE(entry->title()) << "a favourite shows its title";
+            EXPECT_TRUE(entry->pic_url()) << "and its picture";
+            EXPECT_EQ(entry->favoriteType(), kind == "0" ? 0 : 1);
+            ids.insert(entry->collectInfoId.value_or(""));
+        }
+        return ids;
+    }
+};
+
+struct ContractRow {
+    const char* request;
+    std::function<void(MarketplaceContract&)> check;
+};
+
+std::string contractRowName(const ::testing::TestParamInfo<ContractRow>& info) {
+    std::string name;
+    for (char c : std::string(info.param.request)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+const ContractRow kContractRows[] = {
+    {"com.quenda.favorite.api.addCollect / getCollects / deleteCollect",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto add = std::make_shared<QDFavoriteAddItemModel>();
+         ASSERT_TRUE(t.load(add, [&] { add->addFavoriteItemType(kContractItem, "1"); }));
+         ASSERT_TRUE(t.load(add, [&] { add->addFavoriteItemType(kContractShop, "0"); }));
+         EXPECT_EQ(t.favourites("1"), std::set<std::string>{std::string(kContractItem) + "1"});
+         EXPECT_EQ(t.favourites("0"), std::set<std::string>{std::string(kContractShop) + "0"}) << "shops apart from items";
+
+         auto shops = std::make_shared<QDFavoriteItemListModel>("0");
+         ASSERT_TRUE(t.load(shops));
+         auto shop = shops->favoriteItemList().at(0)->shopItem();
+         ASSERT_TRUE(shop);
+         EXPECT_EQ(shop->title, kContractSellerNick);
+         EXPECT_EQ(shop->nick, kContractSellerNick);
+         EXPECT_GT(shop->sellerGrade(), 0u);
+
+         auto items = std::make_shared<QDFavoriteItemListModel>("1");
+         ASSERT_TRUE(t.load(items));
+         auto item = items->favoriteItemList().at(0);
+         EXPECT_EQ(item->title(), kContractItemTitle);
+         EXPECT_EQ(item->price(), "59.00");
+         EXPECT_EQ(item->ownernick, kContractSellerNick);
+         EXPECT_EQ(item->ownerNumid, kContractSeller);
+
+         auto remove = std::make_shared<QDFavoriteDeleteItemModel>();
+         ASSERT_TRUE(t.load(remove, [&] { remove->deleteFavoriteItemType(std::string(kContractItem) + "1", "1"); }));
+         EXPECT_TRUE(t.favourites("1").empty()) << "a deleted favourite stays away";
+         EXPECT_EQ(t.favourites("0").size(), 1u);
+     }},
+    {"kapi.favorite.checkUserCollect",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto item = std::make_shared<QDItemCollectionCheckModel>();
+         ASSERT_TRUE(t.load(item, [&] { item->checkoutItemIsCollected(kContractItem); }));
+         EXPECT_FALSE(item->isCollected());
+         auto add = std::make_shared<QDFavoriteAddItemModel>();
+         ASSERT_TRUE(t.load(add, [&] { add->addFavoriteItemType(kContractItem, "1"); }));
+         ASSERT_TRUE(t.load(item, [&] { item->checkoutItemIsCollected(kContractItem); }));
+         EXPECT_TRUE(item->isCollected()) << "the heart fills";
+         auto shop = std::make_shared<QDShopCollectionCheckModel>();
+         ASSERT_TRUE(t.load(shop, [&] { shop->checkoutShopIsCollected(kContractShop); }));
+         EXPECT_FALSE(shop->isCollected()) << "the item's favourite is not its shop's";
+     }},
+    {"com.quenda.search.api.getShopList",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDXShopSearchModel>();
+         model->searchRequest()->setQ(std::string("小铺"));
+         ASSERT_TRUE(t.load(model));
+         EXPECT_EQ(model->totalCount(), 1);
+         ASSERT_EQ(model->shopList().size(), 1u);
+         auto shop = model->shopList()[0];
+         EXPECT_EQ(shop->title, kContractSellerNick);
+         EXPECT_EQ(shop->sellerId, kContractSeller);
+         ASSERT_TRUE(shop->sid);
+         EXPECT_EQ(shop->sid->stringValue(), kContractShop);
+         EXPECT_EQ(shop->location, "浙江 杭州");
+         EXPECT_GT(shop->sellerGrade(), 0u);
+         EXPECT_NE(shop->pic_path().value_or("").find("/shop/70001"), std::string::npos);
+     }},
+    {"kapi.wdetail.getItemRates",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDItemRateListModel>(std::string(kContractItem));
+         ASSERT_TRUE(t.load(model));
+         ASSERT_TRUE(t.load(model, [&] { model->loadMore(0, true); }));
+         EXPECT_EQ(model->totalCount(), 173);
+         EXPECT_EQ(model->goodCount() + model->normalCount() + model->badCount(), 173);
+         ASSERT_EQ(model->itemRates().size(), 40u) << "two pages of twenty";
+         std::set<std::string> buyers;
+         for (auto& rate : model->itemRates()) {
+             EXPECT_FALSE(rate->feedback.value_or("").empty());
+             EXPECT_EQ(rate->feedbackDate.value_or("").size(), 19u) << "a date and time";
+             buyers.insert(rate->userNick.value_or(""));
+         }
+         EXPECT_EQ(buyers.size(), 40u) << "each page its own buyers";
+
+         model->setParams(Dictionary{{"rateType", Value("-1")}});
+         ASSERT_TRUE(t.load(model));
+         EXPECT_EQ(model->totalCount(), model->badCount());
+         ASSERT_FALSE(model->itemRates().empty());
+         for (auto& rate : model->itemRates()) EXPECT_EQ(rate->rateType, "-1") << "差评 lists bad rates only";
+     }},
+    {"kapi.shop.getSellerRate",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDShopRateModel>(std::string(kContractSeller));
+         ASSERT_TRUE(t.load(model));
+         auto rates = model->currentRateList();
+         ASSERT_TRUE(rates);
+         ASSERT_FALSE(rates->empty()) << "the shop's rating tab lists rates";
+         EXPECT_FALSE(rates->at(0)->rateContent.value_or("").empty());
+         EXPECT_FALSE(rates->at(0)->rateDate.value_or("").empty());
+         EXPECT_FALSE(rates->at(0)->auctionTitle.value_or("").empty());
+         EXPECT_GT(model->totalForType(QDShopRateModel::kAllRates).intValue(), 0);
+     }},
+    {"kapi.shop.getWapShopInfo",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDShopInfoModel>(std::string(kContractSeller));
+         model->setSellerNick(std::string(kContractSellerNick));
+         ASSERT_TRUE(t.load(model));
+         auto info = model->shopInfo();
+         ASSERT_TRUE(info);
+         EXPECT_EQ(info->shopId, kContractShop);
+         EXPECT_EQ(info->title, kContractSellerNick);
+         EXPECT_EQ(info->prov, "浙江");
+         EXPECT_FALSE(info->starts.value_or("").empty());
+         ASSERT_TRUE(info->shopDSRScore);
+         EXPECT_FALSE(info->shopDSRScore->merchandisScore.value_or("").empty());
+     }},
+    {"com.quenda.search.api.getCatInfoInShop",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDShopCateModel>(std::string(kContractSnackSeller));
+         ASSERT_TRUE(t.load(model));
+         ASSERT_EQ(model->shopCatArray().size(), 1u) << "a snack shop's tree holds its own category";
+         EXPECT_EQ(model->shopCatArray()[0]->name, "零食");
+         EXPECT_TRUE(model->shopCatArray()[0]->catId);
+     }},
+    {"com.quenda.search.api.getShopItemByCatId",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDKapiShopItemListModel>(std::string(kContractSeller));
+         ASSERT_TRUE(t.load(model));
+         ASSERT_FALSE(model->itemList().empty());
+         std::set<std::string> pictures;
+         for (auto& item : model->itemList()) {
+             EXPECT_FALSE(item->title().value_or("").empty());
+             EXPECT_GT(std::stod(item->price().value_or("0")), 0) << "a price beside the ¥";
+             pictures.insert(item->pic_url().value_or(""));
+         }
+         EXPECT_EQ(pictures.size(), model->itemList().size()) << "each row its own picture";
+         EXPECT_EQ(model->shopTitle(), kContractSellerNick);
+     }},
+    {"/search.htm",
+     [](MarketplaceContract& t) {
+         auto search = std::make_shared<KAPISearchRequest>();
+         search->setKeyword(std::string("女装"));
+         Value answer = t.send(search);
+         ASSERT_GT(answer["items"].count(), 1u);
+         std::set<std::string> pictures;
+         for (auto& entry : *answer["items"].arrayPtr()) {
+             auto item = entry.objectAs<QDWapItem>();
+             ASSERT_TRUE(item);
+             pictures.insert(item->pic_url().value_or(""));
+             if (item->num_iid() && item->num_iid()->stringValue() == kContractItem)
+                 EXPECT_EQ(item->post_fee(), "6.00") << "the row shows the postage";
+         }
+         EXPECT_EQ(pictures.size(), answer["items"].count()) << "every result its own picture";
+         EXPECT_EQ(pictures.count(""), 0u);
+     }},
+    {"/search.htm with location and filters",
+     [](MarketplaceContract& t) {
+         auto located = std::make_shared<KAPISearchRequest>();
+         located->setKeyword(std::string("女装"));
+         located->setLocation(std::string("北京"));
+         EXPECT_EQ(t.send(located)["items"].count(), 0u) << "no shop is in 北京";
+         located->setLocation(std::string("杭州"));
+         Value hangzhou = t.send(located);
+         ASSERT_GT(hangzhou["items"].count(), 0u);
+         for (auto& entry : *hangzhou["items"].arrayPtr())
+             EXPECT_EQ(entry.objectAs<QDWapItem>()->locationString(), "浙江 杭州");
+
+         auto filtered = std::make_shared<KAPISearchRequest>();
+         filtered->setKeyword(std::string("女装"));
+         filtered->setIsFreeShipping(true);
+         filtered->setStartPrice(60);
+         filtered->setEndPrice(200);
+         Value answer = t.send(filtered);
+         ASSERT_GT(answer["items"].count(), 0u);
+         for (auto& entry : *answer["items"].arrayPtr()) {
+             auto item = entry.objectAs<QDWapItem>();
+             double price = std::stod(item->price().value_or("0"));
+             EXPECT_TRUE(price >= 60 && price <= 200) << price;
+             EXPECT_EQ(std::stod(item->post_fee().value_or("1")), 0) << "免运费";
+         }
+     }},
+    {"/client/search.do",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDKAPISmartNavigationModel>();
+         model->searchRequest()->setKeyword(std::string("女装"));
+         ASSERT_TRUE(t.load(model));
+         ASSERT_FALSE(model->categoryList().empty());
+         for (auto& category : model->categoryList()) {
+             EXPECT_FALSE(category->name.value_or("").empty()) << "the category panel names its rows";
+             EXPECT_FALSE(category->categoryId.value_or("").empty());
+         }
+     }},
+    {"/json/show_buyer_list.htm",
+     [](MarketplaceContract& t) {
+         auto detail = std::make_shared<QDKapiItemDetailModel>(std::string(kContractItem));
+         ASSERT_TRUE(t.load(detail));
+         auto records = std::make_shared<QDItemSellRecordModel>(detail->qdWapItem());
+         ASSERT_TRUE(t.load(records));
+         ASSERT_EQ(records->sellRecordList().size(), 15u);
+         EXPECT_TRUE(records->hasMoreData()) << "299 deals";
+         auto first = records->sellRecordList()[0];
+         EXPECT_FALSE(first->buyer.value_or("").empty());
+         EXPECT_EQ(first->price, "59.00");
+         EXPECT_EQ(first->quantity, "1");
+         EXPECT_EQ(first->time.value_or("").size(), 19u);
+         EXPECT_FALSE(first->skuInfo.value_or("").empty());
+     }},
+    {"kapi.wdetail.getItemDetail (group buy)",
+     [](MarketplaceContract& t) {
+         auto detail = std::make_shared<QDKapiItemDetailModel>(std::string(kContractSwarmItem));
+         ASSERT_TRUE(t.load(detail));
+         ASSERT_TRUE(detail->swarmItemInfo);
+         const double now = VOX::timestamp().timeIntervalSince1970;
+         const double end = std::stod(detail->swarmItemInfo->onlineEndTime.value_or("0")) / 1000;
+         const double start = std::stod(detail->swarmItemInfo->onlineStartTime.value_or("0")) / 1000;
+         EXPECT_NEAR(end - now, 7 * 86400, 120) << "seven days left, in milliseconds";
+         EXPECT_LT(start, now);
+     }},
+    {"com.quenda.kapi.deliver.getProvince / getDivisionChild",
+     [](MarketplaceContract& t) {
+         auto regions = std::make_shared<QDRegionModel>();
+         ASSERT_TRUE(t.load(regions, [&] { regions->getAllProvince(); }));
+         ASSERT_FALSE(regions->provinceArray().empty()) << "the region picker lists provinces";
+         std::string zhejiang;
+         for (auto& province : regions->provinceArray())
+             if (province["divisionName"].stringValue() == "浙江省") zhejiang = province["divisionCode"].stringValue();
+         ASSERT_FALSE(zhejiang.empty());
+         ASSERT_TRUE(t.load(regions, [&] { regions->getCityWithDivisionCode(zhejiang); }));
+         ASSERT_FALSE(regions->cityArray().empty());
+         EXPECT_EQ(regions->cityArray()[0]["divisionName"].stringValue(), "杭州市");
+         ASSERT_TRUE(t.load(regions, [&] { regions->getDistrictWithDivisionCode(regions->cityArray()[0]["divisionCode"].stringValue()); }));
+         EXPECT_FALSE(regions->districtArray().empty());
+     }},
+    {"quenda.user.get",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto model = std::make_shared<QDUserInfoModel>();
+         model->nick = kContractBuyer;
+         ASSERT_TRUE(t.load(model));
+         auto user = model->userInfo();
+         ASSERT_TRUE(user);
+         EXPECT_EQ(user->nick, kContractBuyer);
+         EXPECT_FALSE(user->avatar.value_or("").empty());
+         ASSERT_TRUE(user->buyer_credit);
+         EXPECT_GT(user->buyer_credit->level, 0);
+     }},
+    {"/sug",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDKeyWordSuggestModel>();
+         model->setKeyword("连");
+         ASSERT_TRUE(t.load(model));
+         ASSERT_FALSE(model->keywordResult().empty()) << "typing 连 suggests";
+         EXPECT_EQ(model->keywordResult()[0].first, "连衣裙");
+         EXPECT_GT(std::stoi(model->keywordResult()[0].second), 0);
+     }},
+    {"kapi.ecard.charge.getChargeCatList",
+     [](MarketplaceContract& t) {
+         auto model = std::make_shared<QDChargeCatListModel>();
+         model->setType(std::string("1"));
+         model->setHasFaceValues(std::string("1"));
+         ASSERT_TRUE(t.load(model));
+         ASSERT_EQ(model->catDataArray().size(), 3u) << "three carriers";
+         EXPECT_EQ(model->chargeNameArray().at(0), "中国移动");
+         ASSERT_FALSE(model->catDataArray()[0]->faceValues.empty()) << "top-up shows its face values";
+         EXPECT_EQ(model->catDataArray()[0]->faceValues[0]->faceName, "30元");
+     }},
+    {"kapi.ecard.charge.getMobileEcardItemInfo / com.quenda.kzr.api.charge.createOrder",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto card = std::make_shared<QDMobileEcardModel>();
+         card->setAccount(std::string("13812345678"));
+         card->setFaceVid(std::string("100"));
+         ASSERT_TRUE(t.load(card));
+         ASSERT_TRUE(card->mobileEcard());
+         EXPECT_EQ(card->mobileEcard()->price, "98.50");
+         EXPECT_NE(card->mobileEcard()->name.value_or("").find("移动"), std::string::npos);
+         EXPECT_FALSE(card->mobileEcard()->itemId.value_or("").empty());
+
+         auto order = std::make_shared<QDChargeCreateOrderModel>();
+         order->setAccount(std::string("13812345678"));
+         order->setType(std::string("1"));
+         order->setItemId(card->mobileEcard()->itemId);
+         ASSERT_TRUE(t.load(order));
+         ASSERT_FALSE(order->tradeNo().value_or("").empty());
+         // The order is paid at the web cashier like any other.
+         auto cashier = HTTPRequest::requestWithURL(NSURL::URLWithString(VOX::tradePayURL(*order->tradeNo())));
+         cashier->startSynchronous();
+         EXPECT_EQ(cashier->responseStatusCode(), 200);
+         EXPECT_NE(cashier->responseString().value_or("").find("98.50"), std::string::npos);
+     }},
+    {"kapi.ecard.charge.getGameQQEcardItemInfo / com.quenda.kzr.api.charge.getSecSections",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto card = std::make_shared<QDGameQQEcardModel>();
+         card->setType(std::string("2"));
+         card->setChargeCatId(std::string("2001"));
+         card->setFaceVid(std::string("30"));
+         ASSERT_TRUE(t.load(card));
+         ASSERT_TRUE(card->gameQQEcard());
+         EXPECT_EQ(card->gameQQEcard()->price, "29.40");
+         ASSERT_FALSE(card->gameQQEcard()->skuInfo.empty());
+         ASSERT_FALSE(card->gameSection().empty()) << "a game's areas";
+         auto servers = std::make_shared<QDChargeGetSecSectionsModel>();
+         servers->setBrandId(card->gameQQEcard()->brandId);
+         servers->setFirstSectionId(card->gameSection()[0]->info_id);
+         ASSERT_TRUE(t.load(servers));
+         ASSERT_FALSE(servers->gameSection().empty());
+         EXPECT_FALSE(servers->gameSection()[0]->info_name.value_or("").empty());
+     }},
+    {"kapi.qv.login / getGroupList / getFriendList / searchFriend",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto contacts = std::make_shared<QDHolloModel>();
+         ASSERT_TRUE(t.load(contacts, [&] { contacts->login(); }));
+         EXPECT_TRUE(contacts->hasLoggedIn());
+         ASSERT_TRUE(t.load(contacts, [&] { contacts->getGroupList(); }));
+         ASSERT_EQ(contacts->groupList().size(), 2u);
+         EXPECT_FALSE(contacts->groupList()[1]->name.value_or("").empty());
+         ASSERT_TRUE(t.load(contacts, [&] { contacts->getFriendListWithGroupId(2); }));
+         const auto& sellers = contacts->friendListDictionary().at("2");
+         ASSERT_EQ(sellers.size(), 4u) << "the marketplace's sellers";
+         EXPECT_FALSE(sellers[0]->nickName.value_or("").empty());
+         ASSERT_TRUE(t.load(contacts, [&] { contacts->searchFriendWithKey(std::string("小铺")); }));
+         ASSERT_EQ(contacts->searchedFriendList().size(), 1u);
+         EXPECT_EQ(contacts->searchedFriendList()[0]->nickName, kContractSellerNick);
+     }},
+};
+
+class MarketplaceContractRow : public MarketplaceContract, public ::testing::WithParamInterface<ContractRow> {};
+
+TEST_P(MarketplaceContractRow, TheClientReadsTheAnswerFilled) { GetParam().check(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Requests, MarketplaceContractRow, ::testing::ValuesIn(kContractRows), contractRowName);
+
+}  // namespace
+
+namespace {
+
+// What the roads fail on: a method no table has and a path no server has are kept by name.
+TEST_F(MarketplaceContract, RequestsItCannotAnswerAreKeptByName) {
+    EXPECT_TRUE(market->unknownRequests().empty());
+    auto unknownGateway = KAPIRequest::requestWithMethod("kapi.nothing.here");
+    bool done = false;
+    unknownGateway->setSuccessBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+    unknownGateway->setFailBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+    unknownGateway->sendRequest();
+    ASSERT_TRUE(main->runUntil([&] { return done; }, 10));
+    auto unknownOpen = VOXRequest::requestWithMethod("quenda.nothing.get");
+    done = false;
+    unknownOpen->setSuccessBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+    unknownOpen->setFailBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+    unknownOpen->sendRequest();
+    ASSERT_TRUE(main->runUntil([&] { return done; }, 10));
+    auto page = HTTPRequest::requestWithURL(
+        NSURL::URLWithString(Configuration::stringForKeyPath("hosts.mainWebBaseURL") + "/no/such/page.htm"));
+    page->startSynchronous();
+    EXPECT_EQ(page->responseStatusCode(), 404);
+    EXPECT_EQ(market->unknownRequests(), (std::vector<std::string>{"gateway kapi.nothing.here",
+                                                                   "open platform quenda.nothing.get",
+                                                                   "web 404 /no/such/page.htm"}));
+}
+
+// A cart order of two items of one shop is one trade: the cashier names both lines beside the
+// whole amount, and the trade carries the receiver it goes to.
+TEST_F(MarketplaceContract, TheCashierNamesEveryLineAndTheTradeItsReceiver) {
+    logIn();
+    auto first = market->putInCart(kContractBuyer, kContractItem, 1);
+    auto second = market->putInCart(kContractBuyer, "1000000111", 1);
+    auto address = market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(first && second && address);
+    auto create = KAPIRequest::requestWithMethod("com.quenda.kapi.cart.createCartOrder");
+    create->addParam(Value(*first + "," + *second), "cartIds");
+    create->addParam(Value(*address), "addressId");
+    Value created = send(create);
+    const std::string payNumber = created["orderIds"]["coinwellOrderIds"].asString().value_or("");
+    ASSERT_EQ(payNumber.find(','), std::string::npos) << "one trade: " << payNumber;
+    auto cashier = HTTPRequest::requestWithURL(NSURL::URLWithString(VOX::tradePayURL(payNumber)));
+    cashier->startSynchronous();
+    const std::string page = cashier->responseString().value_or("");
+    EXPECT_NE(page.find(kContractItemTitle), std::string::npos) << page;
+    EXPECT_NE(page.find("新款风衣 女装3号"), std::string::npos) << "the second line too";
+
+    auto trades = VOXRequest::requestWithMethod("quenda.trades.bought.get");
+    Value trade = send(trades)["trades"]["trade"][0];
+    EXPECT_EQ(trade["receiver_name"].asString(), std::optional<std::string>("王小明"));
+    EXPECT_EQ(trade["receiver_address"].asString(), std::optional<std::string>("文三路 90 号"));
+    EXPECT_EQ(trade["receiver_city"].asString(), std::optional<std::string>("杭州市"));
+}
+
+}  // namespace
