@@ -83,7 +83,9 @@ TEST_F(AppDelegateSharingTest, AShareMadeOfflineIsPostedOnceWhenTheNetworkIsBack
     EXPECT_EQ(queued(), 0u);
     ASSERT_EQ(posts(), 1u);
     for (const auto& request : server.requests())
-        if (request.path == kAccountTestStatusPath) EXPECT_EQ(request.formItems()["status"], "新品上架");
+        if (request.path == kAccountTestStatusPath) {
+            EXPECT_EQ(request.formItems()["status"], "新品上架");
+        }
 
     // Later activations and network changes find nothing more to send.
     delegate->applicationDidBecomeActive(app.get());
@@ -101,18 +103,23 @@ TEST_F(AppDelegateSharingTest, AShareLeftQueuedIsPostedAtActivationAndStaysQueue
     Reachability::setSimulatedStatus(ReachableViaWiFi);
     ASSERT_EQ(queued(), 1u);
     statusAnswer = 500;
+    // The monitor finding the network at start-up may send it too: each send ends the same way.
     ASSERT_TRUE(launch());
     delegate->applicationDidBecomeActive(app.get());
-    ASSERT_TRUE(runUntil([&] { return posts() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return posts() >= 1; }));
     waitForTheSends();
     EXPECT_EQ(queued(), 1u) << "a refused share stays queued";
+    const size_t refused = posts();
 
     statusAnswer = 200;
     delegate->applicationDidBecomeActive(app.get());
-    ASSERT_TRUE(runUntil([&] { return posts() == 2; }));
+    ASSERT_TRUE(runUntil([&] { return posts() == refused + 1; }));
     waitForTheSends();
     EXPECT_EQ(queued(), 0u);
-    EXPECT_EQ(posts(), 2u);
+    delegate->applicationDidBecomeActive(app.get());
+    main->runUntilIdle();
+    settle();
+    EXPECT_EQ(posts(), refused + 1);
 }
 
 TEST_F(AppDelegateTest, LoginBindsThePushDeviceToTheUserAndLogoutDetachesIt) {
