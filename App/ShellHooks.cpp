@@ -13,9 +13,10 @@ void ShellHooks::install() {
     RemoteImageView::setURLRewriter([](const std::string& url) { return Plist::instance()->urlForDisplay(url); });
     QDNavigationDelegateHelper::installOnNavigationControllers();
     // The messaging web services' error alert, shown on the main thread.
-    ITTRequestResult::setAlertPresenter([](const std::string& title, const std::string& message, const std::string& button) {
-        NSThread::mainThread()->post([=] {
-            std::make_shared<UIAlertView>(title, message, nullptr, button, std::vector<std::string>{})->show();
+    ITTRequestResult::setAlertPresenter(
+        [](const std::string& title, const std::string& message, const std::string& button) {
+            NSThread::mainThread()->post([=] {
+                std::make_shared<UIAlertView>(title, message, nullptr, button, std::vector<std::string>{})->show();
+            });
         });
-    });
 }
