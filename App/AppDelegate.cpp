@@ -8,6 +8,7 @@
 #include "Libraries/QDHollo/User/QDHolloUser.h"
 #include "Libraries/QDHollo/iPad/QDHolloiPadHelper.h"
 #include "Libraries/QDPageKit/QDPageKitiPadHelper.h"
+#include "Libraries/QDRelayer/Relayer/Core/RLY.h"
 #include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDSCrashHandler.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
@@ -55,6 +56,7 @@ QD_REGISTER_CLASS(AppDelegate, b) {
     b.selector("setHolloUnreadMessageCountBadge", &T::setHolloUnreadMessageCountBadge);
     b.selector("didHolloFinishLogin:", &T::didHolloFinishLogin);
     b.selector("didHolloNeedRefreshUnreadMessages:", &T::didHolloNeedRefreshUnreadMessages);
+    b.selector("networkReachabilityChanged:", &T::networkReachabilityChanged);
 }
 
 namespace {
@@ -76,7 +78,7 @@ std::optional<std::string> payloadText(const Value& container, const char* key) 
 }  // namespace
 
 AppDelegate::~AppDelegate() {
-    if (observingHollo_) NSNotificationCenter::defaultCenter()->removeObserver(this);
+    if (observingHollo_ || observingNetwork_) NSNotificationCenter::defaultCenter()->removeObserver(this);
     if (checkVersionModel_) checkVersionModel_->removeDelegate(this);
     cancelPreviousPerformRequestsWithTarget(this);
 }
@@ -155,7 +157,12 @@ void AppDelegate::setupHollo() {
                                               NOTIFICATION_HOLLO_NEED_REFRESH_UNREAD_MESSAGES);
         observingHollo_ = true;
     }
-    // Its change notifications make the messaging user log in again.
+    // Its change notifications make the messaging user log in again and send the shares kept offline.
+    if (!observingNetwork_) {
+        NSNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+            self<NSObject>(), "networkReachabilityChanged:", kReachabilityChangedNotification);
+        observingNetwork_ = true;
+    }
     if (!processReachability()) {
         auto base = NSURL::URLWithString(Configuration::stringForKeyPath("hosts.mainWebBaseURL"));
         processReachability() = Reachability::reachabilityWithHostName(base ? base->host() : std::string());
@@ -199,6 +206,7 @@ void AppDelegate::cleanUpAtLaunch() {
 
 void AppDelegate::applicationDidBecomeActive(UIApplication* app) {
     statUserRunApp();
+    RLY::flushOfflineQueue();
     appConfiguration()->sync();
     if (app && app->applicationIconBadgeNumber() > 0) app->setApplicationIconBadgeNumber(0);
     if (VOX::isLoggedIn()) {
@@ -390,6 +398,11 @@ void AppDelegate::didHolloFinishLogin(const std::shared_ptr<NSNotification>&) {
         info->setValueForKey(Value(false), "messageVibration");
     }
     environment->saveCoreData();
+}
+
+void AppDelegate::networkReachabilityChanged(const std::shared_ptr<NSNotification>& notification) {
+    auto monitor = notification ? notification->object().objectAs<Reachability>() : nullptr;
+    if (monitor && monitor == processReachability() && monitor->isReachable()) RLY::flushOfflineQueue();
 }
 
 void AppDelegate::didHolloNeedRefreshUnreadMessages(const std::shared_ptr<NSNotification>&) {

@@ -123,6 +123,8 @@ public:
     void didHolloFinishLogin(const std::shared_ptr<NSNotification>& notification);
     void didHolloNeedRefreshUnreadMessages(const std::shared_ptr<NSNotification>& notification);
     void setHolloUnreadMessageCountBadge();
+    // The network is back: the shares kept while offline are sent.
+    void networkReachabilityChanged(const std::shared_ptr<NSNotification>& notification);
     // Local midnight of the day of `now` in the default time zone.
     static Date localMidnightOf(Date now);
     // Seconds from `now` to 00:00:10 of the next local day.
@@ -152,4 +154,5 @@ private:
     std::shared_ptr<UIWindow> window_;
     std::shared_ptr<QDXMainViewController> mainViewController_;
     bool observingHollo_ = false;
+    bool observingNetwork_ = false;
 };

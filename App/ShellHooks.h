@@ -3,7 +3,8 @@
 // the app's fonts), the retina rewrite of picture addresses for every URL image view
 // (Plist::urlForDisplay) and the usage tracker's navigation helper as the observer
 // of every navigation controller (it passes events on only while enabled, and
-// nothing enables it by default). Call after the screen scale is set.
+// nothing enables it by default), and the alert of the messaging web services' errors
+// (ITTRequestResult). Call after the screen scale is set.
 #pragma once
 
 class ShellHooks {

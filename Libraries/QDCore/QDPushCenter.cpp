@@ -60,4 +60,6 @@ void QDPushCenter::installServiceHooks() {
     QDSDKShellServices::setPushDeviceIdSource([] { return sharePushCenter()->getDeviceID(); });
     QDSDKShellServices::setGlobalDeviceIdentifierSource([] { return IdentifierAddition::uniqueGlobalDeviceIdentifier(); });
     QDSDKShellServices::setDeviceIdFetcher([] { std::make_shared<KapiDeviceIdRequest>()->getDeviceIdFromHttp(); });
+    QDSDKShellServices::setPushDeviceUpdater(
+        [](const std::optional<std::string>& userName) { sharePushCenter()->updatePushDeviceWithUserName(userName); });
 }

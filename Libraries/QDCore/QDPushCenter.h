@@ -31,7 +31,7 @@ public:
     void setFirstRun(bool firstRun) {}
     void receivePushTokenFromAppleWithError(const std::shared_ptr<NSError>& error) {}
 
-    // Installs into the service client: the push device id, the hardware identifier
-    // and the device-id fetch.
+    // Installs into the service client: the push device id, the hardware identifier,
+    // the device-id fetch and the device update that login and logout ask for.
     static void installServiceHooks();
 };

@@ -32,8 +32,13 @@ std::shared_ptr<UIImage> imageForError(const std::shared_ptr<NSError>& error) {
     return QDGlobal::globalObject()->imageForError(error);
 }
 
+bool isUnreadableAnswer(const std::shared_ptr<NSError>& error) {
+    auto response = serviceError(error);
+    return response && response->code() == std::optional<std::string>(kUnreadableAnswerCode);
+}
+
 std::string titleForError(const std::shared_ptr<NSError>& error) {
-    if (serviceError(error)) return QDXErrorUtility::titleForError(error);
+    if (serviceError(error) && !isUnreadableAnswer(error)) return QDXErrorUtility::titleForError(error);
     return QDGlobal::globalObject()->titleForError(error);
 }
 

@@ -25,8 +25,12 @@ inline constexpr const char* kLogInAgainButtonTitle = "重新登录";
 // "bundle://image_cry.png" for a service error saying the login is no longer valid
 // (codes "ERR_SID_INVALID", "27", "ERRCODE_AUTH_REJECT", "26"), else QDGlobal's picture.
 std::shared_ptr<UIImage> imageForError(const std::shared_ptr<NSError>& error);
+// The code of a service error for an answer that could not be read (its msg is an English
+// note and its sub_msg the HTTP status line, neither meant for the user).
+inline constexpr const char* kUnreadableAnswerCode = "JSON";
+bool isUnreadableAnswer(const std::shared_ptr<NSError>& error);
 // For a service error: "状态异常" when the login is no longer valid, "加载失败" for a
-// transport failure, else its msg. QDGlobal's title for any other error.
+// transport failure, else its msg. QDGlobal's title for an unreadable answer and any other error.
 std::string titleForError(const std::shared_ptr<NSError>& error);
 // A service error the user must log in again for (codes "ERRCODE_AUTH_REJECT", "26").
 bool isNeedReloginByUser(const std::shared_ptr<NSError>& error);

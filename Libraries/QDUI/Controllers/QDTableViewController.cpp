@@ -154,7 +154,8 @@ std::string QDTableViewController::selectorForError(const std::shared_ptr<NSErro
 
 std::string QDTableViewController::actionButtonTitleForError(const std::shared_ptr<NSError>& error) {
     auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
-    if (!response) return QDModelScreenSupport::kReloadButtonTitle;
+    // An unreadable answer's sub_msg is an HTTP status line, no button title.
+    if (!response || QDModelScreenSupport::isUnreadableAnswer(error)) return QDModelScreenSupport::kReloadButtonTitle;
     if (response->isSessinInvalid()) return kTableScreenRefreshButton;
     if (response->isNeedReloginByUser()) return QDModelScreenSupport::kLogInAgainButtonTitle;
     if (response->isNetworkError()) return QDModelScreenSupport::kReloadButtonTitle;

@@ -17,6 +17,7 @@ std::string QDTableViewDataSourceDefaults::titleForError(const std::shared_ptr<N
 }
 
 std::string QDTableViewDataSourceDefaults::subtitleForError(const std::shared_ptr<NSError>& error) {
-    if (std::dynamic_pointer_cast<QDErrorResponse>(error)) return QDXErrorUtility::subtitleForError(error);
+    if (std::dynamic_pointer_cast<QDErrorResponse>(error) && !QDModelScreenSupport::isUnreadableAnswer(error))
+        return QDXErrorUtility::subtitleForError(error);
     return QDGlobal::globalObject()->subtitleForError(error);
 }

@@ -210,6 +210,13 @@ const std::shared_ptr<QDListDataSource>& QDXUserInfoViewController::listDataSour
 void QDXUserInfoViewController::reloadData() {
     listDataSource_.reset();
     setDataSource(listDataSource());
+    // The new rows start without an error; a model that failed keeps the error view on show.
+    if (!modelsFailed()) {
+        modelsFailure_.reset();
+    } else if (modelsFailure_) {
+        setModelError(modelsFailure_);
+        invalidateView();
+    }
 }
 
 const std::shared_ptr<QDXVerifyViewController>& QDXUserInfoViewController::verifyViewController() {
@@ -368,6 +375,8 @@ void QDXUserInfoViewController::viewDidUnload() {
     userInfoModel_.reset();
     addressModel_.reset();
     addressLoadFailed_ = false;
+    userInfoLoadFailed_ = false;
+    modelsFailure_.reset();
     listDataSource_.reset();
     userHeadItem_.reset();
     addressItem_.reset();
@@ -384,20 +393,55 @@ void QDXUserInfoViewController::viewWillAppear(bool animated) {
         userInfoModel_->loadMore(URLRequestCachePolicyDefault, false);
     }
     if (!addressModel_) addressModel()->loadMore(URLRequestCachePolicyDefault, false);
+    // A model that failed loads again each time the screen comes back.
+    if (loadFailedModels()) reloadData();
 }
+
+bool QDXUserInfoViewController::loadFailedModels() {
+    bool again = false;
+    if (userInfoLoadFailed_ && userInfoModel_ && !userInfoModel_->isLoading()) {
+        userInfoLoadFailed_ = false;
+        userInfoModel_->loadMore(URLRequestCachePolicyDefault, false);
+        again = true;
+    }
+    if (addressLoadFailed_ && addressModel_ && !addressModel_->isLoading()) {
+        addressLoadFailed_ = false;
+        addressModel_->loadMore(URLRequestCachePolicyDefault, false);
+        again = true;
+    }
+    return again;
+}
+
+void QDXUserInfoViewController::reload() {
+    if (loadFailedModels()) reloadData();
+    QDStylizeMTViewController::reload();
+}
+
+bool QDXUserInfoViewController::modelsFailed() const { return userInfoLoadFailed_ || addressLoadFailed_; }
+
+bool QDXUserInfoViewController::canShowModel() { return !modelsFailed() && QDStylizeMTViewController::canShowModel(); }
 
 void QDXUserInfoViewController::modelDidFinishLoad(const std::shared_ptr<Model>& model) {
     QDStylizeMTViewController::modelDidFinishLoad(model);
     if (!model || (model != userInfoModel_ && model != addressModel_)) return;
     if (model == addressModel_) addressLoadFailed_ = false;
+    else userInfoLoadFailed_ = false;
     reloadData();
 }
 
 void QDXUserInfoViewController::modelDidFailLoadWithError(const std::shared_ptr<Model>& model,
                                                           const std::shared_ptr<NSError>& error) {
     QDStylizeMTViewController::modelDidFailLoadWithError(model, error);
-    if (!model || model != addressModel_) return;
-    auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
-    addressLoadFailed_ = !(response && response->code() == std::optional<std::string>(QDAddressModel::kAddressEmptyCode));
+    if (!model || (model != userInfoModel_ && model != addressModel_)) return;
+    if (model == addressModel_) {
+        auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
+        // "No address" is an answer: the row reads "无".
+        addressLoadFailed_ =
+            !(response && response->code() == std::optional<std::string>(QDAddressModel::kAddressEmptyCode));
+        if (addressLoadFailed_) modelsFailure_ = error;
+    } else {
+        userInfoLoadFailed_ = true;
+        modelsFailure_ = error;
+    }
     reloadData();
 }

@@ -4,7 +4,9 @@
 //
 // The user (QDUserInfoModel, by the logged-in nick) and the address list
 // (QDAddressModel) load once per life of the view, when it first appears; each answer
-// rebuilds the rows. Until the address list has loaded the address row reads "...";
+// rebuilds the rows. A failure of either (other than "no address") shows the base error
+// view over the card; its button (reload) and the next appearance load the failed models
+// again. Until the address list has loaded the address row reads "...";
 // with a default (or a first) address it reads "收货地址" and "<name>\t<address>" and
 // opens the address book; without addresses it reads "无" and opens the new-address
 // form. "QDXRefreshDefaultAddressNotification" loads the addresses again,
@@ -122,8 +124,15 @@ public:
     void viewWillAppear(bool animated) override;
     void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
     void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>& error) override;
+    // Loads the failed models again (and the screen's own, as the base does).
+    void reload() override;
+    // Not while a model of the screen has failed: the error view shows instead.
+    bool canShowModel() override;
 
 private:
+    // Loads each model that failed again; YES when one was.
+    bool loadFailedModels();
+    bool modelsFailed() const;
     void shareWithService(size_t index, const char* control);
     void stopObservingRefreshes();
     void follow(const std::shared_ptr<Model>& model);
@@ -131,8 +140,11 @@ private:
 
     std::shared_ptr<QDUserInfoModel> userInfoModel_;
     std::shared_ptr<QDAddressModel> addressModel_;
-    // A failed address load other than "no address": the row stays "...".
+    // A failed load (for the addresses: other than "no address"): the row stays "...".
     bool addressLoadFailed_ = false;
+    bool userInfoLoadFailed_ = false;
+    // The last failure of either model, shown while one of them has failed.
+    std::shared_ptr<NSError> modelsFailure_;
     std::shared_ptr<QDUserHeadItem> userHeadItem_;
     std::shared_ptr<QDAddressItem> addressItem_;
     std::shared_ptr<QDTableTextItem> saveItem_;

@@ -222,9 +222,9 @@ void Messenger::sendMessage(const Row& message) {
     if (!NSString::containsString(receiver, kMobileSitePrefix)) return;
     Row person = BuddyBizHelper::getPersonById(receiver);
     if (person && person->valueForKey("isFriend").boolValue()) return;
-    // The client has nothing to do with the outcome, so no delegate is given.
+    // A successful add is announced (kNotificationReplyToAddFriends) through the client's contact delegate.
     BuddyBizLogic::sharedInstance()->asyncAddBuddyWithChatAndNameAndUI(receiver, person ? textOf(person, "name") : "",
-                                                                       nullptr);
+                                                                       buddyUI());
 }
 
 void Messenger::sendMpcsMessage(const Row& message) {
@@ -311,17 +311,21 @@ void Messenger::requestDidFinishLoad(const std::shared_ptr<QVASIHTTPBaseRequest>
     if (!std::dynamic_pointer_cast<PostImageDataRequest>(request)) return;
     const Value data = request->resultDic()["data"];
     const std::optional<std::string> idText = data["message_id"].asString();
-    // An answer that is not a success is retried like a failed upload; its entry stays listed.
+    const Value parameters = request->requestParam();
+    const std::string entryKey = parameters["message_id"].stringValue() + "/" + parameters["receiver_id"].stringValue();
+    // An answer that is not a success is retried like a failed upload, its entry staying listed, a
+    // few times; then the message has failed.
     if (!request->isSuccess() || !idText) {
-        reRequestUploadDataLater();
+        if (++uploadRefusals_[entryKey] >= kUploadMaxRefusals) giveUpUpload(parameters);
+        if (shareUploadDataParamList().count() > 0) reRequestUploadDataLater();
         return;
     }
+    uploadRefusals_.erase(entryKey);
     std::string receiver;
     if (auto bytes = XQMessengerKit::Base64::decode(data["receiver_id"].stringValue()))
         receiver = Utils::stableStringWithUTF8StringWithLength(bytes->data(), bytes->size()).value_or("");
 
     resetUploadInterval();
-    const Value parameters = request->requestParam();
     {
         auto& entries = *shareUploadDataParamList().arrayPtr();
         auto it = std::find(entries.begin(), entries.end(), parameters);
@@ -367,6 +371,23 @@ void Messenger::requestDidFinishLoad(const std::shared_ptr<QVASIHTTPBaseRequest>
         else
             sendMessage(message);
     }
+}
+
+void Messenger::giveUpUpload(const Value& parameters) {
+    uploadRefusals_.erase(parameters["message_id"].stringValue() + "/" + parameters["receiver_id"].stringValue());
+    auto& entries = *shareUploadDataParamList().arrayPtr();
+    auto it = std::find(entries.begin(), entries.end(), parameters);
+    if (it != entries.end()) entries.erase(it);
+    std::string receiver;
+    if (auto bytes = XQMessengerKit::Base64::decode(parameters["receiver_id"].stringValue()))
+        receiver = Utils::stableStringWithUTF8StringWithLength(bytes->data(), bytes->size()).value_or("");
+    const int64_t messageId = parameters["message_id"].longLongValue();
+    if (parameters["isHolloMsg"].intValue() == 1)
+        updateHolloMessageStatusToDBMessageStatusWithSave(getHolloMessageByIdAndReceiverId(messageId, receiver),
+                                                          kMessageStatusFailed, true);
+    else
+        updateMessageStatusToDBMessageStatusWithSave(getMessageByIdAndReceiverId(messageId, receiver),
+                                                     kMessageStatusFailed, true);
 }
 
 void Messenger::requestDidFailLoadWithError(const std::shared_ptr<QVASIHTTPBaseRequest>& request,

@@ -97,6 +97,8 @@ public:
     static constexpr int kMessageStatusDelivered = 2;
     static constexpr int kMessageStatusRead = 3;
     static constexpr int kMessageStatusReadConfirmed = 4;
+    // An own message that cannot be sent (its row shows "失败"); the user sends it anew.
+    static constexpr int kMessageStatusFailed = 4;
     static constexpr double kWatchdogSeconds = 5.0;
     static constexpr const char* kThreadShouldExitNow = "ThreadShouldExitNow";
     static constexpr const char* kUploadDefaultsSuite = "upLoadImageCacheDefaults";
@@ -295,6 +297,9 @@ public:
     // A failed room-info request goes out again after 5 s, at most 3 times in a row per room.
     static constexpr double kRoomInfoRetrySeconds = 5.0;
     static constexpr int kRoomInfoMaxRetries = 3;
+    // A picture or voice upload the file service refuses this many times is given up: the
+    // message is marked failed and leaves the upload list (a transport failure is retried).
+    static constexpr int kUploadMaxRefusals = 3;
     static constexpr uint32_t kSendTimeoutSeconds = 5;
     // Pictures whose full-quality JPEG is longer than this are encoded again at half quality.
     static constexpr size_t kMaxFullQualityJPEGBytes = 102400;
@@ -603,6 +608,8 @@ private:
     void sendImageData(const Bytes& jpeg, const std::shared_ptr<NSManagedObject>& session, bool hollo);
     // Adds the parameters to the upload list and starts the upload.
     void startUpload(const Value& parameters);
+    // Takes the upload entry off the list and marks its message failed.
+    void giveUpUpload(const Value& parameters);
 
     // Answers of the calls and uploads, held by the core and the requests without keeping this client alive.
     std::shared_ptr<AsyncCallbackBase> callbackSink_;
@@ -612,6 +619,8 @@ private:
     std::shared_ptr<NSTimer> uploadTimer_;
     // Room id -> re-sends of its room-info request in a row, and the pending re-send.
     std::map<std::string, int> roomInfoRetries_;
+    // Upload entry ("message_id" and "receiver_id") -> refusals of the file service so far.
+    std::map<std::string, int> uploadRefusals_;
     std::map<std::string, std::shared_ptr<NSTimer>> roomInfoTimers_;
 
     // ----- Receiving (Messenger+Receiving.cpp)

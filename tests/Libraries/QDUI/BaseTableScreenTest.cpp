@@ -159,6 +159,9 @@ TEST_F(BaseTableScreenTest, ErrorsGiveTheTableScreensTextsButtonsAndActions) {
         {"other without sub_msg", serviceError("ITEM_GONE", "宝贝不存在", std::nullopt), {common, "宝贝不存在", "", "重新加载"},
          "reload"},
         {"not a response", plainError(), {common, "加载失败", network, "重新加载"}, "reload"},
+        // An answer that could not be read: its English note and status line are not shown.
+        {"unreadable answer", serviceError("JSON", "JSON parse failed", "HTTP/1.1 200 OK"),
+         {common, "加载失败", network, "重新加载"}, "reload"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

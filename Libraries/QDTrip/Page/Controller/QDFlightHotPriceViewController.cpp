@@ -95,6 +95,7 @@ void QDFlightHotPriceViewController::getHotPriceInfoArrayByCity(const std::optio
     cancelRepeat();
     cancelAction();
     emptyAnswers_ = 0;
+    showNetworkErrorReload(false, "reload");
     showLoadingView(true);
     const auto codes = QDTripCityHelper::getInstance()->getCityCodeByName({city.value_or(kHotDefaultCity)});
     pushAction(codes.empty() ? std::string() : codes.front());
@@ -143,7 +144,13 @@ void QDFlightHotPriceViewController::onGetHotTicketFinish(const std::shared_ptr<
         // Asked again a little later with the same city code only; the tiles stay.
         const std::string code = action->metaTable()["depart_city_code"].asString().value_or("");
         action_.reset();
-        if (++emptyAnswers_ > kRepeatLimit) return;
+        if (++emptyAnswers_ > kRepeatLimit) {
+            // Nothing to offer after the repeats: the module's error view, whose button asks again.
+            for (const auto& tile : hotPriceButtons()) tile->removeFromSuperview();
+            layoutTiles();
+            showNetworkErrorReload(true, "reload");
+            return;
+        }
         showLoadingView(true);
         WeakRef<QDFlightHotPriceViewController> weak(this);
         repeatTimer_ = NSTimer::scheduledTimerWithTimeInterval(kRepeatDelay, false, [weak, code](const std::shared_ptr<NSTimer>&) {
@@ -174,7 +181,10 @@ void QDFlightHotPriceViewController::onGetHotTicketFailed(const std::shared_ptr<
     layoutTiles();
     action_.reset();
     showLoadingView(false);
-    QDFlightPageKit::showListFailure(*this, action);
+    // A server's error has its alert; any other failure (no answer, an unreadable one) the error view.
+    const Value errorInfo = action->metaTable()["errorInfo"];
+    if (errorInfo.isDictionary()) processEasyActionErrorInfo(errorInfo);
+    else showNetworkErrorReload(true, "reload");
 }
 
 void QDFlightHotPriceViewController::reload() {

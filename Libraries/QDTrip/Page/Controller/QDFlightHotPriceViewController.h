@@ -6,9 +6,10 @@
 // A tap on a tile posts "QDTripFlightSearchConditionChanged" {"depart_dates": the offer's
 // date} from the tile, then "QDFlightHotPriceSelectNotify" with the offer from the pane.
 // An empty answer is asked again 2 s later with only "depart_city_code", at most
-// kRepeatLimit times in a row for one city; then the pane stops and keeps its tiles. A
-// server error shows its alert over an empty grid; a transport failure the network-error
-// view, whose reload asks for the last departure city received. Main thread only.
+// kRepeatLimit times in a row for one city; then the grid empties and the network-error
+// view shows. A server error shows its alert over an empty grid; any other failure (no
+// answer, an unreadable one) the network-error view. Its reload asks for the last
+// departure city received. Main thread only.
 #pragma once
 
 #include <memory>

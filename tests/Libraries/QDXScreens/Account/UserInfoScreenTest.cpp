@@ -11,6 +11,7 @@
 #include "Libraries/QDXScreens/Cart/QDAddressModel.h"
 #include "Libraries/QDUI/Controllers/QDListDataSource.h"
 #include "Libraries/QDUI/Controllers/QDXVerifyViewController.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDUI/Views/QDTableControlItem.h"
 #include "Libraries/QDXScreens/Account/QDAddressItem.h"
 #include "Libraries/QDXScreens/Account/QDAddressItemCell.h"
@@ -310,6 +311,65 @@ TEST_F(UserInfoScreen, TheRefreshNotificationReloadsOnlyTheAddresses) {
     EXPECT_EQ(requestsTo("/rest/api3.do", kUserInfoAddressMethod), 2u);
     EXPECT_EQ(requestsTo("/router/rest", kUserGetMethod), 1u);
     EXPECT_EQ(rowAs<QDUserHeadItemCell>(0)->textLabel()->text(), "buyer");
+}
+
+TEST_F(UserInfoScreen, AFailedModelShowsTheErrorViewAndLoadsAgain) {
+    const std::string userFails = R"({"error_response":{"code":7,"msg":"Remote service error"}})";
+    const std::string addressFails = gatewayAnswer("{}", "FAIL_BIZ_BUSY::服务器忙");
+    const std::string addresses =
+        gatewayAnswer(R"({"addressList":[{"deliverId":"2","fullName":"张三","addressDetail":"文三路 1 号","status":"1"}]})");
+    struct Case {
+        const char* what;
+        std::vector<std::string> userAnswers, addressAnswers;
+        bool byButton;  // else by coming back on screen
+    };
+    const Case cases[] = {
+        {"the user fails, the button", {userFails, openPlatformAnswer(kUserGetMethod, kUserInfoUser)}, {addresses}, true},
+        {"the addresses fail, the button", {openPlatformAnswer(kUserGetMethod, kUserInfoUser)}, {addressFails, addresses}, true},
+        {"both fail, back on screen",
+         {userFails, openPlatformAnswer(kUserGetMethod, kUserInfoUser)},
+         {addressFails, addresses},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        serveInTurn(kUserGetMethod, c.userAnswers);
+        serveInTurn(kUserInfoAddressMethod, c.addressAnswers);
+        open();
+        auto user = info->userInfoModel();
+        auto book = info->addressModel();
+        ASSERT_TRUE(runUntil([&] { return !user->isLoading() && !book->isLoading() && info->errorView(); }));
+        letAnimationsEnd();
+        auto error = std::dynamic_pointer_cast<QDErrorView>(info->errorView());
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->window()) << "the error view is on screen";
+        EXPECT_FALSE(error->titleLabel()->text().empty());
+        ASSERT_TRUE(error->actionButton());
+        EXPECT_EQ(error->actionButton()->titleForState(UIControlStateNormal), "重新加载");
+        const size_t usersAsked = requestsTo("/router/rest", kUserGetMethod);
+        const size_t booksAsked = requestsTo("/rest/api3.do", kUserInfoAddressMethod);
+
+        if (c.byButton) {
+            tap(error->actionButton());
+        } else {
+            info->viewWillDisappear(false);
+            info->viewWillAppear(false);
+        }
+        ASSERT_TRUE(runUntil([&] { return user->userInfo() && book->addressList() && !info->errorView(); }));
+        waitForTheGateway();
+        letAnimationsEnd();
+        // Only the failed models were asked again.
+        EXPECT_EQ(requestsTo("/router/rest", kUserGetMethod), usersAsked + (c.userAnswers.size() > 1));
+        EXPECT_EQ(requestsTo("/rest/api3.do", kUserInfoAddressMethod), booksAsked + (c.addressAnswers.size() > 1));
+        EXPECT_FALSE(info->errorView());
+        ASSERT_EQ(info->tableView()->numberOfRowsInSection(0), 4);
+        EXPECT_EQ(rowAs<QDUserHeadItemCell>(0)->textLabel()->text(), "buyer");
+        EXPECT_EQ(rowAs<QDAddressItemCell>(1)->subtitleLabel()->text(), "张三\t文三路 1 号");
+        window->setRootViewController(nullptr);
+        waitForTheGateway();
+        info.reset();
+    }
 }
 
 TEST_F(UserInfoScreen, SafetyCodeRowAndTheSoundSwitch) {

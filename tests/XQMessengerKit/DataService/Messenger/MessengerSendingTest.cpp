@@ -175,11 +175,25 @@ TEST_F(MessengerSendingTest, OnlyRowsWithAKindJoinTheResendList) {
 }
 
 TEST_F(MessengerSendingTest, AMobileSiteMessageToSomeoneNotYetAFriendAsksToAddThem) {
+    std::vector<Value> replies;
+    auto token = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+        Messenger::kNotificationReplyToAddFriends, Value(),
+        [&](const std::shared_ptr<NSNotification>& n) { replies.push_back(n->object()); });
+    CImRspAddcontactNew added;
+    added.retcode = 0;
+    added.addResult = 0;
+    server->setHandler(IM_REQ_ADDCONTACTNEW, [body = packed(added)](const TestIMPacket&) {
+        return std::optional<std::string>(body);
+    });
     Row chat = session(Messenger::kSessionTypeSingle, "cnhkelpostranger");
     Row message = storedText(chat, "hi stranger");
     messenger->sendMessage(message);
     ASSERT_TRUE(server->waitForPackets(1, IM_REQ_ADDCONTACTNEW));
     ASSERT_TRUE(server->waitForPackets(1, IM_REQ_SENDIMMESSAGE));
+    // The successful add is announced.
+    ASSERT_TRUE(runUntil([&] { return !replies.empty(); }));
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    EXPECT_EQ(replies[0]["friendId"].stringValue(), "cnhkelpostranger");
 
     std::vector<uint32_t> order;
     for (const auto& p : server->packets())
@@ -384,6 +398,49 @@ TEST_F(MessengerSendingTest, AFailedUploadAndAnAnswerThatIsNotASuccessAreRetried
         EXPECT_EQ(Messenger::uploadInterval(), 0.0f);
         EXPECT_EQ(Messenger::shareUploadDataParamList().count(), 0u);
         ASSERT_TRUE(runUntil([&] { return status(message) == 1; }));
+    }
+}
+
+TEST_F(MessengerSendingTest, AnUploadRefusedThreeTimesIsGivenUpAndItsMessageFails) {
+    web.route(uploadPath(), [](const TestHTTPRequest&) { return TestHTTPResponse::json(R"({"code":500,"data":{}})"); });
+    struct Case {
+        const char* name;
+        const char* entity;
+        std::function<void()> send;
+        const char* chatId;
+    };
+    const std::vector<Case> cases = {
+        {"hollo picture", "QVMessage",
+         [&] { messenger->sendHolloImageWithDataOfSessionAndProgressDelegate(bytes("refused"), holloSession("vovudurano")); },
+         "vovudurano"},
+        {"mobile-site picture", "QDMessage",
+         [&] { messenger->sendImageWithDataOfSessionAndProgressDelegate(bytes("refused 2"), session(0, "cnhkelpono")); },
+         "cnhkelpono"},
+        {"voice", "QVMessage",
+         [&] {
+             messenger->sendHolloAudioOfSessionAndDurationWithMimeWavDataAndProgressDelegate(
+                 bytes("#!AMR no"), holloSession("vovuduravoiceno"), 2, "audio/amr", bytes("RIFF"));
+         },
+         "vovuduravoiceno"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Messenger::resetRetryStateForTesting();
+        web.clearRequests();
+        c.send();
+        Row message = rows(c.entity, KeyPath("session.sessionId") == Value(c.chatId)).at(0);
+        EXPECT_EQ(status(message), Messenger::kMessageStatusSending);
+        // Refused at once, after 5 s and after 10 s more: then the message has failed.
+        ASSERT_TRUE(advanceUntil([&] { return status(message) != Messenger::kMessageStatusSending; }, 0.5, 30));
+        EXPECT_EQ(uploads().size(), size_t(Messenger::kUploadMaxRefusals));
+        EXPECT_EQ(status(message), Messenger::kMessageStatusFailed);
+        EXPECT_EQ(Messenger::shareUploadDataParamList().count(), 0u);
+        EXPECT_EQ(messenger->uploadTimer(), nullptr);
+        // Nothing more goes out.
+        advance(120);
+        runUntilWithHTTP([] { return false; }, 0.2);
+        EXPECT_EQ(uploads().size(), size_t(Messenger::kUploadMaxRefusals));
+        EXPECT_EQ(server->packetsOf(IM_REQ_SENDIMMESSAGE).size(), 0u);
     }
 }
 

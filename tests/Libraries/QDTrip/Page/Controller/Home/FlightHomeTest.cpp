@@ -534,13 +534,24 @@ TEST_F(FlightHomeTest, AnEmptyAnswerIsAskedAgainAFewTimesWithTheCityCodeOnly) {
         EXPECT_EQ(query.at("depart_city_code"), "SHA");
         EXPECT_FALSE(query.count("results"));
     }
-    // After the last empty answer the pane stops and keeps the tiles it had.
+    // After the last empty answer the pane stops: an empty grid under the error view, whose
+    // button asks again for the city.
     settlePane();
     advance(5);
     NSRunLoop::mainRunLoop()->runUntilIdle();
     EXPECT_EQ(onSaleRequests().size(), size_t(2 + QDFlightHotPriceViewController::kRepeatLimit));
     EXPECT_FALSE(pane->loadingView()->superview());
-    EXPECT_EQ(pane->hotPriceButtons().size(), 7u);
+    EXPECT_TRUE(pane->hotPriceButtons().empty());
+    ASSERT_TRUE(pane->networkErrorView());
+    ASSERT_TRUE(pane->networkErrorView()->superview());
+    EXPECT_EQ(pane->networkErrorView()->actionButton()->titleForState(UIControlStateNormal), "重新加载");
+    replyJSON(kHomeOnSalePath, homeOffers("SHA", "CAN", {"2013-05-09"}));
+    ASSERT_TRUE(UITouchInjector::tap(pane->networkErrorView()->actionButton()));
+    settlePane();
+    EXPECT_EQ(lastOnSaleCity(), "SHA");
+    EXPECT_FALSE(pane->networkErrorView()->superview());
+    EXPECT_EQ(pane->hotPriceButtons().size(), 1u);
+    replyJSON(kHomeOnSalePath, R"({"status": "ok", "results": {"onSale_flights": []}})");
 
     // A new city cancels a pending repeat.
     form()->updateDepartCity("广州");
@@ -565,6 +576,14 @@ TEST_F(FlightHomeTest, FailuresEmptyTheGridAndTheReloadAsksForTheLastCity) {
     EXPECT_NE(alertText(lastAlert()), "");
     EXPECT_TRUE(pane->hotPriceButtons().empty());
     EXPECT_FALSE(pane->networkErrorView() && pane->networkErrorView()->superview());
+
+    // An answer that is no reply of the service shows the error view as a lost connection does.
+    reply(kHomeOnSalePath, TestHTTPResponse::text("<html>busy</html>", 500));
+    form()->updateDepartCity("深圳");
+    settlePane();
+    ASSERT_TRUE(pane->networkErrorView());
+    EXPECT_TRUE(pane->networkErrorView()->superview());
+    EXPECT_TRUE(pane->hotPriceButtons().empty());
 
     reply(kHomeOnSalePath, TestHTTPResponse::closeConnection());
     form()->updateDepartCity("广州");
