@@ -198,7 +198,7 @@ std::function<void()> QDPageModel::handleRequestDidFinishLoadInBackground(const 
     if (auto templates = raw.get("_templates"); !templates.isNil()) {
         if (pageModelValuesOnceExpanded(Value(content), templates) > QDPageParsing::kMaxDocumentValues) {
             std::fprintf(stderr, "Page kit: %s refused: more than %zu values once its templates are expanded\n",
-                         request->urlPath().c_str(), QDPageParsing::kMaxDocumentValues);
+                         request->urlPath().substr(0, request->urlPath().find('?')).c_str(), QDPageParsing::kMaxDocumentValues);
             return fail();
         }
         content = NSDictionaryPageView::updateWithPageTemplateTemplateContexts(content, templates);
@@ -209,7 +209,7 @@ std::function<void()> QDPageModel::handleRequestDidFinishLoadInBackground(const 
     if (!localData.isNil()) content = NSDictionaryPageView::updateWithPageDataLocationSuffix(content, localData, "@local");
     // Templates can make a small document large: the filled content is held to the same limits.
     if (auto reason = QDPageParsing::documentBeyondLimits(Value(content)); !reason.empty()) {
-        std::fprintf(stderr, "Page kit: %s refused once filled: %s\n", request->urlPath().c_str(), reason.c_str());
+        std::fprintf(stderr, "Page kit: %s refused once filled: %s\n", request->urlPath().substr(0, request->urlPath().find('?')).c_str(), reason.c_str());
         return fail();
     }
     record.dataURL = getPageDataURL(content);

@@ -96,7 +96,8 @@ std::string documentBeyondLimits(const Value& document) {
 std::optional<Value> parseJSONAnswer(const std::shared_ptr<URLRequest>& request) {
     auto response = request ? std::dynamic_pointer_cast<URLDataResponse>(request->response()) : nullptr;
     if (!response) return std::nullopt;
-    const std::string url = request->urlPath();
+    // Logged without its query, which may carry the user's data.
+    const std::string url = request->urlPath().substr(0, request->urlPath().find('?'));
     if (response->data().size() > kMaxDocumentBytes) {
         std::fprintf(stderr, "Page kit: %s refused: %zu bytes (at most %zu)\n", url.c_str(), response->data().size(),
                      kMaxDocumentBytes);
