@@ -1,7 +1,10 @@
 #include "Libraries/QDPageKit/QDPageModel.h"
 
+#include <cstdio>
+
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDPageKit/NSDictionary+PageView.h"
+#include "Libraries/QDPageKit/NSString+PageKit.h"
 #include "Libraries/QDPageKit/QDPage.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/JSON.h"
@@ -43,6 +46,28 @@ std::string pageModelOrientationDataURL(const Dictionary& content, std::string_v
     auto& object = member.dictionaryPtr();
     if (!object || object->size() != 1) return {};
     return pageModelNonEmptyText(object->entries().front().second["_dataURL"]);
+}
+
+// How many values the content holds once its template references are expanded, counted
+// without expanding them; stops counting past the limit.
+size_t pageModelValuesOnceExpanded(const Value& value, const Value& templates, size_t depth = 0) {
+    constexpr size_t kBeyond = QDPageParsing::kMaxDocumentValues + 1;
+    if (depth > QDPageParsing::kMaxNesting) return kBeyond;
+    size_t count = 1;
+    if (auto text = value.stringPtr(); text && NSStringPageKit::isNeedSubstitutedTemplate(*text)) {
+        count = pageModelValuesOnceExpanded(NSStringPageKit::getTemplate(*text, templates), Value(), depth + 1);
+    } else if (auto& array = value.arrayPtr()) {
+        for (const auto& entry : *array) {
+            count += pageModelValuesOnceExpanded(entry, templates, depth + 1);
+            if (count >= kBeyond) return kBeyond;
+        }
+    } else if (auto& dictionary = value.dictionaryPtr()) {
+        for (const auto& [key, member] : *dictionary) {
+            count += pageModelValuesOnceExpanded(member, templates, depth + 1);
+            if (count >= kBeyond) return kBeyond;
+        }
+    }
+    return std::min(count, kBeyond);
 }
 
 std::shared_ptr<QDPage> pageModelMakePage(const Dictionary& classObject) {
@@ -170,12 +195,23 @@ std::function<void()> QDPageModel::handleRequestDidFinishLoadInBackground(const 
     const auto& raw = *document->dictionaryPtr();
     Record record;
     auto content = getValidPageContent(raw);
-    if (auto templates = raw.get("_templates"); !templates.isNil())
+    if (auto templates = raw.get("_templates"); !templates.isNil()) {
+        if (pageModelValuesOnceExpanded(Value(content), templates) > QDPageParsing::kMaxDocumentValues) {
+            std::fprintf(stderr, "Page kit: %s refused: more than %zu values once its templates are expanded\n",
+                         request->urlPath().substr(0, request->urlPath().find('?')).c_str(), QDPageParsing::kMaxDocumentValues);
+            return fail();
+        }
         content = NSDictionaryPageView::updateWithPageTemplateTemplateContexts(content, templates);
+    }
     if (!pageInitialData_.isNil())
         content = NSDictionaryPageView::updateWithPageDataLocationSuffix(content, pageInitialData_, "@initial");
     auto localData = raw.get("_local_data");
     if (!localData.isNil()) content = NSDictionaryPageView::updateWithPageDataLocationSuffix(content, localData, "@local");
+    // Templates can make a small document large: the filled content is held to the same limits.
+    if (auto reason = QDPageParsing::documentBeyondLimits(Value(content)); !reason.empty()) {
+        std::fprintf(stderr, "Page kit: %s refused once filled: %s\n", request->urlPath().substr(0, request->urlPath().find('?')).c_str(), reason.c_str());
+        return fail();
+    }
     record.dataURL = getPageDataURL(content);
     if (record.dataURL.empty()) record.dataURL = getPageDataURL(raw);
     if (!record.dataURL.empty()) {

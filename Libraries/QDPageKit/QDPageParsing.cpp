@@ -1,5 +1,7 @@
 #include "Libraries/QDPageKit/QDPageParsing.h"
 
+#include <cstdio>
+
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/NSError.h"
 #include "Platform/Network/URLCache.h"
@@ -32,11 +34,81 @@ Dictionary pageQueryDictionary(std::string_view url) {
     return params;
 }
 
+namespace {
+
+// Counts the values of a document (every container and every scalar) and checks each
+// container against the limits; stops at the first one beyond them.
+class PageDocumentLimitWalk {
+public:
+    std::string reason;
+
+    void visit(const Value& value, size_t depth) {
+        if (!reason.empty()) return;
+        if (++values_ > kMaxDocumentValues) {
+            reason = "more than " + std::to_string(kMaxDocumentValues) + " values";
+            return;
+        }
+        if (depth > kMaxNesting) {
+            reason = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+            return;
+        }
+        if (auto& array = value.arrayPtr()) {
+            if (array->size() > kMaxListEntries) {
+                reason = "a list of " + std::to_string(array->size()) + " entries (at most " +
+                         std::to_string(kMaxListEntries) + ")";
+                return;
+            }
+            for (const auto& entry : *array) visit(entry, depth + 1);
+        } else if (auto& dictionary = value.dictionaryPtr()) {
+            if (dictionary->size() > kMaxListEntries) {
+                reason = "an object of " + std::to_string(dictionary->size()) + " members (at most " +
+                         std::to_string(kMaxListEntries) + ")";
+                return;
+            }
+            for (const auto& [key, member] : *dictionary) {
+                if ((key == "_rowItemCount" || key == "_rowItemRate") && !itemsPerLineFit(member)) {
+                    reason = key + " " + member.description() + " (at most " + std::to_string(kMaxItemsPerLine) + ")";
+                    return;
+                }
+                visit(member, depth + 1);
+            }
+        }
+    }
+
+private:
+    size_t values_ = 0;
+
+    static bool itemsPerLineFit(const Value& member) {
+        if (!member.isNumber() && !member.isString()) return true;
+        const double asked = member.doubleValue();
+        return !(asked > double(kMaxItemsPerLine));
+    }
+};
+
+}  // namespace
+
+std::string documentBeyondLimits(const Value& document) {
+    PageDocumentLimitWalk walk;
+    walk.visit(document, 1);
+    return walk.reason;
+}
+
 std::optional<Value> parseJSONAnswer(const std::shared_ptr<URLRequest>& request) {
     auto response = request ? std::dynamic_pointer_cast<URLDataResponse>(request->response()) : nullptr;
     if (!response) return std::nullopt;
+    // Logged without its query, which may carry the user's data.
+    const std::string url = request->urlPath().substr(0, request->urlPath().find('?'));
+    if (response->data().size() > kMaxDocumentBytes) {
+        std::fprintf(stderr, "Page kit: %s refused: %zu bytes (at most %zu)\n", url.c_str(), response->data().size(),
+                     kMaxDocumentBytes);
+        return std::nullopt;
+    }
     auto result = JSON::parse(response->data());
     if (!result.ok() || result.value().isNil()) return std::nullopt;
+    if (auto reason = documentBeyondLimits(result.value()); !reason.empty()) {
+        std::fprintf(stderr, "Page kit: %s refused: %s\n", url.c_str(), reason.c_str());
+        return std::nullopt;
+    }
     return result.value();
 }
 

@@ -18,7 +18,20 @@ class URLRequestDelegate;
 
 namespace QDPageParsing {
 
-// The answer's bytes decoded as UTF-8 JSON, or nullopt (no raw-data response, not UTF-8, not JSON).
+// What a page document or page data may ask for. Beyond these a document is refused as
+// unreadable (the model's error), never drawn in part: building and measuring a view per
+// item would keep the main thread busy for minutes.
+inline constexpr size_t kMaxDocumentBytes = size_t(2) << 20;  // the answer's bytes
+inline constexpr size_t kMaxNesting = 64;                      // containers inside containers
+inline constexpr size_t kMaxListEntries = 500;                 // sections, rows, items, pictures in one list
+inline constexpr size_t kMaxDocumentValues = 100000;           // values in the whole document
+inline constexpr int64_t kMaxItemsPerLine = 100;               // "_rowItemCount", "_rowItemRate"
+
+// Why the document is beyond the limits ("" when it is within them).
+std::string documentBeyondLimits(const Value& document);
+
+// The answer's bytes decoded as UTF-8 JSON, or nullopt (no raw-data response, larger than
+// kMaxDocumentBytes, not UTF-8, not JSON, beyond the limits).
 std::optional<Value> parseJSONAnswer(const std::shared_ptr<URLRequest>& request);
 // Sends a request for the URL that keeps the raw bytes, with the model as delegate, the cache
 // policy and the cache expiration age; YES when the cache answered at once.

@@ -19,9 +19,22 @@
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 
 namespace {
+
+// The overall deadline of a transfer whose caller names none: this many times its
+// "no progress" time-out ("network.deadlineTimeOutMultiple" in the configuration), or
+// times the usual time-out when the transfer has none.
+constexpr double kDefaultDeadlineMultiple = 4;
+constexpr double kUsualTimeOutSeconds = 10;
+
+double defaultDeadlineSeconds(double timeoutSeconds) {
+    double multiple = Configuration::doubleForKeyPath("network.deadlineTimeOutMultiple", kDefaultDeadlineMultiple);
+    if (!(multiple >= 1) || !std::isfinite(multiple)) multiple = kDefaultDeadlineMultiple;
+    return (timeoutSeconds > 0 ? timeoutSeconds : kUsualTimeOutSeconds) * multiple;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -245,6 +258,7 @@ HTTPEngine::~HTTPEngine() {
 uint64_t HTTPEngine::start(HTTPTransferSpec xfer, std::shared_ptr<HTTPTransferHandler> handler) {
     auto t = std::make_unique<Transfer>();
     t->xfer = std::move(xfer);
+    if (!(t->xfer.deadlineSeconds > 0)) t->xfer.deadlineSeconds = defaultDeadlineSeconds(t->xfer.timeoutSeconds);
     t->handler = std::move(handler);
     t->currentURL = t->xfer.url;
     // Progress and the deadline are counted from the moment the caller starts the transfer.
@@ -549,7 +563,8 @@ size_t HTTPEngine::Impl::headerCallback(char* data, size_t size, size_t count, v
             }
         }
         std::string location = t.head.header("Location");
-        if (t.xfer.followRedirects && isRedirectStatus(t.head.statusCode) && !location.empty()) {
+        if (t.xfer.followRedirects && !t.xfer.redirectIsError && isRedirectStatus(t.head.statusCode) &&
+            !location.empty()) {
             t.redirecting = true;
             t.redirectLocation = location;
         } else {
@@ -717,6 +732,11 @@ void HTTPEngine::Impl::finish(Transfer& t, CURLcode code) {
     } else if (t.fileFailed) {
         result.error = HTTPTransferError::Other;
         result.message = "Unable to write the download to " + t.xfer.downloadPath;
+    } else if (t.xfer.redirectIsError && isRedirectStatus(result.head.statusCode)) {
+        // Sending the request again could do its work twice.
+        result.error = HTTPTransferError::Other;
+        result.message = "The request was redirected (" + std::to_string(result.head.statusCode) + " to \"" +
+                         result.head.header("Location") + "\"), which this request does not follow";
     } else {
         result.body = t.takeBody();
     }

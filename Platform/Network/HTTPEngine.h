@@ -10,14 +10,15 @@
 // - Redirects (301, 302, 303, 307, 308) are followed here, hop by hop, up to
 //   kMaxRedirects: the caller's headers go again with every hop, cookies are taken
 //   from each answer and chosen afresh for each hop; 303 (and 301/302 after a POST)
-//   continue as GET without a body.
+//   continue as GET without a body. A transfer that takes a redirect as an error
+//   (redirectIsError) fails on the first redirect answer instead.
 // - Cookies: the shared NSHTTPCookieStorage gives the "Cookie" header and takes
 //   every "Set-Cookie" (unless the transfer says not to).
 // - Compressed answers (gzip, deflate) are asked for and inflated when wanted.
 // - "No progress for N seconds": a transfer that neither sends nor receives a byte
-//   for its time-out fails as timed out; a transfer with an overall deadline also fails
-//   as timed out when it has not ended that many seconds after it was started, however
-//   steadily bytes arrive. The engine reads Clock::current(), so a virtual clock in
+//   for its time-out fails as timed out; every transfer also has an overall deadline
+//   (its own, or a few times its time-out) and fails as timed out when it has not ended
+//   that many seconds after it was started, however steadily bytes arrive. The engine reads Clock::current(), so a virtual clock in
 //   tests decides when that happens.
 // - Size caps, counted after inflating: an answer kept in memory or handed out piece by
 //   piece may be at most maxBodyLength bytes, a download to a file at most maxFileLength
@@ -74,9 +75,13 @@ struct HTTPTransferSpec {
     std::vector<std::pair<std::string, std::string>> headers;
     std::shared_ptr<const Bytes> body;  // the request body (POST, PUT); none for GET
     double timeoutSeconds = 10.0;       // no progress for this long fails; 0 or less: never
-    double deadlineSeconds = 0;         // not ended this long after start() fails; 0 or less: never
+    // Not ended this long after start() fails; 0 or less: the default, a few times the
+    // time-out ("network.deadlineTimeOutMultiple", 4 unless configured).
+    double deadlineSeconds = 0;
     bool acceptCompressed = true;       // ask for gzip/deflate and inflate the answer
     bool followRedirects = true;
+    // A redirect answer fails the transfer (an API call that must not be sent twice).
+    bool redirectIsError = false;
     bool useCookies = true;
     size_t maxBodyLength = kDefaultMaxBodyLength;  // kept in memory or handed out piece by piece
     uint64_t maxFileLength = kDefaultMaxFileLength;  // a download to a file

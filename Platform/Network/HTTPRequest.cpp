@@ -75,6 +75,7 @@ HTTPTransferSpec HTTPRequest::transferSpec() const {
     xfer.maxFileLength = maxDownloadFileLength_;
     xfer.acceptCompressed = allowCompressedResponse_;
     xfer.followRedirects = shouldRedirect_;
+    xfer.redirectIsError = redirectIsError_;
     xfer.useCookies = useCookiePersistence_;
     xfer.maxBodyLength = maxResponseDataLength_;
     return xfer;

@@ -92,7 +92,8 @@ public:
     double timeOutSeconds() const { return timeOutSeconds_; }
     void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
     // The whole exchange, redirects included, must end within this many seconds of its
-    // start however steadily bytes arrive, or it fails as timed out; 0 (the default): no limit.
+    // start however steadily bytes arrive, or it fails as timed out; 0 (the default): a few
+    // times timeOutSeconds ("network.deadlineTimeOutMultiple" in the configuration, 4 unless set).
     double deadlineSeconds() const { return deadlineSeconds_; }
     void setDeadlineSeconds(double seconds) { deadlineSeconds_ = seconds; }
     // Ask for compressed answers and inflate them (default YES).
@@ -100,6 +101,10 @@ public:
     void setAllowCompressedResponse(bool allow) { allowCompressedResponse_ = allow; }
     bool shouldRedirect() const { return shouldRedirect_; }
     void setShouldRedirect(bool redirect) { shouldRedirect_ = redirect; }
+    // A redirect answer fails the request (HTTPRequestFailedErrorType) instead of being
+    // followed or handed over (default NO): service calls that must not run twice.
+    bool redirectIsError() const { return redirectIsError_; }
+    void setRedirectIsError(bool error) { redirectIsError_ = error; }
     // Send and keep cookies through the shared cookie store (default YES).
     bool useCookiePersistence() const { return useCookiePersistence_; }
     void setUseCookiePersistence(bool use) { useCookiePersistence_ = use; }
@@ -231,6 +236,7 @@ private:
     double timeOutSeconds_ = kDefaultTimeOutSeconds;
     bool allowCompressedResponse_ = true;
     bool shouldRedirect_ = true;
+    bool redirectIsError_ = false;
     bool useCookiePersistence_ = true;
     double deadlineSeconds_ = 0;
     size_t maxResponseDataLength_ = HTTPTransferSpec::kDefaultMaxBodyLength;

@@ -18,6 +18,7 @@
 #include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/Configuration.h"
+#include "Tools/LocalMarketplace/MarketplaceDamage.h"
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
 #include "Tools/LoopbackServers/IMServer/TestIMServer.h"
@@ -215,13 +216,19 @@ Status LocalMarketplace::loadConsumerCredentials() {
 Status LocalMarketplace::start() {
     if (auto st = prepare(); !st) return st;
     if (!servers_.empty()) return Ok{};
+    if (options_.damageRate > 0)
+        damage_ = std::make_unique<MarketplaceDamage>(
+            MarketplaceDamage::Settings{options_.damageSeed, options_.damageRate, options_.damageOnly});
     try {
         for (int i = 0; i < int(Host::Count); ++i) {
             uint16_t port = options_.port ? uint16_t(options_.port + i) : 0;
             auto server = std::make_unique<TestHTTPServer>(TestHTTPServer::Port{port});
             server->setRecordsRequests(options_.recordsRequests);
             Host host = Host(i);
-            server->setFallback([this, host](const TestHTTPRequest& request) { return respond(host, request); });
+            server->setFallback([this, host](const TestHTTPRequest& request) {
+                if (damage_) return damage_->apply(int(host), request, respond(host, request));
+                return respond(host, request);
+            });
             servers_.push_back(std::move(server));
         }
     } catch (const std::exception& e) {
@@ -320,6 +327,10 @@ Value LocalMarketplace::configuration() const {
         setPath(config, "secrets", site + "ConsumerSecret", consumer.secretCipher.deepCopy());
     }
     return config;
+}
+
+std::vector<std::string> LocalMarketplace::damageLog() const {
+    return damage_ ? damage_->log() : std::vector<std::string>();
 }
 
 Status LocalMarketplace::writeConfiguration(const std::string& path) const {

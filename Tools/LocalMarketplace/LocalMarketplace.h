@@ -34,6 +34,7 @@
 #include "Platform/Runtime/Value.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
+class MarketplaceDamage;
 class MarketplaceStore;
 class TestIMServer;
 struct TestIMPacket;
@@ -60,6 +61,11 @@ public:
         uint16_t port = 0;              // first port (then one more per host); 0: unused ones
         bool reset = false;             // empty the state first
         bool recordsRequests = false;   // keep every request for requestsTo() (tests; a long run would grow)
+        // Damage mode (MarketplaceDamage.h): with a rate above 0 that share of the answers is
+        // damaged, reproducibly from the seed, per host; damageOnly replays one damage by name.
+        uint64_t damageSeed = 0;
+        double damageRate = 0;
+        std::string damageOnly;
     };
 
     explicit LocalMarketplace(Options options);
@@ -88,6 +94,8 @@ public:
     // know ("gateway <api>", "open platform <method>") and a path no server has ("<host> 404
     // <path>"). Kept always (they are few), so that a walk through the application can fail on them.
     std::vector<std::string> unknownRequests() const;
+    // Every damage done so far in damage mode (MarketplaceDamage::log()); empty otherwise.
+    std::vector<std::string> damageLog() const;
 
     // An order the user placed earlier (+History.cpp): one of the item (its first SKU), paid
     // and shipped, and with received also finished. Answers the trade's id.
@@ -239,6 +247,7 @@ private:
     Value baseConfiguration_;
     std::unique_ptr<MarketplaceStore> store_;
     std::vector<std::unique_ptr<TestHTTPServer>> servers_;
+    std::unique_ptr<MarketplaceDamage> damage_;
     std::unique_ptr<TestIMServer> messaging_;
     bool prepared_ = false;
 

@@ -2,10 +2,12 @@
 // (SIGINT or SIGTERM). See README.md beside this file.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "Tools/LocalMarketplace/MarketplaceDamage.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
 
 namespace {
@@ -13,12 +15,16 @@ namespace {
 const char* kUsage =
     "usage: quenda-local-marketplace --data DIR [--config-out FILE] [--port N] [--reset]\n"
     "                                [--catalogue FILE] [--base-config FILE]\n"
+    "                                [--damage-rate R [--damage-seed N] [--damage-only NAME]]\n"
     "  --data DIR         folder of the marketplace's state (created when missing)\n"
     "  --config-out FILE  write the application's configuration, every host pointed here\n"
     "  --port N           first port to use (then one more per server); default: unused ones\n"
     "  --reset            empty the state (cart, orders, trades, messages, sessions) first\n"
     "  --catalogue FILE   the catalogue (default: Catalogue.json beside the sources)\n"
-    "  --base-config FILE the configuration to start from (default: Resources/Configuration.json)";
+    "  --base-config FILE the configuration to start from (default: Resources/Configuration.json)\n"
+    "  --damage-rate R    damage that share (0..1) of the answers (see README.md); default 0\n"
+    "  --damage-seed N    the damage mode's seed (default 0)\n"
+    "  --damage-only NAME every damaged answer gets this one damage";
 
 }  // namespace
 
@@ -39,6 +45,29 @@ int main(int argc, char** argv) {
         else if (arg == "--catalogue") options.cataloguePath = value();
         else if (arg == "--base-config") options.baseConfiguration = value();
         else if (arg == "--reset") options.reset = true;
+        else if (arg == "--damage-seed") {
+            int64_t seed = MarketplaceSupport::integerOf(Value(value()), -1);
+            if (seed < 0) {
+                std::fprintf(stderr, "quenda-local-marketplace: bad damage seed\n");
+                return 2;
+            }
+            options.damageSeed = uint64_t(seed);
+        } else if (arg == "--damage-rate") {
+            std::string text = value();
+            char* end = nullptr;
+            double rate = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(rate >= 0 && rate <= 1)) {
+                std::fprintf(stderr, "quenda-local-marketplace: bad damage rate (0..1)\n");
+                return 2;
+            }
+            options.damageRate = rate;
+        } else if (arg == "--damage-only") {
+            options.damageOnly = value();
+            if (!MarketplaceDamage::isKnown(options.damageOnly)) {
+                std::fprintf(stderr, "quenda-local-marketplace: unknown damage %s\n", options.damageOnly.c_str());
+                return 2;
+            }
+        }
         else if (arg == "--port") {
             int64_t port = MarketplaceSupport::integerOf(Value(value()), -1);
             if (port < 0 || port > 65535 - int(LocalMarketplace::Host::Count) - 2) {

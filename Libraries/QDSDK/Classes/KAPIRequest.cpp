@@ -110,6 +110,13 @@ void KAPIRequest::requestFinished(const std::shared_ptr<HTTPRequest>& request) {
     Value ret = answer["ret"];
     Value first = ret[0];
     if (first.isString() && first.stringValue().size() >= 7 && NSString::hasPrefix(first.stringValue(), "SUCCESS")) {
+        // A server error is no success whatever its body says: the call failed as a transport
+        // failure does (the status line in sub_msg).
+        const int status = request->responseStatusCode();
+        if (status < 200 || status > 299) {
+            requestFailed(request);
+            return;
+        }
         reportSuccess();
         return;
     }

@@ -359,6 +359,8 @@ void VOXRequest::sendRequest() {
             sent += key + "=" + value.asString().value_or(value.description());
         }
         exchange->setRequestMethod("POST");
+        // A call is never sent twice: a redirect fails it.
+        exchange->setRedirectIsError(true);
         sentData_ = std::move(sent);
     } else {
         std::string address = urlForGetRequest();

@@ -36,6 +36,7 @@ bool SPNetwork::requestWithRequestDataBackResponseURLStringError(const std::stri
                                                                  std::shared_ptr<NSError>* error, bool stream) {
     auto request = HTTPRequest::requestWithURL(NSURL::URLWithString(url));
     request->setRequestMethod("POST");
+    request->setRedirectIsError(true);  // a call is never sent twice
     request->setTimeOutSeconds(kTimeOutSeconds);
     std::string body = stream ? json : "requestData=" + urlEncode(json);
     request->addRequestHeaderValue("Content-Type", stream ? kStreamContentType : kFormContentType);

@@ -28,6 +28,7 @@ void ASIBaseDataRequest::generateRequestWithUrlWithParameters(const std::string&
         requestURL_ = url;
         exchange = WebServiceExchange::makeExchange(url, getResponseEncoding());
         exchange->setRequestMethod("POST");
+        exchange->setRedirectIsError(true);  // a call is never sent twice
         for (const auto& [key, value] : all) {
             if (auto image = value.objectAs<UIImage>()) {
                 if (auto jpeg = UIImageJPEGRepresentation(image.get(), kImageJPEGQuality))

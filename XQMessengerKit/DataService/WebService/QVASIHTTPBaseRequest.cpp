@@ -67,6 +67,7 @@ void QVASIHTTPBaseRequest::generateRequestWithUrlWithParameters(const std::strin
     if (getRequestMethod() != 0) {
         exchange = WebServiceExchange::makeExchange(address, getResponseEncoding());
         exchange->setRequestMethod("POST");
+        exchange->setRedirectIsError(true);  // a call is never sent twice
         const bool typed = all.contains(kFileTypeKey);
         for (const auto& [key, value] : all) {
             if (typed && key == kFileDataKey) {

@@ -207,3 +207,66 @@ TEST(PageParsingTest, WhatAJobHoldsIsLetGoOnTheMainThread) {
     EXPECT_TRUE(installed);
     EXPECT_EQ(endedOnMain->load(), 1) << "released on the parsing thread";
 }
+
+namespace {
+
+std::string pageModelRepeated(const std::string& entry, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += (i ? "," : "") + entry;
+    return out;
+}
+
+std::string pageModelPictureRow(const std::string& members) {
+    return R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [{"QDMultiImageButtonsRow": {)" + members +
+           "}}]}}]}}";
+}
+
+}  // namespace
+
+// A document that asks for unbounded work is refused as an unreadable page before any
+// row is built: too large, too deep, too long a list, too many pictures a line, or
+// templates that multiply; one at the limits still makes its page.
+TEST_F(PageModelDocumentTest, DocumentsBeyondTheLimitsAreRefusedAsUnreadable) {
+    const std::string picture = R"("bundle://a.png")";
+    std::string deep = R"({"QDPageTable": {"extra": )";
+    for (int i = 0; i < 100; ++i) deep += "[";
+    deep += "1";
+    for (int i = 0; i < 100; ++i) deep += "]";
+    deep += "}}";
+    const struct {
+        const char* name;
+        std::string document;
+        bool refused;
+    } cases[] = {
+        {"a row of 100,000 pictures", pageModelPictureRow(R"("_imageURLs": [)" + pageModelRepeated(picture, 100000) + "]"),
+         true},
+        {"2^31 - 1 pictures a line", pageModelPictureRow(R"("_rowItemCount": 2147483647, "_imageURLs": [)" + picture + "]"),
+         true},
+        {"2^63 - 1 pictures a line", pageModelPictureRow(R"("_rowItemCount": 9223372036854775807)"), true},
+        {"a section of 5,000 rows",
+         R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" +
+             pageModelRepeated(R"({"QDTableRow": {}})", 5000) + "]}}]}}",
+         true},
+        {"3 MB", R"({"QDPageTable": {"_trackCode": ")" + std::string(3 << 20, 'x') + R"("}})", true},
+        {"nested 100 deep", deep, true},
+        {"400 rows of a 400-value template",
+         R"({"_templates": {"row": {"QDTableRow": {"_trackCode": [)" + pageModelRepeated("1", 400) +
+             R"(]}}}, "QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" +
+             pageModelRepeated(R"("{#row#}")", 400) + "]}}]}}",
+         true},
+        {"500 pictures in rows of 10", pageModelPictureRow(R"("_rowItemCount": 10, "_imageURLs": [)" +
+                                                           pageModelRepeated(picture, 500) + "]"),
+         false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/limits" + std::to_string(index++);
+        serveText(path, c.document);
+        auto model = QDPageModel::initWithPageURLPageExpirationAge(server.url(path), 21600);
+        auto delegate = watch(model);
+        ASSERT_TRUE(loadModel(model, delegate));
+        EXPECT_EQ(delegate->lastDomain(), c.refused ? "QDPageError" : "");
+        EXPECT_EQ(model->page() == nullptr, c.refused);
+    }
+}

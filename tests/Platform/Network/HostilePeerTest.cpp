@@ -12,6 +12,7 @@
 #include "Platform/Network/NSMutableURLRequest.h"
 #include "Platform/Network/NSURLConnection.h"
 #include "Platform/Network/URLCache.h"
+#include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "Support/Memory/HeapPeak.h"
 #include "Support/Storage/TestFiles.h"
@@ -83,31 +84,49 @@ std::shared_ptr<HTTPRequest> startRequest(const std::shared_ptr<NSURL>& url, boo
 }  // namespace
 
 // A server that answers one byte every two seconds never lets the "no progress" time-out
-// expire; the overall deadline ends the request all the same.
+// expire; the overall deadline ends the request all the same: its own, or, when it names
+// none, the configured multiple of its time-out.
 TEST_F(NetworkTest, AnOverallDeadlineEndsARequestWhoseServerKeepsDripping) {
-    auto drip = std::make_shared<TestDrip>();
-    server.route("/drip", [drip](auto&) { return TestHTTPResponse::text(std::string(100, 'd')).drippedBy(drip); });
-    bool boundedEnded = false, unboundedEnded = false;
-    auto bounded = startRequest(url("/drip"), boundedEnded, 3, 3);
-    auto unbounded = startRequest(url("/drip"), unboundedEnded, 3, 0);
+    Configuration::setOverride("network.deadlineTimeOutMultiple", Value(2.0));
+    auto ownDrip = std::make_shared<TestDrip>(), defaultDrip = std::make_shared<TestDrip>();
+    server.route("/own", [ownDrip](auto&) { return TestHTTPResponse::text(std::string(100, 'd')).drippedBy(ownDrip); });
+    server.route("/default", [defaultDrip](auto&) {
+        return TestHTTPResponse::text(std::string(100, 'd')).drippedBy(defaultDrip);
+    });
+    bool ownEnded = false, defaultEnded = false;
+    auto own = startRequest(url("/own"), ownEnded, 3, 3);
+    auto byDefault = startRequest(url("/default"), defaultEnded, 3, 0);
     ASSERT_TRUE(server.waitForRequestCount(2));
-    for (size_t sent = 1; sent <= 2; ++sent) {
-        // Both connections take each byte: each answer has its share of the release, and
-        // the drip's count is their sum, so the engine sees both before the clock moves.
-        drip->release(1);
-        ASSERT_TRUE(drip->waitForSent(2 * sent));
+    // One more byte of each answer still going, seen by the engine before the clock moves.
+    auto dripByte = [&](const std::vector<std::shared_ptr<TestDrip>>& drips) {
+        for (auto& drip : drips) {
+            size_t before = drip->sent();
+            drip->release(1);
+            ASSERT_TRUE(drip->waitForSent(before + 1));
+        }
         HTTPEngine::shared().sync();
-        if (sent == 1) advance(2);
-    }
-    EXPECT_FALSE(boundedEnded);
+    };
+    dripByte({ownDrip, defaultDrip});
+    advance(2);
+    dripByte({ownDrip, defaultDrip});
+    EXPECT_FALSE(ownEnded);
     advance(1);  // three seconds after the start, one after the last byte
-    ASSERT_TRUE(runUntil([&] { return boundedEnded; }));
-    EXPECT_EQ(bounded->error()->code(), HTTPRequestTimedOutErrorType);
-    EXPECT_NE(bounded->error()->localizedDescription().find("not done within 3 seconds"), std::string::npos)
-        << bounded->error()->localizedDescription();
+    ASSERT_TRUE(runUntil([&] { return ownEnded; }));
+    EXPECT_EQ(own->error()->code(), HTTPRequestTimedOutErrorType);
+    EXPECT_NE(own->error()->localizedDescription().find("not done within 3 seconds"), std::string::npos)
+        << own->error()->localizedDescription();
+    dripByte({defaultDrip});
+    advance(2);
+    dripByte({defaultDrip});
     main->runUntilIdle();
-    EXPECT_FALSE(unboundedEnded) << "without a deadline, the last byte keeps it going";
-    unbounded->clearDelegatesAndCancel();
+    EXPECT_FALSE(defaultEnded) << "five seconds in, one after the last byte";
+    advance(1);  // twice its time-out after the start
+    ASSERT_TRUE(runUntil([&] { return defaultEnded; }));
+    ASSERT_NE(byDefault->error(), nullptr);
+    EXPECT_EQ(byDefault->error()->code(), HTTPRequestTimedOutErrorType);
+    EXPECT_NE(byDefault->error()->localizedDescription().find("not done within 6 seconds"), std::string::npos)
+        << byDefault->error()->localizedDescription();
+    Configuration::clearOverrides();
     server.releaseStalled();
 }
 
@@ -248,4 +267,34 @@ TEST_F(NetworkTest, CachesAndDownloadsArePrivateUnderAPermissiveUmask) {
     size_t files = 0;
     EXPECT_EQ(entriesNotPrivate(privateHome.path(), &files), std::vector<std::string>{});
     EXPECT_GE(files, 6u);
+}
+
+// A request that takes a redirect as an error fails at the first one and is sent once,
+// whatever the redirect's kind; without that it follows as before.
+TEST_F(NetworkTest, ARedirectFailsARequestThatTakesItAsAnError) {
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        server.clearRequests();
+        server.route("/add", [status](auto&) { return TestHTTPResponse::redirect("/add", status); });
+        auto request = HTTPRequest::requestWithURL(url("/add"));
+        request->setRequestMethod("POST");
+        request->setPostBody(Bytes{'q', '=', '1'});
+        request->setRedirectIsError(true);
+        request->startSynchronous();
+        ASSERT_NE(request->error(), nullptr);
+        EXPECT_EQ(request->error()->code(), HTTPRequestFailedErrorType);
+        EXPECT_NE(request->error()->localizedDescription().find("redirected (" + std::to_string(status) + " to \"/add\")"),
+                  std::string::npos)
+            << request->error()->localizedDescription();
+        EXPECT_EQ(request->responseStatusCode(), status);
+        EXPECT_EQ(server.requestCount(), 1u);
+    }
+    server.clearRequests();
+    server.route("/from", [](auto&) { return TestHTTPResponse::redirect("/to"); });
+    server.route("/to", [](auto&) { return TestHTTPResponse::text("here"); });
+    auto followed = HTTPRequest::requestWithURL(url("/from"));
+    followed->startSynchronous();
+    EXPECT_EQ(followed->error(), nullptr);
+    EXPECT_EQ(followed->responseString(), std::optional<std::string>("here"));
+    EXPECT_EQ(server.requestCount(), 2u);
 }

@@ -410,8 +410,10 @@ void QDUserTrack::updateUserAccount(const std::optional<std::string>& nick) {
         const auto& account = current().currentAccount;
         changed = account && (!nick || *nick != *account);
     }
-    // Not under the lock: the upload waits for the network.
-    if (changed) uploadTracePackageAsync(false);
+    // The package is taken now, before the change's own record, so that traces of different
+    // users travel in different packages; the answer is not waited for (the main thread never
+    // waits on the network), and what is not sent stays in the trace file for the next one.
+    if (changed) uploadTracePackageAsync(true);
     std::string value = nick.value_or("");
     trackPageEventIdArg1Arg2Arg3Args(currentPage(), value.empty() ? kEventLogout : kEventLogin, "", value, "", "");
     Lock lock = lockTracker();

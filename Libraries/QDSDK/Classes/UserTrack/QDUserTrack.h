@@ -131,7 +131,7 @@ public:
     static void trackPageEnter(const Value& page);
     static void trackPageLeave(const Value& page);
     // Login (a non-empty nick, 1007) or logout (1008). A change of a known account first
-    // uploads the stored traces synchronously, so that different users travel apart.
+    // starts an upload of the stored traces (not waited for), so that different users travel apart.
     static void updateUserAccount(const std::optional<std::string>& nick);
     static void userRegister(const std::string& value);
     // Appends one encoded record and writes the buffer as a chunk when more than 1024

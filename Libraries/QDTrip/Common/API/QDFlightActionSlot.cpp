@@ -63,7 +63,9 @@ void QDFlightActionSlot::processSubActionFinishParent(const std::shared_ptr<Easy
         processSubActionFailedParent(subAction, parent);
         return;
     }
-    if (status == Value("ok")) {
+    if (status == Value("ok") && !resultsAreReadable(reply["results"])) {
+        processSubActionFailedParent(subAction, parent);
+    } else if (status == Value("ok")) {
         if (auto results = resultsOfReply(reply["results"])) parent->metaTable().setObjectForKey(*results, "results");
         EasyActionSlot::processSubActionFinishParent(subAction, parent);
     } else {

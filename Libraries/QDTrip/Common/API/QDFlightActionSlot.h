@@ -6,7 +6,8 @@
 //          → prepareParameters → signed → one HTTP sub-action (module 10000, 10001)
 //   reply: "status" "ok"  → "results" = resultsOfReply(reply["results"]), finish
 //          other status   → "errorInfo" from ErrorHelper, fail
-//          not a JSON object with a "status" → fail with neither "errorInfo" nor "error"
+//          not a JSON object with a "status", or "results" the slot cannot read
+//          → fail with neither "errorInfo" nor "error"
 //   HTTP failure → the sub-action's "error" (transport errors only), fail
 //
 // Subclasses set their call in their constructor and override the hooks. URLs are
@@ -53,6 +54,9 @@ protected:
     // The flight action's "results" for an "ok" reply, from the reply's "results";
     // nullopt leaves "results" unset. The base hands the reply's "results" on whole.
     virtual std::optional<Value> resultsOfReply(const Value& results) const;
+    // NO when an "ok" reply's "results" cannot be what the slot answers (a list that is no
+    // list): the action then fails as a reply that could not be read.
+    virtual bool resultsAreReadable(const Value& results) const { return true; }
     // NO: the reply is not read; any HTTP success finishes the action.
     virtual bool readsReply() const { return true; }
 

@@ -15,6 +15,7 @@ void NetConnection::start() {
     if (auto& headers = head.dictionaryPtr()) request->setRequestHeaders(*headers);
     if (table["method"] == Value("POST")) {
         request->setRequestMethod("POST");
+        request->setRedirectIsError(true);  // a call is never sent twice
         Value body = table["body"];
         if (auto& bytes = body.dataPtr()) request->setPostBody(*bytes);
         else if (body.isString()) request->setPostBody(Bytes(body.stringValue().begin(), body.stringValue().end()));

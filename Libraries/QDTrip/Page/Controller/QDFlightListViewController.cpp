@@ -265,7 +265,10 @@ void QDFlightListViewController::onGetFlightInfoFailed(const std::shared_ptr<Eas
     showLoadingView(false);
     flightAction_.reset();
     const bool transport = listHasError(action);
-    QDFlightPageKit::showListFailure(*this, action);
+    // A reply that could not be read carries nothing to tell: the network-error view
+    // says the search failed and searches again from its button.
+    if (!transport && !action->metaTable()["errorInfo"].isDictionary()) showNetworkErrorReload(true, "reload");
+    else QDFlightPageKit::showListFailure(*this, action);
     // A transport failure waits for the user's reload.
     if (!transport) registerAutoRefreshWithInterval(kRefreshAfterError);
 }

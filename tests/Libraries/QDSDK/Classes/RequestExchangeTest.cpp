@@ -554,3 +554,57 @@ TEST_F(RequestExchange, DroppableQueueRunsOnlyTheNewestHeldRequests) {
 }
 
 }  // namespace
+
+// A call answered with a redirect is never sent again: the open platform's and the
+// gateway's POSTs fail at the first redirect (the server saw each once), while a GET
+// still follows it.
+TEST_F(RequestExchange, PostsAnsweredWithARedirectFailWithoutBeingSentAgain) {
+    server.route("/router/rest", [](const TestHTTPRequest& r) { return TestHTTPResponse::redirect(r.target); });
+    server.route("/rest/api3.do", [](const TestHTTPRequest&) { return TestHTTPResponse::redirect("/rest/moved", 307); });
+    server.route("/rest/moved", [](const TestHTTPRequest&) { return TestHTTPResponse::json(R"({"ret":["SUCCESS"],"data":{}})"); });
+    auto open = openRequest();
+    auto gatewayPost = gatewayRequest("com.quenda.kapi.cart.addBag");
+    gatewayPost->setUsePOST(true);
+    for (const auto& request : {open, std::static_pointer_cast<VOXRequest>(gatewayPost)}) {
+        SCOPED_TRACE(request->apiMethod().value_or(""));
+        server.clearRequests();
+        events().clear();
+        run(request);
+        EXPECT_EQ(server.requestCount(), 1u);
+        EXPECT_EQ(server.lastRequest().method, "POST");
+        ASSERT_TRUE(request->responseError());
+        EXPECT_TRUE(request->responseError()->isNetworkError());
+        EXPECT_NE(request->responseError()->sub_msg().value_or("").find("30"), std::string::npos);
+        EXPECT_EQ(events().back(), "delegate:failed");
+    }
+    server.clearRequests();
+    auto gatewayGet = gatewayRequest();
+    run(gatewayGet);
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_EQ(server.lastRequest().path, "/rest/moved");
+    EXPECT_EQ(events().back(), "delegate:success");
+}
+
+// A server error is a failed call even when its body claims success: a rating or an order
+// that the server did not take is never reported as done.
+TEST_F(RequestExchange, GatewaySuccessBodyUnderAServerErrorIsAFailure) {
+    for (int status : {500, 404, 200}) {
+        SCOPED_TRACE(status);
+        server.route("/rest/api3.do", [status](const TestHTTPRequest&) {
+            return TestHTTPResponse::text(R"({"ret":["SUCCESS::调用成功"],"data":{"result":"true"}})", status,
+                                          "application/json;charset=UTF-8");
+        });
+        events().clear();
+        auto request = gatewayRequest("kapi.order.doRate");
+        request->setUsePOST(true);
+        run(request);
+        if (status == 200) {
+            EXPECT_EQ(events().back(), "delegate:success");
+            continue;
+        }
+        EXPECT_EQ(events().back(), "delegate:failed");
+        ASSERT_TRUE(request->responseError());
+        EXPECT_TRUE(request->responseError()->isNetworkError());
+        EXPECT_EQ(request->responseError()->sub_msg().value_or("").rfind("HTTP/1.1 " + std::to_string(status), 0), 0u);
+    }
+}

@@ -26,6 +26,13 @@ std::optional<Value> QDFlightTicketSlot::resultsOfReply(const Value& results) co
     return parseTicketInfo(results["flights"]);
 }
 
+bool QDFlightTicketSlot::resultsAreReadable(const Value& results) const {
+    if (results.isNil()) return true;
+    if (!results.isDictionary()) return false;
+    const Value flights = results["flights"];
+    return flights.isNil() || flights.isArray();
+}
+
 Value QDFlightTicketSlot::parseTicketInfo(const Value& flights) {
     Value list = Value::array();
     if (!flights.isArray()) return list;

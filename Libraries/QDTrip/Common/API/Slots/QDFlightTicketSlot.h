@@ -1,6 +1,7 @@
 // Flight search: the flights of a day between two cities. Signed with "api_version"
 // "2.0" whatever the caller put there; the reply's "results"."flights" come back
-// reshaped by parseTicketInfo (an empty list when absent).
+// reshaped by parseTicketInfo (an empty list when absent). "results" that are no object,
+// or "flights" that are no list, make the reply unreadable: the search fails.
 #pragma once
 
 #include "Libraries/QDTrip/Common/API/QDFlightActionSlot.h"
@@ -21,4 +22,5 @@ public:
 protected:
     void prepareParameters(Value& parameters) const override;
     std::optional<Value> resultsOfReply(const Value& results) const override;
+    bool resultsAreReadable(const Value& results) const override;
 };

@@ -368,20 +368,28 @@ TEST_F(Tracker, MoreThan2000PendingBytesStartAnUpload) {
     EXPECT_FALSE(sent.empty());
 }
 
-TEST_F(Tracker, AccountChangesUploadTheStoredTracesFirst) {
+// A stalled gateway never holds an account change: the package taken before the change's
+// own record goes out while the main thread carries on.
+TEST_F(Tracker, AccountChangesUploadTheStoredTracesFirstWithoutWaiting) {
     QDUserTrack::updateUserAccount(std::string("buyer"));
     EXPECT_EQ(callCount(), 0u);  // no account known before
     QDUserTrack::updateUserAccount(std::string("buyer"));
     EXPECT_EQ(callCount(), 0u);  // the same account
+    {
+        std::lock_guard lock(callsMutex);
+        gate = std::make_shared<TestGate>();  // the gateway answers nothing until opened
+    }
     QDUserTrack::updateUserAccount(std::string(""));
-    // Synchronous: the package with the login records was sent before the logout record.
-    ASSERT_EQ(callCount(), 1u);
+    EXPECT_TRUE(QDUserTrack::uploadInFlight());
+    ASSERT_TRUE(runUntil([&] { return callCount() == 1; }));
     auto sent = packageRecords(lastCall().resources);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(tail(sent[0]), "Page_||1007||-||buyer||-||dep=1");
-    EXPECT_FALSE(QDUserTrack::uploadInFlight());
+    EXPECT_TRUE(QDUserTrack::uploadInFlight());
+    gate->open();
+    ASSERT_TRUE(runUntil([] { return !QDUserTrack::uploadInFlight(); }));
     QDUserTrack::updateUserAccount(std::nullopt);  // nil never counts as the same account
-    EXPECT_EQ(callCount(), 2u);
+    ASSERT_TRUE(runUntil([&] { return callCount() == 2 && !QDUserTrack::uploadInFlight(); }));
     QDUserTrack::userRegister("mobile");
     EXPECT_EQ(packageRecords(lastCall().resources).size(), 1u);  // the first logout record
     EXPECT_EQ(flushedTails(), (std::vector<std::string>{

@@ -715,4 +715,35 @@ TEST_F(FlightSearchResultTest, TheListSearchesAgainAfterAFixedTime) {
     EXPECT_TRUE(list->hasRefreshTask());
 }
 
+// A search answer whose flight list cannot be read ends in the network-error view, not in
+// an empty list without a word; its button searches again.
+TEST_F(FlightSearchResultTest, AnUnreadableFlightListShowsTheErrorViewAndSearchesAgainFromIt) {
+    openPage(resultEnter());
+    ASSERT_EQ(shownFlights().size(), 5u);
+    const struct {
+        const char* name;
+        TestHTTPResponse answer;
+    } cases[] = {
+        {"a text for the list", TestHTTPResponse::json(R"({"status": "ok", "results": {"flights": "none"}})")},
+        {"an object for the list", TestHTTPResponse::json(R"({"status": "ok", "results": {"flights": {"a": 1}}})")},
+        {"a list for the results", TestHTTPResponse::json(R"({"status": "ok", "results": [1, 2]})")},
+        {"a web page", TestHTTPResponse::text("<html>busy</html>", 200, "text/html")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reply(kResultSearchPath, c.answer);
+        list->reload();
+        settle();
+        ASSERT_TRUE(list->networkErrorView());
+        EXPECT_TRUE(list->networkErrorView()->superview());
+        replyJSON(kResultSearchPath, resultFiveFlights());
+        const size_t asked = requestsTo(kResultSearchPath);
+        ASSERT_TRUE(UITouchInjector::tap(list->networkErrorView()->actionButton()));
+        settle();
+        EXPECT_EQ(requestsTo(kResultSearchPath), asked + 1);
+        EXPECT_FALSE(list->networkErrorView()->superview());
+        EXPECT_EQ(shownFlights().size(), 5u);
+    }
+}
+
 }  // namespace

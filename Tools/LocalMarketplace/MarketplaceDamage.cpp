@@ -1,0 +1,219 @@
+#include "Tools/LocalMarketplace/MarketplaceDamage.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Platform/Runtime/JSON.h"
+
+namespace {
+
+// Where a value sits: its container and its key or index.
+struct DamageSlot {
+    Value container;
+    std::string key;
+    size_t index = 0;
+};
+
+void damageCollectSlots(const Value& value, std::vector<DamageSlot>& slots, size_t depth = 0) {
+    if (depth > 64) return;
+    if (auto& dictionary = value.dictionaryPtr()) {
+        for (const auto& [key, member] : *dictionary) {
+            slots.push_back({value, key, 0});
+            damageCollectSlots(member, slots, depth + 1);
+        }
+    } else if (auto& array = value.arrayPtr()) {
+        for (size_t i = 0; i < array->size(); ++i) {
+            slots.push_back({value, {}, i});
+            damageCollectSlots((*array)[i], slots, depth + 1);
+        }
+    }
+}
+
+Value damageSlotValue(const DamageSlot& slot) {
+    if (auto& dictionary = slot.container.dictionaryPtr()) return dictionary->get(slot.key);
+    return (*slot.container.arrayPtr())[slot.index];
+}
+
+void damageSetSlot(const DamageSlot& slot, Value value) {
+    if (slot.container.isDictionary()) {
+        Value container = slot.container;
+        container.setObjectForKey(std::move(value), slot.key);
+    } else {
+        (*slot.container.arrayPtr())[slot.index] = std::move(value);
+    }
+}
+
+// A value of another type than the one given.
+Value damageRetyped(const Value& value) {
+    if (value.isString()) return Value(int64_t(12345));
+    if (value.isNumber()) return Value("not a number");
+    if (value.isArray()) return Value("not a list");
+    if (value.isDictionary()) return Value::array({Value(int64_t(1)), Value("two")});
+    return Value::dictionary({{"unexpected", Value(true)}});
+}
+
+bool damageHeaderIs(const TestHTTPResponse& answer, std::string_view prefix) {
+    for (const auto& [name, value] : answer.headers) {
+        if (name.size() != 12) continue;
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (lower == "content-type") return value.rfind(prefix, 0) == 0;
+    }
+    return false;
+}
+
+void damageSetContentType(TestHTTPResponse& answer, std::string type) {
+    std::erase_if(answer.headers, [](const auto& h) {
+        return h.first.size() == 12 && std::equal(h.first.begin(), h.first.end(), "content-type",
+                                                  [](char a, char b) { return std::tolower((unsigned char)a) == b; });
+    });
+    answer.headers.emplace_back("Content-Type", std::move(type));
+}
+
+uint32_t damageCRC32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void damageAppendBigEndian(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((value >> shift) & 0xFF));
+}
+
+void damageAppendChunk(std::string& out, const std::string& type, const std::string& data) {
+    damageAppendBigEndian(out, uint32_t(data.size()));
+    std::string typed = type + data;
+    out += typed;
+    damageAppendBigEndian(out, damageCRC32(typed));
+}
+
+// A PNG whose header claims 20000 × 20000 RGBA pixels, with a few bytes of image data.
+std::string damageHugePicture() {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    damageAppendBigEndian(header, 20000);
+    damageAppendBigEndian(header, 20000);
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+    damageAppendChunk(png, "IHDR", header);
+    // A zlib stream of one stored block: the first row's filter byte and a few zeros.
+    const std::string raw(16, '\0');
+    std::string idat("\x78\x01\x01", 3);
+    idat.push_back(char(raw.size() & 0xFF));
+    idat.push_back(char(raw.size() >> 8));
+    idat.push_back(char(~raw.size() & 0xFF));
+    idat.push_back(char((~raw.size() >> 8) & 0xFF));
+    idat += raw;
+    damageAppendChunk(png, "IDAT", idat);
+    damageAppendChunk(png, "IEND", "");
+    return png;
+}
+
+}  // namespace
+
+const std::vector<std::string>& MarketplaceDamage::names() {
+    static const std::vector<std::string> kNames = {
+        "truncated", "retyped",    "removed-field", "huge-number",   "huge-string",   "deep-array",    "html",
+        "empty",     "status-500", "status-404",    "redirect-self", "stall",         "not-a-picture", "huge-picture"};
+    return kNames;
+}
+
+bool MarketplaceDamage::isKnown(const std::string& name) {
+    const auto& all = names();
+    return std::find(all.begin(), all.end(), name) != all.end();
+}
+
+MarketplaceDamage::MarketplaceDamage(Settings settings) : settings_(std::move(settings)) {
+    settings_.rate = std::clamp(settings_.rate, 0.0, 1.0);
+}
+
+std::vector<std::string> MarketplaceDamage::log() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& request, TestHTTPResponse answer) {
+    if (!isActive() || hostIndex < 0 || answer.action != TestHTTPResponse::Action::Respond) return answer;
+    std::lock_guard lock(mutex_);
+    while (sequences_.size() <= size_t(hostIndex))
+        sequences_.emplace_back(settings_.seed * 0x9E3779B97F4A7C15ull + sequences_.size() + 1);
+    std::mt19937_64& draw = sequences_[size_t(hostIndex)];
+    // Every answer takes the same draws, damaged or not, so one answer's damage does not
+    // shift the next answer's.
+    const double chance = std::uniform_real_distribution<double>(0, 1)(draw);
+    const uint64_t pick = draw(), where = draw();
+    if (chance >= settings_.rate) return answer;
+
+    auto parsed = JSON::parse(answer.body);
+    const bool isJSON = parsed.ok() && (parsed.value().isDictionary() || parsed.value().isArray());
+    const bool isPicture = damageHeaderIs(answer, "image/");
+    std::vector<std::string> fitting;
+    for (const auto& name : names()) {
+        const bool needsJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
+                               name == "huge-string" || name == "deep-array";
+        const bool needsPicture = name == "not-a-picture" || name == "huge-picture";
+        if ((needsJSON && !isJSON) || (needsPicture && !isPicture)) continue;
+        if (!settings_.only.empty() && name != settings_.only) continue;
+        fitting.push_back(name);
+    }
+    if (fitting.empty()) return answer;
+    const std::string damage = fitting[pick % fitting.size()];
+
+    if (damage == "truncated") {
+        answer.body.resize(answer.body.size() / 2);
+    } else if (damage == "html") {
+        answer.body = "<html><head><title>502</title></head><body><h1>Bad Gateway</h1></body></html>";
+        damageSetContentType(answer, "text/html; charset=utf-8");
+    } else if (damage == "empty") {
+        answer.body.clear();
+    } else if (damage == "status-500") {
+        answer.status = 500;
+        answer.reason.clear();
+    } else if (damage == "status-404") {
+        answer = TestHTTPResponse::text("not found", 404);
+    } else if (damage == "redirect-self") {
+        answer = TestHTTPResponse::redirect(request.target);
+    } else if (damage == "stall") {
+        answer = TestHTTPResponse::stall();
+    } else if (damage == "not-a-picture") {
+        answer.body = "this is no picture";
+    } else if (damage == "huge-picture") {
+        answer.body = damageHugePicture();
+        damageSetContentType(answer, "image/png");
+    } else {
+        Value document = parsed.value();
+        std::vector<DamageSlot> slots;
+        damageCollectSlots(document, slots);
+        if (damage == "removed-field")
+            std::erase_if(slots, [](const DamageSlot& slot) { return !slot.container.isDictionary(); });
+        if (damage == "huge-number")
+            std::erase_if(slots, [](const DamageSlot& slot) { return !damageSlotValue(slot).isNumber(); });
+        if (damage == "huge-string")
+            std::erase_if(slots, [](const DamageSlot& slot) { return !damageSlotValue(slot).isString(); });
+        if (slots.empty()) {
+            // Nothing of that kind in the answer: the whole document is retyped instead.
+            document = damageRetyped(document);
+        } else {
+            const DamageSlot& slot = slots[where % slots.size()];
+            if (damage == "retyped") {
+                damageSetSlot(slot, damageRetyped(damageSlotValue(slot)));
+            } else if (damage == "removed-field") {
+                Value container = slot.container;
+                container.removeObjectForKey(slot.key);
+            } else if (damage == "huge-number") {
+                damageSetSlot(slot, where % 2 ? Value(std::numeric_limits<int64_t>::max()) : Value(1e308));
+            } else if (damage == "huge-string") {
+                damageSetSlot(slot, Value(std::string(size_t(1) << 20, 'x')));
+            } else if (damage == "deep-array") {
+                Value nested = damageSlotValue(slot);
+                for (int i = 0; i < 400; ++i) nested = Value::array({nested});
+                damageSetSlot(slot, std::move(nested));
+            }
+        }
+        answer.body = JSON::write(document);
+    }
+    log_.push_back(std::to_string(hostIndex) + " " + damage + " " + request.method + " " + request.target);
+    return answer;
+}

@@ -1,0 +1,62 @@
+// The local marketplace's damage mode (tests and probes): answers spoiled at a rate, the
+// way a broken or hostile server spoils them, so that a walk through the application under
+// damage shows whether it survives them (no crash, no freeze, no silent dead end).
+//
+//   MarketplaceDamage damage({.seed = 7, .rate = 0.2});
+//   answer = damage.apply(hostIndex, request, std::move(answer));
+//
+// Each host draws from a sequence of its own, seeded from the seed and the host, one draw
+// per answer in the order the host answers: the same seed and the same requests give the
+// same damages. `only` names one damage (from names()) to replay: every damaged answer
+// gets that one (an answer it does not fit stays whole).
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
+
+class MarketplaceDamage {
+public:
+    struct Settings {
+        uint64_t seed = 0;
+        double rate = 0;   // 0..1: the share of answers damaged
+        std::string only;  // one damage by name, or "" for any that fits the answer
+    };
+
+    // Every damage by name:
+    //   truncated      the body cut in half
+    //   retyped        a JSON value of another type (text for a number, number for a list, ...)
+    //   removed-field  a JSON member removed
+    //   huge-number    a JSON number made 9223372036854775807 or 1e308
+    //   huge-string    a JSON text made 1 MiB long
+    //   deep-array     a JSON value put inside 400 lists
+    //   html           a web page instead of the answer
+    //   empty          an empty body
+    //   status-500     the same body with the status 500
+    //   status-404     "not found" with the status 404
+    //   redirect-self  302 to the same address
+    //   stall          no answer at all (until the marketplace stops)
+    //   not-a-picture  a picture's bytes replaced by text
+    //   huge-picture   a PNG that claims 20000 × 20000 pixels
+    static const std::vector<std::string>& names();
+    // Whether the name is one of names().
+    static bool isKnown(const std::string& name);
+
+    explicit MarketplaceDamage(Settings settings);
+
+    bool isActive() const { return settings_.rate > 0; }
+    // The answer as it goes out, damaged or whole; hostIndex picks the host's sequence.
+    TestHTTPResponse apply(int hostIndex, const TestHTTPRequest& request, TestHTTPResponse answer);
+    // Every damage done so far, in order: "<host index> <damage> <method> <target>".
+    std::vector<std::string> log() const;
+
+private:
+    Settings settings_;
+    mutable std::mutex mutex_;
+    std::vector<std::mt19937_64> sequences_;  // one per host, made on first use
+    std::vector<std::string> log_;
+};
