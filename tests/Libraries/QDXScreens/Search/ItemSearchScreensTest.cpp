@@ -621,13 +621,16 @@ TEST_F(ItemSearchScreens, AnEmptyResultOffersTheHotWordsInTwoColumns) {
 }
 
 TEST_F(ItemSearchScreens, AFailedHotWordLoadEndsTheSpinnerAndTheNextEmptyResultAsksAgain) {
-    servePages({TestHTTPResponse::text("none", 500), TestHTTPResponse::json(hotSearchPage({"热词1", "热词2"}))});
+    auto gate = std::make_shared<TestGate>();
+    servePages({TestHTTPResponse::text("none", 500).waitFor(gate),
+                TestHTTPResponse::json(hotSearchPage({"热词1", "热词2"}))});
     serveInTurn("/search.htm", {itemSearchScreensPage(0, 0, 0), itemSearchScreensPage(0, 0, 0)});
     show(QDItemSearchSplitViewController::init());
     split->setKeyword(std::string("无结果"));
     ASSERT_TRUE(searched(1));
     auto screen = list();
     ASSERT_TRUE(screen->hotLoadingView());
+    gate->open();
     ASSERT_TRUE(runUntil([&] { return !site->requests().empty() && !screen->hotSearchModel()->isLoading(); }));
     advance(1);
     EXPECT_FALSE(screen->hotLoadingView());
