@@ -34,9 +34,6 @@ double UITableViewDelegate::tableViewHeightForFooterInSection(UITableView* table
 namespace {
 
 constexpr double kGroupedInset = 10;
-// The band a plain table's floating section header stands on when the header view was
-// given no background colour: opaque, so the rows passing under it do not show through.
-constexpr double kPlainHeaderBandWhite = 0.97;
 
 double sane(double h) { return std::isfinite(h) && h > 0 ? h : 0; }
 
@@ -400,14 +397,7 @@ std::shared_ptr<UIView> UITableView::makeSectionView(int64_t section, bool heade
     auto view = dl ? (header ? dl->tableViewViewForHeaderInSection(this, section)
                              : dl->tableViewViewForFooterInSection(this, section))
                    : nullptr;
-    if (view) {
-        if (header && style_ == UITableViewStylePlain) {
-            // A view that chose a ground (a clear one too) keeps it.
-            if (!view->backgroundColor())
-                view->setBackgroundColor(UIColor::colorWithWhiteAlpha(kPlainHeaderBandWhite, 1));
-        }
-        return view;
-    }
+    if (view) return view;
     auto& s = sections_[size_t(section)];
     auto& title = header ? s.headerTitle : s.footerTitle;
     if (!title || title->empty()) return nullptr;

@@ -16,7 +16,6 @@
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "Support/Renderer/RenderedView.h"
 #include "UIKitTestSupport.h"
 
 namespace {
@@ -569,43 +568,4 @@ TEST_F(TableViewTest, CellHoldingTheTextBeingEditedStaysWhileItIsScrolledAway) {
     table->setContentOffset({0, 1000});
     table->layoutIfNeeded();
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), nullptr);
-}
-
-// A plain table's floating header view that was given no background stands on an opaque
-// band, so the rows passing under it do not show through; one that chose a ground (clear
-// too) keeps it.
-TEST_F(TableViewTest, APlainTablesFloatingHeaderWithoutAGroundStandsOnAnOpaqueBand) {
-    struct Headed : Rows {
-        double tableViewHeightForHeaderInSection(UITableView*, int64_t) override { return 30; }
-        std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView*, int64_t s) override {
-            auto header = std::make_shared<UIView>(CGRectMake(0, 0, 320, 30));
-            if (s == 1) header->setBackgroundColor(UIColor::clearColor());
-            auto label = std::make_shared<UILabel>(CGRectMake(10, 4, 60, 22));
-            label->setBackgroundColor(UIColor::clearColor());
-            label->setText("女装");
-            header->addSubview(label);
-            return header;
-        }
-    };
-    auto headed = std::make_shared<Headed>();
-    headed->counts = {30, 30};
-    table->setDataSource(headed);
-    table->setDelegate(headed);
-    table->reloadData();
-    table->setContentOffset({0, 200});  // the first section's rows pass under its header
-    table->layoutIfNeeded();
-    auto first = table->headerViewForSection(0);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->frame().origin.y, 200);
-    RenderedView shot(*table);
-    shot.save("TableViewTest_floatingHeader");
-    // Right of the title, where only the band can be.
-    EXPECT_TRUE(pixelNear(shot.at(300, 15), {247, 247, 247, 255}, 2)) << testing::PrintToString(shot.at(300, 15));
-    EXPECT_EQ(shot.at(300, 15).a, 255);
-
-    table->setContentOffset({0, table->rectForSection(1).origin.y + 100});
-    table->layoutIfNeeded();
-    auto second = table->headerViewForSection(1);
-    ASSERT_TRUE(second);
-    EXPECT_TRUE(second->backgroundColor()->isEqual(UIColor::clearColor()));
 }
