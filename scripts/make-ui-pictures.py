@@ -8,6 +8,8 @@ import math
 import os
 import struct
 
+import picture_text
+
 # The anti-aliased canvas, shapes and PNG writing of the chat placeholders.
 _hollo = importlib.util.spec_from_file_location(
     "hollo_placeholders", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-hollo-placeholders.py"))
@@ -719,15 +721,12 @@ def truck(c, x, y, colour):
 
 
 def trace_title(with_number):
-    """The title of the transit steps (306 x 28): a pale band with a truck and a rule;
-    with a waybill number the band is blue and the rule has the number's ticks."""
+    """The title of the transit steps (306 x 28): a pale band with a truck and "物流跟踪";
+    the band is blue in the column layout (beside the waybill number), grey in the panel."""
     c = hollo.Canvas(306, 28)
     c.fill(lambda x, y: True, TRACE_TITLE_FILL if with_number else TRACE_TITLE_PLAIN)
     truck(c, 10, 6, TRACE_TITLE_INK)
-    c.fill(lambda x, y: 40 <= x < 296 and 13 <= y < 15, TRACE_TITLE_INK)
-    if with_number:
-        for k in range(8):
-            c.fill(lambda x, y, k=k: 48 + 12 * k <= x < 52 + 12 * k and 9 <= y < 19, TRACE_TITLE_INK)
+    picture_text.draw(c, "物流跟踪", 40, 14, 15, TRACE_TITLE_INK, bold=True)
     return c
 
 
@@ -748,11 +747,13 @@ def trace_line_separator():
 
 def trade_block_title(open_):
     """The title of a trade block in the logistics quick view (306 x 28): a band with a
-    parcel at the left and a chevron at the right, up while open, down while closed."""
+    parcel and "交易信息" at the left and a chevron at the right, up while open, down
+    while closed."""
     c = hollo.Canvas(306, 28)
     c.fill(lambda x, y: True, TRACE_BLOCK_FILL)
     c.fill(hollo.rounded(10, 6, 26, 22, 2), PARCEL_BROWN)
     c.fill(lambda x, y: 17 <= x < 19 and 6 <= y < 22, PARCEL_TAPE)
+    picture_text.draw(c, "交易信息", 34, 14, 15, TRACE_TITLE_INK, bold=True)
     tip, back = (10, 18) if open_ else (18, 10)
     c.fill(hollo.segment(284, back, 290, tip, 2.5), TRACE_TITLE_INK)
     c.fill(hollo.segment(290, tip, 296, back, 2.5), TRACE_TITLE_INK)
@@ -1341,9 +1342,25 @@ ADDRESS_BORDER = (179, 160, 150, 255)
 ADDRESS_BORDER_PRESSED = (245, 240, 236, 255)
 
 
+# The words of the titles (the screens' titles).
+ADDRESS_TITLE_WORDS = {"book": "收货地址", "new": "新建收货地址", "edit": "修改收货地址", "info": "收货地址详情"}
+CHARGE_TITLE_WORDS = {"mobile": "话费充值", "game": "网游充值", "qq": "QQ充值"}
+MY_INFO_TITLE_WORDS = {"info": "我的信息", "share": "分享账号"}
+TITLE_WORDS_SIZE = 18
+
+
+def title_words(c, text, x, colour):
+    """A 158 x 27 title's words: bold, from x to at most 2 points before the right edge,
+    centred on the middle row."""
+    size = TITLE_WORDS_SIZE
+    while size > 10 and x + picture_text.width(text, size, bold=True) > c.width - 2:
+        size -= 1
+    picture_text.draw(c, text, x, c.height / 2, size, colour, bold=True)
+
+
 def address_title(mark):
     """A title of the address screens (158 x 27): a pin, a mark beside it ("book":
-    lines, "new": a plus, "edit": a pencil stroke, "info": an i) and the title bar."""
+    lines, "new": a plus, "edit": a pencil stroke, "info": an i) and the screen's title."""
     c = hollo.Canvas(158, 27)
     c.fill(hollo.disc(10, 9, 7), ADDRESS_PIN)
     c.fill(hollo.triangle((4, 12), (16, 12), (10, 25)), ADDRESS_PIN)
@@ -1359,13 +1376,13 @@ def address_title(mark):
     else:
         c.fill(hollo.disc(29, 7, 1.6), ADDRESS_TITLE_BAR)
         c.fill(hollo.segment(29, 11, 29, 20, 2.4), ADDRESS_TITLE_BAR)
-    c.fill(hollo.rounded(42, 9, 150, 18, 3), ADDRESS_TITLE_BAR)
+    title_words(c, ADDRESS_TITLE_WORDS[mark], 42, ADDRESS_TITLE_BAR)
     return c
 
 
 def charge_title(kind):
     """A title of the voz-up screens (158 x 27): a mark of the kind ("mobile": a phone,
-    "game": a pad, "qq": a speech bubble) in orange beside the title bar."""
+    "game": a pad, "qq": a speech bubble) in orange beside the screen's title."""
     c = hollo.Canvas(158, 27)
     if kind == "mobile":
         c.fill(hollo.rounded(4, 2, 18, 25, 3), ADDRESS_PIN)
@@ -1382,7 +1399,7 @@ def charge_title(kind):
         c.fill(hollo.triangle((7, 17), (14, 17), (6, 25)), ADDRESS_PIN)
         for x in (8, 14, 20):
             c.fill(hollo.disc(x, 11, 1.7), hollo.WHITE)
-    c.fill(hollo.rounded(36, 9, 150, 18, 3), ADDRESS_TITLE_BAR)
+    title_words(c, CHARGE_TITLE_WORDS[kind], 36, ADDRESS_TITLE_BAR)
     return c
 
 
@@ -1394,12 +1411,13 @@ def charge_image_background():
 
 
 def address_default_mark():
-    """The default address's mark (106 x 20): an orange plate with a white check."""
+    """The default address's mark (106 x 20): an orange plate with a white check and
+    "默认地址"."""
     c = hollo.Canvas(106, 20)
     c.fill(hollo.rounded(0, 0, 106, 20, 4), ADDRESS_PIN)
     c.fill(hollo.segment(8, 10, 12, 14, 2), hollo.WHITE)
     c.fill(hollo.segment(12, 14, 19, 5, 2), hollo.WHITE)
-    c.fill(hollo.rounded(26, 8, 96, 12, 2), hollo.WHITE)
+    picture_text.draw(c, "默认地址", 26, 10, 13, hollo.WHITE, bold=True)
     return c
 
 
@@ -1458,7 +1476,7 @@ FAV_EDIT_FRAME = (206, 196, 186, 255)
 
 def my_info_title(mark):
     """A title of my information and its share detail (158 x 27): a person ("info") or
-    three linked dots ("share") beside the title bar."""
+    three linked dots ("share") beside the screen's title."""
     c = hollo.Canvas(158, 27)
     if mark == "info":
         c.fill(hollo.disc(12, 8, 5), ADDRESS_PIN)
@@ -1468,7 +1486,7 @@ def my_info_title(mark):
             c.fill(hollo.disc(x, y, 3.5), ADDRESS_PIN)
         c.fill(hollo.segment(5, 13, 18, 6, 1.6), ADDRESS_PIN)
         c.fill(hollo.segment(5, 13, 18, 20, 1.6), ADDRESS_PIN)
-    c.fill(hollo.rounded(32, 9, 150, 18, 3), ADDRESS_TITLE_BAR)
+    title_words(c, MY_INFO_TITLE_WORDS[mark], 32, ADDRESS_TITLE_BAR)
     return c
 
 
@@ -1673,12 +1691,12 @@ def safetycode_check_error_bg():
 
 
 def safety_code_setting_title():
-    """The safety-code screens' title (158 x 27): an orange padlock and a heading bar."""
+    """The safety-code screens' title (158 x 27): an orange padlock and "安全码设置"."""
     c = hollo.Canvas(158, 27)
     c.fill(hollo.arc(12, 11, 6, 2.4, 180, 360), SAFETY_TITLE_INK)
     c.fill(hollo.rounded(3, 11, 21, 26, 2), SAFETY_TITLE_INK)
     c.fill(hollo.disc(12, 17, 2), hollo.WHITE)
-    c.fill(hollo.rounded(30, 9, 150, 18, 4), SAFETY_TITLE_INK)
+    title_words(c, "安全码设置", 30, SAFETY_TITLE_INK)
     return c
 
 

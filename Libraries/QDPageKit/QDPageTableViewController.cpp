@@ -321,9 +321,17 @@ double QDPageTableViewController::tableViewHeightForFooterInSection(UITableView*
     return found ? fittedPageTableLayoutHeight(found->footerLayout()) : 0;
 }
 
-std::shared_ptr<UIView> QDPageTableViewController::tableViewViewForHeaderInSection(UITableView*, int64_t section) {
+std::shared_ptr<UIView> QDPageTableViewController::tableViewViewForHeaderInSection(UITableView* tableView,
+                                                                                int64_t section) {
     auto found = pageTableSectionAt(pageTable(), section);
-    return found && found->headerLayout() ? found->headerLayout()->view() : nullptr;
+    auto header = found && found->headerLayout() ? found->headerLayout()->view() : nullptr;
+    // A plain table's header floats over the rows passing under it: one without a visible
+    // background (layouts are clear unless their document colours them) stands on an
+    // opaque band, as a plain table's section title does.
+    if (header && tableView && tableView->style() == UITableViewStylePlain &&
+        (!header->backgroundColor() || header->backgroundColor()->alpha() <= 0))
+        header->setBackgroundColor(UIColor::colorWithWhiteAlpha(kPlainHeaderBandWhite, 1));
+    return header;
 }
 
 std::shared_ptr<UIView> QDPageTableViewController::tableViewViewForFooterInSection(UITableView*, int64_t section) {

@@ -41,6 +41,8 @@ public:
     static constexpr double kDefaultPaginationDataExpirationAge = 36000;
     static constexpr double kRefreshDragDistance = 65;
     static constexpr double kRefreshHeaderVisibleHeight = 60;
+    // The band under a plain table's section header that has no background of its own.
+    static constexpr double kPlainHeaderBandWhite = 0.97;
     static constexpr size_t kMaximumLiveRowViews = 20;
     static constexpr const char* kPaginationCellIdentifier = "QDPaginationDataLoadingCell";
 

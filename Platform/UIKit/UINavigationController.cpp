@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UINavigationItem.h"
@@ -19,6 +20,23 @@ std::weak_ptr<UINavigationControllerDelegate>& observerSlot() {
 }
 
 }  // namespace
+
+// The controller's view: its layout step places the bar and the content again, so a
+// view placed under the status bar (or turned with the window) keeps its bar below it.
+class UINavigationControllerView : public UIView {
+public:
+    UINavigationControllerView(const CGRect& frame, UINavigationController* owner) : UIView(frame), owner_(owner) {}
+    void layoutSubviews() override {
+        if (owner_) owner_->layoutBarAndContent();
+    }
+    void didMoveToWindow() override {
+        if (owner_) owner_->layoutBarAndContent();
+    }
+    void forgetOwner() { owner_ = nullptr; }
+
+private:
+    UINavigationController* owner_;
+};
 
 void UINavigationController::setNavigationObserver(std::weak_ptr<UINavigationControllerDelegate> observer) {
     std::lock_guard lock(observerMutex);
@@ -43,6 +61,10 @@ void UINavigationController::reportDidShow(UIViewController* vc, bool animated) 
 }
 
 UINavigationController::UINavigationController(const std::shared_ptr<UIViewController>& root) : pendingRoot_(root) {}
+
+UINavigationController::~UINavigationController() {
+    if (auto v = std::dynamic_pointer_cast<UINavigationControllerView>(viewIfLoaded())) v->forgetOwner();
+}
 
 std::shared_ptr<UINavigationController> UINavigationController::navigationControllerWithRootViewController(
     const std::shared_ptr<UIViewController>& root) {
@@ -88,7 +110,29 @@ bool UINavigationController::isOnScreen() const { return viewIfLoaded() && viewI
 CGRect UINavigationController::contentFrame() const {
     CGRect b = viewIfLoaded() ? viewIfLoaded()->bounds() : CGRectZero;
     if (barHidden_) return b;
-    return CGRectMake(0, UINavigationBar::kHeight, b.size.width, std::max(0.0, b.size.height - UINavigationBar::kHeight));
+    const double top = barTop_ + UINavigationBar::kHeight;
+    return CGRectMake(0, top, b.size.width, std::max(0.0, b.size.height - top));
+}
+
+double UINavigationController::statusBarInset() const {
+    auto v = viewIfLoaded();
+    if (!v || !wantsFullScreenLayout() || !v->window()) return 0;
+    auto app = UIApplication::sharedApplication();
+    if (app->isStatusBarHidden()) return 0;
+    // The status bar's frame is in screen space, which the windows share.
+    const CGRect bar = v->convertRectFromView(app->statusBarFrame(), nullptr);
+    const CGRect overlap = CGRectIntersection(bar, v->bounds());
+    if (CGRectIsEmpty(overlap) || CGRectGetMinY(overlap) > CGRectGetMinY(v->bounds()) + 0.5) return 0;
+    return CGRectGetMaxY(overlap) - CGRectGetMinY(v->bounds());
+}
+
+void UINavigationController::layoutBarAndContent() {
+    auto v = viewIfLoaded();
+    if (!v || !bar_ || !container_) return;
+    barTop_ = statusBarInset();
+    const CGRect b = v->bounds();
+    bar_->setFrame(CGRectMake(0, barHidden_ ? -UINavigationBar::kHeight : barTop_, b.size.width, UINavigationBar::kHeight));
+    container_->setFrame(contentFrame());
 }
 
 void UINavigationController::refreshBar() {
@@ -100,7 +144,7 @@ void UINavigationController::refreshBar() {
 
 void UINavigationController::loadView() {
     adoptPendingRoot();
-    auto v = std::make_shared<UIView>(UIScreen::mainScreen()->applicationFrame());
+    auto v = std::make_shared<UINavigationControllerView>(UIScreen::mainScreen()->applicationFrame(), this);
     v->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     v->setClipsToBounds(true);
     setView(v);
@@ -129,7 +173,7 @@ void UINavigationController::setNavigationBarHiddenAnimated(bool hidden, bool an
     barHidden_ = hidden;
     auto apply = [this, hidden] {
         CGRect b = viewIfLoaded()->bounds();
-        bar_->setFrame(CGRectMake(0, hidden ? -UINavigationBar::kHeight : 0, b.size.width, UINavigationBar::kHeight));
+        bar_->setFrame(CGRectMake(0, hidden ? -UINavigationBar::kHeight : barTop_, b.size.width, UINavigationBar::kHeight));
         container_->setFrame(contentFrame());
     };
     if (animated) UIView::animateWithDurationAnimations(0.2, apply);
@@ -249,6 +293,7 @@ void UINavigationController::setViewControllersAnimated(std::vector<std::shared_
 }
 
 void UINavigationController::viewWillAppear(bool animated) {
+    layoutBarAndContent();
     if (auto top = topViewController()) top->beginAppearanceTransition(true, animated);
 }
 void UINavigationController::viewDidAppear(bool animated) {

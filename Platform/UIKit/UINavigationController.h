@@ -32,6 +32,7 @@ public:
     static constexpr double kTransitionDuration = 0.35;
 
     UINavigationController() = default;
+    ~UINavigationController() override;
     explicit UINavigationController(const std::shared_ptr<UIViewController>& root);
     static std::shared_ptr<UINavigationController> navigationControllerWithRootViewController(
         const std::shared_ptr<UIViewController>& root);
@@ -83,6 +84,11 @@ private:
     void transition(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
                     bool push, bool animated, std::function<void()> done);
     CGRect contentFrame() const;
+    // How far the status bar reaches into the view from its top: a navigation
+    // controller laid out under the status bar keeps its bar below it.
+    double statusBarInset() const;
+    // Places the bar and the content below it (the view's layout step).
+    void layoutBarAndContent();
     void refreshBar();
     bool isOnScreen() const;
 
@@ -93,4 +99,7 @@ private:
     mutable std::shared_ptr<UIViewController> pendingRoot_;
     bool barHidden_ = false;
     bool transitioning_ = false;
+    double barTop_ = 0;  // where the bar stands: below the status bar when the view reaches under it
+
+    friend class UINavigationControllerView;
 };

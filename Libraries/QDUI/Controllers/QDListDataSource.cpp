@@ -1,5 +1,6 @@
 #include "Libraries/QDUI/Controllers/QDListDataSource.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Platform/TableFramework/Items/TableMoreButton.h"
@@ -63,4 +64,13 @@ void QDListDataSource::tableViewCellWillAppearAtIndexPath(UITableView* tableView
     auto object = tableViewObjectForRowAtIndexPath(tableView, indexPath);
     if (object && object->isMemberOfClass(TableMoreButton::staticClass()))
         model()->loadMore(URLRequestCachePolicyDefault, true);
+}
+
+bool QDListDataSource::tableViewDidFailLoadKeepingRows(UITableView*) {
+    auto& rows = items();
+    const size_t before = rows.size();
+    std::erase_if(rows, [](const std::shared_ptr<NSObject>& row) {
+        return row && row->isMemberOfClass(TableMoreButton::staticClass());
+    });
+    return rows.size() != before;
 }

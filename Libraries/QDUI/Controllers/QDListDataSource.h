@@ -9,7 +9,9 @@
 // then it matches nothing. Items that match no row get the framework's own mapping.
 //
 // When the load-more row is about to appear, the model loads its next page at once
-// (default cache policy), without a tap.
+// (default cache policy), without a tap. That row always shows the load under way, so a
+// failed load that keeps the rows takes it away: the list ends there until it is loaded
+// again.
 #pragma once
 
 #include <span>
@@ -36,4 +38,5 @@ public:
     Class tableViewCellClassForObject(UITableView* tableView, const std::shared_ptr<NSObject>& object) override;
     void tableViewCellWillAppearAtIndexPath(UITableView* tableView, UITableViewCell* cell,
                                             const NSIndexPath& indexPath) override;
+    bool tableViewDidFailLoadKeepingRows(UITableView* tableView) override;
 };

@@ -130,7 +130,10 @@ void QDTableViewController::showError(bool show) {
         setErrorView(nullptr);
         return;
     }
-    if (model()->isLoaded() && canShowModel()) return;  // the rows stay
+    if (model()->isLoaded() && canShowModel()) {  // the rows stay
+        endLoadingRows();
+        return;
+    }
     setErrorView(createErrorViewForStyle(styleForError(modelError())));
     attachDataSource(false);
 }

@@ -13,7 +13,13 @@ const std::shared_ptr<QDFavoriteItemListModel>& QDFavoriteDataSource::favListMod
 }
 
 int64_t QDFavoriteDataSource::loadingRow() {
-    return favListModel()->isFinishLoadFav() ? -1 : int64_t(favListModel()->favoriteItemList().size());
+    return favListModel()->isFinishLoadFav() || loadFailed_ ? -1 : int64_t(favListModel()->favoriteItemList().size());
+}
+
+bool QDFavoriteDataSource::tableViewDidFailLoadKeepingRows(UITableView*) {
+    if (loadFailed_ || loadingRow() < 0) return false;
+    loadFailed_ = true;
+    return true;
 }
 
 int64_t QDFavoriteDataSource::tableViewNumberOfRowsInSection(UITableView*, int64_t) {

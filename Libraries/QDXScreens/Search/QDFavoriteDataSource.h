@@ -3,6 +3,7 @@
 // LoadingPromptTableViewCell) whose display asks for the next page. Entry rows can be
 // deleted: the model hears of it (didDeleteObjectAtIndexPath, which the screen
 // answers), loses the entry, and the row fades out. The loading row cannot be deleted.
+// A failed load that keeps the rows takes the loading row away until the next load ends.
 // The empty overlay: "fav_bg_empty.png", "没有宝贝" or "没有店铺", and
 // "您的收藏夹还是空的，先去随便逛逛吧".
 #pragma once
@@ -30,7 +31,8 @@ public:
     // Made on first use: "1" for type 1, else "0".
     const std::shared_ptr<QDFavoriteItemListModel>& favListModel();
     std::shared_ptr<Model> model() override { return favListModel(); }
-    // The row of the loading row (the entry count), or -1 while the list is finished.
+    // The row of the loading row (the entry count), or -1 while the list is finished
+    // (or its last load failed).
     int64_t loadingRow();
 
     std::shared_ptr<NSObject> tableViewObjectForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
@@ -41,6 +43,8 @@ public:
                                                       const NSIndexPath& indexPath) override;
     void tableViewCellWillAppearAtIndexPath(UITableView* tableView, UITableViewCell* cell,
                                             const NSIndexPath& indexPath) override;
+    void tableViewDidLoadModel(UITableView* tableView) override { loadFailed_ = false; }
+    bool tableViewDidFailLoadKeepingRows(UITableView* tableView) override;
 
     std::shared_ptr<UIImage> imageForEmpty() override;
     std::string titleForEmpty() override;
@@ -50,4 +54,5 @@ private:
     int32_t favType_ = 1;
     std::shared_ptr<QDFavoriteItemListModel> favListModel_;
     std::shared_ptr<NSObject> loadingObject_;
+    bool loadFailed_ = false;
 };

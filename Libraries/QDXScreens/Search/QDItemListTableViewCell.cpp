@@ -151,7 +151,7 @@ void QDItemListTableViewCell::layoutSubviews() {
     }
     priceLabel_->sizeToFit();
     CGRect price = priceLabel_->frame();
-    price.origin.x = struck.origin.x + struck.size.width;
+    price.origin.x = struck.origin.x + struck.size.width + (prices.struckPrice.empty() ? 0 : kPriceGap);
     priceLabel_->setFrame(price);
 
     serviceImage_->setItem(item_);

@@ -16,6 +16,7 @@ void QDShopItemListTableViewCell::layoutSubviews() {
     price.origin.x = width - price.size.width - kRightMargin;
     priceLabel()->setFrame(price);
     CGRect struck = originalPriceLabel()->frame();
-    struck.origin.x = width - struck.size.width - price.size.width - kRightMargin;
+    const double gap = originalPriceLabel()->text().empty() ? 0 : kPriceGap;
+    struck.origin.x = width - struck.size.width - gap - price.size.width - kRightMargin;
     originalPriceLabel()->setFrame(struck);
 }

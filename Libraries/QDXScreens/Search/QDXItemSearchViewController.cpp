@@ -243,8 +243,22 @@ void QDXItemSearchViewController::didShowModel(bool firstTime) {
 }
 
 void QDXItemSearchViewController::showEmpty(bool show) {
-    if (show && hotSearchModel()->hotKeyword().isNil()) hotSearchModel_->loadMore(URLRequestCachePolicyDefault, false);
+    if (show && hotSearchModel()->hotKeyword().isNil()) {
+        hotSearchModel_->loadMore(URLRequestCachePolicyDefault, false);
+        showHotLoading(true);  // again, after a failed load
+    }
     QDXItemListViewController::showEmpty(show);
+}
+
+void QDXItemSearchViewController::showHotLoading(bool show) {
+    if (!show) {
+        if (hotLoadingView_) hotLoadingView_->removeFromSuperview();
+        hotLoadingView_.reset();
+        return;
+    }
+    if (!hotKeywordView_ || hotLoadingView_) return;
+    hotLoadingView_ = std::make_shared<ActivityLabel>(kHotLoadingFrame, ActivityLabelStyleGray, kHotLoadingText);
+    hotKeywordView_->addSubview(hotLoadingView_);
 }
 
 std::shared_ptr<UIView> QDXItemSearchViewController::footerViewForEmpty() {
@@ -257,8 +271,7 @@ std::shared_ptr<UIView> QDXItemSearchViewController::footerViewForEmpty() {
         lineView->setImage(line);
         hotKeywordView_->addSubview(lineView);
         if (hotSearchModel()->hotKeyword().isNil()) {
-            hotLoadingView_ = std::make_shared<ActivityLabel>(kHotLoadingFrame, ActivityLabelStyleGray, kHotLoadingText);
-            hotKeywordView_->addSubview(hotLoadingView_);
+            showHotLoading(true);  // the empty result has just asked for them
         } else {
             addHotKeywordButtons();
         }
@@ -318,10 +331,13 @@ void QDXItemSearchViewController::modelDidFinishLoad(const std::shared_ptr<Model
     QDXPage::pageContentChangeReason(split ? Value(std::static_pointer_cast<NSObject>(split)) : Value(),
                                      *contentChangeReason_);
     if (model && model == hotSearchModel_) {
-        if (hotLoadingView_) {
-            hotLoadingView_->removeFromSuperview();
-            hotLoadingView_.reset();
-        }
+        showHotLoading(false);
         addHotKeywordButtons();
     }
+}
+
+void QDXItemSearchViewController::modelDidFailLoadWithError(const std::shared_ptr<Model>& model,
+                                                            const std::shared_ptr<NSError>& error) {
+    QDXItemListViewController::modelDidFailLoadWithError(model, error);
+    if (model && model == hotSearchModel_) showHotLoading(false);
 }

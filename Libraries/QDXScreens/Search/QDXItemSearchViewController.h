@@ -84,11 +84,15 @@ public:
     void showEmpty(bool show) override;
     std::shared_ptr<UIView> footerViewForEmpty() override;
     void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
+    // A failed hot-word load ends the spinner; the next empty result asks again.
+    void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>& error) override;
 
 private:
     // Records a click on the split screen around the list.
     void recordClick(const std::string& control);
     void addHotKeywordButtons();
+    // The spinner under the hot-word line while the hot words load.
+    void showHotLoading(bool show);
     // The request's text filter from a panel, applied when it differs; answers whether it changed.
     static bool applyTextFilter(const Value& value, std::optional<std::string>& current);
 

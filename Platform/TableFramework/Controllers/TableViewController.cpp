@@ -129,13 +129,20 @@ void TableViewController::showError(bool show) {
         setErrorView(nullptr);
         return;
     }
-    if (model()->isLoaded() && canShowModel()) return;  // the content stays
+    if (model()->isLoaded() && canShowModel()) {  // the content stays
+        endLoadingRows();
+        return;
+    }
     std::shared_ptr<UIView> view;
     if (dataSource_)
         view = overlayWithTexts(dataSource_->titleForError(modelError()), dataSource_->subtitleForError(modelError()),
                                 dataSource_->imageForError(modelError()));
     setErrorView(view);
     attachDataSource(false);
+}
+
+void TableViewController::endLoadingRows() {
+    if (dataSource_ && dataSource_->tableViewDidFailLoadKeepingRows(tableView().get())) tableView()->reloadData();
 }
 
 void TableViewController::didLoadModel(bool firstTime) {

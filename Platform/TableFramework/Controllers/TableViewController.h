@@ -9,7 +9,8 @@
 //   with the data source's texts over the table (no view when it has no text and
 //   no image); showLoading(YES) lays an activity label with titleForLoading over
 //   the table unless it already shows content.
-// - A failed load of a model that has content to show keeps the content.
+// - A failed load of a model that has content to show keeps the content; rows that
+//   showed the load under way (a loading "more" row) end it (endLoadingRows).
 // - variableHeightRows chooses the delegate that asks each row's cell class for
 //   its height (TableViewVarHeightDelegate) instead of the table's row height.
 // - With autoresizesForKeyboard the keyboard hooks are called while the screen is
@@ -83,6 +84,8 @@ protected:
     // Scrolls the table so that the key window's first responder, when it lies in the
     // table, is in sight.
     void scrollFirstResponderIntoView(bool animated);
+    // After a failed load that keeps the rows: the data source's loading rows end.
+    void endLoadingRows();
 
 private:
     void placeOverlay(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view);

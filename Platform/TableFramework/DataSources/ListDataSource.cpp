@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/TableFramework/Items/TableMoreButton.h"
+
 QD_IMPLEMENT_CLASS(ListDataSource)
 
 std::shared_ptr<ListDataSource> ListDataSource::dataSourceWithItems(std::vector<std::shared_ptr<NSObject>> items) {
@@ -28,4 +30,14 @@ std::optional<NSIndexPath> ListDataSource::tableViewIndexPathForObject(UITableVi
 
 int64_t ListDataSource::tableViewNumberOfRowsInSection(UITableView*, int64_t section) {
     return section == 0 ? int64_t(items_.size()) : 0;
+}
+
+bool ListDataSource::tableViewDidFailLoadKeepingRows(UITableView*) {
+    bool changed = false;
+    for (const auto& item : items_)
+        if (auto more = std::dynamic_pointer_cast<TableMoreButton>(item); more && more->isLoading()) {
+            more->setIsLoading(false);
+            changed = true;
+        }
+    return changed;
 }

@@ -24,6 +24,8 @@ public:
     std::optional<NSIndexPath> tableViewIndexPathForObject(UITableView* tableView,
                                                            const std::shared_ptr<NSObject>& object) override;
     int64_t tableViewNumberOfRowsInSection(UITableView* tableView, int64_t section) override;
+    // A "more" row that was loading takes taps again.
+    bool tableViewDidFailLoadKeepingRows(UITableView* tableView) override;
 
 private:
     std::vector<std::shared_ptr<NSObject>> items_;

@@ -1,5 +1,7 @@
 #include "Platform/TableFramework/DataSources/SectionedDataSource.h"
 
+#include "Platform/TableFramework/Items/TableMoreButton.h"
+
 QD_IMPLEMENT_CLASS(SectionedDataSource)
 
 std::shared_ptr<SectionedDataSource> SectionedDataSource::dataSourceWithObjects(const std::vector<Value>& objects) {
@@ -68,4 +70,15 @@ int64_t SectionedDataSource::tableViewNumberOfRowsInSection(UITableView*, int64_
 std::optional<std::string> SectionedDataSource::tableViewTitleForHeaderInSection(UITableView*, int64_t section) {
     if (section < 0 || size_t(section) >= sections_.size() || sections_[size_t(section)].empty()) return std::nullopt;
     return sections_[size_t(section)];
+}
+
+bool SectionedDataSource::tableViewDidFailLoadKeepingRows(UITableView*) {
+    bool changed = false;
+    for (const auto& section : items_)
+        for (const auto& item : section)
+            if (auto more = std::dynamic_pointer_cast<TableMoreButton>(item); more && more->isLoading()) {
+                more->setIsLoading(false);
+                changed = true;
+            }
+    return changed;
 }

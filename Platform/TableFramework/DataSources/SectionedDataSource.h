@@ -37,6 +37,8 @@ public:
     int64_t numberOfSectionsInTableView(UITableView* tableView) override { return int64_t(items_.size()); }
     int64_t tableViewNumberOfRowsInSection(UITableView* tableView, int64_t section) override;
     std::optional<std::string> tableViewTitleForHeaderInSection(UITableView* tableView, int64_t section) override;
+    // A "more" row that was loading takes taps again.
+    bool tableViewDidFailLoadKeepingRows(UITableView* tableView) override;
 
 private:
     std::vector<Section> items_;

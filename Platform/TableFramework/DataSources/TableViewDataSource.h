@@ -54,6 +54,9 @@ public:
     virtual void tableViewDidLoadModel(UITableView* tableView) {}
     // There is something to show (at least one row).
     virtual bool canShowModel(UITableView* tableView);
+    // A load failed while the rows stay: rows that show a load under way stop showing it.
+    // Answers whether any row changed (the table is then reloaded).
+    virtual bool tableViewDidFailLoadKeepingRows(UITableView* tableView) { return false; }
 
     // ----- overlay texts (the installed defaults unless overridden)
     virtual std::string titleForLoading(bool reloading) { return defaults()->titleForLoading(reloading); }

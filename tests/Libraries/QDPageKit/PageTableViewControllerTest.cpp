@@ -370,3 +370,23 @@ TEST_F(PageTableViewControllerTest, InFullScreenModeMovesOfTwoPointsHideOrShowTh
 }
 
 }  // namespace
+
+// A section header of the document without a background of its own floats over the rows
+// passing under it on an opaque light band, so its title stays readable.
+TEST_F(PageTableViewControllerTest, AFloatingSectionHeaderWithoutABackgroundStandsOnAnOpaqueBand) {
+    const std::string headed = R"({"QDTableSection": {"_headerLayout": {"QDLinerLayout": {"_width": 768, "_height": 36}},
+                                   "_rows": [)" + rows(20, 120, R"("_backgroundColor": "rgba_0,255,0,1")") + "]}}";
+    servePageTable("/page", headed + "," + headed);
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    ASSERT_EQ(table->style(), UITableViewStylePlain);
+    table->setContentOffset({0, 300});  // the first section's green rows pass under its header
+    table->layoutIfNeeded();
+    auto first = table->headerViewForSection(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->frame().origin.y, 300);
+    RenderedView shot(*table);
+    shot.save("PageTableViewControllerTest_floatingHeader");
+    EXPECT_TRUE(pixelNear(shot.at(700, 18), {247, 247, 247, 255}, 2)) << testing::PrintToString(shot.at(700, 18));
+    EXPECT_TRUE(pixelNear(shot.at(700, 36 + 30), {0, 255, 0, 255})) << "the rows below it";
+}

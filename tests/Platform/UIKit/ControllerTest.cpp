@@ -243,3 +243,68 @@ TEST_F(ControllerTest, APushedControllerGetsABackButtonThatPops) {
     EXPECT_FALSE(bar->backButton());
     window->setHidden(true);
 }
+
+// A navigation controller laid out under the status bar keeps its bar below it, in every
+// orientation, so the bar's items are whole and take taps; the content still reaches the
+// screen's edges.
+TEST_F(ControllerTest, AFullScreenNavigationControllerKeepsItsBarBelowTheStatusBar) {
+    std::vector<std::string> log;
+    auto window = std::make_shared<UIWindow>();
+    auto root = std::make_shared<LoggingController>(&log, "root");
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    struct Viewer : UIViewController {
+        int done = 0;
+        void finish() { ++done; }
+        bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) const override { return true; }
+    };
+    auto viewer = std::make_shared<Viewer>();
+    viewer->setWantsFullScreenLayout(true);
+    auto doneItem = std::make_shared<UIBarButtonItem>(UIBarButtonSystemItemDone, nullptr, "");
+    doneItem->setActionBlock([v = std::weak_ptr<Viewer>(viewer)](NSObject*, NSObject*) {
+        if (auto viewer = v.lock()) viewer->finish();
+    });
+    viewer->navigationItem()->setLeftBarButtonItem(doneItem);
+    viewer->setTitle("2 / 4");
+    auto nav = UINavigationController::navigationControllerWithRootViewController(viewer);
+    nav->setWantsFullScreenLayout(true);
+    root->presentModalViewControllerAnimated(nav, false);
+
+    struct Case {
+        UIInterfaceOrientation orientation;
+        CGSize screen;
+    };
+    const Case cases[] = {{UIInterfaceOrientationPortrait, {768, 1024}},
+                          {UIInterfaceOrientationLandscapeLeft, {1024, 768}},
+                          {UIInterfaceOrientationLandscapeRight, {1024, 768}},
+                          {UIInterfaceOrientationPortrait, {768, 1024}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.orientation));
+        if (c.orientation != UIApplication::sharedApplication()->statusBarOrientation()) {
+            EXPECT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(c.orientation));
+            advance(0.4);
+        }
+        window->layoutIfNeeded();
+        EXPECT_EQ(nav->view()->bounds().size, c.screen);  // the presented view covers the screen
+        auto bar = nav->navigationBar();
+        EXPECT_EQ(bar->frame(), CGRectMake(0, 20, c.screen.width, 44));
+        EXPECT_EQ(viewer->view()->frame().size, CGSizeMake(c.screen.width, c.screen.height - 64));
+        // The bar is nowhere under the status bar, and its Done takes a tap.
+        const CGRect barOnScreen = bar->convertRectToView(bar->bounds(), nullptr);
+        EXPECT_TRUE(CGRectIsEmpty(CGRectIntersection(barOnScreen, UIApplication::sharedApplication()->statusBarFrame())));
+        auto done = doneItem->itemView();
+        ASSERT_TRUE(done && done->window());
+        const int before = viewer->done;
+        UITouchInjector::tapAt(window, done->convertPointToView({CGRectGetMidX(done->bounds()), CGRectGetMidY(done->bounds())}, nullptr));
+        EXPECT_EQ(viewer->done, before + 1);
+    }
+    // With the status bar hidden the bar goes up to the top.
+    UIApplication::sharedApplication()->setStatusBarHidden(true);
+    window->layoutIfNeeded();
+    nav->view()->setNeedsLayout();
+    window->layoutIfNeeded();
+    EXPECT_EQ(nav->navigationBar()->frame().origin.y, 0);
+    UIApplication::sharedApplication()->setStatusBarHidden(false);
+    root->dismissModalViewControllerAnimated(false);
+    window->setHidden(true);
+}

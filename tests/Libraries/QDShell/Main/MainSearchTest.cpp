@@ -13,6 +13,7 @@
 #include "Libraries/QDXScreens/Search/QDXSearchSuggestViewController.h"
 #include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "MainScreenTestSupport.h"
+#include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITextField.h"
@@ -98,6 +99,32 @@ TEST_F(MainSearch, OverlaysFollowTheEditing) {
     EXPECT_FALSE(maskShown());
     EXPECT_FALSE(field()->isFirstResponder());
     EXPECT_EQ(main->searchBar()->searchBarStatus(), QDXSearchBar::kSearchedStatus);
+}
+
+// Spinners that turn where a person can see them: animating, not hidden, not faded out,
+// and neither is any view they lie in.
+size_t visibleSpinnersIn(UIView& view, bool shown = true) {
+    shown = shown && !view.isHidden() && view.alpha() > 0;
+    size_t n = 0;
+    if (auto* spinner = dynamic_cast<UIActivityIndicatorView*>(&view); spinner && shown && spinner->isAnimating()) ++n;
+    for (const auto& sub : view.subviews()) n += visibleSpinnersIn(*sub, shown);
+    return n;
+}
+
+TEST_F(MainSearch, AFailedSuggestionLoadLeavesNoSpinner) {
+    server.route("/sug", [](const TestHTTPRequest&) { return TestHTTPResponse::text("busy", 503); });
+    ASSERT_TRUE(field()->becomeFirstResponder());
+    settle();
+    type("手");
+    EXPECT_EQ(suggestionRequests(), 1u);
+    EXPECT_FALSE(main->searchSuggestController()->searchSuggestModel()->isLoading());
+    EXPECT_FALSE(suggestionsShown());
+    EXPECT_TRUE(maskShown());
+    EXPECT_EQ(visibleSpinnersIn(*window), 0u);
+    // Another letter, failing again: still nothing turning.
+    type("机");
+    EXPECT_EQ(suggestionRequests(), 2u);
+    EXPECT_EQ(visibleSpinnersIn(*window), 0u);
 }
 
 TEST_F(MainSearch, EndingTheEditShowsTheSearchedLookOnlyWithTextOutsideTheResults) {

@@ -48,7 +48,14 @@ TEST_F(ChargeForm, TheKindChoosesTitleTrackingAndTheAddressBookButton) {
         EXPECT_EQ(shown, k.addressBook);
         if (k.kind == 1) {
             EXPECT_EQ(charge->addressBookButton()->frame(), QDXChargeViewController::kAddressBookButtonFrame);
-            RenderedView(*charge->view()).save("ChargeForm_mobile");
+            RenderedView shot(*charge->view());
+            shot.save("ChargeForm_mobile");
+            // The title picture shows its words ("话费充值"): glyphs reach well above and below
+            // the middle of the line, right of the mark, where a bare bar would leave the ground.
+            const CGRect title = QDStylizeMTViewController::kTitleImageFrame;
+            const CGPixel ground = shot.at(CGRectGetMidX(title), title.origin.y - 4);
+            EXPECT_GT(shot.countDiffering(CGRectMake(title.origin.x + 36, title.origin.y + 3, 110, 5), ground, 60), 40);
+            EXPECT_GT(shot.countDiffering(CGRectMake(title.origin.x + 36, title.origin.y + 19, 110, 5), ground, 60), 40);
         }
         if (k.kind == 2) RenderedView(*charge->view()).save("ChargeForm_game");
         TearDown();

@@ -20,7 +20,11 @@
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UITouchInjector.h"
 
 // The main screen as the helper knows it, by class name.
@@ -353,6 +357,22 @@ TEST_F(SummaryCell, PicturesTheirSizeThePlaceholderAndTheBrowser) {
     EXPECT_TRUE(browser->displayActionButton());
     EXPECT_EQ(cell->photoBrowserPhotoAtIndex(browser.get(), 2)->URL(), pictureURL("p2.jpg"));
     EXPECT_EQ(cell->photoBrowserPhotoAtIndex(browser.get(), 3), nullptr);
+
+    // The browser's bar stands below the status bar, so Done and the counter are whole,
+    // and a tap on Done closes the browser.
+    advance(1);
+    window->layoutIfNeeded();
+    auto bar = navigation->navigationBar();
+    const CGRect barOnScreen = bar->convertRectToView(bar->bounds(), nullptr);
+    const CGRect statusBar = UIApplication::sharedApplication()->statusBarFrame();
+    EXPECT_TRUE(CGRectIsEmpty(CGRectIntersection(barOnScreen, statusBar)));
+    EXPECT_TRUE(CGRectIntersectsRect(CGRectInset(barOnScreen, -1, -1), statusBar)) << "right below it";
+    EXPECT_EQ(bar->titleLabel()->text(), "2 / 3");
+    auto done = browser->navigationItem()->leftBarButtonItem()->itemView();
+    ASSERT_TRUE(done && done->window());
+    UITouchInjector::tapAt(window, done->convertPointToView({CGRectGetMidX(done->bounds()), CGRectGetMidY(done->bounds())}, nullptr));
+    advance(1);
+    EXPECT_FALSE(main->presentedViewController());
 
     // Without a main screen a tap opens nothing.
     QDXVozContainerHelper::setMainViewController(nullptr);

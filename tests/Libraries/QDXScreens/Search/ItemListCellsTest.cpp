@@ -92,8 +92,9 @@ TEST_F(ItemListCells, PricesOfTheListRowAndTheTile) {
         auto row = listRow(item);
         EXPECT_EQ(row->originalPriceLabel()->text(), c.listStruck) << c.listPrice;
         EXPECT_EQ(row->priceLabel()->text(), c.listPrice);
-        // The price stands right after the former price.
-        EXPECT_EQ(row->priceLabel()->frame().origin.x, CGRectGetMaxX(row->originalPriceLabel()->frame()));
+        // The price stands right after the former price, 2 apart when that shows.
+        EXPECT_EQ(row->priceLabel()->frame().origin.x,
+                  CGRectGetMaxX(row->originalPriceLabel()->frame()) + (c.listStruck.empty() ? 0 : 2));
 
         auto view = tile(item);
         EXPECT_EQ(view->originalPriceLabel()->text(), c.tileStruck) << c.tilePrice;
@@ -353,7 +354,24 @@ TEST_F(ItemListCells, TheRowsWithTheRealFonts) {
     row->setBackgroundColor(UIColor::whiteColor());
     grid->layoutIfNeeded();
     ASSERT_TRUE(runUntil([&] { return row->pictureView()->isLoaded() && grid->itemViews()[2]->imageView()->isLoaded(); }));
-    RenderedView(*row).save("ItemListCells_listRow");
+    RenderedView listShot(*row);
+    listShot.save("ItemListCells_listRow");
+    // The struck price and the price keep a blank gap between them: no ink in the columns
+    // between the struck label's end and the price's first glyph.
+    {
+        const CGRect struck = row->originalPriceLabel()->frame(), sale = row->priceLabel()->frame();
+        EXPECT_GT(listShot.countDiffering(struck, {255, 255, 255, 255}), 10);
+        EXPECT_GT(listShot.countDiffering(sale, {255, 255, 255, 255}), 10);
+        const CGPixel white{255, 255, 255, 255};
+        auto inked = [&](int x) {
+            return listShot.countDiffering(CGRectMake(x, struck.origin.y, 1, struck.size.height), white, 40) > 0;
+        };
+        int lastStruckInk = int(CGRectGetMaxX(struck)) - 1;
+        while (lastStruckInk > struck.origin.x && !inked(lastStruckInk)) --lastStruckInk;
+        int firstPriceInk = int(sale.origin.x);
+        while (firstPriceInk < CGRectGetMaxX(sale) && !inked(firstPriceInk)) ++firstPriceInk;
+        EXPECT_GE(firstPriceInk - lastStruckInk - 1, 2) << lastStruckInk << " " << firstPriceInk;
+    }
     RenderedView shot(*grid);
     shot.save("ItemListCells_gridRow");
     // The former price is struck through and the price follows it in orange.

@@ -8,6 +8,7 @@
 #include "Libraries/QDUI/Controllers/QDExtraViewContainerController.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDXUtility.h"
+#include "Libraries/QDUI/Views/LoadingPromptTableViewCell.h"
 #include "Libraries/QDUI/Views/QDTitleTableItem.h"
 #include "Libraries/QDXScreens/Search/QDCategoryTableItem.h"
 #include "Libraries/QDXScreens/Search/QDItemSearchSplitViewController.h"
@@ -515,6 +516,33 @@ TEST_F(ItemSearchScreens, ATappedItemOpensTheDetailHomeAtItsIndex) {
     EXPECT_EQ(stack->viewControllers().size(), 1u);
 }
 
+TEST_F(ItemSearchScreens, AFailedNextPageEndsTheLoadingRowAndKeepsTheItems) {
+    serveInTurn("/search.htm", {itemSearchScreensPage(0, 30, 100)});
+    show(QDItemSearchSplitViewController::init());
+    split->setKeyword(std::string("杯子"));
+    ASSERT_TRUE(searched(1));
+    auto screen = list();
+    screen->setViewMode(QDXItemListViewController::kListViewMode);
+    auto table = screen->tableView();
+    table->layoutIfNeeded();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 31);
+
+    // The loading row comes into view and asks for the next page, which fails.
+    serveInTurn("/search.htm", {"not json"});
+    table->scrollToRowAtIndexPathAtScrollPositionAnimated(NSIndexPath(0, 30), UITableViewScrollPositionBottom, false);
+    table->layoutIfNeeded();
+    ASSERT_TRUE(searched(2));
+    EXPECT_EQ(searches().back().at("page"), "2");
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 30) << "the loading row is gone";
+    for (const auto& row : screen->itemDataSource()->items())
+        EXPECT_FALSE(std::dynamic_pointer_cast<TableMoreButton>(row));
+    for (const auto& cell : table->visibleCells())
+        EXPECT_FALSE(std::dynamic_pointer_cast<LoadingPromptTableViewCell>(cell)) << "no spinner left at the end";
+    EXPECT_EQ(table->dataSource(), screen->itemDataSource().get()) << "the items stay";
+    EXPECT_EQ(searches().size(), 2u);
+}
+
 TEST_F(ItemSearchScreens, TheTitleBarFitsBeforeTheSortBarAndFollowsEmptyResults) {
     serveInTurn("/search.htm", {itemSearchScreensPage(0, 0, 0)});
     servePages({TestHTTPResponse::text("none", 404)});
@@ -592,19 +620,35 @@ TEST_F(ItemSearchScreens, AnEmptyResultOffersTheHotWordsInTwoColumns) {
     EXPECT_EQ(hotLoads, 1u);
 }
 
-TEST_F(ItemSearchScreens, AFailedHotWordLoadKeepsTheActivityLabel) {
-    servePages({TestHTTPResponse::text("none", 500)});
-    serveInTurn("/search.htm", {itemSearchScreensPage(0, 0, 0)});
+TEST_F(ItemSearchScreens, AFailedHotWordLoadEndsTheSpinnerAndTheNextEmptyResultAsksAgain) {
+    auto gate = std::make_shared<TestGate>();
+    servePages({TestHTTPResponse::text("none", 500).waitFor(gate),
+                TestHTTPResponse::json(hotSearchPage({"热词1", "热词2"}))});
+    serveInTurn("/search.htm", {itemSearchScreensPage(0, 0, 0), itemSearchScreensPage(0, 0, 0)});
     show(QDItemSearchSplitViewController::init());
     split->setKeyword(std::string("无结果"));
     ASSERT_TRUE(searched(1));
     auto screen = list();
-    ASSERT_TRUE(runUntil([&] {
-        return !site->requests().empty() && !screen->hotSearchModel()->isLoading();
-    }));
-    advance(1);
     ASSERT_TRUE(screen->hotLoadingView());
-    EXPECT_EQ(screen->hotLoadingView()->superview().get(), screen->hotKeywordView().get());
+    gate->open();
+    ASSERT_TRUE(runUntil([&] { return !site->requests().empty() && !screen->hotSearchModel()->isLoading(); }));
+    advance(1);
+    EXPECT_FALSE(screen->hotLoadingView());
+    for (const auto& view : screen->hotKeywordView()->subviews())
+        EXPECT_FALSE(std::dynamic_pointer_cast<ActivityLabel>(view)) << "no spinner left under the line";
+
+    // The next empty result asks for the words again, with its spinner, and shows them.
+    split->setKeyword(std::string("还是无结果"));
+    ASSERT_TRUE(searched(2));
+    ASSERT_TRUE(runUntil([&] { return !screen->hotSearchModel()->hotKeyword().isNil(); }));
+    advance(1);
+    size_t hotLoads = 0;
+    for (const auto& request : site->requests()) hotLoads += request.path == kHotSearchPath;
+    EXPECT_EQ(hotLoads, 2u);
+    EXPECT_FALSE(screen->hotLoadingView());
+    size_t buttons = 0;
+    for (const auto& view : screen->hotKeywordView()->subviews()) buttons += bool(std::dynamic_pointer_cast<UIButton>(view));
+    EXPECT_EQ(buttons, 2u);
 }
 
 TEST_F(ItemSearchScreens, TheScreensAsTheyLook) {
