@@ -225,10 +225,13 @@ Status LocalMarketplace::start() {
         servers_.clear();
         return NSError::make("LocalMarketplace", 7, e.what());
     }
-    return startMessaging();
+    if (auto st = startMessaging(); !st) return st;
+    startSellerFollowUps();
+    return Ok{};
 }
 
 void LocalMarketplace::stop() {
+    stopSellerFollowUps();
     if (messaging_) messaging_->stop();
     messaging_.reset();
     for (auto& server : servers_) server->stop();
@@ -267,6 +270,8 @@ Value LocalMarketplace::configuration() const {
                               {"mobileLoginBaseURL", web},
                               {"mobileFavoritesBaseURL", web},
                               {"mobileBackLinkBaseURL", web},
+                              {"accountSecurityBaseURL", web},
+                              {"memberBaseURL", web},
                               {"globalShoppingBaseURL", web},
                               {"gateway", hostPort(Host::Gateway)},
                               {"openPlatform", hostPort(Host::OpenPlatform)},
