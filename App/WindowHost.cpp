@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
+#include "App/DesktopBrowser.h"
 #include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/Device/UIPasteboard.h"
+#include "Platform/Device/URLOpener.h"
 #include "Platform/Renderer/DisplayGeometry.h"
 #include "Platform/Renderer/ScreenRenderer.h"
 #include "Platform/RunLoop/Clock.h"
@@ -25,7 +28,11 @@ bool hasDisplay() {
 }  // namespace
 
 WindowHost::~WindowHost() {
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) {
+        URLOpener::setSystemOpener(nullptr);
+        UIPasteboard::setSystemClipboard(nullptr);
+        SDL_DestroyWindow(window_);
+    }
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -38,6 +45,20 @@ Status WindowHost::open(const std::string& title) {
                                int(size.height), SDL_WINDOW_SHOWN);
     if (!window_) return NSError::make(kWindowErrorDomain, 3, SDL_GetError());
     SDL_StartTextInput();
+    // With a window on a display, web addresses open in the desktop's browser and the
+    // pasteboard's text is the desktop's clipboard.
+    URLOpener::setSystemOpener(&DesktopBrowser::open);
+    auto clipboard = std::make_shared<UIPasteboard::SystemClipboard>();
+    clipboard->read = []() -> std::optional<std::string> {
+        if (!SDL_HasClipboardText()) return std::nullopt;
+        char* text = SDL_GetClipboardText();
+        std::optional<std::string> read;
+        if (text && *text) read = std::string(text);
+        SDL_free(text);
+        return read;
+    };
+    clipboard->write = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+    UIPasteboard::setSystemClipboard(std::move(clipboard));
     return Ok{};
 }
 

@@ -5,7 +5,9 @@
 // the window is uncovered. Mouse presses, drags and releases become touches
 // (TouchRouter); typed text, backspace, return and escape go to the keyboard service
 // and so to the first responder; Ctrl+V pastes; Ctrl+Left and Ctrl+Right turn the
-// device a quarter to the left or right.
+// device a quarter to the left or right. While it is open, web addresses handed to the
+// system open in the desktop's browser (DesktopBrowser) and the general pasteboard's text
+// is the desktop's clipboard.
 #pragma once
 
 #include <string>

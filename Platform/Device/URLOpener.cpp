@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <mutex>
 
 #include "Platform/Storage/Configuration.h"
@@ -12,6 +13,7 @@ struct OpenerState {
     std::mutex mutex;
     std::vector<std::string> opened;
     std::optional<std::vector<std::string>> schemes;
+    std::shared_ptr<URLOpener::SystemOpener> system;
 };
 
 OpenerState& openerState() {
@@ -60,10 +62,37 @@ bool URLOpener::canOpenURL(const std::string& url) {
 
 bool URLOpener::openURL(const std::string& url) {
     if (!canOpenURL(url)) return false;
+    {
+        OpenerState& s = openerState();
+        std::lock_guard lock(s.mutex);
+        s.opened.push_back(url);
+    }
+    handToSystem(url);
+    return true;
+}
+
+void URLOpener::setSystemOpener(SystemOpener opener) {
     OpenerState& s = openerState();
     std::lock_guard lock(s.mutex);
-    s.opened.push_back(url);
-    return true;
+    s.system = opener ? std::make_shared<SystemOpener>(std::move(opener)) : nullptr;
+}
+
+bool URLOpener::hasSystemOpener() {
+    OpenerState& s = openerState();
+    std::lock_guard lock(s.mutex);
+    return s.system != nullptr;
+}
+
+void URLOpener::handToSystem(const std::string& url) {
+    auto scheme = schemeOf(url);
+    if (!scheme || (*scheme != "http" && *scheme != "https")) return;
+    std::shared_ptr<SystemOpener> system;
+    {
+        OpenerState& s = openerState();
+        std::lock_guard lock(s.mutex);
+        system = s.system;
+    }
+    if (system) (*system)(url);
 }
 
 std::vector<std::string> URLOpener::openedURLs() {

@@ -4,6 +4,7 @@
 
 #include "Platform/Device/LocalNotificationCenter.h"
 #include "Platform/Device/PhotoAlbum.h"
+#include "Platform/Device/URLOpener.h"
 #include "Platform/QuartzCore/CAClock.h"
 #include "Platform/RunLoop/InteractionEvents.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
@@ -168,6 +169,7 @@ bool UIApplication::canOpenURL(const std::string& url) const {
 bool UIApplication::openURL(const std::string& url) {
     if (!canOpenURL(url)) return false;
     opened_.push_back(url);
+    URLOpener::handToSystem(url);
     return true;
 }
 

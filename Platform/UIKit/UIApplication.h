@@ -120,8 +120,10 @@ public:
     void scheduleLocalNotification(std::shared_ptr<UILocalNotification> notification);
     std::vector<std::shared_ptr<UILocalNotification>> scheduledLocalNotifications() const;
     void cancelAllLocalNotifications();
-    // Hands the URL to the system (recorded; nothing leaves the process). False for a
-    // URL whose scheme no application handles.
+    // Hands the URL to the system: recorded, and a web address also goes to the system
+    // opener when one is installed (URLOpener::setSystemOpener: the runner's window installs
+    // the desktop's browser; tests and headless runs have none). False for a URL whose
+    // scheme no application handles.
     bool openURL(const std::string& url);
     bool canOpenURL(const std::string& url) const;
     const std::vector<std::string>& openedURLs() const { return opened_; }

@@ -83,9 +83,12 @@ TestHTTPResponse LocalMarketplace::respondGateway(const TestHTTPRequest& request
     const std::string api = valueOf(envelope, "api");
     auto reply = [&](const Answer& answer) {
         std::string ret = answer.code.empty() ? "SUCCESS::调用成功" : answer.code + "::" + answer.message;
+        Value rets = Value::array({Value(ret)});
+        if (!answer.code.empty() && !answer.subCode.empty())
+            rets.addObject(Value(answer.subCode + "::" + answer.subMessage));
         return jsonAnswer(Value::dictionary({{"api", Value(api)},
                                              {"v", Value(valueOf(envelope, "v"))},
-                                             {"ret", Value::array({Value(ret)})},
+                                             {"ret", rets},
                                              {"data", answer.data}}));
     };
     Value data = Value::dictionary();
@@ -199,7 +202,10 @@ Answer MarketplaceLogin::openSession(LocalMarketplace& market, const Value& user
 }
 
 Answer MarketplaceLogin::login(LocalMarketplace& market, const Call& call) {
-    const Answer refused = Answer::fail("ERROR_LOGIN_FAILED", "您输入的账户名和密码不匹配");
+    // The refusal's detail, in the second "ret" entry, is what the login screen shows.
+    Answer refused = Answer::fail("FAIL_BIZ_LOGIN_FAILED", "登录失败");
+    refused.subCode = "ERROR_LOGIN_FAILED";
+    refused.subMessage = "您输入的账户名和密码不匹配";
     std::string name = textOf(call.data["username"]);
     Value user = userNamed(market, name);
     std::string token = textOf(call.data["token"]);

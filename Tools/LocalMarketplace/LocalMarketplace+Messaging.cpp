@@ -86,7 +86,8 @@ Status LocalMarketplace::startMessaging() {
     return Ok{};
 }
 
-// Keeps a chat message and lets the seller answer it at once; the answer to the call
+// Keeps a chat message and lets the seller answer it at once, and write again a little
+// later (kept offline when the user has gone by then); the answer to the call
 // itself is the request body, as the client only needs the confirmation.
 std::optional<std::string> LocalMarketplace::answerChat(const TestIMPacket& packet) {
     CImReqSendimmessage message;
@@ -116,6 +117,7 @@ std::optional<std::string> LocalMarketplace::answerChat(const TestIMPacket& pack
                                              {"time", Value(sent)}}));
         const std::string packed = packedSellerMessage(seller, textOf(shop["sellerNick"]), reply, replyId, sent);
         messaging_->pushNotifyTo(packet.connection, IM_NTF_IMMESSAGE, packed);
+        scheduleSellerFollowUp(textOf(shop["sellerNick"]), nickOfMessagingId(buyer));
     }
     return packet.body;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "Platform/Foundation/Base64.h"
+#include "Platform/RunLoop/Clock.h"
+#include "Platform/RunLoop/ClockWait.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
@@ -20,6 +22,8 @@ constexpr const char* kOfflineKind = "offlineMessage";
 constexpr uint8_t kOfflineMessagesTip = 0;
 constexpr size_t kMaxOfflineBatch = 100;
 constexpr int64_t kSellerMessageIdBase = 1000000;
+// How often a follow-up's wait looks at a virtual clock moved by another thread.
+constexpr double kFollowUpVirtualSlice = 0.01;
 
 std::string decodedBase64Text(const std::string& text) {
     Bytes bytes = Base64::decode(text);
@@ -78,6 +82,64 @@ Result<bool> LocalMarketplace::sellerWrites(const std::string& sellerNick, const
     if (Status stored = store_->put(kOfflineKind, std::to_string(messageId), userId, kept); !stored)
         return stored.error();
     return false;
+}
+
+void LocalMarketplace::scheduleSellerFollowUp(const std::string& sellerNick, const std::string& nick) {
+    if (options_.sellerFollowUpSeconds <= 0) return;
+    std::lock_guard lock(followUpsMutex_);
+    if (!followUpsThread_.joinable()) return;
+    // One follow-up per seller and user at a time.
+    for (const auto& waiting : followUps_)
+        if (waiting.sellerNick == sellerNick && waiting.nick == nick) return;
+    followUps_.push_back({Clock::currentTime() + options_.sellerFollowUpSeconds, sellerNick, nick});
+    followUpsChanged_.notify_all();
+}
+
+size_t LocalMarketplace::pendingSellerFollowUps() const {
+    std::lock_guard lock(followUpsMutex_);
+    return followUps_.size();
+}
+
+void LocalMarketplace::startSellerFollowUps() {
+    std::lock_guard lock(followUpsMutex_);
+    if (followUpsThread_.joinable()) return;
+    followUpsStopping_ = false;
+    followUpsThread_ = std::thread([this] { runSellerFollowUps(); });
+}
+
+void LocalMarketplace::stopSellerFollowUps() {
+    {
+        std::lock_guard lock(followUpsMutex_);
+        followUpsStopping_ = true;
+        followUpsChanged_.notify_all();
+    }
+    if (followUpsThread_.joinable()) followUpsThread_.join();
+    std::lock_guard lock(followUpsMutex_);
+    followUps_.clear();
+}
+
+void LocalMarketplace::runSellerFollowUps() {
+    std::unique_lock lock(followUpsMutex_);
+    while (!followUpsStopping_) {
+        if (followUps_.empty()) {
+            followUpsChanged_.wait(lock, [this] { return followUpsStopping_ || !followUps_.empty(); });
+            continue;
+        }
+        auto first = std::min_element(followUps_.begin(), followUps_.end(),
+                                      [](const auto& a, const auto& b) { return a.due < b.due; });
+        if (Clock::currentTime() < first->due) {
+            const size_t waiting = followUps_.size();
+            waitForConditionUntilClockTime(
+                followUpsChanged_, lock, first->due,
+                [&] { return followUpsStopping_ || followUps_.size() != waiting; }, kFollowUpVirtualSlice);
+            continue;
+        }
+        SellerFollowUp due = *first;
+        followUps_.erase(first);
+        lock.unlock();
+        (void)sellerWrites(due.sellerNick, due.nick, kSellerFollowUpText);
+        lock.lock();
+    }
 }
 
 size_t LocalMarketplace::offlineMessageCount(const std::string& nick) const {

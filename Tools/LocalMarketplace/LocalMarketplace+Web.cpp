@@ -249,7 +249,20 @@ Value LocalMarketplace::portalPage() const {
                                  "团购价 ¥" + yuan(integerOf(item["swarm"]["price"])),
                                  "quenda://go/item?id=" + textOf(item["itemId"])));
     sections.addObject(section("今日团购", swarm));
+    sections.addObject(section("更多", moreRows()));
     return pageTable("首页", "Page_Home", sections);
+}
+
+// About (with the legal pages and clearing the cache) and feedback, through the main
+// screen's script actions.
+Value LocalMarketplace::moreRows() const {
+    auto scriptURL = [](const char* selector) {
+        return std::string("script://switch_function?_selector=") + selector + "&_target=_main";
+    };
+    const std::string icons = origin(Host::Pictures) + "/icons/";
+    return Value::array({imageRow(icons + "about.png", kAboutRowTitle, "版本信息、版权信息、软件许可使用协议与清除缓存",
+                                  scriptURL("showAboutInfo")),
+                         imageRow(icons + "feedback.png", kFeedbackRowTitle, "用的不爽，说两句", scriptURL("showFeedback"))});
 }
 
 Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& shopId) const {
@@ -366,6 +379,12 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
                                                yuan(integerOf(item["price"])) + "</p>" + descriptionMarkup(itemId, item));
     }
     if (path == "/my_bag.htm") return html("购物车", "<p>请在应用的购物车中查看。</p>");
+    // The login panel's links (the configuration's account security and member sites).
+    if (path == kForgetPasswordPagePath)
+        return html("找回密码", "<h1>找回密码</h1><p>本地演示市场的密码见其说明：demo / demo1234，小青 / qingqing8，"
+                               "tester / tester99。</p>");
+    if (path == kRegisterPagePath)
+        return html("注册", "<h1>注册新账号</h1><p>本地演示市场不开放注册，请用演示账号登录：demo / demo1234。</p>");
 
     // The web cashier: a page per payment that "pays" when its form is sent.
     if (path == "/w/trade_pay.do" || path == "/batch_payment.do" || path == "/w/confirmGoods.do") {

@@ -235,10 +235,13 @@ Status LocalMarketplace::start() {
         servers_.clear();
         return NSError::make("LocalMarketplace", 7, e.what());
     }
-    return startMessaging();
+    if (auto st = startMessaging(); !st) return st;
+    startSellerFollowUps();
+    return Ok{};
 }
 
 void LocalMarketplace::stop() {
+    stopSellerFollowUps();
     if (messaging_) messaging_->stop();
     messaging_.reset();
     for (auto& server : servers_) server->stop();
@@ -277,6 +280,8 @@ Value LocalMarketplace::configuration() const {
                               {"mobileLoginBaseURL", web},
                               {"mobileFavoritesBaseURL", web},
                               {"mobileBackLinkBaseURL", web},
+                              {"accountSecurityBaseURL", web},
+                              {"memberBaseURL", web},
                               {"globalShoppingBaseURL", web},
                               {"gateway", hostPort(Host::Gateway)},
                               {"openPlatform", hostPort(Host::OpenPlatform)},

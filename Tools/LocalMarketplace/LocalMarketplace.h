@@ -21,6 +21,7 @@
 // messaging (+Messaging.cpp), flights (+Flights.cpp) and OAuth (+OAuth.cpp).
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Runtime/NSError.h"
@@ -53,6 +55,12 @@ public:
 
     // The system notice the portal configuration carries (shown in the toolbar's notice strip).
     static constexpr const char* kWelcomeNotice = "欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。";
+    // The home page's last section ("更多"): rows opening About and feedback by script actions.
+    static constexpr const char* kAboutRowTitle = "关于趣达HD";
+    static constexpr const char* kFeedbackRowTitle = "意见反馈";
+    // Pages of the web site the login panel's "忘记密码?" and "注册" open.
+    static constexpr const char* kForgetPasswordPagePath = "/account/forget_passwd.htm";
+    static constexpr const char* kRegisterPagePath = "/member/new_register.jhtml";
 
     struct Options {
         std::string dataFolder;         // holds marketplace.sqlite; created when missing
@@ -66,6 +74,9 @@ public:
         uint64_t damageSeed = 0;
         double damageRate = 0;
         std::string damageOnly;
+        // Seconds after answering a chat a seller writes again (0: never; the tool's default is
+        // kSellerFollowUpSeconds, tests choose, so that their chats hold what they expect).
+        double sellerFollowUpSeconds = 0;
     };
 
     explicit LocalMarketplace(Options options);
@@ -120,6 +131,13 @@ public:
     // The users' messaging ids: this prefix and the nick.
     static constexpr const char* kMessagingSitePrefix = "vovudura";
     Result<bool> sellerWrites(const std::string& sellerNick, const std::string& nick, const std::string& text);
+    // A seller who answered a chat writes again Options::sellerFollowUpSeconds later (on the
+    // platform's clock), as sellerWrites does: pushed while the user is connected, else kept
+    // offline. The tool waits this long.
+    static constexpr double kSellerFollowUpSeconds = 60;
+    static constexpr const char* kSellerFollowUpText = "还有什么可以帮您的吗？有问题随时留言，我们上线后第一时间回复。";
+    // Follow-ups waiting for their time.
+    size_t pendingSellerFollowUps() const;
     size_t offlineMessageCount(const std::string& nick) const;
     // Whether the user is connected to the messaging server (logged in, not gone).
     bool isOnMessaging(const std::string& nick) const;
@@ -140,9 +158,11 @@ public:
         Value data = Value::dictionary();
         std::string code;     // empty: success
         std::string message;
-        static Answer ok(Value data) { return {std::move(data), "", ""}; }
+        // A second "ret" entry ("subCode::subMessage") when set: the detail the login reads.
+        std::string subCode, subMessage;
+        static Answer ok(Value data) { return {std::move(data), "", "", "", ""}; }
         static Answer fail(std::string code, std::string message, Value data = Value::dictionary()) {
-            return {std::move(data), std::move(code), std::move(message)};
+            return {std::move(data), std::move(code), std::move(message), "", ""};
         }
     };
     // The signed-in user of a call: the session's record (nick, userId, ...), or nil.
@@ -204,6 +224,7 @@ private:
     TestHTTPResponse respondSuggestions(const TestHTTPRequest& request);
     TestHTTPResponse respondDealRecords(const TestHTTPRequest& request);
     Value portalPage() const;
+    Value moreRows() const;
     // The items of a category (all for ""), of one shop when one is given.
     Value categoryPage(const std::string& cid, const std::string& shopId) const;
     // The portal's master list: the home page, then each category with its shops as subcategories.
@@ -220,6 +241,11 @@ private:
     // The id of a seller's next message (the buyers' own messages are numbered below them).
     int64_t nextSellerMessageId();
     void startOfflineMessages();
+    // The seller's later message after an answer (a thread of its own waits for their times).
+    void scheduleSellerFollowUp(const std::string& sellerNick, const std::string& nick);
+    void startSellerFollowUps();
+    void stopSellerFollowUps();
+    void runSellerFollowUps();
     // The nick whose messaging login handed out the token, or "".
     std::string nickOfMessagingToken(const std::string& token) const;
     TestHTTPResponse respondOfflineMessages(const TestHTTPRequest& request);
@@ -264,6 +290,15 @@ private:
         Value keyCipher, secretCipher;
     };
     std::map<std::string, Consumer> consumers_;
+    struct SellerFollowUp {
+        double due = 0;  // the platform clock's time (Clock::currentTime)
+        std::string sellerNick, nick;
+    };
+    mutable std::mutex followUpsMutex_;
+    std::condition_variable followUpsChanged_;
+    std::vector<SellerFollowUp> followUps_;
+    bool followUpsStopping_ = false;
+    std::thread followUpsThread_;
     mutable std::mutex tokensMutex_;
     std::map<std::string, std::string> appTokens_;  // one-time login tokens by user name
     void noteUnknownRequest(std::string request);

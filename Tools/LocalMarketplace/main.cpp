@@ -30,6 +30,7 @@ const char* kUsage =
 
 int main(int argc, char** argv) {
     LocalMarketplace::Options options;
+    options.sellerFollowUpSeconds = LocalMarketplace::kSellerFollowUpSeconds;
     std::string configOut;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

@@ -3,7 +3,8 @@
 // its SKU and two units on the buy panel, and confirms; the server's order form opens with
 // its typed nodes. The buyer picks EMS for the delivery, switches a paid service on, leaves a
 // message to the seller and confirms the order; the payment hand-off opens the web cashier
-// for it.
+// for it. Left unpaid and confirmed again, the form pays for the same order; a logout
+// closes it.
 #include "RoadTest.h"
 #include "RoadFinders.h"
 
@@ -12,6 +13,9 @@
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Views/QDNumberStepper.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDXScreens/Account/QDXUserInfoViewController.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Libraries/QDXScreens/Order/QDCheckButtonTableViewCell.h"
@@ -52,6 +56,18 @@ protected:
         auto address = market->keepAddress(kBuyer, kBuyNowReceiver, kBuyNowStreet);
         ASSERT_TRUE(address) << address.error()->localizedDescription();
         addressId = *address;
+    }
+
+    // Two steps: a toolbar entry while the cashier shows asks before the payment is left, and
+    // "确定" leaves it.
+    void leaveCashierBy(int32_t entry, const std::string& name) {
+        step(name, [&] {
+            ASSERT_TRUE(tapToolbarEntry(entry));
+            ASSERT_TRUE(waitForText(QDXCoinwellUtility::kLeaveQuestion));
+            ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+            ASSERT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier closes";
+            EXPECT_FALSE(road_test::shownWebView());
+        });
     }
 
     // The switch row whose name shows the text.
@@ -163,5 +179,34 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         EXPECT_EQ(created[0]["sign"].size(), 32u) << "signed";
         EXPECT_TRUE(road_test::webPageShows(kBuyNowTitle));
         EXPECT_TRUE(road_test::webPageShows("应付 ¥135.00")) << "the cashier asks what the form showed";
+    });
+    // The buyer leaves the cashier unpaid by a toolbar icon and comes back to the form.
+    leaveCashierBy(QDXMainViewController::kHomeIndex, "leave-cashier");
+    step("back-to-the-form", [&] {
+        // The search bar shows the search made; a tap goes back to its results and the item's page.
+        ASSERT_TRUE(tap(kBuyNowKeyword));
+        ASSERT_TRUE(waitForText("确认订单")) << "the form, still on the item's page";
+    });
+    step("confirm-again-pays-the-same-order", [&] {
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
+        EXPECT_EQ(gatewayCalls(kCreateMethod).size(), 1u) << "the order is not created twice";
+        EXPECT_TRUE(road_test::webPageShows("应付 ¥135.00")) << "the same order's payment";
+    });
+    // Logging out closes the form that shows the buyer's address.
+    leaveCashierBy(QDXMainViewController::kMyInfoIndex, "leave-for-my-information");
+    step("log-out", [&] {
+        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutTitle));
+        ASSERT_TRUE(tap(QDXUserInfoViewController::kLogoutTitle));
+        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutQuestion));
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "logged out";
+    });
+    step("form-closed", [&] {
+        ASSERT_TRUE(tap(kBuyNowKeyword));
+        ASSERT_TRUE(waitForText("立即购买")) << "the item's page stays";
+        EXPECT_FALSE(showsText("确认订单")) << "the order form is closed";
+        EXPECT_FALSE(showsText(std::string(kBuyNowReceiver) + " 浙江省杭州市西湖区 " + kBuyNowStreet))
+            << "no address of the buyer's on screen";
     });
 }

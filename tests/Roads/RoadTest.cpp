@@ -176,6 +176,17 @@ std::shared_ptr<UIView> RoadTest::findText(const std::string& text) const {
     return nullptr;
 }
 
+std::shared_ptr<UIView> RoadTest::buttonAboveCaption(const std::string& caption) const {
+    auto label = findText(caption);
+    if (!label || !label->superview()) return nullptr;
+    const CGRect under = label->frame();
+    for (auto& view : label->superview()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view);
+            button && CGRectGetMidX(button->frame()) == CGRectGetMidX(under) && CGRectGetMaxY(button->frame()) <= under.origin.y)
+            return button;
+    return nullptr;
+}
+
 bool RoadTest::waitUntil(const std::function<bool()>& condition, double seconds) {
     for (double waited = 0;; waited += kWaitStep) {
         // Answers from the servers arrive on the main loop in real time; timers and

@@ -59,6 +59,8 @@ protected:
     bool waitForText(const std::string& text, double seconds = kWaitSeconds) {
         return waitUntil([&] { return showsText(text); }, seconds);
     }
+    // The image button drawn above a caption (a confirmation panel's ✓ over "确定").
+    std::shared_ptr<UIView> buttonAboveCaption(const std::string& caption) const;
     // Taps the view showing the text (through the touch injector), once the application takes
     // touches again (a slide under way ignores them); false when none shows.
     bool tap(const std::string& text);

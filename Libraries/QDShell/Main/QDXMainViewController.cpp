@@ -1,5 +1,6 @@
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 
+#include <set>
 #include <utility>
 
 #include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
@@ -124,6 +125,36 @@ std::shared_ptr<NSBlock> mainSplitGenerator(std::function<std::shared_ptr<UIView
 }
 
 NSIndexPath mainRow(int64_t row) { return NSIndexPath::indexPathForRowInSection(row, 0); }
+
+bool mainShowsUserData(const UIViewController& screen) {
+    for (const char* name : QDXMainViewController::kUserDataScreenClasses)
+        if (Class cls = NSClassFromString(name); cls && screen.isKindOfClass(cls)) return true;
+    return false;
+}
+
+template <class Stack>
+bool mainStackHoldsUserData(const Stack& stack) {
+    const auto& screens = stack.viewControllers();
+    for (size_t i = 1; i < screens.size(); ++i)
+        if (screens[i] && mainShowsUserData(*screens[i])) return true;
+    return false;
+}
+
+// Takes every stack in the screen (and below it) that holds a screen of the user's data back to its root.
+void mainCloseUserDataScreensIn(const std::shared_ptr<UIViewController>& screen, std::set<UIViewController*>& seen) {
+    if (!screen || !seen.insert(screen.get()).second) return;
+    std::vector<std::shared_ptr<UIViewController>> below;
+    if (auto steps = std::dynamic_pointer_cast<QDStepNavigationController>(screen)) {
+        if (mainStackHoldsUserData(*steps)) steps->popToRootViewControllerAnimated(false);
+        below = steps->viewControllers();
+    } else if (auto stack = std::dynamic_pointer_cast<QDNavigationController>(screen)) {
+        if (mainStackHoldsUserData(*stack)) stack->popToRootViewControllerWithTransitionStyle(QDTransitionStyleNone);
+        below = stack->viewControllers();
+    }
+    for (const auto& child : screen->childViewControllers()) below.push_back(child);
+    if (auto presented = screen->presentedViewController()) below.push_back(presented);
+    for (const auto& next : below) mainCloseUserDataScreensIn(next, seen);
+}
 
 }  // namespace
 
@@ -1164,6 +1195,14 @@ void QDXMainViewController::resetMyQuenda() {
     historyNavigationController_.reset();
 }
 
+void QDXMainViewController::closeUserDataScreens() {
+    std::set<UIViewController*> seen;
+    const std::shared_ptr<UIViewController> stacks[] = {self<UIViewController>(), portalNavigationController_,
+                                                        itemSearchNavigationController_, shopSearchNavigationController_,
+                                                        aboutNavigationController_, tripTradeController_};
+    for (const auto& stack : stacks) mainCloseUserDataScreensIn(stack, seen);
+}
+
 void QDXMainViewController::didQuendaLogin(const std::shared_ptr<NSNotification>& notification) {
     auto avatar = myAvatarButton();
     avatar->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
@@ -1177,6 +1216,7 @@ void QDXMainViewController::didQuendaLogin(const std::shared_ptr<NSNotification>
         QDNotificationCountView::resetAllCountViews();
         if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);
         resetMyQuenda();
+        closeUserDataScreens();
         refreshMyQuendaWhenActive(nullptr);
     }
     auto defaults = NSUserDefaults::standardUserDefaults();
@@ -1201,6 +1241,7 @@ void QDXMainViewController::didQuendaLogout(const std::shared_ptr<NSNotification
     myAvatarButton()->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
     resetMyQuenda();
     portalNavigationController()->popToRootViewControllerWithTransitionStyle(QDTransitionStyleNone);
+    closeUserDataScreens();
     if (Class hollo = NSClassFromString("QDHolloUser")) {
         if (auto user = performClassSelector(hollo, "currentUser").objectAs<NSObject>()) user->performSelector("logout");
     }

@@ -230,6 +230,14 @@ public:
     void cartH5EnabledChanged(const std::shared_ptr<NSNotification>& notification);
     // Drops every per-user stack (the portal, the search stacks, about and feedback stay).
     void resetMyQuenda();
+    // Screens that show the user's own data (by class name: order forms, the cart's order
+    // confirmation, trade details, the address screens, the cashier). At a logout or a change
+    // of user every stack left that holds one goes back to its root.
+    static constexpr const char* kUserDataScreenClasses[] = {
+        "QDXCreateOrderSplitViewController", "QDXCartConfirmViewController", "QDXTraceInfoViewController",
+        "QDXOrderRateViewController",        "QDXAddressViewController",     "QDXAddNewAddressViewController",
+        "QDXAddressInfoViewController",      "QDXTradeCoinwellWapController"};
+    void closeUserDataScreens();
     // Posts the four trade counts as absolute badge counts, zeros included.
     void refreshNotificationViews();
     void tradListInfoLoadFinished(const std::shared_ptr<NSObject>& model);

@@ -203,7 +203,7 @@ const std::shared_ptr<QDListDataSource>& QDXUserInfoViewController::listDataSour
     addressItem_.reset();
     shareItem_.reset();
     listDataSource_ = std::make_shared<QDListDataSource>(
-        std::vector<std::shared_ptr<NSObject>>{userHeadItem(), addressItem(), saveItem(), holloSoundItem()});
+        std::vector<std::shared_ptr<NSObject>>{userHeadItem(), addressItem(), saveItem(), shareItem(), holloSoundItem()});
     return listDataSource_;
 }
 

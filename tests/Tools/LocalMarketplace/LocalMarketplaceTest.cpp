@@ -18,6 +18,8 @@
 #include "Libraries/QDRelayer/Relayer/Core/RLYOAuthSharer.h"
 #include "Libraries/QDRelayer/Relayer/Core/UI/RLYOAuthView.h"
 #include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
+#include "Libraries/QDShell/QDXLoginViewController.h"
+#include "Libraries/QDShell/QDURLAction.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
@@ -128,11 +130,12 @@ protected:
     }
 
     // Starts the marketplace on the home's data folder and gives the client its configuration.
-    void start(bool reset) {
+    void start(bool reset, double sellerFollowUpSeconds = 0) {
         market.reset();
         LocalMarketplace::Options options;
         options.dataFolder = home.path() + "/market";
         options.reset = reset;
+        options.sellerFollowUpSeconds = sellerFollowUpSeconds;
         market = std::make_unique<LocalMarketplace>(options);
         auto st = market->start();
         ASSERT_TRUE(st) << st.error()->localizedDescription();
@@ -267,6 +270,9 @@ TEST_F(LocalMarketplaceTest, AWrongSignatureIsRefusedAndAWrongPasswordDoesNotLog
     EXPECT_TRUE(main->runUntil([&] { return loggedOut; }, 10));
     NSNotificationCenter::defaultCenter()->removeObserver(token);
     EXPECT_FALSE(VOX::isLoggedIn());
+    // The refusal's detail is where the login screen reads its message from.
+    ASSERT_TRUE(login->responseError());
+    EXPECT_EQ(login->responseError()->sub_msg(), std::optional<std::string>("您输入的账户名和密码不匹配"));
     // Calls that need a user answer the expired-session code without one.
     Reply cart = gateway("com.quenda.kapi.cart.queryCartList");
     ASSERT_FALSE(cart.ok);
@@ -523,6 +529,47 @@ TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheir
     EXPECT_TRUE(appConfiguration["h5_substitute_urls"]["detail"].isString());
 }
 
+// The home page ends with About and feedback as the main screen's script actions; the login
+// panel's "忘记密码?" and "注册" lead to pages of its own web site.
+TEST_F(LocalMarketplaceTest, TheHomePagesFootAndTheLoginPanelsLinksAreItsOwn) {
+    const std::string web = Configuration::stringForKeyPath("hosts.mainWebBaseURL");
+    Value sections = parsed(fetch(web + "/go/rgn/quenda4ipad/home.php"))["QDPageTable"]["_sections"];
+    ASSERT_GT(sections.count(), 0u);
+    Value more = sections[sections.count() - 1]["QDTableSection"];
+    EXPECT_EQ(more["_title"].stringValue(), "更多");
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (size_t i = 0; i < more["_rows"].count(); ++i) {
+        Value row = more["_rows"][i];
+        auto action = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(
+            row["QDTableRow"]["_url"].asString(), std::nullopt, QDTransitionStyle(-1), nullptr);
+        EXPECT_TRUE(action->isScriptAction());
+        EXPECT_EQ(action->target(), std::optional<std::string>("_main"));
+        const Value* selector = action->scriptData().find("selector");
+        rows.emplace_back(selector ? selector->asString().value_or("") : "",
+                          row["QDTableRow"]["_layout"]["QDImageLayout"].description());
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].first, "showAboutInfo");
+    EXPECT_NE(rows[0].second.find(LocalMarketplace::kAboutRowTitle), std::string::npos);
+    EXPECT_EQ(rows[1].first, "showFeedback");
+    EXPECT_NE(rows[1].second.find(LocalMarketplace::kFeedbackRowTitle), std::string::npos);
+
+    const struct {
+        const char* key;
+        const char* path;
+        const char* title;
+    } links[] = {{QDXLoginViewController::kAccountSecurityBaseURLKey, QDXLoginViewController::kForgetPasswordPath, "找回密码"},
+                 {QDXLoginViewController::kMemberBaseURLKey, QDXLoginViewController::kRegisterPath, "注册新账号"}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.key);
+        const std::string base = Configuration::stringForKeyPath(link.key);
+        EXPECT_EQ(base, market->origin(LocalMarketplace::Host::Web));
+        auto page = fetch(base + link.path);
+        EXPECT_EQ(page->responseStatusCode(), 200);
+        EXPECT_NE(page->responseString().value_or("").find(link.title), std::string::npos);
+    }
+}
+
 TEST_F(LocalMarketplaceTest, TheItemPagesDescriptionModelReadsTheSellersDescription) {
     // Anyone may read it: the model asks without a session, as the item page does.
     auto model = std::make_shared<QDItemDetailWebDescModel>(kSkuItem);
@@ -703,6 +750,55 @@ TEST_F(LocalMarketplaceTest, ASellerWritesToAUserWhoIsAwayAndTheMessageWaitsOffl
     auto message = client.notified(IM_NTF_IMMESSAGE);
     ASSERT_TRUE(message);
     EXPECT_EQ(MarketplaceMessagingClient::chatText(*message), "明天发货");
+}
+
+// A seller who answered writes again a little later: pushed to a buyer still connected,
+// kept offline (and announced at the next login) for one who has gone.
+TEST_F(LocalMarketplaceTest, ASellerWritesAgainLaterPushedOrKeptOffline) {
+    constexpr double kLater = 3;  // short: a long jump of the clock would make the client's heartbeat time out
+    constexpr const char* kSellerId = "vovudura山月数码";
+    start(false, kLater);
+    VirtualClock& clock = *environment->clock;
+    {
+        MarketplaceMessagingClient client;
+        auto chats = [&] {
+            std::vector<std::string> texts;
+            for (auto& [id, body] : client.sink->received)
+                if (id == IM_NTF_IMMESSAGE) texts.push_back(MarketplaceMessagingClient::chatText(body));
+            return texts;
+        };
+        ASSERT_FALSE(client.logIn(kBuyer, kPassword).empty());
+        ASSERT_TRUE(client.askSeller(kSellerId, "耳机有货吗？", 42)) << "the answer at once";
+        EXPECT_EQ(market->pendingSellerFollowUps(), 1u);
+        client.askSeller(kSellerId, "什么颜色？", 43);
+        ASSERT_TRUE(main->runUntil([&] { return chats().size() == 2; }, 10)) << "the second answer";
+        EXPECT_EQ(market->pendingSellerFollowUps(), 1u) << "one follow-up per seller and buyer at a time";
+        clock.advance(kLater - 1);
+        main->runUntilIdle();
+        EXPECT_EQ(market->pendingSellerFollowUps(), 1u) << "not yet";
+        clock.advance(1);
+        ASSERT_TRUE(main->runUntil([&] { return chats().size() == 3; }, 10)) << "pushed while connected";
+        EXPECT_EQ(chats().back(), LocalMarketplace::kSellerFollowUpText);
+        EXPECT_EQ(market->offlineMessageCount(kBuyer), 0u);
+        EXPECT_EQ(market->pendingSellerFollowUps(), 0u);
+
+        client.askSeller(kSellerId, "好的，谢谢", 44);
+        ASSERT_TRUE(main->runUntil([&] { return chats().size() == 4; }, 10));
+        EXPECT_EQ(market->pendingSellerFollowUps(), 1u);
+    }
+    ASSERT_TRUE(main->runUntil([&] { return !market->isOnMessaging(kBuyer); }, 10)) << "the buyer has gone";
+    clock.advance(kLater);
+    ASSERT_TRUE(main->runUntil([&] { return market->offlineMessageCount(kBuyer) == 1; }, 10)) << "kept offline";
+    EXPECT_EQ(market->pendingSellerFollowUps(), 0u);
+    auto kept = market->chatMessagesOf(kBuyer);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back()["text"].stringValue(), LocalMarketplace::kSellerFollowUpText);
+    EXPECT_EQ(kept.back()["from"].stringValue(), kSellerId);
+
+    // The next login is told it waits.
+    MarketplaceMessagingClient back;
+    ASSERT_FALSE(back.logIn(kBuyer, kPassword).empty());
+    EXPECT_TRUE(back.notified(IM_NTF_OPERATIONTIP)) << "the offline-message tip";
 }
 
 // Every time the marketplace hands out is read from the platform's clock: the virtual one

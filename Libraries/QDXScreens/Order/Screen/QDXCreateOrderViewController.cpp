@@ -435,6 +435,13 @@ bool QDXCreateOrderViewController::peoplePickerNavigationControllerShouldContinu
 
 void QDXCreateOrderViewController::confirmButtonClicked(const std::shared_ptr<NSObject>&) {
     if (currentTextField_) currentTextField_->resignFirstResponder();
+    if (!createdOrderIds_.empty()) {
+        // The orders exist already: pay for them, never create them again.
+        showErrorMessageInFooterView(std::nullopt);
+        handOverCreatedOrders();
+        return;
+    }
+    if (submitModel_ && submitModel_->isLoading()) return;
     const auto& model = createOrderModel();
     std::optional<std::string> message;
     if (model->checkIfAllParamsLegal()) {
@@ -509,13 +516,20 @@ void QDXCreateOrderViewController::orderCreated() {
     showErrorMessageInFooterView(std::nullopt);
     QDProgressHUDHelper::sharedHUDHelper()->hideAfterDelay(kIndicatorHideDelay);
     const auto& result = submitModel_->createOrderResult();
-    Array orderIds;
+    createdOrderIds_.clear();
     if (result)
-        for (const auto& id : result->coinwellOrderIdArray()) orderIds.push_back(Value(id));
+        for (const auto& id : result->coinwellOrderIdArray()) createdOrderIds_.push_back(id);
+    createdNextUrl_ = result ? result->nextUrl : std::nullopt;
+    createdWithHelpPay_ = createOrderDataSource()->userSelectHelpPay();
+    handOverCreatedOrders();
+}
+
+void QDXCreateOrderViewController::handOverCreatedOrders() {
+    Array orderIds;
+    for (const auto& id : createdOrderIds_) orderIds.push_back(Value(id));
     auto screen = self<UIViewController>();
-    if (createOrderDataSource()->userSelectHelpPay())
-        QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlFortiva(orderIds, screen,
-                                                                             result ? result->nextUrl : std::nullopt, false);
+    if (createdWithHelpPay_)
+        QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlFortiva(orderIds, screen, createdNextUrl_, false);
     else
         QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerFortiva(orderIds, screen, true);
 }
@@ -533,6 +547,8 @@ void QDXCreateOrderViewController::modelDidFinishLoad(const std::shared_ptr<Mode
         return;
     }
     QDTableViewController::modelDidFinishLoad(model);
+    // A message about the form as it was does not apply to the form loaded now.
+    showErrorMessageInFooterView(std::nullopt);
 }
 
 void QDXCreateOrderViewController::modelDidFailLoadWithError(const std::shared_ptr<Model>& model,

@@ -3,7 +3,8 @@
 // of QDXCreateOrderDataSource, lets the buyer edit the nodes in their rows or in the
 // choice screens it pushes on its step navigation (324 wide), checks the whole form when
 // "确认订单" is tapped, creates the order once (QDXOrderSubmitModel) and hands the
-// payment order numbers to the payment hand-off. A failed check or a failed create shows
+// payment order numbers to the payment hand-off. Once the orders exist, a later tap
+// hands the same orders over again instead of creating them twice. A failed check or a failed create shows
 // its text in the tip above the button; a failed form load shows the error view with
 // the texts of the data source and a button chosen by the error (log in again, reload,
 // new address or back).
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDTableViewController.h"
@@ -84,6 +86,8 @@ public:
     const std::shared_ptr<QDCreateOrderTipView>& tipView();
     const std::shared_ptr<UIView>& tableFooterView() const { return tableFooterView_; }
     const std::shared_ptr<UIButton>& confirmBuyButton() const { return confirmBuyButton_; }
+    // The payment numbers of the orders this form created (empty before).
+    const std::vector<std::string>& createdOrderIds() const { return createdOrderIds_; }
 
     // ----- row editing (by name from the node rows)
     void textFieldDidBeginEditingForObject(const std::shared_ptr<UITextField>& field,
@@ -149,6 +153,8 @@ private:
     // Reloads the row showing the node, when one does.
     void reloadRowOfNode(const std::shared_ptr<NSObject>& node);
     void orderCreated();
+    // Hands the created orders to the payment hand-off.
+    void handOverCreatedOrders();
     // Where the loading indicator shows: the window, else the view.
     std::shared_ptr<UIView> windowOrView();
     void observeAddressChanges(bool observe);
@@ -163,4 +169,7 @@ private:
     std::shared_ptr<UIView> tableFooterView_;
     std::shared_ptr<UIButton> confirmBuyButton_;
     std::shared_ptr<NSObject> addressObserver_;
+    std::vector<std::string> createdOrderIds_;
+    std::optional<std::string> createdNextUrl_;
+    bool createdWithHelpPay_ = false;
 };

@@ -195,6 +195,54 @@ TEST_F(MainAccount, LogoutForgetsTheUserAndDropsThePerUserScreens) {
     EXPECT_EQ(MainTestHolloUser::logouts(), 1);
 }
 
+// An item page left on the item search's stack with the user's order form pushed on its
+// own step panels, and the user's address book on the shop search's stack: a logout, or
+// another user's login, takes both stacks back to their roots; the item page stays.
+TEST_F(MainAccount, LogoutAndAnotherUserCloseTheScreensOfTheUsersData) {
+    // A screen of the class registered under the name (the stand-in installed for it).
+    class NamedScreen : public UIViewController {
+    public:
+        explicit NamedScreen(::Class named) : named_(named) {}
+        ::Class getClass() const override { return named_; }
+
+    private:
+        ::Class named_;
+    };
+    auto named = [](const char* name) { return std::make_shared<NamedScreen>(NSClassFromString(name)); };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"logout", [] {
+             NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification);
+         }},
+        {"another user", [this] { postLogin("buyer", "other"); }},
+        {"the same user again", [this] { postLogin("buyer", "buyer"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        logIn();
+        auto items = screen->itemSearchNavigationController();
+        auto itemPage = QDStepNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        items->pushViewControllerWithTransitionStyle(itemPage, QDTransitionStyleNone);
+        itemPage->pushViewControllerAnimated(named("QDXCreateOrderSplitViewController"), false);
+        auto shops = screen->shopSearchNavigationController();
+        shops->pushViewControllerWithTransitionStyle(named("QDXAddressViewController"), QDTransitionStyleNone);
+        settle();
+        ASSERT_EQ(itemPage->viewControllers().size(), 2u);
+        ASSERT_EQ(shops->viewControllers().size(), 2u);
+
+        c.change();
+        settle();
+        const bool closed = std::string(c.name) != "the same user again";
+        EXPECT_EQ(itemPage->viewControllers().size(), closed ? 1u : 2u) << "the order form";
+        EXPECT_EQ(items->viewControllers().size(), 2u) << "the item page stays";
+        EXPECT_EQ(shops->viewControllers().size(), closed ? 1u : 2u) << "the address book";
+    }
+}
+
 TEST_F(MainAccount, ActivationPostsTheFourCountsInOrderWhileLoggedIn) {
     serveInTurn(kMainTradeCountsMethod, {mainTradeCounts(3, 0, 1, 0)});
     NSNotificationCenter::defaultCenter()->postNotificationNameObject(UIApplicationDidBecomeActiveNotification);

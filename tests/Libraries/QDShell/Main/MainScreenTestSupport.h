@@ -137,6 +137,8 @@ public:
         "QDXTradeListViewController",    "QDXAllTraceViewController",     "QDXChirpyChatViewController",
         "QDChirpySplitViewController",   "QDXBrowsingHistoryViewController", "QDShopListSplitViewController",
         "QDXChargeViewController",       "QDChirpyCheckCodeViewController",
+        // Screens of the user's data, never made by the main screen, only found on its stacks.
+        "QDXCreateOrderSplitViewController", "QDXAddressViewController",
     };
 
     MainStandIns() {

@@ -188,7 +188,7 @@ TEST_F(UserInfoScreen, RowsBeforeTheModelsAnswerThenTheUserHead) {
     auto userGate = serveHeld(kUserGetMethod, openPlatformAnswer(kUserGetMethod, user));
     auto addressGate = serveHeld(kUserInfoAddressMethod, gatewayAnswer(R"({"addressList":[]})"));
     open();
-    ASSERT_EQ(info->tableView()->numberOfRowsInSection(0), 4);
+    ASSERT_EQ(info->tableView()->numberOfRowsInSection(0), 5);
     auto head = rowAs<QDUserHeadItemCell>(0);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->textLabel()->text(), "...");
@@ -198,7 +198,8 @@ TEST_F(UserInfoScreen, RowsBeforeTheModelsAnswerThenTheUserHead) {
     EXPECT_EQ(address->textLabel()->text(), "...");
     EXPECT_EQ(address->subtitleLabel()->text(), "...");
     EXPECT_EQ(row(2)->textLabel()->text(), "安全码设置");
-    EXPECT_EQ(row(3)->textLabel()->text(), "霍洛消息声音提醒");
+    EXPECT_EQ(row(3)->textLabel()->text(), "分享设置");
+    EXPECT_EQ(row(4)->textLabel()->text(), "霍洛消息声音提醒");
     EXPECT_TRUE(info->soundSwitch()->isOn());
     EXPECT_EQ(info->logoutButton()->titleForState(UIControlStateNormal), "注\t销");
     EXPECT_EQ(info->tableView()->frame(), CGRectMake((info->view()->bounds().size.width - 398) / 2 + 3, 174, 392, 372));
@@ -485,18 +486,22 @@ TEST_F(UserInfoScreen, ShareRowAndShareAccountDetail) {
     waitForModels();
     EXPECT_EQ(info->accountDictionary(),
               (Dictionary{{"RLYSina", Value("default")}, {"RLYDouban", Value("douban-user")}}));
-    EXPECT_EQ(info->tableView()->numberOfRowsInSection(0), 4) << "the share row is not listed";
+    ASSERT_EQ(info->tableView()->numberOfRowsInSection(0), 5);
 
-    // The share row's cell: both services bound; each button sends its action.
-    auto shareCell = std::make_shared<QDShareItemCell>();
-    shareCell->setObject(info->shareItem());
+    // The share row, below the safety code: both services bound; each button sends its action.
+    auto shareCell = rowAs<QDShareItemCell>(3);
+    ASSERT_TRUE(shareCell) << "the share row is listed";
+    EXPECT_EQ(shareCell->textLabel()->text(), "分享设置");
+    EXPECT_LE(CGRectGetMaxY(info->tableView()->rectForRowAtIndexPath(NSIndexPath(0, 4))),
+              info->tableView()->bounds().size.height)
+        << "every row fits the table, which does not scroll";
     EXPECT_EQ(info->shareItem()->text, "分享设置");
     EXPECT_EQ(info->shareItem()->sinaIconName, "user_image_sina_icon");
     EXPECT_EQ(info->shareItem()->doubanIconName, "user_image_douban_icon");
     EXPECT_EQ(shareCell->sinaBtn()->frame(), CGRectMake(105, 14, 24, 20));
     EXPECT_TRUE(shareCell->sinaBtn()->backgroundImageForState(UIControlStateNormal));
     EXPECT_EQ(shareCell->tableViewRowHeightForObject(nullptr, info->shareItem()), 51);
-    shareCell->sinaBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    tap(shareCell->sinaBtn());
     letAnimationsEnd();
     auto sinaDetail = std::dynamic_pointer_cast<QDXShareViewController>(topPanel());
     ASSERT_TRUE(sinaDetail);
@@ -504,7 +509,9 @@ TEST_F(UserInfoScreen, ShareRowAndShareAccountDetail) {
     steps->popViewControllerAnimated(false);
     letAnimationsEnd();
 
-    shareCell->doubanBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    shareCell = rowAs<QDShareItemCell>(3);
+    ASSERT_TRUE(shareCell);
+    tap(shareCell->doubanBtn());
     letAnimationsEnd();
     auto detail = std::dynamic_pointer_cast<QDXShareViewController>(topPanel());
     ASSERT_TRUE(detail);

@@ -22,6 +22,7 @@
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITextField.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Support/Runtime/LoginGateStandIn.h"
 #include "Support/UserTrack/TrackedRecords.h"
@@ -130,6 +131,65 @@ TEST_F(OrderConfirm, HelpPayGoesToTheResultsPageWithoutSecurePay) {
     auto cashier = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
     ASSERT_TRUE(cashier);
     EXPECT_EQ(cashier->url(), std::optional<std::string>("https://pay.test/next?o=1"));
+}
+
+TEST_F(OrderConfirm, OnceTheOrdersExistATapPaysForThemAgainAndCreatesNothing) {
+    struct Case {
+        const char* name;
+        bool helpPay;
+    } cases[] = {{"web cashier of the order", false}, {"help pay's page", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QDPrefsHelper::setCoinwellSecurityEnabled(false);
+        showOrder(formAnswer(c.helpPay ? replaced(kOrderForm, R"("key":"helpPay","value":"1"})",
+                                                  R"("key":"helpPay","value":"1","feature":{"checked":"checked"}})")
+                                       : std::string(kOrderForm)));
+        typeCheckCode();
+        serveInTurn(kCreateMethod, {gatewayAnswer(R"({"coinwellOrderId":"T1","nextUrl":"https://pay.test/next?o=1"})"),
+                                    gatewayAnswer(R"({"coinwellOrderId":"T2"})")});
+        const size_t before = requestsOf(kCreateMethod);  // the server keeps the earlier cases' requests
+        confirm();
+        ASSERT_TRUE(createRequestsReach(before + 1));
+        EXPECT_EQ(form->createdOrderIds(), std::vector<std::string>{"T1"});
+        auto cashier = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+        ASSERT_TRUE(cashier);
+        const auto paidAt = cashier->url();
+        const auto created = form->submitModel()->buyRequest();
+
+        // The buyer leaves the cashier without paying and comes back to the form.
+        mainScreen->trades->popToRootViewControllerAnimated(false);
+        settle();
+        ASSERT_EQ(pushedOn(mainScreen->trades), nullptr);
+        confirm();
+        settle();
+        EXPECT_EQ(form->submitModel()->buyRequest(), created) << "no second create";
+        EXPECT_TRUE(createRequestsReach(before + 1));
+        auto again = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+        ASSERT_TRUE(again) << "the same order's payment opens again";
+        EXPECT_NE(again, cashier);
+        EXPECT_EQ(again->url(), paidAt);
+        EXPECT_EQ(form->tipView()->superview(), nullptr);
+    }
+}
+
+TEST_F(OrderConfirm, AFormLoadedAgainDropsTheOldCheckMessage) {
+    showOrder(formAnswer(requiredPhoneForm()));
+    confirm();
+    auto footer = form->tableFooterView();
+    ASSERT_EQ(form->tipView()->superview(), footer) << "the failed check's message";
+
+    // An address added elsewhere: the form is loaded again and no longer shows the message.
+    serveInTurn(kFormMethod, {formAnswer()});
+    ASSERT_TRUE(load([] {
+        NSNotificationCenter::defaultCenter()->postNotificationNameObject("QDXRefreshAllAddressNotification");
+    }));
+    settle();
+    layOut();
+    EXPECT_EQ(form->tipView()->superview(), nullptr);
+    EXPECT_DOUBLE_EQ(footer->frame().size.height, 80);
+    EXPECT_DOUBLE_EQ(form->confirmBuyButton()->frame().origin.y, 10);
 }
 
 TEST_F(OrderConfirm, RefusedCreateShowsTheMessageAndKeepsTheForm) {
