@@ -83,9 +83,11 @@ TestHTTPResponse LocalMarketplace::respondGateway(const TestHTTPRequest& request
     const std::string api = valueOf(envelope, "api");
     auto reply = [&](const Answer& answer) {
         std::string ret = answer.code.empty() ? "SUCCESS::调用成功" : answer.code + "::" + answer.message;
+        Value rets = Value::array({Value(ret)});
+        if (!answer.code.empty() && !answer.detail.empty()) rets.addObject(Value(answer.detail));
         return jsonAnswer(Value::dictionary({{"api", Value(api)},
                                              {"v", Value(valueOf(envelope, "v"))},
-                                             {"ret", Value::array({Value(ret)})},
+                                             {"ret", rets},
                                              {"data", answer.data}}));
     };
     Value data = Value::dictionary();

@@ -83,6 +83,7 @@ public:
     // What the user had put in the cart before (+CartSeed.cpp): the item (its first SKU) in the
     // quantity; answers the cart line's id. And an address the user keeps; answers its id.
     Result<std::string> putInCart(const std::string& nick, const std::string& itemId, int64_t quantity);
+    // The kept address becomes the user's default one.
     Result<std::string> keepAddress(const std::string& nick, const std::string& fullName, const std::string& addressDetail);
 
     // What a microblog site ("sina", "douban") was given to post (+Posts.cpp), in order: the
@@ -120,6 +121,7 @@ public:
         Value data = Value::dictionary();
         std::string code;     // empty: success
         std::string message;
+        std::string detail;   // the refusal's second "code::message" entry (the client's sub code), or empty
         static Answer ok(Value data) { return {std::move(data), "", ""}; }
         static Answer fail(std::string code, std::string message, Value data = Value::dictionary()) {
             return {std::move(data), std::move(code), std::move(message)};
@@ -161,6 +163,8 @@ private:
         Value line;  // {"itemId", "skuId", "quantity"}
     };
     Result<SeedLine> seedLine(const std::string& nick, const std::string& itemId, int64_t quantity);
+    // A fresh state's addresses: each catalogue user's "address", kept as the default one (once per state).
+    Status seedStartingAddresses();
 
     // catalogue answers
     Value itemOf(const std::string& itemId) const;

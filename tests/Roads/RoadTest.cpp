@@ -232,12 +232,12 @@ bool RoadTest::tapToolbarEntry(int32_t index) {
     return index >= 0 && size_t(index) < entries.size() && tapView(entries[size_t(index)]);
 }
 
-bool RoadTest::logInFromToolbar(int32_t index) {
+bool RoadTest::logInFromToolbar(int32_t index, const std::string& user, const std::string& password) {
     step("login-gate", [&] {
         ASSERT_TRUE(tapToolbarEntry(index));
         ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
     });
-    return step("log-in", [&] { logInOnLoginScreen(); });
+    return step("log-in", [&] { logInOnLoginScreen(user, password); });
 }
 
 bool RoadTest::startUp() {
@@ -268,16 +268,16 @@ bool RoadTest::searchFor(const std::string& keyword, const std::string& resultTe
     });
 }
 
-void RoadTest::logInOnLoginScreen() {
-    ASSERT_TRUE(typeInto(kUsernamePlaceholder, kBuyer));
-    ASSERT_TRUE(typeInto(kPasswordPlaceholder, kBuyerPassword));
+void RoadTest::logInOnLoginScreen(const std::string& user, const std::string& password) {
+    ASSERT_TRUE(typeInto(kUsernamePlaceholder, user));
+    ASSERT_TRUE(typeInto(kPasswordPlaceholder, password));
     ASSERT_TRUE(tap(kLoginButtonTitle));
     ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText(kLoginButtonTitle); }));
-    EXPECT_EQ(VOX::userNick(), kBuyer);
+    EXPECT_EQ(VOX::userNick(), user);
     EXPECT_EQ(gatewayCalls(KAPILoginRequest::kLoginMethod).size(), 1u);
     for (auto& call : gatewayCalls(KAPILoginRequest::kLoginMethod)) {
         EXPECT_EQ(call["sign"].size(), 32u) << "signed";
-        EXPECT_EQ(call["data"].find(kBuyerPassword), std::string::npos) << "the password goes enciphered";
+        EXPECT_EQ(call["data"].find(password), std::string::npos) << "the password goes enciphered";
     }
 }
 
