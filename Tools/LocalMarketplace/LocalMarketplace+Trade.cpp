@@ -662,7 +662,8 @@ Answer MarketplaceMethods::divisions(LocalMarketplace&, const Call& call) {
     Value out = Value::array();
     for (auto& [code, name] : *list)
         out.addObject(Value::dictionary({{"divisionCode", Value(code)}, {"divisionName", Value(name)}}));
-    return Answer::ok(Value::dictionary({{"divisionList", out}}));
+    // The address form reads the provinces under "province" and a division's children under "childDivision".
+    return Answer::ok(Value::dictionary({{list == &provinces ? "province" : "childDivision", out}}));
 }
 
 // ---------------------------------------------------------------- rating, voz-up

@@ -74,7 +74,10 @@ TEST_F(FirstPurchaseRoad, ANewUserWithoutAddressAddsOneFromTheOrderFormAndPays) 
         ASSERT_TRUE(typeInto("姓名", kFirstReceiver));
         ASSERT_TRUE(typeInto("手机号码", kFirstMobile));
         ASSERT_TRUE(typeInto("邮政编码", kFirstPost));
-        ASSERT_TRUE(typeInto("详细地址", kFirstStreet));
+        // The keyboard covers the last field: its "next" key goes on to it.
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(kFirstStreet));
+        EXPECT_TRUE(showsText(kFirstStreet));
         ASSERT_TRUE(tap("所在地区:")) << "the region row puts the keyboard away";
         EXPECT_TRUE(waitUntil([] { return !UIKeyboard::sharedKeyboard()->isVisible(); }));
     });
