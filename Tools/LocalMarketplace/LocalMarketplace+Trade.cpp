@@ -389,8 +389,16 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
         postage.addObject(Value::dictionary({{"desc", Value(mode.desc)},
                                              {"price", Value(yuan(postFee + mode.extraFen))},
                                              {"shipping", Value(mode.shipping)}}));
+    // The address in use comes first, as the form takes the first: the one the buyer chose on the
+    // form ("address"), else the default one.
+    auto addresses = market.store_->records("address", ownerOf(call));
+    const std::string chosen = textOf(call.data["address"]);
+    auto inUse = std::find_if(addresses.begin(), addresses.end(), [&](auto& a) { return !chosen.empty() && a.id == chosen; });
+    if (inUse == addresses.end())
+        inUse = std::find_if(addresses.begin(), addresses.end(), [](auto& a) { return textOf(a.body["status"]) == "1"; });
+    if (inUse != addresses.end()) std::rotate(addresses.begin(), inUse, inUse + 1);
     Value deliverList = Value::array();
-    for (auto& address : market.store_->records("address", ownerOf(call)))
+    for (auto& address : addresses)
         deliverList.addObject(Value::dictionary({{"address", address.body}, {"postage", postage}}));
     if (deliverList.count() == 0) return noAddressYet();
     auto cell = [](const char* name, const char* value, bool checked) {

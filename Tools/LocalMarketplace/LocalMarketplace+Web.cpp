@@ -214,6 +214,9 @@ TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request)
 
 Value LocalMarketplace::portalPage() const {
     Value sections = Value::array();
+    Value modules = Value::array();
+    for (const auto& entry : moduleEntries()) modules.addObject(imageRow(entry.picture, entry.title, entry.subtitle, entry.url));
+    sections.addObject(section(kModulesSectionTitle, modules));
     Value categoryRows = Value::array();
     for (const Value& c : listOf(catalogue_["categories"])) {
         std::string cid = textOf(c["cid"]);
@@ -241,6 +244,19 @@ Value LocalMarketplace::portalPage() const {
                                  "quenda://go/item?id=" + textOf(item["itemId"])));
     sections.addObject(section("今日团购", swarm));
     return pageTable("首页", "Page_Home", sections);
+}
+
+Value LocalMarketplace::brandPage() const {
+    Value rows = Value::array();
+    for (const Value& shop : listOf(catalogue_["shops"])) {
+        const std::string shopId = textOf(shop["shopId"]);
+        std::string firstItem;
+        for (const Value& item : listOf(catalogue_["items"]))
+            if (textOf(item["shopId"]) == shopId && firstItem.empty()) firstItem = textOf(item["itemId"]);
+        rows.addObject(imageRow(pictureURL(firstItem, 0), textOf(shop["title"]), "掌柜 " + textOf(shop["sellerNick"]),
+                                "tablepage://" + hostPort(Host::Web) + kPageDirectory + "category.php?cid=&shop=" + shopId));
+    }
+    return pageTable("品牌地图", "Page_BrandMap", Value::array({section("品牌", rows)}));
 }
 
 Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& shopId) const {
@@ -321,7 +337,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
     }
     if (path == pages + "home.php") return jsonAnswer(portalPage());
     if (path == pages + "featured_categories.php") return jsonAnswer(featuredCategoriesPage());
-    if (path == pages + "caterogy-album.php") return jsonAnswer(categoryPage("", ""));
+    if (auto document = respondModuleDocument(path)) return *document;
     if (path == pages + "category.php") return jsonAnswer(categoryPage(get("cid"), get("shop")));
     if (path == pages + "app_configurations.php") {
         std::string web = hostPort(Host::Web);

@@ -44,6 +44,8 @@ public:
 
     // The system notice the portal configuration carries (shown in the toolbar's notice strip).
     static constexpr const char* kWelcomeNotice = "欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。";
+    // The home page's first section: the entries of the modules (flight booking, group buying, ...).
+    static constexpr const char* kModulesSectionTitle = "特色服务";
 
     struct Options {
         std::string dataFolder;         // holds marketplace.sqlite; created when missing
@@ -188,6 +190,16 @@ private:
     Value categoryPage(const std::string& cid, const std::string& shopId) const;
     // The portal's master list: the home page, then each category with its shops as subcategories.
     Value featuredCategoriesPage() const;
+    // The modules the home page offers (+Modules.cpp), each a row: title, subtitle, the URL it
+    // opens and its picture.
+    struct ModuleEntry {
+        std::string title, subtitle, url, picture;
+    };
+    std::vector<ModuleEntry> moduleEntries() const;
+    // The documents of the brand map (its tags, its page) and of the category album (its albums).
+    std::optional<TestHTTPResponse> respondModuleDocument(const std::string& path) const;
+    // The brand map's page: the shops as brands, each opening its items.
+    Value brandPage() const;
 
     // messaging
     Status startMessaging();

@@ -37,7 +37,6 @@ namespace road_test {
 
 namespace {
 
-constexpr const char* kPortalCategory = "手机数码";  // a category of the marketplace's portal
 constexpr const char* kUsernamePlaceholder = "用户名";
 constexpr const char* kPasswordPlaceholder = "用户密码";
 constexpr int kRoadCrashSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE};
@@ -69,12 +68,13 @@ bool roadViewShowsText(const UIView& view, const std::string& text) {
     return false;
 }
 
+// The frontmost shown view with the text: one scrolled out of sight does not hide another in sight.
 std::shared_ptr<UIView> roadFindText(const std::shared_ptr<UIView>& view, const std::string& text) {
     if (view->isHidden() || view->alpha() <= 0.01) return nullptr;
     const auto& subviews = view->subviews();
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
         if (auto found = roadFindText(*it, text)) return found;
-    return roadViewShowsText(*view, text) ? view : nullptr;
+    return roadViewShowsText(*view, text) && roadViewIsShown(*view) ? view : nullptr;
 }
 
 }  // namespace
@@ -164,7 +164,7 @@ std::shared_ptr<UIView> RoadTest::findText(const std::string& text) const {
     auto windows = UIApplication::sharedApplication()->windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (!*it || (*it)->isHidden()) continue;
-        if (auto found = roadFindText(*it, text); found && roadViewIsShown(*found)) return found;
+        if (auto found = roadFindText(*it, text)) return found;
     }
     return nullptr;
 }
@@ -244,7 +244,7 @@ bool RoadTest::startUp() {
     return step("start-up", [&] {
         ASSERT_TRUE(mainScreen());
         UIApplication::sharedApplication()->simulateBecomeActive();
-        ASSERT_TRUE(waitForText(kPortalCategory)) << "the portal from the marketplace";
+        ASSERT_TRUE(waitForText(LocalMarketplace::kModulesSectionTitle)) << "the portal from the marketplace";
     });
 }
 
