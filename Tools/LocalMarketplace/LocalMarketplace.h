@@ -17,7 +17,7 @@
 //
 // The code is one class split by concern: lifecycle and configuration
 // (LocalMarketplace.cpp), the gateway and the open platform (+Gateway.cpp, whose methods
-// are one function each in +Trade.cpp and +Catalogue.cpp), the web hosts (+Web.cpp),
+// are one function each in +Trade.cpp and +Catalogue.cpp), the web hosts (+Web.cpp; the home page's modules and their documents in +Modules.cpp),
 // messaging (+Messaging.cpp), flights (+Flights.cpp) and OAuth (+OAuth.cpp).
 #pragma once
 
