@@ -1,6 +1,7 @@
 // The first purchase of a new user: "tester", who has no address in a fresh marketplace, logs in
-// from My information (the address row reads "无"), finds an item and buys it at once. The
-// order form cannot be built without an address: its overlay says so and offers a new address.
+// from My information (the address row reads "无" and offers the new-address form), finds an item
+// and buys it at once. The order form cannot be built without an address: its overlay says so and
+// offers a new address.
 // The buyer fills in the new-address form there, with the region chosen on its picker; the
 // order form comes back with that address, the order is confirmed and paid at the cashier.
 #include "RoadTest.h"
@@ -43,7 +44,12 @@ TEST_F(FirstPurchaseRoad, ANewUserWithoutAddressAddsOneFromTheOrderFormAndPays) 
     if (!logInFromToolbar(QDXMainViewController::kMyInfoIndex, kNewUser, kNewUserPassword)) return;
     step("my-information", [&] {
         ASSERT_TRUE(waitForText("收货地址")) << "the address row";
-        EXPECT_TRUE(waitForText("无")) << "no address yet";
+        ASSERT_TRUE(waitForText("无")) << "no address yet";
+    });
+    step("address-row", [&] {
+        // The row offers the new-address form; the buyer first looks for something to buy.
+        ASSERT_TRUE(tap("无"));
+        ASSERT_TRUE(waitForText("收件人姓名:")) << "the new-address form";
     });
     searchFor(kFirstKeyword, kFirstTitle);
     step("open-item", [&] {

@@ -12,6 +12,7 @@
 #include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUtility/QDUserHelper.h"
 #include "Libraries/QDUI/Views/QDToolbar.h"
 #include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
@@ -135,6 +136,7 @@ void RoadTest::quitApplication() {
     // its messaging connection, which the process-wide messaging core would otherwise try
     // again and again, against the next road's marketplace too.
     VOX::clearSession();
+    QDUserHelper::setUserNick("");
     auto core = IosNet::sharedInstance();
     whileClockRuns([] { Messenger::sharedMessenger()->abortLogin(); });
     main->runUntil([&] { return !core->isLoginThreadExist(); }, 10);
