@@ -1047,8 +1047,24 @@ TEST_F(LocalMarketplaceTest, DemoUsersStartWithADefaultAddressAndABuyerWithoutOn
     start(false);
     EXPECT_EQ(addressesOf("demo", "demo1234").count(), 1u);
     start(true);
-    EXPECT_EQ(addressesOf("demo", "demo1234").count(), 1u);
     EXPECT_EQ(addressesOf("tester", "tester99").count(), 0u);
+    Value starting = addressesOf("demo", "demo1234");
+    ASSERT_EQ(starting.count(), 1u);
+
+    // The order form lists the address in use first, as the form takes the first: the one the
+    // buyer chose, else the default one (a kept address becomes the default).
+    auto defaultNow = market->keepAddress("demo", "王小明", "文三路 90 号");
+    ASSERT_TRUE(defaultNow);
+    auto firstOffered = [&](std::optional<std::string> chosen) {
+        auto request = std::make_shared<KAPIQueryTradeBuyRequest>();
+        request->setItemId(std::string(kPlainItem));
+        request->setQuantity(std::string("1"));
+        if (chosen) request->setAddress(*chosen);
+        return send(request).json["deliverList"][0]["address"]["deliverId"].asString().value_or("");
+    };
+    EXPECT_EQ(firstOffered(std::nullopt), *defaultNow);
+    const std::string startingId = starting[0]["deliverId"].asString().value_or("");
+    EXPECT_EQ(firstOffered(startingId), startingId);
 }
 
 }  // namespace
