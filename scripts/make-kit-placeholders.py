@@ -1,8 +1,13 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes the placeholder pictures of the payment kit's resource bundle
 (Resources/SP4QuendaRes.bundle): one flat PNG with a darker one-pixel frame per
-picture the kit names, at the size its screens show it. Replace them with the
-real artwork by keeping the file names."""
+picture the kit names, at the size its screens show it. The quick banks' logos
+carry each bank's name on a colour of its own, so that their card faces can be
+told apart; they are drawn with cairo and Pango (Debian's python3-cairo,
+python3-gi and gir1.2-pango-1.0, hence Debian's python3) and a Chinese font
+(fonts-wqy-microhei). Replace them with the real artwork by keeping the file
+names."""
+import math
 import os
 import struct
 import sys
@@ -39,9 +44,18 @@ PICTURES = {
     "bankbackground.png": (336, 209), "carbackred.png": (336, 209), "addbankcardbg.png": (80, 60),
     "addmorecardbg.png": (80, 40), "cardline.png": (186, 2), "bankunselected.png": (21, 34),
     "bankselected.png": (21, 34), "discount.png": (60, 30), "discountimg.png": (60, 30),
-    # logos of the quick banks, by bank code
-    "ICBC.png": (120, 36), "ABC.png": (120, 36), "CCB.png": (120, 36), "COMM.png": (120, 36), "CMB.png": (120, 36),
 }
+
+# The quick banks' logos, by bank code: the size the card face shows them at, the bank's name and its colour.
+BANK_LOGO_SIZE = (120, 36)
+BANK_LOGOS = {
+    "ICBC.png": ("中国工商银行", (0.78, 0.00, 0.04)),
+    "ABC.png": ("中国农业银行", (0.00, 0.55, 0.42)),
+    "CCB.png": ("中国建设银行", (0.00, 0.36, 0.70)),
+    "COMM.png": ("交通银行", (0.36, 0.17, 0.51)),
+    "CMB.png": ("招商银行", (0.91, 0.45, 0.05)),
+}
+BANK_LOGO_FONT = "WenQuanYi Micro Hei Bold"
 
 
 def encode(width, height, rows):
@@ -61,6 +75,40 @@ def png(width, height, fill, frame):
     return encode(width, height, rows)
 
 
+def bank_logo(path, name, colour):
+    """A bank's logo: its name in white, as large as fits, on a rounded field of its colour."""
+    import cairo
+    import gi
+    gi.require_version("Pango", "1.0")
+    gi.require_version("PangoCairo", "1.0")
+    from gi.repository import Pango, PangoCairo
+
+    width, height = BANK_LOGO_SIZE
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+    context = cairo.Context(surface)
+    radius, inset = 6, 1
+    context.new_sub_path()
+    context.arc(width - inset - radius, inset + radius, radius, -math.pi / 2, 0)
+    context.arc(width - inset - radius, height - inset - radius, radius, 0, math.pi / 2)
+    context.arc(inset + radius, height - inset - radius, radius, math.pi / 2, math.pi)
+    context.arc(inset + radius, inset + radius, radius, math.pi, 3 * math.pi / 2)
+    context.close_path()
+    context.set_source_rgb(*colour)
+    context.fill()
+
+    layout = PangoCairo.create_layout(context)
+    layout.set_text(name, -1)
+    for size in range(18, 6, -1):
+        layout.set_font_description(Pango.FontDescription(f"{BANK_LOGO_FONT} {size}px"))
+        text_width, text_height = layout.get_pixel_size()
+        if text_width <= width - 12 and text_height <= height - 4:
+            break
+    context.set_source_rgb(1, 1, 1)
+    context.move_to((width - text_width) / 2, (height - text_height) / 2)
+    PangoCairo.show_layout(context, layout)
+    surface.write_to_png(path)
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "SP4QuendaRes.bundle")
     os.makedirs(root, exist_ok=True)
@@ -68,7 +116,9 @@ def main():
         shade = 200 + (sum(map(ord, name)) % 40)
         with open(os.path.join(root, name), "wb") as f:
             f.write(png(w, h, (shade, shade, shade, 255), (120, 120, 120, 255)))
-    print(f"{len(PICTURES)} pictures in {os.path.normpath(root)}", file=sys.stderr)
+    for name, (bank, colour) in sorted(BANK_LOGOS.items()):
+        bank_logo(os.path.join(root, name), bank, colour)
+    print(f"{len(PICTURES) + len(BANK_LOGOS)} pictures in {os.path.normpath(root)}", file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // Buying answers: the cart, the order form and order creation, bought trades, logistics,
 // addresses, rating, voz-up and the small system methods.
 #include <algorithm>
+#include <array>
 
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceMethods.h"
@@ -46,6 +47,15 @@ constexpr BuyNowPostage kBuyNowPostages[] = {{"快递", "1", 0}, {"EMS", "3", 10
 constexpr const char* kReturnInsuranceName = "退货运费险(1.00元)";
 constexpr const char* kReturnInsuranceKey = "returnPostInsurance";
 constexpr int64_t kReturnInsuranceFen = 100;
+
+// A buyer without any address is told so before an order can be built: the cart confirmation
+// reads the code, the order form the detail (it offers "新建收货地址" for it).
+LocalMarketplace::Answer noAddressYet() {
+    auto answer = LocalMarketplace::Answer::fail("ADDRESS_EMPTY", "您还没有收货地址，请先新建收货地址");
+    answer.subCode = "NO_ADDRESS";
+    answer.subMessage = "NO_ADDRESS";
+    return answer;
+}
 
 }  // namespace
 
@@ -225,6 +235,7 @@ std::vector<std::pair<std::string, std::vector<Value>>> MarketplaceMethods::cart
 
 Answer MarketplaceMethods::buildCartOrder(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
+    if (market.store_->records("address", ownerOf(call)).empty()) return noAddressYet();
     std::string cartIds = textOf(call.data["cartIds"]);
     auto groups = cartLinesByShop(market, call, cartIds);
     if (groups.empty()) return Answer::fail("ERRCODE_CART_EMPTY", "请选择要结算的宝贝");
@@ -392,9 +403,18 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
         postage.addObject(Value::dictionary({{"desc", Value(mode.desc)},
                                              {"price", Value(yuan(postFee + mode.extraFen))},
                                              {"shipping", Value(mode.shipping)}}));
+    // The address in use comes first, as the form takes the first: the one the buyer chose on the
+    // form ("address"), else the default one.
+    auto addresses = market.store_->records("address", ownerOf(call));
+    const std::string chosen = textOf(call.data["address"]);
+    auto inUse = std::find_if(addresses.begin(), addresses.end(), [&](auto& a) { return !chosen.empty() && a.id == chosen; });
+    if (inUse == addresses.end())
+        inUse = std::find_if(addresses.begin(), addresses.end(), [](auto& a) { return textOf(a.body["status"]) == "1"; });
+    if (inUse != addresses.end()) std::rotate(addresses.begin(), inUse, inUse + 1);
     Value deliverList = Value::array();
-    for (auto& address : market.store_->records("address", ownerOf(call)))
+    for (auto& address : addresses)
         deliverList.addObject(Value::dictionary({{"address", address.body}, {"postage", postage}}));
+    if (deliverList.count() == 0) return noAddressYet();
     auto cell = [](const char* name, const char* value, bool checked) {
         return Value::dictionary({{"type", Value("cell")},
                                   {"name", Value(name)},
@@ -553,6 +573,57 @@ Answer MarketplaceMethods::shippedTrades(LocalMarketplace& market, const Call& c
 
 // ---------------------------------------------------------------- addresses
 
+namespace {
+
+using DivisionList = std::vector<std::pair<std::string, std::string>>;  // code, name
+
+const DivisionList& marketProvinces() {
+    static const DivisionList provinces = {
+        {"110000", "北京"}, {"310000", "上海"}, {"330000", "浙江省"}, {"440000", "广东省"}, {"530000", "云南省"}};
+    return provinces;
+}
+
+const std::map<std::string, DivisionList>& marketChildDivisions() {
+    static const std::map<std::string, DivisionList> children = {
+        {"110000", {{"110100", "北京市"}}},
+        {"310000", {{"310100", "上海市"}}},
+        {"330000", {{"330100", "杭州市"}, {"330200", "宁波市"}}},
+        {"440000", {{"440100", "广州市"}, {"440300", "深圳市"}}},
+        {"530000", {{"530100", "昆明市"}}},
+        {"110100", {{"110101", "东城区"}, {"110105", "朝阳区"}, {"110108", "海淀区"}}},
+        {"310100", {{"310101", "黄浦区"}, {"310115", "浦东新区"}}},
+        {"330100", {{"330102", "上城区"}, {"330106", "西湖区"}}},
+        {"330200", {{"330203", "海曙区"}}},
+        {"440100", {{"440103", "荔湾区"}, {"440106", "天河区"}}},
+        {"440300", {{"440304", "福田区"}, {"440305", "南山区"}}},
+        {"530100", {{"530102", "五华区"}}}};
+    return children;
+}
+
+// The names of a division code's province, city and district ("" where it has none), as the
+// address form sends only the code of the region chosen.
+std::array<std::string, 3> divisionNames(const std::string& code) {
+    std::array<std::string, 3> names;
+    const DivisionList* level = &marketProvinces();
+    for (auto& name : names) {
+        const std::pair<std::string, std::string>* found = nullptr;
+        for (auto& entry : *level) {
+            // A division holds the codes that begin with its own, trailing zeros left off.
+            const size_t significant = entry.first.find_last_not_of('0') + 1;
+            if (code.size() >= significant && code.compare(0, significant, entry.first, 0, significant) == 0) found = &entry;
+        }
+        if (!found) break;
+        name = found->second;
+        auto next = marketChildDivisions().find(found->first);
+        if (next == marketChildDivisions().end() || found->first == code) break;
+        level = &next->second;
+    }
+    return names;
+}
+
+}  // namespace
+
+
 Answer MarketplaceMethods::addresses(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
     Value list = Value::array();
@@ -575,6 +646,13 @@ Answer MarketplaceMethods::saveAddress(LocalMarketplace& market, const Call& cal
     Value address = Value::dictionary({{"deliverId", Value(id)}, {"status", Value(editing ? "0" : "0")}});
     for (const char* key : {"fullName", "mobile", "post", "divisionCode", "province", "city", "area", "addressDetail"})
         address.setObjectForKey(Value(textOf(call.data[key])), key);
+    // The form sends the region's code alone: its names come from the divisions.
+    if (textOf(call.data["province"]).empty()) {
+        auto names = divisionNames(textOf(call.data["divisionCode"]));
+        address.setObjectForKey(Value(names[0]), "province");
+        address.setObjectForKey(Value(names[1]), "city");
+        address.setObjectForKey(Value(names[2]), "area");
+    }
     if (market.store_->records("address", ownerOf(call)).empty()) address.setObjectForKey(Value("1"), "status");
     if (!market.store_->put("address", id, ownerOf(call), address)) return internalError();
     return Answer::ok(Value::dictionary({{"deliverId", Value(id)}}));
@@ -606,21 +684,8 @@ Answer MarketplaceMethods::defaultAddress(LocalMarketplace& market, const Call& 
 // or the cities of a province and the districts of a city ("childDivision"); a division
 // without children is refused with "NO_CHILDDIVISION", as the picker expects.
 Answer MarketplaceMethods::divisions(LocalMarketplace&, const Call& call) {
-    static const std::vector<std::pair<std::string, std::string>> provinces = {
-        {"110000", "北京"}, {"310000", "上海"}, {"330000", "浙江省"}, {"440000", "广东省"}, {"530000", "云南省"}};
-    static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> children = {
-        {"110000", {{"110100", "北京市"}}},
-        {"310000", {{"310100", "上海市"}}},
-        {"330000", {{"330100", "杭州市"}, {"330200", "宁波市"}}},
-        {"440000", {{"440100", "广州市"}, {"440300", "深圳市"}}},
-        {"530000", {{"530100", "昆明市"}}},
-        {"110100", {{"110101", "东城区"}, {"110105", "朝阳区"}, {"110108", "海淀区"}}},
-        {"310100", {{"310101", "黄浦区"}, {"310115", "浦东新区"}}},
-        {"330100", {{"330102", "上城区"}, {"330106", "西湖区"}}},
-        {"330200", {{"330203", "海曙区"}}},
-        {"440100", {{"440103", "荔湾区"}, {"440106", "天河区"}}},
-        {"440300", {{"440304", "福田区"}, {"440305", "南山区"}}},
-        {"530100", {{"530102", "五华区"}}}};
+    const auto& provinces = marketProvinces();
+    const auto& children = marketChildDivisions();
     const bool child = call.method.find("getDivisionChild") != std::string::npos;
     const auto* list = &provinces;
     if (child) {

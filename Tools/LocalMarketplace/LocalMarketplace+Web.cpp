@@ -223,6 +223,9 @@ TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request)
 
 Value LocalMarketplace::portalPage() const {
     Value sections = Value::array();
+    Value modules = Value::array();
+    for (const auto& entry : moduleEntries()) modules.addObject(imageRow(entry.picture, entry.title, entry.subtitle, entry.url));
+    sections.addObject(section(kModulesSectionTitle, modules));
     Value categoryRows = Value::array();
     for (const Value& c : listOf(catalogue_["categories"])) {
         std::string cid = textOf(c["cid"]);
@@ -263,6 +266,19 @@ Value LocalMarketplace::moreRows() const {
     return Value::array({imageRow(icons + "about.png", kAboutRowTitle, "版本信息、版权信息、软件许可使用协议与清除缓存",
                                   scriptURL("showAboutInfo")),
                          imageRow(icons + "feedback.png", kFeedbackRowTitle, "用的不爽，说两句", scriptURL("showFeedback"))});
+}
+
+Value LocalMarketplace::brandPage() const {
+    Value rows = Value::array();
+    for (const Value& shop : listOf(catalogue_["shops"])) {
+        const std::string shopId = textOf(shop["shopId"]);
+        std::string firstItem;
+        for (const Value& item : listOf(catalogue_["items"]))
+            if (textOf(item["shopId"]) == shopId && firstItem.empty()) firstItem = textOf(item["itemId"]);
+        rows.addObject(imageRow(pictureURL(firstItem, 0), textOf(shop["title"]), "掌柜 " + textOf(shop["sellerNick"]),
+                                "tablepage://" + hostPort(Host::Web) + kPageDirectory + "category.php?cid=&shop=" + shopId));
+    }
+    return pageTable("品牌地图", "Page_BrandMap", Value::array({section("品牌", rows)}));
 }
 
 Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& shopId) const {
@@ -344,7 +360,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
     if (path == "/json/show_buyer_list.htm") return respondDealRecords(request);
     if (path == pages + "home.php") return jsonAnswer(portalPage());
     if (path == pages + "featured_categories.php") return jsonAnswer(featuredCategoriesPage());
-    if (path == pages + "caterogy-album.php") return jsonAnswer(categoryPage("", ""));
+    if (auto document = respondModuleDocument(path)) return *document;
     if (path == pages + "category.php") return jsonAnswer(categoryPage(get("cid"), get("shop")));
     if (path == pages + "app_configurations.php") {
         std::string web = hostPort(Host::Web);

@@ -103,6 +103,7 @@ Status LocalMarketplace::prepare() {
     store_ = std::move(store.value());
     if (auto st = loadSigningMaterial(); !st) return st;
     if (auto st = loadConsumerCredentials(); !st) return st;
+    if (auto st = seedStartingAddresses(); !st) return st;
     prepared_ = true;
     return Ok{};
 }

@@ -17,7 +17,7 @@
 //
 // The code is one class split by concern: lifecycle and configuration
 // (LocalMarketplace.cpp), the gateway and the open platform (+Gateway.cpp, whose methods
-// are one function each in +Trade.cpp and +Catalogue.cpp), the web hosts (+Web.cpp),
+// are one function each in +Trade.cpp and +Catalogue.cpp), the web hosts (+Web.cpp; the home page's modules and their documents in +Modules.cpp),
 // messaging (+Messaging.cpp), flights (+Flights.cpp) and OAuth (+OAuth.cpp).
 #pragma once
 
@@ -61,6 +61,8 @@ public:
     // Pages of the web site the login panel's "忘记密码?" and "注册" open.
     static constexpr const char* kForgetPasswordPagePath = "/account/forget_passwd.htm";
     static constexpr const char* kRegisterPagePath = "/member/new_register.jhtml";
+    // The home page's first section: the entries of the modules (flight booking, group buying, ...).
+    static constexpr const char* kModulesSectionTitle = "特色服务";
 
     struct Options {
         std::string dataFolder;         // holds marketplace.sqlite; created when missing
@@ -114,6 +116,7 @@ public:
     // What the user had put in the cart before (+CartSeed.cpp): the item (its first SKU) in the
     // quantity; answers the cart line's id. And an address the user keeps; answers its id.
     Result<std::string> putInCart(const std::string& nick, const std::string& itemId, int64_t quantity);
+    // The kept address becomes the user's default one.
     Result<std::string> keepAddress(const std::string& nick, const std::string& fullName, const std::string& addressDetail);
 
     // What a microblog site ("sina", "douban") was given to post (+Posts.cpp), in order: the
@@ -201,6 +204,8 @@ private:
         Value line;  // {"itemId", "skuId", "quantity"}
     };
     Result<SeedLine> seedLine(const std::string& nick, const std::string& itemId, int64_t quantity);
+    // A fresh state's addresses: each catalogue user's "address", kept as the default one (once per state).
+    Status seedStartingAddresses();
 
     // catalogue answers
     Value itemOf(const std::string& itemId) const;
@@ -229,6 +234,16 @@ private:
     Value categoryPage(const std::string& cid, const std::string& shopId) const;
     // The portal's master list: the home page, then each category with its shops as subcategories.
     Value featuredCategoriesPage() const;
+    // The modules the home page offers (+Modules.cpp), each a row: title, subtitle, the URL it
+    // opens and its picture.
+    struct ModuleEntry {
+        std::string title, subtitle, url, picture;
+    };
+    std::vector<ModuleEntry> moduleEntries() const;
+    // The documents of the brand map (its tags, its page) and of the category album (its albums).
+    std::optional<TestHTTPResponse> respondModuleDocument(const std::string& path) const;
+    // The brand map's page: the shops as brands, each opening its items.
+    Value brandPage() const;
 
     // messaging
     Status startMessaging();

@@ -205,7 +205,7 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
         relaunch();
         ASSERT_FALSE(HasFatalFailure());
         app->simulateBecomeActive();
-        ASSERT_TRUE(waitForText("手机数码")) << "the portal after the restart";
+        ASSERT_TRUE(waitForText(LocalMarketplace::kModulesSectionTitle)) << "the portal after the restart";
         EXPECT_TRUE(VOX::isLoggedIn()) << "the login saved before";
     });
     const size_t loginsBeforeRestart = market->messagingLoginCount();

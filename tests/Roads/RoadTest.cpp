@@ -12,6 +12,7 @@
 #include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUtility/QDUserHelper.h"
 #include "Libraries/QDUI/Views/QDToolbar.h"
 #include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
@@ -37,7 +38,6 @@ namespace road_test {
 
 namespace {
 
-constexpr const char* kPortalCategory = "手机数码";  // a category of the marketplace's portal
 constexpr const char* kUsernamePlaceholder = "用户名";
 constexpr const char* kPasswordPlaceholder = "用户密码";
 constexpr int kRoadCrashSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE};
@@ -69,12 +69,13 @@ bool roadViewShowsText(const UIView& view, const std::string& text) {
     return false;
 }
 
+// The frontmost shown view with the text: one scrolled out of sight does not hide another in sight.
 std::shared_ptr<UIView> roadFindText(const std::shared_ptr<UIView>& view, const std::string& text) {
     if (view->isHidden() || view->alpha() <= 0.01) return nullptr;
     const auto& subviews = view->subviews();
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
         if (auto found = roadFindText(*it, text)) return found;
-    return roadViewShowsText(*view, text) ? view : nullptr;
+    return roadViewShowsText(*view, text) && roadViewIsShown(*view) ? view : nullptr;
 }
 
 }  // namespace
@@ -142,6 +143,7 @@ void RoadTest::quitApplication() {
     // its messaging connection, which the process-wide messaging core would otherwise try
     // again and again, against the next road's marketplace too.
     VOX::clearSession();
+    QDUserHelper::setUserNick("");
     auto core = IosNet::sharedInstance();
     whileClockRuns([] { Messenger::sharedMessenger()->abortLogin(); });
     main->runUntil([&] { return !core->isLoginThreadExist(); }, 10);
@@ -171,7 +173,7 @@ std::shared_ptr<UIView> RoadTest::findText(const std::string& text) const {
     auto windows = UIApplication::sharedApplication()->windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (!*it || (*it)->isHidden()) continue;
-        if (auto found = roadFindText(*it, text); found && roadViewIsShown(*found)) return found;
+        if (auto found = roadFindText(*it, text)) return found;
     }
     return nullptr;
 }
@@ -250,19 +252,19 @@ bool RoadTest::tapToolbarEntry(int32_t index) {
     return index >= 0 && size_t(index) < entries.size() && tapView(entries[size_t(index)]);
 }
 
-bool RoadTest::logInFromToolbar(int32_t index) {
+bool RoadTest::logInFromToolbar(int32_t index, const std::string& user, const std::string& password) {
     step("login-gate", [&] {
         ASSERT_TRUE(tapToolbarEntry(index));
         ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
     });
-    return step("log-in", [&] { logInOnLoginScreen(); });
+    return step("log-in", [&] { logInOnLoginScreen(user, password); });
 }
 
 bool RoadTest::startUp() {
     return step("start-up", [&] {
         ASSERT_TRUE(mainScreen());
         UIApplication::sharedApplication()->simulateBecomeActive();
-        ASSERT_TRUE(waitForText(kPortalCategory)) << "the portal from the marketplace";
+        ASSERT_TRUE(waitForText(LocalMarketplace::kModulesSectionTitle)) << "the portal from the marketplace";
     });
 }
 
@@ -286,16 +288,16 @@ bool RoadTest::searchFor(const std::string& keyword, const std::string& resultTe
     });
 }
 
-void RoadTest::logInOnLoginScreen() {
-    ASSERT_TRUE(typeInto(kUsernamePlaceholder, kBuyer));
-    ASSERT_TRUE(typeInto(kPasswordPlaceholder, kBuyerPassword));
+void RoadTest::logInOnLoginScreen(const std::string& user, const std::string& password) {
+    ASSERT_TRUE(typeInto(kUsernamePlaceholder, user));
+    ASSERT_TRUE(typeInto(kPasswordPlaceholder, password));
     ASSERT_TRUE(tap(kLoginButtonTitle));
     ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText(kLoginButtonTitle); }));
-    EXPECT_EQ(VOX::userNick(), kBuyer);
+    EXPECT_EQ(VOX::userNick(), user);
     EXPECT_EQ(gatewayCalls(KAPILoginRequest::kLoginMethod).size(), 1u);
     for (auto& call : gatewayCalls(KAPILoginRequest::kLoginMethod)) {
         EXPECT_EQ(call["sign"].size(), 32u) << "signed";
-        EXPECT_EQ(call["data"].find(kBuyerPassword), std::string::npos) << "the password goes enciphered";
+        EXPECT_EQ(call["data"].find(password), std::string::npos) << "the password goes enciphered";
     }
 }
 

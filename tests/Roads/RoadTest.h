@@ -100,9 +100,9 @@ protected:
     }
     // Taps the main toolbar's entry at the index (its icons carry no title).
     bool tapToolbarEntry(int32_t index);
-    // Two steps: the toolbar entry at the index asks the login gate, and the demo buyer logs in
-    // on the login screen. Answers false once the road has ended.
-    bool logInFromToolbar(int32_t index);
+    // Two steps: the toolbar entry at the index asks the login gate, and the demo buyer (or the
+    // user named) logs in on the login screen. Answers false once the road has ended.
+    bool logInFromToolbar(int32_t index, const std::string& user = kBuyer, const std::string& password = kBuyerPassword);
     // The step "start-up": the system makes the launched application active; the portal from the
     // marketplace shows.
     bool startUp();
@@ -112,10 +112,10 @@ protected:
     // The step "search": the keyword typed into the toolbar's search field and sent; waits for
     // the text among the results and closes the first search's one-time guide if it shows.
     bool searchFor(const std::string& keyword, const std::string& resultText);
-    // On the login screen the gate showed: the demo buyer's name and password typed, the button
-    // tapped; waits until the login is in and the screen gone, and checks the login call went
-    // signed with the password enciphered. Use inside a step (it asserts).
-    void logInOnLoginScreen();
+    // On the login screen the gate showed: the demo buyer's (or the named user's) name and
+    // password typed, the button tapped; waits until the login is in and the screen gone, and
+    // checks the login call went signed with the password enciphered. Use inside a step (it asserts).
+    void logInOnLoginScreen(const std::string& user = kBuyer, const std::string& password = kBuyerPassword);
     static constexpr const char* kLoginButtonTitle = "登    录";
 
     // ----- what the marketplace received

@@ -327,7 +327,7 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     ASSERT_TRUE(data && data->itemInfo);
     EXPECT_TRUE(data->auctionNeedAddress());
     EXPECT_EQ(data->itemInfo->quantity, std::optional<std::string>("1"));
-    ASSERT_EQ(data->deliverList.size(), 1u);
+    ASSERT_EQ(data->deliverList.size(), 2u) << "the address the buyer started with and the new one";
     ASSERT_EQ(data->payInfo.size(), 1u);
     EXPECT_EQ(data->hidden()["itemId"].asString(), std::optional<std::string>(kSkuItem));
     // The delivery modes, the dearer one last; the one chosen prices the trade's post.
@@ -1095,6 +1095,80 @@ TEST_F(LocalMarketplaceTest, StateSurvivesARestartAndResetEmptiesIt) {
     VOX::clearSession();
     logIn();
     EXPECT_EQ(gateway("com.quenda.kapi.cart.queryCartList").json["CartList"]["validList"].count(), 0u);
+}
+
+TEST_F(LocalMarketplaceTest, DemoUsersStartWithADefaultAddressAndABuyerWithoutOneIsToldSo) {
+    auto addressesOf = [&](const std::string& nick, const std::string& password) {
+        VOX::clearSession();
+        logIn(nick, password);
+        Reply list = gateway("com.quenda.kapi.deliver.getAddressList");
+        EXPECT_TRUE(list.ok);
+        return list.json["addressList"];
+    };
+    for (auto [nick, password] : {std::pair{"demo", "demo1234"}, std::pair{"小青", "qingqing8"}}) {
+        Value list = addressesOf(nick, password);
+        ASSERT_EQ(list.count(), 1u) << nick;
+        EXPECT_EQ(list[0]["status"].asString(), std::optional<std::string>("1")) << nick << ": the default one";
+        EXPECT_FALSE(list[0]["addressDetail"].asString().value_or("").empty());
+    }
+    EXPECT_EQ(addressesOf("tester", "tester99").count(), 0u);
+
+    // Without an address neither order form can be built: the code the cart confirmation reads,
+    // and the detail the buy-now form offers a new address for.
+    auto form = std::make_shared<KAPIQueryTradeBuyRequest>();
+    form->setItemId(std::string(kPlainItem));
+    form->setQuantity(std::string("1"));
+    Reply buy = send(form);
+    ASSERT_FALSE(buy.ok);
+    EXPECT_EQ(buy.error->code(), std::optional<std::string>("ADDRESS_EMPTY"));
+    EXPECT_EQ(buy.error->sub_msg(), std::optional<std::string>("NO_ADDRESS"));
+    EXPECT_FALSE(buy.error->msg().value_or("").empty());
+    auto line = market->putInCart("tester", kPlainItem, 1);
+    ASSERT_TRUE(line);
+    Reply confirm = gateway("com.quenda.kapi.cart.buildConfirmOrderInfo",
+                            {{"cartIds", Value(*line)}, {"addressId", Value("")}, {"cartType", Value("")}});
+    ASSERT_FALSE(confirm.ok);
+    EXPECT_EQ(confirm.error->code(), std::optional<std::string>("ADDRESS_EMPTY"));
+
+    // With a new address both build.
+    ASSERT_TRUE(gateway("com.quenda.kapi.deliver.createAddress",
+                        {{"fullName", Value("张三")}, {"mobile", Value("13800000000")},
+                         {"divisionCode", Value("330106")}, {"addressDetail", Value("文三路1号")}})
+                    .ok);
+    // The form sends the region's code alone; the address reads with its names.
+    Value kept = gateway("com.quenda.kapi.deliver.getAddressList").json["addressList"][0];
+    EXPECT_EQ(kept["province"].asString().value_or("") + kept["city"].asString().value_or("") +
+                  kept["area"].asString().value_or(""),
+              "浙江省杭州市西湖区");
+    EXPECT_EQ(kept["status"].asString(), std::optional<std::string>("1")) << "the first address is the default one";
+    auto again = std::make_shared<KAPIQueryTradeBuyRequest>();
+    again->setItemId(std::string(kPlainItem));
+    again->setQuantity(std::string("1"));
+    EXPECT_TRUE(send(again).ok);
+    EXPECT_TRUE(gateway("com.quenda.kapi.cart.buildConfirmOrderInfo", {{"cartIds", Value(*line)}}).ok);
+
+    // A restart keeps the addresses as they are; a reset starts from the catalogue's again.
+    start(false);
+    EXPECT_EQ(addressesOf("demo", "demo1234").count(), 1u);
+    start(true);
+    EXPECT_EQ(addressesOf("tester", "tester99").count(), 0u);
+    Value starting = addressesOf("demo", "demo1234");
+    ASSERT_EQ(starting.count(), 1u);
+
+    // The order form lists the address in use first, as the form takes the first: the one the
+    // buyer chose, else the default one (a kept address becomes the default).
+    auto defaultNow = market->keepAddress("demo", "王小明", "文三路 90 号");
+    ASSERT_TRUE(defaultNow);
+    auto firstOffered = [&](std::optional<std::string> chosen) {
+        auto request = std::make_shared<KAPIQueryTradeBuyRequest>();
+        request->setItemId(std::string(kPlainItem));
+        request->setQuantity(std::string("1"));
+        if (chosen) request->setAddress(*chosen);
+        return send(request).json["deliverList"][0]["address"]["deliverId"].asString().value_or("");
+    };
+    EXPECT_EQ(firstOffered(std::nullopt), *defaultNow);
+    const std::string startingId = starting[0]["deliverId"].asString().value_or("");
+    EXPECT_EQ(firstOffered(startingId), startingId);
 }
 
 }  // namespace
