@@ -53,7 +53,7 @@ for ((pass = 1; pass <= passes; pass++)); do
         if [[ -s build/test/Testing/Temporary/LastTestsFailed.log ]]; then
             {
                 cut -d: -f2- build/test/Testing/Temporary/LastTestsFailed.log
-                grep -oE '^\[  FAILED  \] [A-Za-z_0-9/.]+' "$results/pass-$pass.log" | cut -c14- | sort -u || true
+                grep -oE '^\[  FAILED  \] [A-Za-z_0-9/]+\.[A-Za-z_0-9/.]+' "$results/pass-$pass.log" | cut -c14- | sort -u || true
             } | sed "s/\$/ (pass $pass)/" | tee -a "$results/failed.txt" | sed 's/^/  failed: /'
         else
             echo "  ctest failed without a failed test; see $results/pass-$pass.log" | tee -a "$results/failed.txt"
