@@ -189,14 +189,13 @@ std::shared_ptr<UIView> RoadTest::buttonAboveCaption(const std::string& caption)
     return nullptr;
 }
 
-bool RoadTest::waitUntil(const std::function<bool()>& condition, double seconds) {
-    for (double waited = 0;; waited += kWaitStep) {
-        // Answers from the servers arrive on the main loop in real time; timers and
-        // animations move with the virtual clock.
-        if (main->runUntil(condition, kWaitStep)) return true;
-        if (waited >= seconds) return false;
-        clock->advance(kWaitStep);
-    }
+::testing::AssertionResult RoadTest::waitUntil(const std::function<bool()>& condition, double seconds,
+                                               const std::string& what) {
+    // Answers from the servers arrive on the main loop in real time; timers and animations
+    // move with the virtual clock.
+    return test_support::waitUntil(
+        what, condition,
+        {.virtualSeconds = seconds, .realSeconds = seconds + test_support::kWaitRealSeconds, .step = kWaitStep});
 }
 
 bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {

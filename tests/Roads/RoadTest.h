@@ -24,6 +24,7 @@
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/UIKit/UIView.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "Support/RunLoop/WaitUntil.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 
 class AppDelegate;
@@ -54,10 +55,13 @@ protected:
     // placeholder; the frontmost one (windows front to back, subviews last first).
     std::shared_ptr<UIView> findText(const std::string& text) const;
     bool showsText(const std::string& text) const { return findText(text) != nullptr; }
-    // Moves virtual time in small steps, letting the network answer, until the condition holds.
-    bool waitUntil(const std::function<bool()>& condition, double seconds = kWaitSeconds);
-    bool waitForText(const std::string& text, double seconds = kWaitSeconds) {
-        return waitUntil([&] { return showsText(text); }, seconds);
+    // Runs the application until the condition holds, letting the network answer in real time
+    // and moving virtual time in small steps (no faster than real time passes) up to `seconds`;
+    // fails after test_support::kWaitRealSeconds of real time beyond that, naming `what`.
+    ::testing::AssertionResult waitUntil(const std::function<bool()>& condition, double seconds = kWaitSeconds,
+                                         const std::string& what = "the road's condition");
+    ::testing::AssertionResult waitForText(const std::string& text, double seconds = kWaitSeconds) {
+        return waitUntil([&] { return showsText(text); }, seconds, "the text \"" + text + "\" shown");
     }
     // The image button drawn above a caption (a confirmation panel's ✓ over "确定").
     std::shared_ptr<UIView> buttonAboveCaption(const std::string& caption) const;

@@ -128,6 +128,7 @@ TEST_F(NetworkTest, ConnectionTimesOutWithTheRequestsInterval) {
         url("/never"), NSURLRequestReloadIgnoringLocalAndRemoteCacheData, 10.0);
     auto connection = NSURLConnection::connectionWithRequestDelegate(request, recorder);
     ASSERT_TRUE(server.waitForRequestCount(1));
+    HTTPEngine::shared().sync();  // the send's progress is stamped before the clock moves
     advance(9.5);
     main->runUntilIdle();
     EXPECT_TRUE(recorder->events.empty());

@@ -250,6 +250,7 @@ TEST_F(NetworkTest, ASilentServerFailsAsTimedOutAfterTheConfiguredSeconds) {
     request->setTimeOutSeconds(3);
     request->startAsynchronous();
     ASSERT_TRUE(server.waitForRequestCount(1));
+    HTTPEngine::shared().sync();  // the send's progress is stamped before the clock moves
 
     advance(2.9);
     main->runUntilIdle();

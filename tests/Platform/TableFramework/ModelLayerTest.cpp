@@ -308,6 +308,7 @@ TEST_F(TableFrameworkTest, DefaultTimeOutIsTwentySecondsWithoutProgress) {
     auto req = URLRequest::requestWithURLDelegate(url("/slow"), r);
     req->send();
     ASSERT_TRUE(server.waitForRequestCount(1));
+    HTTPEngine::shared().sync();  // the send's progress is stamped before the clock moves
     advance(19.5);
     main->runUntilIdle();
     EXPECT_TRUE(req->isLoading());

@@ -5,6 +5,8 @@
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDXScreens/Account/QDCreateAddressModel.h"
 #include "Libraries/QDXScreens/Account/QDEditAddressModel.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Support/RunLoop/WaitUntil.h"
 
 using namespace address_test;
 
@@ -130,6 +132,9 @@ TEST_F(AddressModels, OnlyTheLatestQuestionOfALevelIsAnswered) {
     ASSERT_TRUE(runUntil([&] { return server.requestCount() == sent + 1; }));
     ASSERT_TRUE(load([&] { regions->getCityWithDivisionCode("330000"); }));
     districts->open();
+    // The late answer heard (a transfer counts until its end is handed to the main loop).
+    ASSERT_TRUE(test_support::waitUntil("the late districts answer heard",
+                                        [] { return HTTPEngine::shared().activeTransferCount() == 0; }));
     letTimePass();
     EXPECT_TRUE(regions->districtArray().empty());
 }

@@ -103,7 +103,7 @@ TEST_F(AddToCartPanel, SuccessPostsTheBadgeByWhatTheCartKnowsAndCloses) {
         confirm();
         passLoginGate();
         EXPECT_EQ(hudText(), "正在加入购物车");
-        ASSERT_TRUE(answered(kAddCartMethod, ++sent));
+        ASSERT_TRUE(answered(kAddCartMethod, ++sent, hudReads("加入购物车成功")));
         EXPECT_EQ(sentTextsTo(kAddCartMethod).back(), text(json(R"({"itemNumId":"42","quantity":"1","from":"wap_iphone","skuId":"101","sid":"sid-77"})")));
         EXPECT_EQ(cartBadges, std::vector<std::string>{c.badge}) << c.known;
         EXPECT_TRUE(helper->hasSKU("101"));
@@ -120,7 +120,7 @@ TEST_F(AddToCartPanel, ARefusedSessionOffersANewLoginAndCancelOnlyClosesTheAlert
     tapValue(1, 1);
     confirm();
     passLoginGate();
-    ASSERT_TRUE(answered(kAddCartMethod, 1));
+    ASSERT_TRUE(answered(kAddCartMethod, 1, alertShown()));
     ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u);
     auto alert = UIAlertView::shownAlerts()[0];
     EXPECT_EQ(alert->title(), "出错");
@@ -138,8 +138,7 @@ TEST_F(AddToCartPanel, ARefusedSessionOffersANewLoginAndCancelOnlyClosesTheAlert
     serveInTurn(kAddCartMethod, {gatewayAnswer("{}", "FAIL_BIZ::别的")});
     confirm();
     passLoginGate();
-    ASSERT_TRUE(answered(kAddCartMethod, 2));
-    EXPECT_EQ(hudText(), "添加到购物车失败");
+    ASSERT_TRUE(answered(kAddCartMethod, 2, hudReads("添加到购物车失败")));
     EXPECT_EQ(UIAlertView::shownAlerts().size(), 1u);
     EXPECT_TRUE(cartBadges.empty());
 }
@@ -160,7 +159,7 @@ TEST_F(AddToCartPanel, ASinglePriceNeverChangesAndAnItemWithoutSkusHasAnEmptyFir
     EXPECT_EQ(panel->tableView()->rectForRowAtIndexPath(NSIndexPath(0, 0)).size.height, 0);
     confirm();
     passLoginGate();
-    ASSERT_TRUE(answered(kAddCartMethod, 1));
+    ASSERT_TRUE(answered(kAddCartMethod, 1, cartBadgePosted()));
     EXPECT_EQ(sentTextsTo(kAddCartMethod)[0], text(json(R"({"itemNumId":"42","quantity":"1","from":"wap_iphone","sid":"sid-77"})")));
     EXPECT_EQ(cartBadges, std::vector<std::string>{ItemPageTest::badge("-1", "1", "1", "1")});
 }

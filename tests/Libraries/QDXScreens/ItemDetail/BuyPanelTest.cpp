@@ -18,6 +18,8 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Support/Renderer/RenderedView.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Support/RunLoop/WaitUntil.h"
 #include "Support/UserTrack/TrackedRecords.h"
 
 using namespace buy_panel_test;
@@ -255,7 +257,10 @@ TEST_F(BuyPanel, LateAnswersAndFailuresOnlyConcernTheirSku) {
     ASSERT_TRUE(runUntil([&] { return promotionRequests() == 1; }));
     tapValue(1, 0);
     tapValue(1, 0);
-    ASSERT_TRUE(runUntil([&] { return promotionRequests() == 2; }));
+    // Both answers heard (a transfer counts until its end is handed to the main loop).
+    ASSERT_TRUE(test_support::waitUntil("both promotion answers heard", [&] {
+        return promotionRequests() == 2 && HTTPEngine::shared().activeTransferCount() == 0;
+    }));
     letTimePass();
     EXPECT_EQ(price(), "¥10.00");
     EXPECT_TRUE(panel->skuPromotionPriceMap().empty());

@@ -20,6 +20,7 @@
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Support/QDUI/TransitionStyleRecorder.h"
 #include "Support/Renderer/RenderedView.h"
+#include "Support/RunLoop/WaitUntil.h"
 
 using namespace item_page_test;
 
@@ -274,7 +275,10 @@ TEST_F(ItemPageRoad, ASearchListOpensRealPagesThatLoadAddToTheCartAndPage) {
     ASSERT_EQ(home->currentPageIndex(), 1);
     auto second = std::dynamic_pointer_cast<QDXItemDetailSplitViewController>(home->detailPageMap().at(1));
     ASSERT_TRUE(second);
-    ASSERT_TRUE(runUntil([&] { return detailRequests() == 2; }));
+    ASSERT_TRUE(test_support::waitUntil("the second page's detail loaded", [&] {
+        auto detail = second->itemDetailModel();
+        return detailRequests() == 2 && detail && detail->loadStatus() == QDKapiItemDetailModel::kLoaded;
+    }));
     advance(1);
     EXPECT_TRUE(second->detailTabBarController()->selectedViewController()) << "the new page is active";
     EXPECT_FALSE(first->detailTabBarController()->itemDetailViewController()->detailWebView()->loaded())

@@ -29,6 +29,7 @@
 #include "Platform/RunLoop/NSNotification.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Support/RunLoop/WaitUntil.h"
 #include "Support/UserTrack/TrackedRecords.h"
 
 namespace item_page_test {
@@ -149,11 +150,34 @@ protected:
         for (const auto& data : sentTo(method)) out.push_back(text(data));
         return out;
     }
-    // Waits until the server has seen n requests of the method and the main loop has heard their ends.
-    bool answered(const std::string& method, size_t n) {
-        bool ok = runUntil([&] { return gatewayRequests(method).size() >= n; });
+    // Waits until the server has seen n requests of the method and the page has come to the
+    // outcome of the last answer (bounded in real time), then lets 0.2 s of virtual time pass;
+    // fails when more than n went out.
+    ::testing::AssertionResult answered(const std::string& method, size_t n, const test_support::Awaited& outcome) {
+        auto seen = test_support::waitUntil(std::to_string(n) + " request(s) of " + method + " and " + outcome.what,
+                                            [&] { return gatewayRequests(method).size() >= n && outcome.holds(); });
+        if (!seen) return seen;
         advance(0.2);
-        return ok && gatewayRequests(method).size() == n;
+        if (const size_t sent = gatewayRequests(method).size(); sent != n)
+            return ::testing::AssertionFailure() << sent << " requests of " << method << ", not " << n;
+        return ::testing::AssertionSuccess();
+    }
+    // Outcomes to wait for.
+    test_support::Awaited hudReads(const std::string& expected) {
+        return {"the HUD reading \"" + expected + "\"", [this, expected] { return hudText() == expected; }};
+    }
+    test_support::Awaited hudNoLongerReads(const std::string& former) {
+        return {"the HUD no longer reading \"" + former + "\"", [this, former] { return hudText() != former; }};
+    }
+    test_support::Awaited favouriteShown(bool favourite) {
+        return {favourite ? "the item shown as a favourite" : "the item shown as no favourite",
+                [this, favourite] { return tabBar()->isItemFavrited() == favourite; }};
+    }
+    static test_support::Awaited alertShown(size_t count = 1) {
+        return {std::to_string(count) + " alert(s) shown", [count] { return UIAlertView::shownAlerts().size() >= count; }};
+    }
+    test_support::Awaited cartBadgePosted() {
+        return {"the cart badge posted", [this] { return !cartBadges.empty(); }};
     }
     // The login gate's last completion, run with success.
     void passLoginGate() {

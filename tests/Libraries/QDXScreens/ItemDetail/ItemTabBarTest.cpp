@@ -79,7 +79,7 @@ TEST_F(ItemTabBar, AFailedLoadKeepsTheStripHiddenAndHeaderTapsDoNothingButTheFav
     openPage(gatewayAnswer("{}", "FAIL_BIZ::宝贝不存在"));
     EXPECT_EQ(detailModel()->loadStatus(), QDKapiItemDetailModel::kFailed);
     EXPECT_TRUE(tabBar()->tabItemsTableView()->isHidden());
-    ASSERT_TRUE(answered(kFavoriteCheckMethod, 1));
+    ASSERT_TRUE(answered(kFavoriteCheckMethod, 1, favouriteShown(true)));
     EXPECT_EQ(sentTo(kFavoriteCheckMethod)[0]["itemId"].stringValue(), "42");
     EXPECT_EQ(sentTo(kFavoriteCheckMethod)[0]["type"].stringValue(), "1");
     EXPECT_TRUE(tabBar()->isItemFavrited());
@@ -108,7 +108,11 @@ TEST_F(ItemTabBar, TheSelectedTabAgainOnlyRecordsTheClickAndANewTabFillsTheConta
     EXPECT_EQ(rates->view()->superview(), tabBar()->contentContainer());
     EXPECT_EQ(rates->view()->frame(), tabBar()->contentContainer()->bounds());
     EXPECT_FALSE(detail->view()->superview()) << "the old tab's view leaves the container";
-    EXPECT_TRUE(answered(kTabBarRatesMethod, 1)) << "the rate list appeared and loads";
+    const test_support::Awaited ratesLoaded{"the rate list loaded", [&] {
+                                                auto model = rates->model();
+                                                return model && model->isLoaded() && !model->isLoading();
+                                            }};
+    EXPECT_TRUE(answered(kTabBarRatesMethod, 1, ratesLoaded)) << "the rate list appeared and loads";
     EXPECT_EQ(detailClicks(), (std::vector<std::string>{"Page_Detail_Button-Detail", "Page_Detail_Button-Detail",
                                                         "Page_Detail_Button-Comments"}));
 }
@@ -120,7 +124,7 @@ TEST_F(ItemTabBar, FavouritesAddAndRemoveThroughTheLoginGateWithTheirBadges) {
     serveInTurn(kFavoriteAddMethod, {gatewayAnswer("{}")});
     passLoginGate();
     EXPECT_EQ(hudText(), "添加收藏");
-    ASSERT_TRUE(answered(kFavoriteAddMethod, 1));
+    ASSERT_TRUE(answered(kFavoriteAddMethod, 1, hudReads("添加收藏成功")));
     EXPECT_EQ(sentTextsTo(kFavoriteAddMethod)[0], text(json(R"({"itemId":"42","type":"1","sid":"sid-77"})")));
     EXPECT_EQ(hudText(), "添加收藏成功");
     EXPECT_TRUE(QDProgressHUDHelper::sharedHUDHelper()->hud()->customView()) << "the check-mark";
@@ -135,7 +139,7 @@ TEST_F(ItemTabBar, FavouritesAddAndRemoveThroughTheLoginGateWithTheirBadges) {
     headerAction(1);
     passLoginGate();
     EXPECT_EQ(hudText(), "取消收藏");
-    ASSERT_TRUE(answered(kFavoriteDeleteMethod, 1));
+    ASSERT_TRUE(answered(kFavoriteDeleteMethod, 1, hudReads("取消收藏成功")));
     EXPECT_EQ(sentTextsTo(kFavoriteDeleteMethod)[0], text(json(R"({"infoId":"421","type":"1","sid":"sid-77"})")));
     EXPECT_EQ(hudText(), "取消收藏成功");
     EXPECT_FALSE(tabBar()->isItemFavrited());
@@ -151,14 +155,14 @@ TEST_F(ItemTabBar, FavouriteFailuresOfferANewLoginOrTellAndCheckAgain) {
     serveInTurn(kFavoriteAddMethod, {gatewayAnswer("{}", "ERR_SID_INVALID::会话失效"), gatewayAnswer("{}")});
     headerAction(1);
     passLoginGate();
-    ASSERT_TRUE(answered(kFavoriteAddMethod, 1));
+    ASSERT_TRUE(answered(kFavoriteAddMethod, 1, alertShown()));
     EXPECT_FALSE(QDProgressHUDHelper::sharedHUDHelper()->hud()->isShown()) << "the HUD goes at once";
     ASSERT_EQ(alerts(), std::vector<std::string>{"出错|对不起，您的登录信息已经过期|取消|重新登录"});
     UIAlertView::shownAlerts().back()->pressButtonAtIndex(1);
     advance(0.5);
     EXPECT_FALSE(VOX::isLoggedIn()) << "the session is cleared";
     passLoginGate();
-    ASSERT_TRUE(answered(kFavoriteAddMethod, 2));
+    ASSERT_TRUE(answered(kFavoriteAddMethod, 2, favouriteShown(true)));
     EXPECT_TRUE(tabBar()->isItemFavrited());
 
     // Any other failure tells and checks the real state again.
@@ -167,9 +171,8 @@ TEST_F(ItemTabBar, FavouriteFailuresOfferANewLoginOrTellAndCheckAgain) {
     const size_t checks = sentTo(kFavoriteCheckMethod).size();
     headerAction(1);
     passLoginGate();
-    ASSERT_TRUE(answered(kFavoriteDeleteMethod, 1));
-    EXPECT_EQ(hudText(), "取消收藏失败");
-    ASSERT_TRUE(answered(kFavoriteCheckMethod, checks + 1));
+    ASSERT_TRUE(answered(kFavoriteDeleteMethod, 1, hudReads("取消收藏失败")));
+    ASSERT_TRUE(answered(kFavoriteCheckMethod, checks + 1, favouriteShown(true)));
     EXPECT_TRUE(tabBar()->isItemFavrited());
     EXPECT_EQ(UIAlertView::shownAlerts().size(), 1u);
 }
@@ -198,7 +201,7 @@ TEST_F(ItemTabBar, AddingToTheCartOpensTheWebPageOrTheSkuPanelOrSends) {
         if (c.expected == "send") EXPECT_EQ(hudText(), "加入购物车...") << c.itemExtra;
         advance(1.0);
         if (c.expected == "send") {
-            ASSERT_TRUE(answered(kAddCartMethod, 1)) << c.itemExtra;
+            ASSERT_TRUE(answered(kAddCartMethod, 1, hudNoLongerReads("加入购物车..."))) << c.itemExtra;
             EXPECT_EQ(sentTextsTo(kAddCartMethod)[0], text(json(R"({"itemNumId":"42","quantity":"1","from":"wap_iphone","sid":"sid-77"})")));
             EXPECT_EQ(steps->viewControllers().size(), 1u);
             continue;
@@ -239,8 +242,7 @@ TEST_F(ItemTabBar, CartAnswersPostTheBadgeByWhatTheCartKnowsOrTellTheFailure) {
         serveInTurn(kAddCartMethod, {c.answer});
         headerAction(2);
         passLoginGate();
-        ASSERT_TRUE(answered(kAddCartMethod, ++sent)) << c.hud;
-        EXPECT_EQ(hudText(), c.hud);
+        ASSERT_TRUE(answered(kAddCartMethod, ++sent, hudReads(c.hud))) << c.hud;
         if (c.badge) EXPECT_EQ(cartBadges, std::vector<std::string>{*c.badge}) << c.hud;
         else EXPECT_TRUE(cartBadges.empty()) << c.hud;
         advance(1.5);
@@ -252,14 +254,14 @@ TEST_F(ItemTabBar, CartAnswersPostTheBadgeByWhatTheCartKnowsOrTellTheFailure) {
     serveInTurn(kAddCartMethod, {gatewayAnswer("{}", "ERR_SID_INVALID::请重新登录"), gatewayAnswer("{}")});
     headerAction(2);
     passLoginGate();
-    ASSERT_TRUE(answered(kAddCartMethod, ++sent));
+    ASSERT_TRUE(answered(kAddCartMethod, ++sent, alertShown()));
     ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u);
     EXPECT_EQ(UIAlertView::shownAlerts()[0]->message(), "对不起，您的登录信息已经过期");
     EXPECT_EQ(UIAlertView::shownAlerts()[0]->tag(), 1);
     UIAlertView::shownAlerts()[0]->pressButtonAtIndex(1);
     advance(0.5);
     passLoginGate();
-    EXPECT_TRUE(answered(kAddCartMethod, ++sent)) << "the add goes again";
+    EXPECT_TRUE(answered(kAddCartMethod, ++sent, hudReads("添加到购物车成功"))) << "the add goes again";
 }
 
 }  // namespace

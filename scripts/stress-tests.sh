@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the whole test suite again and again under extra load, to find tests that depend
+# on how fast the machine is (a wait for an answer that does not wait for the client's
+# outcome, a real-time bound too tight):
+#
+#   bash scripts/stress-tests.sh [PASSES]      (default 5)
+#
+# Builds the test build as scripts/test.sh does, then runs ctest PASSES times with twice
+# the cores' jobs while a busy loop runs on every core, and prints every test that failed
+# in any pass with the passes it failed in. Exits 1 when one did. STRESS_CTEST_ARGS adds
+# ctest arguments (a subset: STRESS_CTEST_ARGS='-R test_roads'); QD_JOBS sets the cores
+# counted (default: all).
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+passes=${1:-5}
+[[ "$passes" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [PASSES]" >&2; exit 2; }
+read -r -a extra <<<"${STRESS_CTEST_ARGS:-}"
+
+bash "$root/scripts/install-deps.sh"
+cd "$root"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_TESTS=ON -DQD_SHARED_LIBS=ON >/dev/null
+cmake --build build/test -j "$jobs"
+
+results=build/test/stress
+rm -rf "$results"
+mkdir -p "$results"
+
+# The load: one busy process per core, ended with this script (and after three hours at
+# the latest, should the script itself be killed).
+hogs=()
+stop_hogs() {
+    for pid in "${hogs[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${hogs[@]}"; do wait "$pid" 2>/dev/null || true; done
+    hogs=()
+}
+trap stop_hogs EXIT
+trap 'exit 130' INT TERM
+for ((i = 0; i < jobs; i++)); do
+    timeout "${STRESS_HOG_LIMIT:-3h}" yes >/dev/null &
+    hogs+=($!)
+done
+
+failed_any=0
+for ((pass = 1; pass <= passes; pass++)); do
+    echo "pass $pass of $passes: ctest -j $((2 * jobs)) beside $jobs busy loops"
+    if ctest --test-dir build/test -j "$((2 * jobs))" --timeout 900 --output-on-failure \
+        --output-junit "$PWD/$results/pass-$pass.xml" "${extra[@]}" >"$results/pass-$pass.log" 2>&1; then
+        echo "  no failure"
+    else
+        failed_any=1
+        # The programs of this pass that failed (ctest's list of the last run) and the
+        # tests in them that failed (GoogleTest's lines in the output), one per line.
+        if [[ -s build/test/Testing/Temporary/LastTestsFailed.log ]]; then
+            {
+                cut -d: -f2- build/test/Testing/Temporary/LastTestsFailed.log
+                grep -oE '^\[  FAILED  \] [A-Za-z_0-9/]+\.[A-Za-z_0-9/.]+' "$results/pass-$pass.log" | cut -c14- | sort -u || true
+            } | sed "s/\$/ (pass $pass)/" | tee -a "$results/failed.txt" | sed 's/^/  failed: /'
+        else
+            echo "  ctest failed without a failed test; see $results/pass-$pass.log" | tee -a "$results/failed.txt"
+        fi
+    fi
+done
+stop_hogs
+
+if ((failed_any)); then
+    echo
+    echo "Tests that failed (logs and JUnit reports in $results):"
+    sort "$results/failed.txt" | awk '{ test = $1; sub(/^[^ ]+ /, ""); passes[test] = passes[test] " " $0 }
+        END { for (t in passes) print "  " t ":" passes[t] }' | sort
+    exit 1
+fi
+echo "No test failed in $passes passes."
