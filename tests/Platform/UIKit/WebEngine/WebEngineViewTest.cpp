@@ -6,6 +6,7 @@
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/UIKit/UIKitTestSupport.h"
 #include "Platform/UIKit/UIWebEngineView.h"
+#include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWebView.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
@@ -268,4 +269,27 @@ TEST_F(WebEngineViewTest, PagesAndTheApplicationShareOneCookieJar) {
     EXPECT_NE(std::string::npos, sent.find("page=1")) << sent;
     EXPECT_NE(std::string::npos, sent.find("js=2")) << sent;
     store->deleteAllCookies();
+}
+
+TEST_F(WebEngineViewTest, TheFingerClicksAndScrollsThePageInAWindow) {
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    web->setFrame(CGRectMake(0, 0, 400, 300));
+    window->addSubview(web);
+    server.route("/long", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text(
+            "<html><body style='margin:0'><button onclick=\"document.title='pressed'\" "
+            "style='position:absolute;left:0;top:0;width:100px;height:50px'>b</button>"
+            "<div style='height:3000px'></div></body></html>",
+            200, "text/html");
+    });
+    web->loadRequest(UIWebViewRequest(server.url("/long")));
+    ASSERT_TRUE(waitForEnd());
+    UITouchInjector::tapAt(window, CGPointMake(50, 25));
+    ASSERT_TRUE(until([&] { return script("document.title") == "pressed"; }));
+
+    // Dragging up moves the page up under the finger.
+    UITouchInjector::drag(window, CGPointMake(200, 250), CGPointMake(200, 50), 10);
+    ASSERT_TRUE(until([&] { return std::atof(script("window.scrollY").c_str()) > 50; }));
+    window->setHidden(true);
 }
