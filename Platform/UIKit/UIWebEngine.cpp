@@ -102,10 +102,14 @@ UIWebEngine::UIWebEngine() {
 
     userContent_ = webkit_user_content_manager_new();
     WebKitUserScript* sizes = webkit_user_script_new(
+        // The content's size, not the viewport's: what overflows the viewport, else the
+        // root element's own box.
         "if(!('height' in document)){Object.defineProperty(Document.prototype,'height',{configurable:true,"
-        "get:function(){var e=this.documentElement;return e?Math.max(e.scrollHeight,this.body?this.body.scrollHeight:0):0;}});"
+        "get:function(){var e=this.documentElement;if(!e)return 0;"
+        "return e.scrollHeight>window.innerHeight?e.scrollHeight:Math.ceil(e.getBoundingClientRect().height);}});"
         "Object.defineProperty(Document.prototype,'width',{configurable:true,"
-        "get:function(){var e=this.documentElement;return e?Math.max(e.scrollWidth,this.body?this.body.scrollWidth:0):0;}});}",
+        "get:function(){var e=this.documentElement;if(!e)return 0;"
+        "return e.scrollWidth>window.innerWidth?e.scrollWidth:Math.ceil(e.getBoundingClientRect().width);}});}",
         WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(userContent_, sizes);
     webkit_user_script_unref(sizes);

@@ -10,6 +10,7 @@
 
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/QuartzCore/CAClock.h"
+#include "Platform/Runtime/JSON.h"
 #include "Platform/QuartzCore/CALayer.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITouch.h"
@@ -28,7 +29,6 @@ constexpr int64_t kWebEngineErrorCannotConnectToHost = -1004;
 constexpr int64_t kWebEngineErrorCertificateUntrusted = -1202;
 constexpr int64_t kWebEngineErrorFrameLoadInterrupted = 102;
 constexpr uint32_t kWebEngineKeyReturn = 0xff0d;
-constexpr uint32_t kWebEngineKeyBackSpace = 0xff08;
 
 uint32_t webEngineTime() { return uint32_t(g_get_monotonic_time() / 1000); }
 
@@ -79,27 +79,6 @@ gboolean webEngineLoadFailedWithTLSErrors(WebKitWebView*, gchar* uri, GTlsCertif
         "NSURLErrorDomain", int(kWebEngineErrorCertificateUntrusted), "the server's certificate is not trusted",
         uri ? uri : "");
     return TRUE;
-}
-
-// The keysym of a character (Latin-1 as itself, the rest in the Unicode range).
-uint32_t webEngineKeysym(uint32_t codePoint) {
-    if (codePoint == '\n' || codePoint == '\r') return kWebEngineKeyReturn;
-    if ((codePoint >= 0x20 && codePoint < 0x7f) || (codePoint >= 0xa0 && codePoint <= 0xff)) return codePoint;
-    return 0x01000000 | codePoint;
-}
-
-std::vector<uint32_t> webEngineCodePoints(const std::string& text) {
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : c < 0xe0 ? 1 : c < 0xf0 ? 2 : 3;
-        uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
-        size_t j = i + 1;
-        for (int k = 0; k < extra && j < text.size(); ++k, ++j) cp = (cp << 6) | (static_cast<unsigned char>(text[j]) & 0x3f);
-        out.push_back(cp);
-        i = j;
-    }
-    return out;
 }
 
 }  // namespace
@@ -297,6 +276,7 @@ void UIWebEngineView::engineDecidePolicy(void* opaqueDecision, int decisionType)
 
 void UIWebEngineView::engineLoadChanged(int event) {
     std::weak_ptr<NSObject> weak = weak_from_this();
+    if (event == WEBKIT_LOAD_COMMITTED) framesAtCommit_ = frames_;
     if (event == WEBKIT_LOAD_STARTED) {
         failed_ = false;
         CAPostToMainLoop([weak] {
@@ -435,7 +415,17 @@ bool UIWebEngineView::resignFirstResponder() {
 }
 
 void UIWebEngineView::insertText(const std::string& text) {
-    for (uint32_t cp : webEngineCodePoints(text)) pressKey(webEngineKeysym(cp));
+    // Text goes to the focused field at once, in order with everything the page is asked
+    // (key presses travel on a queue of their own); the return key is pressed.
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!part.empty()) runScript("document.execCommand('insertText',false," + JSON::write(Value(part)) + ")");
+        if (end == std::string::npos) break;
+        pressKey(kWebEngineKeyReturn);
+        start = end + 1;
+    }
 }
 
-void UIWebEngineView::deleteBackward() { pressKey(kWebEngineKeyBackSpace); }
+void UIWebEngineView::deleteBackward() { runScript("document.execCommand('delete',false)"); }

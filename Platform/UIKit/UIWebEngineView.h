@@ -73,6 +73,8 @@ public:
 
     // Frames drawn since the view was made.
     uint64_t frameCount() const { return frames_; }
+    // Whether a frame came since the page being shown was committed (it shows the page).
+    bool hasDrawnShownPage() const { return frames_ > framesAtCommit_; }
 
     // Input as the engine takes it (view coordinates, points).
     void click(const CGPoint& point);
@@ -100,8 +102,10 @@ public:
     void engineLoadChanged(int event);
     void engineLoadFailed(const std::string& domain, int code, const std::string& message, const std::string& uri);
 
-private:
+    // The engine's page takes the view's size now (layout does it too).
     void resizeEngine();
+
+private:
     void pointer(int type, const CGPoint& point, uint32_t button, uint32_t state);
     void afterClick();
 
@@ -109,7 +113,7 @@ private:
     WebKitWebView* webView_ = nullptr;
     wpe_view_backend_exportable_fdo* exportable_ = nullptr;
     int width_ = 0, height_ = 0;
-    uint64_t frames_ = 0;
+    uint64_t frames_ = 0, framesAtCommit_ = 0;
     bool failed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     CGPoint touchStart_{0, 0}, touchLast_{0, 0};

@@ -148,12 +148,12 @@ UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {
     pageView_ = std::make_shared<UIWebPageView>(this);
     scrollView_->addSubview(pageView_);
     if (usesWebEngine()) {
-        // The engine scrolls its page itself: the scroll view stays, hidden, for its owners.
-        scrollView_->setHidden(true);
+        // The engine draws the page in the page view, as tall as the document: the scroll
+        // view scrolls it as it scrolls a laid-out page.
         engineView_ = std::make_shared<UIWebEngineView>(bounds());
-        engineView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
         engineView_->setClient(this);
-        addSubview(engineView_);
+        pageView_->addSubview(engineView_);
+        pageView_->setFrame(bounds());
     }
 }
 
@@ -165,9 +165,7 @@ UIWebView::~UIWebView() {
 void UIWebView::layoutSubviews() {
     scrollView_->setFrame(bounds());
     if (engineView_) {
-        const double top = headerView_ ? headerView_->frame().size.height : 0;
-        if (headerView_) headerView_->setFrame(CGRectMake(0, 0, bounds().size.width, top));
-        engineView_->setFrame(CGRectMake(0, top, bounds().size.width, std::max(0.0, bounds().size.height - top)));
+        if (bounds().size.width != engineView_->frame().size.width) layOutPage();
         return;
     }
     if (bounds().size.width != pageView_->laidOutWidth()) layOutPage();
@@ -175,6 +173,18 @@ void UIWebView::layoutSubviews() {
 
 void UIWebView::layOutPage() {
     const double width = bounds().size.width;
+    if (engineView_) {
+        // The engine's page is as tall as its document (at least the view, at most
+        // kMaximumEnginePageHeight); the scroll view's content follows the document.
+        const double height = std::min(kMaximumEnginePageHeight, std::max(bounds().size.height, engineDocumentHeight_));
+        const CGPoint origin = pageView_->frame().origin;
+        pageView_->setFrame(CGRectMake(origin.x, origin.y, width, height));
+        engineView_->setFrame(CGRectMake(0, 0, width, height));
+        engineView_->resizeEngine();
+        if (!documentSizeSet_) documentSize_ = CGSizeMake(width, engineDocumentHeight_);
+        scrollView_->setContentSize(CGSizeMake(width, origin.y + documentSize_.height));
+        return;
+    }
     // Nothing is laid out before a page is shown.
     if (width <= 0 || !shownRequest_) return;
     const double height = pageView_->layOutAtWidth(width);
@@ -199,12 +209,6 @@ void UIWebView::setNeedsPageLayout() {
 void UIWebView::setHeaderView(std::shared_ptr<UIView> view) {
     if (headerView_) headerView_->removeFromSuperview();
     headerView_ = std::move(view);
-    if (engineView_) {
-        // Above the page, which is drawn below it.
-        if (headerView_) addSubview(headerView_);
-        setNeedsLayout();
-        return;
-    }
     double h = headerView_ ? headerView_->frame().size.height : 0;
     if (headerView_) {
         headerView_->setFrame(CGRectMake(0, -h, bounds().size.width, h));
@@ -558,10 +562,9 @@ void UIWebView::webEngineViewDidFinishLoad() {
     request_ = shown;
     shownRequest_ = shown;
     html_ = engineView_->runScript("document.documentElement?document.documentElement.outerHTML:''");
-    if (!documentSizeSet_) {
-        documentSize_.width = std::atof(engineView_->runScript("document.documentElement.scrollWidth").c_str());
-        documentSize_.height = std::atof(engineView_->runScript("document.documentElement.scrollHeight").c_str());
-    }
+    engineDocumentHeight_ = std::atof(engineView_->runScript("String(document.height)").c_str());
+    layOutPage();
+    scrollView_->setContentOffset({0, -scrollView_->contentInset().top});
     if (auto* d = delegate_.get()) d->webViewDidFinishLoad(this);
 }
 

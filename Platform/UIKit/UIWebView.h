@@ -109,6 +109,8 @@ class UIWebView : public UIView, private UIWebEngineViewClient {
     QD_CLASS(UIWebView, UIView)
 public:
     static constexpr int kMaximumRedirects = 20;
+    // The tallest page the engine draws whole (points); the rest of a longer one is cut.
+    static constexpr double kMaximumEnginePageHeight = 4096;
     // The errors it reports: the URL loading system's domain and codes, and the
     // web engine's frame-load-interrupted.
     static constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
@@ -227,6 +229,7 @@ private:
     // A POST the engine carries as a self-submitting form: its reports wait until the
     // delegate has been asked about the POST itself.
     std::optional<UIWebViewRequest> enginePost_;
+    double engineDocumentHeight_ = 0;
     bool pageLayoutPosted_ = false;
     std::vector<Entry> history_;
     size_t index_ = 0;

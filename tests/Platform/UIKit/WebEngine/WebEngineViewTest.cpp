@@ -108,7 +108,6 @@ TEST_F(WebEngineViewTest, DrawsAPageWithItsStyleSheetAndScriptAndAnswersScripts)
     EXPECT_EQ("3", script("1 + 2"));
     EXPECT_EQ("", script("undefined"));
     EXPECT_EQ("", script("throw new Error('no')"));
-    EXPECT_EQ("300", script("String(document.height)"));
     EXPECT_EQ(server.url("/page"), web->request()->url);
     EXPECT_NE(std::string::npos, web->pageHTML().find("id=\"box\""));
 }
@@ -288,8 +287,14 @@ TEST_F(WebEngineViewTest, TheFingerClicksAndScrollsThePageInAWindow) {
     UITouchInjector::tapAt(window, CGPointMake(50, 25));
     ASSERT_TRUE(until([&] { return script("document.title") == "pressed"; }));
 
-    // Dragging up moves the page up under the finger.
+    // The page is as tall as its document, in the web view's scroll view: dragging up moves it
+    // up under the finger.
+    EXPECT_EQ("3000", script("String(document.height)"));
+    EXPECT_EQ(3000, web->documentSize().height);
+    EXPECT_EQ(3000, web->scrollView()->contentSize().height);
+    EXPECT_EQ(3000, web->engineView()->frame().size.height);
     UITouchInjector::drag(window, CGPointMake(200, 250), CGPointMake(200, 50), 10);
-    ASSERT_TRUE(until([&] { return std::atof(script("window.scrollY").c_str()) > 50; }));
+    EXPECT_GT(web->scrollView()->contentOffset().y, 50);
+    ASSERT_TRUE(until([&] { return web->engineView()->frameCount() > 0 && pixelNear(RenderedView(*web).at(50, 25), {255, 255, 255, 255}, 8); }));
     window->setHidden(true);
 }
