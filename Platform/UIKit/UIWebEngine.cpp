@@ -245,6 +245,27 @@ bool UIWebEngine::iterateUntil(const std::function<bool()>& condition, double se
     return condition();
 }
 
+WebKitWebView* UIWebEngine::relatedView() {
+    if (!relatedView_) {
+        static const wpe_view_backend_exportable_fdo_client kRelatedClient = {
+            nullptr, nullptr,
+            [](void* data, wpe_fdo_shm_exported_buffer* buffer) {
+                auto* exportable = static_cast<wpe_view_backend_exportable_fdo*>(*static_cast<void**>(data));
+                wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(exportable, buffer);
+                wpe_view_backend_exportable_fdo_dispatch_frame_complete(exportable);
+            },
+            nullptr, nullptr};
+        static void* exportableSlot = nullptr;
+        auto* exportable = wpe_view_backend_exportable_fdo_create(&kRelatedClient, &exportableSlot, 1, 1);
+        exportableSlot = exportable;
+        WebKitWebViewBackend* backend =
+            webkit_web_view_backend_new(wpe_view_backend_exportable_fdo_get_view_backend(exportable), nullptr, nullptr);
+        relatedView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", backend, "web-context", context_,
+                                                    "settings", settings_, "user-content-manager", userContent_, nullptr));
+    }
+    return relatedView_;
+}
+
 bool UIWebEngine::waitFor(const std::function<bool()>& condition) {
     return iterateUntil(condition, kSynchronousTimeLimit);
 }

@@ -27,6 +27,7 @@
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitWebView WebKitWebView;
 
 class UIWebEngine {
 public:
@@ -45,6 +46,9 @@ public:
     // "document.height" (the document's scrolled size), which pages and the application
     // still ask for.
     WebKitUserContentManager* userContent() const { return userContent_; }
+    // A page never shown that every view is made related to, so that all pages share one web
+    // process (started with the first view) instead of starting one each.
+    WebKitWebView* relatedView();
 
     // One cookie jar with the application's HTTP client (NSHTTPCookieStorage): what the
     // pages changed (set, changed or deleted, at the addresses pages were loaded from)
@@ -82,6 +86,7 @@ private:
     WebKitWebContext* context_ = nullptr;
     WebKitSettings* settings_ = nullptr;
     WebKitUserContentManager* userContent_ = nullptr;
+    WebKitWebView* relatedView_ = nullptr;
 
     struct WatchedDescriptor {
         int fd;

@@ -94,7 +94,7 @@ UIWebEngineView::UIWebEngineView(const CGRect& frame) : UIView(frame) {
         exportable_);
     webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context", engine.context(),
                                             "settings", engine.settings(), "user-content-manager",
-                                            engine.userContent(), nullptr));
+                                            engine.userContent(), "related-view", engine.relatedView(), nullptr));
     wpe_view_backend_add_activity_state(backend, wpe_view_activity_state_visible | wpe_view_activity_state_focused |
                                                      wpe_view_activity_state_in_window);
     g_signal_connect(webView_, "decide-policy", G_CALLBACK(webEngineDecidePolicy), this);
