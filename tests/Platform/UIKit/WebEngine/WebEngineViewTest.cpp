@@ -298,3 +298,16 @@ TEST_F(WebEngineViewTest, TheFingerClicksAndScrollsThePageInAWindow) {
     ASSERT_TRUE(until([&] { return web->engineView()->frameCount() > 0 && pixelNear(RenderedView(*web).at(50, 25), {255, 255, 255, 255}, 8); }));
     window->setHidden(true);
 }
+
+TEST_F(WebEngineViewTest, StoppingALoadReportsItCancelled) {
+    server.route("/slow", [](const TestHTTPRequest&) { return TestHTTPResponse::stall(); });
+    web->loadRequest(UIWebViewRequest(server.url("/slow")));
+    ASSERT_TRUE(until([&] { return recorder->events.size() >= 2; }));
+    EXPECT_EQ("start", recorder->events.back());
+    EXPECT_TRUE(web->isLoading());
+    web->stopLoading();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("fail -999", recorder->events.back());
+    EXPECT_FALSE(web->isLoading());
+    server.releaseStalled();
+}
