@@ -336,37 +336,38 @@ void UIWebEngine::synchronizeCookies() {
         application.erase(mine);
     }
 
-    // The application's side: when its jar differs from the engine's, the engine takes it whole.
+    // The application's side: what it set, changed or deleted is changed in the engine, cookie by cookie.
     std::map<std::string, std::string> now;
     for (auto& [key, cookie] : application) now[key] = webEngineCookieRest(*cookie);
-    std::map<std::string, std::string> engineNow = cookieSnapshot_;
-    for (auto& [key, cookie] : fetch->cookies) engineNow[key] = webEngineCookieRest(*cookie);
-    if (now != engineNow || now != cookieSnapshot_) {
-        auto cleared = std::make_shared<bool>(false);
-        webkit_website_data_manager_clear(
-            webkit_web_context_get_website_data_manager(context_), WEBKIT_WEBSITE_DATA_COOKIES, 0, nullptr,
-            [](GObject* object, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<std::shared_ptr<bool>> held(static_cast<std::shared_ptr<bool>*>(data));
-                webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(object), result, nullptr);
-                **held = true;
-            },
-            new std::shared_ptr<bool>(cleared));
-        waitFor([&] { return *cleared; });
-        auto added = std::make_shared<int>(0);
-        for (auto& [key, cookie] : application) {
-            SoupCookie* soup = webEngineSoupCookie(*cookie);
-            ++*added;
-            webkit_cookie_manager_add_cookie(
-                manager, soup, nullptr,
-                [](GObject* object, GAsyncResult* result, gpointer data) {
-                    std::unique_ptr<std::shared_ptr<int>> held(static_cast<std::shared_ptr<int>*>(data));
-                    webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(object), result, nullptr);
-                    --**held;
-                },
-                new std::shared_ptr<int>(added));
-            soup_cookie_free(soup);
-        }
-        waitFor([&] { return *added == 0; });
+    std::map<std::string, std::string> engineRest = cookieSnapshot_;
+    for (auto& [key, cookie] : fetch->cookies) engineRest[key] = webEngineCookieRest(*cookie);
+    auto pending = std::make_shared<int>(0);
+    auto done = [](GObject*, GAsyncResult*, gpointer data) {
+        std::unique_ptr<std::shared_ptr<int>> held(static_cast<std::shared_ptr<int>*>(data));
+        --**held;
+    };
+    for (auto& [key, rest] : engineRest) {
+        if (now.count(key)) continue;
+        // Gone from the application's jar: gone from the engine's.
+        auto gone = std::make_shared<NSHTTPCookie>();
+        const size_t a = key.find('\n'), b = key.find('\n', a + 1);
+        gone->name = key.substr(0, a);
+        gone->domain = key.substr(a + 1, b - a - 1);
+        gone->path = key.substr(b + 1);
+        gone->value = rest.substr(0, rest.find('\n'));  // the engine matches the value too
+        SoupCookie* soup = webEngineSoupCookie(*gone);
+        ++*pending;
+        webkit_cookie_manager_delete_cookie(manager, soup, nullptr, done, new std::shared_ptr<int>(pending));
+        soup_cookie_free(soup);
     }
+    for (auto& [key, cookie] : application) {
+        auto engine = engineRest.find(key);
+        if (engine != engineRest.end() && engine->second == now[key]) continue;
+        SoupCookie* soup = webEngineSoupCookie(*cookie);
+        ++*pending;
+        webkit_cookie_manager_add_cookie(manager, soup, nullptr, done, new std::shared_ptr<int>(pending));
+        soup_cookie_free(soup);
+    }
+    waitFor([&] { return *pending == 0; });
     cookieSnapshot_ = std::move(now);
 }
