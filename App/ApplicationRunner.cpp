@@ -10,10 +10,12 @@
 #include "Platform/Renderer/ScreenRenderer.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIWebView.h"
 
 namespace {
 
@@ -43,6 +45,8 @@ Status ApplicationRunner::launch(const std::string& delegateClassName) {
     StartupSettings settings = StartupSettings::fromDeviceFacts();
     UIScreen::mainScreen()->setScale(settings.screenScale);
     ShellHooks::install();
+    // Web pages are drawn by the web engine unless the configuration says otherwise.
+    UIWebView::setUsesWebEngine(Configuration::boolForKeyPath("webView.engine", true));
     auto app = UIApplication::sharedApplication();
     if (settings.deviceOrientation >= UIDeviceOrientationPortrait &&
         settings.deviceOrientation <= UIDeviceOrientationLandscapeRight)

@@ -1,11 +1,14 @@
 #include "Platform/UIKit/UIWebView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Foundation/NSURL.h"
+#include "Platform/Runtime/JSON.h"
 #include "Platform/QuartzCore/CAClock.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/UIKit/UIColor.h"
@@ -20,6 +23,7 @@ QD_REGISTER_CLASS(UIWebView, b) {
 namespace {
 
 std::mutex loaderMutex;
+std::atomic<bool> webViewUsesEngine{false};
 std::shared_ptr<UIWebViewPageLoader>& loaderSlot() {
     static std::shared_ptr<UIWebViewPageLoader> loader;
     return loader;
@@ -74,6 +78,42 @@ std::string formEncode(const std::vector<std::pair<std::string, std::string>>& f
     return out;
 }
 
+std::string htmlEscapeAttribute(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The fields of a form-encoded body, decoded.
+std::vector<std::pair<std::string, std::string>> formDecode(const Bytes& body) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string text(body.begin(), body.end());
+    auto decode = [](std::string part) {
+        std::replace(part.begin(), part.end(), '+', ' ');
+        return NSString::stringByReplacingPercentEscapesUsingEncoding(part, NSUTF8StringEncoding).value_or(part);
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        std::string pair = text.substr(start, end - start);
+        if (!pair.empty()) {
+            size_t eq = pair.find('=');
+            out.emplace_back(decode(pair.substr(0, eq)), eq == std::string::npos ? "" : decode(pair.substr(eq + 1)));
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 bool isHTTP(const std::shared_ptr<NSURL>& url) {
     if (!url) return false;
     std::string scheme = lower(url->scheme());
@@ -95,6 +135,9 @@ std::shared_ptr<UIWebViewPageLoader> UIWebView::pageLoader() {
     return loaderSlot();
 }
 
+void UIWebView::setUsesWebEngine(bool uses) { webViewUsesEngine = uses; }
+bool UIWebView::usesWebEngine() { return webViewUsesEngine.load(); }
+
 UIWebView::UIWebView() : UIWebView(CGRectZero) {}
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {
@@ -104,17 +147,44 @@ UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {
     addSubview(scrollView_);
     pageView_ = std::make_shared<UIWebPageView>(this);
     scrollView_->addSubview(pageView_);
+    if (usesWebEngine()) {
+        // The engine draws the page in the page view, as tall as the document: the scroll
+        // view scrolls it as it scrolls a laid-out page.
+        engineView_ = std::make_shared<UIWebEngineView>(bounds());
+        engineView_->setClient(this);
+        pageView_->addSubview(engineView_);
+        pageView_->setFrame(bounds());
+    }
 }
 
-UIWebView::~UIWebView() { ++generation_; }
+UIWebView::~UIWebView() {
+    ++generation_;
+    if (engineView_) engineView_->setClient(nullptr);
+}
 
 void UIWebView::layoutSubviews() {
     scrollView_->setFrame(bounds());
+    if (engineView_) {
+        if (bounds().size.width != engineView_->frame().size.width) layOutPage();
+        return;
+    }
     if (bounds().size.width != pageView_->laidOutWidth()) layOutPage();
 }
 
 void UIWebView::layOutPage() {
     const double width = bounds().size.width;
+    if (engineView_) {
+        // The engine's page is as tall as its document (at least the view, at most
+        // kMaximumEnginePageHeight); the scroll view's content follows the document.
+        const double height = std::min(kMaximumEnginePageHeight, std::max(bounds().size.height, engineDocumentHeight_));
+        const CGPoint origin = pageView_->frame().origin;
+        pageView_->setFrame(CGRectMake(origin.x, origin.y, width, height));
+        engineView_->setFrame(CGRectMake(0, 0, width, height));
+        engineView_->resizeEngine();
+        if (!documentSizeSet_) documentSize_ = CGSizeMake(width, engineDocumentHeight_);
+        scrollView_->setContentSize(CGSizeMake(width, origin.y + documentSize_.height));
+        return;
+    }
     // Nothing is laid out before a page is shown.
     if (width <= 0 || !shownRequest_) return;
     const double height = pageView_->layOutAtWidth(width);
@@ -304,17 +374,37 @@ void UIWebView::fail(const std::shared_ptr<NSError>& error) {
 }
 
 void UIWebView::loadRequest(const UIWebViewRequest& request) {
+    if (engineView_) {
+        if (request.method != "GET" || !request.body.empty()) return engineLoadPost(request);
+        enginePost_.reset();
+        std::map<std::string, std::string> headers = request.headers;
+        return engineView_->loadURL(request.url, headers);
+    }
     navigate(request, UIWebViewNavigationTypeOther, History::Push);
 }
 
 void UIWebView::loadHTMLStringBaseURL(const std::string& html, const std::string& baseURL) {
+    if (engineView_) {
+        enginePost_.reset();
+        return engineView_->loadHTML(html, baseURL.empty() ? std::string("about:blank") : baseURL);
+    }
     UIWebViewRequest request(baseURL.empty() ? std::string("about:blank") : baseURL);
     navigate(request, UIWebViewNavigationTypeOther, History::Push, html);
 }
 
-void UIWebView::stopLoading() { cancelRunning(); }
+void UIWebView::stopLoading() {
+    if (engineView_) return engineView_->stopLoading();
+    cancelRunning();
+}
+
+bool UIWebView::canGoBack() const { return engineView_ ? engineView_->canGoBack() : index_ > 0; }
+bool UIWebView::canGoForward() const {
+    return engineView_ ? engineView_->canGoForward() : index_ + 1 < history_.size();
+}
+bool UIWebView::isLoading() const { return engineView_ ? engineView_->isLoading() : loading_; }
 
 void UIWebView::reload() {
+    if (engineView_) return engineView_->reload();
     if (history_.empty()) return;
     auto entry = history_[index_];
     auto type = entry.request.method == "POST" ? UIWebViewNavigationTypeFormResubmitted : UIWebViewNavigationTypeReload;
@@ -322,12 +412,14 @@ void UIWebView::reload() {
 }
 
 void UIWebView::goBack() {
+    if (engineView_) return engineView_->goBack();
     if (!canGoBack()) return;
     auto entry = history_[index_ - 1];
     navigate(entry.request, UIWebViewNavigationTypeBackForward, History::Keep, entry.html, index_ - 1);
 }
 
 void UIWebView::goForward() {
+    if (engineView_) return engineView_->goForward();
     if (!canGoForward()) return;
     auto entry = history_[index_ + 1];
     navigate(entry.request, UIWebViewNavigationTypeBackForward, History::Keep, entry.html, index_ + 1);
@@ -337,6 +429,13 @@ void UIWebView::clickLink(const std::string& href) {
     auto base = shownRequest_ ? shownRequest_->URL() : nullptr;
     auto target = NSURL::URLWithStringRelativeToURL(href, base);
     if (!target) return;
+    if (engineView_) {
+        // As the page's own link would: an anchor clicked in the page.
+        engineView_->runScript("(function(){var a=document.createElement('a');a.href=" +
+                               JSON::write(Value(target->absoluteString())) +
+                               ";(document.body||document.documentElement).appendChild(a);a.click();a.remove();})()");
+        return;
+    }
     navigate(UIWebViewRequest(target->absoluteString()), UIWebViewNavigationTypeLinkClicked, History::Push);
 }
 
@@ -346,6 +445,18 @@ void UIWebView::submitForm(const std::string& action, const std::string& method,
     auto target = NSURL::URLWithStringRelativeToURL(action, base);
     if (!target) return;
     std::string query = formEncode(fields);
+    if (engineView_) {
+        // As the page's own form would: a form submitted in the page.
+        std::string script = "(function(){var f=document.createElement('form');f.method=" +
+                             JSON::write(Value(lower(method) == "post" ? "post" : "get")) + ";f.action=" +
+                             JSON::write(Value(target->absoluteString())) + ";";
+        for (auto& [name, value] : fields)
+            script += "var i=document.createElement('input');i.type='hidden';i.name=" + JSON::write(Value(name)) +
+                      ";i.value=" + JSON::write(Value(value)) + ";f.appendChild(i);";
+        script += "(document.body||document.documentElement).appendChild(f);f.submit();})()";
+        engineView_->runScript(script);
+        return;
+    }
     UIWebViewRequest request(target->absoluteString());
     if (lower(method) == "post") {
         request.method = "POST";
@@ -377,6 +488,7 @@ std::vector<std::string> UIWebView::links() const {
 
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
     scripts_.push_back(script);
+    if (engineView_) return engineView_->runScript(script);
     std::string s = script;
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
     s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
@@ -397,4 +509,69 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     if (s == "document.height") return std::to_string(static_cast<long long>(documentSize_.height));
     if (s == "document.width") return std::to_string(static_cast<long long>(documentSize_.width));
     return "";
+}
+
+// ---------------------------------------------------------------- engine-drawn pages
+
+void UIWebView::engineLoadPost(const UIWebViewRequest& request) {
+    // The engine's requests carry no method or body: the POST goes as a form that
+    // submits itself, its fields from the form-encoded body.
+    enginePost_ = request;
+    std::string form = "<!DOCTYPE html><html><body><form method=\"post\" action=\"" +
+                       htmlEscapeAttribute(request.url) + "\">";
+    for (auto& [name, value] : formDecode(request.body))
+        form += "<input type=\"hidden\" name=\"" + htmlEscapeAttribute(name) + "\" value=\"" +
+                htmlEscapeAttribute(value) + "\">";
+    form += "</form><script>document.forms[0].submit();</script></body></html>";
+    engineView_->loadHTML(form, "about:blank");
+}
+
+bool UIWebView::webEngineViewShouldNavigate(const Navigation& navigation) {
+    auto keep = weak_from_this().lock();
+    UIWebViewRequest request(navigation.url);
+    request.method = navigation.method;
+    request.headers = navigation.headers;
+    auto type = UIWebViewNavigationType(navigation.type);
+    if (enginePost_) {
+        // The self-submitting form's own page is ours; its submission is the POST asked for.
+        if (navigation.url == "about:blank" && navigation.method == "GET") return true;
+        if (navigation.method == "POST" && navigation.url == enginePost_->url) {
+            request = *enginePost_;
+            type = UIWebViewNavigationTypeOther;
+        }
+        enginePost_.reset();
+    }
+    if (!ask(request, type)) return false;
+    if (navigation.mainFrame) request_ = request;
+    return true;
+}
+
+void UIWebView::webEngineViewDidStartLoad() {
+    if (enginePost_) return;
+    auto keep = weak_from_this().lock();
+    loading_ = true;
+    if (auto* d = delegate_.get()) d->webViewDidStartLoad(this);
+}
+
+void UIWebView::webEngineViewDidFinishLoad() {
+    if (enginePost_) return;
+    auto keep = weak_from_this().lock();
+    loading_ = false;
+    UIWebViewRequest shown = request_ && request_->url == engineView_->currentURL() ? *request_
+                                                                                     : UIWebViewRequest(engineView_->currentURL());
+    request_ = shown;
+    shownRequest_ = shown;
+    html_ = engineView_->runScript("document.documentElement?document.documentElement.outerHTML:''");
+    engineDocumentHeight_ = std::atof(engineView_->runScript("String(document.height)").c_str());
+    layOutPage();
+    scrollView_->setContentOffset({0, -scrollView_->contentInset().top});
+    if (auto* d = delegate_.get()) d->webViewDidFinishLoad(this);
+}
+
+void UIWebView::webEngineViewDidFailLoad(const std::shared_ptr<NSError>& error) {
+    if (enginePost_) return;
+    auto keep = weak_from_this().lock();
+    loading_ = false;
+    request_ = shownRequest_;
+    if (auto* d = delegate_.get()) d->webViewDidFailLoadWithError(this, error);
 }

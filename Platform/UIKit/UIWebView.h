@@ -44,6 +44,7 @@
 
 #include "Platform/Runtime/NSError.h"
 #include "Platform/UIKit/UIScrollView.h"
+#include "Platform/UIKit/UIWebEngineView.h"
 #include "Platform/UIKit/WeakDelegate.h"
 
 class UIWebView;
@@ -104,10 +105,12 @@ public:
     virtual void webViewDidFailLoadWithError(UIWebView* webView, const std::shared_ptr<NSError>& error) {}
 };
 
-class UIWebView : public UIView {
+class UIWebView : public UIView, private UIWebEngineViewClient {
     QD_CLASS(UIWebView, UIView)
 public:
     static constexpr int kMaximumRedirects = 20;
+    // The tallest page the engine draws whole (points); the rest of a longer one is cut.
+    static constexpr double kMaximumEnginePageHeight = 4096;
     // The errors it reports: the URL loading system's domain and codes, and the
     // web engine's frame-load-interrupted.
     static constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
@@ -123,6 +126,14 @@ public:
     explicit UIWebView(const CGRect& frame);
     ~UIWebView() override;
 
+    // Whether web views made from now on draw with the web engine (UIWebEngineView:
+    // style sheets, scripts, the engine's own loading, history and scrolling) instead of
+    // the page layout of their own. Off unless switched on.
+    static void setUsesWebEngine(bool uses);
+    static bool usesWebEngine();
+    // The engine-drawn page, null for a view made with the switch off.
+    const std::shared_ptr<UIWebEngineView>& engineView() const { return engineView_; }
+
     // The process-wide page loader; null puts the HTTP client's loader back.
     static void setPageLoader(std::shared_ptr<UIWebViewPageLoader> loader);
     static std::shared_ptr<UIWebViewPageLoader> pageLoader();
@@ -137,9 +148,9 @@ public:
     void reload();
     void goBack();
     void goForward();
-    bool canGoBack() const { return index_ > 0; }
-    bool canGoForward() const { return index_ + 1 < history_.size(); }
-    bool isLoading() const { return loading_; }
+    bool canGoBack() const;
+    bool canGoForward() const;
+    bool isLoading() const;
     // The request being loaded, else the one shown.
     const std::optional<UIWebViewRequest>& request() const { return request_; }
     // The HTML of the page shown.
@@ -203,11 +214,22 @@ private:
     void cancelRunning();
     bool ask(const UIWebViewRequest& request, UIWebViewNavigationType type);
     void layOutPage();
+    // The engine's side (engine-drawn views only).
+    bool webEngineViewShouldNavigate(const Navigation& navigation) override;
+    void webEngineViewDidStartLoad() override;
+    void webEngineViewDidFinishLoad() override;
+    void webEngineViewDidFailLoad(const std::shared_ptr<NSError>& error) override;
+    void engineLoadPost(const UIWebViewRequest& request);
 
     WeakDelegate<UIWebViewDelegate> delegate_;
     std::shared_ptr<UIScrollView> scrollView_;
     std::shared_ptr<UIView> headerView_;
     std::shared_ptr<UIWebPageView> pageView_;
+    std::shared_ptr<UIWebEngineView> engineView_;
+    // A POST the engine carries as a self-submitting form: its reports wait until the
+    // delegate has been asked about the POST itself.
+    std::optional<UIWebViewRequest> enginePost_;
+    double engineDocumentHeight_ = 0;
     bool pageLayoutPosted_ = false;
     std::vector<Entry> history_;
     size_t index_ = 0;

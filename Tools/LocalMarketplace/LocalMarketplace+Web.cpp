@@ -433,7 +433,11 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
                         (confirm ? "" : "<p>应付 ¥" + yuan(total) + "</p>") + "<form method=\"post\" action=\"" + action +
                         "\"><input type=\"hidden\" name=\"trade_nos\" value=\"" + htmlEscaped(NSString::componentsJoinedByString(numbers, ",")) +
                         "\"><input type=\"hidden\" name=\"s_id\" value=\"" + htmlEscaped(get("s_id")) +
-                        "\"><input type=\"submit\" value=\"" + (confirm ? "确认收货" : "确认付款") + "\"></form>");
+                        "\">" +
+                        // The prepaid amount is hidden on narrow screens; the tablet's fix script shows it.
+                        (confirm ? "" : "<p id=\"J_prepaidAmount\" style=\"display:none\">预付金额 ¥" + yuan(total) + "</p>") +
+                        "<input type=\"submit\" class=\"J_submit\" value=\"" + (confirm ? "确认收货" : "确认付款") +
+                        "\"></form>");
     }
     if (path == "/w/pay_submit.do" || path == "/w/confirm_submit.do") {
         if (request.method != "POST") return html("收银台", "<p>请从收银台提交。</p>", 405);

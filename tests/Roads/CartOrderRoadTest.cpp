@@ -133,6 +133,10 @@ TEST_F(CartOrderRoad, OneMoreSettlePickDeliveryPayAndLeaveTheCashier) {
         EXPECT_EQ(post, "7");
         EXPECT_TRUE(webPageShows(kCartTitle));
         EXPECT_TRUE(webPageShows("应付 ¥132.00")) << "the quantity and the delivery picked are billed";
+        // The cashier's fix script ran after the load: the prepaid amount the page hides shows.
+        EXPECT_EQ(shownWebView()->stringByEvaluatingJavaScriptFromString(
+                      "getComputedStyle(document.getElementById('J_prepaidAmount')).display"),
+                  "block");
     });
     step("cashier-pays", [&] {
         // The user's finger on the cashier's drawn button sends its form.

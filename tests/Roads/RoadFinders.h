@@ -1,9 +1,12 @@
 // Finders the roads share beside the harness: the web page the user sees (the cashier's, say).
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "Platform/Runtime/JSON.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIWebView.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -27,10 +30,53 @@ inline std::shared_ptr<UIWebView> shownWebView() {
     return nullptr;
 }
 
-// Whether the page the user sees has loaded and holds the text.
+// Whether the page the user sees has loaded and holds the text (and the engine has drawn it).
 inline bool webPageShows(const std::string& text) {
     auto web = shownWebView();
-    return web && !web->isLoading() && web->pageHTML().find(text) != std::string::npos;
+    return web && !web->isLoading() && web->pageHTML().find(text) != std::string::npos &&
+           (!web->engineView() || web->engineView()->hasDrawnShownPage());
+}
+
+// The frontmost web view drawn by the web engine in the view or below it (later subviews first).
+inline std::shared_ptr<UIWebView> frontEngineWebViewIn(const std::shared_ptr<UIView>& view) {
+    if (view->isHidden()) return nullptr;
+    const auto& subviews = view->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (auto found = frontEngineWebViewIn(*it)) return found;
+    if (auto web = std::dynamic_pointer_cast<UIWebView>(view); web && web->engineView()) return web;
+    return nullptr;
+}
+
+// Where the shown page's element with the text is, in its window (a button's or field's value,
+// placeholder or name, or an element's whole text); the page is scrolled to show it first. Only
+// pages drawn by the web engine have elements to find.
+inline std::optional<CGPoint> webPageElementInWindow(const std::string& text, std::shared_ptr<UIWebView>* in = nullptr) {
+    std::shared_ptr<UIWebView> web;
+    auto windows = UIApplication::sharedApplication()->windows();
+    for (auto it = windows.rbegin(); it != windows.rend() && !web; ++it)
+        if (*it) web = frontEngineWebViewIn(*it);
+    if (!web) return std::nullopt;
+    if (in) *in = web;
+    const std::string found = web->stringByEvaluatingJavaScriptFromString(
+        "(function(t){var all=document.querySelectorAll('input,button,a,textarea,select,label,[onclick],td,span,div,p');"
+        "var hit=null;for(var i=0;i<all.length&&!hit;i++){var e=all[i];"
+        "if(e.value===t||e.placeholder===t||e.name===t||(e.children.length==0&&(e.textContent||'').trim()===t))hit=e;}"
+        "if(!hit)return '';hit.scrollIntoView({block:'center'});var r=hit.getBoundingClientRect();"
+        "return (r.left+r.width/2)+','+(r.top+r.height/2);})(" +
+        JSON::write(Value(text)) + ")");
+    const size_t comma = found.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    CGPoint inPage = CGPointMake(std::atof(found.substr(0, comma).c_str()), std::atof(found.substr(comma + 1).c_str()));
+    // The page is as tall as its document in the web view's scroll view: scrolled to show the element.
+    const auto& scroll = web->scrollView();
+    const CGPoint inScroll = web->engineView()->convertPointToView(inPage, scroll.get());
+    const CGRect shown = scroll->bounds();
+    if (inScroll.y < shown.origin.y || inScroll.y >= shown.origin.y + shown.size.height) {
+        const double highest = std::max(0.0, scroll->contentSize().height - shown.size.height);
+        const double top = -scroll->contentInset().top;
+        scroll->setContentOffset({shown.origin.x, std::clamp(inScroll.y - shown.size.height / 2, top, highest)});
+    }
+    return web->engineView()->convertPointToView(inPage, nullptr);
 }
 
 }  // namespace road_test

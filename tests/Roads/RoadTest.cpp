@@ -8,6 +8,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/ApplicationRunner.h"
+#include "RoadFinders.h"
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
@@ -207,7 +208,16 @@ bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {
     return true;
 }
 
-bool RoadTest::tap(const std::string& text) { return tapView(findText(text)); }
+bool RoadTest::tap(const std::string& text) {
+    if (auto view = findText(text)) return tapView(view);
+    // A page drawn by the web engine: the finger goes where the page shows the element.
+    std::shared_ptr<UIWebView> web;
+    auto point = webPageElementInWindow(text, &web);
+    if (!point || !web || !web->window()) return false;
+    UITouchInjector::tapAt(web->window(), *point);
+    main->runUntilIdle();
+    return true;
+}
 
 bool RoadTest::typeInto(const std::string& field, const std::string& typed) {
     if (!tap(field)) return false;
