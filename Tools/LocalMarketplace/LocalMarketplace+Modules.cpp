@@ -65,10 +65,7 @@ std::optional<TestHTTPResponse> LocalMarketplace::respondModuleDocument(const st
                                                 {"sucaiURL", Value(web + cid)}}));
             for (const Value& shop : listOf(catalogue_["shops"])) {
                 const std::string shopId = textOf(shop["shopId"]);
-                bool sells = false;
-                for (const Value& item : listOf(catalogue_["items"]))
-                    sells = sells || (textOf(item["cid"]) == cid && textOf(item["shopId"]) == shopId);
-                if (sells)
+                if (shopSellsInCategory(shopId, cid))
                     albums.addObject(Value::dictionary({{"catId", Value(cid)}, {"catName", shop["title"]},
                                                         {"sucaiURL", Value(web + cid + "&shop=" + shopId)}}));
             }

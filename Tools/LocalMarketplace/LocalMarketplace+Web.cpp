@@ -281,6 +281,12 @@ Value LocalMarketplace::brandPage() const {
     return pageTable("品牌地图", "Page_BrandMap", Value::array({section("品牌", rows)}));
 }
 
+bool LocalMarketplace::shopSellsInCategory(const std::string& shopId, const std::string& cid) const {
+    for (const Value& item : listOf(catalogue_["items"]))
+        if (textOf(item["cid"]) == cid && textOf(item["shopId"]) == shopId) return true;
+    return false;
+}
+
 Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& shopId) const {
     Value rows = Value::array();
     std::string name = "类目";
@@ -312,10 +318,7 @@ Value LocalMarketplace::featuredCategoriesPage() const {
         Value subrows = Value::array();
         for (const Value& shop : listOf(catalogue_["shops"])) {
             const std::string shopId = textOf(shop["shopId"]);
-            bool sells = false;
-            for (const Value& item : listOf(catalogue_["items"]))
-                sells = sells || (textOf(item["cid"]) == cid && textOf(item["shopId"]) == shopId);
-            if (sells)
+            if (shopSellsInCategory(shopId, cid))
                 subrows.addObject(row("QDXFeaturedSubCategoryRow", cid + "-" + shopId,
                                       pages + "category.php?cid=" + cid + "&shop=" + shopId,
                                       featuredRowLayout(textOf(shop["title"]), 40, "15", "rgba_102,102,102,1", "rgba_248,248,248,1")));

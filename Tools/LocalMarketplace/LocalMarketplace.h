@@ -232,6 +232,8 @@ private:
     Value moreRows() const;
     // The items of a category (all for ""), of one shop when one is given.
     Value categoryPage(const std::string& cid, const std::string& shopId) const;
+    // Whether the shop sells any item of the category.
+    bool shopSellsInCategory(const std::string& shopId, const std::string& cid) const;
     // The portal's master list: the home page, then each category with its shops as subcategories.
     Value featuredCategoriesPage() const;
     // The modules the home page offers (+Modules.cpp), each a row: title, subtitle, the URL it

@@ -364,7 +364,7 @@ TEST_F(UserInfoScreen, AFailedModelShowsTheErrorViewAndLoadsAgain) {
         EXPECT_EQ(requestsTo("/router/rest", kUserGetMethod), usersAsked + (c.userAnswers.size() > 1));
         EXPECT_EQ(requestsTo("/rest/api3.do", kUserInfoAddressMethod), booksAsked + (c.addressAnswers.size() > 1));
         EXPECT_FALSE(info->errorView());
-        ASSERT_EQ(info->tableView()->numberOfRowsInSection(0), 4);
+        ASSERT_EQ(info->tableView()->numberOfRowsInSection(0), 5);
         EXPECT_EQ(rowAs<QDUserHeadItemCell>(0)->textLabel()->text(), "buyer");
         EXPECT_EQ(rowAs<QDAddressItemCell>(1)->subtitleLabel()->text(), "张三\t文三路 1 号");
         window->setRootViewController(nullptr);
