@@ -6,6 +6,7 @@
 #include "App/ShellHooks.h"
 #include "App/StartupSettings.h"
 #include "App/WindowHost.h"
+#include "Platform/Audio/AudioInputSimulator.h"
 #include "Platform/Renderer/LayerRenderer.h"
 #include "Platform/Renderer/ScreenRenderer.h"
 #include "Platform/RunLoop/Clock.h"
@@ -47,6 +48,9 @@ Status ApplicationRunner::launch(const std::string& delegateClassName) {
     ShellHooks::install();
     // Web pages are drawn by the web engine unless the configuration says otherwise.
     UIWebView::setUsesWebEngine(Configuration::boolForKeyPath("webView.engine", true));
+    // The microphone plays the configured sound file (silence without one).
+    if (Status heard = AudioInputSimulator::shared().useConfiguredInput(); !heard)
+        std::fprintf(stderr, "quenda: microphone sound file: %s\n", heard.error()->localizedDescription().c_str());
     auto app = UIApplication::sharedApplication();
     if (settings.deviceOrientation >= UIDeviceOrientationPortrait &&
         settings.deviceOrientation <= UIDeviceOrientationLandscapeRight)

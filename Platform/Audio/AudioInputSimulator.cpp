@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "Platform/Audio/PCMAudioData.h"
+#include "Platform/Storage/ApplicationEnvironment.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/Configuration.h"
 
 AudioInputSimulator& AudioInputSimulator::shared() {
     static AudioInputSimulator simulator;
@@ -40,6 +42,14 @@ Status AudioInputSimulator::useAudioFile(const std::string& path) {
     for (size_t i = 0; i < mono.size(); ++i) mono[i] = audio->samples[i * audio->channels];
     useSamples(std::move(mono), audio->sampleRate);
     return Ok{};
+}
+
+Status AudioInputSimulator::useConfiguredInput() {
+    useSilence();
+    std::string path = Configuration::stringForKeyPath("device.microphoneSoundFile");
+    if (path.empty()) return Ok{};
+    if (path.front() != '/') path = ApplicationEnvironment::resourcesDirectory() + "/" + path;
+    return useAudioFile(path);
 }
 
 void AudioInputSimulator::setNextSampleTime(double sampleTime) {

@@ -28,6 +28,11 @@ public:
     // The first channel of a 16-bit PCM WAV or CAF file; an unreadable file is an
     // error and leaves the input as it was.
     Status useAudioFile(const std::string& path);
+    // The sound file the configuration names for the microphone
+    // ("device.microphoneSoundFile", a path of its own or relative to the resources
+    // directory); silence when it names none. A file that cannot be read is an error
+    // and leaves silence.
+    Status useConfiguredInput();
 
     void setNextSampleTime(double sampleTime);
     // Answers and forgets the time set for the next buffer.

@@ -94,30 +94,40 @@ std::optional<std::string> LocalMarketplace::answerChat(const TestIMPacket& pack
     if (message.unpackBody(packet.body) != 0) return std::nullopt;
     if (message.sendFlag != 1 || message.msgType != 0) return packet.body;  // status confirmations
     SMessageBody body;
-    std::string text, picture;
+    std::string text, picture, voice;
     if (unpackStruct(body, message.content) == 0)
         for (auto& item : body.items) {
             if (item.type == 0) text += item.content;
             if (item.type == 1 && picture.empty()) picture = item.content;
+            if (item.type == 2 && voice.empty()) voice = item.content;
         }
     std::string buyer = packet.ext, seller = message.receiverId;
     int64_t sent = int64_t(now());
     Value kept = Value::dictionary({{"from", Value(buyer)}, {"to", Value(seller)}, {"time", Value(sent)}});
-    kept.setObjectForKey(Value(picture.empty() ? text : picture), picture.empty() ? "text" : "picture");
+    if (!voice.empty()) kept.setObjectForKey(Value(voice), "voice");
+    else kept.setObjectForKey(Value(picture.empty() ? text : picture), picture.empty() ? "text" : "picture");
     (void)store_->put("message", std::to_string(store_->nextNumber("message")), buyer, kept);
 
     Value shop = shopOfSeller(nickOfMessagingId(seller));
     if (!shop.isNil()) {
-        std::string reply = "您好，我是" + textOf(shop["sellerNick"]) +
-                            (picture.empty() ? "，已收到您的消息：“" + text + "”。" : "，图片已收到，我们看看。") +
-                            "本店商品均为演示数据，欢迎随便逛逛！";
+        const std::string sellerNick = textOf(shop["sellerNick"]);
         const int64_t replyId = nextSellerMessageId();
-        (void)store_->put("message", std::to_string(replyId), buyer,
-                          Value::dictionary({{"from", Value(seller)}, {"to", Value(buyer)}, {"text", Value(reply)},
-                                             {"time", Value(sent)}}));
-        const std::string packed = packedSellerMessage(seller, textOf(shop["sellerNick"]), reply, replyId, sent);
+        Value answer = Value::dictionary({{"from", Value(seller)}, {"to", Value(buyer)}, {"time", Value(sent)}});
+        std::string packed;
+        if (!voice.empty()) {
+            // A voice message is answered with the sellers' own voice.
+            answer.setObjectForKey(Value(sellerVoiceAddress()), "voice");
+            packed = packedSellerVoice(seller, sellerNick, sellerVoiceAddress(), replyId, sent);
+        } else {
+            std::string reply = "您好，我是" + sellerNick +
+                                (picture.empty() ? "，已收到您的消息：“" + text + "”。" : "，图片已收到，我们看看。") +
+                                "本店商品均为演示数据，欢迎随便逛逛！";
+            answer.setObjectForKey(Value(reply), "text");
+            packed = packedSellerMessage(seller, sellerNick, reply, replyId, sent);
+        }
+        (void)store_->put("message", std::to_string(replyId), buyer, answer);
         messaging_->pushNotifyTo(packet.connection, IM_NTF_IMMESSAGE, packed);
-        scheduleSellerFollowUp(textOf(shop["sellerNick"]), nickOfMessagingId(buyer));
+        scheduleSellerFollowUp(sellerNick, nickOfMessagingId(buyer));
     }
     return packet.body;
 }

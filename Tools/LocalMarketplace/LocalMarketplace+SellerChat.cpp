@@ -1,7 +1,13 @@
 // Chat with sellers beyond the immediate answer: a seller who writes first, offline
 // messages for a user who is away (announced at the next messaging login, handed out by
-// the offline-message service, removed by the client's delete) and picture uploads.
+// the offline-message service, removed by the client's delete), picture and voice uploads
+// and the voice the sellers answer a voice message with.
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
 
 #include "Platform/Foundation/Base64.h"
 #include "Platform/RunLoop/Clock.h"
@@ -10,6 +16,7 @@
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
 #include "Tools/LoopbackServers/IMServer/TestIMServer.h"
+#include "XQMessengerKit/DataService/Audio/AmrFileCodec.h"
 #include "XQMessengerKit/inet/inetcore/ImCommands.h"
 #include "XQMessengerKit/inet/inetcore/MessageRecords.h"
 #include "XQMessengerKit/inet/inetcore/SessionRecords.h"
@@ -44,20 +51,81 @@ std::string packedTextContent(const std::string& text) {
     return packStruct(body);
 }
 
-}  // namespace
-
-std::string LocalMarketplace::packedSellerMessage(const std::string& sellerId, const std::string& sellerNick,
-                                                  const std::string& text, int64_t messageId, int64_t sent) {
+std::string packedSellerNotify(const std::string& sellerId, const std::string& sellerNick, std::string content,
+                               int64_t messageId, int64_t sent) {
     CImNtfImmessage notify;
     notify.senderId = sellerId;
     notify.senderNick = sellerNick;
     notify.sendTime = uint32_t(sent);
     notify.msgType = 0;
     notify.msgId = messageId;
-    notify.content = packedTextContent(text);
+    notify.content = std::move(content);
     std::string packed;
     notify.packBody(packed);
     return packed;
+}
+
+constexpr int kVoiceItemType = 2;
+constexpr int kVoiceSampleRate = 8000;
+
+// Little-endian 16-bit PCM at 8 kHz of a voice-like sound: a gliding fundamental with two
+// formant-like partials under a syllable envelope.
+std::string sellerVoicePCM(uint32_t seconds) {
+    std::string pcm;
+    double phase = 0;
+    const uint32_t count = seconds * kVoiceSampleRate;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double t = double(i) / kVoiceSampleRate;
+        phase += 2 * std::numbers::pi * (150 + 40 * std::sin(2 * std::numbers::pi * 1.3 * t)) / kVoiceSampleRate;
+        const double syllable = std::abs(std::sin(std::numbers::pi * 3 * t));
+        const double value = 0.5 * std::sin(phase) + 0.3 * std::sin(5 * phase) + 0.15 * std::sin(11 * phase);
+        const auto sample = uint16_t(int16_t(std::lround(0.6 * syllable * value * 32767)));
+        pcm.push_back(char(sample & 0xFF));
+        pcm.push_back(char(sample >> 8));
+    }
+    return pcm;
+}
+
+}  // namespace
+
+std::string LocalMarketplace::packedSellerMessage(const std::string& sellerId, const std::string& sellerNick,
+                                                  const std::string& text, int64_t messageId, int64_t sent) {
+    return packedSellerNotify(sellerId, sellerNick, packedTextContent(text), messageId, sent);
+}
+
+std::string LocalMarketplace::packedSellerVoice(const std::string& sellerId, const std::string& sellerNick,
+                                                const std::string& address, int64_t messageId, int64_t sent) {
+    SMessageBody body;
+    SMsgItem item;
+    item.type = kVoiceItemType;
+    item.content = address;
+    item.duration = kSellerVoiceSeconds;
+    body.items.push_back(item);
+    return packedSellerNotify(sellerId, sellerNick, packStruct(body), messageId, sent);
+}
+
+Status LocalMarketplace::prepareSellerVoice() {
+    namespace fs = std::filesystem;
+    const fs::path pcmPath = fs::path(options_.dataFolder) / "seller-voice.pcm";
+    const fs::path amrPath = fs::path(options_.dataFolder) / kSellerVoiceName;
+    {
+        std::ofstream pcm(pcmPath, std::ios::binary | std::ios::trunc);
+        pcm << sellerVoicePCM(kSellerVoiceSeconds);
+        if (!pcm.flush()) return NSError::make("LocalMarketplace", 32, "cannot write " + pcmPath.string());
+    }
+    const bool encoded = pcmFileToAmrFile(pcmPath.string(), amrPath.string()) == 0;
+    std::ifstream amr(amrPath, std::ios::binary);
+    sellerVoice_.assign(std::istreambuf_iterator<char>(amr), std::istreambuf_iterator<char>());
+    amr.close();
+    std::error_code ec;
+    fs::remove(pcmPath, ec);
+    fs::remove(amrPath, ec);
+    if (!encoded || sellerVoice_.empty()) return NSError::make("LocalMarketplace", 33, "cannot encode the sellers' voice");
+    return Ok{};
+}
+
+std::string LocalMarketplace::sellerVoiceAddress() const {
+    return origin(Host::Pictures) + kUploadDirectory + kSellerVoiceName;
 }
 
 int64_t LocalMarketplace::nextSellerMessageId() { return store_->nextNumber("message") + kSellerMessageIdBase; }

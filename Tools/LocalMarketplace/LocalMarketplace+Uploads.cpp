@@ -1,4 +1,5 @@
-// Pictures and voices uploaded through the messaging web services, served back as sent.
+// Pictures and voices uploaded through the messaging web services, served back as sent,
+// and the sellers' own voice answer.
 #include "Platform/Foundation/Base64.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
@@ -11,6 +12,8 @@ TestHTTPResponse LocalMarketplace::respondUploaded(const TestHTTPRequest& reques
     // A thumbnail's address is the file's with a size suffix ("_160x160.jpg").
     if (auto underscore = name.rfind('_'); underscore != std::string::npos && name.find('x', underscore) != std::string::npos)
         name = name.substr(0, underscore);
+    if (name == kSellerVoiceName && !sellerVoice_.empty())
+        return TestHTTPResponse::bytes(sellerVoice_, "audio/amr").withHeader("Cache-Control", "max-age=86400");
     auto kept = store_->record("upload", name);
     if (!kept) return TestHTTPResponse::text("not found", 404);
     Bytes bytes = Base64::decode(textOf(kept->body["data"]));

@@ -104,6 +104,7 @@ Status LocalMarketplace::prepare() {
     if (auto st = loadSigningMaterial(); !st) return st;
     if (auto st = loadConsumerCredentials(); !st) return st;
     if (auto st = seedStartingAddresses(); !st) return st;
+    if (auto st = prepareSellerVoice(); !st) return st;
     prepared_ = true;
     return Ok{};
 }

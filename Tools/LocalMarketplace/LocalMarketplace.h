@@ -133,6 +133,10 @@ public:
     // handed out by the offline-message service and removed when the client deletes them.
     // The users' messaging ids: this prefix and the nick.
     static constexpr const char* kMessagingSitePrefix = "vovudura";
+    // Where the voice the sellers answer a voice message with lives, and its length.
+    std::string sellerVoiceAddress() const;
+    static constexpr const char* kSellerVoiceName = "seller-voice.amr";
+    static constexpr uint32_t kSellerVoiceSeconds = 2;
     Result<bool> sellerWrites(const std::string& sellerNick, const std::string& nick, const std::string& text);
     // A seller who answered a chat writes again Options::sellerFollowUpSeconds later (on the
     // platform's clock), as sellerWrites does: pushed while the user is connected, else kept
@@ -255,6 +259,12 @@ private:
     // A seller's text message as the messaging server pushes it.
     static std::string packedSellerMessage(const std::string& sellerId, const std::string& sellerNick,
                                            const std::string& text, int64_t messageId, int64_t sent);
+    // A seller's voice message (the address of its AMR file, its size and seconds) as pushed.
+    static std::string packedSellerVoice(const std::string& sellerId, const std::string& sellerNick,
+                                         const std::string& address, int64_t messageId, int64_t sent);
+    // The voice the sellers answer a voice message with: AMR made by the client's own encoder
+    // when the marketplace starts, served on the picture host under kSellerVoiceName.
+    Status prepareSellerVoice();
     // The id of a seller's next message (the buyers' own messages are numbered below them).
     int64_t nextSellerMessageId();
     void startOfflineMessages();
@@ -292,6 +302,7 @@ private:
     std::vector<std::unique_ptr<TestHTTPServer>> servers_;
     std::unique_ptr<MarketplaceDamage> damage_;
     std::unique_ptr<TestIMServer> messaging_;
+    std::string sellerVoice_;  // the AMR bytes of the sellers' voice answer
     bool prepared_ = false;
 
     // signing material (kept in the store, written to the configuration)

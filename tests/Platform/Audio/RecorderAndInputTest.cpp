@@ -4,6 +4,8 @@
 #include "AudioTestSupport.h"
 #include "Platform/Audio/AVAudioRecorder.h"
 #include "Platform/Audio/AVAudioSettings.h"
+#include "Platform/Storage/ApplicationEnvironment.h"
+#include "Platform/Storage/Configuration.h"
 
 using namespace audio_test;
 
@@ -93,4 +95,36 @@ TEST_F(AudioTest, MicrophoneReadsAFileAtAnyRateAndKeepsTheOldInputForAnUnreadabl
     EXPECT_EQ(same[0], fixtureSamples[1234]);
     mic.readSamples(8000, 4800, same, 1);
     EXPECT_EQ(same[0], 0);  // past its end: silence
+}
+
+// The microphone of the running application: the configuration's sound file, found by
+// its own path or in the resources; silence when it names none or one that cannot be read.
+TEST_F(AudioTest, MicrophonePlaysTheConfiguredSoundFileOrSilence) {
+    auto fixtureSamples = PCMAudioData::decode(readBytes(fixture("voice.wav")))->samples;
+    writeBytes(scratch.file("junk.wav"), Bytes(10, 1));
+    ApplicationEnvironment::setResourcesDirectory(std::filesystem::path(fixture("voice.wav")).parent_path().string());
+    struct Case {
+        const char* name;
+        Value configured;
+        bool readable;
+        bool heard;
+    } cases[] = {
+        {"none", Value(), true, false},
+        {"empty", Value(""), true, false},
+        {"in the resources", Value("voice.wav"), true, true},
+        {"own path", Value(fixture("voice.wav")), true, true},
+        {"missing", Value(scratch.file("missing.wav")), false, false},
+        {"unreadable", Value(scratch.file("junk.wav")), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioInputSimulator::shared().reset();
+        Configuration::setOverride("device.microphoneSoundFile", c.configured);
+        EXPECT_EQ(AudioInputSimulator::shared().useConfiguredInput().ok(), c.readable);
+        int16_t heard[4];
+        AudioInputSimulator::shared().readSamples(8000, 1234, heard, 4);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(heard[i], c.heard ? fixtureSamples[size_t(1234 + i)] : 0);
+    }
+    Configuration::clearOverrides();
+    ApplicationEnvironment::setResourcesDirectory("");
 }

@@ -32,6 +32,7 @@
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/Portal/QDXPortalConfiguration.h"
 #include "Platform/Foundation/Base64.h"
+#include "XQMessengerKit/DataService/Audio/AudioPlayer.h"
 #include "Platform/Foundation/NSString.h"
 #include "Support/Runtime/TestJSON.h"
 #include "Libraries/QDTrip/Common/API/CommonUtility.h"
@@ -644,12 +645,15 @@ public:
     void call(uint32_t cmdid, const std::string& body) { net->asyncCallForParamForCallbackForTimeout(cmdid, body, sink, 5); }
     // Sends a text to a seller; answers the first chat message notify (the seller's answer), waiting for it.
     std::optional<std::string> askSeller(const std::string& sellerId, const std::string& text, int msgId) {
+        return askSellerWith(sellerId, SMsgItem{0, text, "", 0, 0}, msgId);
+    }
+    std::optional<std::string> askSellerWith(const std::string& sellerId, const SMsgItem& item, int msgId) {
         CImReqSendimmessage message;
         message.receiverId = sellerId;
         message.sendFlag = 1;
         message.msgId = msgId;
         SMessageBody body;
-        body.items.push_back(SMsgItem{0, text, "", 0, 0});
+        body.items.push_back(item);
         message.content = packStruct(body);
         std::string packed;
         message.packBody(packed);
@@ -693,6 +697,39 @@ TEST_F(LocalMarketplaceTest, MessagingLoginAndASellerWhoAnswersAChat) {
     EXPECT_EQ(sender, "vovudura山月数码");
     ASSERT_EQ(market->chatMessagesOf(kBuyer).size(), 2u) << "the question and the answer are kept";
     EXPECT_EQ(market->chatMessagesOf(kBuyer)[0]["text"].stringValue(), "耳机有货吗？");
+}
+
+// A voice message is answered with the sellers' voice: an AMR file on the picture host that the
+// client's voice player downloads and decodes.
+TEST_F(LocalMarketplaceTest, ASellerAnswersAVoiceMessageWithAVoiceTheClientPlays) {
+    MarketplaceMessagingClient client;
+    ASSERT_FALSE(client.logIn(kBuyer, kPassword).empty());
+    const std::string sent = market->origin(LocalMarketplace::Host::Pictures) + "/upload/0123abcd.amr";
+    auto reply = client.askSellerWith("vovudura山月数码", SMsgItem{2, sent, "", 1206, 3}, 43);
+    ASSERT_TRUE(reply) << "the seller did not answer";
+    CImNtfImmessage notify;
+    SMessageBody content;
+    ASSERT_EQ(notify.unpackBody(*reply), 0);
+    ASSERT_EQ(unpackStruct(content, notify.content), 0);
+    ASSERT_EQ(content.items.size(), 1u);
+    const SMsgItem& voice = content.items[0];
+    EXPECT_EQ(notify.senderId, "vovudura山月数码");
+    EXPECT_EQ(voice.type, 2);
+    EXPECT_EQ(voice.duration, LocalMarketplace::kSellerVoiceSeconds);
+    EXPECT_EQ(voice.content.rfind(market->origin(LocalMarketplace::Host::Pictures) + "/upload/", 0), 0u) << voice.content;
+
+    auto kept = market->chatMessagesOf(kBuyer);
+    ASSERT_EQ(kept.size(), 2u) << "the voice and the answer are kept";
+    EXPECT_EQ(kept[0]["voice"].stringValue(), sent);
+    EXPECT_EQ(kept[1]["voice"].stringValue(), voice.content);
+
+    auto wav = AudioPlayer::wavDataForVoiceURL(voice.content);
+    ASSERT_TRUE(wav) << "the answer's voice did not download or decode";
+    AudioPlayer player(wav, {});
+    EXPECT_NEAR(player.getSoundTimeLenth(), double(LocalMarketplace::kSellerVoiceSeconds), 0.05);
+    ASSERT_TRUE(player.startPlay());
+    EXPECT_TRUE(player.isPlaying());
+    player.stopPlaying();
 }
 
 TEST_F(LocalMarketplaceTest, ASellerWritesToAUserWhoIsAwayAndTheMessageWaitsOffline) {
