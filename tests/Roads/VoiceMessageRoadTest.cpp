@@ -93,9 +93,19 @@ protected:
 
 TEST_F(VoiceMessageRoad, PressToTalkAndHearTheSellersVoiceAnswer) {
     setRoad("voice-message");
-    // The microphone plays the sound file the configuration names, as the runner sets it up.
-    Configuration::setOverride("device.microphoneSoundFile", Value(writeSpokenSound()));
-    ASSERT_TRUE(AudioInputSimulator::shared().useConfiguredInput());
+    // The application launched with a configuration that names a sound file for the microphone.
+    const std::string spoken = writeSpokenSound();
+    Configuration::setOverride("device.microphoneSoundFile", Value(spoken));
+    AudioInputSimulator::shared().reset();
+    relaunch();
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        auto expected = PCMAudioData::decode(*AtomicFile::read(spoken));
+        ASSERT_TRUE(expected);
+        int16_t heard[3];
+        AudioInputSimulator::shared().readSamples(8000, 1000, heard, 3);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(heard[i], expected->samples[size_t(1000 + i)]) << "the microphone plays the file";
+    }
     startUp();
     logInFromToolbar(QDXMainViewController::kMyInfoIndex);
     searchFor(kVoiceKeyword, kVoiceItemTitle);
