@@ -468,8 +468,9 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         bool ok = get("is_success") == "T";
         bool confirm = path == "/w/confirm_result.htm";
         return html(ok ? (confirm ? "确认收货成功" : "付款成功") : "操作未完成",
-                    ok ? std::string(confirm ? "<p>已确认收货，交易完成。</p>" : "<p>付款成功，卖家已发货。</p>")
-                       : std::string("<p>没有交易被处理。</p>"));
+                    (ok ? std::string(confirm ? "<p>已确认收货，交易完成。</p>" : "<p>付款成功，卖家已发货。</p>")
+                        : std::string("<p>没有交易被处理。</p>")) +
+                        "<p>" + kCashierWayBack + "</p>");
     }
 
     // The rating page and the logistics partner's trace (JSON).

@@ -61,6 +61,9 @@ public:
     // Pages of the web site the login panel's "忘记密码?" and "注册" open.
     static constexpr const char* kForgetPasswordPagePath = "/account/forget_passwd.htm";
     static constexpr const char* kRegisterPagePath = "/member/new_register.jhtml";
+    // What the cashier's result pages say about going back: the cashier page knows no link to
+    // leave by; the application's step stack takes it away on a right swipe over the page.
+    static constexpr const char* kCashierWayBack = "向右滑动本页，即可返回。";
     // The home page's first section: the entries of the modules (flight booking, group buying, ...).
     static constexpr const char* kModulesSectionTitle = "特色服务";
 

@@ -3,17 +3,22 @@
 // and buys it at once. The order form cannot be built without an address: its overlay says so and
 // offers a new address.
 // The buyer fills in the new-address form there, with the region chosen on its picker; the
-// order form comes back with that address, the order is confirmed and paid at the cashier.
+// order form comes back with that address, the order is confirmed and paid at the cashier,
+// whose result page tells the way back: a right swipe over it leaves the cashier.
 #include "RoadTest.h"
 #include "RoadFinders.h"
 
 #include <string>
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDXScreens/Account/QDXAddNewAddressViewController.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UITouchInjector.h"
 
 namespace {
 
@@ -112,5 +117,18 @@ TEST_F(FirstPurchaseRoad, ANewUserWithoutAddressAddsOneFromTheOrderFormAndPays) 
     step("cashier-pays", [&] {
         ASSERT_TRUE(tap("确认付款"));
         ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("付款成功"); })) << "the cashier's answer";
+        EXPECT_TRUE(road_test::webPageShows(LocalMarketplace::kCashierWayBack)) << "the way back told";
+    });
+    step("cashier-back", [&] {
+        // The way the page tells: a right swipe on the cashier goes back a step.
+        auto steps = mainScreen()->tradeStepNavigationController();
+        ASSERT_TRUE(steps && steps->viewControllers().size() > 1);
+        auto cashier = steps->viewControllers().back();
+        ASSERT_TRUE(cashier->isViewLoaded() && cashier->view()->window()) << "the cashier on its step";
+        ASSERT_TRUE(waitUntil([] { return !UIApplication::sharedApplication()->isIgnoringInteractionEvents(); }));
+        ASSERT_TRUE(UITouchInjector::swipe(cashier->view(), {300, 0}));
+        main->runUntilIdle();
+        EXPECT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier left";
+        EXPECT_TRUE(waitUntil([] { return !road_test::shownWebView(); })) << "back in the application";
     });
 }

@@ -2,7 +2,8 @@
 // sees the results in rows and in a grid (turning the tablet too), opens an item with
 // SKUs, adds it to the cart (the login gate asks for the login first), chooses its SKU
 // and sees the cart badge count one more; then reads the item's rates and deal records and
-// adds it to the favourites (the heart fills).
+// adds it to the favourites (the heart fills). A second road searches shops from the
+// toolbar and reads a shop's name on the list.
 #include "RoadTest.h"
 
 #include <cstdlib>
@@ -15,8 +16,10 @@
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailActionSupport.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDXScreens/Search/QDSearchTypeSwitchView.h"
 #include "Libraries/QDXScreens/Search/QDXItemListViewController.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
+#include "Libraries/QDXScreens/Search/QDXShopListViewController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITableView.h"
@@ -40,6 +43,9 @@ constexpr const char* kSkuPanelAdded = "加入购物车成功";
 constexpr const char* kNewestRateWords = "质量很好，和描述一致。";
 constexpr const char* kNewestDealBuyer = "买**371";
 constexpr const char* kFavouriteAdded = "添加收藏成功";
+// A shop of the catalogue and a keyword of its name.
+constexpr const char* kShopKeyword = "小铺";
+constexpr const char* kShopName = "青禾小铺";
 
 class SearchToCartRoad : public road_test::RoadTest {
 protected:
@@ -168,5 +174,27 @@ TEST_F(SearchToCartRoad, SearchOpenItemAndAddToCart) {
         ASSERT_TRUE(tapView(buttons[QDXItemDetailHeaderView::kActionFavourite]));
         EXPECT_TRUE(waitForText(kFavouriteAdded));
         EXPECT_TRUE(waitUntil([&] { return page->detailHeaderView()->isFaved(); })) << "the heart fills";
+    });
+}
+
+TEST_F(SearchToCartRoad, SearchShops) {
+    setRoad("search-shops");
+    startUp();
+    closeNotice();
+    step("shop-search-type", [&] {
+        auto bar = mainScreen()->searchBar();
+        ASSERT_TRUE(bar && bar->searchTypeButton());
+        ASSERT_TRUE(tapView(bar->searchTypeButton()));
+        ASSERT_TRUE(tap(QDSearchTypeSwitchView::kShopButtonTitle));
+        ASSERT_TRUE(waitUntil([&] { return bar->searchType() == QDXSearchBar::kShopSearchType; }));
+    });
+    step("shop-search", [&] {
+        ASSERT_TRUE(typeInto(QDXSearchBar::kShopPlaceholder, kShopKeyword));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
+        ASSERT_TRUE(waitForText(kShopName)) << "the shops of the keyword, by name";
+        auto list = onMainScreen<QDXShopListViewController>();
+        ASSERT_TRUE(list && list->titleView());
+        EXPECT_FALSE(list->titleView()->isHidden()) << "the title bar over the rows";
+        EXPECT_TRUE(showsText("共1个店铺"));
     });
 }

@@ -422,7 +422,8 @@ std::shared_ptr<QDNavigationController> QDXMainViewController::itemSearchNavigat
 }
 
 std::shared_ptr<UIViewController> QDXMainViewController::shopSearchSplitController() {
-    if (!shopSearchSplitController_) shopSearchSplitController_ = screenNamed("QDShopListSplitViewController");
+    // Its initializer lays out the kind column beside the result list; the bare object shows nothing.
+    if (!shopSearchSplitController_) shopSearchSplitController_ = screenNamed("QDShopListSplitViewController", "init");
     return shopSearchSplitController_;
 }
 

@@ -377,6 +377,8 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     auto paid = fetch(market->origin(LocalMarketplace::Host::Web) + "/w/pay_submit.do",
                       "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID());
     EXPECT_NE(paid->responseString().value_or("").find("付款成功"), std::string::npos);
+    EXPECT_NE(paid->responseString().value_or("").find(LocalMarketplace::kCashierWayBack), std::string::npos)
+        << "the result page tells the way back";
     EXPECT_EQ(trades("WAIT_BUYER_CONFIRM_GOODS").json["trades"]["trade"][0]["tid"].asString(), std::optional<std::string>(tid));
     Reply trace = gateway("kapi.logistic.getlogisticbyorder", {{"orderId", Value(tid)}});
     EXPECT_GT(trace.json["trace_list"]["transit_step_info"].count(), 0u);
@@ -388,6 +390,7 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     auto confirmed = fetch(market->origin(LocalMarketplace::Host::Web) + "/w/confirm_submit.do",
                            "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID());
     EXPECT_NE(confirmed->responseString().value_or("").find("交易完成"), std::string::npos);
+    EXPECT_NE(confirmed->responseString().value_or("").find(LocalMarketplace::kCashierWayBack), std::string::npos);
     EXPECT_EQ(trades("TRADE_FINISHED").json["trades"]["trade"].count(), 1u);
 }
 

@@ -182,6 +182,7 @@ private:
                                                     b.property("type", &MainTestScreen::type);
                                                     b.selector("setDetailViewController:",
                                                                &MainTestScreen::setDetailViewController);
+                                                    b.initializer("init", &makeScreen);
                                                     b.initializer("initWithFavoriteType:", &makeFavorite);
                                                     b.initializer("initWithTargetHolloId:", &makeChat);
                                                     b.initializer("initWithCheckCodeURL:", &makeChat);
@@ -189,6 +190,7 @@ private:
         }
         return cls;
     }
+    static std::shared_ptr<MainTestScreen> makeScreen() { return std::make_shared<MainTestScreen>(); }
     static std::shared_ptr<MainTestScreen> makeFavorite(int64_t type) {
         auto screen = std::make_shared<MainTestScreen>();
         screen->favoriteType = type;
