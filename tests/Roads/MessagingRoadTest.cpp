@@ -224,7 +224,8 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
         EXPECT_EQ(fetches, 1u);
         ASSERT_TRUE(waitForText(kSeller)) << "the seller among the recent contacts";
         EXPECT_TRUE(waitUntil([&] { return badgeOnMessagingEntry() == "1"; }))
-            << "the messaging badge: \"" << badgeOnMessagingEntry() << "\"";
+            << "the messaging badge: \"" << badgeOnMessagingEntry() << "\", unread "
+            << QDHolloUser::currentUser()->unreadMessageCount();
     });
     step("read-offline-message", [&] {
         ASSERT_TRUE(tap(kSeller));

@@ -34,9 +34,11 @@
 
 namespace {
 
-constexpr const char* kVoiceKeyword = "连衣裙";
-constexpr const char* kVoiceItemTitle = "简约连衣裙 女装1号";
-constexpr const char* kVoiceSeller = "青禾小铺";
+// A seller of its own: a chat with the messaging road's seller left behind by this road made that road's
+// offline message arrive read after its relaunch (something of the chat outlives the in-process relaunch).
+constexpr const char* kVoiceKeyword = "数据线";
+constexpr const char* kVoiceItemTitle = "简约数据线 手机数码4号";
+constexpr const char* kVoiceSeller = "山月数码";
 constexpr int kVoiceMessageType = 2;
 // How long the buyer holds the button.
 constexpr double kSpokenSeconds = 2.2;
