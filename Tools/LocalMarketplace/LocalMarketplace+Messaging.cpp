@@ -126,8 +126,9 @@ std::optional<std::string> LocalMarketplace::answerChat(const TestIMPacket& pack
             packed = packedSellerMessage(seller, sellerNick, reply, replyId, sent);
         }
         (void)store_->put("message", std::to_string(replyId), buyer, answer);
-        messaging_->pushNotifyTo(packet.connection, IM_NTF_IMMESSAGE, packed);
+        // The follow-up is planned before the answer leaves: whoever has the answer sees it planned.
         scheduleSellerFollowUp(sellerNick, nickOfMessagingId(buyer));
+        messaging_->pushNotifyTo(packet.connection, IM_NTF_IMMESSAGE, packed);
     }
     return packet.body;
 }

@@ -19,6 +19,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Support/Renderer/RenderedView.h"
+#include "Support/RunLoop/WaitUntil.h"
 #include "Support/UserTrack/TrackedRecords.h"
 
 using namespace cart_confirm_test;
@@ -447,7 +448,10 @@ TEST_F(CartConfirm, LoadErrorsOfferTheirOwnWayOut) {
         } else if (std::string(c.name) == "buyer status") {
             EXPECT_EQ(mainScreen->steps->viewControllers().size(), 1u);
         } else {
-            EXPECT_EQ(sent(kAddressListMethod).size(), addressLoads + 1);  // "重新加载" starts over
+            // "重新加载" starts over: the address list is asked again.
+            EXPECT_TRUE(test_support::waitUntil("the address list asked again",
+                                                [&] { return sent(kAddressListMethod).size() == addressLoads + 1; }));
+            EXPECT_EQ(sent(kAddressListMethod).size(), addressLoads + 1);
         }
     }
 }
