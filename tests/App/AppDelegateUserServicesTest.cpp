@@ -132,8 +132,10 @@ TEST_F(AppDelegateTest, LoginBindsThePushDeviceToTheUserAndLogoutDetachesIt) {
     serveInTurn(KAPILoginRequest::kLoginMethod,
                 {gatewayAnswer(R"({"voxSession":"vs-1","sid":"sid-1","nick":"buyer","userId":"12345","token":"auto-1","ecode":"ec-1"})")});
     ASSERT_TRUE(launch());
+    // The device id's answer starts the push key's request: wait for the flow's end, not for a quiet moment.
+    ASSERT_TRUE(runUntil([] { return bool(KapiPushkeyRequest::getPushkey()); }))
+        << "the start-up's device and push-key flow";
     settle();
-    ASSERT_TRUE(KapiPushkeyRequest::getPushkey()) << "the start-up's device and push-key flow";
 
     auto updates = [this] {
         std::vector<TestHTTPRequest> found;

@@ -109,7 +109,9 @@ protected:
         ServiceClientTest::TearDown();
     }
 
-    bool runUntil(const std::function<bool()>& condition, double seconds = 10) { return main->runUntil(condition, seconds); }
+    // The bound is real time for a failing test, not a timing: under the sanitizers on a loaded machine a
+    // chain of loopback exchanges can take more than ten seconds.
+    bool runUntil(const std::function<bool()>& condition, double seconds = 30) { return main->runUntil(condition, seconds); }
 
     // Moves virtual time and lets the HTTP engine look at it.
     void advance(double seconds) {
