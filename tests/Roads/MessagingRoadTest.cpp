@@ -3,7 +3,7 @@
 // first), and the seller's answers show; a message the seller writes while the buyer is
 // elsewhere raises the messaging badge; after leaving the application and a restart, what
 // the seller wrote meanwhile arrives as an offline message.
-#include "RoadTest.h"
+#include "ChatRoadTest.h"
 
 #include <algorithm>
 
@@ -40,13 +40,9 @@ constexpr const char* kSellerNote = "M码今天到货了，需要的话可以直
 constexpr const char* kSellerOfflineNote = "您看中的连衣裙明天开始打八折。";
 constexpr const char* kOfflinePath = "/mobileimweb/offmsg/get";
 
-class MessagingRoad : public road_test::RoadTest {
+class MessagingRoad : public road_test::ChatRoadTest {
 protected:
     // The chat screen, once it shows.
-    std::shared_ptr<QDXChirpyChatViewController> chatShown() const {
-        auto chat = onMainScreen<QDXChirpyChatViewController>();
-        return chat && chat->isViewLoaded() && chat->view()->window() ? chat : nullptr;
-    }
     static std::string messagingBadge() {
         return QDNotificationCountView::lastCountTextForName(AppDelegate::kBadgeNotification);
     }
@@ -94,23 +90,12 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
     searchFor(kChatKeyword, kChatItemTitle);
     step("open-item", [&] {
         ASSERT_TRUE(tap(kChatItemTitle));
-        ASSERT_TRUE(waitUntil([&] {
-            auto page = onMainScreen<QDXItemDetailSplitViewController>();
-            auto detail = page ? page->itemDetailModel() : nullptr;
-            return detail && detail->loadStatus() == QDKapiItemDetailModel::kLoaded && page->holloIconIndex() >= 0;
-        })) << "the item page with its icons";
+        ASSERT_TRUE(waitUntil([&] { return itemPageWithChatIcon() != nullptr; })) << "the item page with its icons";
         EXPECT_EQ(onMainScreen<QDXItemDetailSplitViewController>()->itemDetailModel()->seller->nick, kSeller);
     });
     const size_t loginsBefore = market->messagingLoginCount();
     step("open-chat", [&] {
-        // The column's messaging icon (a picture without a title) opens the chat with the seller.
-        auto page = onMainScreen<QDXItemDetailSplitViewController>();
-        auto column = page->iconColumn();
-        ASSERT_TRUE(column && column->tableView());
-        auto icon = column->tableView()->cellForRowAtIndexPath(
-            NSIndexPath::indexPathForRowInSection(page->holloIconIndex(), 0));
-        ASSERT_TRUE(icon && tapView(icon));
-        ASSERT_TRUE(waitUntil([&] { return chatShown() != nullptr; })) << "the chat panel";
+        ASSERT_TRUE(openChatFromItemPage()) << "the messaging icon of the item page opens the chat";
         EXPECT_EQ(chatShown()->targetHolloId(), std::string(LocalMarketplace::kMessagingSitePrefix) + kSeller);
         EXPECT_GT(market->messagingLoginCount(), loginsBefore) << "messaging logged in for the chat";
         EXPECT_TRUE(waitForText(kSeller)) << "the seller's nick in the chat's header";

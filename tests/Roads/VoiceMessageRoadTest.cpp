@@ -2,7 +2,7 @@
 // the input bar to press-to-talk and holds the button while the microphone plays the
 // configured sound file; released, the recording is encoded, uploaded and sent; the
 // seller answers with a voice message, which the buyer taps and hears to its end.
-#include "RoadTest.h"
+#include "ChatRoadTest.h"
 
 #include <cmath>
 #include <filesystem>
@@ -43,15 +43,11 @@ constexpr int kVoiceMessageType = 2;
 // How long the buyer holds the button.
 constexpr double kSpokenSeconds = 2.2;
 
-class VoiceMessageRoad : public road_test::RoadTest {
+class VoiceMessageRoad : public road_test::ChatRoadTest {
 protected:
     void TearDown() override {
         RoadTest::TearDown();
         AudioInputSimulator::shared().reset();
-    }
-    std::shared_ptr<QDXChirpyChatViewController> chatShown() const {
-        auto chat = onMainScreen<QDXChirpyChatViewController>();
-        return chat && chat->isViewLoaded() && chat->view()->window() ? chat : nullptr;
     }
     // A spoken-like sound of three seconds (8 kHz mono), written for the microphone.
     std::string writeSpokenSound() const {
@@ -113,20 +109,10 @@ TEST_F(VoiceMessageRoad, PressToTalkAndHearTheSellersVoiceAnswer) {
     searchFor(kVoiceKeyword, kVoiceItemTitle);
     step("open-item", [&] {
         ASSERT_TRUE(tap(kVoiceItemTitle));
-        ASSERT_TRUE(waitUntil([&] {
-            auto page = onMainScreen<QDXItemDetailSplitViewController>();
-            auto detail = page ? page->itemDetailModel() : nullptr;
-            return detail && detail->loadStatus() == QDKapiItemDetailModel::kLoaded && page->holloIconIndex() >= 0;
-        })) << "the item page with its icons";
+        ASSERT_TRUE(waitUntil([&] { return itemPageWithChatIcon() != nullptr; })) << "the item page with its icons";
     });
     step("open-chat", [&] {
-        auto page = onMainScreen<QDXItemDetailSplitViewController>();
-        auto column = page->iconColumn();
-        ASSERT_TRUE(column && column->tableView());
-        auto icon = column->tableView()->cellForRowAtIndexPath(
-            NSIndexPath::indexPathForRowInSection(page->holloIconIndex(), 0));
-        ASSERT_TRUE(icon && tapView(icon));
-        ASSERT_TRUE(waitUntil([&] { return chatShown() != nullptr; })) << "the chat panel";
+        ASSERT_TRUE(openChatFromItemPage()) << "the messaging icon of the item page opens the chat";
         EXPECT_TRUE(waitForText(kVoiceSeller)) << "the seller's nick in the chat's header";
     });
     step("switch-to-voice", [&] {
