@@ -128,20 +128,56 @@ function(qd_link_now target)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
-# qd_test(<name> [DEPS lib...]): one GoogleTest binary from every .cpp in the
-# current folder (and below), registered with CTest as one test.
+# qd_test(<name> [PER_SUITE] [TIMEOUT s] [DEPS lib...]): one GoogleTest binary from every
+# .cpp in the current folder (and below), registered with CTest as one test, or with
+# PER_SUITE as one test per suite (qd_test_per_suite). <name>_TESTS names the entries.
 function(qd_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "PER_SUITE" "TIMEOUT" "DEPS" ${ARGN})
   qd_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   qd_link(${name} ${A_DEPS} GTest::gtest_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+  set(tests ${name})
+  if(A_PER_SUITE)
+    qd_test_per_suite(tests ${name} "${srcs}")
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "TZ=Asia/Shanghai;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set(${name}_TESTS ${tests} PARENT_SCOPE)
+endfunction()
+
+# qd_test_per_suite(<out> <program> <sources>): one ctest entry per test suite of the
+# program ("<program>.<Suite>", run with --gtest_filter=<Suite>.*), so that long suites
+# run side by side; the suites are read from the sources' TEST/TEST_F/TEST_P lines. A
+# last entry "<program>.others" runs whatever those lines missed. The entries' names
+# go to <out>.
+function(qd_test_per_suite out program sources)
+  set(suites)
+  foreach(src ${sources})
+    file(STRINGS ${src} lines REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]+,")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),.*" "\\2" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  list(SORT suites)
+  set(tests)
+  set(listed)
+  foreach(suite ${suites})
+    add_test(NAME ${program}.${suite} COMMAND ${program} --gtest_brief=1 --gtest_filter=${suite}.*)
+    list(APPEND tests ${program}.${suite})
+    list(APPEND listed "${suite}.*")
+  endforeach()
+  list(JOIN listed ":" negative)
+  add_test(NAME ${program}.others COMMAND ${program} --gtest_brief=1 --gtest_filter=-${negative})
+  list(APPEND tests ${program}.others)
+  set(${out} ${tests} PARENT_SCOPE)
 endfunction()
 
 # qd_fuzzer(<name> <source> [DEPS lib...]): a libFuzzer target (clang only),

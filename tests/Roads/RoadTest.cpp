@@ -193,10 +193,19 @@ std::shared_ptr<UIView> RoadTest::buttonAboveCaption(const std::string& caption)
 ::testing::AssertionResult RoadTest::waitUntil(const std::function<bool()>& condition, double seconds,
                                                const std::string& what) {
     // Answers from the servers arrive on the main loop in real time; timers and animations
-    // move with the virtual clock.
-    return test_support::waitUntil(
-        what, condition,
-        {.virtualSeconds = seconds, .realSeconds = seconds + test_support::kWaitRealSeconds, .step = kWaitStep});
+    // move with the virtual clock, which stands still while an HTTP answer is on its way
+    // (for up to kHoldRealSeconds of a wait), so that a loaded machine times nothing out.
+    constexpr double kHoldRealSeconds = 20;
+    const auto began = std::chrono::steady_clock::now();
+    auto answerOnItsWay = [began] {
+        return HTTPEngine::shared().activeTransferCount() > 0 &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() < kHoldRealSeconds;
+    };
+    return test_support::waitUntil(what, condition,
+                                   {.virtualSeconds = seconds,
+                                    .realSeconds = seconds + kHoldRealSeconds + test_support::kWaitRealSeconds,
+                                    .step = kWaitStep,
+                                    .holdsVirtualTime = answerOnItsWay});
 }
 
 bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {

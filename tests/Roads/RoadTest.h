@@ -56,8 +56,9 @@ protected:
     std::shared_ptr<UIView> findText(const std::string& text) const;
     bool showsText(const std::string& text) const { return findText(text) != nullptr; }
     // Runs the application until the condition holds, letting the network answer in real time
-    // and moving virtual time in small steps (no faster than real time passes) up to `seconds`;
-    // fails after test_support::kWaitRealSeconds of real time beyond that, naming `what`.
+    // and moving virtual time in small steps (no faster than real time passes, and not while an
+    // HTTP answer is on its way) up to `seconds`; fails after test_support::kWaitRealSeconds
+    // and the hold's 20 s of real time beyond that, naming `what`.
     ::testing::AssertionResult waitUntil(const std::function<bool()>& condition, double seconds = kWaitSeconds,
                                          const std::string& what = "the road's condition");
     ::testing::AssertionResult waitForText(const std::string& text, double seconds = kWaitSeconds) {

@@ -12,8 +12,9 @@
 // (kWaitRealSeconds), and fails with the name of what it waited for. With a virtual clock
 // installed it may also move virtual time on, in small steps and no faster than real
 // time passes, up to a budget (`virtualSeconds`, none by default): for outcomes that
-// come after the answer through timers or animations. Beyond the budget it only runs the
-// loop, so request time-outs on the virtual clock never fire because the machine is slow.
+// come after the answer through timers or animations. Beyond the budget, and while
+// `holdsVirtualTime` answers true, it only runs the loop, so request time-outs on the
+// virtual clock never fire because the machine is slow.
 //
 // An `Awaited` pairs the description with the condition, for helpers that take the
 // outcome to wait for as an argument (`answered(method, n, hudReads("..."))`).
@@ -35,8 +36,9 @@
 
 namespace test_support {
 
-// How long (real seconds) a wait for an outcome lasts before it fails.
-inline constexpr double kWaitRealSeconds = 20;
+// How long (real seconds) a wait for an outcome lasts before it fails: long enough for a
+// machine running twice as many jobs as it has cores; a wait that succeeds ends at once.
+inline constexpr double kWaitRealSeconds = 40;
 
 // What a test waits for: its description (the failure names it) and its condition.
 struct Awaited {
@@ -51,6 +53,10 @@ struct WaitBudget {
     double realSeconds = kWaitRealSeconds;
     // The steps virtual time moves in; each step waits as long in real time first.
     double step = 0.05;
+    // While this answers true virtual time stands still and only the loop runs (say, while
+    // an answer is on its way, so that a slow machine never makes a request time out on
+    // the virtual clock); none: virtual time always moves.
+    std::function<bool()> holdsVirtualTime;
 };
 
 // Runs the main run loop (on the main thread) until the condition holds; see above.
@@ -66,12 +72,13 @@ inline ::testing::AssertionResult waitUntil(const std::string& what, const std::
     for (;;) {
         const double left = std::chrono::duration<double>(deadline - steady_clock::now()).count();
         const bool mayMove = clock && moved < budget.virtualSeconds;
+        const bool held = mayMove && budget.holdsVirtualTime && budget.holdsVirtualTime();
         // Real time for the answers to arrive: a step's worth while virtual time may still move.
         if (main->runUntil(holds, std::max(0.0, mayMove ? std::min(budget.step, left) : left))) {
             return ::testing::AssertionSuccess();
         }
         if (steady_clock::now() >= deadline) break;
-        if (mayMove) {
+        if (mayMove && !held) {
             const double by = std::min(budget.step, budget.virtualSeconds - moved);
             clock->advance(by);
             moved += by;
