@@ -87,7 +87,7 @@ int64_t kitDiscountFen(const std::string& bankCode, const std::string& cardType,
     return cardFen >= fenOf(bank->baseline) ? fenOf(bank->reduce) : 0;
 }
 
-std::string percentDecoded(const std::string& text) {
+std::string kitPercentDecoded(const std::string& text) {
     auto hex = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -112,7 +112,7 @@ std::string percentDecoded(const std::string& text) {
 // The order information of the initial request: key="value" pairs joined by "&".
 std::map<std::string, std::string> kitOrderInfo(const std::string& encoded) {
     std::map<std::string, std::string> info;
-    for (const std::string& pair : splitList(percentDecoded(encoded), "&")) {
+    for (const std::string& pair : splitList(kitPercentDecoded(encoded), "&")) {
         auto equals = pair.find('=');
         if (equals == std::string::npos) continue;
         std::string value = pair.substr(equals + 1);

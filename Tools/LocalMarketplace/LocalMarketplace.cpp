@@ -331,6 +331,8 @@ Value LocalMarketplace::configuration() const {
     setPath(config, "messaging", "allotPort", Value(int64_t(messaging_ ? messaging_->allotServer().port() : 0)));
     setPath(config, "messaging", "defaultAvatarURL", Value(pictures + "/avatar/default.png"));
     setPath(config, "messaging", "defaultProductSiteAvatarURL", Value(pictures + "/avatar/default_qd.png"));
+    // The picture the payment kit shows for an order handed over without one of its own.
+    setPath(config, "payment", "placeholderPictureURL", Value(pictures + "/coinwell/order_placeholder_60x60.jpg"));
     setPath(config, "itemDetail", "itemWebURL", Value(web));
     setPath(config, "itemDetail", "dealRecordBaseURL", Value(web));
     setPath(config, "itemDetail", "marketplaceTimeZone", Value(NSTimeZone::defaultTimeZone()->name()));

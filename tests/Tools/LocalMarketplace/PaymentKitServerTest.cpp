@@ -40,7 +40,7 @@ std::string kitFormEscaped(const std::string& text) {
     return out;
 }
 
-int64_t fenOfText(const std::string& yuan) {
+int64_t kitFenOfText(const std::string& yuan) {
     auto dot = yuan.find('.');
     return std::stoll(yuan.substr(0, dot)) * 100 + (dot == std::string::npos ? 0 : std::stoll((yuan.substr(dot + 1) + "00").substr(0, 2)));
 }
@@ -273,7 +273,7 @@ TEST_F(PaymentKitServer, SavedCreditCardPaysAloneAfterItsCodesWithTheBanksDiscou
     // The discount detail's confirm pays.
     Value result = gateway(action(session, "cashier", "payment"));
     EXPECT_EQ(result["status"].stringValue(), "payment_result");
-    EXPECT_EQ(fenOfText(result["tradefee"].stringValue()), fenOfText(fee) - 500);
+    EXPECT_EQ(kitFenOfText(result["tradefee"].stringValue()), kitFenOfText(fee) - 500);
     EXPECT_EQ(tradeStatus(number), "WAIT_BUYER_CONFIRM_GOODS");
     EXPECT_EQ(account()["coupon"].longLongValue(), 1000);
 }
@@ -444,6 +444,8 @@ TEST_F(PaymentKitServer, ConfigurationNamesTheCertificateAndTheSecurePaySwitch) 
     ASSERT_TRUE(pem);
     EXPECT_NE(std::string(pem->begin(), pem->end()).find("BEGIN CERTIFICATE"), std::string::npos);
     EXPECT_EQ(std::string(pem->begin(), pem->end()).find("PRIVATE KEY"), std::string::npos);
+    EXPECT_EQ(config["payment"]["placeholderPictureURL"].stringValue().rfind(market->origin(Host::Pictures), 0), 0u)
+        << "the kit's order picture comes from here";
 
     auto portal = [&](LocalMarketplace& m) {
         TestHTTPRequest request;
