@@ -7,10 +7,12 @@
 #include "App/StartupSettings.h"
 #include "App/WindowHost.h"
 #include "Platform/Audio/AudioInputSimulator.h"
+#include "Platform/Network/HTTPEngine.h"
 #include "Platform/Renderer/LayerRenderer.h"
 #include "Platform/Renderer/ScreenRenderer.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/UIKit/UIDevice.h"
@@ -32,6 +34,33 @@ UIInterfaceOrientation interfaceOrientationFor(int deviceOrientation) {
     }
 }
 
+// A certificate file larger than this is no certificate.
+constexpr size_t kMaxCertificateFileBytes = 1u << 20;
+
+// The certificates (PEM files) the configuration trusts beside the system's, for servers of
+// a deployment of our own (the local marketplace's payment hosts). Verification stays on; a
+// file that cannot be read or holds no certificate is reported and left out.
+void trustConfiguredCertificates() {
+    Value files = Configuration::valueForKeyPath("network.trustedCertificateFiles");
+    if (!files.isArray() || !files.arrayPtr()) return;
+    for (const Value& entry : *files.arrayPtr()) {
+        const std::string path = entry.isString() ? entry.stringValue() : std::string();
+        if (path.empty()) continue;
+        auto pem = AtomicFile::read(path, kMaxCertificateFileBytes);
+        if (!pem) {
+            std::fprintf(stderr, "quenda: trusted certificate %s: %s\n", path.c_str(),
+                         pem.error()->localizedDescription().c_str());
+            continue;
+        }
+        std::string text(pem->begin(), pem->end());
+        if (text.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+            std::fprintf(stderr, "quenda: trusted certificate %s holds no certificate\n", path.c_str());
+            continue;
+        }
+        HTTPEngine::shared().addTrustedCertificatePEM(text);
+    }
+}
+
 // Says on the console why the run ends; answers the exit status.
 int reportFailure(const Status& failed) {
     std::fprintf(stderr, "quenda: %s\n", failed.error()->localizedDescription().c_str());
@@ -46,6 +75,7 @@ Status ApplicationRunner::launch(const std::string& delegateClassName) {
     StartupSettings settings = StartupSettings::fromDeviceFacts();
     UIScreen::mainScreen()->setScale(settings.screenScale);
     ShellHooks::install();
+    trustConfiguredCertificates();
     // Web pages are drawn by the web engine unless the configuration says otherwise.
     UIWebView::setUsesWebEngine(Configuration::boolForKeyPath("webView.engine", true));
     // The microphone plays the configured sound file (silence without one).

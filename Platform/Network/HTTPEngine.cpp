@@ -310,6 +310,9 @@ size_t HTTPEngine::activeTransferCount() const {
 
 void HTTPEngine::addTrustedCertificatePEM(const std::string& pem) {
     std::lock_guard lock(impl_->mutex);
+    // Trusting one again (a relaunch reading the same configuration) adds nothing.
+    for (const auto& held : impl_->extraCertificates)
+        if (held == pem) return;
     impl_->extraCertificates.push_back(pem);
 }
 

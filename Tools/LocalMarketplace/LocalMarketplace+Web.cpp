@@ -333,6 +333,56 @@ Value LocalMarketplace::featuredCategoriesPage() const {
                                                                      {{"QDTableSection", Value::dictionary({{"_rows", rows}})}})})}})}});
 }
 
+// ---------------------------------------------------------------- the cashier's payments
+
+namespace {
+// Who a flight order is paid to.
+constexpr const char* kFlightSeller = "趣达机票";
+}  // namespace
+
+std::vector<LocalMarketplace::CashierLine> LocalMarketplace::cashierLines(const std::vector<std::string>& numbers,
+                                                                         const Value& user) const {
+    std::vector<CashierLine> lines;
+    const std::string owner = textOf(user["userId"]);
+    for (const std::string& number : numbers) {
+        if (auto flight = flightOrderAtCashier(number, owner)) {
+            lines.push_back({number, number, flight->first, "", "WAIT_BUYER_PAY", kFlightSeller, fenOf(flight->second), true});
+            continue;
+        }
+        std::string tid = number.rfind('P', 0) == 0 ? number.substr(1) : number;
+        auto trade = store_->record("trade", tid);
+        if (!trade || trade->owner != owner) continue;
+        // Every line of the trade by its title, then the trade's whole amount.
+        std::string names;
+        for (const Value& order : listOf(trade->body["orders"]["order"]))
+            names += (names.empty() ? "" : "、") + textOf(order["title"]) + " × " + textOf(order["num"]);
+        if (names.empty()) names = textOf(trade->body["title"]);
+        lines.push_back({number, tid, names, textOf(trade->body["pic_path"]), textOf(trade->body["status"]),
+                         textOf(trade->body["seller_nick"]), fenOf(textOf(trade->body["payment"])), false});
+    }
+    return lines;
+}
+
+std::vector<std::string> LocalMarketplace::settleAtCashier(const std::vector<std::string>& numbers, const Value& user,
+                                                           bool received) {
+    std::vector<std::string> done;
+    const std::string owner = textOf(user["userId"]);
+    for (const std::string& number : numbers) {
+        if (!received && payFlightOrderAtCashier(number, owner)) {
+            done.push_back(number);
+            continue;
+        }
+        std::string tid = number.rfind('P', 0) == 0 ? number.substr(1) : number;
+        auto trade = store_->record("trade", tid);
+        if (!trade || trade->owner != owner) continue;
+        Value body = trade->body;
+        if (!MarketplaceMethods::advanceTrade(body, received, localTime(now()))) continue;
+        if (!store_->put("trade", tid, trade->owner, body)) continue;
+        done.push_back(tid);
+    }
+    return done;
+}
+
 // ---------------------------------------------------------------- web site
 
 TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
@@ -352,7 +402,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
                                 {"with_navigation_container", Value(true)}})});
         return jsonAnswer(Value::dictionary(
             {{"portalPageURL", Value("controller://QDSplitViewController?_controllers=" + queryValue(JSON::write(controllers)))},
-             {"coinwellSecurityEnabled", Value(false)},
+             {"coinwellSecurityEnabled", Value(options_.securePay)},
              {"BDetailH5Enabled", Value(false)},
              {"CDetailH5Enabled", Value(false)},
              {"cartH5Enabled", Value(false)},
@@ -413,21 +463,9 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         if (user.isNil()) return html("请登录", "<p>登录信息已过期，请重新登录后再付款。</p>", 403);
         std::string list;
         int64_t total = 0;
-        for (auto& number : numbers) {
-            if (auto flight = flightOrderAtCashier(number, textOf(user["userId"]))) {
-                total += fenOf(flight->second);
-                list += "<li>" + htmlEscaped(flight->first) + " ¥" + htmlEscaped(flight->second) + "</li>";
-                continue;
-            }
-            auto trade = store_->record("trade", number.rfind('P', 0) == 0 ? number.substr(1) : number);
-            if (!trade || trade->owner != textOf(user["userId"])) continue;
-            total += fenOf(textOf(trade->body["payment"]));
-            // Every line of the trade by its title, then the trade's whole amount.
-            std::string names;
-            for (const Value& order : listOf(trade->body["orders"]["order"]))
-                names += (names.empty() ? "" : "、") + htmlEscaped(textOf(order["title"])) + " × " + textOf(order["num"]);
-            if (names.empty()) names = htmlEscaped(textOf(trade->body["title"]));
-            list += "<li>" + names + " ¥" + htmlEscaped(textOf(trade->body["payment"])) + "</li>";
+        for (const CashierLine& line : cashierLines(numbers, user)) {
+            total += line.fen;
+            list += "<li>" + htmlEscaped(line.title) + " ¥" + yuan(line.fen) + "</li>";
         }
         if (list.empty()) return html("收银台", "<p>没有可支付的交易。</p>", 404);
         std::string action = confirm ? "/w/confirm_submit.do" : "/w/pay_submit.do";
@@ -447,20 +485,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         bool confirm = path == "/w/confirm_submit.do";
         Value user = sessionUser("sid", get("s_id"));
         if (user.isNil()) return html("请登录", "<p>登录信息已过期，请重新登录后再付款。</p>", 403);
-        std::string done;
-        for (auto& number : splitList(get("trade_nos"), ",")) {
-            if (!confirm && payFlightOrderAtCashier(number, textOf(user["userId"]))) {
-                done += (done.empty() ? "" : ",") + number;
-                continue;
-            }
-            std::string tid = number.rfind('P', 0) == 0 ? number.substr(1) : number;
-            auto trade = store_->record("trade", tid);
-            if (!trade || trade->owner != textOf(user["userId"])) continue;
-            Value body = trade->body;
-            if (!MarketplaceMethods::advanceTrade(body, confirm, localTime(now()))) continue;
-            (void)store_->put("trade", tid, trade->owner, body);
-            done += (done.empty() ? "" : ",") + tid;
-        }
+        std::string done = NSString::componentsJoinedByString(settleAtCashier(splitList(get("trade_nos"), ","), user, confirm), ",");
         return TestHTTPResponse::redirect(std::string(confirm ? "/w/confirm_result.htm" : "/w/pay_result.htm") +
                                           "?trade_nos=" + done + "&is_success=" + (done.empty() ? "F" : "T"));
     }

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/NSTimeZone.h"
@@ -105,6 +106,7 @@ Status LocalMarketplace::prepare() {
     if (auto st = loadConsumerCredentials(); !st) return st;
     if (auto st = seedStartingAddresses(); !st) return st;
     if (auto st = prepareSellerVoice(); !st) return st;
+    if (auto st = loadPaymentCertificate(); !st) return st;
     prepared_ = true;
     return Ok{};
 }
@@ -224,9 +226,13 @@ Status LocalMarketplace::start() {
     try {
         for (int i = 0; i < int(Host::Count); ++i) {
             uint16_t port = options_.port ? uint16_t(options_.port + i) : 0;
-            auto server = std::make_unique<TestHTTPServer>(TestHTTPServer::Port{port});
-            server->setRecordsRequests(options_.recordsRequests);
             Host host = Host(i);
+            // The payment kit's hosts speak HTTPS only, with the certificate the configuration names.
+            const bool secure = host == Host::PaymentGateway || host == Host::PaymentCard;
+            auto server = secure ? std::make_unique<TestHTTPServer>(
+                                       TestCertificate::fromPEM(paymentCertificatePEM_, paymentKeyPEM_), TestHTTPServer::Port{port})
+                                 : std::make_unique<TestHTTPServer>(TestHTTPServer::Port{port});
+            server->setRecordsRequests(options_.recordsRequests);
             server->setFallback([this, host](const TestHTTPRequest& request) {
                 if (damage_) return damage_->apply(int(host), request, respond(host, request));
                 return respond(host, request);
@@ -255,7 +261,9 @@ std::string LocalMarketplace::hostPort(Host host) const {
     return "127.0.0.1:" + std::to_string(index < servers_.size() ? servers_[index]->port() : 0);
 }
 
-std::string LocalMarketplace::origin(Host host) const { return "http://" + hostPort(host); }
+std::string LocalMarketplace::origin(Host host) const {
+    return (host == Host::PaymentGateway || host == Host::PaymentCard ? "https://" : "http://") + hostPort(host);
+}
 
 void LocalMarketplace::overrideConfiguration() const {
     Configuration::clearOverrides();
@@ -297,8 +305,11 @@ Value LocalMarketplace::configuration() const {
                               {"messagingOfflineMessageBaseURL", messagingWeb},
                               {"messagingAvatarBaseURL", messagingWeb},
                               {"flightApi", hostPort(Host::Flight)},
-                              {"paymentGateway", webHost}})
+                              {"paymentGateway", webHost},
+                              {"paymentGatewayBaseURL", origin(Host::PaymentGateway)},
+                              {"paymentCardBaseURL", origin(Host::PaymentCard)}})
         setPath(config, "hosts", key, Value(value));
+    setPath(config, "network", "trustedCertificateFiles", Value::array({Value(paymentCertificatePath())}));
     for (auto [key, value] : {std::pair<const char*, std::string>{"openPlatformURL", origin(Host::OpenPlatform)},
                               {"gatewayURL", origin(Host::Gateway)},
                               {"paymentSiteURL", web},
@@ -320,6 +331,8 @@ Value LocalMarketplace::configuration() const {
     setPath(config, "messaging", "allotPort", Value(int64_t(messaging_ ? messaging_->allotServer().port() : 0)));
     setPath(config, "messaging", "defaultAvatarURL", Value(pictures + "/avatar/default.png"));
     setPath(config, "messaging", "defaultProductSiteAvatarURL", Value(pictures + "/avatar/default_qd.png"));
+    // The picture the payment kit shows for an order handed over without one of its own.
+    setPath(config, "payment", "placeholderPictureURL", Value(pictures + "/coinwell/order_placeholder_60x60.jpg"));
     setPath(config, "itemDetail", "itemWebURL", Value(web));
     setPath(config, "itemDetail", "dealRecordBaseURL", Value(web));
     setPath(config, "itemDetail", "marketplaceTimeZone", Value(NSTimeZone::defaultTimeZone()->name()));
@@ -346,7 +359,8 @@ Status LocalMarketplace::writeConfiguration(const std::string& path) const {
 
 TestHTTPResponse LocalMarketplace::respond(Host host, const TestHTTPRequest& request) {
     static const char* const kHostNames[] = {"gateway", "open platform", "search", "web", "pictures",
-                                             "messaging web", "flight", "oauth"};
+                                             "messaging web", "flight", "oauth", "payment gateway", "payment card"};
+    static_assert(std::size(kHostNames) == size_t(Host::Count));
     TestHTTPResponse response = TestHTTPResponse::text("not found", 404);
     try {
         if (!prepared_) return TestHTTPResponse::text("not ready", 503);
@@ -359,6 +373,8 @@ TestHTTPResponse LocalMarketplace::respond(Host host, const TestHTTPRequest& req
         case Host::MessagingWeb: response = respondMessagingWeb(request); break;
         case Host::Flight: response = respondFlight(request); break;
         case Host::OAuth: response = respondOAuth(request); break;
+        case Host::PaymentGateway:
+        case Host::PaymentCard: response = respondPaymentKit(host, request); break;
         case Host::Count: break;
         }
     } catch (const std::exception& e) {

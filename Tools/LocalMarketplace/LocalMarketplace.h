@@ -12,13 +12,14 @@
 // Hosts (one loopback HTTP server each, in this order from Options::port when it is given):
 // the gateway, the open platform, the mobile search site, the web site (page and
 // configuration documents, item pages, the web cashier), pictures, the messaging web
-// services, the flight API and the microblog OAuth sites; beside them the messaging
-// server (framed TCP) with its allot lookup.
+// services, the flight API, the microblog OAuth sites and the payment kit's gateway and
+// card service (HTTPS); beside them the messaging server (framed TCP) with its allot lookup.
 //
 // The code is one class split by concern: lifecycle and configuration
 // (LocalMarketplace.cpp), the gateway and the open platform (+Gateway.cpp, whose methods
 // are one function each in +Trade.cpp and +Catalogue.cpp), the web hosts (+Web.cpp; the home page's modules and their documents in +Modules.cpp),
-// messaging (+Messaging.cpp), flights (+Flights.cpp) and OAuth (+OAuth.cpp).
+// messaging (+Messaging.cpp), flights (+Flights.cpp), OAuth (+OAuth.cpp) and the payment
+// kit's servers (+PaymentKit.cpp).
 #pragma once
 
 #include <condition_variable>
@@ -51,7 +52,7 @@ struct MarketplaceSearchFilters {
 
 class LocalMarketplace {
 public:
-    enum class Host { Gateway, OpenPlatform, Search, Web, Pictures, MessagingWeb, Flight, OAuth, Count };
+    enum class Host { Gateway, OpenPlatform, Search, Web, Pictures, MessagingWeb, Flight, OAuth, PaymentGateway, PaymentCard, Count };
 
     // The system notice the portal configuration carries (shown in the toolbar's notice strip).
     static constexpr const char* kWelcomeNotice = "欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。";
@@ -82,6 +83,9 @@ public:
         // Seconds after answering a chat a seller writes again (0: never; the tool's default is
         // kSellerFollowUpSeconds, tests choose, so that their chats hold what they expect).
         double sellerFollowUpSeconds = 0;
+        // The secure-pay switch of the app configuration it serves: on, an order hand-off
+        // opens the payment kit (+PaymentKit.cpp); off, the web cashier.
+        bool securePay = true;
     };
 
     explicit LocalMarketplace(Options options);
@@ -155,6 +159,17 @@ public:
     // under "picture" instead of "text".
     std::vector<Value> chatMessagesOf(const std::string& nick) const;
 
+    // The payment kit's servers (+PaymentKit.cpp). The file (PEM) of the certificate its HTTPS
+    // hosts show, which the configuration names under network.trustedCertificateFiles.
+    std::string paymentCertificatePath() const;
+    // The demo code every SMS of the payment service carries, and the one-time password of its
+    // token users.
+    static constexpr const char* kPaymentSMSCode = "246810";
+    // A user's payment account as the payment service keeps it: {"logonId", "balance",
+    // "coupon", "points", "pointsValue" (amounts in fen), "cards", "noPassword", ...}; nil
+    // for a user it does not know.
+    Value paymentAccountOf(const std::string& nick);
+
     // Answers one request as the server of the host would (the servers call this; the
     // fuzz target too, without sockets). Never throws.
     TestHTTPResponse respond(Host host, const TestHTTPRequest& request);
@@ -187,6 +202,7 @@ public:
 private:
     friend struct MarketplaceLogin;
     friend struct MarketplaceMethods;
+    friend struct MarketplacePaymentKit;
 
     // lifecycle
     Status loadCatalogue();
@@ -284,6 +300,23 @@ private:
     // (+Uploads.cpp); a thumbnail's address (a "_WxH" suffix) gives the same bytes.
     static constexpr const char* kUploadDirectory = "/upload/";
     TestHTTPResponse respondUploaded(const TestHTTPRequest& request);
+
+    // The web cashier and the payment kit's servers pay the same way: one line per payment
+    // number the user may see there (a trade's, "P" + its id, or a flight order's), and the
+    // payment (or receipt) of the numbers, answering those done.
+    struct CashierLine {
+        std::string number, tid, title, picture, status, seller;
+        int64_t fen = 0;
+        bool flight = false;
+    };
+    std::vector<CashierLine> cashierLines(const std::vector<std::string>& numbers, const Value& user) const;
+    std::vector<std::string> settleAtCashier(const std::vector<std::string>& numbers, const Value& user, bool received);
+
+    // the payment kit's servers (+PaymentKit.cpp)
+    Status loadPaymentCertificate();
+    TestHTTPResponse respondPaymentKit(Host host, const TestHTTPRequest& request);
+    std::string paymentCertificatePEM_, paymentKeyPEM_;
+    std::mutex paymentMutex_;  // one payment step at a time (balances, sessions)
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);

@@ -14,7 +14,7 @@ namespace {
 
 const char* kUsage =
     "usage: quenda-local-marketplace --data DIR [--config-out FILE] [--port N] [--reset]\n"
-    "                                [--catalogue FILE] [--base-config FILE]\n"
+    "                                [--catalogue FILE] [--base-config FILE] [--web-cashier]\n"
     "                                [--damage-rate R [--damage-seed N] [--damage-only NAME]]\n"
     "  --data DIR         folder of the marketplace's state (created when missing)\n"
     "  --config-out FILE  write the application's configuration, every host pointed here\n"
@@ -22,6 +22,8 @@ const char* kUsage =
     "  --reset            empty the state (cart, orders, trades, messages, sessions) first\n"
     "  --catalogue FILE   the catalogue (default: Catalogue.json beside the sources)\n"
     "  --base-config FILE the configuration to start from (default: Resources/Configuration.json)\n"
+    "  --web-cashier      payments go to the web cashier (the app's secure-pay switch off);\n"
+    "                     default: the payment kit\n"
     "  --damage-rate R    damage that share (0..1) of the answers (see README.md); default 0\n"
     "  --damage-seed N    the damage mode's seed (default 0)\n"
     "  --damage-only NAME every damaged answer gets this one damage";
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
         else if (arg == "--catalogue") options.cataloguePath = value();
         else if (arg == "--base-config") options.baseConfiguration = value();
         else if (arg == "--reset") options.reset = true;
+        else if (arg == "--web-cashier") options.securePay = false;
         else if (arg == "--damage-seed") {
             int64_t seed = MarketplaceSupport::integerOf(Value(value()), -1);
             if (seed < 0) {

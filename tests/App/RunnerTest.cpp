@@ -14,7 +14,11 @@
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Libraries/QDUtility/Plist.h"
+#include "Platform/Foundation/NSURL.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Platform/Network/HTTPRequest.h"
 #include "Platform/Renderer/DisplayGeometry.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/Configuration.h"
@@ -27,6 +31,7 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Renderer/RenderedView.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 namespace {
 
@@ -131,6 +136,32 @@ TEST_F(RunnerTest, LaunchShowsTheMainScreenInTheConfiguredLandscape) {
     EXPECT_EQ(selectedEntry(*screen), QDXMainViewController::kHomeIndex);
     auto unknown = ApplicationRunner::launch("NoSuchDelegate");
     EXPECT_FALSE(unknown.ok());
+}
+
+TEST_F(RunnerTest, StartUpTrustsTheCertificateFilesTheConfigurationNames) {
+    auto certificate = TestCertificate::selfSigned({"127.0.0.1"});
+    TestHTTPServer secure(certificate);
+    secure.route("/ping", [](const TestHTTPRequest&) { return TestHTTPResponse::text("trusted"); });
+    auto fetch = [&] {
+        auto request = HTTPRequest::requestWithURL(NSURL::URLWithString(secure.url("/ping")));
+        request->startSynchronous();
+        return request;
+    };
+    HTTPEngine::shared().removeAdditionalTrustedCertificates();
+    EXPECT_NE(fetch()->error(), nullptr) << "a certificate nobody named is refused";
+
+    // Beside the server's own: a file that is not there and one that holds no certificate,
+    // which are left out without stopping the start-up.
+    const std::string named = home.path() + "/server.pem", junk = home.path() + "/junk.pem";
+    ASSERT_TRUE(AtomicFile::write(named, certificate.certificatePEM(), 0644));
+    ASSERT_TRUE(AtomicFile::write(junk, "not a certificate", 0644));
+    Configuration::setOverride("network.trustedCertificateFiles",
+                               Value::array({Value(home.path() + "/missing.pem"), Value(junk), Value(int64_t(7)), Value(named)}));
+    ASSERT_TRUE(launchMain());
+    auto trusted = fetch();
+    ASSERT_EQ(trusted->error(), nullptr) << trusted->error()->localizedDescription();
+    EXPECT_EQ(trusted->responseString(), "trusted");
+    HTTPEngine::shared().removeAdditionalTrustedCertificates();
 }
 
 TEST_F(RunnerTest, StartUpInstallsThePictureRewriteAndTheNavigationHelper) {

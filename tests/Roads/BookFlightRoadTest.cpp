@@ -58,6 +58,8 @@ constexpr const char* kWrongPassengerID = "110105198001010025";
 
 class BookFlightRoad : public road_test::RoadTest {
 protected:
+    // It pays at the web cashier.
+    BookFlightRoad() { paysAtWebCashier = true; }
     // Where the text shows, top down on the landscape screen (nullopt when it does not show).
     std::optional<double> heightOf(const std::string& text) const {
         auto view = findText(text);

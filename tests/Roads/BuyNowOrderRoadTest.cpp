@@ -48,6 +48,8 @@ bool buyNowDataHas(const std::string& data, const std::string& key, const std::s
 
 class BuyNowOrderRoad : public road_test::RoadTest {
 protected:
+    // It pays at the web cashier.
+    BuyNowOrderRoad() { paysAtWebCashier = true; }
     std::string addressId;
 
     void SetUp() override {

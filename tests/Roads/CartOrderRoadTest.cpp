@@ -26,6 +26,8 @@ constexpr const char* kTradesToPay = "WAIT_BUYER_PAY";
 
 class CartOrderRoad : public road_test::RoadTest {
 protected:
+    // It pays at the web cashier.
+    CartOrderRoad() { paysAtWebCashier = true; }
     std::string cartId, addressId;
 
     void SetUp() override {

@@ -38,7 +38,11 @@ constexpr const char* kFirstRegion = "浙江省杭州市上城区";
 constexpr const char* kFirstFormMethod = "kapi.trade.queryTradeBuy";
 constexpr const char* kFirstCreateAddressMethod = "com.quenda.kapi.deliver.createAddress";
 
-class FirstPurchaseRoad : public road_test::RoadTest {};
+class FirstPurchaseRoad : public road_test::RoadTest {
+protected:
+    // It pays at the web cashier.
+    FirstPurchaseRoad() { paysAtWebCashier = true; }
+};
 
 }  // namespace
 

@@ -136,6 +136,10 @@ protected:
                                                            const std::string& method) const;
     std::vector<TestHTTPRequest> requestsTo(LocalMarketplace::Host host) const { return market->requestsTo(host); }
 
+    // Payments go to the web cashier (the marketplace's secure-pay switch off) rather than the
+    // payment kit; a road that pays there sets it in its constructor.
+    bool paysAtWebCashier = false;
+
     TemporaryHome home;
     std::unique_ptr<LocalMarketplace> market;
     std::shared_ptr<VirtualClock> clock;

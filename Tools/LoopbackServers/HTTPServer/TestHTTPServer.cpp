@@ -374,6 +374,13 @@ TestCertificate TestCertificate::selfSigned(const std::vector<std::string>& name
     return result;
 }
 
+TestCertificate TestCertificate::fromPEM(std::string certificatePEM, std::string privateKeyPEM) {
+    TestCertificate result;
+    result.certificate_ = std::move(certificatePEM);
+    result.key_ = std::move(privateKeyPEM);
+    return result;
+}
+
 // ------------------------------------------------------------------ server
 
 struct TestHTTPServer::Impl {
@@ -447,6 +454,7 @@ private:
 TestHTTPServer::TestHTTPServer() { start(nullptr, 0); }
 TestHTTPServer::TestHTTPServer(Port port) { start(nullptr, port.number); }
 TestHTTPServer::TestHTTPServer(const TestCertificate& certificate) { start(&certificate, 0); }
+TestHTTPServer::TestHTTPServer(const TestCertificate& certificate, Port port) { start(&certificate, port.number); }
 TestHTTPServer::~TestHTTPServer() { stop(); }
 
 void TestHTTPServer::start(const TestCertificate* certificate, uint16_t port) {

@@ -151,6 +151,8 @@ class TestCertificate {
 public:
     // A new RSA key and a self-signed certificate for these names (IP addresses or DNS names).
     static TestCertificate selfSigned(const std::vector<std::string>& names = {"127.0.0.1", "localhost"});
+    // One made earlier, from its two PEM texts (kept by a server that restarts on the same names).
+    static TestCertificate fromPEM(std::string certificatePEM, std::string privateKeyPEM);
     const std::string& certificatePEM() const { return certificate_; }
     const std::string& privateKeyPEM() const { return key_; }
 
@@ -170,6 +172,7 @@ public:
     TestHTTPServer();
     explicit TestHTTPServer(Port port);
     explicit TestHTTPServer(const TestCertificate& certificate);
+    TestHTTPServer(const TestCertificate& certificate, Port port);
     ~TestHTTPServer();
     TestHTTPServer(const TestHTTPServer&) = delete;
     TestHTTPServer& operator=(const TestHTTPServer&) = delete;

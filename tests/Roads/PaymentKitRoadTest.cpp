@@ -1,0 +1,251 @@
+// The payment kit road: the demo buyer buys an item at once; the order's hand-off opens the
+// payment kit (the marketplace's secure-pay switch is on), which first checks who pays (pay
+// password and SMS code) on this new device, then shows its cashier: the red packet ticked,
+// the saved debit card in the middle. The pay password pays; the result says so and the trade
+// waits for the buyer to receive it. A second order on the same device goes straight to the
+// cashier, where the buyer adds a new card: its number, the bank's mobile, the SMS code.
+#include "RoadTest.h"
+
+#include <string>
+#include <vector>
+
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
+#include "Libraries/SPForQuenda/Controllers/SPConfirmViewController.h"
+#include "Libraries/SPForQuenda/Models/SPCardInfo.h"
+#include "Libraries/SPForQuenda/Views/SPBaseCard.h"
+#include "Platform/Runtime/JSON.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITouchInjector.h"
+
+namespace {
+
+constexpr const char* kKitRoadKeyword = "皮鞋";
+constexpr const char* kKitRoadItem = "1000000555";
+constexpr const char* kKitRoadTitle = "精选皮鞋 男鞋3号";  // ¥69.00, no SKUs, free post
+constexpr const char* kKitRoadSecondKeyword = "风衣";
+constexpr const char* kKitRoadSecondItem = "1000000111";
+constexpr const char* kKitRoadSecondTitle = "新款风衣 女装3号";  // ¥39.00, no SKUs, free post
+constexpr const char* kKitRoadPayPassword = "135790";       // demo's, Catalogue.json
+constexpr const char* kKitRoadNewCard = "6222020200112233446";  // a CCB debit card (valid check digit)
+constexpr const char* kKitRoadBankMobile = "13800000001";   // demo's, as the bank keeps it
+
+class PaymentKitRoad : public road_test::RoadTest {
+protected:
+    static constexpr const char* kCardNumberPlaceholder = "请输入银行卡号";
+    // The card face in the middle of the carousel (with a number field, when asked).
+    static std::shared_ptr<SPBaseCard> middleCardIn(const std::shared_ptr<UIView>& view) {
+        if (auto face = std::dynamic_pointer_cast<SPBaseCard>(view); face && face->centerFlags()) return face;
+        for (const auto& sub : view->subviews())
+            if (auto found = middleCardIn(sub)) return found;
+        return nullptr;
+    }
+    std::shared_ptr<SPBaseCard> middleCard() const {
+        auto screen = cashier();
+        return screen && screen->isViewLoaded() ? middleCardIn(screen->view()) : nullptr;
+    }
+    std::shared_ptr<SPConfirmViewController> cashier() const {
+        auto steps = mainScreen() ? mainScreen()->tradeStepNavigationController() : nullptr;
+        if (!steps) return nullptr;
+        for (const auto& screen : steps->viewControllers())
+            if (auto found = std::dynamic_pointer_cast<SPConfirmViewController>(screen)) return found;
+        return nullptr;
+    }
+    // The actions the kit sent to one of the payment hosts, as "type.method", in order.
+    std::vector<std::string> kitActions(LocalMarketplace::Host host) const;
+    // Taps the field showing the text, empties it and types anew.
+    bool retype(const std::string& shown, const std::string& typed) {
+        if (!tap(shown)) return false;
+        for (size_t i = 0; i < shown.size(); ++i) UIKeyboard::sharedKeyboard()->pressDeleteKey();
+        return UIKeyboard::sharedKeyboard()->typeText(typed);
+    }
+    // Searches (replacing the search shown, when one is), opens the item, buys it at once
+    // (logging in first when asked) and stops at the order form.
+    bool buyNow(const std::string& keyword, const std::string& title, const std::string& itemId, bool logIn,
+                const std::string& searchShown = "");
+};
+
+}  // namespace
+
+std::vector<std::string> PaymentKitRoad::kitActions(LocalMarketplace::Host host) const {
+    std::vector<std::string> actions;
+    for (const auto& request : market->requestsTo(host)) {
+        std::string body = host == LocalMarketplace::Host::PaymentGateway ? request.body : request.formItems()["requestData"];
+        auto parsed = JSON::parse(body);
+        if (!parsed) continue;
+        Value params = host == LocalMarketplace::Host::PaymentGateway ? (*parsed)["data"]["params"] : *parsed;
+        actions.push_back(params["action"]["type"].stringValue() + "." + params["action"]["method"].stringValue());
+    }
+    return actions;
+}
+
+bool PaymentKitRoad::buyNow(const std::string& keyword, const std::string& title, const std::string& itemId, bool logIn,
+                            const std::string& searchShown) {
+    if (searchShown.empty() ? !searchFor(keyword, title) : !step("search-again", [&] {
+            // The first tap on the search shown goes back to its results; the field then takes the keyboard.
+            ASSERT_TRUE(tap(searchShown));
+            if (!UIKeyboard::sharedKeyboard()->isVisible()) ASSERT_TRUE(tap(searchShown));
+            ASSERT_TRUE(waitUntil([] { return UIKeyboard::sharedKeyboard()->isVisible(); }));
+            ASSERT_TRUE(retype(searchShown, keyword));
+            ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
+            ASSERT_TRUE(waitForText(title)) << "the results of the keyword";
+        }))
+        return false;
+    if (!step("open-item", [&] {
+            ASSERT_TRUE(tap(title));
+            ASSERT_TRUE(waitUntil([&] {
+                auto page = onMainScreen<QDXItemDetailTabBarController>();
+                return page && page->itemId() == itemId;
+            }));
+            ASSERT_TRUE(waitForText("立即购买"));
+        }))
+        return false;
+    if (logIn) {
+        if (!step("buy-now-gate", [&] {
+                ASSERT_TRUE(tap("立即购买"));
+                ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
+            }))
+            return false;
+        if (!step("log-in", [&] {
+                logInOnLoginScreen();
+                if (HasFatalFailure()) return;
+                ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kConfirmTitle)) << "the buy panel";
+            }))
+            return false;
+    } else if (!step("buy-now", [&] {
+                   ASSERT_TRUE(tap("立即购买"));
+                   ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kConfirmTitle)) << "the buy panel";
+               })) {
+        return false;
+    }
+    return step("order-form", [&] {
+        ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
+        ASSERT_TRUE(waitForText("确认订单")) << "the order form";
+        EXPECT_TRUE(waitForText(title));
+    });
+}
+
+TEST_F(PaymentKitRoad, IdentityCheckCouponAndSavedCardThenANewCard) {
+    setRoad("payment-kit");
+    startUp();
+    closeNotice();
+    if (!buyNow(kKitRoadKeyword, kKitRoadTitle, kKitRoadItem, true)) return;
+    step("hand-off-identity-check", [&] {
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(waitForText("立即认证")) << "the kit's identity check";
+        EXPECT_TRUE(showsText("安全认证仅需一次，快速支付无忧!"));
+        EXPECT_TRUE(showsText("支付密码"));
+        EXPECT_TRUE(showsText("短信校验码"));
+        auto actions = kitActions(LocalMarketplace::Host::PaymentGateway);
+        ASSERT_FALSE(actions.empty());
+        EXPECT_EQ(actions.front(), "initial.validate");
+        EXPECT_TRUE(requestsTo(LocalMarketplace::Host::PaymentGateway).front().secure) << "over TLS";
+    });
+    step("identity-wrong-code", [&] {
+        ASSERT_TRUE(typeInto("支付密码", kKitRoadPayPassword));
+        ASSERT_TRUE(typeInto("短信校验码", "000000"));
+        ASSERT_TRUE(tap("立即认证"));
+        ASSERT_TRUE(waitForText("短信校验码不正确，请重新输入。")) << "the server's message at the code field";
+    });
+    step("identity-passed", [&] {
+        ASSERT_TRUE(retype("000000", LocalMarketplace::kPaymentSMSCode));
+        ASSERT_TRUE(tap("立即认证"));
+        ASSERT_TRUE(waitForText("免输密码支付")) << "the small-amount setting";
+    });
+    step("cashier", [&] {
+        ASSERT_TRUE(tap("确定"));
+        ASSERT_TRUE(waitUntil([&] { return cashier() != nullptr; })) << "the kit's cashier";
+        ASSERT_TRUE(waitForText("确认付款"));
+        EXPECT_TRUE(showsText(std::string(kKitRoadTitle) + " × 1")) << "the order";
+        EXPECT_TRUE(showsText("¥69.00"));
+        EXPECT_TRUE(showsText("使用红包抵扣¥10.00。 剩余¥59.00可选择快捷支付(含链卡)付款。")) << "the red packet ticked";
+        EXPECT_TRUE(showsText("中国工商银行")) << "the saved debit card in the middle";
+        EXPECT_FALSE(showsText("立即认证")) << "the identity check closed";
+    });
+    step("pay-password-wrong", [&] {
+        ASSERT_TRUE(tap("确认付款"));
+        ASSERT_TRUE(waitForText("请输入支付密码")) << "the pay password bar";
+        ASSERT_TRUE(typeInto("请输入支付密码", "000000"));
+        ASSERT_TRUE(tap("确认付款"));
+        ASSERT_TRUE(waitForText("支付密码不正确，请重新输入。"));
+    });
+    step("paid", [&] {
+        ASSERT_TRUE(typeInto("请输入支付密码", kKitRoadPayPassword));
+        ASSERT_TRUE(tap("确认付款"));
+        ASSERT_TRUE(waitForText("成功付款69.00元！")) << "the result";
+    });
+    step("waits-for-delivery", [&] {
+        EXPECT_TRUE(showsText("工商银行储蓄卡(尾号6688)支付¥59.00"));
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the payment closed";
+        ASSERT_TRUE(waitForText("等待买家收货"));
+        ASSERT_TRUE(tap("等待买家收货"));
+        ASSERT_TRUE(waitForText(kKitRoadTitle)) << "the paid trade waits for the buyer to receive it";
+    });
+
+    // A second order on the same device: the kit goes straight to its cashier.
+    if (!buyNow(kKitRoadSecondKeyword, kKitRoadSecondTitle, kKitRoadSecondItem, false, kKitRoadKeyword)) return;
+    step("second-cashier", [&] {
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(waitUntil([&] { return cashier() != nullptr; })) << "the kit's cashier";
+        ASSERT_TRUE(waitForText("确认付款"));
+        EXPECT_FALSE(showsText("立即认证")) << "no identity check on a trusted device";
+    });
+    // The saved credit card comes to the middle, then the card that adds a new one; each
+    // slides there before it takes another tap.
+    step("next-card", [&] {
+        ASSERT_TRUE(tap("招商银行"));
+        ASSERT_TRUE(waitForText("添加新银行卡"));
+    });
+    step("new-card-card", [&] { ASSERT_TRUE(tap("添加新银行卡")); });
+    step("quick-banks", [&] {
+        ASSERT_TRUE(tap("添加新银行卡")) << "in the middle, it opens the quick banks";
+        ASSERT_TRUE(waitForText(kCardNumberPlaceholder));
+    });
+    std::string newCardBank;
+    step("card-number", [&] {
+        auto face = middleCard();
+        ASSERT_TRUE(face && face->cardTextField()) << "a quick bank's card in the middle";
+        ASSERT_TRUE(face->cardinfomation());
+        newCardBank = face->cardinfomation()->bankName();
+        ASSERT_TRUE(tapView(face->cardTextField()));
+        ASSERT_TRUE(waitUntil([] { return UIKeyboard::sharedKeyboard()->isVisible(); }));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(kKitRoadNewCard));
+        EXPECT_EQ(face->cardTextField()->text(), "6222 0202 0011 2233 446") << "grouped in fours";
+    });
+    step("new-card-form", [&] {
+        auto face = middleCard();
+        ASSERT_TRUE(face);
+        ASSERT_TRUE(tapView(face->nexButton()));
+        ASSERT_TRUE(waitForText("手机号码")) << "the new-card form asks the bank's mobile";
+        auto actions = kitActions(LocalMarketplace::Host::PaymentCard);
+        ASSERT_FALSE(actions.empty());
+        EXPECT_EQ(actions.back(), "card.verifyCardNo");
+    });
+    step("new-card-sms", [&] {
+        ASSERT_TRUE(typeInto("手机号码", kKitRoadBankMobile));
+        ASSERT_TRUE(tap("确定"));
+        ASSERT_TRUE(waitUntil([&] {
+            auto actions = kitActions(LocalMarketplace::Host::PaymentCard);
+            return !actions.empty() && actions.back() == "card.sign";
+        }));
+        ASSERT_TRUE(waitForText("短信校验码")) << "the SMS code panel";
+    });
+    step("new-card-paid", [&] {
+        ASSERT_TRUE(typeInto("短信校验码", LocalMarketplace::kPaymentSMSCode));
+        ASSERT_TRUE(tap(showsText("确认") ? "确认" : "确定"));
+        ASSERT_TRUE(waitForText("成功付款39.00元！")) << "the result";
+        EXPECT_TRUE(showsText(newCardBank + "储蓄卡(尾号3446)支付¥39.00")) << newCardBank;
+    });
+    step("second-trade-waits-for-delivery", [&] {
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the payment closed";
+        ASSERT_TRUE(waitForText("等待买家收货"));
+        ASSERT_TRUE(tap("等待买家收货"));
+        ASSERT_TRUE(waitForText(kKitRoadSecondTitle)) << "the second trade, paid with the new card";
+    });
+}
