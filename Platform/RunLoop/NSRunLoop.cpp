@@ -75,17 +75,24 @@ size_t NSRunLoop::pendingCount() const {
 
 bool NSRunLoop::post(Block block) {
     if (!block) return false;
+    // The loop's thread is woken once the lock is free (woken under the lock, it would
+    // first block on it). The loop is held meanwhile: its thread may run the call and
+    // let the loop go before the wake-up is sent.
+    auto keep = weak_from_this().lock();
+    Block refused;  // dropped outside the lock, with whatever it holds
     {
         std::lock_guard lock(mutex_);
-        if (!closed_) {
+        if (closed_) {
+            refused = std::move(block);
+        } else {
             posted_.push_back(std::move(block));
             ++wakeCount_;
-            cv_.notify_all();
-            return true;
+            if (!keep) cv_.notify_all();
         }
     }
-    // Refused: the call (and whatever it holds) is dropped outside the lock.
-    return false;
+    if (refused) return false;
+    if (keep) cv_.notify_all();
+    return true;
 }
 
 bool NSRunLoop::postAndWait(Block block) {

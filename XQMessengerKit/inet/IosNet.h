@@ -207,6 +207,8 @@ private:
     void dispatcherThrFunc();
     void clientServiceThrFunc();
     void clientAsyncCallbackThrFunc();
+    // Ends the call a response or failure names (its callback hears it on the main queue).
+    void answerCall(SProtoMsgPtr msg);
     void clearTimeoutThrFunc();
     void deliverResponse(const SRpcActionResponsePtr& call, std::string body);
 

@@ -65,8 +65,10 @@ void IosNet::dispatcherThrFunc() {
             break;
         }
         default:  // a response, or a request that expired before it could be sent (-3)
-            responseQueue.Put(std::move(msg));
+            // Ended here rather than handed to the response thread: one hand-off less
+            // between the answer's arrival and its delivery on the main queue.
             forcedDisconnectSeen = false;
+            answerCall(std::move(msg));
             break;
         }
     }
@@ -104,43 +106,46 @@ void IosNet::clientAsyncCallbackThrFunc() {
     while (gRun) {
         SProtoMsgPtr msg;
         responseQueue.Get(msg);
-        if (!msg) continue;
-        try {
-            // The body is opened with the key in force when it arrived, outside the core's lock.
-            std::string body = msg->data;
-            bool opened = true;
-            if (msg->rspret == 0) {
-                {
-                    MutexLock lock(coreMutex);
-                    if (!pendingCalls.count(msg->seqid)) continue;
-                }
-                opened = OpenIncomingBody(body, msg->encrypt, msg->compress, sessionKey());
-            }
-            SRpcActionResponsePtr call;
+        if (msg) answerCall(std::move(msg));
+    }
+}
+
+void IosNet::answerCall(SProtoMsgPtr msg) {
+    try {
+        // The body is opened with the key in force when it arrived, outside the core's lock.
+        std::string body = std::move(msg->data);
+        bool opened = true;
+        if (msg->rspret == 0) {
             {
                 MutexLock lock(coreMutex);
-                auto it = pendingCalls.find(msg->seqid);
-                if (it == pendingCalls.end()) continue;
-                call = it->second;
-                call->errcode = msg->rspret;
-                if (call->errcode == 0 && !opened) call->errcode = -1;
-                if (!call->callback) {
-                    if (call->waitobj) {
-                        // The synchronous caller takes the call out of pendingCalls.
-                        call->rspdata = std::move(body);
-                        call->waitobj->Signal();
-                    } else {
-                        pendingCalls.erase(it);
-                    }
-                    continue;
-                }
-                pendingCalls.erase(it);
-                deliveringCalls[call->seqid] = call;
+                if (!pendingCalls.count(msg->seqid)) return;
             }
-            deliverResponse(call, std::move(body));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "IosNet: a response could not be delivered: %s\n", e.what());
+            opened = OpenIncomingBody(body, msg->encrypt, msg->compress, sessionKey());
         }
+        SRpcActionResponsePtr call;
+        {
+            MutexLock lock(coreMutex);
+            auto it = pendingCalls.find(msg->seqid);
+            if (it == pendingCalls.end()) return;
+            call = it->second;
+            call->errcode = msg->rspret;
+            if (call->errcode == 0 && !opened) call->errcode = -1;
+            if (!call->callback) {
+                if (call->waitobj) {
+                    // The synchronous caller takes the call out of pendingCalls.
+                    call->rspdata = std::move(body);
+                    call->waitobj->Signal();
+                } else {
+                    pendingCalls.erase(it);
+                }
+                return;
+            }
+            pendingCalls.erase(it);
+            deliveringCalls[call->seqid] = call;
+        }
+        deliverResponse(call, std::move(body));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "IosNet: a response could not be delivered: %s\n", e.what());
     }
 }
 

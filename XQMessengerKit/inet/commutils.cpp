@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <endian.h>
 
 namespace {
 
@@ -85,39 +86,117 @@ const SPTables& spTables() {
     return tables;
 }
 
-uint32_t roundFunction(uint32_t r, uint64_t subkey, const SPTables& t) {
+// A round key laid out against the expansion below: the eight 6-bit groups of the
+// 48-bit key at the bit positions of the expanded half's groups, the even groups in one
+// word and the odd ones in the other (so that neither word's groups overlap).
+struct SpreadRoundKey {
+    uint64_t even = 0, odd = 0;
+};
+
+struct SpreadSchedule {
+    SpreadRoundKey rounds[16];
+    SpreadSchedule(const DesKeySchedule& schedule, bool decrypt) {
+        for (int i = 0; i < 16; ++i) {
+            const uint64_t k = schedule.subkeys[decrypt ? 15 - i : i];
+            for (int g = 0; g < 8; ++g) {
+                const uint64_t six = (k >> (42 - 6 * g)) & 0x3F;
+                (g % 2 ? rounds[i].odd : rounds[i].even) |= six << (28 - 4 * g);
+            }
+        }
+    }
+};
+
+[[gnu::always_inline]] inline uint32_t roundFunction(uint32_t r, const SpreadRoundKey& key, const SPTables& t) {
     // Expansion: the 34-bit value (bit 32, bits 1..32, bit 1) read as eight
     // overlapping 6-bit groups.
-    uint64_t x = (uint64_t(r & 1) << 33) | (uint64_t(r) << 1) | (r >> 31);
-    uint32_t out = 0;
-    for (int i = 0; i < 8; ++i) {
-        uint32_t six = uint32_t(((x >> (28 - 4 * i)) & 0x3F) ^ ((subkey >> (42 - 6 * i)) & 0x3F));
-        out |= t.sp[i][six];
-    }
-    return out;
+    const uint64_t x = (uint64_t(r & 1) << 33) | (uint64_t(r) << 1) | (r >> 31);
+    const uint64_t e = x ^ key.even, o = x ^ key.odd;
+    return t.sp[0][(e >> 28) & 0x3F] | t.sp[1][(o >> 24) & 0x3F] | t.sp[2][(e >> 20) & 0x3F] |
+           t.sp[3][(o >> 16) & 0x3F] | t.sp[4][(e >> 12) & 0x3F] | t.sp[5][(o >> 8) & 0x3F] |
+           t.sp[6][(e >> 4) & 0x3F] | t.sp[7][o & 0x3F];
 }
 
-uint64_t crypt(const DesKeySchedule& schedule, uint64_t block, bool decrypt) {
-    const SPTables& t = spTables();
-    uint64_t ip = permute(block, 64, kIP, 64);
-    uint32_t l = uint32_t(ip >> 32), r = uint32_t(ip);
-    for (int i = 0; i < 16; ++i) {
-        uint64_t k = schedule.subkeys[decrypt ? 15 - i : i];
-        uint32_t next = l ^ roundFunction(r, k, t);
-        l = r;
-        r = next;
+// A bit permutation of 64 bits is linear in its input bytes: eight look-ups of each
+// byte's contribution replace the 64 single-bit steps.
+struct BytePermutation {
+    uint64_t byByte[8][256];
+    explicit BytePermutation(const uint8_t* table) {
+        for (int i = 0; i < 8; ++i)
+            for (int b = 0; b < 256; ++b) byByte[i][b] = permute(uint64_t(b) << (56 - 8 * i), 64, table, 64);
     }
-    return permute((uint64_t(r) << 32) | l, 64, kFP, 64);
+    uint64_t operator()(uint64_t in) const {
+        uint64_t out = 0;
+        for (int i = 0; i < 8; ++i) out |= byByte[i][(in >> (56 - 8 * i)) & 0xFF];
+        return out;
+    }
+};
+
+const BytePermutation& initialPermutation() {
+    static const BytePermutation ip(kIP);
+    return ip;
+}
+
+const BytePermutation& finalPermutation() {
+    static const BytePermutation fp(kFP);
+    return fp;
+}
+
+uint64_t loadWholeBlock(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return be64toh(v);
+}
+
+void storeWholeBlock(char* p, uint64_t v) {
+    v = htobe64(v);
+    std::memcpy(p, &v, 8);
+}
+
+// N independent blocks side by side (ECB has no chaining): their rounds interleave,
+// so the processor works on one block while another waits for its table look-ups.
+template <size_t N>
+void cryptBlocks(const SpreadSchedule& schedule, uint64_t* blocks) {
+    const SPTables& t = spTables();
+    const BytePermutation& ipTable = initialPermutation();
+    const BytePermutation& fpTable = finalPermutation();
+    uint32_t l[N], r[N];
+    for (size_t b = 0; b < N; ++b) {
+        const uint64_t ip = ipTable(blocks[b]);
+        l[b] = uint32_t(ip >> 32);
+        r[b] = uint32_t(ip);
+    }
+    for (const SpreadRoundKey& key : schedule.rounds) {
+        for (size_t b = 0; b < N; ++b) {
+            const uint32_t next = l[b] ^ roundFunction(r[b], key, t);
+            l[b] = r[b];
+            r[b] = next;
+        }
+    }
+    for (size_t b = 0; b < N; ++b) blocks[b] = fpTable((uint64_t(r[b]) << 32) | l[b]);
+}
+
+uint64_t crypt(const SpreadSchedule& schedule, uint64_t block) {
+    cryptBlocks<1>(schedule, &block);
+    return block;
+}
+
+// Every whole block of the bytes, in place.
+void cryptInPlace(const SpreadSchedule& schedule, char* bytes, size_t wholeBlocks) {
+    constexpr size_t kSideBySide = 8;
+    size_t i = 0;
+    for (; i + kSideBySide <= wholeBlocks; i += kSideBySide) {
+        uint64_t blocks[kSideBySide];
+        for (size_t b = 0; b < kSideBySide; ++b) blocks[b] = loadWholeBlock(bytes + 8 * (i + b));
+        cryptBlocks<kSideBySide>(schedule, blocks);
+        for (size_t b = 0; b < kSideBySide; ++b) storeWholeBlock(bytes + 8 * (i + b), blocks[b]);
+    }
+    for (; i < wholeBlocks; ++i) storeWholeBlock(bytes + 8 * i, crypt(schedule, loadWholeBlock(bytes + 8 * i)));
 }
 
 uint64_t loadBlock(const char* p, size_t n) {
     uint64_t v = 0;
     for (size_t i = 0; i < 8; ++i) v = (v << 8) | (i < n ? uint8_t(p[i]) : 0);
     return v;
-}
-
-void storeBlock(std::string& out, uint64_t v) {
-    for (int i = 7; i >= 0; --i) out.push_back(char(uint8_t(v >> (8 * i))));
 }
 
 }  // namespace
@@ -136,24 +215,32 @@ DesKeySchedule DesMakeKey(std::string_view sessionKey) {
     return schedule;
 }
 
-uint64_t DesEncryptBlock(const DesKeySchedule& schedule, uint64_t block) { return crypt(schedule, block, false); }
-uint64_t DesDecryptBlock(const DesKeySchedule& schedule, uint64_t block) { return crypt(schedule, block, true); }
+uint64_t DesEncryptBlock(const DesKeySchedule& schedule, uint64_t block) {
+    return crypt(SpreadSchedule(schedule, false), block);
+}
+uint64_t DesDecryptBlock(const DesKeySchedule& schedule, uint64_t block) {
+    return crypt(SpreadSchedule(schedule, true), block);
+}
 
 std::string DesEncrypt(const DesKeySchedule& schedule, std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 7) / 8 * 8);
-    for (size_t pos = 0; pos < bytes.size(); pos += 8) {
-        storeBlock(out, crypt(schedule, loadBlock(bytes.data() + pos, bytes.size() - pos), false));
-    }
+    const SpreadSchedule spread(schedule, false);
+    // Zero-filled to whole blocks, then encrypted in place.
+    std::string out((bytes.size() + 7) / 8 * 8, '\0');
+    if (!bytes.empty()) std::memcpy(out.data(), bytes.data(), bytes.size());
+    cryptInPlace(spread, out.data(), out.size() / 8);
     return out;
 }
 
 std::string DesDecrypt(const DesKeySchedule& schedule, std::string_view bytes) {
-    std::string out;
-    size_t whole = bytes.size() / 8 * 8;
-    out.reserve(whole);
-    for (size_t pos = 0; pos < whole; pos += 8) storeBlock(out, crypt(schedule, loadBlock(bytes.data() + pos, 8), true));
+    std::string out(bytes.substr(0, bytes.size() / 8 * 8));
+    DesDecryptInPlace(schedule, out);
     return out;
+}
+
+void DesDecryptInPlace(const DesKeySchedule& schedule, std::string& bytes) {
+    const SpreadSchedule spread(schedule, true);
+    bytes.resize(bytes.size() / 8 * 8);
+    cryptInPlace(spread, bytes.data(), bytes.size() / 8);
 }
 
 // ----- sockets

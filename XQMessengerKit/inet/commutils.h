@@ -32,6 +32,8 @@ uint64_t DesDecryptBlock(const DesKeySchedule& schedule, uint64_t block);
 std::string DesEncrypt(const DesKeySchedule& schedule, std::string_view bytes);
 // Every whole block of the input decrypted; trailing bytes past the last whole block are dropped.
 std::string DesDecrypt(const DesKeySchedule& schedule, std::string_view bytes);
+// The same in the bytes' own storage: no allocation.
+void DesDecryptInPlace(const DesKeySchedule& schedule, std::string& bytes);
 
 // ----- sockets
 

@@ -102,6 +102,6 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()-
 void BM_StartOnly(benchmark::State& state) { measure(state, {"--help"}, ""); }
 BENCHMARK(BM_StartOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-QD_PEER_RATIO("start to the main screen's first frame", "BM_StartToFirstFrame", "start and exit (--help)", "BM_StartOnly");
+QD_PEER_RATIO("start to the main screen's first frame", "BM_StartToFirstFrame", "start and exit (--help)", "BM_StartOnly", 2.0);
 
 }  // namespace

@@ -119,7 +119,7 @@ void BM_WriteJSON(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteJSON)->Unit(benchmark::kMillisecond);
 
-QD_PEER_RATIO("JSON text to values (1.1 MB)", "BM_ParseJSON", "RapidJSON document", "BM_ParseJSON_RapidJSON", 1.5);
+QD_PEER_RATIO("JSON text to values (1.1 MB)", "BM_ParseJSON", "RapidJSON document", "BM_ParseJSON_RapidJSON", 1.3);
 QD_PEER_RATIO("JSON text to values (1.1 MB)", "BM_ParseJSON", "nlohmann ordered_json", "BM_ParseJSON_NlohmannOrdered", 1.0);
 QD_PEER_RATIO("10,000 declared objects filled by name", "BM_FillDeclaredObjects", "the parse alone", "BM_ParseJSON");
 

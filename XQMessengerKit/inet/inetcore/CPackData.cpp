@@ -219,32 +219,75 @@ int CPackData::CompressData2(std::string& body, size_t offset) {
     return 1;
 }
 
+namespace {
+
+// The thread's inflate stream, reset between bodies: zlib's set-up (state and a 32 KB
+// window) would otherwise be allocated and freed for every body.
+class KeptInflateStream {
+public:
+    KeptInflateStream() { ready_ = inflateInit(&stream_) == Z_OK; }
+    ~KeptInflateStream() {
+        if (ready_) inflateEnd(&stream_);
+    }
+    KeptInflateStream(const KeptInflateStream&) = delete;
+    KeptInflateStream& operator=(const KeptInflateStream&) = delete;
+
+    // A reset stream, or null when zlib could not set one up.
+    z_stream* fresh() {
+        if (!ready_) ready_ = inflateInit(&stream_) == Z_OK;
+        else if (inflateReset(&stream_) != Z_OK) return nullptr;
+        return ready_ ? &stream_ : nullptr;
+    }
+
+    static KeptInflateStream& forThisThread() {
+        thread_local KeptInflateStream stream;
+        return stream;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+// Deflate yields at most about 1032 bytes per input byte: an output sized for the
+// declared length is allocated at once unless the input could never fill it.
+constexpr size_t kMostInflatedPerByte = 1032;
+
+}  // namespace
+
 int CPackData::UncompressData2(std::string& body, size_t offset) {
     if (offset > body.size() || body.size() - offset < 4) return 0;
     auto p = reinterpret_cast<const uint8_t*>(body.data() + offset);
     uint32_t declared = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
     if (declared > kMaxUncompressedLength) return 0;
-    // The output may be up to 100 bytes longer than declared; it grows with
-    // what the stream really yields instead of being allocated up front.
+    z_stream* zs = KeptInflateStream::forThisThread().fresh();
+    if (!zs) return 0;
+    const size_t input = body.size() - offset - 4;
+    zs->next_in = const_cast<Bytef*>(p + 4);
+    zs->avail_in = uInt(input);
+    // The output may be up to 100 bytes longer than declared. It is made once for an
+    // honest stream; a declared length the input cannot reach is not allocated up
+    // front: the output grows with what the stream really yields.
     const size_t limit = size_t(declared) + 100;
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return 0;
-    zs.next_in = const_cast<Bytef*>(p + 4);
-    zs.avail_in = uInt(body.size() - offset - 4);
-    std::string out(body, 0, offset);
+    const size_t reachable = input * kMostInflatedPerByte + 64;
+    std::string out;
+    out.resize(offset + std::min(limit, std::max<size_t>(4096, reachable)));
+    std::memcpy(out.data(), body.data(), offset);
     size_t produced = 0;
     int rc = Z_OK;
     while (rc == Z_OK) {
-        size_t room = std::min<size_t>(limit - produced, std::max<size_t>(4096, produced));
-        if (room == 0) break;
-        out.resize(offset + produced + room);
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + offset + produced);
-        zs.avail_out = uInt(room);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        produced += room - zs.avail_out;
-        if (rc == Z_BUF_ERROR && zs.avail_out != 0) break;  // input ran out mid-stream
+        size_t room = out.size() - offset - produced;
+        if (room == 0) {
+            room = std::min<size_t>(limit - produced, std::max<size_t>(4096, produced));
+            if (room == 0) break;
+            out.resize(offset + produced + room);
+        }
+        zs->next_out = reinterpret_cast<Bytef*>(out.data() + offset + produced);
+        zs->avail_out = uInt(room);
+        rc = inflate(zs, Z_NO_FLUSH);
+        produced += room - zs->avail_out;
+        if (rc == Z_BUF_ERROR && zs->avail_out != 0) break;  // input ran out mid-stream
     }
-    inflateEnd(&zs);
     if (rc != Z_STREAM_END) return 0;
     out.resize(offset + produced);
     body.swap(out);

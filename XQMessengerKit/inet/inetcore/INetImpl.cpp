@@ -146,7 +146,7 @@ void INetImpl::PostMsg(int cmdtype, uint32_t cmdid, uint32_t seqid, std::string_
         return;
     }
     auto& entry = registry_.begin()->second;
-    entry->conn->SendData(cmdtype, seqid, timeout, packet);
+    if (!entry->conn->SendData(cmdtype, seqid, timeout, packet)) return;
     entry->events = ConnPollFD::kAlways | ConnPollFD::kRead | ConnPollFD::kWrite;
     wakePoll();
 }

@@ -23,10 +23,38 @@ OutgoingBody PrepareOutgoingBody(std::string body, std::string_view sessionKey) 
     return out;
 }
 
+namespace {
+
+// The key schedule of the session key last used on this thread: a session's bodies all
+// use the same key.
+const DesKeySchedule& incomingKeySchedule(std::string_view sessionKey) {
+    struct Kept {
+        std::string key;
+        DesKeySchedule schedule;
+        bool made = false;
+    };
+    thread_local Kept kept;
+    const std::string_view used = sessionKey.substr(0, 8);
+    if (!kept.made || kept.key != used) {
+        kept.key = std::string(used);
+        kept.schedule = DesMakeKey(used);
+        kept.made = true;
+    }
+    return kept.schedule;
+}
+
+}  // namespace
+
 bool OpenIncomingBody(std::string& data, bool encrypt, bool compress, std::string_view sessionKey) {
-    std::string body = encrypt ? DesDecrypt(DesMakeKey(sessionKey), data) : data;
-    if (compress && !CPackData::UncompressData2(body, 0)) return false;
-    data = std::move(body);
+    // Decrypted in place; a body that then fails to inflate is left as it came.
+    if (!encrypt) return !compress || CPackData::UncompressData2(data, 0);
+    const std::string tail = data.substr(data.size() / 8 * 8);  // under 8 bytes: no allocation
+    const DesKeySchedule& key = incomingKeySchedule(sessionKey);
+    DesDecryptInPlace(key, data);
+    if (compress && !CPackData::UncompressData2(data, 0)) {
+        data = DesEncrypt(key, data) + tail;
+        return false;
+    }
     return true;
 }
 

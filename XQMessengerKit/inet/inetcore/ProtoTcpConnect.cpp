@@ -11,13 +11,22 @@
 #include "XQMessengerKit/inet/inetcore/INetImpl.h"
 #include "XQMessengerKit/inet/inetcore/MutexLock.h"
 
-void ProtoTcpConnect::SendData(int cmdtype, uint32_t seqid, uint32_t timeout, std::string_view packet) {
+bool ProtoTcpConnect::SendData(int cmdtype, uint32_t seqid, uint32_t timeout, std::string_view packet) {
     MutexLock lock(mutex);
     if (cmdtype == MSC_TYPE_REQUEST) {
         const uint32_t limited = std::clamp(timeout, kMinRequestTimeout, kMaxRequestTimeout);
         seqDeadlines[seqid] = Clock::currentTime() + limited;
     }
+    // Written by the caller when the socket takes it: the engine's thread is woken only
+    // for what is left. A failed write leaves the bytes for the engine; the read side
+    // reports the loss.
+    if (sendBuf.size() == 0) {
+        const ssize_t written = WriteNoIntr(fd_, packet.data(), packet.size());
+        if (written > 0) packet.remove_prefix(size_t(written));
+    }
+    if (packet.empty()) return false;
     sendBuf.write(packet);
+    return true;
 }
 
 void ProtoTcpConnect::handleConnClosed() {

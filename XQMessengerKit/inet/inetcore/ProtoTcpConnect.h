@@ -23,9 +23,11 @@ public:
 
     int fd() const { return fd_; }
 
-    // Queues packet bytes for sending. A request (cmdtype 0) is recorded as
-    // outstanding until now + timeout, the time-out limited to 1..100 seconds.
-    void SendData(int cmdtype, uint32_t seqid, uint32_t timeout, std::string_view packet);
+    // Sends packet bytes: written at once when nothing is waiting before them, else
+    // (and whatever the socket does not take) queued for the engine's next write. A
+    // request (cmdtype 0) is recorded as outstanding until now + timeout, the time-out
+    // limited to 1..100 seconds. True when bytes are left waiting.
+    bool SendData(int cmdtype, uint32_t seqid, uint32_t timeout, std::string_view packet);
     // The connection is gone: every outstanding request is answered with -2.
     void handleConnClosed();
     // Every outstanding request whose deadline is earlier than now is answered with -2.

@@ -20,19 +20,24 @@ public:
     // Appends the item and wakes one waiter. Unless forced, an item arriving when
     // the queue holds kCapacity items is dropped and false is answered.
     bool Put(Item item, bool force = false) {
-        MutexLock lock(mutex_);
-        if (!force && count_ >= capacity_) return false;
-        items_.push_back(std::move(item));
-        ++count_;
+        {
+            MutexLock lock(mutex_);
+            if (!force && count_ >= capacity_) return false;
+            items_.push_back(std::move(item));
+            ++count_;
+        }
+        // Signalled once the lock is free, so the woken taker does not block on it at once.
         condition_.Signal();
         return true;
     }
 
     // Puts the item at the front, whatever the count, and wakes one waiter.
     void PutFront(Item item) {
-        MutexLock lock(mutex_);
-        items_.push_front(std::move(item));
-        ++count_;
+        {
+            MutexLock lock(mutex_);
+            items_.push_front(std::move(item));
+            ++count_;
+        }
         condition_.Signal();
     }
 

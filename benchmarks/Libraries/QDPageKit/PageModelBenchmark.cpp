@@ -96,7 +96,7 @@ void BM_PageDocumentJSON(benchmark::State& state) {
 BENCHMARK(BM_PageDocumentJSON)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 QD_PEER_RATIO("page document loaded, every pass and the page objects (real time)", "BM_PageModelLoad_RealTime",
-              "the JSON parse alone", "BM_PageDocumentJSON");
+              "the JSON parse alone", "BM_PageDocumentJSON", 4.0);
 QD_PEER_RATIO("page document load: main-thread CPU", "BM_PageModelLoad", "the JSON parse alone", "BM_PageDocumentJSON");
 
 }  // namespace

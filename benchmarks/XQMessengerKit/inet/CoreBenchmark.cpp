@@ -176,6 +176,6 @@ BENCHMARK(BM_CoreRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_CoreThroughput)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TcpEchoRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-QD_PEER_RATIO("10,000 messaging round trips (100 B)", "BM_CoreRoundTrip", "bare TCP echo", "BM_TcpEchoRoundTrip");
+QD_PEER_RATIO("10,000 messaging round trips (100 B)", "BM_CoreRoundTrip", "bare TCP echo", "BM_TcpEchoRoundTrip", 2.0);
 
 }  // namespace

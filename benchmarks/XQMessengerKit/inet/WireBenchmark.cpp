@@ -142,6 +142,6 @@ QD_PEER_RATIO("compressed frame of a 4 KB body", "BM_CompressedFrame/4096", "zli
 QD_PEER_RATIO("4 KB message encoded, compressed, encrypted, framed", "BM_EncodeCompressEncryptFrame/4096",
               "zlib compress()", "BM_ZlibCompressOnly/4096");
 QD_PEER_RATIO("4 KB packet decrypted, decompressed, decoded", "BM_FrameDecryptDecompressDecode/4096",
-              "zlib uncompress()", "BM_ZlibUncompressOnly/4096");
+              "zlib uncompress()", "BM_ZlibUncompressOnly/4096", 2.0);
 
 }  // namespace

@@ -41,6 +41,29 @@ TEST(DesTest, ThreeBlockMessageInCodebookMode) {
               toHex(hexBytes("3FA40E8A984D4815 6A271787AB8883F9 893D51EC4B563B53")));
 }
 
+// Long bodies go through several blocks at a time: each block still comes out as it
+// does alone, whatever the count (a whole group, a group and a rest, a rest only).
+TEST(DesTest, LongMessagesMatchBlockByBlock) {
+    DesKeySchedule schedule = DesMakeKey("session-key-from-server");
+    for (size_t blocks : {1u, 3u, 8u, 13u, 16u, 21u}) {
+        std::string plain;
+        for (size_t i = 0; i < blocks * 8; ++i) plain.push_back(char(i * 37 + blocks));
+        const std::string cipher = DesEncrypt(schedule, plain);
+        ASSERT_EQ(cipher.size(), plain.size());
+        for (size_t b = 0; b < blocks; ++b) {
+            uint64_t in = 0, out = 0;
+            for (size_t i = 0; i < 8; ++i) {
+                in = (in << 8) | uint8_t(plain[b * 8 + i]);
+                out = (out << 8) | uint8_t(cipher[b * 8 + i]);
+            }
+            EXPECT_EQ(DesEncryptBlock(schedule, in), out) << blocks << " blocks, block " << b;
+        }
+        std::string inPlace = cipher + "tail";  // bytes past the last whole block are dropped
+        DesDecryptInPlace(schedule, inPlace);
+        EXPECT_EQ(inPlace, plain) << blocks << " blocks";
+    }
+}
+
 TEST(DesTest, ZeroFillOfTheLastBlock) {
     DesKeySchedule schedule = DesMakeKey("session-key-from-server");
     std::string body = "thirteen byte";

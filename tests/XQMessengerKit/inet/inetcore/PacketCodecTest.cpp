@@ -200,6 +200,10 @@ TEST(PacketCodecTest, IncomingBodyThatDoesNotDecompressIsLeftAlone) {
     std::string data = secret.data;
     EXPECT_FALSE(OpenIncomingBody(data, true, true, "wrong-key"));
     EXPECT_EQ(data, secret.data);
+    // Bytes past the last whole block come back too.
+    std::string ragged = secret.data + "xyz";
+    EXPECT_FALSE(OpenIncomingBody(ragged, true, true, "wrong-key"));
+    EXPECT_EQ(ragged, secret.data + "xyz");
 }
 
 TEST(PacketCodecTest, NotifyRecognition) {
