@@ -236,6 +236,21 @@ TEST_F(WebEngineViewTest, HTMLStringsRedirectsAndFailures) {
     web->loadHTMLStringBaseURL("<title>after</title>", server.url("/"));
     ASSERT_TRUE(waitForEnd());
     for (auto& e : recorder->events) EXPECT_EQ(std::string::npos, e.find("file:")) << e;
+
+    // The application's own HTML may sit at a local base address (its bundle's resources), but
+    // its links to local files stay shut.
+    recorder->events.clear();
+    web->loadHTMLStringBaseURL("<title>own</title><a id=l href='file:///etc/hostname'>f</a>", "file:///qd-none/res/");
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("own", script("document.title"));
+    EXPECT_EQ("file:///qd-none/res/", web->request()->url);
+    EXPECT_EQ("", script("document.getElementById('l').click(); ''"));
+    web->loadHTMLStringBaseURL("<title>after</title>", server.url("/"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("after", script("document.title"));
+    size_t local = 0;
+    for (auto& e : recorder->events) local += e.find("file:") != std::string::npos;
+    EXPECT_EQ(1u, local) << "only the given page is asked about";
 }
 
 TEST_F(WebEngineViewTest, PagesAndTheApplicationShareOneCookieJar) {
