@@ -430,10 +430,13 @@ void UIWebView::clickLink(const std::string& href) {
     auto target = NSURL::URLWithStringRelativeToURL(href, base);
     if (!target) return;
     if (engineView_) {
-        // As the page's own link would: an anchor clicked in the page.
-        engineView_->runScript("(function(){var a=document.createElement('a');a.href=" +
-                               JSON::write(Value(target->absoluteString())) +
-                               ";(document.body||document.documentElement).appendChild(a);a.click();a.remove();})()");
+        // The delegate is asked now, as for a link of the page; an allowed link is loaded
+        // without asking again.
+        UIWebViewRequest request(target->absoluteString());
+        if (!ask(request, UIWebViewNavigationTypeLinkClicked)) return;
+        enginePost_.reset();
+        engineAskedLink_ = request.url;
+        engineView_->loadURL(request.url);
         return;
     }
     navigate(UIWebViewRequest(target->absoluteString()), UIWebViewNavigationTypeLinkClicked, History::Push);
@@ -532,6 +535,15 @@ bool UIWebView::webEngineViewShouldNavigate(const Navigation& navigation) {
     request.method = navigation.method;
     request.headers = navigation.headers;
     auto type = UIWebViewNavigationType(navigation.type);
+    if (engineAskedLink_) {
+        const bool asked = navigation.url == *engineAskedLink_;
+        engineAskedLink_.reset();
+        if (asked) {
+            request.method = "GET";
+            if (navigation.mainFrame) request_ = request;
+            return true;
+        }
+    }
     if (enginePost_) {
         // The self-submitting form's own page is ours; its submission is the POST asked for.
         if (navigation.url == "about:blank" && navigation.method == "GET") return true;

@@ -145,6 +145,20 @@ TEST_F(WebEngineViewTest, ATappedLinkAsksTheDelegateAndARefusedOneLoadsNothing) 
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(server.url("/links"), script("location.href"));
     EXPECT_TRUE(web->canGoForward());
+
+    // A link followed for the user (clickLink) is asked about before the call returns,
+    // relative to the page shown; a refused one loads nothing, an allowed one is asked once.
+    recorder->refused = "/next";
+    recorder->events.clear();
+    web->clickLink("next?x=1");
+    EXPECT_EQ((std::vector<std::string>{"should 0 GET " + server.url("/next?x=1")}), recorder->events);
+    recorder->refused.clear();
+    recorder->events.clear();
+    web->clickLink("next?x=2");
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ((std::vector<std::string>{"should 0 GET " + server.url("/next?x=2"), "start", "finish"}), recorder->events);
+    EXPECT_EQ(server.url("/next?x=2"), web->request()->url);
+    for (auto& r : server.requests()) EXPECT_NE("x=1", r.query);
 }
 
 TEST_F(WebEngineViewTest, FormsReachTheServerWithTheirFieldsAndTypedText) {
