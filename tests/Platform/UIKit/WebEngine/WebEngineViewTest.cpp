@@ -93,7 +93,9 @@ TEST_F(WebEngineViewTest, DrawsAPageWithItsStyleSheetAndScriptAndAnswersScripts)
     UIWebViewRequest request(server.url("/page"));
     request.headers["X-Shop"] = "quenda";
     web->loadRequest(request);
+    EXPECT_TRUE(web->isLoading()) << "from the call on";
     ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(web->isLoading());
     EXPECT_EQ((std::vector<std::string>{"should 5 GET " + server.url("/page"), "start", "finish"}), recorder->events);
     EXPECT_EQ("quenda", server.requests().front().header("X-Shop"));
 
@@ -152,9 +154,11 @@ TEST_F(WebEngineViewTest, ATappedLinkAsksTheDelegateAndARefusedOneLoadsNothing) 
     recorder->events.clear();
     web->clickLink("next?x=1");
     EXPECT_EQ((std::vector<std::string>{"should 0 GET " + server.url("/next?x=1")}), recorder->events);
+    EXPECT_FALSE(web->isLoading());
     recorder->refused.clear();
     recorder->events.clear();
     web->clickLink("next?x=2");
+    EXPECT_TRUE(web->isLoading());
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ((std::vector<std::string>{"should 0 GET " + server.url("/next?x=2"), "start", "finish"}), recorder->events);
     EXPECT_EQ(server.url("/next?x=2"), web->request()->url);
