@@ -371,3 +371,16 @@ void UIWebEngine::synchronizeCookies() {
     waitFor([&] { return *pending == 0; });
     cookieSnapshot_ = std::move(now);
 }
+
+void UIWebEngine::setNamedHostProxy(const std::string& proxyURL) {
+    WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context_);
+    if (proxyURL.empty()) {
+        webkit_website_data_manager_set_network_proxy_settings(manager, WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
+    } else {
+        const char* direct[] = {"127.0.0.1", "localhost", "::1", nullptr};
+        WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxyURL.c_str(), direct);
+        webkit_website_data_manager_set_network_proxy_settings(manager, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+        webkit_network_proxy_settings_free(settings);
+    }
+    schedule();
+}

@@ -58,6 +58,11 @@ public:
     void synchronizeCookies();
     void noteAddress(const std::string& url);
 
+    // Sends the pages' requests for named hosts through the HTTP proxy at the address (tests:
+    // a loopback server that plays those hosts, as HTTPEngine::mapHostToLoopback does for the
+    // application's own requests); loopback addresses go straight. Empty: no proxy again.
+    void setNamedHostProxy(const std::string& proxyURL);
+
     // Makes the main run loop look at the engine soon (after a call into the engine
     // that may have added work).
     void schedule();

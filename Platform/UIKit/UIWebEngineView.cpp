@@ -118,6 +118,7 @@ UIWebEngineView::~UIWebEngineView() {
 
 void UIWebEngineView::loadURL(const std::string& url, const std::map<std::string, std::string>& headers) {
     failed_ = false;
+    givenLocalBase_.clear();
     WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
     if (SoupMessageHeaders* h = webkit_uri_request_get_http_headers(request))
         for (auto& [name, value] : headers) soup_message_headers_replace(h, name.c_str(), value.c_str());
@@ -128,6 +129,9 @@ void UIWebEngineView::loadURL(const std::string& url, const std::map<std::string
 
 void UIWebEngineView::loadHTML(const std::string& html, const std::string& baseURL) {
     failed_ = false;
+    // The application's own page may sit at a local address (its bundle's resources); only
+    // that one navigation is let through, never one the page starts.
+    givenLocalBase_ = g_ascii_strncasecmp(baseURL.c_str(), "file:", 5) == 0 ? baseURL : std::string();
     webkit_web_view_load_html(webView_, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
     UIWebEngine::shared().schedule();
 }
@@ -250,10 +254,15 @@ void UIWebEngineView::engineDecidePolicy(void* opaqueDecision, int decisionType)
     navigation.type = int(webkit_navigation_action_get_navigation_type(action));
     navigation.redirect = webkit_navigation_action_is_redirect(action);
     const bool newWindow = decisionType == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-    // Pages never open local files.
+    // Pages never open local files: only the HTML the application gave at its local base address shows.
     if (g_ascii_strncasecmp(navigation.url.c_str(), "file:", 5) == 0) {
-        webkit_policy_decision_ignore(decision);
-        return;
+        const bool given = !givenLocalBase_.empty() && navigation.url == givenLocalBase_ && !newWindow &&
+                           navigation.type == WEBKIT_NAVIGATION_TYPE_OTHER;
+        givenLocalBase_.clear();
+        if (!given) {
+            webkit_policy_decision_ignore(decision);
+            return;
+        }
     }
     g_object_ref(decision);
     std::weak_ptr<NSObject> weak = weak_from_this();

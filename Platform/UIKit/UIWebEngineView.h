@@ -115,6 +115,8 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t frames_ = 0, framesAtCommit_ = 0;
     bool failed_ = false;
+    // The local base address of the HTML the application gave, until its navigation is decided.
+    std::string givenLocalBase_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     CGPoint touchStart_{0, 0}, touchLast_{0, 0};
     bool dragging_ = false;

@@ -377,6 +377,9 @@ void UIWebView::loadRequest(const UIWebViewRequest& request) {
     if (engineView_) {
         if (request.method != "GET" || !request.body.empty()) return engineLoadPost(request);
         enginePost_.reset();
+        engineAskedLink_.reset();
+        // A page the engine never opens (a local file) starts no load.
+        if (lower(request.url).rfind("file:", 0) != 0) loading_ = true;
         std::map<std::string, std::string> headers = request.headers;
         return engineView_->loadURL(request.url, headers);
     }
@@ -386,6 +389,8 @@ void UIWebView::loadRequest(const UIWebViewRequest& request) {
 void UIWebView::loadHTMLStringBaseURL(const std::string& html, const std::string& baseURL) {
     if (engineView_) {
         enginePost_.reset();
+        engineAskedLink_.reset();
+        loading_ = true;
         return engineView_->loadHTML(html, baseURL.empty() ? std::string("about:blank") : baseURL);
     }
     UIWebViewRequest request(baseURL.empty() ? std::string("about:blank") : baseURL);
@@ -393,7 +398,10 @@ void UIWebView::loadHTMLStringBaseURL(const std::string& html, const std::string
 }
 
 void UIWebView::stopLoading() {
-    if (engineView_) return engineView_->stopLoading();
+    if (engineView_) {
+        loading_ = false;
+        return engineView_->stopLoading();
+    }
     cancelRunning();
 }
 
@@ -401,10 +409,15 @@ bool UIWebView::canGoBack() const { return engineView_ ? engineView_->canGoBack(
 bool UIWebView::canGoForward() const {
     return engineView_ ? engineView_->canGoForward() : index_ + 1 < history_.size();
 }
-bool UIWebView::isLoading() const { return engineView_ ? engineView_->isLoading() : loading_; }
+// An engine-drawn view is loading from the call that starts a load until its finish or
+// failure is reported (the engine itself starts a little later).
+bool UIWebView::isLoading() const { return loading_ || (engineView_ && engineView_->isLoading()); }
 
 void UIWebView::reload() {
-    if (engineView_) return engineView_->reload();
+    if (engineView_) {
+        if (!engineView_->currentURL().empty()) loading_ = true;
+        return engineView_->reload();
+    }
     if (history_.empty()) return;
     auto entry = history_[index_];
     auto type = entry.request.method == "POST" ? UIWebViewNavigationTypeFormResubmitted : UIWebViewNavigationTypeReload;
@@ -412,14 +425,20 @@ void UIWebView::reload() {
 }
 
 void UIWebView::goBack() {
-    if (engineView_) return engineView_->goBack();
+    if (engineView_) {
+        if (engineView_->canGoBack()) loading_ = true;
+        return engineView_->goBack();
+    }
     if (!canGoBack()) return;
     auto entry = history_[index_ - 1];
     navigate(entry.request, UIWebViewNavigationTypeBackForward, History::Keep, entry.html, index_ - 1);
 }
 
 void UIWebView::goForward() {
-    if (engineView_) return engineView_->goForward();
+    if (engineView_) {
+        if (engineView_->canGoForward()) loading_ = true;
+        return engineView_->goForward();
+    }
     if (!canGoForward()) return;
     auto entry = history_[index_ + 1];
     navigate(entry.request, UIWebViewNavigationTypeBackForward, History::Keep, entry.html, index_ + 1);
@@ -430,10 +449,14 @@ void UIWebView::clickLink(const std::string& href) {
     auto target = NSURL::URLWithStringRelativeToURL(href, base);
     if (!target) return;
     if (engineView_) {
-        // As the page's own link would: an anchor clicked in the page.
-        engineView_->runScript("(function(){var a=document.createElement('a');a.href=" +
-                               JSON::write(Value(target->absoluteString())) +
-                               ";(document.body||document.documentElement).appendChild(a);a.click();a.remove();})()");
+        // The delegate is asked now, as for a link of the page; an allowed link is loaded
+        // without asking again.
+        UIWebViewRequest request(target->absoluteString());
+        if (!ask(request, UIWebViewNavigationTypeLinkClicked)) return;
+        enginePost_.reset();
+        engineAskedLink_ = request.url;
+        loading_ = true;
+        engineView_->loadURL(request.url);
         return;
     }
     navigate(UIWebViewRequest(target->absoluteString()), UIWebViewNavigationTypeLinkClicked, History::Push);
@@ -445,18 +468,6 @@ void UIWebView::submitForm(const std::string& action, const std::string& method,
     auto target = NSURL::URLWithStringRelativeToURL(action, base);
     if (!target) return;
     std::string query = formEncode(fields);
-    if (engineView_) {
-        // As the page's own form would: a form submitted in the page.
-        std::string script = "(function(){var f=document.createElement('form');f.method=" +
-                             JSON::write(Value(lower(method) == "post" ? "post" : "get")) + ";f.action=" +
-                             JSON::write(Value(target->absoluteString())) + ";";
-        for (auto& [name, value] : fields)
-            script += "var i=document.createElement('input');i.type='hidden';i.name=" + JSON::write(Value(name)) +
-                      ";i.value=" + JSON::write(Value(value)) + ";f.appendChild(i);";
-        script += "(document.body||document.documentElement).appendChild(f);f.submit();})()";
-        engineView_->runScript(script);
-        return;
-    }
     UIWebViewRequest request(target->absoluteString());
     if (lower(method) == "post") {
         request.method = "POST";
@@ -466,6 +477,21 @@ void UIWebView::submitForm(const std::string& action, const std::string& method,
         std::string url = request.url.substr(0, request.url.find('#'));
         url = url.substr(0, url.find('?'));
         request.url = url + (query.empty() ? "" : "?" + query);
+    }
+    if (engineView_) {
+        // The delegate is asked now, as for a form of the page; an allowed one is sent without
+        // asking again.
+        if (!ask(request, UIWebViewNavigationTypeFormSubmitted)) return;
+        loading_ = true;
+        if (request.method == "POST") {
+            engineLoadPost(request);
+            enginePostAsked_ = true;
+            return;
+        }
+        enginePost_.reset();
+        engineAskedLink_ = request.url;
+        engineView_->loadURL(request.url);
+        return;
     }
     navigate(request, UIWebViewNavigationTypeFormSubmitted, History::Push);
 }
@@ -517,6 +543,8 @@ void UIWebView::engineLoadPost(const UIWebViewRequest& request) {
     // The engine's requests carry no method or body: the POST goes as a form that
     // submits itself, its fields from the form-encoded body.
     enginePost_ = request;
+    enginePostAsked_ = false;
+    loading_ = true;
     std::string form = "<!DOCTYPE html><html><body><form method=\"post\" action=\"" +
                        htmlEscapeAttribute(request.url) + "\">";
     for (auto& [name, value] : formDecode(request.body))
@@ -532,16 +560,35 @@ bool UIWebView::webEngineViewShouldNavigate(const Navigation& navigation) {
     request.method = navigation.method;
     request.headers = navigation.headers;
     auto type = UIWebViewNavigationType(navigation.type);
+    if (engineAskedLink_) {
+        const bool asked = navigation.url == *engineAskedLink_;
+        engineAskedLink_.reset();
+        if (asked) {
+            request.method = "GET";
+            if (navigation.mainFrame) request_ = request;
+            return true;
+        }
+    }
     if (enginePost_) {
         // The self-submitting form's own page is ours; its submission is the POST asked for.
         if (navigation.url == "about:blank" && navigation.method == "GET") return true;
+        const bool asked = enginePostAsked_;
         if (navigation.method == "POST" && navigation.url == enginePost_->url) {
             request = *enginePost_;
             type = UIWebViewNavigationTypeOther;
+            enginePost_.reset();
+            if (asked) {
+                if (navigation.mainFrame) request_ = request;
+                return true;
+            }
         }
         enginePost_.reset();
     }
-    if (!ask(request, type)) return false;
+    if (!ask(request, type)) {
+        // A refused page never starts: nothing is loading unless the engine still is.
+        if (navigation.mainFrame && !navigation.redirect) loading_ = false;
+        return false;
+    }
     if (navigation.mainFrame) request_ = request;
     return true;
 }

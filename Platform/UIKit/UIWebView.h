@@ -173,7 +173,8 @@ public:
     void setNeedsPageLayout();
 
     // What the user's finger does on the page: a link (resolved against the page's
-    // address) or a form submission (POST fields form-encoded, GET as the query).
+    // address) or a form submission (POST fields form-encoded, GET as the query). The
+    // delegate is asked before either returns.
     void clickLink(const std::string& href);
     void submitForm(const std::string& action, const std::string& method,
                     const std::vector<std::pair<std::string, std::string>>& fields);
@@ -229,6 +230,10 @@ private:
     // A POST the engine carries as a self-submitting form: its reports wait until the
     // delegate has been asked about the POST itself.
     std::optional<UIWebViewRequest> enginePost_;
+    // Whether the delegate has been asked about that POST already (a submitted form).
+    bool enginePostAsked_ = false;
+    // A link clickLink has asked the delegate about, until the engine asks about it.
+    std::optional<std::string> engineAskedLink_;
     double engineDocumentHeight_ = 0;
     bool pageLayoutPosted_ = false;
     std::vector<Entry> history_;

@@ -251,6 +251,7 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         ASSERT_TRUE(waitUntil([&] { return webPageShows("收银台"); })) << "the payment hand-off opens the cashier";
         EXPECT_TRUE(webPageShows("机票 HU8568 2013-01-31 14:30"));
         EXPECT_TRUE(webPageShows("应付 ¥1440.00")) << "the fare with fees and taxes, one passenger";
+        EXPECT_TRUE(waitUntil(road_test::cashierAmountDrawn())) << "the fix script's amount, drawn";
     });
     step("paid", [&] {
         ASSERT_TRUE(tap("确认付款"));

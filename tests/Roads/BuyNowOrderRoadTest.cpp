@@ -181,6 +181,7 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         EXPECT_EQ(created[0]["sign"].size(), 32u) << "signed";
         EXPECT_TRUE(road_test::webPageShows(kBuyNowTitle));
         EXPECT_TRUE(road_test::webPageShows("应付 ¥135.00")) << "the cashier asks what the form showed";
+        EXPECT_TRUE(waitUntil(road_test::cashierAmountDrawn())) << "the fix script's amount, drawn";
     });
     // The buyer leaves the cashier unpaid by a toolbar icon and comes back to the form.
     leaveCashierBy(QDXMainViewController::kHomeIndex, "leave-cashier");
@@ -194,6 +195,7 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
         EXPECT_EQ(gatewayCalls(kCreateMethod).size(), 1u) << "the order is not created twice";
         EXPECT_TRUE(road_test::webPageShows("应付 ¥135.00")) << "the same order's payment";
+        EXPECT_TRUE(waitUntil(road_test::cashierAmountDrawn())) << "the fix script's amount, drawn";
     });
     // Logging out closes the form that shows the buyer's address.
     leaveCashierBy(QDXMainViewController::kMyInfoIndex, "leave-for-my-information");

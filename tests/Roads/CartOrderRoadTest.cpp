@@ -139,6 +139,7 @@ TEST_F(CartOrderRoad, OneMoreSettlePickDeliveryPayAndLeaveTheCashier) {
         EXPECT_EQ(shownWebView()->stringByEvaluatingJavaScriptFromString(
                       "getComputedStyle(document.getElementById('J_prepaidAmount')).display"),
                   "block");
+        EXPECT_TRUE(waitUntil(road_test::cashierAmountDrawn())) << "and drawn";
     });
     step("cashier-pays", [&] {
         // The user's finger on the cashier's drawn button sends its form.

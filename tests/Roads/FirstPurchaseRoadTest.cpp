@@ -117,6 +117,7 @@ TEST_F(FirstPurchaseRoad, ANewUserWithoutAddressAddsOneFromTheOrderFormAndPays) 
         ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
         EXPECT_TRUE(road_test::webPageShows(kFirstTitle));
         EXPECT_TRUE(road_test::webPageShows("应付 ¥69.00"));
+        EXPECT_TRUE(waitUntil(road_test::cashierAmountDrawn())) << "the fix script's amount, drawn";
     });
     step("cashier-pays", [&] {
         ASSERT_TRUE(tap("确认付款"));

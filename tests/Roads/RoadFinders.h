@@ -2,10 +2,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Platform/CoreGraphics/CGImage.h"
+#include "Platform/QuartzCore/CALayer.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIWebView.h"
@@ -77,6 +80,59 @@ inline std::optional<CGPoint> webPageElementInWindow(const std::string& text, st
         scroll->setContentOffset({shown.origin.x, std::clamp(inScroll.y - shown.size.height / 2, top, highest)});
     }
     return web->engineView()->convertPointToView(inPage, nullptr);
+}
+
+// A wait condition: the shown engine page's state holds (the check, a script expression, answers
+// "true") and the engine has drawn it, so that a picture taken then shows that state. Once the state
+// holds, a point of a colour of its own is painted at the page's upper left corner; a frame that shows
+// it was drawn after the state held. The point is then taken away again and the condition holds once
+// a frame without it has come.
+class WebPageStateDrawn {
+public:
+    explicit WebPageStateDrawn(std::string check) : check_(std::move(check)) {}
+    bool operator()() {
+        auto web = shownWebView();
+        if (!web || !web->engineView() || web->isLoading()) return false;
+        if (web.get() != marked_.lock().get()) phase_ = Phase::Checking;
+        switch (phase_) {
+        case Phase::Checking:
+            if (web->stringByEvaluatingJavaScriptFromString(
+                    "(function(){if(!(" + check_ +
+                    "))return false;var d=document.createElement('div');d.id='qd-drawn-mark';d.style.cssText="
+                    "'position:fixed;left:0;top:0;width:1px;height:1px;z-index:2147483647;background:#010203;"
+                    "pointer-events:none';(document.body||document.documentElement).appendChild(d);return true;})()") !=
+                "true")
+                return false;
+            marked_ = web;
+            phase_ = Phase::Marked;
+            return false;
+        case Phase::Marked:
+            if (!showsMark(*web)) return false;
+            web->stringByEvaluatingJavaScriptFromString(
+                "(function(){var d=document.getElementById('qd-drawn-mark');if(d)d.remove();})()");
+            phase_ = Phase::Unmarked;
+            return false;
+        case Phase::Unmarked: return !showsMark(*web);
+        }
+        return false;
+    }
+
+private:
+    enum class Phase { Checking, Marked, Unmarked };
+    static bool showsMark(UIWebView& web) {
+        const auto& contents = web.engineView()->layer()->contents();
+        return contents && !contents->words().empty() && (contents->words()[0] & 0x00ffffffu) == 0x010203u;
+    }
+    std::string check_;
+    std::weak_ptr<UIWebView> marked_;
+    Phase phase_ = Phase::Checking;
+};
+
+// The cashier page as the user sees it once its fix script has run: the prepaid amount shown, drawn.
+inline WebPageStateDrawn cashierAmountDrawn() {
+    return WebPageStateDrawn(
+        "(function(){var e=document.getElementById('J_prepaidAmount');"
+        "return !!e&&getComputedStyle(e).display!='none';})()");
 }
 
 }  // namespace road_test

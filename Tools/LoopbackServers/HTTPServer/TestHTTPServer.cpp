@@ -636,6 +636,21 @@ void TestHTTPServer::Impl::serve(Connection& c) {
         if (s1 == std::string::npos || s2 == s1) return;
         request.method = requestLine.substr(0, s1);
         request.target = requestLine.substr(s1 + 1, s2 - s1 - 1);
+        // A request in absolute form (sent as to a proxy) names its path after the authority;
+        // one for another port than this server's is dropped unanswered, as by a proxy that
+        // cannot connect there.
+        if (request.target.rfind("http://", 0) == 0 || request.target.rfind("https://", 0) == 0) {
+            const size_t start = request.target.find("://") + 3;
+            const size_t slash = request.target.find('/', start);
+            const std::string authority = request.target.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const size_t colon = authority.rfind(':');
+            sockaddr_in local{};
+            socklen_t length = sizeof local;
+            if (colon != std::string::npos && getsockname(c.fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+                authority.substr(colon + 1) != std::to_string(ntohs(local.sin_port)))
+                return;
+            request.target = slash == std::string::npos ? "/" : request.target.substr(slash);
+        }
         size_t q = request.target.find('?');
         request.path = request.target.substr(0, q);
         if (q != std::string::npos) request.query = request.target.substr(q + 1);

@@ -166,9 +166,15 @@ TEST_F(Helpers, ImageWithNameAddsThePngSuffixOnlyOnOldSystems) {
 }
 
 TEST_F(Helpers, PageTitleIsTheDocumentTitle) {
+    // The page is drawn and run by the web engine, as in the application.
+    struct EngineOn {
+        EngineOn() { UIWebView::setUsesWebEngine(true); }
+        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
+    } engineOn;
     auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 480));
     web->loadHTMLStringBaseURL("<html><head><title>授权 微博</title></head><body>x</body></html>", "https://weibo.example/");
-    main->runUntilIdle();
+    // The engine keeps real time: the page has come once it has finished loading.
+    ASSERT_TRUE(main->runUntil([&] { return !web->isLoading() && !web->pageHTML().empty(); }, 30));
     EXPECT_EQ(PageTitle::pageTitle(*web), "授权 微博");
     auto blank = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 480));
     EXPECT_EQ(PageTitle::pageTitle(*blank), "");

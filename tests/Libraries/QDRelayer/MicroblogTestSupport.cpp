@@ -10,6 +10,8 @@ namespace relayer_test {
 
 void MicroblogTest::SetUp() {
     SharingTest::SetUp();
+    // The login pages are drawn and run by the web engine, as in the application.
+    UIWebView::setUsesWebEngine(true);
     Configuration::setOverride("sharing.sinaAPIBaseURL", Value(sina.origin()));
     Configuration::setOverride("sharing.doubanWebBaseURL", Value(douban.url("/douban")));
     Configuration::setOverride("sharing.doubanAPIBaseURL", Value(douban.url("/douban/api")));
@@ -23,6 +25,7 @@ void MicroblogTest::TearDown() {
     NSNotificationCenter::defaultCenter()->removeObserver(authorizedObserver);
     sina.releaseStalled();
     douban.releaseStalled();
+    UIWebView::setUsesWebEngine(false);
     SharingTest::TearDown();
 }
 
@@ -92,8 +95,10 @@ std::shared_ptr<RLYOAuthView> MicroblogTest::shownWebLogin() {
 bool MicroblogTest::waitForWebLogin() {
     return runUntil([] {
         auto login = shownWebLogin();
-        return login && login->webView()->request() && !login->webView()->isLoading();
-    });
+        // The engine keeps real time: the page has come once it has finished loading.
+        return login && login->webView()->request() && !login->webView()->isLoading() &&
+               !login->webView()->pageHTML().empty();
+    }, 30);
 }
 
 void MicroblogTest::storeAccessToken(const std::string& sharerId, const std::string& key, const std::string& secret) {

@@ -141,6 +141,11 @@ TEST_F(AboutScreen, TheClearingsNotificationsDriveTheHUDOnTheMainLoop) {
 }
 
 TEST_F(AboutScreen, TheLegalButtonsPushTheirResourcePagesAndAMissingOneIsEmpty) {
+    // The pages are drawn by the web engine, as in the application.
+    struct EngineOn {
+        EngineOn() { UIWebView::setUsesWebEngine(true); }
+        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
+    } engineOn;
     useBundleWithVersions("1.2.0", "1.2", "Legal.html");
     openAbout();
     struct Case {
@@ -156,10 +161,14 @@ TEST_F(AboutScreen, TheLegalButtonsPushTheirResourcePagesAndAMissingOneIsEmpty) 
         EXPECT_EQ(page->title(), c.title);
         auto web = page->webView();
         EXPECT_EQ(web->frame(), page->view()->bounds());
+        // The engine keeps real time: its page has come once it has finished loading.
+        ASSERT_TRUE(main->runUntil([&] { return !web->isLoading() && !web->pageHTML().empty(); }, 30)) << c.title;
         ASSERT_TRUE(web->request());
         EXPECT_EQ(web->request()->url, "file://" + NSBundle::mainBundle()->resourcePath() + "/");
-        if (c.present) EXPECT_NE(web->pageHTML().find("<h1>软件许可使用协议</h1>"), std::string::npos);
-        else EXPECT_EQ(web->pageHTML(), "");
+        const std::string heading = web->stringByEvaluatingJavaScriptFromString(
+            "(function(){var h=document.querySelector('h1');return h?h.textContent:'';})()");
+        if (c.present) EXPECT_EQ(heading, "软件许可使用协议");
+        else EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.innerHTML"), "");
         stack->popViewControllerWithTransitionStyle(0);
         advance(1);
     }

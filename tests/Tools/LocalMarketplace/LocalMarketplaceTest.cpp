@@ -1059,6 +1059,11 @@ TEST_F(LocalMarketplaceTest, FlightDaysFollowTheClockPricesAreNumbersAndAFlightO
 
 TEST_F(LocalMarketplaceTest, BothMicroblogSitesBindThroughTheWebLoginAndTakeAShare) {
     UIApplication::sharedApplication()->resetForTesting();
+    // The sites' login pages are drawn and run by the web engine, as in the application.
+    struct EngineOn {
+        EngineOn() { UIWebView::setUsesWebEngine(true); }
+        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
+    } engineOn;
     auto root = std::make_shared<UIViewController>();
     auto window = std::make_shared<UIWindow>();
     window->setRootViewController(root);
@@ -1087,7 +1092,7 @@ TEST_F(LocalMarketplaceTest, BothMicroblogSitesBindThroughTheWebLoginAndTakeASha
             auto login = webLogin();
             return login && login->webView()->request() && !login->webView()->isLoading() &&
                    login->webView()->pageHTML().find("<form") != std::string::npos;
-        }, 10));
+        }, 30));
         auto page = webLogin()->webView();
         const std::string address = page->request()->url;
         auto tokenAt = address.find("oauth_token=");

@@ -32,6 +32,7 @@
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Platform/UIKit/UIWebView.h"
 #include "Support/Renderer/RenderedView.h"
 
 using gateway_test::gatewayAnswer;
@@ -217,6 +218,11 @@ TEST_F(DemoScreens, TheContentDemosBackButtonPopsItsStack) {
 }
 
 TEST_F(DemoScreens, TheTimingScreensOpenFromControllerURLsAndKeepTheirTimes) {
+    // The H5 page is drawn by the web engine, as in the application.
+    struct EngineOn {
+        EngineOn() { UIWebView::setUsesWebEngine(true); }
+        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
+    } engineOn;
     Configuration::setOverride(TestNativePageViewController::kPageURLKey, Value(server.url("/test_page.php")));
     server.route("/test_page.php", [](const TestHTTPRequest&) {
         return TestHTTPResponse::text(R"({"QDPageTable":{"_navigationTitle":"测试","_sections":[]}})", 200, "application/json");
@@ -229,7 +235,8 @@ TEST_F(DemoScreens, TheTimingScreensOpenFromControllerURLsAndKeepTheirTimes) {
     showAtRoot(web);
     settle(1);
     ASSERT_TRUE(web->start());
-    ASSERT_TRUE(web->end());
+    // The engine keeps real time: wait (bounded) for the page to have finished.
+    ASSERT_TRUE(NSRunLoop::mainRunLoop()->runUntil([&] { return bool(web->end()); }, 30)) << "once the page was shown";
     EXPECT_EQ(web->start()->timeIntervalSince1970, before.timeIntervalSince1970);
     EXPECT_GE(web->end()->timeIntervalSince1970, web->start()->timeIntervalSince1970);
     EXPECT_NE(web->webView()->pageHTML().find("趣达触屏版"), std::string::npos);

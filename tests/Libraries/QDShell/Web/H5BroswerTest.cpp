@@ -151,7 +151,8 @@ TEST_F(H5BroswerTest, ButtonsFollowTheHistoryAndTheLoadingLabelShowsWhileLoading
     // While the second page is held back: the label over the page, refresh off.
     gate = std::make_shared<TestGate>();
     page->webView()->clickLink(siteURL("www.quenda.test", "/two.htm"));
-    NSRunLoop::mainRunLoop()->runUntilIdle();
+    // The engine reports the start in real time.
+    ASSERT_TRUE(runUntil([&] { return page->loadingActivityView() && page->loadingActivityView()->superview(); }));
     auto label = page->loadingActivityView();
     ASSERT_TRUE(label);
     EXPECT_EQ(label->superview(), page->webView());

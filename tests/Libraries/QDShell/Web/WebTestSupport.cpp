@@ -9,6 +9,7 @@
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/Storage/Configuration.h"
+#include "Platform/UIKit/UIWebEngine.h"
 
 namespace web_test {
 
@@ -109,6 +110,10 @@ void WebTest::SetUp() {
     VOX::clearSession();
     VOX::setWapTTID(std::string(kTTID));
     for (const char* host : kWebTestHosts) HTTPEngine::shared().mapHostToLoopback(host);
+    // Pages are drawn by the web engine, as in the application; the site's named hosts reach
+    // the loopback server through it as a proxy.
+    UIWebView::setUsesWebEngine(true);
+    UIWebEngine::shared().setNamedHostProxy(server.origin());
     NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
     WebTestStandIns::reset();
     navigator = std::make_shared<RecordingNavigator>();
@@ -125,6 +130,8 @@ void WebTest::TearDown() {
     NSRunLoop::mainRunLoop()->runUntilIdle();
     UIWebView::setPageLoader(nullptr);
     HTTPEngine::shared().removeLoopbackHostMappings();
+    UIWebEngine::shared().setNamedHostProxy("");
+    UIWebView::setUsesWebEngine(false);
     QDUINavigator::setNavigator(nullptr);
     QDXVozContainerHelper::setMainViewController(nullptr);
     NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();

@@ -179,6 +179,32 @@ TEST_F(CashierPageTest, FinishedLoadTakesTheTitleRunsTheScriptAndStopsTheWatch) 
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
 }
 
+TEST_F(CashierPageTest, OnTheWebEngineTheFixScriptShowsTheHiddenAmount) {
+    struct EngineOn {
+        EngineOn() { UIWebView::setUsesWebEngine(true); }
+        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
+    } engineOn;
+    // A cashier page that hides its prepaid amount until the tablet's script shows it.
+    server.route("/w/cashier", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text(
+            "<html><head><meta charset=utf-8><title>收银台</title></head><body><form action=/w/pay method=post>"
+            "<p id=J_prepaidAmount style='display:none'>预付金额 ¥1.00</p><input type=submit class=J_submit "
+            "value=付款></form></body></html>",
+            200, "text/html; charset=utf-8");
+    });
+    auto page = QDXTradeCoinwellWapController::initWithWapURL(server.url("/w/cashier"));
+    navigation = std::make_shared<UINavigationController>(page);
+    window->setRootViewController(navigation);
+    window->layoutIfNeeded();
+    // The engine keeps real time: the title is taken once the load has finished and the script ran.
+    ASSERT_TRUE(NSRunLoop::mainRunLoop()->runUntil([&] { return page->title() == "收银台"; }, 30));
+    EXPECT_EQ(page->webView()->stringByEvaluatingJavaScriptFromString(
+                  "getComputedStyle(document.getElementById('J_prepaidAmount')).display"),
+              "block");
+    EXPECT_FALSE(page->loadTimer());
+    EXPECT_TRUE(site->requested().empty()) << "the engine loads the page itself";
+}
+
 TEST_F(CashierPageTest, TimeoutAlertsOnceAndRefreshLoadsTheFirstAddressAgain) {
     site->hold("https://pay.test/slow");
     auto page = QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/slow"));

@@ -70,6 +70,8 @@ protected:
 
     void SetUp() override {
         DetailScreenTest::SetUp();
+        // The description is drawn by the web engine, as in the application.
+        UIWebView::setUsesWebEngine(true);
         UIAlertView::resetForTesting();
         QDXBrowsingHistoryHelper::clearBrowsingHistory();
         QDPrefsHelper::setBDetailH5Enabled(false);
@@ -80,6 +82,7 @@ protected:
         QDUINavigator::setNavigator(nullptr);
         QDPrefsHelper::setBDetailH5Enabled(false);
         QDPrefsHelper::setCDetailH5Enabled(false);
+        UIWebView::setUsesWebEngine(false);
         DetailScreenTest::TearDown();
     }
 
@@ -164,7 +167,7 @@ TEST_F(DetailScreen, LoadsOnFirstAppearanceAndShowsTheDescriptionBelowTheTable) 
     descGate->open();
     waitForDesc();
     EXPECT_EQ(rowHeight(3), 0);
-    EXPECT_EQ(screen->detailWebView()->pageHTML(), "<html><body><p>详情</p></body></html>");
+    EXPECT_TRUE(waitForBody(*screen->detailWebView(), "<p>详情</p>"));
     EXPECT_TRUE(screen->detailWebView()->loaded());
     auto sent = platformRequests(kDescMethod);
     ASSERT_EQ(sent.size(), 1u);
@@ -193,7 +196,7 @@ TEST_F(DetailScreen, LoadsOnFirstAppearanceAndShowsTheDescriptionBelowTheTable) 
     EXPECT_FALSE(screen->detailWebView()->loaded());
     screen->startLoadWebData();
     main->runUntilIdle();
-    EXPECT_EQ(screen->detailWebView()->pageHTML(), "<html><body><p>详情</p></body></html>");
+    EXPECT_TRUE(waitForBody(*screen->detailWebView(), "<p>详情</p>"));
     EXPECT_EQ(platformRequests(kDescMethod).size(), 1u) << "the description loads once";
 }
 
@@ -223,7 +226,7 @@ TEST_F(DetailScreen, DescriptionFailureOffersAReloadWithoutCache) {
     EXPECT_EQ(cell->contentView()->subviews().at(0).get(), static_cast<UIView*>(cell->webLoadingActityLabel().get()));
     waitForDesc();
     EXPECT_EQ(platformRequests(kDescMethod).size(), 2u);
-    EXPECT_EQ(screen->detailWebView()->pageHTML(), "<html><body>二</body></html>");
+    EXPECT_TRUE(waitForBody(*screen->detailWebView(), "二"));
     EXPECT_EQ(rowHeight(3), 0);
 }
 
@@ -259,6 +262,7 @@ TEST_F(DetailScreen, DescriptionLinksGoToTheNavigatorOrNowhere) {
     open(detailItemAnswer());
     waitForDesc();
     auto web = screen->detailWebView();
+    ASSERT_TRUE(waitForBody(*web, "<p>详情</p>"));
     struct Case {
         std::string href;
         bool routed;
@@ -273,7 +277,7 @@ TEST_F(DetailScreen, DescriptionLinksGoToTheNavigatorOrNowhere) {
         navigator->opened.clear();
         web->clickLink(c.href);
         main->runUntilIdle();
-        EXPECT_EQ(web->pageHTML(), "<html><body><p>详情</p></body></html>") << c.href << " is never loaded here";
+        EXPECT_TRUE(waitForBody(*web, "<p>详情</p>")) << c.href << " is never loaded here";
         EXPECT_FALSE(web->isLoading()) << c.href;
         ASSERT_EQ(navigator->opened.size(), c.routed ? 1u : 0u) << c.href;
         if (!c.routed) continue;

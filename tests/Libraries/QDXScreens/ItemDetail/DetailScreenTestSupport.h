@@ -12,6 +12,8 @@
 #include "BuyPanelTestSupport.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDShell/QDURLAction.h"
+#include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/UIKit/UIWebView.h"
 
 namespace detail_screen_test {
 
@@ -46,6 +48,17 @@ protected:
     void SetUp() override {
         BuyPanelTest::SetUp();
         server.route("/router/rest", [this](const TestHTTPRequest& r) { return serve(r.formItems()["method"]); });
+    }
+
+    // Runs the main loop until the web view has finished loading a page whose body is the
+    // markup (the web engine keeps real time; bounded).
+    static bool waitForBody(UIWebView& web, const std::string& body) {
+        return NSRunLoop::mainRunLoop()->runUntil(
+            [&] {
+                return !web.isLoading() && !web.pageHTML().empty() &&
+                       web.stringByEvaluatingJavaScriptFromString("document.body?document.body.innerHTML:''") == body;
+            },
+            30);
     }
 
     // The open-platform requests of a method, in order.

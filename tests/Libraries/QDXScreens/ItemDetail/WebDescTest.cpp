@@ -24,7 +24,13 @@ protected:
 
     void SetUp() override {
         DetailScreenTest::SetUp();
+        // Pages are drawn by the web engine, as in the application.
+        UIWebView::setUsesWebEngine(true);
         model->addDelegate(events);
+    }
+    void TearDown() override {
+        UIWebView::setUsesWebEngine(false);
+        DetailScreenTest::TearDown();
     }
     bool loadDesc() {
         return load([&] { model->loadMore(URLRequestCachePolicyNoCache, false); },
@@ -109,17 +115,14 @@ TEST_F(WebDesc, CleanupEmptiesThePageAndLeavesTheURLCacheAlone) {
     auto web = std::make_shared<QDXDetailWebView>(CGRectMake(0, 0, 500, 700));
     web->loadHTMLString("<html><body>one</body></html>");
     EXPECT_TRUE(web->loaded());
-    main->runUntilIdle();
-    EXPECT_EQ(web->pageHTML(), "<html><body>one</body></html>");
+    EXPECT_TRUE(waitForBody(*web, "one"));
 
     web->cleanup();
     EXPECT_FALSE(web->loaded());
-    main->runUntilIdle();
-    EXPECT_EQ(web->pageHTML(), "");
+    EXPECT_TRUE(waitForBody(*web, ""));
     web->loadHTMLString("<html><body>two</body></html>");
-    main->runUntilIdle();
+    EXPECT_TRUE(waitForBody(*web, "two"));
     EXPECT_TRUE(web->loaded());
-    EXPECT_EQ(web->pageHTML(), "<html><body>two</body></html>");
     EXPECT_TRUE(URLCache::sharedCache()->hasDataForURL(cachedURL)) << "other screens' documents stay cached";
 }
 
@@ -150,12 +153,15 @@ public:
 };
 
 TEST_F(WebDesc, SelfContainedRowMeasuresThePageAfterAThirdOfASecond) {
+    // The engine's document: a block twice the row's width (1280 x 3200), so the row is as tall as
+    // half the page (1600) and keeps the page's shape when narrowed.
+    serveInTurn(kDescMethod,
+                {descAnswer(R"("<body style='margin:0'><div style='width:1280px;height:3200px'></div></body>")")});
     struct Case {
         CGSize page;
         double height;
     };
-    const std::vector<Case> cases = {{{0, 500}, 80}, {{320, 800}, 1600}};
-    serveInTurn(kDescMethod, {descAnswer(R"("<img src=x>")")});
+    const std::vector<Case> cases = {{{1280, 3200}, 1600}};
     for (const auto& c : cases) {
         auto cell = QDXItemWebDescCell::initWithItemId("42");
         auto listener = std::make_shared<DescCellListener>();
@@ -163,8 +169,10 @@ TEST_F(WebDesc, SelfContainedRowMeasuresThePageAfterAThirdOfASecond) {
         cell->setFrame(CGRectMake(0, 0, 640, 80));
         EXPECT_EQ(cell->cellHeight(), 80);
         cell->loadWebData();
-        ASSERT_TRUE(runUntil([&] { return cell->isWebViewLoaded(); }));
-        cell->webView()->setDocumentSize(c.page);
+        ASSERT_TRUE(NSRunLoop::mainRunLoop()->runUntil([&] { return cell->isWebViewLoaded(); }, 30));
+        EXPECT_EQ(cell->webView()->stringByEvaluatingJavaScriptFromString("document.width") + "x" +
+                      cell->webView()->stringByEvaluatingJavaScriptFromString("document.height"),
+                  std::to_string(int(c.page.width)) + "x" + std::to_string(int(c.page.height)));
         advance(0.3);
         EXPECT_EQ(listener->finished, 0) << "not measured before 0.33 s";
         advance(0.05);
@@ -196,8 +204,8 @@ TEST_F(WebDesc, SelfContainedRowOffersARetryAfterAFailure) {
     serveInTurn(kDescMethod, {descAnswer(R"("again")")});
     retry->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(cell->contentView()->subviews().at(0).get(), static_cast<UIView*>(cell->webLoadingActityLabel().get()));
-    ASSERT_TRUE(runUntil([&] { return cell->isWebViewLoaded(); }));
-    EXPECT_EQ(cell->webView()->pageHTML(), "<html><body>again</body></html>");
+    ASSERT_TRUE(NSRunLoop::mainRunLoop()->runUntil([&] { return cell->isWebViewLoaded(); }, 30));
+    EXPECT_TRUE(waitForBody(*cell->webView(), "again"));
     EXPECT_EQ(platformRequests(kDescMethod).size(), 2u);
 }
 

@@ -93,7 +93,9 @@ TEST_F(WebEngineViewTest, DrawsAPageWithItsStyleSheetAndScriptAndAnswersScripts)
     UIWebViewRequest request(server.url("/page"));
     request.headers["X-Shop"] = "quenda";
     web->loadRequest(request);
+    EXPECT_TRUE(web->isLoading()) << "from the call on";
     ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(web->isLoading());
     EXPECT_EQ((std::vector<std::string>{"should 5 GET " + server.url("/page"), "start", "finish"}), recorder->events);
     EXPECT_EQ("quenda", server.requests().front().header("X-Shop"));
 
@@ -145,6 +147,22 @@ TEST_F(WebEngineViewTest, ATappedLinkAsksTheDelegateAndARefusedOneLoadsNothing) 
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(server.url("/links"), script("location.href"));
     EXPECT_TRUE(web->canGoForward());
+
+    // A link followed for the user (clickLink) is asked about before the call returns,
+    // relative to the page shown; a refused one loads nothing, an allowed one is asked once.
+    recorder->refused = "/next";
+    recorder->events.clear();
+    web->clickLink("next?x=1");
+    EXPECT_EQ((std::vector<std::string>{"should 0 GET " + server.url("/next?x=1")}), recorder->events);
+    EXPECT_FALSE(web->isLoading());
+    recorder->refused.clear();
+    recorder->events.clear();
+    web->clickLink("next?x=2");
+    EXPECT_TRUE(web->isLoading());
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ((std::vector<std::string>{"should 0 GET " + server.url("/next?x=2"), "start", "finish"}), recorder->events);
+    EXPECT_EQ(server.url("/next?x=2"), web->request()->url);
+    for (auto& r : server.requests()) EXPECT_NE("x=1", r.query);
 }
 
 TEST_F(WebEngineViewTest, FormsReachTheServerWithTheirFieldsAndTypedText) {
@@ -236,6 +254,21 @@ TEST_F(WebEngineViewTest, HTMLStringsRedirectsAndFailures) {
     web->loadHTMLStringBaseURL("<title>after</title>", server.url("/"));
     ASSERT_TRUE(waitForEnd());
     for (auto& e : recorder->events) EXPECT_EQ(std::string::npos, e.find("file:")) << e;
+
+    // The application's own HTML may sit at a local base address (its bundle's resources), but
+    // its links to local files stay shut.
+    recorder->events.clear();
+    web->loadHTMLStringBaseURL("<title>own</title><a id=l href='file:///etc/hostname'>f</a>", "file:///qd-none/res/");
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("own", script("document.title"));
+    EXPECT_EQ("file:///qd-none/res/", web->request()->url);
+    EXPECT_EQ("", script("document.getElementById('l').click(); ''"));
+    web->loadHTMLStringBaseURL("<title>after</title>", server.url("/"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("after", script("document.title"));
+    size_t local = 0;
+    for (auto& e : recorder->events) local += e.find("file:") != std::string::npos;
+    EXPECT_EQ(1u, local) << "only the given page is asked about";
 }
 
 TEST_F(WebEngineViewTest, PagesAndTheApplicationShareOneCookieJar) {
