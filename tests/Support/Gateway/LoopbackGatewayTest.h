@@ -51,6 +51,10 @@ protected:
     std::map<std::string, std::deque<Answer>> answers;  // gateway method (or routed path) -> answers in turn
     std::shared_ptr<ModelEventRecorder> events = std::make_shared<ModelEventRecorder>();
 
+    // The server's threads end before the answers they read go (a slow machine may still be
+    // serving a request when the test ends).
+    ~LoopbackGatewayTest() override { server.stop(); }
+
     void SetUp() override {
         LoopbackServiceTest::SetUp();
         server.route("/rest/api3.do", [this](const TestHTTPRequest& r) { return serve(r.queryItem("api")); });

@@ -106,9 +106,6 @@ protected:
     void TearDown() override {
         server.releaseStalled();
         main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
-        // The server's threads end here, while the fixtures built on this one still hold what
-        // their handlers read (a slow machine may still be serving a request).
-        server.stop();
         ServiceClientTest::TearDown();
     }
 
