@@ -2,14 +2,11 @@
 // global player, and the WAV copies in the media data cache.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/MediaDataCache.h"
+#include "Support/RunLoop/ReturnsWithin.h"
 #include "Support/RunLoop/WaitUntil.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "VoiceTestSupport.h"
@@ -126,24 +123,10 @@ TEST_F(PlaybackTest, StartingASecondMessageStopsTheFirst) {
 
 TEST_F(PlaybackTest, TheMainLoopDoesNotWaitForADownloadAndAFailedOneEndsThePlay) {
     auto global = GlobalSoundPlayer::sharedSoundPlayer();
-    // Should the call wait for the stalled answer, the server lets it go after 3 s.
-    std::mutex returnedMutex;
-    std::condition_variable returnedSignal;
-    bool returned = false;
-    std::thread releaser([&] {
-        std::unique_lock lock(returnedMutex);
-        if (!returnedSignal.wait_for(lock, std::chrono::seconds(3), [&] { return returned; })) server.releaseStalled();
-    });
-    const auto before = std::chrono::steady_clock::now();
-    global->playerSoundWithKeyAndDelegate(server.url("/voice/stalled.amr"), listener);
-    const double blocked = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
-    {
-        std::lock_guard lock(returnedMutex);
-        returned = true;
-    }
-    returnedSignal.notify_one();
-    releaser.join();
-    ASSERT_LT(blocked, 1.0) << "the tap waited for the network";
+    ASSERT_TRUE(test_support::returnsWithin(
+        1, [&] { global->playerSoundWithKeyAndDelegate(server.url("/voice/stalled.amr"), listener); },
+        [&] { server.releaseStalled(); }))
+        << "the tap waited for the network";
 
     // The loop turns while the answer stalls; the message counts as playing until stopped.
     bool turned = false;
