@@ -87,6 +87,7 @@ void RoadTest::SetUp() {
     LocalMarketplace::Options options;
     options.dataFolder = home.path() + "/market";
     options.recordsRequests = true;
+    adjustMarketplaceOptions(options);
     market = std::make_unique<LocalMarketplace>(options);
     auto started = market->start();
     ASSERT_TRUE(started) << started.error()->localizedDescription();
