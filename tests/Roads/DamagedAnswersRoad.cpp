@@ -57,10 +57,10 @@ constexpr const char* kDamagedDealBuyer = "买**371";
 constexpr const char* kDamagedErrorWords[] = {"失败", "错误", "网络", "异常", "无法", "出错", "重试",
                                              "稍后", "超时", "不可用", "不匹配", "不正确"};
 // How far a step's outcome may lie in virtual time (a stalled answer ends at its time-out),
-// and how fast virtual time moves meanwhile: a step of kOutcomeStep per kOutcomeSlice of real time.
-constexpr double kOutcomeVirtualSeconds = 150, kOutcomeStep = 0.25;
-constexpr auto kOutcomeSlice = std::chrono::milliseconds(10);
-constexpr double kOutcomeRealSeconds = 90;
+// and how much faster than real time virtual time may move meanwhile (an answer slow in real
+// time on a loaded machine must not time out for it); the real time a step may take at most.
+constexpr double kOutcomeVirtualSeconds = 60, kOutcomeStep = 0.25, kOutcomeVirtualPace = 2;
+constexpr double kOutcomeSliceSeconds = 0.01, kOutcomeRealSeconds = 90;
 
 std::vector<uint64_t> damageSeeds() {
     const char* given = std::getenv("QD_DAMAGE_SEEDS");
@@ -215,8 +215,8 @@ protected:
     enum class Outcome { Reached, Error, DeadEnd };
     Outcome outcomeOf(const std::function<bool()>& reached) {
         const auto started = std::chrono::steady_clock::now();
-        for (double moved = 0; moved <= kOutcomeVirtualSeconds; moved += kOutcomeStep) {
-            if (main->runUntil(reached, std::chrono::duration<double>(kOutcomeSlice).count())) return Outcome::Reached;
+        for (double moved = 0;;) {
+            if (main->runUntil(reached, kOutcomeSliceSeconds)) return Outcome::Reached;
             if (errorShown()) {
                 // An error that a late answer replaces is no end yet: look again a little later.
                 for (double settle = 0; settle < 1 && !reached(); settle += kOutcomeStep) {
@@ -225,8 +225,12 @@ protected:
                 }
                 return reached() ? Outcome::Reached : Outcome::Error;
             }
-            if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kOutcomeRealSeconds)) break;
-            clock->advance(kOutcomeStep);
+            const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (moved >= kOutcomeVirtualSeconds || real > kOutcomeRealSeconds) break;
+            if (moved + kOutcomeStep <= kOutcomeVirtualPace * real) {
+                clock->advance(kOutcomeStep);
+                moved += kOutcomeStep;
+            }
         }
         return reached() ? Outcome::Reached : Outcome::DeadEnd;
     }
