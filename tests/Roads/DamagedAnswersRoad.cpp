@@ -26,6 +26,7 @@
 #include "Libraries/QDUI/Views/QDLeftImageErrorView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDXScreens/Search/QDXItemListViewController.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
@@ -236,16 +237,24 @@ protected:
     }
 
     // One step of the walk: the user's action, then its outcome. Answers whether the walk goes
-    // on (the step reached its state); an error shown ends it, a dead end fails the seed.
-    bool walk(const std::string& name, const std::function<bool()>& act, const std::function<bool()>& reached) {
+    // on (the step reached its state); an error shown ends it, a dead end fails the seed. The
+    // control of a step `fromAnswer` is made of an answer's data (an item's title, a SKU's
+    // value): a damaged answer may take it away while the screen stays usable, which ends the
+    // walk; any other control missing without an error is a dead end.
+    enum class Control { OfTheScreen, FromAnswer };
+    bool walk(const std::string& name, const std::function<bool()>& act, const std::function<bool()>& reached,
+              Control control = Control::OfTheScreen) {
         if (walkEnded_) return false;
         bool goesOn = false;
         step(name, [&] {
             watchdog_->reset();
             if (!act()) {
-                // The control to act on is missing: what the screen shows instead must be an error.
                 if (errorShown()) {
                     endWalk(name + ": an error instead of the control to go on");
+                    return;
+                }
+                if (control == Control::FromAnswer) {
+                    endWalk(name + ": the damaged answer took the step's control away");
                     return;
                 }
                 ADD_FAILURE() << "seed " << GetParam() << ", step " << name
@@ -274,6 +283,12 @@ protected:
         ended_ = how;
     }
 
+    bool resultRowsShown() const {
+        auto list = onMainScreen<QDXItemListViewController>();
+        if (!list || !list->isViewLoaded() || !list->view()->window()) return false;
+        auto table = list->tableView();
+        return table && table->window() && table->numberOfSections() > 0 && table->numberOfRowsInSection(0) > 0;
+    }
     std::shared_ptr<QDXItemDetailTabBarController> itemPage() const {
         return onMainScreen<QDXItemDetailTabBarController>();
     }
@@ -318,16 +333,20 @@ TEST_P(DamagedAnswersRoad, SearchToCartUnderDamage) {
              return typeInto(QDXSearchBar::kItemPlaceholder, kDamagedKeyword) &&
                     UIKeyboard::sharedKeyboard()->pressReturnKey();
          },
-         [&] { return showsText(kDamagedItemTitle); });
+         // The item among the results, or at least rows of results (a damaged answer may have
+         // changed the item's title; then the walk cannot find it to go on).
+         [&] { return showsText(kDamagedItemTitle) || resultRowsShown(); });
     if (!walkEnded_) {
         auto guide = onMainScreen<QDXUserGuideViewController>();
         if (guide && guide->isViewLoaded() && guide->view()->window()) tapView(guide->view());
     }
-    walk("open-item", [&] { return tap(kDamagedItemTitle); },
+    walk(
+        "open-item", [&] { return tap(kDamagedItemTitle); },
          [&] {
              auto page = itemPage();
              return page && page->itemId() == kDamagedItem && showsText("立即购买");
-         });
+         },
+        Control::FromAnswer);
     walk("add-to-cart-gate", [&] { return tapItemAction(QDXItemDetailHeaderView::kActionAddToCart); },
          [&] { return showsText(kLoginButtonTitle); });
     walk("log-in",
@@ -337,7 +356,7 @@ TEST_P(DamagedAnswersRoad, SearchToCartUnderDamage) {
          },
          [&] { return VOX::isLoggedIn() && showsText(kDamagedSkuConfirm); });
     walk("choose-sku-and-add", [&] { return tap(kDamagedSkuColor) && tap(kDamagedSkuSize) && tap(kDamagedSkuConfirm); },
-         [&] { return showsText(kDamagedSkuAdded); });
+         [&] { return showsText(kDamagedSkuAdded); }, Control::FromAnswer);
     if (!walkEnded_) waitUntil([&] { return !showsText(kDamagedSkuAdded); });
     walk("rates", [&] { return tapItemTab(1); }, [&] { return showsText(kDamagedRateWords); });
     walk("deal-records", [&] { return tapItemTab(2); }, [&] { return showsText(kDamagedDealBuyer); });
