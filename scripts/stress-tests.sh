@@ -9,7 +9,9 @@
 # the cores' jobs while a busy loop runs on every core, and prints every test that failed
 # in any pass with the passes it failed in. Exits 1 when one did. STRESS_CTEST_ARGS adds
 # ctest arguments (a subset: STRESS_CTEST_ARGS='-R test_roads'); QD_JOBS sets the cores
-# counted (default: all).
+# counted (default: all). After the passes, still under the load, the damaged-answers road
+# walks STRESS_DAMAGE_SEEDS seeds (default 30; 0 skips it; the suite's own run walks
+# QD_DAMAGE_SEEDS, a few), each seed's damages and end in $results/damage.log.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 passes=${1:-5}
@@ -60,6 +62,24 @@ for ((pass = 1; pass <= passes; pass++)); do
         fi
     fi
 done
+
+damage_seeds=${STRESS_DAMAGE_SEEDS:-30}
+if [[ "$damage_seeds" != 0 ]]; then
+    echo "damaged answers: $damage_seeds seeds beside $jobs busy loops"
+    if QD_DAMAGE_SEEDS="$damage_seeds" \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS="suppressions=$root/tests/Platform/UIKit/lsan.supp:print_suppressions=0" TZ=Asia/Shanghai \
+        build/test/tests/Roads/test_roads --gtest_filter='Seeds/DamagedAnswersRoad.*' \
+        --gtest_output="xml:$PWD/$results/damage.xml" >"$results/damage.log" 2>&1; then
+        echo "  no failure"
+    else
+        failed_any=1
+        { grep -oE '^\[  FAILED  \] Seeds/DamagedAnswersRoad[A-Za-z_0-9/.]+' "$results/damage.log" | cut -c14- | sort -u ||
+            echo "test_roads (damaged answers: the program died)"; } |
+            sed 's/$/ (damage)/' | tee -a "$results/failed.txt" | sed 's/^/  failed: /'
+    fi
+    grep -E '^\[ damage   \] seed' "$results/damage.log" | sed 's/^\[ damage   \] /  /' || true
+fi
 stop_hogs
 
 if ((failed_any)); then

@@ -83,7 +83,10 @@ void QDViewItem::setViewAttributes(const Value& attributes) {
     if (!QDPageUtil::isJSONObjectOrNil(attributes)) return;
     const bool same = QDPageUtil::isSameJSONObject(attributes, viewAttributes_);
     viewAttributes_ = attributes;
-    if (!same) view_ = nullptr;
+    if (!same) {
+        view_ = nullptr;
+        measuredContent_.reset();
+    }
 }
 
 std::shared_ptr<UIView> QDViewItem::view() {
@@ -121,17 +124,26 @@ void QDViewItem::setUpMadeView(const std::shared_ptr<UIView>& made) {
 }
 
 CGSize QDViewItem::measuredSizeOfView(CGSize room) {
+    // A view let go since it was measured in this room is not built again only to be measured.
+    if (!view_ && measuredContent_ && measuredContent_->room == room) return measuredContent_->content;
     auto measured = view();
     if (!measured) return CGSizeZero;
+    CGSize content;
     if (auto* label = dynamic_cast<UILabel*>(measured.get()); label && measured->isMemberOfClass(UILabel::staticClass())) {
         CGSize box = label->bounds().size;
         if (label->numberOfLines() != 0) {
             const auto& font = *label->font();
             box = CGSizeMake(room.width, (font.ascender() - font.descender() + 1) * label->numberOfLines());
         }
-        return sizeWithFontConstrainedToSizeLineBreakMode(label->text(), *label->font(), box, label->lineBreakMode());
+        content = sizeWithFontConstrainedToSizeLineBreakMode(label->text(), *label->font(), box, label->lineBreakMode());
+    } else {
+        content = measured->sizeThatFits(room);
     }
-    return measured->sizeThatFits(room);
+    // A picture still on its way measures again once it is there.
+    auto* remote = dynamic_cast<RemoteImageView*>(measured.get());
+    if (!remote || remote->isLoaded() || remote->urlPath().empty()) measuredContent_ = MeasuredContent{room, content};
+    else measuredContent_.reset();
+    return content;
 }
 
 void QDViewItem::sizeToFit() {

@@ -22,7 +22,10 @@
 // Measuring (sizeToFit): a declared width and height are the size; otherwise the view is
 // measured inside the declared or context size less the margins (a UILabel by its text in
 // a box of its lines, line height = ascender - descender + 1; any other view by
-// sizeThatFits) and the margins are added around it.
+// sizeThatFits) and the margins are added around it. The measured content is kept, with the
+// room it was measured in, over destroyView: measuring again in the same room without a view
+// (a table asks every row's height on each reload) builds none. Other attributes, another
+// view class or another room measure again, and so does a remote picture that had not arrived.
 //
 // A tap (onClick:) goes to the host hooks' login gate when isNeedLogin, else opens the
 // item (navigateWithPageItem:): the hooks track it and give the extra information of a
@@ -54,7 +57,10 @@ public:
 
 
     const std::optional<std::string>& viewClass() const { return viewClass_; }
-    void setViewClass(std::optional<std::string> name) { viewClass_ = std::move(name); }
+    void setViewClass(std::optional<std::string> name) {
+        if (name != viewClass_) measuredContent_.reset();
+        viewClass_ = std::move(name);
+    }
     // The attributes of the item's view: a JSON object, or nil (another kind changes
     // nothing). Other attributes (not the same object) drop the view.
     virtual const Value& viewAttributes() const { return viewAttributes_; }
@@ -89,4 +95,9 @@ private:
     mutable Value viewAttributes_;
     bool needResize_ = false;
     std::shared_ptr<UIView> view_;
+    struct MeasuredContent {
+        CGSize room;
+        CGSize content;
+    };
+    std::optional<MeasuredContent> measuredContent_;
 };

@@ -19,6 +19,7 @@
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailSplitViewController.h"
 #include "Platform/UIKit/GrowingTextView.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UIPopoverController.h"

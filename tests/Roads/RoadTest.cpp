@@ -88,6 +88,7 @@ void RoadTest::SetUp() {
     options.dataFolder = home.path() + "/market";
     options.recordsRequests = true;
     options.securePay = !paysAtWebCashier;
+    adjustMarketplaceOptions(options);
     market = std::make_unique<LocalMarketplace>(options);
     auto started = market->start();
     ASSERT_TRUE(started) << started.error()->localizedDescription();

@@ -44,6 +44,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // A road's own settings of the marketplace, before it starts (the damage mode).
+    virtual void adjustMarketplaceOptions(LocalMarketplace::Options&) {}
 
     // The road's name: the folder of its pictures. Set before the first step.
     void setRoad(const std::string& road);

@@ -174,8 +174,7 @@ TEST_F(VoiceMessageRoad, PressToTalkAndHearTheSellersVoiceAnswer) {
         auto bubble = std::dynamic_pointer_cast<QDMessageAudioBubble>(cell->messageBubble());
         ASSERT_TRUE(tapView(bubble));
         auto player = GlobalSoundPlayer::sharedSoundPlayer();
-        ASSERT_TRUE(waitUntil([&] { return player->isPlaying(); })) << "the seller's voice plays";
-        ASSERT_TRUE(player->audioPlayer());
+        ASSERT_TRUE(waitUntil([&] { return player->audioPlayer() && player->isPlaying(); })) << "the seller's voice plays";
         EXPECT_NEAR(player->audioPlayer()->getSoundTimeLenth(), double(LocalMarketplace::kSellerVoiceSeconds), 0.05)
             << "downloaded and decoded whole";
         EXPECT_TRUE(bubble->isAnimating());

@@ -18,18 +18,36 @@ QD_IMPLEMENT_CLASS(AudioPlayer)
 
 namespace {
 
-// The body of a successful answer from an http or https address; nothing otherwise.
-std::optional<Bytes> download(const std::string& url) {
+// The request of an http or https address; nullptr for any other.
+std::shared_ptr<HTTPRequest> voiceDownloadRequest(const std::string& url) {
     auto address = NSURL::URLWithString(url);
-    if (!address) return std::nullopt;
+    if (!address) return nullptr;
     std::string scheme = NSString::lowercaseString(address->scheme());
-    if (scheme != "http" && scheme != "https") return std::nullopt;
+    if (scheme != "http" && scheme != "https") return nullptr;
     auto request = HTTPRequest::requestWithURL(address);
     request->setMaxResponseDataLength(AudioPlayer::kMaxVoiceDownloadBytes);
-    request->startSynchronous();
-    int status = request->responseStatusCode();
-    if (request->error() || status < 200 || status >= 300 || request->responseData().empty()) return std::nullopt;
-    return request->responseData();
+    return request;
+}
+
+// The body of a successful answer of an ended download; nothing otherwise.
+std::optional<Bytes> voiceDownloadBody(const HTTPRequest& request) {
+    int status = request.responseStatusCode();
+    if (request.error() || status < 200 || status >= 300 || request.responseData().empty()) return std::nullopt;
+    return request.responseData();
+}
+
+// The AMR bytes decoded to WAV through the recording folder's files and cached under url.
+std::optional<Bytes> decodedVoiceData(const std::string& url, const std::optional<Bytes>& amr) {
+    if (!amr) return std::nullopt;
+    std::string directory = QDAudioRecorder::recordingDirectory();
+    std::string amrPath = path::join(directory, AudioPlayer::kDownloadedAmrName);
+    std::string wavPath = path::join(directory, AudioPlayer::kDecodedWavName);
+    if (!AtomicFile::write(amrPath, std::span<const uint8_t>(amr->data(), amr->size()))) return std::nullopt;
+    if (amrFileToWavFile(amrPath, wavPath) <= 0) return std::nullopt;
+    auto wav = AtomicFile::read(wavPath);
+    if (!wav) return std::nullopt;
+    MediaDataCache::sharedDataCache()->storeDataForKey(*wav, url);
+    return std::move(*wav);
 }
 
 }  // namespace
@@ -52,20 +70,33 @@ std::shared_ptr<AudioPlayer> AudioPlayer::initAudioPlayerWithSDCacheKeyWithDeleg
 }
 
 std::optional<Bytes> AudioPlayer::wavDataForVoiceURL(const std::string& url) {
-    auto cache = MediaDataCache::sharedDataCache();
-    if (auto cached = cache->dataForKey(url)) return cached;
+    if (auto cached = MediaDataCache::sharedDataCache()->dataForKey(url)) return cached;
+    auto request = voiceDownloadRequest(url);
+    if (!request) return std::nullopt;
+    request->startSynchronous();
+    return decodedVoiceData(url, voiceDownloadBody(*request));
+}
 
-    auto amr = download(url);
-    if (!amr) return std::nullopt;
-    std::string directory = QDAudioRecorder::recordingDirectory();
-    std::string amrPath = path::join(directory, kDownloadedAmrName);
-    std::string wavPath = path::join(directory, kDecodedWavName);
-    if (!AtomicFile::write(amrPath, std::span<const uint8_t>(amr->data(), amr->size()))) return std::nullopt;
-    if (amrFileToWavFile(amrPath, wavPath) <= 0) return std::nullopt;
-    auto wav = AtomicFile::read(wavPath);
-    if (!wav) return std::nullopt;
-    cache->storeDataForKey(*wav, url);
-    return std::move(*wav);
+std::shared_ptr<HTTPRequest> AudioPlayer::loadVoiceURL(const std::string& url,
+                                                       std::function<void(std::optional<Bytes>)> done) {
+    if (auto cached = MediaDataCache::sharedDataCache()->dataForKey(url)) {
+        done(std::move(cached));
+        return nullptr;
+    }
+    auto request = voiceDownloadRequest(url);
+    if (!request) {
+        done(std::nullopt);
+        return nullptr;
+    }
+    std::weak_ptr<HTTPRequest> weak = request;
+    auto ended = [weak, url, done](bool answered) {
+        auto ran = weak.lock();
+        done(answered && ran ? decodedVoiceData(url, voiceDownloadBody(*ran)) : std::nullopt);
+    };
+    request->setCompletionBlock([ended] { ended(true); });
+    request->setFailedBlock([ended] { ended(false); });
+    request->startAsynchronous();
+    return request;
 }
 
 bool AudioPlayer::startPlay() {

@@ -1,21 +1,25 @@
 // Plays one voice message. Made from WAV (or CAF) bytes, or from the address of
 // the message's AMR file: the decoded WAV is kept in the media data cache under
 // the address, so a message is downloaded and decoded once. Only http and https
-// addresses are fetched, synchronously on the calling (main) thread with the HTTP
-// client's time-out; a failed download, an answer that is no AMR file, or any
+// addresses are fetched; a failed download, an answer that is no AMR file, or any
 // other kind of address leaves the player without data, and startPlay answers NO;
-// so does an answer larger than kMaxVoiceDownloadBytes.
+// so does an answer larger than kMaxVoiceDownloadBytes. The main thread fetches
+// with loadVoiceURL, which does not wait for the network; the initializer from an
+// address waits on its thread for the download.
 //
 // The delegate (not retained) is handed to the platform player, which tells it when
 // playback ends.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "Platform/Audio/AVAudioPlayer.h"
 #include "Platform/Runtime/NSObject.h"
+
+class HTTPRequest;
 
 class AudioPlayer final : public NSObject {
     QD_CLASS(AudioPlayer, NSObject)
@@ -36,8 +40,14 @@ public:
     static std::shared_ptr<AudioPlayer> initAudioPlayerWithSDCacheKeyWithDelegate(
         const std::string& url, std::weak_ptr<AVAudioPlayerDelegate> delegate);
     // The WAV bytes of the voice message at url: from the cache, else downloaded,
-    // decoded and cached. Nothing when it cannot be had.
+    // decoded and cached. Nothing when it cannot be had. Waits for the download.
     static std::optional<Bytes> wavDataForVoiceURL(const std::string& url);
+    // The same bytes without waiting: done gets them (or nothing) at once from the cache
+    // or for an address that is not fetched, answering nullptr; otherwise the download
+    // runs on the network queue and done runs on the main run loop once it is decoded,
+    // and the download under way is answered (clearDelegatesAndCancel drops it unreported).
+    static std::shared_ptr<HTTPRequest> loadVoiceURL(const std::string& url,
+                                                     std::function<void(std::optional<Bytes>)> done);
 
     bool startPlay();
     void pausePlay();

@@ -22,6 +22,16 @@
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UITouchInjector.h"
 
+// A view a row's items name: counts the views made and measures 40 × 30.
+class PageTableCountedView : public UIView {
+    QD_CLASS(PageTableCountedView, UIView)
+public:
+    static inline int made = 0;
+    PageTableCountedView() { ++made; }
+    CGSize sizeThatFits(CGSize) const override { return {40, 30}; }
+};
+QD_IMPLEMENT_CLASS(PageTableCountedView)
+
 namespace {
 
 // Counts the full-screen calls.
@@ -315,6 +325,38 @@ TEST_F(PageTableViewControllerTest, BeyondTwentyRowLayoutsWithViewsTheOnesOffScr
     EXPECT_FALSE(rowList[0]->layout()->isViewLoaded()) << "off screen, first in order";
     for (size_t r = 6; r <= 9; ++r) EXPECT_FALSE(rowList[r]->layout()->isViewLoaded()) << r;
     for (size_t r = 10; r < 25; ++r) EXPECT_TRUE(rowList[r]->layout()->isViewLoaded()) << r;
+}
+
+TEST_F(PageTableViewControllerTest, RowsAreMeasuredAgainWithoutBuildingTheirItemViewsAgain) {
+    // Rows of counted items stacked top to bottom, measured from their items, below a row
+    // that fills the screen: their views go again once their cells are not in sight.
+    auto countedRow = [](size_t items) {
+        std::string list;
+        for (size_t i = 0; i < items; ++i)
+            list += (i ? "," : "") + std::string(R"({"QDViewItem": {"_viewClass": "PageTableCountedView"}})");
+        return R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_orientation": 1, "_viewItems": [)" + list + "]}}}}";
+    };
+    // 500 items: as many as one list of a document may hold.
+    servePageTable("/page", section(row(2000) + "," + countedRow(3) + "," + countedRow(500)));
+    PageTableCountedView::made = 0;
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    ASSERT_EQ(PageTableCountedView::made, 503) << "one view per item to measure the rows";
+    ASSERT_FALSE(controller->pageTable()->sections()[0]->rows()[2]->layout()->isViewLoaded());
+
+    for (int pass = 0; pass < 2; ++pass) {
+        table->reloadData();
+        table->layoutIfNeeded();
+        EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, 1)), 90);
+        EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, 2)), 15000);
+    }
+    EXPECT_EQ(PageTableCountedView::made, 503) << "measured again from what was measured";
+
+    // In sight, the rows build their views to show them, once.
+    table->setContentOffset(CGPointMake(0, 2000));
+    table->layoutIfNeeded();
+    EXPECT_TRUE(controller->pageTable()->sections()[0]->rows()[1]->layout()->isViewLoaded());
+    EXPECT_EQ(PageTableCountedView::made, 503 + 3 + 500);
 }
 
 TEST_F(PageTableViewControllerTest, APaginationFailureShowsTheErrorWhoseButtonReloadsThePage) {

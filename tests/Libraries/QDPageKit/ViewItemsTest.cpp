@@ -156,6 +156,36 @@ TEST_F(ViewItemsTest, TheViewIsResizedOnlyWhenItsSizeChanges) {
     EXPECT_NE(item->view(), view);
 }
 
+TEST_F(ViewItemsTest, WithoutItsViewAnItemMeasuredInTheSameRoomBuildsNone) {
+    auto item = viewItemFrom(R"({"QDViewItem": {"_viewClass": "PageKitProbeView", "_marginLeft": 5}})");
+    item->setContextSize({300, 100});
+    item->sizeToFit();
+    item->destroyView();
+    item->sizeToFit();
+    EXPECT_EQ(item->size(), CGSizeMake(125, 30));
+    EXPECT_FALSE(item->loadedView());
+    EXPECT_EQ(PageKitProbeView::rooms.size(), 1u);
+
+    // Another room (the table is narrower now) measures again.
+    PageKitProbeView::fits = {60, 20};
+    item->destroyView();
+    item->setContextSize({200, 100});
+    item->sizeToFit();
+    EXPECT_EQ(item->size(), CGSizeMake(65, 20));
+    ASSERT_EQ(PageKitProbeView::rooms.size(), 2u);
+    EXPECT_EQ(PageKitProbeView::rooms[1], CGSizeMake(195, 100));
+
+    // So do other attributes.
+    PageKitProbeView::fits = {90, 10};
+    item->destroyView();
+    Dictionary attributes;
+    attributes.set("backgroundColor", Value("red"));
+    item->setViewAttributes(Value(attributes));
+    item->sizeToFit();
+    EXPECT_EQ(item->size(), CGSizeMake(95, 10));
+    EXPECT_EQ(PageKitProbeView::rooms.size(), 3u);
+}
+
 TEST_F(ViewItemsTest, OtherViewAttributesMakeANewView) {
     auto item = viewItemFrom(R"({"QDViewItem": {"_viewClass": "UILabel", "text": "one"}})");
     auto first = item->view();

@@ -12,6 +12,7 @@
 #include "Platform/RunLoop/NSNotification.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Support/RunLoop/ReturnsWithin.h"
 #include "Tools/LoopbackServers/OAuthCheck/OAuthRequestCheck.h"
 
 using namespace relayer_test;
@@ -106,6 +107,8 @@ TEST_F(MicroblogSend, SinaStatusesUpToTheLimitAreSentAsTheFormFieldStatus) {
         auto sharer = oauthSharer(sinaClass());
         sharer->setItem(RLYItem::text(row.text));
         EXPECT_EQ(sharer->send(), row.sent) << row.text;
+        if (row.sent)
+            ASSERT_TRUE(runUntil([&] { return noteCount(kRLYSendDidFinishNotification) == 1; })) << row.text;
         if (!row.sent) {
             // The share form comes back, holding the text to shorten.
             EXPECT_EQ(sina.requestCount(), 0u);
@@ -132,7 +135,7 @@ TEST_F(MicroblogSend, ARefusedOrLostStatusEndsInAFailureReport) {
     auto sharer = autoSharer(sinaClass(), RLYItem::text("你好"));
     answerWith(400, R"({"error":"repeated content","error_code":20019})");
     sharer->share();
-    ASSERT_EQ(endings(), 1u);
+    ASSERT_TRUE(runUntil([&] { return endings() == 1; }));
     EXPECT_EQ(noteCount(kRLYSendDidFailWithErrorNotification), 1u);
     ASSERT_TRUE(sharer->lastError());
     EXPECT_EQ(sharer->lastError()->domain(), "QDRelayer");
@@ -145,9 +148,25 @@ TEST_F(MicroblogSend, ARefusedOrLostStatusEndsInAFailureReport) {
     Configuration::setOverride("sharing.sinaAPIBaseURL", Value("http://127.0.0.1:1"));
     auto lost = autoSharer(sinaClass(), RLYItem::text("你好"));
     lost->share();
-    EXPECT_EQ(endings(), 2u);
+    ASSERT_TRUE(runUntil([&] { return endings() == 2; }));
     EXPECT_EQ(lastAlert(), "错误 / 分享到新浪微博发生错误: / 关闭");
     EXPECT_TRUE(stored("accessKey", "RLYSina"));
+    EXPECT_TRUE(allReportsOnTheMainThread());
+}
+
+TEST_F(MicroblogSend, AStatusSentWhileTheServiceIsSilentHoldsNoLoopAndEndsWhenTheAnswerComes) {
+    auto gate = std::make_shared<TestGate>();
+    sina.route("POST", "/statuses/update.json",
+               [gate](const TestHTTPRequest&) { return TestHTTPResponse::json(R"({"id":1})").waitFor(gate); });
+    auto sharer = autoSharer(sinaClass(), RLYItem::text("慢慢来"));
+    ASSERT_TRUE(test_support::returnsWithin(1, [&] { sharer->share(); }, [&] { gate->open(); }))
+        << "the send waited for the service";
+    bool turned = false;
+    NSRunLoop::mainRunLoop()->post([&] { turned = true; });
+    ASSERT_TRUE(runUntil([&] { return turned; })) << "the main loop turns";
+    EXPECT_EQ(endings(), 0u);
+    gate->open();
+    ASSERT_TRUE(runUntil([&] { return noteCount(kRLYSendDidFinishNotification) == 1; }));
     EXPECT_TRUE(allReportsOnTheMainThread());
 }
 
@@ -157,7 +176,7 @@ TEST_F(MicroblogSend, ARevokedAccessorLogsOutAndSharesTheItemThroughANewAuthoris
     RLY::registerAuthorizedService(sharer);
     answerWith(403, R"({"error":"40072:Error: accessor was revoked!","error_code":40072})");
     sharer->share();
-    EXPECT_FALSE(stored("accessKey", "RLYSina"));
+    ASSERT_TRUE(runUntil([&] { return !stored("accessKey", "RLYSina"); })) << "logged out";
     EXPECT_FALSE(stored("accessSecret", "RLYSina"));
     EXPECT_EQ(RLY::authorizedService()->count("RLYSina"), 0u);
     // A new sharer asks for authorisation, with the same item waiting.
@@ -240,7 +259,7 @@ TEST_F(MicroblogSend, AFailedUploadCarriesTheServicesErrorCode) {
 TEST_F(MicroblogSend, ADoubanSayingIsAnEscapedAtomEntrySignedOverTheOAuthPairsOnly) {
     auto sharer = autoSharer(doubanClass(), RLYItem::text("a < b & c"));
     sharer->share();
-    EXPECT_EQ(noteCount(kRLYSendDidFinishNotification), 1u);
+    ASSERT_TRUE(runUntil([&] { return noteCount(kRLYSendDidFinishNotification) == 1; }));
     auto saying = requestsTo(douban, "/douban/api/miniblog/saying");
     ASSERT_EQ(saying.size(), 1u);
     EXPECT_EQ(saying[0].header("Content-Type"), "application/atom+xml");
@@ -269,7 +288,7 @@ TEST_F(MicroblogSend, AFailedOrRefusedDoubanSayingShowsTheDoubanAlert) {
         if (row.lost) Configuration::setOverride("sharing.doubanAPIBaseURL", Value("http://127.0.0.1:1/douban/api"));
         auto sharer = autoSharer(doubanClass(), RLYItem::text("你好"));
         sharer->share();
-        EXPECT_EQ(noteCount(kRLYSendDidFailWithErrorNotification), 1u) << row.what;
+        ASSERT_TRUE(runUntil([&] { return noteCount(kRLYSendDidFailWithErrorNotification) == 1; })) << row.what;
         EXPECT_EQ(lastAlert(), "错误 / 分享到豆瓣社区发生错误，可能授权已经被取消，请删除帐号后重新授权 / 关闭") << row.what;
         EXPECT_EQ(boxText(), "|保存到豆瓣社区") << "the box goes a second later";
         advance(1.1);

@@ -136,7 +136,7 @@ TEST_F(OAuthSharer, DoubanAsksWithP1SignsNoVerifierAndGoesOnWithThePendingShare)
     // Douban comes back with the token alone: success, and the stored verifier stays.
     returnToCallback("oauth_token=drt");
     EXPECT_EQ(storedVerifier(), "654321");
-    ASSERT_TRUE(runUntil([&] { return !requestsTo(douban, "/douban/api/miniblog/saying").empty(); }));
+    ASSERT_TRUE(runUntil([&] { return noteCount(kRLYSendDidFinishNotification) == 1; })) << "the saying sent";
     auto accessLeg = requestsTo(douban, "/douban/service/auth/access_token");
     ASSERT_EQ(accessLeg.size(), 1u);
     EXPECT_EQ(oauthOf(accessLeg[0]).count("oauth_verifier"), 0u);
@@ -417,12 +417,12 @@ TEST_F(OAuthSharer, ARefreshExchangesTheAccessTokenAndSendsWhatWaited) {
     ASSERT_TRUE(sinaSharer->isAuthorized());
     sinaSharer->setItem(RLYItem::text("刷新之后"));
     sinaSharer->refreshToken();
-    ASSERT_TRUE(runUntil([&] { return !requestsTo(sina, "/statuses/update.json").empty(); }));
+    ASSERT_TRUE(runUntil([&] { return boxText() == "✓|已保存!"; }))
+        << "the send's box; a refresh shows no text of its own";
     auto accessLeg = requestsTo(sina, "/oauth/access_token");
     ASSERT_EQ(accessLeg.size(), 1u);
     EXPECT_EQ(oauthOf(accessLeg[0])["oauth_token"], "old");
     EXPECT_TRUE(signedWith(accessLeg[0], kSinaTestConsumerSecret, "oldsecret"));
-    EXPECT_EQ(boxText(), "✓|已保存!") << "the send's box; a refresh shows no text of its own";
     auto update = requestsTo(sina, "/statuses/update.json");
     EXPECT_EQ(update[0].formItems()["status"], "刷新之后");
     EXPECT_TRUE(signedWith(update[0], kSinaTestConsumerSecret, "s"));

@@ -1,6 +1,7 @@
 #include "Libraries/QDRelayer/Relayer/Core/RLYOAuthSharer.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAAsynchronousDataFetcher.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAConsumer.h"
@@ -13,6 +14,7 @@
 #include "Libraries/QDRelayer/Relayer/Core/UI/RLYActivityIndicator.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/RunLoop/NSThread.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/Storage/NSUserDefaults.h"
@@ -220,7 +222,13 @@ void RLYOAuthSharer::tokenAccessTicketDidFinishWithData(std::shared_ptr<OAServic
         }
         if (NSString::containsString(piece, "user_id")) accountWithUserId(value);
     }
-    RLY::registerAuthorizedService(keep);
+    // The account's name is asked without waiting; the binding ends once it has come.
+    if (apiFetchesRunning_ > 0) afterAPIFetches_ = [keep] { keep->endAuthorization(); };
+    else endAuthorization();
+}
+
+void RLYOAuthSharer::endAuthorization() {
+    RLY::registerAuthorizedService(self<RLYOAuthSharer>());
     if (isOnlyAuthorize())
         NSNotificationCenter::defaultCenter()->postNotificationNameObject(kRLYServiceAuthorizedNotification, Value(sharerId()));
     else
@@ -283,10 +291,23 @@ std::shared_ptr<OAMutableURLRequest> RLYOAuthSharer::apiRequest(std::shared_ptr<
         TSMutableString::_generateTimestamp(), std::move(flag));
 }
 
-void RLYOAuthSharer::fetchSynchronously(std::shared_ptr<OAMutableURLRequest> request, const char* didFinishSelector,
-                                        const char* didFailSelector) {
+void RLYOAuthSharer::fetchAPIRequest(std::shared_ptr<OAMutableURLRequest> request, const char* didFinishSelector,
+                                     const char* didFailSelector) {
+    if (NSThread::isMainThread()) {
+        auto fetcher = OAAsynchronousDataFetcher::asynchronousFetcherWithRequestDelegateDidFinishSelectorDidFailSelector(
+            std::move(request), self(), didFinishSelector, didFailSelector);
+        ++apiFetchesRunning_;
+        fetcher->setReportedBlock([keep = self<RLYOAuthSharer>()] { keep->apiFetchEnded(); });
+        fetcher->start();
+        return;
+    }
     std::make_shared<OADataFetcher>()->fetchDataWithRequestDelegateDidFinishSelectorDidFailSelector(
         std::move(request), self(), didFinishSelector, didFailSelector);
+}
+
+void RLYOAuthSharer::apiFetchEnded() {
+    if (--apiFetchesRunning_ > 0) return;
+    if (auto after = std::exchange(afterAPIFetches_, nullptr)) after();
 }
 
 std::optional<std::string> RLYOAuthSharer::bodyText(const Value& data) {

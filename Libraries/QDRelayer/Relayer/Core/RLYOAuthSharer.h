@@ -18,6 +18,7 @@
 // are never logged. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,8 +139,10 @@ protected:
     // flag (firstLoading YES: no verifier), no realm.
     std::shared_ptr<OAMutableURLRequest> apiRequest(std::shared_ptr<NSURL> url, std::shared_ptr<OASignatureProviding> provider,
                                                     std::optional<std::string> flag);
-    // Runs the request on this thread and reports to the two selectors.
-    void fetchSynchronously(std::shared_ptr<OAMutableURLRequest> request, const char* didFinishSelector,
+    // Runs the request and reports to the two selectors: started on the main thread it
+    // does not wait (the report comes on the main run loop, the sharer held until then);
+    // on another thread it runs there and reports before returning.
+    void fetchAPIRequest(std::shared_ptr<OAMutableURLRequest> request, const char* didFinishSelector,
                             const char* didFailSelector);
     // An answer's body as UTF-8 text; nothing when it is none.
     static std::optional<std::string> bodyText(const Value& data);
@@ -153,6 +156,10 @@ private:
                                                          bool loadingFirst);
     // The consumer as restoreAccessToken makes it.
     const std::shared_ptr<OAConsumer>& ensureConsumer();
+    // The end of a binding once the account's name has been asked: registered, then
+    // announced (only authorising) or the waiting action tried.
+    void endAuthorization();
+    void apiFetchEnded();
 
     std::string consumerKey_;
     std::string secretKey_;
@@ -168,4 +175,7 @@ private:
     std::optional<Dictionary> authorizeResponseQueryVars_;
     std::optional<std::string> serviceStr_;
     bool xAuth_ = false;
+    // API fetches started on the main thread and not yet reported; what runs once none is.
+    int apiFetchesRunning_ = 0;
+    std::function<void()> afterAPIFetches_;
 };

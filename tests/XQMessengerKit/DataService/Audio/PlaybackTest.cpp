@@ -6,6 +6,8 @@
 
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/MediaDataCache.h"
+#include "Support/RunLoop/ReturnsWithin.h"
+#include "Support/RunLoop/WaitUntil.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "VoiceTestSupport.h"
 #include "XQMessengerKit/DataService/Audio/AmrFileCodec.h"
@@ -18,8 +20,11 @@ namespace {
 
 class EndListener : public AVAudioPlayerDelegate {
 public:
-    void audioPlayerDidFinishPlayingSuccessfully(const std::shared_ptr<AVAudioPlayer>&, bool) override { ++finished; }
+    void audioPlayerDidFinishPlayingSuccessfully(const std::shared_ptr<AVAudioPlayer>&, bool flag) override {
+        ++(flag ? finished : unsuccessful);
+    }
     int finished = 0;
+    int unsuccessful = 0;
 };
 
 class PlaybackTest : public VoiceTest {
@@ -35,6 +40,7 @@ protected:
         server.route("GET", "/voice/text.amr",
                      [](const TestHTTPRequest&) { return TestHTTPResponse::text("<html>hi</html>"); });
         server.route("GET", "/voice/cut", [](const TestHTTPRequest&) { return TestHTTPResponse::closeConnection(); });
+        server.route("GET", "/voice/stalled.amr", [](const TestHTTPRequest&) { return TestHTTPResponse::stall(); });
         server.route("GET", "/voice/huge.amr", [this](const TestHTTPRequest&) {
             std::string body = amrOf(1);
             while (body.size() <= AudioPlayer::kMaxVoiceDownloadBytes) body += body.substr(6);
@@ -74,6 +80,8 @@ TEST_F(PlaybackTest, AMessageIsDownloadedAndDecodedOnce) {
     std::string url = server.url("/voice/one.amr");
     auto global = GlobalSoundPlayer::sharedSoundPlayer();
     global->playerSoundWithKeyAndDelegate(url, listener);
+    ASSERT_TRUE(global->isPlaying()) << "on its way";
+    ASSERT_TRUE(test_support::waitUntil("the message playing", [&] { return global->audioPlayer() != nullptr; }));
     ASSERT_TRUE(global->isPlaying());
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(fileSize(recordingTmp("play.amr")), 6u + 50 * 18);
@@ -97,12 +105,13 @@ TEST_F(PlaybackTest, AMessageIsDownloadedAndDecodedOnce) {
 TEST_F(PlaybackTest, StartingASecondMessageStopsTheFirst) {
     auto global = GlobalSoundPlayer::sharedSoundPlayer();
     global->playerSoundWithKeyAndDelegate(server.url("/voice/one.amr"), listener);
+    ASSERT_TRUE(test_support::waitUntil("the first message playing", [&] { return global->audioPlayer() != nullptr; }));
     auto first = global->audioPlayer();
     ASSERT_TRUE(first->isPlaying());
     clock->advance(0.3);
     global->playerSoundWithKeyAndDelegate(server.url("/voice/two.amr"), listener);
     EXPECT_FALSE(first->isPlaying());
-    ASSERT_NE(global->audioPlayer(), first);
+    ASSERT_TRUE(test_support::waitUntil("the second message playing", [&] { return global->audioPlayer() != nullptr; }));
     EXPECT_TRUE(global->isPlaying());
     EXPECT_FLOAT_EQ(global->audioPlayer()->getSoundTimeLenth(), 0.5f);
     clock->advance(2);
@@ -110,6 +119,31 @@ TEST_F(PlaybackTest, StartingASecondMessageStopsTheFirst) {
     global->stopPlaySound();
     EXPECT_EQ(global->audioPlayer(), nullptr);
     EXPECT_FALSE(global->isPlaying());
+}
+
+TEST_F(PlaybackTest, TheMainLoopDoesNotWaitForADownloadAndAFailedOneEndsThePlay) {
+    auto global = GlobalSoundPlayer::sharedSoundPlayer();
+    ASSERT_TRUE(test_support::returnsWithin(
+        1, [&] { global->playerSoundWithKeyAndDelegate(server.url("/voice/stalled.amr"), listener); },
+        [&] { server.releaseStalled(); }))
+        << "the tap waited for the network";
+
+    // The loop turns while the answer stalls; the message counts as playing until stopped.
+    bool turned = false;
+    NSRunLoop::mainRunLoop()->post([&] { turned = true; });
+    ASSERT_TRUE(test_support::waitUntil("a block posted to the main loop ran", [&] { return turned; }));
+    EXPECT_TRUE(global->isPlaying());
+    EXPECT_FALSE(global->audioPlayer());
+    global->stopPlaySound();
+    EXPECT_FALSE(global->isPlaying());
+
+    // A message that cannot be had ends at once as played unsuccessfully (the bubble stops).
+    global->playerSoundWithKeyAndDelegate(server.url("/voice/missing.amr"), listener);
+    ASSERT_TRUE(test_support::waitUntil("the failed play's end", [&] { return listener->unsuccessful == 1; }));
+    EXPECT_FALSE(global->isPlaying());
+    EXPECT_EQ(listener->finished, 0);
+    global->playerSoundWithKeyAndDelegate("not a url", listener);
+    EXPECT_EQ(listener->unsuccessful, 2);
 }
 
 TEST_F(PlaybackTest, PauseThenStartResumesWhereItPaused) {

@@ -61,8 +61,11 @@ void OAAsynchronousDataFetcher::connectionDidFailWithError(const std::shared_ptr
 }
 
 void OAAsynchronousDataFetcher::report(const std::string& selector, bool succeeded, Value second) {
-    auto delegate = delegate_.lock();
-    if (!delegate) return;
-    auto ticket = std::make_shared<OAServiceTicket>(request_, response_, succeeded);
-    delegate->performSelectorWithObjectWithObject(selector, Value(ticket), second);
+    auto reported = std::move(reportedBlock_);
+    reportedBlock_ = nullptr;
+    if (auto delegate = delegate_.lock()) {
+        auto ticket = std::make_shared<OAServiceTicket>(request_, response_, succeeded);
+        delegate->performSelectorWithObjectWithObject(selector, Value(ticket), second);
+    }
+    if (reported) reported();
 }

@@ -7,6 +7,7 @@
 // lives while its connection runs; its creator need not keep it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     // Cancels the running connection; nothing is reported.
     void cancel();
     bool isRunning() const { return connection_ != nullptr; }
+    // Runs after the report (also when the delegate is gone); a holder it captures lives
+    // as long as the fetch.
+    void setReportedBlock(std::function<void()> block) { reportedBlock_ = std::move(block); }
     const std::shared_ptr<OAMutableURLRequest>& request() const { return request_; }
 
     void connectionDidReceiveResponse(const std::shared_ptr<NSURLConnection>& connection,
@@ -54,4 +58,5 @@ private:
     std::shared_ptr<NSURLConnection> connection_;
     std::shared_ptr<NSHTTPURLResponse> response_;
     Bytes responseData_;
+    std::function<void()> reportedBlock_;
 };

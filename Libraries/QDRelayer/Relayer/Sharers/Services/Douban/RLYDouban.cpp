@@ -50,7 +50,7 @@ void RLYDouban::accountWithUserId(const std::optional<std::string>& userId) {
     request->setHTTPMethod("GET");
     request->prepare();
     sendDidStart();
-    fetchSynchronously(request, "accountTicket:didFinishWithData:", "accountTicket:didFailWithError:");
+    fetchAPIRequest(request, "accountTicket:didFinishWithData:", "accountTicket:didFailWithError:");
 }
 
 void RLYDouban::accountTicketDidFinishWithData(std::shared_ptr<OAServiceTicket>, Value data) {
@@ -86,7 +86,7 @@ void RLYDouban::sendStatus() {
     std::string document = sayingDocument(item()->text().value_or(std::string()));
     request->setHTTPBody(Bytes(document.begin(), document.end()));
     sendDidStart();
-    fetchSynchronously(request, "sendStatusTicket:finishedWithData:", "sendStatusTicket:failedWithError:");
+    fetchAPIRequest(request, "sendStatusTicket:finishedWithData:", "sendStatusTicket:failedWithError:");
 }
 
 void RLYDouban::sendStatusTicketFinishedWithData(std::shared_ptr<OAServiceTicket> ticket, Value) {

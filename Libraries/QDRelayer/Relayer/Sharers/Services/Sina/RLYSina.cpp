@@ -57,7 +57,7 @@ void RLYSina::accountWithUserId(const std::optional<std::string>& userId) {
     if (!userId) return;
     auto request = postRequest("/users/show.json", nullptr, "user_id", *userId);
     sendDidStart();
-    fetchSynchronously(request, "accountTicket:didFinishWithData:", "accountTicket:didFailWithError:");
+    fetchAPIRequest(request, "accountTicket:didFinishWithData:", "accountTicket:didFailWithError:");
 }
 
 void RLYSina::accountTicketDidFinishWithData(std::shared_ptr<OAServiceTicket>, Value data) {
@@ -88,7 +88,7 @@ bool RLYSina::send() {
 
 void RLYSina::sendStatus() {
     auto request = postRequest("/statuses/update.json", nullptr, "status", item()->text().value_or(std::string()));
-    fetchSynchronously(request, "sendStatusTicket:finishedWithData:", "sendStatusTicket:failedWithError:");
+    fetchAPIRequest(request, "sendStatusTicket:finishedWithData:", "sendStatusTicket:failedWithError:");
 }
 
 void RLYSina::sendStatusTicketFinishedWithData(std::shared_ptr<OAServiceTicket> ticket, Value data) {
@@ -113,7 +113,7 @@ void RLYSina::sendImage() {
         return;
     }
     prepareRequestWithMultipartFormDataAndContentKey(*request, *picture, "status");
-    fetchSynchronously(request, "sendImageTicket:finishedWithData:", "sendImageTicket:failedWithError:");
+    fetchAPIRequest(request, "sendImageTicket:finishedWithData:", "sendImageTicket:failedWithError:");
 }
 
 void RLYSina::sendImageTicketFinishedWithData(std::shared_ptr<OAServiceTicket> ticket, Value data) {

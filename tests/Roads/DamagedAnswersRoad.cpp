@@ -1,0 +1,366 @@
+// The damaged-answers road: the search-to-cart walk (portal, search, item, login, SKU, cart,
+// rates, deal records) against a marketplace that spoils a share of its answers, once per
+// seed. A seed fails on a crash or a sanitizer report (the program dies), on the main thread
+// blocked for more than a second of real time (a watchdog posts to the main loop and times
+// the answer), or on a silent dead end: after a step the screen shows neither what the step
+// leads to nor an error the user can read and act on. An error ends the walk of that seed.
+//
+// QD_DAMAGE_SEEDS picks the seeds: "N" for 1..N, "A-B", or a list "3,7,12" (default "1-3");
+// QD_DAMAGE_RATE the share of damaged answers (default 0.15). Each seed prints what was
+// damaged and where its walk ended.
+#include "RoadTest.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Libraries/QDUI/Views/QDErrorView.h"
+#include "Libraries/QDUI/Views/QDLeftImageErrorView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDXScreens/Search/QDXItemListViewController.h"
+#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
+#include "Libraries/QDShell/QDXUserGuideViewController.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUI/Views/QDSegmentActionControl.h"
+#include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDSDK/Classes/VOX.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UITableViewCell.h"
+#include "Platform/UIKit/UIWindow.h"
+
+namespace {
+
+constexpr const char* kDamagedKeyword = "连衣裙";
+constexpr const char* kDamagedItem = "1000000037";
+constexpr const char* kDamagedItemTitle = "简约连衣裙 女装1号";
+constexpr const char* kDamagedSkuColor = "米白";
+constexpr const char* kDamagedSkuSize = "S";
+constexpr const char* kDamagedSkuConfirm = "确   定";
+constexpr const char* kDamagedSkuAdded = "加入购物车成功";
+constexpr const char* kDamagedRateWords = "质量很好，和描述一致。";
+constexpr const char* kDamagedDealBuyer = "买**371";
+// Words of the texts that tell the user something went wrong.
+constexpr const char* kDamagedErrorWords[] = {"失败", "错误", "网络", "异常", "无法", "出错", "重试",
+                                             "稍后", "超时", "不可用", "不匹配", "不正确"};
+// How far a step's outcome may lie in virtual time (a stalled answer ends at its time-out),
+// and how much faster than real time virtual time may move meanwhile (an answer slow in real
+// time on a loaded machine must not time out for it); the real time a step may take at most.
+constexpr double kOutcomeVirtualSeconds = 60, kOutcomeStep = 0.25, kOutcomeVirtualPace = 2;
+constexpr double kOutcomeSliceSeconds = 0.01, kOutcomeRealSeconds = 90;
+
+std::vector<uint64_t> damageSeeds() {
+    const char* given = std::getenv("QD_DAMAGE_SEEDS");
+    std::string text = given && *given ? given : "1-3";
+    std::vector<uint64_t> seeds;
+    if (text.find_first_of(",-") == std::string::npos) {
+        for (uint64_t s = 1, n = std::strtoull(text.c_str(), nullptr, 10); s <= n; ++s) seeds.push_back(s);
+    } else if (auto dash = text.find('-'); dash != std::string::npos && text.find(',') == std::string::npos) {
+        for (uint64_t s = std::strtoull(text.c_str(), nullptr, 10), last = std::strtoull(text.c_str() + dash + 1, nullptr, 10);
+             s <= last; ++s)
+            seeds.push_back(s);
+    } else {
+        for (size_t at = 0; at < text.size();) {
+            size_t comma = text.find(',', at);
+            if (comma == std::string::npos) comma = text.size();
+            seeds.push_back(std::strtoull(text.substr(at, comma - at).c_str(), nullptr, 10));
+            at = comma + 1;
+        }
+    }
+    return seeds;
+}
+
+double damageRate() {
+    const char* given = std::getenv("QD_DAMAGE_RATE");
+    return given && *given ? std::strtod(given, nullptr) : 0.15;
+}
+
+// The nanoseconds a thread has waited, ready to run, for a CPU (the second field of its
+// schedstat); 0 where the system does not tell.
+int64_t damagedThreadRunQueueWait(pid_t tid) {
+    std::FILE* file = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/schedstat").c_str(), "r");
+    if (!file) return 0;
+    long long onCPU = 0, waiting = 0;
+    const bool read = std::fscanf(file, "%lld %lld", &onCPU, &waiting) == 2;
+    std::fclose(file);
+    return read ? waiting : 0;
+}
+
+// Posts a beat to the main run loop whenever the last one has run, and keeps the longest
+// time a beat waited: how long the main thread went without turning its loop. The time the
+// thread stood ready while other processes had the CPUs does not count (a loaded machine is
+// no freeze); working and waiting (for the network, a lock) do.
+class MainLoopWatchdog {
+public:
+    explicit MainLoopWatchdog(std::shared_ptr<NSRunLoop> main)
+        : state_(std::make_shared<State>()), mainThread_(pid_t(syscall(SYS_gettid))) {
+        thread_ = std::thread([state = state_, main = std::move(main), tid = mainThread_] {
+            std::unique_lock lock(state->mutex);
+            while (!state->stopping) {
+                if (!state->pending) {
+                    state->pending = true;
+                    state->postedAt = std::chrono::steady_clock::now();
+                    state->queuedAtPost = damagedThreadRunQueueWait(tid);
+                    main->post([state, tid] {
+                        const int64_t queued = damagedThreadRunQueueWait(tid);
+                        std::lock_guard beat(state->mutex);
+                        state->pending = false;
+                        state->longest = std::max(state->longest, state->blockedSince(queued));
+                    });
+                } else {
+                    state->longest = std::max(state->longest, state->blockedSince(damagedThreadRunQueueWait(tid)));
+                }
+                state->wake.wait_for(lock, std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~MainLoopWatchdog() {
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->stopping = true;
+        }
+        state_->wake.notify_all();
+        thread_.join();
+    }
+    // The longest wait since the last reset, in seconds; a beat that has not run yet counts.
+    double longestSeconds() {
+        std::lock_guard lock(state_->mutex);
+        return state_->longest;
+    }
+    // Forgets the waits so far (the beat under way counts from now).
+    void reset() {
+        std::lock_guard lock(state_->mutex);
+        state_->longest = 0;
+        if (state_->pending) {
+            state_->postedAt = std::chrono::steady_clock::now();
+            state_->queuedAtPost = damagedThreadRunQueueWait(mainThread_);
+        }
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool stopping = false;
+        bool pending = false;
+        std::chrono::steady_clock::time_point postedAt;
+        int64_t queuedAtPost = 0;
+        double longest = 0;
+        // Seconds since the beat was posted, less the time the main thread stood in the run queue.
+        double blockedSince(int64_t queuedNow) const {
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - postedAt).count();
+            return wall - double(std::max<int64_t>(0, queuedNow - queuedAtPost)) / 1e9;
+        }
+    };
+    std::shared_ptr<State> state_;
+    pid_t mainThread_;
+    std::thread thread_;
+};
+
+// A visible view that tells the user of a failure: an alert, an error view, or a text with
+// words of failure (a HUD, a banner, a row).
+bool damagedViewShowsError(const UIView& view) {
+    if (view.isHidden() || view.alpha() <= 0.01) return false;
+    if (dynamic_cast<const QDErrorView*>(&view) || dynamic_cast<const QDLeftImageErrorView*>(&view)) return true;
+    if (auto label = dynamic_cast<const UILabel*>(&view))
+        for (const char* words : kDamagedErrorWords)
+            if (label->text().find(words) != std::string::npos) return true;
+    for (const auto& subview : view.subviews())
+        if (damagedViewShowsError(*subview)) return true;
+    return false;
+}
+
+class DamagedAnswersRoad : public road_test::RoadTest, public ::testing::WithParamInterface<uint64_t> {
+protected:
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageSeed = GetParam();
+        options.damageRate = damageRate();
+    }
+
+    void SetUp() override {
+        RoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        watchdog_ = std::make_unique<MainLoopWatchdog>(main);
+    }
+    void TearDown() override {
+        std::printf("[ damage   ] seed %llu: %s\n", static_cast<unsigned long long>(GetParam()), ended_.c_str());
+        if (market)
+            for (const auto& damage : market->damageLog()) std::printf("[ damage   ]   %s\n", damage.c_str());
+        watchdog_.reset();
+        RoadTest::TearDown();
+    }
+
+    static bool errorShown() {
+        if (!UIAlertView::visibleAlerts().empty()) return true;
+        for (const auto& window : UIApplication::sharedApplication()->windows())
+            if (window && !window->isHidden() && damagedViewShowsError(*window)) return true;
+        return false;
+    }
+
+    // Runs the application until the step's outcome or an error shows; virtual time moves
+    // faster than real time here, so that a stalled answer reaches its time-out.
+    enum class Outcome { Reached, Error, DeadEnd };
+    Outcome outcomeOf(const std::function<bool()>& reached) {
+        const auto started = std::chrono::steady_clock::now();
+        for (double moved = 0;;) {
+            if (main->runUntil(reached, kOutcomeSliceSeconds)) return Outcome::Reached;
+            if (errorShown()) {
+                // An error that a late answer replaces is no end yet: look again a little later.
+                for (double settle = 0; settle < 1 && !reached(); settle += kOutcomeStep) {
+                    clock->advance(kOutcomeStep);
+                    main->runUntilIdle();
+                }
+                return reached() ? Outcome::Reached : Outcome::Error;
+            }
+            const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (moved >= kOutcomeVirtualSeconds || real > kOutcomeRealSeconds) break;
+            if (moved + kOutcomeStep <= kOutcomeVirtualPace * real) {
+                clock->advance(kOutcomeStep);
+                moved += kOutcomeStep;
+            }
+        }
+        return reached() ? Outcome::Reached : Outcome::DeadEnd;
+    }
+
+    // One step of the walk: the user's action, then its outcome. Answers whether the walk goes
+    // on (the step reached its state); an error shown ends it, a dead end fails the seed. The
+    // control of a step `fromAnswer` is made of an answer's data (an item's title, a SKU's
+    // value): a damaged answer may take it away while the screen stays usable, which ends the
+    // walk; any other control missing without an error is a dead end.
+    enum class Control { OfTheScreen, FromAnswer };
+    bool walk(const std::string& name, const std::function<bool()>& act, const std::function<bool()>& reached,
+              Control control = Control::OfTheScreen) {
+        if (walkEnded_) return false;
+        bool goesOn = false;
+        step(name, [&] {
+            watchdog_->reset();
+            if (!act()) {
+                if (errorShown()) {
+                    endWalk(name + ": an error instead of the control to go on");
+                    return;
+                }
+                if (control == Control::FromAnswer) {
+                    endWalk(name + ": the damaged answer took the step's control away");
+                    return;
+                }
+                ADD_FAILURE() << "seed " << GetParam() << ", step " << name
+                              << ": the control to go on is missing and no error shows";
+                endWalk(name + ": dead end (no control)");
+                return;
+            }
+            switch (outcomeOf(reached)) {
+            case Outcome::Reached: goesOn = true; break;
+            case Outcome::Error: endWalk(name + ": an error shown"); break;
+            case Outcome::DeadEnd:
+                ADD_FAILURE() << "seed " << GetParam() << ", step " << name
+                              << ": a silent dead end (neither the next state nor an error)";
+                endWalk(name + ": silent dead end");
+                break;
+            }
+            const double blocked = watchdog_->longestSeconds();
+            EXPECT_LE(blocked, 1.0) << "seed " << GetParam() << ", step " << name << ": the main thread was blocked for "
+                                    << blocked << " s of real time (not counting waits for a CPU)";
+        });
+        if (!goesOn) walkEnded_ = true;
+        return goesOn && !HasFailure();
+    }
+    void endWalk(const std::string& how) {
+        walkEnded_ = true;
+        ended_ = how;
+    }
+
+    bool resultRowsShown() const {
+        auto list = onMainScreen<QDXItemListViewController>();
+        if (!list || !list->isViewLoaded() || !list->view()->window()) return false;
+        auto table = list->tableView();
+        return table && table->window() && table->numberOfSections() > 0 && table->numberOfRowsInSection(0) > 0;
+    }
+    std::shared_ptr<QDXItemDetailTabBarController> itemPage() const {
+        return onMainScreen<QDXItemDetailTabBarController>();
+    }
+    bool tapItemTab(int row) {
+        auto page = itemPage();
+        if (!page || !page->tabItemsTableView()) return false;
+        auto cell = page->tabItemsTableView()->cellForRowAtIndexPath(NSIndexPath(0, row));
+        return cell && tapView(cell);
+    }
+    bool tapItemAction(int action) {
+        auto page = itemPage();
+        if (!page || !page->detailHeaderView() || !page->detailHeaderView()->actionSegmentControl()) return false;
+        auto buttons = page->detailHeaderView()->actionSegmentControl()->buttons();
+        return size_t(action) < buttons.size() && tapView(buttons[size_t(action)]);
+    }
+
+    std::unique_ptr<MainLoopWatchdog> watchdog_;
+    bool walkEnded_ = false;
+    std::string ended_ = "walked to the end";
+};
+
+}  // namespace
+
+TEST_P(DamagedAnswersRoad, SearchToCartUnderDamage) {
+    setRoad("damaged-answers-seed" + std::to_string(GetParam()));
+    walk("start-up",
+         [&] {
+             if (!mainScreen()) return false;
+             UIApplication::sharedApplication()->simulateBecomeActive();
+             return true;
+         },
+         // The main screen with its search field: the portal shows what it could load, or its
+         // built-in page (its failover), and the user goes on from the toolbar.
+         [&] { return showsText(QDXSearchBar::kItemPlaceholder) && portalTop() && portalTop()->isViewLoaded(); });
+    // The notice strip covers the top of the screens when it comes; without it the walk goes on.
+    if (!walkEnded_ && waitUntil([&] { return showsText(LocalMarketplace::kWelcomeNotice); }, 2)) {
+        auto notice = mainScreen()->toolbarController()->noticeView();
+        if (notice) tapView(notice->closeButton());
+    }
+    walk("search",
+         [&] {
+             return typeInto(QDXSearchBar::kItemPlaceholder, kDamagedKeyword) &&
+                    UIKeyboard::sharedKeyboard()->pressReturnKey();
+         },
+         // The item among the results, or at least rows of results (a damaged answer may have
+         // changed the item's title; then the walk cannot find it to go on).
+         [&] { return showsText(kDamagedItemTitle) || resultRowsShown(); });
+    if (!walkEnded_) {
+        auto guide = onMainScreen<QDXUserGuideViewController>();
+        if (guide && guide->isViewLoaded() && guide->view()->window()) tapView(guide->view());
+    }
+    walk(
+        "open-item", [&] { return tap(kDamagedItemTitle); },
+         [&] {
+             auto page = itemPage();
+             return page && page->itemId() == kDamagedItem && showsText("立即购买");
+         },
+        Control::FromAnswer);
+    walk("add-to-cart-gate", [&] { return tapItemAction(QDXItemDetailHeaderView::kActionAddToCart); },
+         [&] { return showsText(kLoginButtonTitle); });
+    walk("log-in",
+         [&] {
+             if (!typeInto("用户名", kBuyer) || !typeInto("用户密码", kBuyerPassword)) return false;
+             return tap(kLoginButtonTitle);
+         },
+         [&] { return VOX::isLoggedIn() && showsText(kDamagedSkuConfirm); });
+    walk("choose-sku-and-add", [&] { return tap(kDamagedSkuColor) && tap(kDamagedSkuSize) && tap(kDamagedSkuConfirm); },
+         [&] { return showsText(kDamagedSkuAdded); }, Control::FromAnswer);
+    if (!walkEnded_) waitUntil([&] { return !showsText(kDamagedSkuAdded); });
+    walk("rates", [&] { return tapItemTab(1); }, [&] { return showsText(kDamagedRateWords); });
+    walk("deal-records", [&] { return tapItemTab(2); }, [&] { return showsText(kDamagedDealBuyer); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAnswersRoad, ::testing::ValuesIn(damageSeeds()),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
