@@ -62,6 +62,35 @@ function(qd_glob_sources out dir)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
+# The standard library's headers most sources include, parsed once for the whole build
+# rather than again in every batch; the test programs' header adds GoogleTest's.
+set(QD_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <set> <string>
+  <string_view> <thread> <unordered_map> <unordered_set> <utility> <vector>)
+
+# qd_add_precompiled_headers(): the two targets whose precompiled headers every library
+# (qd_pch_library) and every test program (qd_pch_test) reuses. A precompiled header is
+# only used with the flags it was made with, so each owner is compiled as its users are:
+# position-independent for a library, -fPIE and GoogleTest's flags for a program.
+# Every source then sees these headers whether or not it includes them: a missing
+# include shows only with -DQD_PCH=OFF.
+function(qd_add_precompiled_headers)
+  set(dir ${CMAKE_SOURCE_DIR}/cmake/pch)
+  add_library(qd_pch_library OBJECT ${dir}/Empty.cpp)
+  target_link_libraries(qd_pch_library PRIVATE Threads::Threads)
+  target_precompile_headers(qd_pch_library PRIVATE ${QD_PCH_HEADERS})
+  if(QD_BUILD_TESTS)
+    add_library(qd_pch_test OBJECT ${dir}/Empty.cpp)
+    set_target_properties(qd_pch_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    if(CMAKE_POSITION_INDEPENDENT_CODE)
+      target_compile_options(qd_pch_test PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    endif()
+    target_link_libraries(qd_pch_test PRIVATE GTest::gtest Threads::Threads)
+    target_precompile_headers(qd_pch_test PRIVATE ${QD_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
+endfunction()
+
 # qd_library(<name> [SOURCES_DIRS dir...] [EXCLUDE file...] [DEPS lib...] [LIBS external...])
 # A static library made of every .cpp below the given folders (default: the
 # current folder), less the EXCLUDE files (relative to the current folder, e.g. an
@@ -88,6 +117,9 @@ function(qd_library name)
   endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_LIBS})
+  if(QD_PCH)
+    target_precompile_headers(${name} REUSE_FROM qd_pch_library)
+  endif()
   set_property(GLOBAL APPEND PROPERTY QD_LIBRARIES ${name})
   set_property(GLOBAL PROPERTY QD_DEPS_${name} "${A_DEPS}")
 endfunction()
@@ -136,6 +168,9 @@ function(qd_test name)
   qd_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  if(QD_PCH)
+    target_precompile_headers(${name} REUSE_FROM qd_pch_test)
+  endif()
   qd_link(${name} ${A_DEPS} GTest::gtest_main GTest::gmock)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)

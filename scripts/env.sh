@@ -4,5 +4,6 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/quenda-ccache}
 export CCACHE_BASEDIR=$root
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}
+# pch_defines and time_macros let it cache the sources compiled with the precompiled headers.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros,pch_defines}
 jobs=${QD_JOBS:-$(nproc)}

@@ -87,7 +87,7 @@ void QDXAboutViewController::observeClearing() {
     };
     for (const auto& [name, step] : steps)
         observers_.push_back(center->addObserverForNameObjectUsingBlock(
-            name, Value(), [weak = weakSelf<QDXAboutViewController>(), step](const std::shared_ptr<NSNotification>&) {
+            name, Value(), [weak = weakSelf<QDXAboutViewController>(), step = step](const std::shared_ptr<NSNotification>&) {
                 performOnMainThread([weak, step] {
                     if (auto self = weak.lock()) ((*self).*step)();
                 }, false);

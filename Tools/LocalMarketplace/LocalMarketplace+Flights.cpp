@@ -66,7 +66,7 @@ double flightNoonOf(const std::string& date, int64_t days = 0) {
     parts.tm_mday = int(integerOf(Value(date.substr(8, 2))) + days);
     parts.tm_hour = 12;
     double noon = double(timegm(&parts));
-    return noon - NSTimeZone::defaultTimeZone()->secondsFromGMTForDate(Date(noon));
+    return noon - NSTimeZone::defaultTimeZone()->secondsFromGMTForDate(Date{noon});
 }
 
 // "HH:mm" plus minutes, with the day it falls on: {date text, "HH:mm"}.

@@ -33,7 +33,7 @@ double now() { return Clock::currentTimeIntervalSince1970(); }
 std::string localTime(double secondsSince1970, size_t length) {
     // In the process's zone, the one the application reads these times in (the run command
     // gives both the same).
-    int offset = NSTimeZone::defaultTimeZone()->secondsFromGMTForDate(Date(secondsSince1970));
+    int offset = NSTimeZone::defaultTimeZone()->secondsFromGMTForDate(Date{secondsSince1970});
     std::time_t shifted = std::time_t(secondsSince1970) + offset;
     std::tm parts{};
     gmtime_r(&shifted, &parts);

@@ -64,7 +64,7 @@ void QDXChirpyRecentContactListViewController::viewDidLoad() {
                           {NOTIFICATION_HOLLO_DID_LOGIN_SUCCESSFULLY, &QDXChirpyRecentContactListViewController::holloDidLogin}};
         for (const auto& [name, handler] : observed) {
             loginObservers_.push_back(center->addObserverForNameObjectUsingBlock(
-                name, Value(), [weak, handler](const std::shared_ptr<NSNotification>& n) {
+                name, Value(), [weak, handler = handler](const std::shared_ptr<NSNotification>& n) {
                     if (auto self = weak.lock()) ((*self).*handler)(n);
                 }));
         }

@@ -112,7 +112,7 @@ protected:
         Configuration::setOverride("hosts.mainWebBaseURL", Value(server.url("")));
         for (auto [path, answers] : {std::pair{kPortalPath, portalAnswers}, std::pair{kHomePath, homeAnswers},
                                      std::pair{kFeaturedPath, featuredAnswers}})
-            server.route(path, [answers](const TestHTTPRequest&) { return answers->respond(); });
+            server.route(path, [answers = answers](const TestHTTPRequest&) { return answers->respond(); });
         for (const char* name : {"portal_configuration.json", "home.json", "featured_categories.json"})
             writeBundleFile(name, repositoryResourceForServer(name));
         for (const char* name : {"portal_home_banner_1.png", "portal_home_banner_2.png"})

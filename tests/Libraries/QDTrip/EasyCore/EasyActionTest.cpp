@@ -280,7 +280,10 @@ TEST_F(EasyActionTest, AModuleWithItsOwnWorkerRunsThereAndMultiThreadModulesTake
 
 TEST_F(EasyActionTest, AParentFinishesOnlyWhenBothSubActionsHaveFinished) {
     ParentWithTwoChildren family(core);
-    auto& [parent, out, slot, children] = family;
+    auto& parent = family.parent;
+    auto& out = family.out;
+    auto& slot = family.slot;
+    auto& children = family.children;
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(children[0]->parentAction(), parent);
     EXPECT_EQ(parent->getSubActionCount(), 2u);
@@ -304,7 +307,10 @@ TEST_F(EasyActionTest, AParentFinishesOnlyWhenBothSubActionsHaveFinished) {
 
 TEST_F(EasyActionTest, WhenOneSubActionFailsTheOtherIsCancelledAndTheParentFails) {
     ParentWithTwoChildren family(core);
-    auto& [parent, out, slot, children] = family;
+    auto& parent = family.parent;
+    auto& out = family.out;
+    auto& slot = family.slot;
+    auto& children = family.children;
     ASSERT_EQ(children.size(), 2u);
     NotificationCounter secondCounter(children[1]);
 
@@ -332,7 +338,10 @@ TEST_F(EasyActionTest, WhenOneSubActionFailsTheOtherIsCancelledAndTheParentFails
 
 TEST_F(EasyActionTest, CancellingAParentCancelsItsSubActions) {
     ParentWithTwoChildren family(core);
-    auto& [parent, out, slot, children] = family;
+    auto& parent = family.parent;
+    auto& out = family.out;
+    auto& slot = family.slot;
+    auto& children = family.children;
     ASSERT_EQ(children.size(), 2u);
     core->cancelEasyActionAsync(parent);
     flushCore();
