@@ -21,6 +21,7 @@
 #include "Platform/ObjectStore/NSManagedObject.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/Configuration.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UITouchInjector.h"
