@@ -242,6 +242,16 @@ struct MarketplacePaymentKit {
             if (textOf(card["cardid"]) == cardId) return card;
         return Value();
     }
+    // A successful answer about a card: its bank, number and kind, then the step's own fields.
+    static Value cardAnswerFor(const Value& card, std::initializer_list<std::pair<const char*, Value>> more = {}) {
+        Value answer = Value::dictionary({{"success", Value("true")},
+                                          {"bankcode", card["bankcode"]},
+                                          {"bankname", card["bankname"]},
+                                          {"cardid", card["cardid"]},
+                                          {"cardtype", card["cardtype"]}});
+        for (const auto& [key, value] : more) answer.setObjectForKey(value, key);
+        return answer;
+    }
     static Value cardRecord(const Value& card) {
         Value record = Value::dictionary({{"bankname", card["bankname"]},
                                           {"bankcode", card["bankcode"]},
@@ -493,11 +503,7 @@ struct MarketplacePaymentKit {
         }
         if (shares.card == 0) return settle(call, useBalance, useCoupon, usePoints, Value());
         if (card.isNil()) return kitFailure(kKitPayFailed, "余额不足，请选择一张银行卡付款。");
-        Value cardAnswer = Value::dictionary({{"success", Value("true")},
-                                              {"bankcode", card["bankcode"]},
-                                              {"bankname", card["bankname"]},
-                                              {"cardid", card["cardid"]},
-                                              {"cardtype", card["cardtype"]}});
+        Value cardAnswer = cardAnswerFor(card);
         if (textOf(card["cardtype"]) == "credit") {
             // A credit card pays alone, after its security code and expiry are checked.
             if (useBalance || useCoupon || usePoints)
@@ -532,16 +538,12 @@ struct MarketplacePaymentKit {
             if (discount > 0) {
                 const KitBank* bank = kitBank(textOf(card["bankcode"]));
                 step.setObjectForKey(Value("discount"), "step");
-                return keepPending(call, step,
-                                   Value::dictionary({{"success", Value("true")},
-                                                      {"bankcode", card["bankcode"]},
-                                                      {"bankname", card["bankname"]},
-                                                      {"cardid", card["cardid"]},
-                                                      {"cardtype", card["cardtype"]},
-                                                      {"tradefee", Value(yuan(sessionFee(call) - discount))},
-                                                      {"tips", Value::array({Value::dictionary({{"tip", kitDiscountOf(*bank)["description"]}})})},
-                                                      {"discountdetail", Value::dictionary({{"discountamt", Value(yuan(discount))},
-                                                                                            {"discountdesc", kitDiscountOf(*bank)["description"]}})}}));
+                return keepPending(
+                    call, step,
+                    cardAnswerFor(card, {{"tradefee", Value(yuan(sessionFee(call) - discount))},
+                                         {"tips", Value::array({Value::dictionary({{"tip", kitDiscountOf(*bank)["description"]}})})},
+                                         {"discountdetail", Value::dictionary({{"discountamt", Value(yuan(discount))},
+                                                                               {"discountdesc", kitDiscountOf(*bank)["description"]}})}}));
             }
             return settlePending(call, step);
         }
@@ -658,13 +660,7 @@ struct MarketplacePaymentKit {
         }
         step.setObjectForKey(Value("signed"), "step");
         return keepPending(call, step,
-                           Value::dictionary({{"success", Value("true")},
-                                              {"bankcode", card["bankcode"]},
-                                              {"bankname", card["bankname"]},
-                                              {"cardid", card["cardid"]},
-                                              {"cardtype", card["cardtype"]},
-                                              {"smscode", Value("true")},
-                                              {"smstip", Value(kitSMSTip(call.account))}}));
+                           cardAnswerFor(card, {{"smscode", Value("true")}, {"smstip", Value(kitSMSTip(call.account))}}));
     }
     static Value payFullUsingCard(Call& call) {
         Value step = pending(call);
