@@ -182,7 +182,7 @@ function(qd_test name)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()
   set_tests_properties(${tests} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "TZ=Asia/Shanghai;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "TZ=Asia/Shanghai;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   set(${name}_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 

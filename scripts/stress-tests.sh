@@ -68,7 +68,7 @@ if [[ "$damage_seeds" != 0 ]]; then
     echo "damaged answers: $damage_seeds seeds beside $jobs busy loops"
     if QD_DAMAGE_SEEDS="$damage_seeds" \
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        LSAN_OPTIONS="suppressions=$root/tests/Platform/UIKit/lsan.supp:print_suppressions=0" TZ=Asia/Shanghai \
+        LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt:print_suppressions=0" TZ=Asia/Shanghai \
         build/test/tests/Roads/test_roads --gtest_filter='Seeds/DamagedAnswersRoad.*' \
         --gtest_output="xml:$PWD/$results/damage.xml" >"$results/damage.log" 2>&1; then
         echo "  no failure"
