@@ -6,7 +6,9 @@ carry each bank's name on a colour of its own, so that their card faces can be
 told apart; they are drawn with cairo and Pango (Debian's python3-cairo,
 python3-gi and gir1.2-pango-1.0, hence Debian's python3) and a Chinese font
 (fonts-wqy-microhei). Replace them with the real artwork by keeping the file
-names."""
+names. Buttons are filled in the colour of their state (orange to act, darker when
+pressed, grey when disabled) and the tick boxes and tips carry a drawn mark, so that
+a ticked box reads as ticked."""
 import math
 import os
 import struct
@@ -56,6 +58,35 @@ BANK_LOGOS = {
     "CMB.png": ("招商银行", (0.91, 0.45, 0.05)),
 }
 BANK_LOGO_FONT = "WenQuanYi Micro Hei Bold"
+
+# Pictures whose colour says their state: (fill, frame) instead of the grey.
+ORANGE, ORANGE_PUSHED, DISABLED = (240, 110, 20, 255), (200, 85, 10, 255), (190, 190, 190, 255)
+STATE_COLOURS = {
+    **{name: ORANGE for name in ("button.png", "apbutton.png", "button_main_normal.png", "keyboard_confirm.png",
+                                 "cash_confirm.png", "bank_confirm.png", "comfirm.png", "bank_button_bg.png")},
+    **{name: ORANGE_PUSHED for name in ("button_small_click.png", "keyboard_confirm_push.png", "cash_confirm_push.png",
+                                        "bank_confirm_push.png", "comfirmpush.png", "backpush.png")},
+    **{name: DISABLED for name in ("apbutton_disable.png", "button_disabled.png", "keyboard_confirm_disable.png",
+                                   "cash_confirm_disable.png", "bank_confirm_disable.png")},
+    "bankselected.png": (255, 226, 196, 255),
+    "bankunselected.png": (250, 250, 250, 255),
+    "bank_input_error.png": (255, 232, 232, 255), "keyboard_error.png": (255, 232, 232, 255),
+    "verifyerrred.png": (255, 232, 232, 255), "carbackerrred.png": (255, 232, 232, 255),
+}
+STATE_FRAMES = {"bank_input_error.png": (220, 40, 40, 255), "keyboard_error.png": (220, 40, 40, 255),
+                "verifyerrred.png": (220, 40, 40, 255), "carbackerrred.png": (220, 40, 40, 255)}
+
+# Tick boxes and tips drawn with a mark: (box fill or None for a round badge, mark, mark colour).
+MARKS = {
+    "account_select_on.png": ((240, 110, 20), "tick", (255, 255, 255)),
+    "account_select_off.png": ((255, 255, 255), None, None),
+    "bank_select_on.png": ((240, 110, 20), "tick", (255, 255, 255)),
+    "bank_identity_select.png": ((240, 110, 20), "tick", (255, 255, 255)),
+    "righttip.png": (None, "tick", (40, 160, 60)),
+    "error_icon.png": (None, "cross", (220, 40, 40)),
+    "Veritfytip.png": (None, "cross", (220, 40, 40)),
+    "info_icon.png": (None, "dot", (40, 110, 200)),
+}
 
 
 def encode(width, height, rows):
@@ -109,13 +140,67 @@ def bank_logo(path, name, colour):
     surface.write_to_png(path)
 
 
+def marked(path, size, box, mark, colour):
+    """A tick box (a rounded square with a grey frame, filled when ticked) or a round tip, with its mark."""
+    import cairo
+
+    width, height = size
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+    context = cairo.Context(surface)
+    side = min(width, height) - 2
+    x0, y0 = (width - side) / 2, (height - side) / 2
+    if box is None:
+        context.arc(width / 2, height / 2, side / 2, 0, 2 * math.pi)
+        context.set_source_rgb(*[c / 255 for c in colour])
+        context.fill()
+        colour = (255, 255, 255)
+    else:
+        radius = side / 6
+        context.new_sub_path()
+        context.arc(x0 + side - radius, y0 + radius, radius, -math.pi / 2, 0)
+        context.arc(x0 + side - radius, y0 + side - radius, radius, 0, math.pi / 2)
+        context.arc(x0 + radius, y0 + side - radius, radius, math.pi / 2, math.pi)
+        context.arc(x0 + radius, y0 + radius, radius, math.pi, 3 * math.pi / 2)
+        context.close_path()
+        context.set_source_rgb(*[c / 255 for c in box])
+        context.fill_preserve()
+        context.set_line_width(1)
+        context.set_source_rgb(0.6, 0.6, 0.6)
+        context.stroke()
+    if mark:
+        context.set_source_rgb(*[c / 255 for c in colour])
+        context.set_line_width(max(1.5, side / 8))
+        context.set_line_cap(cairo.LINE_CAP_ROUND)
+        context.set_line_join(cairo.LINE_JOIN_ROUND)
+        if mark == "tick":
+            context.move_to(x0 + side * 0.22, y0 + side * 0.52)
+            context.line_to(x0 + side * 0.42, y0 + side * 0.72)
+            context.line_to(x0 + side * 0.78, y0 + side * 0.30)
+            context.stroke()
+        elif mark == "cross":
+            for a, b in (((0.3, 0.3), (0.7, 0.7)), ((0.7, 0.3), (0.3, 0.7))):
+                context.move_to(x0 + side * a[0], y0 + side * a[1])
+                context.line_to(x0 + side * b[0], y0 + side * b[1])
+            context.stroke()
+        else:
+            context.arc(width / 2, height / 2, side / 8, 0, 2 * math.pi)
+            context.fill()
+    surface.write_to_png(path)
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "SP4QuendaRes.bundle")
     os.makedirs(root, exist_ok=True)
     for name, (w, h) in sorted(PICTURES.items()):
+        if name in MARKS:
+            marked(os.path.join(root, name), (w, h), *MARKS[name])
+            continue
         shade = 200 + (sum(map(ord, name)) % 40)
+        fill = STATE_COLOURS.get(name, (shade, shade, shade, 255))
+        frame = STATE_FRAMES.get(name, tuple(int(c * 0.75) for c in fill[:3]) + (255,) if name in STATE_COLOURS
+                                 else (120, 120, 120, 255))
         with open(os.path.join(root, name), "wb") as f:
-            f.write(png(w, h, (shade, shade, shade, 255), (120, 120, 120, 255)))
+            f.write(png(w, h, fill, frame))
     for name, (bank, colour) in sorted(BANK_LOGOS.items()):
         bank_logo(os.path.join(root, name), bank, colour)
     print(f"{len(PICTURES) + len(BANK_LOGOS)} pictures in {os.path.normpath(root)}", file=sys.stderr)
