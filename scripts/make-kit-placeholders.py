@@ -63,17 +63,19 @@ BANK_LOGO_FONT = "WenQuanYi Micro Hei Bold"
 ORANGE, ORANGE_PUSHED, DISABLED = (240, 110, 20, 255), (200, 85, 10, 255), (190, 190, 190, 255)
 STATE_COLOURS = {
     **{name: ORANGE for name in ("button.png", "apbutton.png", "button_main_normal.png", "keyboard_confirm.png",
-                                 "cash_confirm.png", "bank_confirm.png", "comfirm.png", "bank_button_bg.png")},
+                                 "cash_confirm.png", "bank_confirm.png", "comfirm.png")},
     **{name: ORANGE_PUSHED for name in ("button_small_click.png", "keyboard_confirm_push.png", "cash_confirm_push.png",
                                         "bank_confirm_push.png", "comfirmpush.png", "backpush.png")},
     **{name: DISABLED for name in ("apbutton_disable.png", "button_disabled.png", "keyboard_confirm_disable.png",
                                    "cash_confirm_disable.png", "bank_confirm_disable.png")},
+    "bg.png": (226, 226, 226, 255),
     "bankselected.png": (255, 226, 196, 255),
     "bankunselected.png": (250, 250, 250, 255),
     "bank_input_error.png": (255, 232, 232, 255), "keyboard_error.png": (255, 232, 232, 255),
     "verifyerrred.png": (255, 232, 232, 255), "carbackerrred.png": (255, 232, 232, 255),
 }
-STATE_FRAMES = {"bank_input_error.png": (220, 40, 40, 255), "keyboard_error.png": (220, 40, 40, 255),
+# The page background is tiled: no frame, or the page would show a grid.
+STATE_FRAMES = {"bg.png": (226, 226, 226, 255), "bank_input_error.png": (220, 40, 40, 255), "keyboard_error.png": (220, 40, 40, 255),
                 "verifyerrred.png": (220, 40, 40, 255), "carbackerrred.png": (220, 40, 40, 255)}
 
 # Tick boxes and tips drawn with a mark: (box fill or None for a round badge, mark, mark colour).
