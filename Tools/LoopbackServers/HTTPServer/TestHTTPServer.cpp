@@ -625,6 +625,10 @@ void TestHTTPServer::Impl::serve(Connection& c) {
         size_t headEnd;
         while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
             if (buffer.size() > (1u << 20) || !fill()) return;
+            // A request line starts with its method; anything else (a TLS handshake sent to a
+            // plain server) closes the connection at once instead of waiting for a head.
+            const unsigned char first = static_cast<unsigned char>(buffer[0]);
+            if (!((first >= 'A' && first <= 'Z') || first == '\r' || first == '\n')) return;
         }
         TestHTTPRequest request;
         request.secure = session != nullptr;

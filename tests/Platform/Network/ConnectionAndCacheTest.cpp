@@ -213,6 +213,19 @@ TEST_F(NetworkTest, HttpsVerifiesTheCertificateAndTheHostName) {
     wrongHost->startSynchronous();
     ASSERT_NE(wrongHost->error(), nullptr);
     EXPECT_EQ(wrongHost->error()->code(), HTTPConnectionFailureErrorType);
+
+    // Spoken to a plain server: the server closes on the handshake and the request fails at
+    // once, well inside its time-out (which the virtual clock would never reach).
+    TestHTTPServer plain;
+    plain.route("/pay", [](const TestHTTPRequest&) { return TestHTTPResponse::text("plain"); });
+    std::string plainURL = plain.url("/pay");
+    plainURL.replace(0, 4, "https");
+    auto mismatched = HTTPRequest::requestWithURL(NSURL::URLWithString(plainURL));
+    mismatched->startAsynchronous();
+    ASSERT_TRUE(main->runUntil([&] { return mismatched->isFinished(); }, 20));
+    ASSERT_NE(mismatched->error(), nullptr);
+    EXPECT_EQ(mismatched->error()->code(), HTTPConnectionFailureErrorType);
+    EXPECT_EQ(plain.requestCount(), 0u);
 }
 
 // ------------------------------------------------------------------ downloads
