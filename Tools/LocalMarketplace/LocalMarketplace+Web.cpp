@@ -219,6 +219,16 @@ TestHTTPResponse LocalMarketplace::respondSearch(const TestHTTPRequest& request)
     return TestHTTPResponse::text("not found", 404);
 }
 
+// ---------------------------------------------------------------- mobile site
+
+// The mobile site's hot-search page: the catalogue's hot words, the search guide's suggestions.
+TestHTTPResponse LocalMarketplace::respondMobileSite(const TestHTTPRequest& request) {
+    if (request.path != "/go/rgn/mobile/iphone_hotsearch.html") return TestHTTPResponse::text("not found", 404);
+    Value list = Value::array();
+    for (const Value& word : listOf(catalogue_["hotWords"])) list.addObject(Value::dictionary({{"key", word}}));
+    return jsonAnswer(Value::dictionary({{"data", Value::dictionary({{"searchList", list}})}}));
+}
+
 // ---------------------------------------------------------------- page documents
 
 Value LocalMarketplace::portalPage() const {

@@ -227,8 +227,9 @@ Status LocalMarketplace::start() {
         for (int i = 0; i < int(Host::Count); ++i) {
             uint16_t port = options_.port ? uint16_t(options_.port + i) : 0;
             Host host = Host(i);
-            // The payment kit's hosts speak HTTPS only, with the certificate the configuration names.
-            const bool secure = host == Host::PaymentGateway || host == Host::PaymentCard;
+            // The payment kit's hosts and the mobile site speak HTTPS only, with the certificate
+            // the configuration names.
+            const bool secure = isSecure(host);
             auto server = secure ? std::make_unique<TestHTTPServer>(
                                        TestCertificate::fromPEM(paymentCertificatePEM_, paymentKeyPEM_), TestHTTPServer::Port{port})
                                  : std::make_unique<TestHTTPServer>(TestHTTPServer::Port{port});
@@ -262,7 +263,7 @@ std::string LocalMarketplace::hostPort(Host host) const {
 }
 
 std::string LocalMarketplace::origin(Host host) const {
-    return (host == Host::PaymentGateway || host == Host::PaymentCard ? "https://" : "http://") + hostPort(host);
+    return (isSecure(host) ? "https://" : "http://") + hostPort(host);
 }
 
 void LocalMarketplace::overrideConfiguration() const {
@@ -313,7 +314,7 @@ Value LocalMarketplace::configuration() const {
     for (auto [key, value] : {std::pair<const char*, std::string>{"openPlatformURL", origin(Host::OpenPlatform)},
                               {"gatewayURL", origin(Host::Gateway)},
                               {"paymentSiteURL", web},
-                              {"mobileSiteHost", webHost},
+                              {"mobileSiteHost", hostPort(Host::MobileSite)},
                               {"mobileSearchHost", hostPort(Host::Search)},
                               {"keywordSuggestBaseURL", origin(Host::Search)},
                               {"pictureURLPattern", pictures + "/img0%@"},
@@ -359,7 +360,8 @@ Status LocalMarketplace::writeConfiguration(const std::string& path) const {
 
 TestHTTPResponse LocalMarketplace::respond(Host host, const TestHTTPRequest& request) {
     static const char* const kHostNames[] = {"gateway", "open platform", "search", "web", "pictures",
-                                             "messaging web", "flight", "oauth", "payment gateway", "payment card"};
+                                             "messaging web", "flight", "oauth", "payment gateway", "payment card",
+                                             "mobile site"};
     static_assert(std::size(kHostNames) == size_t(Host::Count));
     TestHTTPResponse response = TestHTTPResponse::text("not found", 404);
     try {
@@ -375,6 +377,7 @@ TestHTTPResponse LocalMarketplace::respond(Host host, const TestHTTPRequest& req
         case Host::OAuth: response = respondOAuth(request); break;
         case Host::PaymentGateway:
         case Host::PaymentCard: response = respondPaymentKit(host, request); break;
+        case Host::MobileSite: response = respondMobileSite(request); break;
         case Host::Count: break;
         }
     } catch (const std::exception& e) {

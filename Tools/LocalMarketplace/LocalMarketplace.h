@@ -52,7 +52,7 @@ struct MarketplaceSearchFilters {
 
 class LocalMarketplace {
 public:
-    enum class Host { Gateway, OpenPlatform, Search, Web, Pictures, MessagingWeb, Flight, OAuth, PaymentGateway, PaymentCard, Count };
+    enum class Host { Gateway, OpenPlatform, Search, Web, Pictures, MessagingWeb, Flight, OAuth, PaymentGateway, PaymentCard, MobileSite, Count };
 
     // The system notice the portal configuration carries (shown in the toolbar's notice strip).
     static constexpr const char* kWelcomeNotice = "欢迎光临本地演示市场：这里的商品、店铺和价格都是虚构的。";
@@ -104,6 +104,10 @@ public:
     // override (earlier overrides are cleared first).
     void overrideConfiguration() const;
     std::string origin(Host host) const;
+    // Whether the host speaks HTTPS (the payment kit's hosts and the mobile site).
+    static bool isSecure(Host host) {
+        return host == Host::PaymentGateway || host == Host::PaymentCard || host == Host::MobileSite;
+    }
 
     // What the servers received so far, with Options::recordsRequests (for tests walking the
     // application through it); empty otherwise.
@@ -247,6 +251,7 @@ private:
     // web hosts
     TestHTTPResponse respondSearch(const TestHTTPRequest& request);
     TestHTTPResponse respondWeb(const TestHTTPRequest& request);
+    TestHTTPResponse respondMobileSite(const TestHTTPRequest& request);
     TestHTTPResponse respondPictures(const TestHTTPRequest& request);
     // Keyword suggestions and deal records (+Listings.cpp).
     TestHTTPResponse respondSuggestions(const TestHTTPRequest& request);

@@ -39,6 +39,8 @@
 #include "Libraries/QDXScreens/Search/QDKAPISmartNavigationModel.h"
 #include "Libraries/QDXScreens/Search/QDKapiShopItemListModel.h"
 #include "Libraries/QDXScreens/Search/QDKeyWordSuggestModel.h"
+#include "Libraries/QDXScreens/Search/QDVozSearchModel.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Libraries/QDXScreens/Search/QDShopCateModel.h"
 #include "Libraries/QDXScreens/Search/QDShopCollectionCheckModel.h"
 #include "Libraries/QDXScreens/Search/QDShopInfoModel.h"
@@ -408,6 +410,18 @@ const ContractRow kContractRows[] = {
          ASSERT_FALSE(model->keywordResult().empty()) << "typing 连 suggests";
          EXPECT_EQ(model->keywordResult()[0].first, "连衣裙");
          EXPECT_GT(std::stoi(model->keywordResult()[0].second), 0);
+     }},
+    {"/go/rgn/mobile/iphone_hotsearch.html",
+     [](MarketplaceContract& t) {
+         // The mobile site speaks HTTPS with the certificate the written configuration names.
+         auto pem = AtomicFile::read(t.market->paymentCertificatePath(), 1u << 20);
+         ASSERT_TRUE(pem);
+         HTTPEngine::shared().addTrustedCertificatePEM(std::string(pem->begin(), pem->end()));
+         auto model = std::make_shared<QDVozSearchModel>();
+         ASSERT_TRUE(t.load(model));
+         ASSERT_TRUE(model->hotKeyword().isArray());
+         ASSERT_GT(model->hotKeyword().count(), 0u) << "the search guide shows hot words";
+         EXPECT_EQ(model->hotKeyword()[0]["key"].stringValue(), "连衣裙");
      }},
     {"kapi.ecard.charge.getChargeCatList",
      [](MarketplaceContract& t) {
