@@ -18,7 +18,6 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIScreen.h"
-#include "Platform/UIKit/UIWebView.h"
 
 namespace {
 
@@ -76,8 +75,6 @@ Status ApplicationRunner::launch(const std::string& delegateClassName) {
     UIScreen::mainScreen()->setScale(settings.screenScale);
     ShellHooks::install();
     trustConfiguredCertificates();
-    // Web pages are drawn by the web engine unless the configuration says otherwise.
-    UIWebView::setUsesWebEngine(Configuration::boolForKeyPath("webView.engine", true));
     // The microphone plays the configured sound file (silence without one).
     if (Status heard = AudioInputSimulator::shared().useConfiguredInput(); !heard)
         std::fprintf(stderr, "quenda: microphone sound file: %s\n", heard.error()->localizedDescription().c_str());

@@ -63,6 +63,8 @@ gboolean webEngineLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError
         code = kWebEngineErrorCancelled;
     else if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL)
         code = kWebEngineErrorUnsupportedURL;
+    else if (error->domain == WEBKIT_POLICY_ERROR && error->code == WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI)
+        code = kWebEngineErrorUnsupportedURL;  // a scheme the engine does not load
     else if (error->domain == WEBKIT_POLICY_ERROR) {
         domain = "WebKitErrorDomain";
         code = kWebEngineErrorFrameLoadInterrupted;

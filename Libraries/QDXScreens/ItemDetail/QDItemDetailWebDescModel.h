@@ -1,7 +1,7 @@
 // The seller's description of one item ("quenda.item.get" on the open platform, without
 // the user's session, "fields" "num_iid,desc"). The answer's "item"."desc" is kept as one
 // HTML document, "<html><body>" + the description + "</body></html>": the description is
-// the seller's markup and stays markup (the web views showing it run no scripts). An
+// the seller's markup and stays markup (the web view draws it as a browser does). An
 // answer without a description keeps the text held before. Main thread only.
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/UIKit/UIWebPageView.h"
+#include "Platform/UIKit/UIWebEngineView.h"
 
 QD_REGISTER_CLASS(QDXDetailWebView, b) {
     b.selector("layoutDetailView", &QDXDetailWebView::layoutDetailView);
@@ -43,8 +43,8 @@ void QDXDetailWebView::layoutDetailView() {
 }
 
 void QDXDetailWebView::placePage(double top) {
-    const CGRect page = pageView()->frame();
-    pageView()->setFrame(CGRectMake(0, top, page.size.width, page.size.height));
+    const CGRect page = engineView()->frame();
+    engineView()->setFrame(CGRectMake(0, top, page.size.width, page.size.height));
 }
 
 void QDXDetailWebView::loadHTMLString(const std::string& html) {

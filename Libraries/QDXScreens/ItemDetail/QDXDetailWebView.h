@@ -5,7 +5,7 @@
 //   web->loadHTMLString(html);         // page laid out below the header, loaded YES
 //   web->cleanup();                    // the empty page, loaded NO
 //
-// The drawn page (pageView) and its box (webBroserView) lie right below the header after
+// The drawn page (engineView) and its box (webBroserView) lie right below the header after
 // layoutDetailView; the box is as high as the page reports (documentSize). Data detection
 // and inline media are off.
 #pragma once

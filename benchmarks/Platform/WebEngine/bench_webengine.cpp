@@ -28,8 +28,6 @@
 namespace {
 
 constexpr double kBenchPageTime = 30;
-// Every web view of this program draws with the engine.
-const bool kBenchUsesEngine = (UIWebView::setUsesWebEngine(true), true);
 
 class BenchLoads : public NSObject, public UIWebViewDelegate {
 public:

@@ -166,11 +166,6 @@ TEST_F(Helpers, ImageWithNameAddsThePngSuffixOnlyOnOldSystems) {
 }
 
 TEST_F(Helpers, PageTitleIsTheDocumentTitle) {
-    // The page is drawn and run by the web engine, as in the application.
-    struct EngineOn {
-        EngineOn() { UIWebView::setUsesWebEngine(true); }
-        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
-    } engineOn;
     auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 480));
     web->loadHTMLStringBaseURL("<html><head><title>授权 微博</title></head><body>x</body></html>", "https://weibo.example/");
     // The engine keeps real time: the page has come once it has finished loading.

@@ -10,8 +10,6 @@ namespace relayer_test {
 
 void MicroblogTest::SetUp() {
     SharingTest::SetUp();
-    // The login pages are drawn and run by the web engine, as in the application.
-    UIWebView::setUsesWebEngine(true);
     Configuration::setOverride("sharing.sinaAPIBaseURL", Value(sina.origin()));
     Configuration::setOverride("sharing.doubanWebBaseURL", Value(douban.url("/douban")));
     Configuration::setOverride("sharing.doubanAPIBaseURL", Value(douban.url("/douban/api")));
@@ -25,7 +23,6 @@ void MicroblogTest::TearDown() {
     NSNotificationCenter::defaultCenter()->removeObserver(authorizedObserver);
     sina.releaseStalled();
     douban.releaseStalled();
-    UIWebView::setUsesWebEngine(false);
     SharingTest::TearDown();
 }
 

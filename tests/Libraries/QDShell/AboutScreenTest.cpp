@@ -141,11 +141,6 @@ TEST_F(AboutScreen, TheClearingsNotificationsDriveTheHUDOnTheMainLoop) {
 }
 
 TEST_F(AboutScreen, TheLegalButtonsPushTheirResourcePagesAndAMissingOneIsEmpty) {
-    // The pages are drawn by the web engine, as in the application.
-    struct EngineOn {
-        EngineOn() { UIWebView::setUsesWebEngine(true); }
-        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
-    } engineOn;
     useBundleWithVersions("1.2.0", "1.2", "Legal.html");
     openAbout();
     struct Case {

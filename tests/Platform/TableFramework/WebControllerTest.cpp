@@ -10,11 +10,6 @@
 namespace {
 
 TEST(WebControllerScreen, LoadsOnlyWebAddresses) {
-    // The page is drawn by the web engine, as in the application.
-    struct EngineOn {
-        EngineOn() { UIWebView::setUsesWebEngine(true); }
-        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
-    } engineOn;
     TestHTTPServer server;
     server.route("/rule.htm", [](const TestHTTPRequest&) {
         return TestHTTPResponse::text("<html><body>page</body></html>", 200, "text/html");

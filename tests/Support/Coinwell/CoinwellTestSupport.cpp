@@ -10,6 +10,7 @@
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIWebEngine.h"
 #include "Support/Payment/QuietPaymentKit.h"
 #include "Support/QDUI/AppScreenLook.h"
 
@@ -56,28 +57,30 @@ void QDXMainViewController::viewDidAppear(bool animated) {
         child->viewDidAppear(animated);
 }
 
-void CoinwellSite::loadRequest(const UIWebViewRequest& request,
-                               std::function<void(const Result<UIWebViewResponse>&)> done) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    requested_.push_back(request.url);
-    for (auto& prefix : held_)
-        if (request.url.rfind(prefix, 0) == 0) {
-            pending_.push_back(std::move(done));
-            return;
-        }
-    for (auto& prefix : failing_)
-        if (request.url.rfind(prefix, 0) == 0) {
-            lock.unlock();
-            done(Result<UIWebViewResponse>(NSError::errorWithDomainCodeUserInfo(
-                UIWebView::kURLErrorDomain, UIWebView::kErrorCannotConnectToHost, Value())));
-            return;
-        }
-    lock.unlock();
-    UIWebViewResponse response;
-    std::string html = "<html><head><title>收银台</title></head><body><a href=\"/next\">next</a></body></html>";
-    response.body = Bytes(html.begin(), html.end());
-    done(Result<UIWebViewResponse>(std::move(response)));
+namespace {
+
+// Where a request through the proxy was going: "http://" + its host + its path and query.
+std::string coinwellSiteAddress(const TestHTTPRequest& request) {
+    return "http://" + request.header("Host") + request.target;
 }
+
+}  // namespace
+
+CoinwellSite::CoinwellSite() {
+    server_.setFallback([this](const TestHTTPRequest& request) {
+        const std::string address = coinwellSiteAddress(request);
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (auto& prefix : held_)
+            if (address.rfind(prefix, 0) == 0) return TestHTTPResponse::stall();
+        for (auto& prefix : failing_)
+            if (address.rfind(prefix, 0) == 0) return TestHTTPResponse::closeConnection();
+        return TestHTTPResponse::text(
+            "<html><head><title>收银台</title></head><body><a href=\"/next\">next</a></body></html>", 200,
+            "text/html; charset=utf-8");
+    });
+}
+
+void CoinwellSite::stop() { server_.stop(); }
 
 void CoinwellSite::hold(const std::string& prefix) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -90,8 +93,10 @@ void CoinwellSite::fail(const std::string& prefix) {
 }
 
 std::vector<std::string> CoinwellSite::requested() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return requested_;
+    std::vector<std::string> out;
+    for (auto& request : server_.requests())
+        if (request.method != "CONNECT" && request.path != "/favicon.ico") out.push_back(coinwellSiteAddress(request));
+    return out;
 }
 
 void CoinwellTest::SetUp() {
@@ -109,8 +114,10 @@ void CoinwellTest::SetUp() {
     auto app = UIApplication::sharedApplication();
     app->setStatusBarHidden(true);
     app->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+    // The cashier's pages come from the site, which the engine reaches as the proxy of named hosts.
+    Configuration::setOverride("serviceClient.paymentSiteURL", Value("http://pay.test"));
     site = std::make_shared<CoinwellSite>();
-    UIWebView::setPageLoader(site);
+    UIWebEngine::shared().setNamedHostProxy(site->origin());
     QDPrefsHelper::setCoinwellSecurityEnabled(false);
     handOff = QDXCoinwellUtility::sharedCoinwellUtility();
     notes.clear();
@@ -136,7 +143,8 @@ void CoinwellTest::TearDown() {
     QDOrientation::setRootViewController(nullptr);
     mainScreen.reset();
     endQuietPaymentKit(server, *main);
-    UIWebView::setPageLoader(nullptr);
+    UIWebEngine::shared().setNamedHostProxy("");
+    site->stop();
     NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
     UIAlertView::resetForTesting();
     removeAppScreenLook();

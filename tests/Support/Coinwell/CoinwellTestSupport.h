@@ -3,8 +3,8 @@
 // the kit's session start quietly, so that the kit shows nothing of its own), a key window in landscape,
 // the main screen as the hand-off finds it (a root container registered as
 // "QDXMainViewController" with the real toolbar container, two real step navigations
-// and a record of the modules asked for), a scripted web site for the cashier pages and
-// a record of "QDXRefreshTradeListNotification".
+// and a record of the modules asked for), a loopback web site for the cashier pages (the
+// payment site is "http://pay.test") and a record of "QDXRefreshTradeListNotification".
 #pragma once
 
 #include <functional>
@@ -21,6 +21,7 @@
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/Coinwell/QDXTradeCoinwellWapController.h"
 #include "Platform/UIKit/UIWebView.h"
+#include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Gateway/LoopbackGatewayTest.h"
 #include "Support/RunLoop/NotificationRecording.h"
@@ -50,21 +51,26 @@ public:
     void viewDidAppear(bool animated) override;
 };
 
-// A web site answering every address with a titled page, or holding or failing the
-// addresses it is told to; it records what was asked.
-class CoinwellSite : public UIWebViewPageLoader {
+// The cashier's web site: a loopback server that the web engine reaches as the proxy of
+// named hosts ("http://pay.test/..."), answering every address with a titled page, or
+// holding or failing the addresses it is told to; it records what was asked.
+class CoinwellSite {
 public:
-    void loadRequest(const UIWebViewRequest& request,
-                     std::function<void(const Result<UIWebViewResponse>&)> done) override;
-    // Addresses that begin with the prefix are never answered / fail to connect.
+    CoinwellSite();
+    // Addresses that begin with the prefix are never answered (until the site stops) /
+    // end without an answer, so that the engine reports the failure.
     void hold(const std::string& prefix);
     void fail(const std::string& prefix);
+    // The pages asked for, in order ("http://host/path?query"; the engine's connections
+    // opened ahead of a page are none).
     std::vector<std::string> requested() const;
+    std::string origin() const { return server_.origin(); }
+    void stop();
 
 private:
+    TestHTTPServer server_;
     mutable std::mutex mutex_;
-    std::vector<std::string> held_, failing_, requested_;
-    std::vector<std::function<void(const Result<UIWebViewResponse>&)>> pending_;
+    std::vector<std::string> held_, failing_;
 };
 
 class CoinwellTest : public gateway_test::LoopbackGatewayTest, public NotificationRecording {

@@ -1059,11 +1059,6 @@ TEST_F(LocalMarketplaceTest, FlightDaysFollowTheClockPricesAreNumbersAndAFlightO
 
 TEST_F(LocalMarketplaceTest, BothMicroblogSitesBindThroughTheWebLoginAndTakeAShare) {
     UIApplication::sharedApplication()->resetForTesting();
-    // The sites' login pages are drawn and run by the web engine, as in the application.
-    struct EngineOn {
-        EngineOn() { UIWebView::setUsesWebEngine(true); }
-        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
-    } engineOn;
     auto root = std::make_shared<UIViewController>();
     auto window = std::make_shared<UIWindow>();
     window->setRootViewController(root);

@@ -218,11 +218,6 @@ TEST_F(DemoScreens, TheContentDemosBackButtonPopsItsStack) {
 }
 
 TEST_F(DemoScreens, TheTimingScreensOpenFromControllerURLsAndKeepTheirTimes) {
-    // The H5 page is drawn by the web engine, as in the application.
-    struct EngineOn {
-        EngineOn() { UIWebView::setUsesWebEngine(true); }
-        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
-    } engineOn;
     Configuration::setOverride(TestNativePageViewController::kPageURLKey, Value(server.url("/test_page.php")));
     server.route("/test_page.php", [](const TestHTTPRequest&) {
         return TestHTTPResponse::text(R"({"QDPageTable":{"_navigationTitle":"测试","_sections":[]}})", 200, "application/json");

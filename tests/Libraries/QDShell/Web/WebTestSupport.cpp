@@ -60,32 +60,6 @@ bool RecordingNavigator::openURLAction(const std::shared_ptr<QDURLAction>& actio
     return opensNativeScreens && url && (NSURLQDXAdditions::isItemURL(*url) || NSURLQDXAdditions::isShopURL(*url));
 }
 
-void ScriptedSite::loadRequest(const UIWebViewRequest& request,
-                               std::function<void(const Result<UIWebViewResponse>&)> done) {
-    std::string address = request.url.substr(0, request.url.find_first_of("?#"));
-    std::optional<std::string> html;
-    {
-        std::lock_guard lock(mutex_);
-        requested_.push_back(request.url);
-        if (auto found = pages_.find(address); found != pages_.end()) html = found->second;
-    }
-    UIWebViewResponse response;
-    response.statusCode = html ? 200 : 404;
-    std::string body = html.value_or("<html><title>Not found</title></html>");
-    response.body.assign(body.begin(), body.end());
-    done(response);
-}
-
-void ScriptedSite::page(const std::string& addressWithoutQuery, std::string html) {
-    std::lock_guard lock(mutex_);
-    pages_[addressWithoutQuery] = std::move(html);
-}
-
-std::vector<std::string> ScriptedSite::requested() const {
-    std::lock_guard lock(mutex_);
-    return requested_;
-}
-
 std::string htmlPage(const std::string& title, const std::vector<std::string>& links) {
     std::string html = "<html><head><title>" + title + "</title></head><body>";
     for (const std::string& link : links) html += "<a href=\"" + link + "\">link</a>";
@@ -110,9 +84,7 @@ void WebTest::SetUp() {
     VOX::clearSession();
     VOX::setWapTTID(std::string(kTTID));
     for (const char* host : kWebTestHosts) HTTPEngine::shared().mapHostToLoopback(host);
-    // Pages are drawn by the web engine, as in the application; the site's named hosts reach
-    // the loopback server through it as a proxy.
-    UIWebView::setUsesWebEngine(true);
+    // The site's named hosts reach the loopback server through the web engine as a proxy.
     UIWebEngine::shared().setNamedHostProxy(server.origin());
     NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
     WebTestStandIns::reset();
@@ -128,10 +100,8 @@ void WebTest::TearDown() {
     server.releaseStalled();
     runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; });
     NSRunLoop::mainRunLoop()->runUntilIdle();
-    UIWebView::setPageLoader(nullptr);
     HTTPEngine::shared().removeLoopbackHostMappings();
     UIWebEngine::shared().setNamedHostProxy("");
-    UIWebView::setUsesWebEngine(false);
     QDUINavigator::setNavigator(nullptr);
     QDXVozContainerHelper::setMainViewController(nullptr);
     NSHTTPCookieStorage::sharedHTTPCookieStorage()->deleteAllCookies();
@@ -163,12 +133,6 @@ void WebTest::closeShownLogin() {
 
 std::string WebTest::siteURL(const std::string& host, const std::string& pathAndQuery) const {
     return "http://" + host + ":" + std::to_string(server.port()) + pathAndQuery;
-}
-
-std::shared_ptr<ScriptedSite> WebTest::useScriptedSite() {
-    auto site = std::make_shared<ScriptedSite>();
-    UIWebView::setPageLoader(site);
-    return site;
 }
 
 bool WebTest::runUntil(const std::function<bool()>& condition, double seconds) {

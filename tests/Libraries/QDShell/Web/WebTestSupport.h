@@ -3,8 +3,7 @@
 // engine's loopback mapping) with the built-in app configuration stored, a navigator
 // that records every action and opens only item and shop addresses, the account part's
 // real login gate with the real login screen in front of a main screen standing in under
-// its name (with a toolbar container that is never shown), and a scripted site for the
-// web view where a test needs no server.
+// its name (with a toolbar container that is never shown).
 #pragma once
 
 #include <functional>
@@ -88,20 +87,6 @@ public:
     void refreshMyQuendaWhenActive(const Value& notification);
 };
 
-// Pages the web view gets without a network: by address (without the query), else 404.
-class ScriptedSite : public UIWebViewPageLoader {
-public:
-    void loadRequest(const UIWebViewRequest& request,
-                     std::function<void(const Result<UIWebViewResponse>&)> done) override;
-    void page(const std::string& addressWithoutQuery, std::string html);
-    std::vector<std::string> requested() const;
-
-private:
-    mutable std::mutex mutex_;
-    std::map<std::string, std::string> pages_;
-    std::vector<std::string> requested_;
-};
-
 class WebTest : public QDUITest {
 protected:
     void SetUp() override;
@@ -109,8 +94,6 @@ protected:
 
     // "http://<host>:<port><pathAndQuery>" on the loopback server.
     std::string siteURL(const std::string& host, const std::string& pathAndQuery) const;
-    // Installs the scripted site as the web view's loader.
-    std::shared_ptr<ScriptedSite> useScriptedSite();
     // Runs the main loop until the condition holds (network answers come in real time).
     bool runUntil(const std::function<bool()>& condition, double seconds = 10);
     // Runs until the web view has neither a load running nor a report to deliver.

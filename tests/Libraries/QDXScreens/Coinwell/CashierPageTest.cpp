@@ -1,4 +1,4 @@
-// The web cashier page against the web-view stand-in, the scripted site and the
+// The web cashier page on the web engine against the loopback cashier site and the
 // loopback gateway: what it loads, how it decides on navigations, and its load watch
 // in virtual time.
 #include "Support/Coinwell/CoinwellTestSupport.h"
@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(CashierPageTest, PageWithAnAddressLoadsItAndNeverAsksTheGateway) {
-    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/cashier?o=1")));
-    EXPECT_EQ(site->requested(), std::vector<std::string>{"https://pay.test/cashier?o=1"});
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("http://pay.test/cashier?o=1")));
+    EXPECT_EQ(site->requested(), std::vector<std::string>{"http://pay.test/cashier?o=1"});
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(page->title(), "收银台");
     EXPECT_EQ(page->loadCount(), 1);
@@ -59,15 +59,15 @@ TEST_F(CashierPageTest, OnlyWebAddressesAreLoaded) {
 
 TEST_F(CashierPageTest, ConfirmReceiptTakesTheGatewayAddressWithTheSignature) {
     serveInTurn(TradeCoinwellWapController::kConfirmGoodsMethod,
-                {gatewayAnswer(R"({"result":"https://pay.test/confirm?id=9"})")});
+                {gatewayAnswer(R"({"result":"http://pay.test/confirm?id=9"})")});
     auto page = show(QDXTradeCoinwellWapController::initWithTradeAction(tradeOf(R"({"tid":77,"coinwell_no":"C77"})"), 2));
     runUntil([&] { return page->url().has_value(); });
     runUntilPageIdle(*page);
     auto asked = gatewayRequests(TradeCoinwellWapController::kConfirmGoodsMethod);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(test_support::json(asked[0].queryItem("data"))["payOrderId"].stringValue(), "77");
-    EXPECT_EQ(page->url(), "https://pay.test/confirm?id=9&tclient=ipad");
-    EXPECT_EQ(site->requested(), std::vector<std::string>{"https://pay.test/confirm?id=9&tclient=ipad"});
+    EXPECT_EQ(page->url(), "http://pay.test/confirm?id=9&tclient=ipad");
+    EXPECT_EQ(site->requested(), std::vector<std::string>{"http://pay.test/confirm?id=9&tclient=ipad"});
 }
 
 TEST_F(CashierPageTest, ConfirmReceiptFallsBackToThePaymentNumber) {
@@ -116,18 +116,18 @@ TEST_F(CashierPageTest, NavigationDecisions) {
         bool counted;
         bool pushedByBase;
     };
-    const std::string here = "https://pay.test/cashier?o=1";
+    const std::string here = "http://pay.test/cashier?o=1";
     const std::vector<Case> cases = {
-        {"redirect", "https://pay.test/step2", UIWebViewNavigationTypeOther, true, true, true, false},
-        {"form post", "https://pay.test/submit", UIWebViewNavigationTypeFormSubmitted, true, true, true, false},
-        {"link to the same page", "https://pay.test/cashier?o=2", UIWebViewNavigationTypeLinkClicked, true, true, true,
+        {"redirect", "http://pay.test/step2", UIWebViewNavigationTypeOther, true, true, true, false},
+        {"form post", "http://pay.test/submit", UIWebViewNavigationTypeFormSubmitted, true, true, true, false},
+        {"link to the same page", "http://pay.test/cashier?o=2", UIWebViewNavigationTypeLinkClicked, true, true, true,
          false},
-        {"link to another page", "https://pay.test/other", UIWebViewNavigationTypeLinkClicked, false, true, false, true},
-        {"lottery redirect", "https://caipiao.test/buy", UIWebViewNavigationTypeOther, false, false, false, false},
-        {"lottery form post", "https://caipiao.m.test/buy", UIWebViewNavigationTypeFormSubmitted, false, false, false,
+        {"link to another page", "http://pay.test/other", UIWebViewNavigationTypeLinkClicked, false, true, false, true},
+        {"lottery redirect", "http://caipiao.test/buy", UIWebViewNavigationTypeOther, false, false, false, false},
+        {"lottery form post", "http://caipiao.m.test/buy", UIWebViewNavigationTypeFormSubmitted, false, false, false,
          false},
-        {"lottery reload", "https://caipiao.test/buy", UIWebViewNavigationTypeReload, false, false, false, false},
-        {"followed link to lottery", "https://caipiao.test/buy", UIWebViewNavigationTypeLinkClicked, false, true, false,
+        {"lottery reload", "http://caipiao.test/buy", UIWebViewNavigationTypeReload, false, false, false, false},
+        {"followed link to lottery", "http://caipiao.test/buy", UIWebViewNavigationTypeLinkClicked, false, true, false,
          true},
     };
     for (const auto& c : cases) {
@@ -155,19 +155,19 @@ TEST_F(CashierPageTest, NavigationDecisions) {
 }
 
 TEST_F(CashierPageTest, LotteryFirstLoadIsRefused) {
-    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://caipiao.m.test/index")));
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("http://caipiao.m.test/index")));
     EXPECT_TRUE(site->requested().empty());
     EXPECT_EQ(page->loadCount(), 0);
 }
 
 TEST_F(CashierPageTest, AppearanceDeletesCookies) {
     addCookie();
-    show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://caipiao.m.test/index")));
+    show(QDXTradeCoinwellWapController::initWithWapURL(std::string("http://caipiao.m.test/index")));
     EXPECT_EQ(cookieCount(), 0u);
 }
 
 TEST_F(CashierPageTest, FinishedLoadTakesTheTitleRunsTheScriptAndStopsTheWatch) {
-    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/cashier")));
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("http://pay.test/cashier")));
     EXPECT_EQ(page->title(), "收银台");
     EXPECT_FALSE(page->loadTimer());
     const auto& scripts = page->webView()->evaluatedScripts();
@@ -179,11 +179,7 @@ TEST_F(CashierPageTest, FinishedLoadTakesTheTitleRunsTheScriptAndStopsTheWatch) 
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
 }
 
-TEST_F(CashierPageTest, OnTheWebEngineTheFixScriptShowsTheHiddenAmount) {
-    struct EngineOn {
-        EngineOn() { UIWebView::setUsesWebEngine(true); }
-        ~EngineOn() { UIWebView::setUsesWebEngine(false); }
-    } engineOn;
+TEST_F(CashierPageTest, TheFixScriptShowsTheHiddenAmount) {
     // A cashier page that hides its prepaid amount until the tablet's script shows it.
     server.route("/w/cashier", [](const TestHTTPRequest&) {
         return TestHTTPResponse::text(
@@ -202,17 +198,16 @@ TEST_F(CashierPageTest, OnTheWebEngineTheFixScriptShowsTheHiddenAmount) {
                   "getComputedStyle(document.getElementById('J_prepaidAmount')).display"),
               "block");
     EXPECT_FALSE(page->loadTimer());
-    EXPECT_TRUE(site->requested().empty()) << "the engine loads the page itself";
 }
 
 TEST_F(CashierPageTest, TimeoutAlertsOnceAndRefreshLoadsTheFirstAddressAgain) {
-    site->hold("https://pay.test/slow");
-    auto page = QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/slow"));
+    site->hold("http://pay.test/slow");
+    auto page = QDXTradeCoinwellWapController::initWithWapURL(std::string("http://pay.test/slow"));
     navigation = std::make_shared<UINavigationController>(page);
     window->setRootViewController(navigation);
     window->layoutIfNeeded();
-    main->runUntilIdle();
-    ASSERT_TRUE(page->loadTimer());
+    // The watch starts with the load, which the engine starts in real time.
+    ASSERT_TRUE(runUntil([&] { return page->loadTimer() != nullptr; }));
     clock->advance(29.9);
     main->runUntilIdle();
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
@@ -230,18 +225,20 @@ TEST_F(CashierPageTest, TimeoutAlertsOnceAndRefreshLoadsTheFirstAddressAgain) {
     ASSERT_EQ(page->loadCount(), 1);
     page->refreshButton()->sendAction();
     main->runUntilIdle();
-    EXPECT_EQ(site->requested(), (std::vector<std::string>{"https://pay.test/slow", "https://pay.test/slow"}));
+    ASSERT_TRUE(runUntil(
+        [&] { return site->requested().size() >= 2 && !page->navigationItem()->rightBarButtonItem(); }));
+    EXPECT_EQ(site->requested(), (std::vector<std::string>{"http://pay.test/slow", "http://pay.test/slow"}));
     EXPECT_FALSE(page->navigationItem()->rightBarButtonItem());
 }
 
 TEST_F(CashierPageTest, FailureAlertsOnlyOnScreenAndRefreshReloadsLaterPages) {
-    site->fail("https://pay.test/broken");
-    auto offScreen = QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/broken"));
+    site->fail("http://pay.test/broken");
+    auto offScreen = QDXTradeCoinwellWapController::initWithWapURL(std::string("http://pay.test/broken"));
     offScreen->view();
     runUntilPageIdle(*offScreen);
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
 
-    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("https://pay.test/cashier")));
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("http://pay.test/cashier")));
     page->webView()->submitForm("/broken", "POST", {{"card", "1"}});
     runUntilPageIdle(*page);
     ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u);

@@ -55,8 +55,8 @@ TEST_F(HandOffTest, RoutesEveryCallerBySwitchActionAndNumbers) {
     };
     const std::vector<Case> cases = {
         {"switch off, allowed", false, true, {"T1"}, std::nullopt, 1, VOX::tradePayURL("T1"), false, {5}, 0, 1},
-        {"switch on, help pay", true, false, {"T1"}, std::string("https://pay.test/next?o=1"), 1,
-         std::string("https://pay.test/next?o=1"), false, {5}, 0, 1},
+        {"switch on, help pay", true, false, {"T1"}, std::string("http://pay.test/next?o=1"), 1,
+         std::string("http://pay.test/next?o=1"), false, {5}, 0, 1},
         {"three numbers", false, false, {"T1", "T2", "T3"}, std::nullopt, 1, VOX::batchPayURL({"T1", "T2", "T3"}),
          false, {5}, 0, 1},
         {"confirm receipt", false, true, {"T1"}, std::nullopt, 2, VOX::tradePayURL("T1"), false, {7}, 0, 0},

@@ -70,8 +70,6 @@ protected:
 
     void SetUp() override {
         DetailScreenTest::SetUp();
-        // The description is drawn by the web engine, as in the application.
-        UIWebView::setUsesWebEngine(true);
         UIAlertView::resetForTesting();
         QDXBrowsingHistoryHelper::clearBrowsingHistory();
         QDPrefsHelper::setBDetailH5Enabled(false);
@@ -82,7 +80,6 @@ protected:
         QDUINavigator::setNavigator(nullptr);
         QDPrefsHelper::setBDetailH5Enabled(false);
         QDPrefsHelper::setCDetailH5Enabled(false);
-        UIWebView::setUsesWebEngine(false);
         DetailScreenTest::TearDown();
     }
 
@@ -123,7 +120,9 @@ protected:
 };
 
 TEST_F(DetailScreen, LoadsOnFirstAppearanceAndShowsTheDescriptionBelowTheTable) {
-    auto descGate = serveHeld(kDescMethod, descAnswer(R"("<p>详情</p>")"));
+    // A description taller than the screen, so that the page scrolls past the table.
+    const std::string tallDesc = "<p style=\"height:3000px\">详情</p>";
+    auto descGate = serveHeld(kDescMethod, descAnswer(R"("<p style=\"height:3000px\">详情</p>")"));
     serveInTurn(kDetailMethod, {detailItemAnswer()});
     screen = QDXItemDetailViewController::initWithItemId("42");
     screen->setDelegate(listener);
@@ -167,7 +166,7 @@ TEST_F(DetailScreen, LoadsOnFirstAppearanceAndShowsTheDescriptionBelowTheTable) 
     descGate->open();
     waitForDesc();
     EXPECT_EQ(rowHeight(3), 0);
-    EXPECT_TRUE(waitForBody(*screen->detailWebView(), "<p>详情</p>"));
+    EXPECT_TRUE(waitForBody(*screen->detailWebView(), tallDesc));
     EXPECT_TRUE(screen->detailWebView()->loaded());
     auto sent = platformRequests(kDescMethod);
     ASSERT_EQ(sent.size(), 1u);
@@ -184,7 +183,7 @@ TEST_F(DetailScreen, LoadsOnFirstAppearanceAndShowsTheDescriptionBelowTheTable) 
     const double width = table->frame().size.width;
     EXPECT_EQ(zoom->frame(), CGRectMake(width - 40, header + 10, 36, 36));
     auto scroll = screen->detailWebView()->enclosingScrollView();
-    screen->detailWebView()->setDocumentSize(CGSizeMake(width, 3000));
+    EXPECT_GE(screen->detailWebView()->documentSize().height, 3000);
     screen->detailWebView()->layoutDetailView();
     scroll->setContentOffset(CGPointMake(0, header));
     EXPECT_EQ(zoom->frame().origin.y, header + 10);
@@ -196,7 +195,7 @@ TEST_F(DetailScreen, LoadsOnFirstAppearanceAndShowsTheDescriptionBelowTheTable) 
     EXPECT_FALSE(screen->detailWebView()->loaded());
     screen->startLoadWebData();
     main->runUntilIdle();
-    EXPECT_TRUE(waitForBody(*screen->detailWebView(), "<p>详情</p>"));
+    EXPECT_TRUE(waitForBody(*screen->detailWebView(), tallDesc));
     EXPECT_EQ(platformRequests(kDescMethod).size(), 1u) << "the description loads once";
 }
 

@@ -24,13 +24,7 @@ protected:
 
     void SetUp() override {
         DetailScreenTest::SetUp();
-        // Pages are drawn by the web engine, as in the application.
-        UIWebView::setUsesWebEngine(true);
         model->addDelegate(events);
-    }
-    void TearDown() override {
-        UIWebView::setUsesWebEngine(false);
-        DetailScreenTest::TearDown();
     }
     bool loadDesc() {
         return load([&] { model->loadMore(URLRequestCachePolicyNoCache, false); },
@@ -82,7 +76,6 @@ TEST_F(WebDesc, HeaderSitsAboveThePage) {
     EXPECT_FALSE(web->allowsInlineMediaPlayback());
     EXPECT_FALSE(web->loaded());
     web->enclosingScrollView()->setContentSize(CGSizeMake(500, 400));
-    web->setDocumentSize(CGSizeMake(500, 400));
 
     auto header = std::make_shared<UIView>(CGRectMake(0, 0, 10, 600));
     web->setHeaderView(header);
@@ -97,8 +90,13 @@ TEST_F(WebDesc, HeaderSitsAboveThePage) {
     EXPECT_EQ(web->headerView(), header);
     EXPECT_EQ(web->enclosingScrollView()->subviews().size(), subviews);
 
+    // A page 400 high: its box and the page lie below the header, the content holds both.
+    web->loadHTMLString("<!DOCTYPE html><body style='margin:0'><div style='height:400px'></div></body>");
+    ASSERT_TRUE(NSRunLoop::mainRunLoop()->runUntil(
+        [&] { return !web->isLoading() && web->documentSize().height == 400; }, 30));
     web->layoutDetailView();
     EXPECT_EQ(web->webBroserView()->frame(), CGRectMake(0, 600, 500, 400));
+    EXPECT_EQ(web->engineView()->frame().origin.y, 600);
     EXPECT_EQ(web->enclosingScrollView()->contentSize(), CGSizeMake(500, 1000));
 
     // A new header replaces the old one.
@@ -107,6 +105,7 @@ TEST_F(WebDesc, HeaderSitsAboveThePage) {
     EXPECT_FALSE(header->superview());
     web->layoutDetailView();
     EXPECT_EQ(web->webBroserView()->frame().origin.y, 200);
+    EXPECT_EQ(web->engineView()->frame().origin.y, 200);
 }
 
 TEST_F(WebDesc, CleanupEmptiesThePageAndLeavesTheURLCacheAlone) {

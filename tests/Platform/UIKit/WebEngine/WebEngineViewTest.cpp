@@ -46,7 +46,6 @@ class WebEngineViewTest : public UIKitTest {
 protected:
     void SetUp() override {
         UIKitTest::SetUp();
-        UIWebView::setUsesWebEngine(true);
         recorder = std::make_shared<EngineRecorder>();
         web = std::make_shared<UIWebView>(CGRectMake(0, 0, 400, 300));
         web->setDelegate(recorder);
@@ -54,7 +53,6 @@ protected:
     }
     void TearDown() override {
         web.reset();
-        UIWebView::setUsesWebEngine(false);
         UIKitTest::TearDown();
     }
     bool until(const std::function<bool()>& condition, double seconds = kEnginePageTime) {
@@ -143,10 +141,16 @@ TEST_F(WebEngineViewTest, ATappedLinkAsksTheDelegateAndARefusedOneLoadsNothing) 
     EXPECT_EQ(1u, nextRequests);
     EXPECT_EQ("next page", script("document.title"));
 
+    recorder->events.clear();
     web->goBack();
     ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("should 2 GET " + server.url("/links"), recorder->events.front());
     EXPECT_EQ(server.url("/links"), script("location.href"));
     EXPECT_TRUE(web->canGoForward());
+    recorder->events.clear();
+    web->reload();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ((std::vector<std::string>{"should 3 GET " + server.url("/links"), "start", "finish"}), recorder->events);
 
     // A link followed for the user (clickLink) is asked about before the call returns,
     // relative to the page shown; a refused one loads nothing, an allowed one is asked once.
@@ -197,7 +201,7 @@ TEST_F(WebEngineViewTest, FormsReachTheServerWithTheirFieldsAndTypedText) {
     EXPECT_EQ("ac好", sent.formItems()["q"]);
 }
 
-TEST_F(WebEngineViewTest, APostRequestIsAskedOnceAndSentWithItsBody) {
+TEST_F(WebEngineViewTest, APostRequestIsAskedOnceAndSentWithItsBodyAndAFailedOneLeavesThePageShown) {
     server.route("/pay", [](const TestHTTPRequest& r) {
         return TestHTTPResponse::text("<html><title>" + r.formItems()["amount"] + "</title></html>", 200, "text/html");
     });
@@ -211,6 +215,20 @@ TEST_F(WebEngineViewTest, APostRequestIsAskedOnceAndSentWithItsBody) {
     EXPECT_EQ((std::vector<std::string>{"should 5 POST " + server.url("/pay"), "start", "finish"}), recorder->events);
     EXPECT_EQ("12.50", script("document.title"));
     EXPECT_EQ("a&b", server.lastRequest().formItems()["note"]);
+
+    // A POST that fails leaves the page shown: reloading loads that page again, not the form
+    // that carried the POST.
+    server.route("/broken", [](const TestHTTPRequest&) { return TestHTTPResponse::closeConnection(); });
+    web->submitForm("/broken", "post", {{"card", "1"}});
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("fail", recorder->events.back().substr(0, 4));
+    EXPECT_EQ(server.url("/pay"), web->request()->url);
+    const size_t asked = server.requestCount();
+    web->reload();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("finish", recorder->events.back());
+    EXPECT_EQ(server.url("/pay"), web->request()->url);
+    EXPECT_EQ(asked + 1, server.requestCount());
 }
 
 TEST_F(WebEngineViewTest, HTMLStringsRedirectsAndFailures) {
@@ -343,4 +361,34 @@ TEST_F(WebEngineViewTest, StoppingALoadReportsItCancelled) {
     EXPECT_EQ("fail -999", recorder->events.back());
     EXPECT_FALSE(web->isLoading());
     server.releaseStalled();
+}
+
+TEST_F(WebEngineViewTest, ANewLoadCancelsTheRunningOneAndOtherSchemesAreNeverFetched) {
+    server.route("/slow", [](const TestHTTPRequest&) { return TestHTTPResponse::stall(); });
+    server.route("/fast", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text("<html><title>fast</title></html>", 200, "text/html");
+    });
+    web->loadRequest(UIWebViewRequest(server.url("/slow")));
+    ASSERT_TRUE(until([&] { return server.requestCount() >= 1; }));
+    web->loadRequest(UIWebViewRequest(server.url("/fast")));
+    ASSERT_TRUE(until([&] { return !recorder->events.empty() && recorder->events.back() == "finish"; }));
+    EXPECT_EQ("fast", script("document.title"));
+    std::vector<std::string> ends;
+    for (auto& e : recorder->events)
+        if (e == "finish" || e.rfind("fail", 0) == 0) ends.push_back(e);
+    EXPECT_EQ((std::vector<std::string>{"fail -999", "finish"}), ends);
+    EXPECT_FALSE(web->isLoading());
+    server.releaseStalled();
+
+    // A scheme the engine does not fetch fails as unsupported even when the delegate lets it
+    // through; the page shown stays.
+    const size_t asked = server.requestCount();
+    recorder->events.clear();
+    web->loadRequest(UIWebViewRequest("script://x"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("should 5 GET script://x", recorder->events.front());
+    EXPECT_EQ("fail " + std::to_string(UIWebView::kErrorUnsupportedURL), recorder->events.back());
+    EXPECT_EQ(asked, server.requestCount());
+    EXPECT_EQ("fast", script("document.title"));
+    EXPECT_FALSE(web->isLoading());
 }

@@ -94,7 +94,7 @@ TEST_F(OrderConfirm, FailedCheckShowsItsTextAboveTheButtonAndSendsNothingThenSuc
     EXPECT_DOUBLE_EQ(form->confirmBuyButton()->frame().origin.y, CGRectGetMaxY(tip->frame()));
     RenderedView(*form->view()).save("OrderConfirm_failedCheck");
 
-    serveInTurn(kCreateMethod, {gatewayAnswer(R"({"coinwellOrderId":"T1,T2","nextUrl":"https://pay.test/next"})")});
+    serveInTurn(kCreateMethod, {gatewayAnswer(R"({"coinwellOrderId":"T1,T2","nextUrl":"http://pay.test/next"})")});
     mobile()->value = std::string("13800000000");
     typeCheckCode();
     confirm();
@@ -124,13 +124,13 @@ TEST_F(OrderConfirm, HelpPayGoesToTheResultsPageWithoutSecurePay) {
                                   R"("key":"helpPay","value":"1","feature":{"checked":"checked"}})")));
     ASSERT_TRUE(source().userSelectHelpPay());
     typeCheckCode();
-    serveInTurn(kCreateMethod, {gatewayAnswer(R"({"coinwellOrderId":"T1","nextUrl":"https://pay.test/next?o=1"})")});
+    serveInTurn(kCreateMethod, {gatewayAnswer(R"({"coinwellOrderId":"T1","nextUrl":"http://pay.test/next?o=1"})")});
     confirm();
     settle();
     EXPECT_TRUE(kitOrders().empty());
     auto cashier = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
     ASSERT_TRUE(cashier);
-    EXPECT_EQ(cashier->url(), std::optional<std::string>("https://pay.test/next?o=1"));
+    EXPECT_EQ(cashier->url(), std::optional<std::string>("http://pay.test/next?o=1"));
 }
 
 TEST_F(OrderConfirm, OnceTheOrdersExistATapPaysForThemAgainAndCreatesNothing) {
@@ -147,7 +147,7 @@ TEST_F(OrderConfirm, OnceTheOrdersExistATapPaysForThemAgainAndCreatesNothing) {
                                                   R"("key":"helpPay","value":"1","feature":{"checked":"checked"}})")
                                        : std::string(kOrderForm)));
         typeCheckCode();
-        serveInTurn(kCreateMethod, {gatewayAnswer(R"({"coinwellOrderId":"T1","nextUrl":"https://pay.test/next?o=1"})"),
+        serveInTurn(kCreateMethod, {gatewayAnswer(R"({"coinwellOrderId":"T1","nextUrl":"http://pay.test/next?o=1"})"),
                                     gatewayAnswer(R"({"coinwellOrderId":"T2"})")});
         const size_t before = requestsOf(kCreateMethod);  // the server keeps the earlier cases' requests
         confirm();
