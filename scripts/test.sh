@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tests (Debug, AddressSanitizer and
+# Installs what is missing, builds the tests (Debug, Clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs them all.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"

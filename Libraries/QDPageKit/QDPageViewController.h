@@ -73,7 +73,8 @@ public:
     virtual void beginFullScreen();
     virtual void endFullScreen();
     virtual void invalidateSubviews();
-    virtual Dictionary dataForUserTrack();
+    // The page's tracking data; the tracked page screens hand it on (QDXPageTableViewController).
+    Dictionary dataForUserTrack();
 
     std::string selectorForError(const std::shared_ptr<NSError>& error) override;
     bool canShowLoading() override;

@@ -231,6 +231,5 @@ private:
     bool needsLayout_ = false;
     bool needsDisplay_ = false;
     std::vector<std::pair<std::string, std::shared_ptr<CAAnimation>>> animations_;
-    uint64_t unnamedAnimations_ = 0;
     static uint64_t changes_;
 };

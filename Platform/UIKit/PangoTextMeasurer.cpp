@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -126,7 +127,9 @@ std::vector<TextLine> PangoTextMeasurer::wrap(std::string_view text, const UIFon
     if (text.empty()) return lines;
     std::string valid = validUTF8(text);
     PangoLayout* layout = layoutFor(valid, font);
-    pango_layout_set_width(layout, int(std::max(0.0, width) * PANGO_SCALE));
+    // A width past what Pango's units hold (FLT_MAX stands for "unbounded") does not wrap at all.
+    const double units = std::max(0.0, width) * PANGO_SCALE;
+    pango_layout_set_width(layout, units < double(std::numeric_limits<int>::max()) ? int(units) : -1);
     pango_layout_set_wrap(layout, mode == UILineBreakModeCharacterWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     int count = pango_layout_get_line_count(layout);
     for (int i = 0; i < count; ++i) {

@@ -42,8 +42,8 @@ public:
     bool isLoadingShown() const;
 
     // Logs in again when there is no messaging login, else re-evaluates the overlays.
-    void refresh();
-    void invalidateView();
+    void refresh() override;
+    void invalidateView() override;
 
     void viewDidLoad() override;
     void viewDidUnload() override;

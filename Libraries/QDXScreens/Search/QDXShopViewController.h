@@ -96,7 +96,6 @@ private:
 
     std::optional<std::string> sellerNick_, sellerId_, shopId_;
     bool isShopCollected_ = false;
-    bool showingEmpty_ = false;
     std::shared_ptr<QDKapiShopItemListModel> shopModel_;
     int orderObserverToken_ = 0;
     std::shared_ptr<QDFavoriteAddItemModel> addFavoriteModel_;

@@ -89,9 +89,10 @@ TEST_F(BrandMapPageTest, TheFirstDocumentLaysOutTheTagsAndSwitchesThePageToTheLi
         CGRect frame;
         int64_t tag;
     } buttons[] = {
-        {true, 0, {16, 40, 96, 32}, 0},     {true, 3, {328, 40, 96, 32}, 3},  {true, 4, {16, 80, 96, 32}, 4},
-        {true, 7, {328, 80, 96, 32}, 7},    {true, 8, {16, 120, 96, 32}, 8},  {false, 0, {448, 40, 64, 32}, 100},
-        {false, 2, {592, 40, 64, 32}, 102},
+        {true, 0, {{16, 40}, {96, 32}}, 0},   {true, 3, {{328, 40}, {96, 32}}, 3},
+        {true, 4, {{16, 80}, {96, 32}}, 4},   {true, 7, {{328, 80}, {96, 32}}, 7},
+        {true, 8, {{16, 120}, {96, 32}}, 8},  {false, 0, {{448, 40}, {64, 32}}, 100},
+        {false, 2, {{592, 40}, {64, 32}}, 102},
     };
     for (const auto& b : buttons) {
         auto& button = (b.category ? panel->catButtonArray() : panel->countryButtonArray())[b.index];

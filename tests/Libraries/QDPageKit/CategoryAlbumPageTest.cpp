@@ -93,8 +93,8 @@ TEST_F(CategoryAlbumPageTest, TheCategorysAlbumsFillThePanelAndTheFirstOpens) {
     const struct {
         size_t index;
         CGRect frame;
-    } places[] = {{0, {16, 50, 96, 32}}, {6, {640, 50, 96, 32}}, {7, {16, 90, 96, 32}}, {13, {640, 90, 96, 32}},
-                  {14, {16, 130, 96, 32}}};
+    } places[] = {{0, {{16, 50}, {96, 32}}},  {6, {{640, 50}, {96, 32}}},  {7, {{16, 90}, {96, 32}}},
+                  {13, {{640, 90}, {96, 32}}}, {14, {{16, 130}, {96, 32}}}};
     for (const auto& p : places) EXPECT_EQ(buttons[p.index]->frame(), p.frame) << "album " << p.index;
     EXPECT_EQ(buttons[8]->titleForState(UIControlStateNormal), "专辑8");
     EXPECT_EQ(panel->frame(), CGRectMake(0, 0, 768, 170));

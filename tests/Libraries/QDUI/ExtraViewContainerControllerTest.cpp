@@ -102,13 +102,13 @@ TEST_F(ExtraViewContainerControllerTest, TheFramesOfEveryPosition) {
         unsigned autoresizing;
     };
     const Case cases[] = {
-        {0, {0, 0, 1024, 305}, {0, -305, 1024, 305}, {0, 305, 1024, 463}, {0, 305, 1024, 768},
+        {0, {{0, 0}, {1024, 305}}, {{0, -305}, {1024, 305}}, {{0, 305}, {1024, 463}}, {{0, 305}, {1024, 768}},
          W | UIViewAutoresizingFlexibleBottomMargin},
-        {1, {0, 463, 1024, 305}, {0, 768, 1024, 305}, {0, 0, 1024, 463}, {0, -305, 1024, 768},
+        {1, {{0, 463}, {1024, 305}}, {{0, 768}, {1024, 305}}, {{0, 0}, {1024, 463}}, {{0, -305}, {1024, 768}},
          W | UIViewAutoresizingFlexibleTopMargin},
-        {2, {0, 0, 305, 768}, {-305, 0, 305, 768}, {305, 0, 719, 768}, {305, 0, 1024, 768},
+        {2, {{0, 0}, {305, 768}}, {{-305, 0}, {305, 768}}, {{305, 0}, {719, 768}}, {{305, 0}, {1024, 768}},
          UIViewAutoresizingFlexibleRightMargin | Hh},
-        {3, {719, 0, 305, 768}, {1024, 0, 305, 768}, {0, 0, 719, 768}, {-305, 0, 1024, 768},
+        {3, {{719, 0}, {305, 768}}, {{1024, 0}, {305, 768}}, {{0, 0}, {719, 768}}, {{-305, 0}, {1024, 768}},
          UIViewAutoresizingFlexibleLeftMargin | Hh},
         {4, CGRectZero, CGRectZero, CGRectZero, CGRectZero, 0},
         {-1, CGRectZero, CGRectZero, CGRectZero, CGRectZero, 0},

@@ -187,7 +187,8 @@ TEST_F(ControllerTest, TheEditButtonTogglesEditingAndShowsTheMode) {
     controller->navigationItem()->setRightBarButtonItem(item);
     auto button = std::dynamic_pointer_cast<UIButton>(item->itemView());
     ASSERT_TRUE(button);
-    EXPECT_EQ(button->superview(), nav->navigationBar());
+    auto bar = nav->navigationBar();  // loads the navigation controller's view, bar and all
+    EXPECT_EQ(button->superview(), bar);
     EXPECT_EQ(item->title(), "编辑");
     EXPECT_EQ(item->style(), UIBarButtonItemStyleBordered);
 

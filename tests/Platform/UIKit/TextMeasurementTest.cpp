@@ -1,3 +1,5 @@
+#include <cfloat>
+
 #include "Platform/Foundation/LRUCache.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/PangoTextMeasurer.h"
@@ -101,6 +103,18 @@ TEST(PangoMeasurer, MeasuresChineseAndLatinWithRealFonts) {
     auto lines = m.wrap("你好你好你好你好你好", *font, 60, UILineBreakModeWordWrap);
     EXPECT_GE(lines.size(), 2u);
     for (auto& l : lines) EXPECT_LE(l.width, 60 + 1e-6);
+}
+
+// Widths beyond Pango's integer units (FLT_MAX is the usual "no bound") lay the text out on one line.
+TEST(PangoMeasurer, AnUnboundedWidthDoesNotWrap) {
+    PangoTextMeasurer m;
+    auto font = UIFont::systemFontOfSize(14);
+    const double one = m.lineWidth("满100减20 包邮", *font);
+    for (double width : {double(FLT_MAX), 3e6, 1e300}) {
+        auto lines = m.wrap("满100减20 包邮", *font, width, UILineBreakModeWordWrap);
+        ASSERT_EQ(lines.size(), 1u) << width;
+        EXPECT_NEAR(lines[0].width, one, 1e-6) << width;
+    }
 }
 
 // A carriage return and line feed break the line once and draw nothing.

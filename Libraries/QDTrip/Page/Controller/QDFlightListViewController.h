@@ -140,7 +140,9 @@ private:
     void refreshPriceButton();
     void scrollPriceStripTo(const std::shared_ptr<QDPriceButton>& button);
     std::shared_ptr<QDPriceButton> selectedPriceButton() const;
+    // Shows the route and date as the title; the title setter stays callable beside it.
     void setTitle();
+    using QDTripViewController::setTitle;
     void showLoadingView(bool show);
 
     void registerAutoRefreshWithInterval(double interval);

@@ -80,8 +80,16 @@ public:
     const std::shared_ptr<UILabel>& addressLabel() const { return addressLabel_; }
     const std::shared_ptr<UIButton>& otherAddressButton() const { return otherAddressButton_; }
     const std::shared_ptr<UIButton>& confirmButton() const { return confirmButton_; }
-    // Made on the first confirm.
+    // Made on the first confirm. The getter shares its name with the model hook of the screen
+    // (createModel() of the base, which this screen leaves as it is) and so hides it here.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     const std::shared_ptr<QDCreateCartOrderModel>& createModel() const { return createModel_; }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     // The failure prompt in the header (made on first use, hidden until a create fails).
     const std::shared_ptr<QDUserPromptView>& createOrderErrorView();
     // The backdrop laid behind the error and empty views (made on first use).

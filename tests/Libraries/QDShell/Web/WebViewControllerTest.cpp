@@ -19,7 +19,7 @@ class WebViewControllerTest : public WebTest {
 protected:
     void SetUp() override {
         WebTest::SetUp();
-        server.route("/index.htm", [this](const TestHTTPRequest&) {
+        server.route("/index.htm", [](const TestHTTPRequest&) {
             return TestHTTPResponse::text(htmlPage("首页"), 200, "text/html; charset=utf-8")
                 .withHeader("Set-Cookie", "visit=1; Path=/");
         });

@@ -125,8 +125,10 @@ TEST_F(TraceScreen, FramesOfBothLayouts) {
         CGRect background, company, banner, table;
     };
     const double h = kTraceScreenHeight;
-    for (const Case& c : {Case{false, {20, 40, 346, h - 80}, {30, 57, 346, 0}, {40, 80, 290, 20}, {40, 113, 306, h - 230}},
-                          Case{true, {0, 0, 346, h}, {10, 18, 346, 0}, {20, 40, 290, 20}, {20, 74, 306, h - 140}}}) {
+    for (const Case& c : {Case{false, {{20, 40}, {346, h - 80}}, {{30, 57}, {346, 0}}, {{40, 80}, {290, 20}},
+                               {{40, 113}, {306, h - 230}}},
+                          Case{true, {{0, 0}, {346, h}}, {{10, 18}, {346, 0}}, {{20, 40}, {290, 20}},
+                               {{20, 74}, {306, h - 140}}}}) {
         SCOPED_TRACE(c.column ? "column" : "panel");
         auto screen = placed(c.column, c.column ? trade(order("a", 1)) : nullptr);
         appear(*screen);

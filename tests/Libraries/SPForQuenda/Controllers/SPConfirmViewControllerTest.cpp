@@ -109,14 +109,14 @@ TEST_F(SPConfirmViewControllerTest, TheSummaryColumnsFollowTheOrientationAndWrap
     const std::string fifteen = "一二三四五六七八九十一二三四五";  // 210 points in 14-point type
     const std::string seventeen = fifteen + "六七";                // 238 points
     const Row rows[] = {
-        {"portrait, short values", false, "羊毛衫", "泉达", {94, 99, 200, 14}, {339, 75, 200, 14}, {339, 99, 200, 14},
-         {548, 75, 200, 14}},
-        {"portrait, values wider than 200", false, fifteen, fifteen, {94, 99, 200, 35}, {339, 75, 200, 14},
-         {339, 99, 200, 35}, {548, 75, 200, 14}},
-        {"landscape, 210 fits in 230", true, fifteen, fifteen, {94, 99, 230, 14}, {464, 75, 230, 14},
-         {464, 99, 230, 14}, {804, 75, 200, 14}},
-        {"landscape, values wider than 230", true, seventeen, seventeen, {94, 99, 230, 35}, {464, 75, 230, 14},
-         {464, 99, 230, 35}, {804, 75, 200, 14}},
+        {"portrait, short values", false, "羊毛衫", "泉达", {{94, 99}, {200, 14}}, {{339, 75}, {200, 14}},
+         {{339, 99}, {200, 14}}, {{548, 75}, {200, 14}}},
+        {"portrait, values wider than 200", false, fifteen, fifteen, {{94, 99}, {200, 35}}, {{339, 75}, {200, 14}},
+         {{339, 99}, {200, 35}}, {{548, 75}, {200, 14}}},
+        {"landscape, 210 fits in 230", true, fifteen, fifteen, {{94, 99}, {230, 14}}, {{464, 75}, {230, 14}},
+         {{464, 99}, {230, 14}}, {{804, 75}, {200, 14}}},
+        {"landscape, values wider than 230", true, seventeen, seventeen, {{94, 99}, {230, 35}}, {{464, 75}, {230, 14}},
+         {{464, 99}, {230, 35}}, {{804, 75}, {200, 14}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
