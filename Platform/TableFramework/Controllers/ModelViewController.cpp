@@ -37,14 +37,18 @@ void ModelViewController::attachToModel() {
 }
 
 void ModelViewController::setModel(std::shared_ptr<Model> model) {
-    if (model == model_) return;
+    if (bindModel(std::move(model)) && model_ && isViewLoaded()) updateView();
+}
+
+bool ModelViewController::bindModel(std::shared_ptr<Model> model) {
+    if (model == model_) return false;
     if (model_) model_->removeDelegate(this);
     model_ = std::move(model);
     modelError_.reset();
     modelChanged_ = true;
     hasLoadedModel_ = false;
     attachToModel();
-    if (model_ && isViewLoaded()) updateView();
+    return true;
 }
 
 void ModelViewController::createModel() { setModel(std::make_shared<Model>()); }

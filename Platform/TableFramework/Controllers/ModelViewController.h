@@ -97,6 +97,9 @@ public:
 protected:
     // Runs the show hooks for the model's state (see above).
     void updateView();
+    // setModel without bringing the view up to date, for a caller that does so itself
+    // right after; whether the model changed.
+    bool bindModel(std::shared_ptr<Model> model);
 
 private:
     void attachToModel();

@@ -53,7 +53,9 @@ void TableViewController::setDataSource(std::shared_ptr<TableViewDataSource> dat
         tableView_->setDataSource(nullptr);
         tableView_->reloadData();
     }
-    setModel(dataSource_ ? dataSource_->model() : nullptr);
+    // One update for both: a model's request starts on the run loop, so a model just asked
+    // to load still reads as not loading, and a second update would ask it again.
+    bindModel(dataSource_ ? dataSource_->model() : nullptr);
     invalidateView();
 }
 

@@ -212,6 +212,25 @@ TEST_F(TableFrameworkUITest, ComingBackOnScreenReloadsAnOutdatedModelAndResumesT
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
+TEST_F(TableFrameworkUITest, ADataSourceSetOnAnAppearingScreenLoadsItsModelOnce) {
+    // A model whose request reports its start through the run loop: right after the ask it
+    // is neither loading nor loaded yet.
+    struct LateStartModel : Model {
+        int loads = 0;
+        bool isLoaded() const override { return false; }
+        void loadMore(unsigned, bool) override { ++loads; }
+    };
+    struct LateStartDataSource : ListDataSource {
+        std::shared_ptr<LateStartModel> late = std::make_shared<LateStartModel>();
+        std::shared_ptr<Model> model() override { return late; }
+    };
+    auto screen = std::make_shared<RecordingTableScreen>();
+    show(screen);
+    auto ds = std::make_shared<LateStartDataSource>();
+    screen->setDataSource(ds);
+    EXPECT_EQ(ds->late->loads, 1) << "a second ask sends the request again, and its late answer lands after what the user did meanwhile";
+}
+
 TEST_F(TableFrameworkUITest, SectionedDataSourceMapsItemsToCellsAndHeights) {
     auto longText = std::string(300, 'w');
     auto toggle = std::make_shared<UIView>(CGRectMake(0, 0, 79, 60));

@@ -40,7 +40,11 @@ TEST_F(ChargeForm, TheKindChoosesTitleTrackingAndTheAddressBookButton) {
         EXPECT_EQ(byName->dataForUserTrack()["charge_type"].stringValue(), k.track);
         EXPECT_EQ(byName->confrmButtonTitle(), "确\t认");
 
+        const size_t asked = requestsOf(QDChargeCatListModel::kMethod);
         showForm(k.kind, gatewayAnswer(k.kind == 1 ? kPhoneCatalogue : kCategoryCatalogue));
+        // One catalogue request: a second one's answer would come late and clear the prompt
+        // or drop the keyboard of whatever the user did meanwhile.
+        EXPECT_EQ(requestsOf(QDChargeCatListModel::kMethod) - asked, 1u);
         EXPECT_EQ(lastSentDataOf(QDChargeCatListModel::kMethod)["type"].stringValue(), std::to_string(k.kind));
         EXPECT_EQ(lastSentDataOf(QDChargeCatListModel::kMethod)["hasFaceValues"].stringValue(), "1");
         EXPECT_FALSE(table().tableFooterView()->isHidden());
