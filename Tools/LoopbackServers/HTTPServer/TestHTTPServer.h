@@ -29,7 +29,8 @@
 //
 // Handlers run on the server's connection threads; every request is recorded (before its
 // handler runs) with method, target, path, query, headers and body. A handler that throws
-// answers 500; a body size that is no number, or above 64 MiB, ends the connection.
+// answers 500; a body size that is no number, or above 64 MiB, ends the connection, and
+// so does a connection that opens with no request line (a TLS handshake to a plain server).
 #pragma once
 
 #include <condition_variable>
