@@ -168,6 +168,20 @@ Result<Bytes> drawPicture(const std::string& seed, int width, int height) {
 
 std::string LocalMarketplace::descriptionMarkup(const std::string& itemId, const Value& item) const {
     std::string markup = "<p>" + htmlEscaped(textOf(item["description"])) + "</p>";
+    // The item's properties as sellers lay them out: a table with a style sheet of its own.
+    const Value properties = item["properties"];
+    if (!listOf(properties).empty()) {
+        markup +=
+            "<style>table.props{border-collapse:collapse;width:310px;margin:8px 0;font-size:14px}"
+            "table.props th{background:#f60;color:#fff;text-align:left;padding:4px 8px}"
+            "table.props td{border:1px solid #ddd;padding:4px 8px}"
+            "table.props td.name{background:#fff3e8;color:#963;width:30%}</style>"
+            "<table class=\"props\"><tr><th colspan=\"2\">宝贝详情</th></tr>";
+        for (const Value& pair : listOf(properties))
+            markup += "<tr><td class=\"name\">" + htmlEscaped(textOf(pair[0])) + "</td><td>" + htmlEscaped(textOf(pair[1])) +
+                      "</td></tr>";
+        markup += "</table>";
+    }
     for (int i = 0; i < std::max<int64_t>(1, integerOf(item["pictureCount"], 1)); ++i)
         markup += "<img src=\"" + pictureURL(itemId, i) + "\" width=\"310\">";
     return markup;

@@ -582,6 +582,9 @@ TEST_F(LocalMarketplaceTest, TheItemPagesDescriptionModelReadsTheSellersDescript
     ASSERT_TRUE(model->isLoaded()) << "the description failed to load";
     const std::string page = model->webDesc().value_or("");
     EXPECT_EQ(page.rfind("<html><body><p>连衣裙：精选材料", 0), 0u) << page;
+    // The item's properties in a styled table, as sellers lay them out.
+    EXPECT_NE(page.find("<table class=\"props\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<td class=\"name\">品牌</td><td>青禾</td>"), std::string::npos) << page;
     const std::string pictures = market->origin(LocalMarketplace::Host::Pictures) + "/pic/" + kSkuItem + "_";
     EXPECT_NE(page.find("<img src=\"" + pictures + "0.jpg\""), std::string::npos) << page;
     EXPECT_NE(page.find("<img src=\"" + pictures + "3.jpg\""), std::string::npos) << page;
