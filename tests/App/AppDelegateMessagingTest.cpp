@@ -51,6 +51,7 @@ protected:
         VOX::clearSession();
         NSDateSetClock(nullptr);
         HolloUserTest::TearDown();
+        beacon_test::endBeaconRetries();
     }
 
     size_t beaconsFor(const std::string& action) {

@@ -15,6 +15,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/ShellHooks.h"
+#include "BeaconRetries.h"
 #include "Libraries/QDCore/KapiDeviceIdRequest.h"
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDSDK/Classes/QDSession.h"
@@ -165,6 +166,7 @@ protected:
         for (auto& [s, action] : savedSignals) sigaction(s, &action, nullptr);
         Reachability::setSimulatedStatus(std::nullopt);
         LoopbackGatewayTest::TearDown();
+        beacon_test::endBeaconRetries();
     }
 
     // The delegate made and the application launched with the options; answers the delegate's answer.

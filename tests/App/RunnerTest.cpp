@@ -9,6 +9,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/TouchRouter.h"
+#include "BeaconRetries.h"
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDNavigationDelegateHelper.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
@@ -65,6 +66,8 @@ protected:
         Configuration::clearOverrides();
         UIScreen::mainScreen()->setScale(1);
         for (auto& [s, action] : savedSignals) sigaction(s, &action, nullptr);
+        // The start-up's beacons fail on the closed port and would be sent again in later tests.
+        beacon_test::endBeaconRetries();
         Clock::setCurrent(nullptr);
     }
     // Launched as the application is: the runner makes the delegate by its class name.
