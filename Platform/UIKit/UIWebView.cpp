@@ -141,14 +141,25 @@ void UIWebView::loadHTMLStringBaseURL(const std::string& html, const std::string
 }
 
 void UIWebView::stopLoading() {
+    const bool wasLoading = isLoading();
     loading_ = false;
     engineView_->stopLoading();
+    if (!wasLoading) return;
+    // The engine reports the stopped load's end later, in real time, possibly after the next
+    // load has started: the delegate hears of it now, in order, and the engine's own report
+    // of that cancellation is dropped when it comes.
+    ++engineStopsUnreported_;
+    auto keep = weak_from_this().lock();
+    request_ = shownRequest_;
+    if (auto* d = delegate_.get())
+        d->webViewDidFailLoadWithError(this, NSError::errorWithDomainCodeUserInfo(kURLErrorDomain, kErrorCancelled, Value()));
 }
 
 bool UIWebView::canGoBack() const { return engineView_->canGoBack(); }
 bool UIWebView::canGoForward() const { return engineView_->canGoForward(); }
 // The engine itself starts a load a little after the call that asks for it.
-bool UIWebView::isLoading() const { return loading_ || engineView_->isLoading(); }
+// A load stopped here is over for the delegate though the engine has yet to say so.
+bool UIWebView::isLoading() const { return loading_ || (engineStopsUnreported_ == 0 && engineView_->isLoading()); }
 
 void UIWebView::reload() {
     // After a POST that failed, the engine still holds the form that sent it: the page shown
@@ -293,6 +304,8 @@ void UIWebView::webEngineViewDidStartLoad() {
 void UIWebView::webEngineViewDidFinishLoad() {
     if (enginePost_) return;
     auto keep = weak_from_this().lock();
+    // A page has finished: no stopped load before it reports any more.
+    engineStopsUnreported_ = 0;
     loading_ = false;
     UIWebViewRequest shown = request_ && request_->url == engineView_->currentURL() ? *request_
                                                                                      : UIWebViewRequest(engineView_->currentURL());
@@ -307,6 +320,10 @@ void UIWebView::webEngineViewDidFinishLoad() {
 
 void UIWebView::webEngineViewDidFailLoad(const std::shared_ptr<NSError>& error) {
     if (enginePost_) return;
+    if (engineStopsUnreported_ > 0 && error && error->code() == kErrorCancelled) {
+        --engineStopsUnreported_;  // told when the load was stopped
+        return;
+    }
     auto keep = weak_from_this().lock();
     loading_ = false;
     request_ = shownRequest_;

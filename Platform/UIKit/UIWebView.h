@@ -164,6 +164,8 @@ private:
     std::optional<UIWebViewRequest> request_, shownRequest_;
     std::string html_;
     bool loading_ = false;
+    // Loads stopped by stopLoading whose cancellation the engine has yet to report.
+    int engineStopsUnreported_ = 0;
     std::vector<std::string> scripts_;
     bool scalesPageToFit_ = false, inlineMedia_ = false, mediaNeedsAction_ = true;
     unsigned dataDetectorTypes_ = 0;

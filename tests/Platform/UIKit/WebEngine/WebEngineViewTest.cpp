@@ -357,9 +357,26 @@ TEST_F(WebEngineViewTest, StoppingALoadReportsItCancelled) {
     EXPECT_EQ("start", recorder->events.back());
     EXPECT_TRUE(web->isLoading());
     web->stopLoading();
-    ASSERT_TRUE(waitForEnd());
+    // Reported at once, before anything else can start.
     EXPECT_EQ("fail -999", recorder->events.back());
     EXPECT_FALSE(web->isLoading());
+
+    // Stopped and started again at once (a refresh after a time-out): the engine's own late
+    // report of the cancellation reaches nobody, so each stopped or replaced load ends once.
+    server.route("/fast", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::text("<html><title>fast</title></html>", 200, "text/html");
+    });
+    web->loadRequest(UIWebViewRequest(server.url("/slow")));
+    ASSERT_TRUE(until([&] { return recorder->events.back() == "start"; }));
+    web->stopLoading();
+    EXPECT_EQ("fail -999", recorder->events.back());
+    web->loadRequest(UIWebViewRequest(server.url("/slow")));
+    ASSERT_TRUE(until([&] { return server.requestCount() >= 3 && recorder->events.back() == "start"; }));
+    web->loadRequest(UIWebViewRequest(server.url("/fast")));
+    ASSERT_TRUE(until([&] { return recorder->events.back() == "finish"; }));
+    size_t failures = 0;
+    for (auto& e : recorder->events) failures += e == "fail -999";
+    EXPECT_EQ(failures, 3u) << "two stopped loads and one replaced";
     server.releaseStalled();
 }
 
