@@ -1,5 +1,6 @@
 #include "FlightPageTestSupport.h"
 
+#include "Support/RunLoop/WaitUntil.h"
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
@@ -10,6 +11,7 @@
 #include "Platform/Network/NetworkQueue.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Storage/Configuration.h"
+#include "Support/RunLoop/WaitUntil.h"
 
 namespace {
 
@@ -96,7 +98,7 @@ size_t FlightPageTest::requestsTo(const std::string& path) const {
 }
 
 bool FlightPageTest::pumpUntil(const std::function<bool()>& condition) {
-    return NSRunLoop::mainRunLoop()->runUntil(condition, 10);
+    return NSRunLoop::mainRunLoop()->runUntil(condition, test_support::kWaitRealSeconds);
 }
 
 void FlightPageTest::showStep(const std::shared_ptr<QDTripViewController>& screen, const Value& enter) {

@@ -19,6 +19,7 @@
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/Foundation/NSDate.h"
+#include "Platform/Network/HTTPEngine.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
@@ -603,13 +604,19 @@ TEST_F(FlightSearchResultTest, ADayOutsideTheCalendarSelectsNoneAndAMissingCalen
     openPage(resultEnter());
     ASSERT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) > before; }));
     settle();
+    // The refused ask has ended on the client too (a calendar still on its way is not asked again).
+    ASSERT_TRUE(pumpUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }));
+    NSRunLoop::mainRunLoop()->runUntilIdle();
     const size_t calendars = requestsTo(kResultCalendarPath);
     EXPECT_TRUE(dayButtons().empty());
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
     EXPECT_TRUE(list->priceInfoArray().isNil());
+    // Asked again (a refused answer on a kept-alive connection may reach the server twice).
     list->reload();
-    EXPECT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) == calendars + 1; }));
+    EXPECT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) > calendars; }));
     settle();
+    ASSERT_TRUE(pumpUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }));
+    NSRunLoop::mainRunLoop()->runUntilIdle();
     replyJSON(kResultCalendarPath, kResultCalendar);
     list->reload();
     EXPECT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) >= calendars + 2; }));
