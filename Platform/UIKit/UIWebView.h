@@ -7,9 +7,10 @@
 // forward, reload) is first offered to the delegate's should-start with its navigation
 // type; a refused one loads nothing (a refused redirect ends the load with the
 // frame-load-interrupted error, code 102). A new load cancels the one running, which
-// fails with the cancelled error (-999); so does stopLoading. Delegate reports come on
-// the main run loop after the call that started the load; isLoading holds from that call
-// until the finish or failure is reported.
+// fails with the cancelled error (-999); so does stopLoading, which reports it before it
+// returns (the engine's own later report of it is dropped). Other delegate reports come
+// on the main run loop after the call that started the load; isLoading holds from that
+// call until the finish or failure is reported.
 //
 // A POST (loadRequest with a form-encoded body) is sent as a form that submits itself;
 // other headers go with GET loads only. Scripts run in the page:
