@@ -129,6 +129,11 @@ protected:
         NSRunLoop::mainRunLoop()->runUntilIdle();
         window->layoutIfNeeded();
     }
+    // Runs the main loop until no request is on its way and what the answers brought has run.
+    void endRequests() {
+        ASSERT_TRUE(pumpUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }));
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+    }
     const TestHTTPRequest& lastRequestTo(const std::string& path) const {
         static const TestHTTPRequest none;
         static std::vector<TestHTTPRequest> kept;
@@ -605,8 +610,7 @@ TEST_F(FlightSearchResultTest, ADayOutsideTheCalendarSelectsNoneAndAMissingCalen
     ASSERT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) > before; }));
     settle();
     // The refused ask has ended on the client too (a calendar still on its way is not asked again).
-    ASSERT_TRUE(pumpUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }));
-    NSRunLoop::mainRunLoop()->runUntilIdle();
+    endRequests();
     const size_t calendars = requestsTo(kResultCalendarPath);
     EXPECT_TRUE(dayButtons().empty());
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
@@ -615,8 +619,7 @@ TEST_F(FlightSearchResultTest, ADayOutsideTheCalendarSelectsNoneAndAMissingCalen
     list->reload();
     EXPECT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) > calendars; }));
     settle();
-    ASSERT_TRUE(pumpUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }));
-    NSRunLoop::mainRunLoop()->runUntilIdle();
+    endRequests();
     replyJSON(kResultCalendarPath, kResultCalendar);
     list->reload();
     EXPECT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) >= calendars + 2; }));
