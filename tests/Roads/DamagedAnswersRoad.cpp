@@ -89,15 +89,18 @@ double damageRate() {
     return given && *given ? std::strtod(given, nullptr) : 0.15;
 }
 
-// The nanoseconds a thread has waited, ready to run, for a CPU (the second field of its
-// schedstat); 0 where the system does not tell.
-int64_t damagedThreadRunQueueWait(pid_t tid) {
+// The nanoseconds a thread has run on a CPU and has waited, ready to run, for one (the first
+// two fields of its schedstat); zeros where the system does not tell.
+struct DamagedThreadTimes {
+    int64_t onCPU = 0, queued = 0;
+};
+DamagedThreadTimes damagedThreadTimes(pid_t tid) {
     std::FILE* file = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/schedstat").c_str(), "r");
-    if (!file) return 0;
+    if (!file) return {};
     long long onCPU = 0, waiting = 0;
     const bool read = std::fscanf(file, "%lld %lld", &onCPU, &waiting) == 2;
     std::fclose(file);
-    return read ? waiting : 0;
+    return read ? DamagedThreadTimes{onCPU, waiting} : DamagedThreadTimes{};
 }
 
 // Posts a beat to the main run loop whenever the last one has run, and keeps the longest
@@ -114,15 +117,15 @@ public:
                 if (!state->pending) {
                     state->pending = true;
                     state->postedAt = std::chrono::steady_clock::now();
-                    state->queuedAtPost = damagedThreadRunQueueWait(tid);
+                    state->atPost = damagedThreadTimes(tid);
                     main->post([state, tid] {
-                        const int64_t queued = damagedThreadRunQueueWait(tid);
+                        const DamagedThreadTimes now = damagedThreadTimes(tid);
                         std::lock_guard beat(state->mutex);
                         state->pending = false;
-                        state->longest = std::max(state->longest, state->blockedSince(queued));
+                        state->keepLongest(now);
                     });
                 } else {
-                    state->longest = std::max(state->longest, state->blockedSince(damagedThreadRunQueueWait(tid)));
+                    state->keepLongest(damagedThreadTimes(tid));
                 }
                 state->wake.wait_for(lock, std::chrono::milliseconds(20));
             }
@@ -141,13 +144,20 @@ public:
         std::lock_guard lock(state_->mutex);
         return state_->longest;
     }
+    // Of the longest wait, the seconds the main thread spent working on a CPU (the rest it
+    // slept: on the network, a lock, the disk).
+    double longestOnCPUSeconds() {
+        std::lock_guard lock(state_->mutex);
+        return state_->longestOnCPU;
+    }
     // Forgets the waits so far (the beat under way counts from now).
     void reset() {
         std::lock_guard lock(state_->mutex);
         state_->longest = 0;
+        state_->longestOnCPU = 0;
         if (state_->pending) {
             state_->postedAt = std::chrono::steady_clock::now();
-            state_->queuedAtPost = damagedThreadRunQueueWait(mainThread_);
+            state_->atPost = damagedThreadTimes(mainThread_);
         }
     }
 
@@ -158,12 +168,16 @@ private:
         bool stopping = false;
         bool pending = false;
         std::chrono::steady_clock::time_point postedAt;
-        int64_t queuedAtPost = 0;
-        double longest = 0;
-        // Seconds since the beat was posted, less the time the main thread stood in the run queue.
-        double blockedSince(int64_t queuedNow) const {
+        DamagedThreadTimes atPost;
+        double longest = 0, longestOnCPU = 0;
+        // Keeps the seconds since the beat was posted, less the time the main thread stood in
+        // the run queue, when they are the longest yet.
+        void keepLongest(const DamagedThreadTimes& now) {
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - postedAt).count();
-            return wall - double(std::max<int64_t>(0, queuedNow - queuedAtPost)) / 1e9;
+            const double blocked = wall - double(std::max<int64_t>(0, now.queued - atPost.queued)) / 1e9;
+            if (blocked <= longest) return;
+            longest = blocked;
+            longestOnCPU = double(std::max<int64_t>(0, now.onCPU - atPost.onCPU)) / 1e9;
         }
     };
     std::shared_ptr<State> state_;
@@ -273,7 +287,8 @@ protected:
             }
             const double blocked = watchdog_->longestSeconds();
             EXPECT_LE(blocked, 1.0) << "seed " << GetParam() << ", step " << name << ": the main thread was blocked for "
-                                    << blocked << " s of real time (not counting waits for a CPU)";
+                                    << blocked << " s of real time (not counting waits for a CPU), "
+                                    << watchdog_->longestOnCPUSeconds() << " s of it working";
         });
         if (!goesOn) walkEnded_ = true;
         return goesOn && !HasFailure();

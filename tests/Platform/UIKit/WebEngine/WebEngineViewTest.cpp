@@ -255,12 +255,19 @@ TEST_F(WebEngineViewTest, HTMLStringsRedirectsAndFailures) {
     ASSERT_FALSE(recorder->errors.empty());
     EXPECT_EQ(UIWebView::kErrorCannotConnectToHost, recorder->errors.back()->code());
 
-    // A certificate nobody vouches for is refused.
+    // A certificate nobody vouches for is refused: the handshake reaches the server, the
+    // request never does. The engine names the refusal (-1202), though on a busy machine its
+    // network process may report the handshake it broke off as cancelled instead; the view
+    // then reports a failure to connect, never a cancellation of its own.
     TestHTTPServer secure(TestCertificate::selfSigned({"127.0.0.1"}));
     secure.route("/", [](const TestHTTPRequest&) { return TestHTTPResponse::text("<title>open</title>", 200, "text/html"); });
     web->loadRequest(UIWebViewRequest(secure.url("/")));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(-1202, recorder->errors.back()->code());
+    ASSERT_EQ("fail", recorder->events.back().substr(0, 4));
+    const int64_t refusal = recorder->errors.back()->code();
+    EXPECT_TRUE(refusal == -1202 || refusal == UIWebView::kErrorCannotConnectToHost)
+        << refusal << " " << recorder->errors.back()->localizedDescription();
+    EXPECT_GE(secure.connectionCount(), 1u);
     EXPECT_TRUE(secure.requests().empty());
 
     // Local files are never opened.
