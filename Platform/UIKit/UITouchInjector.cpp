@@ -1,5 +1,6 @@
 #include "Platform/UIKit/UITouchInjector.h"
 
+#include "Platform/QuartzCore/CATransaction.h"
 #include "Platform/RunLoop/Clock.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIEvent.h"
@@ -8,6 +9,10 @@
 #include "Platform/UIKit/UIWindow.h"
 
 namespace {
+
+// A person touches what the screen shows, and the screen is drawn after the layout still
+// pending: that layout is done before a touch picks its view or a view's centre is taken.
+void settleLayout() { CATransaction::flush(); }
 
 void send(const std::shared_ptr<UITouch>& touch) {
     touch->setTimestamp(Clock::currentTime());
@@ -24,6 +29,7 @@ std::shared_ptr<UITouch> UITouchInjector::touchDown(const std::shared_ptr<UIWind
     touch->setPhase(UITouchPhaseBegan);
     touch->moveTo(p);
     if (!window || UIApplication::sharedApplication()->isIgnoringInteractionEvents()) return touch;
+    settleLayout();
     auto view = window->hitTest(p, nullptr);
     touch->setView(view);
     std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers;
@@ -66,6 +72,7 @@ void UITouchInjector::tapAt(const std::shared_ptr<UIWindow>& window, CGPoint p, 
 bool UITouchInjector::tap(const std::shared_ptr<UIView>& view, int taps) {
     auto window = view ? view->window() : nullptr;
     if (!window) return false;
+    settleLayout();
     CGRect b = view->bounds();
     CGPoint p = view->convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, window.get());
     tapAt(window, p, taps);
@@ -85,6 +92,7 @@ void UITouchInjector::drag(const std::shared_ptr<UIWindow>& window, CGPoint from
 bool UITouchInjector::swipe(const std::shared_ptr<UIView>& view, CGSize offset, int steps) {
     auto window = view ? view->window() : nullptr;
     if (!window) return false;
+    settleLayout();
     CGRect b = view->bounds();
     CGPoint c{CGRectGetMidX(b), CGRectGetMidY(b)};
     CGPoint from = view->convertPointToView(c, window.get());

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -103,6 +104,23 @@ DamagedThreadTimes damagedThreadTimes(pid_t tid) {
     return read ? DamagedThreadTimes{onCPU, waiting} : DamagedThreadTimes{};
 }
 
+// What a thread is doing now, by the system call it waits in (its syscall file): "running",
+// a call's name for the common ones, else its number; "" where the system does not tell.
+std::string damagedThreadActivity(pid_t tid) {
+    std::FILE* file = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/syscall").c_str(), "r");
+    if (!file) return "";
+    char word[32] = {};
+    const bool read = std::fscanf(file, "%31s", word) == 1;
+    std::fclose(file);
+    if (!read) return "";
+    static const std::map<std::string, std::string> kNames = {
+        {"0", "read"}, {"1", "write"}, {"7", "poll"}, {"23", "select"}, {"35", "nanosleep"}, {"74", "fsync"},
+        {"75", "fdatasync"}, {"202", "futex"}, {"230", "clock_nanosleep"}, {"232", "epoll_wait"}, {"257", "openat"},
+        {"271", "ppoll"}, {"281", "epoll_pwait"}};
+    auto named = kNames.find(word);
+    return named == kNames.end() ? std::string(word) : named->second;
+}
+
 // Posts a beat to the main run loop whenever the last one has run, and keeps the longest
 // time a beat waited: how long the main thread went without turning its loop. The time the
 // thread stood ready while other processes had the CPUs does not count (a loaded machine is
@@ -118,6 +136,7 @@ public:
                     state->pending = true;
                     state->postedAt = std::chrono::steady_clock::now();
                     state->atPost = damagedThreadTimes(tid);
+                    state->activities.clear();
                     main->post([state, tid] {
                         const DamagedThreadTimes now = damagedThreadTimes(tid);
                         std::lock_guard beat(state->mutex);
@@ -125,6 +144,7 @@ public:
                         state->keepLongest(now);
                     });
                 } else {
+                    ++state->activities[damagedThreadActivity(tid)];
                     state->keepLongest(damagedThreadTimes(tid));
                 }
                 state->wake.wait_for(lock, std::chrono::milliseconds(20));
@@ -150,14 +170,22 @@ public:
         std::lock_guard lock(state_->mutex);
         return state_->longestOnCPU;
     }
+    // What the main thread was seen doing during the longest wait, sampled every 20 ms:
+    // "futex 40, running 12".
+    std::string longestActivities() {
+        std::lock_guard lock(state_->mutex);
+        return state_->longestActivities;
+    }
     // Forgets the waits so far (the beat under way counts from now).
     void reset() {
         std::lock_guard lock(state_->mutex);
         state_->longest = 0;
         state_->longestOnCPU = 0;
+        state_->longestActivities.clear();
         if (state_->pending) {
             state_->postedAt = std::chrono::steady_clock::now();
             state_->atPost = damagedThreadTimes(mainThread_);
+            state_->activities.clear();
         }
     }
 
@@ -169,7 +197,9 @@ private:
         bool pending = false;
         std::chrono::steady_clock::time_point postedAt;
         DamagedThreadTimes atPost;
+        std::map<std::string, int> activities;  // of the beat under way
         double longest = 0, longestOnCPU = 0;
+        std::string longestActivities;
         // Keeps the seconds since the beat was posted, less the time the main thread stood in
         // the run queue, when they are the longest yet.
         void keepLongest(const DamagedThreadTimes& now) {
@@ -178,6 +208,9 @@ private:
             if (blocked <= longest) return;
             longest = blocked;
             longestOnCPU = double(std::max<int64_t>(0, now.onCPU - atPost.onCPU)) / 1e9;
+            longestActivities.clear();
+            for (const auto& [activity, count] : activities)
+                longestActivities += (longestActivities.empty() ? "" : ", ") + activity + " " + std::to_string(count);
         }
     };
     std::shared_ptr<State> state_;
@@ -288,7 +321,8 @@ protected:
             const double blocked = watchdog_->longestSeconds();
             EXPECT_LE(blocked, 1.0) << "seed " << GetParam() << ", step " << name << ": the main thread was blocked for "
                                     << blocked << " s of real time (not counting waits for a CPU), "
-                                    << watchdog_->longestOnCPUSeconds() << " s of it working";
+                                    << watchdog_->longestOnCPUSeconds() << " s of it working; seen in: "
+                                    << watchdog_->longestActivities();
         });
         if (!goesOn) walkEnded_ = true;
         return goesOn && !HasFailure();

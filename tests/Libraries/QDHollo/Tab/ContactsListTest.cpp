@@ -149,6 +149,14 @@ protected:
             if (it->queryItem("api") == method) return test_support::json(it->queryItem("data"));
         return Value();
     }
+    // The requests the server has seen and the ends the model has heard, for a failure's message.
+    std::string heard() {
+        std::string text = "asked:";
+        for (const auto& request : server.requests()) text += " " + request.queryItem("api");
+        text += "; ended:";
+        for (const auto& method : ends->methods) text += " " + method;
+        return text;
+    }
     // The model has heard the end of `count` requests of the method.
     bool loadEnded(const std::string& method, size_t count) {
         return static_cast<size_t>(std::count(ends->methods.begin(), ends->methods.end(), method)) >= count;
@@ -327,7 +335,7 @@ TEST_F(ContactsListTest, SessionErrorsOfferTheirButtons) {
         EXPECT_EQ(errorButtonTitle(), c.button);
         // The app's login gate is not linked here: only the messaging re-login goes on.
         ASSERT_TRUE(UITouchInjector::tap(list->errorView()->actionButton()));
-        ASSERT_TRUE(runUntil([&] { return loadEnded(QDHolloModel::kLoginMethod, c.logins); }));
+        ASSERT_TRUE(runUntil([&] { return loadEnded(QDHolloModel::kLoginMethod, c.logins); })) << heard();
         main->runUntilIdle();
         EXPECT_EQ(requestsOf(QDHolloModel::kLoginMethod), c.logins);
         window->setRootViewController(nullptr);

@@ -108,12 +108,16 @@ protected:
         return n;
     }
     // Lets the requests started so far end and then time pass.
+    // Requests that time passing starts (a screen that appears, a delayed reload) end too.
     void settle() {
-        main->runUntilIdle();
-        runUntil([] {
+        const auto requestsEnded = [] {
             return HTTPEngine::shared().activeTransferCount() == 0 && URLRequestQueue::mainQueue()->loadingCount() == 0;
-        });
+        };
+        main->runUntilIdle();
+        runUntil(requestsEnded);
         letTimePass();
+        runUntil(requestsEnded);
+        main->runUntilIdle();
     }
     std::shared_ptr<UIViewController> content() { return screen->toolbarController()->contentViewController(); }
     void showHistory() {

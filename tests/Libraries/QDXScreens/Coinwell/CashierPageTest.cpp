@@ -156,7 +156,7 @@ TEST_F(CashierPageTest, NavigationDecisions) {
 
 TEST_F(CashierPageTest, LotteryFirstLoadIsRefused) {
     auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("http://caipiao.m.test/index")));
-    EXPECT_TRUE(site->requested().empty());
+    EXPECT_TRUE(site->requested().empty()) << testing::PrintToString(site->requested());
     EXPECT_EQ(page->loadCount(), 0);
 }
 
