@@ -17,15 +17,14 @@
 #include "Libraries/QDUI/Views/QDNotificationCountView.h"
 #include "Libraries/QDUtility/QDUserHelper.h"
 #include "MainScreenTestSupport.h"
-#include "Platform/Network/HTTPEngine.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
-#include "Platform/TableFramework/Network/URLRequestQueue.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Support/Gateway/LoopbackGatewayTest.h"
+#include "Support/Network/RequestsEnded.h"
 #include "Support/QDUI/AppScreenLook.h"
 
 namespace {
@@ -107,16 +106,13 @@ protected:
         for (const auto& request : server.requests()) n += request.queryItem("clt_act") == action;
         return n;
     }
-    // Lets the requests started so far end and then time pass.
-    // Requests that time passing starts (a screen that appears, a delayed reload) end too.
+    // Lets the requests started so far end and then time pass; requests that time passing
+    // starts (a screen that appears, a delayed reload) end too.
     void settle() {
-        const auto requestsEnded = [] {
-            return HTTPEngine::shared().activeTransferCount() == 0 && URLRequestQueue::mainQueue()->loadingCount() == 0;
-        };
         main->runUntilIdle();
-        runUntil(requestsEnded);
+        runUntil(test_support::requestsEnded);
         letTimePass();
-        runUntil(requestsEnded);
+        runUntil(test_support::requestsEnded);
         main->runUntilIdle();
     }
     std::shared_ptr<UIViewController> content() { return screen->toolbarController()->contentViewController(); }

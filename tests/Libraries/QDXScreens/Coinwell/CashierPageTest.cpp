@@ -147,6 +147,8 @@ TEST_F(CashierPageTest, NavigationDecisions) {
         auto pushed = std::dynamic_pointer_cast<TradeCoinwellWapController>(navigation->topViewController());
         EXPECT_EQ(pushed != base, c.pushedByBase);
         if (c.pushedByBase) EXPECT_EQ(pushed->url(), c.url);
+        // A pushed page's load ends within its case (a late one would reach the next test's site).
+        if (pushed && pushed != base) runUntilPageIdle(*pushed);
         EXPECT_EQ(app->webViewShouldStartLoadWithRequestNavigationType(app->webView().get(), UIWebViewRequest(c.url),
                                                                        c.type),
                   c.allowedBySubclass);
@@ -206,8 +208,9 @@ TEST_F(CashierPageTest, TimeoutAlertsOnceAndRefreshLoadsTheFirstAddressAgain) {
     navigation = std::make_shared<UINavigationController>(page);
     window->setRootViewController(navigation);
     window->layoutIfNeeded();
-    // The watch starts with the load, which the engine starts in real time.
-    ASSERT_TRUE(runUntil([&] { return page->loadTimer() != nullptr; }));
+    // The watch starts with the load, which the engine starts in real time; the site holds
+    // the request once it has come.
+    ASSERT_TRUE(runUntil([&] { return page->loadTimer() != nullptr && site->requested().size() == 1; }));
     clock->advance(29.9);
     main->runUntilIdle();
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
@@ -226,7 +229,8 @@ TEST_F(CashierPageTest, TimeoutAlertsOnceAndRefreshLoadsTheFirstAddressAgain) {
     page->refreshButton()->sendAction();
     main->runUntilIdle();
     ASSERT_TRUE(runUntil(
-        [&] { return site->requested().size() >= 2 && !page->navigationItem()->rightBarButtonItem(); }));
+        [&] { return site->requested().size() >= 2 && !page->navigationItem()->rightBarButtonItem(); }))
+        << testing::PrintToString(site->requested()) << (page->navigationItem()->rightBarButtonItem() ? " refresh shown" : "");
     EXPECT_EQ(site->requested(), (std::vector<std::string>{"http://pay.test/slow", "http://pay.test/slow"}));
     EXPECT_FALSE(page->navigationItem()->rightBarButtonItem());
 }
