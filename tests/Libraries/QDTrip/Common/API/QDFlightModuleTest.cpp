@@ -12,12 +12,12 @@
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
 #include "Libraries/QDTrip/EasyCore/NetKit/NetModule.h"
 #include "Platform/Network/HTTPEngine.h"
-#include "Platform/Network/NetworkQueue.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Security/Digest.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
+#include "Support/Network/RequestsEnded.h"
 
 using namespace flighttest;
 
@@ -45,9 +45,7 @@ protected:
     }
     void TearDown() override {
         server.releaseStalled();
-        pumpMainUntil([] {
-            return HTTPEngine::shared().activeTransferCount() == 0 && NetworkQueue::sharedQueue()->requestsCount() == 0;
-        });
+        pumpMainUntil(test_support::requestsEnded);
         for (int i = 0; i < 2; ++i) EasyCore::getInstace()->coreThread()->postAndWait([] {});
         NSRunLoop::mainRunLoop()->runUntilIdle();
         Configuration::clearOverrides();

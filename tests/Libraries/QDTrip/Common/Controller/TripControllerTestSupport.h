@@ -9,10 +9,9 @@
 
 #include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
 #include "Libraries/QDUI/QDUITestSupport.h"
-#include "Platform/Network/HTTPEngine.h"
-#include "Platform/Network/NetworkQueue.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Support/Network/RequestsEnded.h"
 
 struct TripCallLog {
     static std::vector<std::string>& entries();
@@ -78,9 +77,7 @@ protected:
         UIAlertView::resetForTesting();
         // Application notifications feed the usage tracker, which may have started an
         // upload: let it end before the next test (or the program's exit).
-        NSRunLoop::mainRunLoop()->runUntil(
-            [] { return HTTPEngine::shared().activeTransferCount() == 0 && NetworkQueue::sharedQueue()->requestsCount() == 0; },
-            10);
+        NSRunLoop::mainRunLoop()->runUntil(test_support::requestsEnded, 10);
         QDUITest::TearDown();
     }
 };

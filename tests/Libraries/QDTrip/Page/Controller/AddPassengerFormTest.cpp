@@ -10,8 +10,6 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightPassgenerController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightSelectController.h"
 #include "Platform/Foundation/NSDate.h"
-#include "Platform/Network/HTTPEngine.h"
-#include "Platform/Network/NetworkQueue.h"
 #include "Platform/QuartzCore/CALayer.h"
 #include "Platform/QuartzCore/CATransition.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
@@ -22,6 +20,7 @@
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Support/Renderer/RenderedView.h"
+#include "Support/Network/RequestsEnded.h"
 
 namespace {
 
@@ -339,9 +338,7 @@ TEST_F(AddPassengerFormTest, ACompleteFormIsStoredWhenAskedAndAlwaysGoesBackToTh
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(orderScreen->backSeen["passengers"][0]["name"], Value("张三"));
     ASSERT_TRUE(pumpUntil([&] { return server.requestCount() >= 1; }));
-    pumpUntil([] {
-        return HTTPEngine::shared().activeTransferCount() == 0 && NetworkQueue::sharedQueue()->requestsCount() == 0;
-    });
+    pumpUntil(test_support::requestsEnded);
     NSNotificationCenter::defaultCenter()->removeObserver(token);
 
     ASSERT_EQ(requestsTo("passenger/add"), 1u) << "the form without saving sent nothing";

@@ -7,11 +7,10 @@
 #include "Libraries/QDTrip/Common/API/QDTripCore.h"
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
 #include "Platform/Foundation/NSTimeZone.h"
-#include "Platform/Network/HTTPEngine.h"
-#include "Platform/Network/NetworkQueue.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Storage/Configuration.h"
 #include "Support/RunLoop/WaitUntil.h"
+#include "Support/Network/RequestsEnded.h"
 
 namespace {
 
@@ -70,9 +69,7 @@ void FlightPageTest::SetUp() {
 
 void FlightPageTest::TearDown() {
     server.releaseStalled();
-    pumpUntil([] {
-        return HTTPEngine::shared().activeTransferCount() == 0 && NetworkQueue::sharedQueue()->requestsCount() == 0;
-    });
+    pumpUntil(test_support::requestsEnded);
     for (int i = 0; i < 2; ++i) EasyCore::getInstace()->coreThread()->postAndWait([] {});
     NSRunLoop::mainRunLoop()->runUntilIdle();
     window->setRootViewController(nullptr);
