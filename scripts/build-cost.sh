@@ -42,7 +42,7 @@ echo "build folder                 $(du -sh build/test | cut -f1)"
 # Incremental rebuilds of the test build (tests not run).
 source scripts/env.sh
 header=Platform/UIKit/UIView.h
-library_file=$(git ls-files 'Libraries/QDXScreens/*.cpp' | head -n 1)
+library_file=$(git ls-files 'Libraries/QDXScreens/*.cpp' | sed -n 1p)  # sed reads all: no broken pipe
 echo "// touched by build-cost" >> "$header"
 measure "rebuild after $(basename "$header")" cmake --build build/test -j "$jobs"
 echo "// touched by build-cost" >> "$library_file"
