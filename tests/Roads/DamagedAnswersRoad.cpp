@@ -134,9 +134,7 @@ public:
             while (!state->stopping) {
                 if (!state->pending) {
                     state->pending = true;
-                    state->postedAt = std::chrono::steady_clock::now();
-                    state->atPost = damagedThreadTimes(tid);
-                    state->activities.clear();
+                    state->startBeat(tid);
                     main->post([state, tid] {
                         const DamagedThreadTimes now = damagedThreadTimes(tid);
                         std::lock_guard beat(state->mutex);
@@ -174,7 +172,10 @@ public:
     // "futex 40, running 12".
     std::string longestActivities() {
         std::lock_guard lock(state_->mutex);
-        return state_->longestActivities;
+        std::string text;
+        for (const auto& [activity, count] : state_->longestActivities)
+            text += (text.empty() ? "" : ", ") + activity + " " + std::to_string(count);
+        return text;
     }
     // Forgets the waits so far (the beat under way counts from now).
     void reset() {
@@ -182,11 +183,7 @@ public:
         state_->longest = 0;
         state_->longestOnCPU = 0;
         state_->longestActivities.clear();
-        if (state_->pending) {
-            state_->postedAt = std::chrono::steady_clock::now();
-            state_->atPost = damagedThreadTimes(mainThread_);
-            state_->activities.clear();
-        }
+        if (state_->pending) state_->startBeat(mainThread_);
     }
 
 private:
@@ -197,9 +194,14 @@ private:
         bool pending = false;
         std::chrono::steady_clock::time_point postedAt;
         DamagedThreadTimes atPost;
-        std::map<std::string, int> activities;  // of the beat under way
+        std::map<std::string, int> activities, longestActivities;  // of the beat under way, of the longest
         double longest = 0, longestOnCPU = 0;
-        std::string longestActivities;
+        // A beat's waiting counts from now.
+        void startBeat(pid_t tid) {
+            postedAt = std::chrono::steady_clock::now();
+            atPost = damagedThreadTimes(tid);
+            activities.clear();
+        }
         // Keeps the seconds since the beat was posted, less the time the main thread stood in
         // the run queue, when they are the longest yet.
         void keepLongest(const DamagedThreadTimes& now) {
@@ -208,9 +210,7 @@ private:
             if (blocked <= longest) return;
             longest = blocked;
             longestOnCPU = double(std::max<int64_t>(0, now.onCPU - atPost.onCPU)) / 1e9;
-            longestActivities.clear();
-            for (const auto& [activity, count] : activities)
-                longestActivities += (longestActivities.empty() ? "" : ", ") + activity + " " + std::to_string(count);
+            longestActivities = activities;
         }
     };
     std::shared_ptr<State> state_;

@@ -1,6 +1,5 @@
 #include "FlightPageTestSupport.h"
 
-#include "Support/RunLoop/WaitUntil.h"
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
 #include "Libraries/QDSDK/Classes/VOX.h"

@@ -19,7 +19,6 @@
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/Foundation/NSDate.h"
-#include "Platform/Network/HTTPEngine.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
@@ -33,6 +32,7 @@
 #include "Support/QDUI/TransitionStyleRecorder.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Support/UserTrack/TrackedRecords.h"
+#include "Support/Network/RequestsEnded.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ protected:
     }
     // Runs the main loop until no request is on its way and what the answers brought has run.
     void endRequests() {
-        ASSERT_TRUE(pumpUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }));
+        ASSERT_TRUE(pumpUntil(test_support::requestsEnded));
         NSRunLoop::mainRunLoop()->runUntilIdle();
     }
     const TestHTTPRequest& lastRequestTo(const std::string& path) const {
