@@ -56,6 +56,7 @@ void QDXCoinwellUtility::resetForTesting() {
     shared->isShowingVoz_ = shared->isShowingBottom_ = shared->isShowingCachier_ = false;
     shared->cashierScreen_.reset();
     shared->cashierPushed_ = false;
+    shared->resultShown_ = shared->closingCashier_ = false;
 }
 
 // ---- routing
@@ -92,6 +93,7 @@ std::shared_ptr<QDXTradeCoinwellWapController> QDXCoinwellUtility::wapController
 }
 
 void QDXCoinwellUtility::getFortivaController(const Array& orders) {
+    sharedCoinwellUtility()->resultShown_ = false;  // a new payment
     SPLibService::initialSPServiceWithOrderWithSessionIDDelegate(
         getSPOrderArray(orders), VOX::wapSID(), WeakDelegate<SPForQuendaLibDelegate>(sharedCoinwellUtility()));
 }
@@ -185,6 +187,8 @@ bool QDXCoinwellUtility::cashierStillShown() const {
     if (!isShowingCachier_) return false;
     auto steps = currentStepController();
     if (!steps) return false;
+    // Its step navigation is off the screen: the order it belonged to was closed with it.
+    if (steps->isViewLoaded() && !steps->view()->window()) return false;
     if (!cashierPushed_) return true;
     auto cashier = cashierScreen_.lock();
     const auto& stack = steps->viewControllers();
@@ -193,13 +197,26 @@ bool QDXCoinwellUtility::cashierStillShown() const {
 
 bool QDXCoinwellUtility::isInCoinwelling() {
     auto shared = sharedCoinwellUtility();
+    // A cashier the buyer left some other way is closed now, with what the kit showed over it.
+    if (shared->isShowingCachier_ && !shared->cashierStillShown()) shared->cashierLeft();
     return shared->isShowingVoz_ || shared->isShowingBottom_ || shared->cashierStillShown();
+}
+
+void QDXCoinwellUtility::cashierLeft() {
+    isShowingCachier_ = false;
+    if (isShowingBottom_) destoryBottom(nullptr);
+    if (isShowingVoz_) destoryVoz(nullptr);
 }
 
 void QDXCoinwellUtility::showInCoinwellAlertBackup(std::function<void()> block) {
     if (!isInCoinwelling()) return;
     auto shared = sharedCoinwellUtility();
     shared->complete_ = std::move(block);
+    // The payment has its result: there is nothing left to lose, so nothing to ask.
+    if (shared->resultShown_) {
+        backup();
+        return;
+    }
     if (auto window = UIApplication::sharedApplication()->keyWindow()) {
         auto responder = window->firstResponder();
         if (responder && (responder->isKindOfClass(UITextField::staticClass()) ||
@@ -317,7 +334,11 @@ void QDXCoinwellUtility::destoryBottom(std::function<void()> completion) {
 
 void QDXCoinwellUtility::destoryCashier() {
     isShowingCachier_ = false;
-    if (auto steps = currentStepController()) steps->popToRootViewControllerAnimated(true);
+    auto steps = currentStepController();
+    if (!steps) return;
+    closingCashier_ = true;
+    steps->popToRootViewControllerAnimated(true);
+    closingCashier_ = false;
 }
 
 void QDXCoinwellUtility::_notifyToReloadTradeList() {
@@ -327,6 +348,8 @@ void QDXCoinwellUtility::_notifyToReloadTradeList() {
 
 void QDXCoinwellUtility::stepNavigationControllerWillPopToViewController(QDStepNavigationController*,
                                                                          const std::shared_ptr<UIViewController>&) {
+    // The buyer went back from the cashier: what the kit showed over it goes with it.
+    if (!closingCashier_) cashierLeft();
     isShowingCachier_ = false;
     NSTimer::scheduledTimerWithTimeInterval(kRefreshDelay, false, [](const std::shared_ptr<NSTimer>&) {
         sharedCoinwellUtility()->_notifyToReloadTradeList();

@@ -19,6 +19,10 @@
 // The main screen asks isInCoinwelling before it leaves and then showInCoinwellAlertBackup:
 // with what it wanted to do: the 320 x 320 question "确定要退出币泉吗" slides in; its confirm
 // closes the bottom panel, the voz panel and the cashier in turn and runs the block once.
+// Once the kit has reported the payment's result, nothing is asked: everything closes and
+// the block runs. A cashier the buyer left (went back from it on its step navigation, or
+// its step navigation went off the screen with the order that held it) no longer counts,
+// and the kit's panels over it close with it.
 // Both are registered class selectors, reached by name.
 //
 // The main screen is reached through QDXVozContainerHelper by selector text
@@ -104,7 +108,8 @@ public:
                                                                     const std::shared_ptr<UIViewController>& controller,
                                                                     int32_t type) override;
     void destoryViewControllerWithType(int32_t type) override;
-    void paymentReslutStatusType(int32_t) override {}
+    // A result dialog is up: the payment has ended, so leaving it asks nothing.
+    void paymentReslutStatusType(int32_t) override { resultShown_ = true; }
 
     // ---- closing
     void destoryVoz(std::function<void()> completion);
@@ -130,6 +135,8 @@ public:
     // The cashier as the guard sees it: shown, its step navigation still there and, once
     // pushed, the cashier screen still on it (however it left, it no longer counts).
     bool cashierStillShown() const;
+    // Whether the payment under way has shown its result.
+    bool resultShown() const { return resultShown_; }
     // Tests: the shared instance as at start (no flags, no block, no step navigation).
     static void resetForTesting();
 
@@ -142,4 +149,9 @@ private:
     bool isShowingVoz_ = false;
     bool isShowingBottom_ = false;
     bool isShowingCachier_ = false;
+    bool resultShown_ = false;     // the kit reported the payment's result
+    bool closingCashier_ = false;  // the hand-off itself pops the cashier
+    // The buyer left the cashier (went back, or closed what holds it): the flag and the
+    // kit's panels over it go.
+    void cashierLeft();
 };

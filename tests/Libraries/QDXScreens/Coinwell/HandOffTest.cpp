@@ -358,11 +358,14 @@ TEST_F(HandOffTest, ACashierThatLeftItsStepNavigationAnyWayNoLongerHoldsTheGuard
          },
          false},
         {"its step navigation let go (the main screen went away)", [](auto& steps) { steps.reset(); }, false},
+        {"its step navigation taken off the screen (the flight order holding it closed)",
+         [](auto& steps) { steps->view()->removeFromSuperview(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDXCoinwellUtility::resetForTesting();
         auto steps = QDStepNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        mainScreen->view()->addSubview(steps->view());
         handOff->setCurrentStepController(steps);
         QDXCoinwellUtility::gotoCoinwellController(kitScreen());
         settle();
@@ -376,6 +379,73 @@ TEST_F(HandOffTest, ACashierThatLeftItsStepNavigationAnyWayNoLongerHoldsTheGuard
         EXPECT_EQ(mainScreen->qdSlidedModalViewController() != nullptr, c.stillHeld);
         if (c.stillHeld) mainScreen->dismissSlidedViewControllerAnimatedCompletion(false, nullptr);
     }
+}
+
+TEST_F(LeaveGuardTest, AfterTheResultLeavingAsksNothingAndClosesThePayment) {
+    QDPrefsHelper::setCoinwellSecurityEnabled(true);
+    QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(std::vector<std::string>{"T1"}, nullptr,
+                                                                              std::nullopt, 1, true);
+    settle();
+    // The kit's cashier, then its result dialog ("成功付款…") at the bottom.
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 0);
+    settle();
+    auto result = kitScreen();
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, result, 2);
+    handOff->paymentReslutStatusType(0);
+    settle();
+    ASSERT_TRUE(cashierShown() && bottomShown());
+    EXPECT_TRUE(inCoinwellingByName());
+
+    // The buyer leaves the result by the toolbar.
+    askByName();
+    settle(3);
+    EXPECT_FALSE(question()) << "no \"确定要退出币泉吗\" after the result";
+    EXPECT_EQ(*runs, 1u);
+    EXPECT_FALSE(bottomShown());
+    EXPECT_FALSE(cashierShown());
+    EXPECT_FALSE(inCoinwellingByName());
+
+    // The next payment has no result yet: leaving it asks again.
+    QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(std::vector<std::string>{"T2"}, nullptr,
+                                                                              std::nullopt, 1, true);
+    settle();
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 0);
+    settle();
+    EXPECT_FALSE(handOff->resultShown());
+    askByName();
+    settle();
+    EXPECT_TRUE(question());
+    EXPECT_EQ(*runs, 1u);
+}
+
+TEST_F(HandOffTest, GoingBackFromTheCashierClosesTheKitsPanelsWithIt) {
+    handOff->setCurrentStepController(mainScreen->trades);
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 0);
+    settle();
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 1);
+    settle();
+    ASSERT_TRUE(cashierShown() && vozShown());
+
+    // The buyer goes back a step from the cashier while the kit's panel is up.
+    mainScreen->trades->popViewControllerAnimated(true);
+    settle(3);
+    EXPECT_FALSE(cashierShown());
+    EXPECT_FALSE(vozShown()) << "the kit's panel does not outlive its cashier";
+    EXPECT_FALSE(QDXCoinwellUtility::isInCoinwelling());
+    QDXCoinwellUtility::showInCoinwellAlertBackup([] {});
+    settle();
+    EXPECT_FALSE(mainScreen->qdSlidedModalViewController()) << "nothing is asked later";
+
+    // The hand-off closing the cashier itself (close request 5) leaves the other panels to the kit.
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 0);
+    settle();
+    auto bottom = kitScreen();
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, bottom, 2);
+    settle();
+    handOff->destoryViewControllerWithType(5);
+    settle(3);
+    EXPECT_FALSE(cashierShown());
+    EXPECT_EQ(mainScreen->qdSlidedModalViewController(), bottom);
 }
 
 TEST_F(HandOffTest, PoppingTheCashierEndsThePaymentAndRefreshesLater) {
