@@ -2,6 +2,8 @@
 
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDXPage.h"
+#include "Libraries/QDSDK/Classes/VOXRequest.h"
+#include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
@@ -28,6 +30,7 @@
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/TableFramework/Controllers/WebController.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UISwitch.h"
@@ -436,9 +439,9 @@ bool QDXCreateOrderViewController::peoplePickerNavigationControllerShouldContinu
 void QDXCreateOrderViewController::confirmButtonClicked(const std::shared_ptr<NSObject>&) {
     if (currentTextField_) currentTextField_->resignFirstResponder();
     if (!createdOrderIds_.empty()) {
-        // The orders exist already: pay for them, never create them again.
+        // The orders exist already: pay for them (unless they are paid), never create them again.
         showErrorMessageInFooterView(std::nullopt);
-        handOverCreatedOrders();
+        askWhetherCreatedOrdersArePaid();
         return;
     }
     if (submitModel_ && submitModel_->isLoading()) return;
@@ -520,8 +523,59 @@ void QDXCreateOrderViewController::orderCreated() {
     if (result)
         for (const auto& id : result->coinwellOrderIdArray()) createdOrderIds_.push_back(id);
     createdNextUrl_ = result ? result->nextUrl : std::nullopt;
+    createdTradeId_.reset();
+    if (result && result->bizOrderId) {
+        const std::string first = result->bizOrderId->substr(0, result->bizOrderId->find(','));
+        if (!first.empty()) createdTradeId_ = first;
+    }
     createdWithHelpPay_ = createOrderDataSource()->userSelectHelpPay();
     handOverCreatedOrders();
+}
+
+void QDXCreateOrderViewController::askWhetherCreatedOrdersArePaid() {
+    if (paidQuestion_) return;  // asked already; the answer decides
+    if (!createdTradeId_) {
+        handOverCreatedOrders();
+        return;
+    }
+    auto request = VOXRequest::requestWithMethod(kTradeStateMethod);
+    request->addParam(Value(*createdTradeId_), "tid");
+    request->addParam(Value("status"), "fields");
+    auto weak = weakSelf<QDXCreateOrderViewController>();
+    request->setSuccessBlock([weak](const std::shared_ptr<VOXRequest>& done) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->paidQuestion_.reset();
+        const std::string status = done->responseJSON()["trade"]["status"].asString().value_or("");
+        const int64_t module = tradesModuleOfPaidStatus(status);
+        if (module == 0) self->handOverCreatedOrders();
+        else self->showCreatedOrdersPaid(module);
+    });
+    // Not known to be paid: the payment tells.
+    request->setFailBlock([weak](const std::shared_ptr<VOXRequest>&) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->paidQuestion_.reset();
+        self->handOverCreatedOrders();
+    });
+    paidQuestion_ = request;
+    request->sendRequest();
+}
+
+int64_t QDXCreateOrderViewController::tradesModuleOfPaidStatus(const std::string& status) {
+    if (status == "WAIT_SELLER_SEND_GOODS") return kTradesToSendModule;
+    if (status == "WAIT_BUYER_CONFIRM_GOODS" || status == "TRADE_BUYER_SIGNED") return kTradesToConfirmModule;
+    if (status == "TRADE_FINISHED") return kTradesFinishedModule;
+    return 0;
+}
+
+void QDXCreateOrderViewController::showCreatedOrdersPaid(int64_t module) {
+    auto alert = std::make_shared<UIAlertView>(kPaidTitle, kPaidMessage, WeakDelegate<UIAlertViewDelegate>(),
+                                               kPaidButton, std::vector<std::string>{});
+    alert->show();
+    if (auto main = QDXVozContainerHelper::mainViewController())
+        main->performSelectorWithObject("gotoModulePageWithType:", Value(module));
+    QDXCoinwellUtility::sharedCoinwellUtility()->_notifyToReloadTradeList();
 }
 
 void QDXCreateOrderViewController::handOverCreatedOrders() {

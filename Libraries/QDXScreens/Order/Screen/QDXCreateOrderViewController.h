@@ -4,7 +4,9 @@
 // choice screens it pushes on its step navigation (324 wide), checks the whole form when
 // "确认订单" is tapped, creates the order once (QDXOrderSubmitModel) and hands the
 // payment order numbers to the payment hand-off. Once the orders exist, a later tap
-// hands the same orders over again instead of creating them twice. A failed check or a failed create shows
+// hands the same orders over again instead of creating them twice; when the server
+// reports the created trade paid, the tap says so ("订单已付款") and opens the bought
+// trades where it stands instead of a cashier. A failed check or a failed create shows
 // its text in the tip above the button; a failed form load shows the error view with
 // the texts of the data source and a button chosen by the error (log in again, reload,
 // new address or back).
@@ -32,6 +34,7 @@
 #include "QDXCreateOrderDataSource.h"
 
 class QDCreateOrderTipView;
+class VOXRequest;
 class UIButton;
 class UISwitch;
 class UITextField;
@@ -68,6 +71,14 @@ public:
     static constexpr const char* kReloadButtonTitle = "重新加载";
     static constexpr const char* kNewAddressButtonTitle = "新建收货地址";
     static constexpr const char* kBackButtonTitle = "返回";
+    // Asked before the created orders are handed over again: are they paid already?
+    static constexpr const char* kTradeStateMethod = "quenda.trade.fullinfo.get";
+    static constexpr const char* kPaidTitle = "订单已付款";
+    static constexpr const char* kPaidMessage = "这笔订单已经付过款了，请在“已买到的宝贝”中查看。";
+    static constexpr const char* kPaidButton = "确定";
+    static constexpr int64_t kTradesToSendModule = 6;
+    static constexpr int64_t kTradesToConfirmModule = 7;
+    static constexpr int64_t kTradesFinishedModule = 8;
 
     explicit QDXCreateOrderViewController(UITableViewStyle style = UITableViewStylePlain);
     ~QDXCreateOrderViewController() override;
@@ -155,6 +166,12 @@ private:
     void orderCreated();
     // Hands the created orders to the payment hand-off.
     void handOverCreatedOrders();
+    // Asks the state of the created trade: paid, it says so and opens the bought trades
+    // where it now stands; waiting for payment or unknown, the orders go to the payment again.
+    void askWhetherCreatedOrdersArePaid();
+    // The bought-trades module of a paid trade's status; 0 for a trade not paid.
+    static int64_t tradesModuleOfPaidStatus(const std::string& status);
+    void showCreatedOrdersPaid(int64_t module);
     // Where the loading indicator shows: the window, else the view.
     std::shared_ptr<UIView> windowOrView();
     void observeAddressChanges(bool observe);
@@ -172,4 +189,6 @@ private:
     std::vector<std::string> createdOrderIds_;
     std::optional<std::string> createdNextUrl_;
     bool createdWithHelpPay_ = false;
+    std::optional<std::string> createdTradeId_;  // the first created trade
+    std::shared_ptr<VOXRequest> paidQuestion_;    // the state question on its way
 };

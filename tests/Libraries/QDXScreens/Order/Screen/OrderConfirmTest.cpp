@@ -18,6 +18,7 @@
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
@@ -171,6 +172,60 @@ TEST_F(OrderConfirm, OnceTheOrdersExistATapPaysForThemAgainAndCreatesNothing) {
         EXPECT_NE(again, cashier);
         EXPECT_EQ(again->url(), paidAt);
         EXPECT_EQ(form->tipView()->superview(), nullptr);
+    }
+}
+
+TEST_F(OrderConfirm, OnceTheOrderIsPaidATapSaysSoAndOpensTheBoughtTradesNeverACashier) {
+    struct Case {
+        const char* status;
+        int32_t module;  // 0: not paid, the cashier opens again
+    } cases[] = {{"WAIT_BUYER_CONFIRM_GOODS", 7}, {"WAIT_SELLER_SEND_GOODS", 6}, {"TRADE_FINISHED", 8},
+                 {"WAIT_BUYER_PAY", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        TearDown();
+        SetUp();
+        QDPrefsHelper::setCoinwellSecurityEnabled(false);
+        showOrder(formAnswer());
+        typeCheckCode();
+        serveInTurn(kCreateMethod, {gatewayAnswer(R"({"bizOrderId":"9001","coinwellOrderId":"T1"})")});
+        const size_t before = requestsOf(kCreateMethod);
+        confirm();
+        ASSERT_TRUE(createRequestsReach(before + 1));
+        auto cashier = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+        ASSERT_TRUE(cashier);
+
+        // Paid (or not) at the cashier; the buyer comes back to the form and confirms again.
+        mainScreen->trades->popToRootViewControllerAnimated(false);
+        settle();
+        const size_t asked = openPlatformRequests(QDXCreateOrderViewController::kTradeStateMethod).size();
+        serveInTurn(QDXCreateOrderViewController::kTradeStateMethod,
+                    {gateway_test::openPlatformAnswer(QDXCreateOrderViewController::kTradeStateMethod,
+                                        std::string(R"({"trade":{"status":")") + c.status + "\"}}")});
+        UIAlertView::resetForTesting();
+        mainScreen->modules.clear();
+        confirm();
+        ASSERT_TRUE(runUntil([&] {
+            return openPlatformRequests(QDXCreateOrderViewController::kTradeStateMethod).size() == asked + 1 &&
+                   (pushedOn(mainScreen->trades) || !UIAlertView::shownAlerts().empty());
+        }));
+        settle();
+        auto question = openPlatformRequests(QDXCreateOrderViewController::kTradeStateMethod).back();
+        EXPECT_EQ(question.formItems()["tid"], "9001");
+        EXPECT_TRUE(createRequestsReach(before + 1)) << "no second create";
+        if (c.module == 0) {
+            auto again = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+            ASSERT_TRUE(again) << "unpaid: the payment opens again";
+            EXPECT_EQ(again->url(), cashier->url());
+            EXPECT_TRUE(UIAlertView::shownAlerts().empty());
+            continue;
+        }
+        EXPECT_EQ(pushedOn(mainScreen->trades), nullptr) << "no cashier for a paid order";
+        EXPECT_TRUE(kitOrders().empty());
+        ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u);
+        EXPECT_EQ(UIAlertView::shownAlerts()[0]->title(), QDXCreateOrderViewController::kPaidTitle);
+        ASSERT_FALSE(mainScreen->modules.empty());
+        EXPECT_EQ(mainScreen->modules.back(), c.module) << "the bought trades where the order stands";
     }
 }
 
