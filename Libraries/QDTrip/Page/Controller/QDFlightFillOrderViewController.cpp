@@ -381,6 +381,12 @@ Value QDFlightFillOrderViewController::orderParameters() const {
 
 void QDFlightFillOrderViewController::confirmOrder(const std::shared_ptr<NSObject>&) {
     trackFillOrderClick("Button_FlightPayConfirm");
+    if (orderCreated_) {
+        // The order exists already: pay for it again, never create it twice.
+        handOverCreatedOrder();
+        return;
+    }
+    if (orderSending_) return;  // the order is on its way
     if (auto problem = firstFormProblem()) {
         showFillOrderAlert(problem->title, problem->message, problem->button);
         return;
@@ -388,6 +394,7 @@ void QDFlightFillOrderViewController::confirmOrder(const std::shared_ptr<NSObjec
     auto action = QDFlightPageKit::flightAction(300005, orderParameters());
     // The screen stays until the order has answered: it hands the order to the payment.
     auto self = std::static_pointer_cast<QDFlightFillOrderViewController>(shared_from_this());
+    orderSending_ = true;
     EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
         action, [self](const std::shared_ptr<EasyAction>& done) { self->onOrderFinish(done); },
         [self](const std::shared_ptr<EasyAction>& done) { self->onOrderFailed(done); });
@@ -395,17 +402,23 @@ void QDFlightFillOrderViewController::confirmOrder(const std::shared_ptr<NSObjec
 }
 
 void QDFlightFillOrderViewController::onOrderFinish(const std::shared_ptr<EasyAction>& action) {
-    const Value coinwellIds = action->metaTable()["results"]["coinwell_ids"];
-    const auto ids = QDFlightOrderKit::paymentOrderIds(coinwellIds);
-    if (ids.empty() && flightInfoDic_["paytype"].intValue() == 2)
+    orderSending_ = false;
+    orderCreated_ = true;
+    createdOrderIds_ = QDFlightOrderKit::paymentOrderIds(action->metaTable()["results"]["coinwell_ids"]);
+    QDProgressHUDHelper::sharedHUDHelper()->hideAfterDelay(0);
+    handOverCreatedOrder();
+}
+
+void QDFlightFillOrderViewController::handOverCreatedOrder() {
+    if (createdOrderIds_.empty() && flightInfoDic_["paytype"].intValue() == 2)
         showFillOrderAlert("机票特别提醒",
                            "收到商家通知后请到“我的订单-机票订单”中完成付款，申请期间一小时内请保持手机畅通！",
                            "我知道了");
-    QDProgressHUDHelper::sharedHUDHelper()->hideAfterDelay(0);
-    QDFlightOrderKit::payOrders(std::static_pointer_cast<UIViewController>(shared_from_this()), ids);
+    QDFlightOrderKit::payOrders(std::static_pointer_cast<UIViewController>(shared_from_this()), createdOrderIds_);
 }
 
 void QDFlightFillOrderViewController::onOrderFailed(const std::shared_ptr<EasyAction>& action) {
+    orderSending_ = false;
     QDFlightOrderKit::showActionFailure(*this, action);
     QDProgressHUDHelper::sharedHUDHelper()->hideAfterDelay(0);
 }

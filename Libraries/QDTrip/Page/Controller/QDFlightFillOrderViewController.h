@@ -12,7 +12,9 @@
 // steps as "back"; the address from the order form's address chooser. Submitting checks
 // the form, sends the order (300005) under the HUD "提交订单中", parks the step navigation
 // as the main screen's "tripTradeController" and hands the payment order numbers to the
-// payment hand-off with action 3.
+// payment hand-off with action 3. Once the order exists, a later tap hands the same
+// numbers over again (or repeats the reminder of a seller that confirms first) and
+// creates nothing; a tap while the order is on its way does nothing.
 //
 // Totals are computed in double precision. Main thread only.
 #pragma once
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
 #include "Libraries/QDXScreens/Order/QDXCreateOrderSelectDelegate.h"
@@ -117,6 +120,9 @@ public:
     bool isInvoiceOn() const;
     // The parameters of the order action for the form as it stands.
     Value orderParameters() const;
+    // Whether the form's order has been created, and its payment order numbers.
+    bool orderCreated() const { return orderCreated_; }
+    const std::vector<std::string>& createdOrderIds() const { return createdOrderIds_; }
 
 private:
     std::shared_ptr<UIView> footerViewForTableView();
@@ -138,6 +144,8 @@ private:
     void onTuiGaiQianFailed(const std::shared_ptr<EasyAction>& action);
     void onOrderFinish(const std::shared_ptr<EasyAction>& action);
     void onOrderFailed(const std::shared_ptr<EasyAction>& action);
+    // The created order to the payment hand-off (the reminder first for a seller that confirms first).
+    void handOverCreatedOrder();
     void pushStep(const std::shared_ptr<QDTripViewController>& step, const Value& data);
 
     Value flightInfoDic_;
@@ -153,4 +161,7 @@ private:
     std::shared_ptr<UIView> lineView_;
     Value ticketInfo_;
     std::shared_ptr<EasyAction> ticketAction_, tuigaiqianAction_;
+    bool orderSending_ = false;  // the order is on its way
+    bool orderCreated_ = false;
+    std::vector<std::string> createdOrderIds_;
 };

@@ -274,10 +274,11 @@ TEST_F(FillOrderTest, SubmitChecksStopAtTheFirstFailure) {
          "票不够了 / 亲，此价格剩余0张机票，只支持0位乘客购买 / OK"},
         {"invoice without address", "李四", "139", adults(1), 1, "A", true, "温馨提示 / 亲，请选择行程单地址 / 取消"},
     };
-    open();
     size_t submitted = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // A form that has sent its order sends no other: each case fills a form of its own.
+        open();
         UIAlertView::resetForTesting();
         removeAllPassengers();
         enter.setObjectForKey(c.isSupportChild, "isSupport_child");
@@ -442,11 +443,6 @@ TEST_F(FillOrderTest, ContactAndAddressComeBackFromTheirSteps) {
 }
 
 TEST_F(FillOrderTest, OrderParametersAndTheItineraryAddress) {
-    open();
-    fillContact();
-    addPassengers({adult("甲", Value(3)), child("丙")});
-    const std::string passengers = QDFlightHelper::passengerStringFromArray(screen->passengers());
-
     struct Case {
         const char* what;
         bool invoice;
@@ -459,6 +455,11 @@ TEST_F(FillOrderTest, OrderParametersAndTheItineraryAddress) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // A form that has sent its order sends no other: each case fills a form of its own.
+        open();
+        fillContact();
+        addPassengers({adult("甲", Value(3)), child("丙")});
+        const std::string passengers = QDFlightHelper::passengerStringFromArray(screen->passengers());
         switchInvoice(c.invoice);
         if (c.invoice) chooseAddress(c.city);
         submit();
@@ -520,6 +521,43 @@ TEST_F(FillOrderTest, ACreatedOrderGoesToThePaymentOnTheOrderSteps) {
         settle();
         QDXCoinwellUtility::resetForTesting();
     }
+}
+
+TEST_F(FillOrderTest, OnceTheOrderExistsATapPaysForItAgainAndCreatesNothing) {
+    Configuration::setOverride("serviceClient.paymentSiteURL", Value("http://127.0.0.1:" + std::to_string(server.port())));
+    replyJSON("order/submit", R"({"status": "ok", "results": {"coinwell_ids": "F7000001"}})");
+    open();
+    fillContact();
+    addPassengers({adult("甲")});
+    // A second confirmation before the answer (the HUD covers the button) sends nothing.
+    submit();
+    screen->confirmOrder(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return main->tripTradeController() != nullptr; }));
+    replyJSON("order/submit", R"({"status": "ok", "results": {"coinwell_ids": "F7000002"}})");
+    settle();
+    EXPECT_EQ(requestsTo("order/submit"), 1u) << "one order for two taps before the answer";
+    auto cashier = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(orderSteps->vozViewController());
+    ASSERT_TRUE(cashier);
+    const auto paidAt = cashier->url();
+
+    // The buyer leaves the cashier and taps the form's button again: the same order's
+    // payment opens again and no order is created.
+    orderSteps->popToRootViewControllerAnimated(false);
+    settle();
+    ASSERT_EQ(orderSteps->vozViewController(), screen);
+    submit();
+    settle();
+    EXPECT_EQ(requestsTo("order/submit"), 1u) << "one order in all";
+    auto again = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(orderSteps->vozViewController());
+    ASSERT_TRUE(again) << "the order's payment opens again";
+    EXPECT_NE(again, cashier);
+    EXPECT_EQ(again->url(), paidAt);
+    EXPECT_EQ(screen->createdOrderIds(), std::vector<std::string>{"F7000001"});
+    EXPECT_TRUE(alertTexts().empty());
+    main->trips.reset();
+    main->portal->popViewController();
+    settle();
+    QDXCoinwellUtility::resetForTesting();
 }
 
 TEST_F(FillOrderTest, ASellerThatConfirmsFirstGetsTheReminderAndNoCashier) {
