@@ -3,6 +3,7 @@
 #include "Libraries/QDSDK/Classes/Models/QDShippingAddress.h"
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDXPage.h"
+#include "Libraries/QDSDK/Classes/VOXRequest.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Libraries/QDUI/Views/QDFont.h"
@@ -226,6 +227,8 @@ std::shared_ptr<UITableViewDelegate> QDXCartConfirmViewController::createDelegat
 
 void QDXCartConfirmViewController::modelDidFinishLoad(const std::shared_ptr<Model>& model) {
     QDTableViewController::modelDidFinishLoad(model);
+    // A failed create spoke of the orders as they were: the orders loaded now start clean.
+    if (createOrderErrorView_) createOrderErrorView_->setHidden(true);
     refreshDisplayWithReloadAddress(false);
 }
 
@@ -337,6 +340,15 @@ void QDXCartConfirmViewController::createCartOrderSucceed(const std::shared_ptr<
         kBadgeNotification, Value(), QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(-1, -ordered, false));
 }
 
-void QDXCartConfirmViewController::createCartOrderFailed(const std::shared_ptr<NSObject>&) {
+void QDXCartConfirmViewController::createCartOrderFailed(const std::shared_ptr<NSObject>& request) {
+    auto sent = std::dynamic_pointer_cast<VOXRequest>(request);
+    std::shared_ptr<NSError> error = sent ? sent->responseError() : nullptr;
+    if (QDXCartConfirmDataSource::serviceErrorCode(error) == QDAddressModel::kAddressEmptyCode) {
+        // Nothing can be bought without an address: the form that makes one (where the
+        // no-address view's "新建收货地址" leads), not a message to try again.
+        if (createOrderErrorView_) createOrderErrorView_->setHidden(true);
+        newAddressButtonClicked(nullptr);
+        return;
+    }
     createOrderErrorView()->setHidden(false);
 }

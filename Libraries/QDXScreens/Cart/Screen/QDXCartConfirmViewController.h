@@ -13,8 +13,10 @@
 // runs is ignored); success hands the payment numbers to the payment hand-off (pay,
 // secure pay allowed), pops the step panels to their root and takes the ordered
 // entries off the cart badge; a failure shows "购买失败，请稍后重试" in the header until
-// the screen shows again or the address book opens. "shouldreloadOrderBuildInformation"
-// (a new address was saved) loads everything again; coming back on screen does not.
+// the screen shows again, the address book opens or the orders load again; a refusal
+// for want of any address ("ADDRESS_EMPTY") opens the new-address form instead, where
+// the no-address view of a load leads. "shouldreloadOrderBuildInformation" (a new address was saved) loads
+// everything again; coming back on screen does not.
 //
 // Load errors: "ADDRESS_EMPTY" offers "新建收货地址" (the new-address form),
 // "BuyerStatusError" "返回" (the root of the step panels); others the base screen's.

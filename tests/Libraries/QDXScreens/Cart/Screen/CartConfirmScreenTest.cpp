@@ -13,6 +13,7 @@
 #include "Libraries/QDXScreens/Cart/Screen/QDCartConfirmHelper.h"
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartConfirmCell.h"
 #include "Libraries/QDXScreens/Cart/Screen/QDXCartConfirmItemView.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/UIButton.h"
@@ -472,6 +473,40 @@ TEST_F(CartConfirm, AUserWithoutAddressesReachesTheBuildWithAnEmptyAddress) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->imageView()->image(), URLImageResponse::cachedImageForURL(QDXCartConfirmDataSource::kEmptyImageURL));
     EXPECT_TRUE(confirm->tableOverbg()->superview());
+}
+
+TEST_F(CartConfirm, ACreateRefusedForWantOfAnAddressOffersANewOneAndAReloadDropsTheOldPrompt) {
+    // A user without addresses confirms: the refusal offers the new-address form, not a retry.
+    open({"11", "12"}, gatewayAnswer(R"({"addressList":[]})"), buildAnswer({firstSellerOrder()}));
+    serveInTurn(kCreateMethod, {gatewayAnswer("{}", "ADDRESS_EMPTY::您还没有收货地址，请先新建收货地址")});
+    tap(confirm->confirmButton());
+    waitForTheCreate();
+    letAnimationsEnd();
+    EXPECT_FALSE(promptShown()) << "not \"购买失败，请稍后重试\"";
+    EXPECT_TRUE(badges.empty());
+    auto form = std::dynamic_pointer_cast<QDXAddNewAddressViewController>(topPanel());
+    ASSERT_TRUE(form) << "the new-address form";
+    EXPECT_FALSE(form->shippingAddress());
+    mainScreen->steps->popViewControllerAnimated(false);
+    letAnimationsEnd();
+
+    // Any other refusal shows the prompt; the orders loaded again (an address was saved) drop it.
+    TearDown();
+    SetUp();
+    open();
+    serveInTurn(kCreateMethod, {gatewayAnswer("{}", "CREATE_FAILED::下单失败")});
+    tap(confirm->confirmButton());
+    waitForTheCreate();
+    ASSERT_TRUE(promptShown());
+    serveInTurn(kAddressListMethod, {gatewayAnswer(kTwoAddresses)});
+    serveInTurn(kBuildMethod, {standardBuild()});
+    const size_t builds = sent(kBuildMethod).size();
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXCartConfirmViewController::kReloadNotification,
+                                                                      Value());
+    ASSERT_TRUE(test_support::waitUntil("the orders built again", [&] { return sent(kBuildMethod).size() == builds + 1; }));
+    waitForTheQueue();
+    letAnimationsEnd();
+    EXPECT_FALSE(promptShown());
 }
 
 TEST_F(CartConfirm, IsMadeAndCalledBackByName) {
