@@ -108,6 +108,44 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         if (auto cities = JSON::parse(table.value()))
             for (const Value& city : listOf(cities.value())) airports[textOf(city["city_code"])] = textOf(city["city_name"]);
     }
+    // A kept order as the order list reads it: its pay status as the list's number (1 waiting,
+    // 3 paid, 2 closed), the route, the passengers by name, the contact and the flight as its
+    // first segment.
+    auto listedOrder = [&](const Value& kept) {
+        const Value& flight = kept["flight"];
+        const std::string state = textOf(kept["status"]);
+        Value passengers = Value::array();
+        const std::string list = textOf(kept["passengers"]);
+        for (size_t start = 0; start < list.size();) {
+            size_t end = list.find(',', start);
+            if (end == std::string::npos) end = list.size();
+            const std::string entry = list.substr(start, end - start);
+            passengers.addObject(Value::dictionary({{"passenger_name", Value(entry.substr(0, entry.find(';')))}}));
+            start = end + 1;
+        }
+        std::string airline = textOf(flight["airline_code"]);
+        if (auto table = AtomicFile::read(ApplicationEnvironment::resourcesDirectory() + "/ticket_airline.json", 1 << 20))
+            if (auto airlines = JSON::parse(table.value()))
+                for (const Value& entry : listOf(airlines.value()))
+                    if (textOf(entry["airline_code"]) == airline) airline = textOf(entry["airline_short"]);
+        return Value::dictionary(
+            {{"id", kept["id"]},
+             {"price", kept["total_price"]},
+             {"status", Value(state == "WAIT_PAY" ? 1 : state == "PAID" ? 3 : 2)},
+             {"depart_city_name", Value(airports[textOf(flight["depart_city_code"])])},
+             {"arrive_city_name", Value(airports[textOf(flight["arrive_city_code"])])},
+             {"passengers", passengers},
+             {"relation_name", kept["contact_name"]},
+             {"relation_phone", kept["contact_phone"]},
+             {"created", kept["created"]},
+             {"flight", Value::array({Value::dictionary({{"airline_name", Value(airline)},
+                                                         {"flight_name", flight["flight_name"]},
+                                                         {"depart_date", flight["depart_time"]},
+                                                         {"arrive_date", flight["arrive_time"]},
+                                                         {"depart_airport_name", flight["depart_airport_name"]},
+                                                         {"arrive_airport_name", flight["arrive_airport_name"]},
+                                                         {"seller_nick", Value("奎达旅行")}})})}});
+    };
     auto flightsBetween = [&](const std::string& from, const std::string& to) {
         std::vector<Value> out;
         for (const Value& f : listOf(catalogue_["flights"]))
@@ -246,24 +284,23 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         auto order = store_->record("flightOrder", get("order_id"));
         if (!order || order->owner != owner) return flightRefusal("fail", "PARAM_ERROR");
         Value body = order->body;
-        if (call == "order/cancel") {
-            body.setObjectForKey(Value("CLOSED"), "status");
-        } else {
-            body.setObjectForKey(Value(1), "pay_status");
-            body.setObjectForKey(Value("PAID"), "status");
-        }
+        // Only an order waiting for payment is paid (at the cashier, under its number) or cancelled.
+        if (textOf(body["status"]) != "WAIT_PAY") return flightRefusal("fail", "ORDER_STATUS_ERROR");
+        if (call == "order/pay") return flightAnswer(Value::dictionary({{"coinwell_ids", body["coinwell_ids"]}}));
+        body.setObjectForKey(Value("CLOSED"), "status");
         (void)store_->put("flightOrder", order->id, owner, body);
-        return call == "order/cancel" ? jsonAnswer(Value::dictionary({{"status", Value("ok")}}))
-                                      : flightAnswer(Value::dictionary({{"coinwell_ids", body["coinwell_ids"]}}));
+        return jsonAnswer(Value::dictionary({{"status", Value("ok")}}));
     }
     if (call == "orders") {
         auto records = store_->records("flightOrder", owner);
         std::reverse(records.begin(), records.end());
         int64_t rows = std::clamp<int64_t>(integerOf(Value(get("rows_per_number")), 5), 1, 50);
-        int64_t page = std::max<int64_t>(0, integerOf(Value(get("page_number")), 0));
+        // Pages count from 1, as the order list asks them (a page below 1 is the first).
+        int64_t page = std::max<int64_t>(1, integerOf(Value(get("page_number")), 1));
         Value orders = Value::array();
-        for (size_t i = size_t(page * rows); i < records.size() && orders.count() < size_t(rows); ++i) orders.addObject(records[i].body);
-        bool more = size_t((page + 1) * rows) < records.size();
+        for (size_t i = size_t((page - 1) * rows); i < records.size() && orders.count() < size_t(rows); ++i)
+            orders.addObject(listedOrder(records[i].body));
+        bool more = size_t(page * rows) < records.size();
         return flightAnswer(Value::dictionary({{"orders", orders}, {"next_page", Value(more)}}));
     }
     if (call == "passengers" || call == "relations/list" || call == "airlines") {

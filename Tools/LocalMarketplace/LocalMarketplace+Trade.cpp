@@ -357,6 +357,8 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
 
 Answer MarketplaceMethods::createCartOrder(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
+    // A buyer without any address is told so, as the build tells him.
+    if (market.store_->records("address", ownerOf(call)).empty()) return noAddressYet();
     std::string addressId = textOf(call.data["addressId"]);
     if (addressId.empty()) return Answer::fail("ERRCODE_ADDRESS_EMPTY", "请选择收货地址");
     auto groups = cartLinesByShop(market, call, textOf(call.data["cartIds"]));

@@ -1053,9 +1053,9 @@ TEST_F(LocalMarketplaceTest, FlightDaysFollowTheClockPricesAreNumbersAndAFlightO
     auto paid = fetch(market->origin(LocalMarketplace::Host::Web) + "/w/pay_submit.do",
                       "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID());
     EXPECT_NE(paid->responseString().value_or("").find("付款成功"), std::string::npos);
-    Value orders = flight(300007, Value::dictionary({{"page_number", Value("0")}, {"rows_per_number", Value("5")}, {"token", Value(VOX::wapSID())}}));
+    Value orders = flight(300007, Value::dictionary({{"page_number", Value("1")}, {"rows_per_number", Value("5")}, {"token", Value(VOX::wapSID())}}));
     ASSERT_EQ(orders["orders"].count(), 1u);
-    EXPECT_EQ(orders["orders"][0]["status"].asString(), std::optional<std::string>("PAID"));
+    EXPECT_EQ(orders["orders"][0]["status"].intValue(), 3) << "paid, as the order list reads it";
     EXPECT_NE(fetch(VOX::tradePayURL(payNumber))->responseString().value_or("").find("没有可支付的交易"), std::string::npos)
         << "a paid order is not paid twice";
 }
@@ -1172,6 +1172,9 @@ TEST_F(LocalMarketplaceTest, DemoUsersStartWithADefaultAddressAndABuyerWithoutOn
                             {{"cartIds", Value(*line)}, {"addressId", Value("")}, {"cartType", Value("")}});
     ASSERT_FALSE(confirm.ok);
     EXPECT_EQ(confirm.error->code(), std::optional<std::string>("ADDRESS_EMPTY"));
+    Reply create = gateway("com.quenda.kapi.cart.createCartOrder", {{"cartIds", Value(*line)}, {"addressId", Value("")}});
+    ASSERT_FALSE(create.ok);
+    EXPECT_EQ(create.error->code(), std::optional<std::string>("ADDRESS_EMPTY")) << "confirming anyway is told the same";
 
     // With a new address both build.
     ASSERT_TRUE(gateway("com.quenda.kapi.deliver.createAddress",

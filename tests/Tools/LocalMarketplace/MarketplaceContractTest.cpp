@@ -22,6 +22,11 @@
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDHolloModel.h"
 #include "Libraries/QDShell/QDUserInfoModel.h"
+#include "Libraries/QDTrip/Common/API/QDFlightModule.h"
+#include "Libraries/QDTrip/Common/API/QDTripCore.h"
+#include "Libraries/QDTrip/EasyCore/EasyAction.h"
+#include "Libraries/QDTrip/EasyCore/EasyCore.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightOrderViewController.h"
 #include "Libraries/QDXScreens/Account/QDRegionModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemCollectionCheckModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemRateListModel.h"
@@ -476,6 +481,46 @@ const ContractRow kContractRows[] = {
          ASSERT_TRUE(t.load(servers));
          ASSERT_FALSE(servers->gameSection().empty());
          EXPECT_FALSE(servers->gameSection()[0]->info_name.value_or("").empty());
+     }},
+    {"/api/ticket/orders",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         // Six orders through the flight module, as the order form sends them.
+         QDTripCore::getInstance();
+         for (int n = 0; n < 6; ++n) {
+             auto submit = std::make_shared<EasyAction>(QDFlightModule::kModuleID, 300005);
+             submit->copyToMetaTableFrom(Value::dictionary(
+                 {{"depart_date", Value("2013-05-01")}, {"depart_flight_id", Value("HU8568-2013-05-01")},
+                  {"depart_cabin_id", Value("Y1")}, {"depart_contact_name", Value("李四")},
+                  {"depart_contact_phone", Value("13800000000")}, {"token", Value(VOX::wapSID())},
+                  {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}));
+             bool ended = false, created = false;
+             EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
+                 submit, [&](const std::shared_ptr<EasyAction>&) { ended = created = true; },
+                 [&](const std::shared_ptr<EasyAction>&) { ended = true; });
+             ASSERT_TRUE(t.main->runUntil([&] { return ended; }, 10));
+             ASSERT_TRUE(created) << "order " << n;
+         }
+         // The order list asks its first page as it opens, then the next one.
+         auto list = std::dynamic_pointer_cast<QDFlightOrderViewController>(
+             QDTripViewController::controllerWithClassNameFrame("QDFlightOrderViewController",
+                                                                CGRectMake(0, 0, 1024, 748)));
+         ASSERT_TRUE(list);
+         ASSERT_TRUE(t.main->runUntil([&] { return list->pageIndex() == 2 && !list->isLoading(); }, 10));
+         ASSERT_EQ(list->orderInfoArray().count(), 5u) << "the first page holds the newest five";
+         EXPECT_TRUE(list->hasNextPage());
+         const Value first = list->orderInfoArray()[0];
+         EXPECT_FALSE(first["id"].description().empty());
+         EXPECT_EQ(first["depart_city_name"].stringValue(), "北京");
+         EXPECT_EQ(first["flight"][0]["flight_name"].stringValue(), "HU8568");
+         EXPECT_EQ(first["passengers"][0]["passenger_name"].stringValue(), "张三");
+         list->getOrderInfo();
+         ASSERT_TRUE(t.main->runUntil([&] { return list->pageIndex() == 3 && !list->isLoading(); }, 10));
+         ASSERT_EQ(list->orderInfoArray().count(), 6u) << "the second page holds the sixth";
+         EXPECT_FALSE(list->hasNextPage());
+         std::set<std::string> ids;
+         for (const auto& order : *list->orderInfoArray().arrayPtr()) ids.insert(order["id"].description());
+         EXPECT_EQ(ids.size(), 6u) << "no order twice";
      }},
     {"kapi.qv.login / getGroupList / getFriendList / searchFriend",
      [](MarketplaceContract& t) {
