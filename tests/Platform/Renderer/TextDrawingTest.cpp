@@ -158,6 +158,19 @@ TEST_F(TextDrawingTest, TextFieldShowsPlaceholderTextBorderAndCaret) {
     CGPixel caret = typed.at(end + 1, CGRectGetMidY(text));
     EXPECT_GT(caret.b, 200);
     EXPECT_LT(caret.r, 60);
+
+    // A password: the caret stands after the dots, not before the first one.
+    field->setSecureTextEntry(true);
+    field->setText("secret");
+    RenderedView secret(*field);
+    secret.save(shotName() + "_secure");
+    const double dots = TextMeasurer::shared().lineWidth("\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF", *field->font());
+    ASSERT_GT(dots, 20);
+    CGPixel after = secret.at(text.origin.x + dots + 1, CGRectGetMidY(text));
+    EXPECT_GT(after.b, 200);
+    EXPECT_LT(after.r, 60);
+    CGPixel before = secret.at(text.origin.x + 0.5, CGRectGetMidY(text) - 5);
+    EXPECT_FALSE(before.b > 200 && before.r < 60) << "no caret before the dots";
     field->resignFirstResponder();
 }
 
