@@ -1,6 +1,7 @@
 #include "Libraries/QDPageKit/QDSortSegments.h"
 
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
+#include "Libraries/QDUI/Views/UIButton+QDAdditions.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
@@ -18,6 +19,7 @@ constexpr const char* kPriceUpImageURL = "bundle://sort_segment_price_up.png";
 constexpr const char* kPriceDownImageURL = "bundle://sort_segment_price_down.png";
 constexpr int kSalesSegment = 2;
 constexpr double kSortTitleGrey = 136;
+constexpr double kSortArrowSpace = 4;  // between a title and its arrow
 
 Dictionary sortSegmentInfo(const char* title, const char* place, const char* buttonImage) {
     Dictionary info;
@@ -67,8 +69,8 @@ std::shared_ptr<UIButton> buttonAtIndex(int index) {
     button->setBackgroundImageForState(selected, UIControlStateHighlighted);
     button->setBackgroundImageForState(selected, UIControlStateSelected);
     button->setAdjustsImageWhenHighlighted(false);
-    button->setImageEdgeInsets(UIEdgeInsetsMake(0, 48, 0, 0));
-    button->setTitleEdgeInsets(UIEdgeInsetsMake(0, 0, 0, 16));
+    // The arrow after the title, never over its last character.
+    UIButtonQDAdditions::placeImageAfterTitle(*button, kSortArrowSpace);
     if (index == 0) button->setSelected(true);
     return button;
 }

@@ -24,6 +24,14 @@ PangoLayout* newLayout(PangoContext* context, const UIFont& font) {
     return layout;
 }
 
+// A run's text without its line breaks: the line that ends with one draws no glyph for it
+// (a single paragraph would show "↵"); the break has no width in the line.
+std::string withoutLineBreaks(std::string text) {
+    for (const char* mark : {"\r", "\n", "\u2028", "\u2029"})
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) text.erase(at, std::string_view(mark).size());
+    return text;
+}
+
 double layoutBaseline(PangoLayout* layout) { return double(pango_layout_get_baseline(layout)) / PANGO_SCALE; }
 
 // Text measured by other metrics (the fixed ones of tests) keeps their geometry: glyphs
@@ -64,7 +72,7 @@ void PangoTextDrawer::draw(CGContext& ctx, const UITextDrawRequest& request) {
     ctx.paintWithFillColor([&](cairo_t* cr) {
         for (size_t i = 0; i < lines.size(); ++i) {
             // The line as it was shaped when it was measured.
-            PangoLayout* layout = pango.lineLayout(lines[i].text, font);
+            PangoLayout* layout = pango.lineLayout(withoutLineBreaks(std::string(lines[i].text)), font);
             double width = lines[i].width;
             double x = rect.origin.x;
             if (request.alignment == UITextAlignmentCenter) x += (rect.size.width - width) / 2;
@@ -92,7 +100,11 @@ void PangoTextDrawer::drawRun(CGContext& ctx, const NSAttributedString& text, co
     int64_t underline = run.attributes().get(kCTUnderlineStyleAttributeName).integerValue();
 
     PangoLayout* layout = newLayout(pangoMeasurer().context(), *font);
-    std::string utf8 = PangoTextMeasurer::validUTF8(runText->string());
+    std::string utf8 = withoutLineBreaks(PangoTextMeasurer::validUTF8(runText->string()));
+    if (utf8.empty()) {
+        g_object_unref(layout);
+        return;
+    }
     pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
     if (underline != kCTUnderlineStyleNone) {
         PangoAttrList* list = pango_attr_list_new();

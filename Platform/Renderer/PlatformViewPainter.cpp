@@ -214,7 +214,12 @@ void paintCaret(UITextField& field, CGContext& ctx) {
     else if (field.contentVerticalAlignment() == UIControlContentVerticalAlignmentBottom)
         y = CGRectGetMaxY(r) - line;
     r = CGRectMake(r.origin.x, y, r.size.width, line);
-    const std::string& text = field.isSecureTextEntry() ? std::string() : field.text();
+    // A secure field shows a dot for each character: the caret stands after the dots.
+    std::string text = field.text();
+    if (field.isSecureTextEntry()) {
+        text.clear();
+        for (size_t i = 0, n = UITextEditing::length(field.text()); i < n; ++i) text += "\u25CF";
+    }
     size_t length = UITextEditing::length(text);
     size_t at = std::min<size_t>(field.selectedRange().location, length);
     std::string before = UITextEditing::replaceRange(text, NSMakeRange(at, length - at), "");

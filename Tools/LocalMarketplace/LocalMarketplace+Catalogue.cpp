@@ -200,6 +200,11 @@ Answer MarketplaceMethods::itemDetail(LocalMarketplace& market, const Call& call
         spu.addObject(Value::dictionary(
             {{"propName", pair[0]}, {"values", Value::array({Value::dictionary({{"name", pair[1]}})})}}));
 
+    // 收藏人气: how many buyers keep the item among their favourites.
+    int64_t favouredBy = 0;
+    for (auto& record : market.store_->records("favourite"))
+        if (textOf(record.body["type"]) == "1" && textOf(record.body["id"]) == id) ++favouredBy;
+
     int64_t postFee = integerOf(item["postFee"]);
     Value data = Value::dictionary(
         {{"item", Value::dictionary({{"itemNumId", Value(id)},
@@ -213,7 +218,7 @@ Answer MarketplaceMethods::itemDetail(LocalMarketplace& market, const Call& call
                                      {"evaluateCount", Value(textOf(item["rateCount"]))},
                                      {"sku", Value(listOf(item["skus"]).empty() ? "false" : "true")},
                                      {"quantity", Value(textOf(item["quantity"]))},
-                                     {"favcount", Value("0")},
+                                     {"favcount", Value(std::to_string(favouredBy))},
                                      {"tag", Value::dictionary({{"value", Value("0")}, {"params", Value::dictionary()}})}})},
          {"trade", Value::dictionary({{"tag", Value("0")},
                                       {"cartSupport", Value(item["swarm"].isDictionary() ? "false" : "true")},
@@ -267,6 +272,9 @@ Answer MarketplaceMethods::itemRates(LocalMarketplace& market, const Call& call)
     if (type != "1" && type != "0" && type != "-1") type.clear();
     const int64_t all = integerOf(item["rateCount"]);
     const int64_t count = itemRateCount(all, type);
+    // No rate of the type at all: the gateway's own answer for it, which the rate list shows
+    // as its "暂无…" line.
+    if (count == 0) return Answer::fail("NO_RATES", "暂无评价");
     int64_t size = integerOf(call.data["pageSize"], 20), page = integerOf(call.data["pageNo"], 1);
     if (size <= 0 || size > kMaxPageSize) size = kDefaultPageSize;
     if (page <= 0) page = 1;
@@ -558,7 +566,8 @@ Value MarketplaceMethods::swarmItem(const LocalMarketplace& market, const Value&
                               {"parent_category", item["cid"]},
                               {"long_name", item["title"]},
                               {"short_name", item["title"]},
-                              {"original_price", Value(textOf(item["originalPrice"]))},
+                              // Struck through on the card: the price the item's page shows.
+                              {"original_price", Value(textOf(item["price"]))},
                               {"activity_price", Value(textOf(swarm["price"]))},
                               {"discount", Value("6.0")},
                               {"pay_postage", Value("0")},

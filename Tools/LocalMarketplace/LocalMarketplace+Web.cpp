@@ -316,6 +316,9 @@ Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& 
     std::string name = "类目";
     for (const Value& c : listOf(catalogue_["categories"]))
         if (textOf(c["cid"]) == cid) name = textOf(c["name"]);
+    // A brand's page (a shop across every category) is titled with the brand.
+    if (cid.empty() && !shopId.empty())
+        if (Value shop = shopOf(shopId); !shop.isNil()) name = textOf(shop["title"]);
     for (const Value& item : listOf(catalogue_["items"])) {
         if (!cid.empty() && textOf(item["cid"]) != cid) continue;
         if (!shopId.empty() && textOf(item["shopId"]) != shopId) continue;

@@ -6,6 +6,7 @@
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIStringDrawing.h"
 
 namespace UIButtonQDAdditions {
 
@@ -104,6 +105,17 @@ std::shared_ptr<UIButton> buttonWithFrameImageHighLightImageSeletedImageTitleFon
     button->setBackgroundImageForState(namedButtonImage(highLightImage), UIControlStateHighlighted);
     button->setBackgroundImageForState(namedButtonImage(seletedImage), UIControlStateSelected);
     return button;
+}
+
+void placeImageAfterTitle(UIButton& button, double space) {
+    auto image = button.currentImage();
+    const double imageWidth = image ? image->size().width : 0;
+    const std::string title = button.currentTitle();
+    const double titleWidth = title.empty() ? 0 : sizeWithFont(title, *button.titleLabel()->font()).width;
+    // Centred, a part moves by half of its left inset less its right one: the title back over
+    // the image's place and half the space, the image past the title and half the space.
+    button.setTitleEdgeInsets(UIEdgeInsetsMake(0, 0, 0, 2 * imageWidth + space));
+    button.setImageEdgeInsets(UIEdgeInsetsMake(0, 2 * titleWidth + space, 0, 0));
 }
 
 }  // namespace UIButtonQDAdditions

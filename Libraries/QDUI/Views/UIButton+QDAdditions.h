@@ -47,4 +47,9 @@ std::shared_ptr<UIButton> buttonWithFrameImageHighLightImageSeletedImageTitleFon
     const CGRect& frame, const std::string& image, const std::string& highLightImage, const std::string& seletedImage,
     double titleFont, std::shared_ptr<UIColor> titleColor);
 
+// Sets the insets of a centred button so that its image stands after its title, space points
+// apart, the two centred together (the sort switches' arrows). Call it once the title, its font
+// and the image are set; an image of the same size may replace the image later.
+void placeImageAfterTitle(UIButton& button, double space);
+
 }  // namespace UIButtonQDAdditions

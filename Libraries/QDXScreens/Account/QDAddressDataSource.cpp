@@ -3,6 +3,7 @@
 #include "Libraries/QDUI/Views/NSString+Additions.h"
 #include "Libraries/QDXScreens/Account/QDAddressItem.h"
 #include "Libraries/QDXScreens/Account/QDAddressItemCell.h"
+#include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIViewController.h"
 
 QD_REGISTER_CLASS(QDAddressDataSource, b) {
@@ -23,6 +24,8 @@ Class QDAddressDataSource::tableViewCellClassForObject(UITableView* tableView, c
     if (object && object->isMemberOfClass(QDAddressItem::staticClass())) return QDAddressItemCell::staticClass();
     return QDListDataSource::tableViewCellClassForObject(tableView, object);
 }
+
+std::shared_ptr<UIImage> QDAddressDataSource::imageForEmpty() { return URLImageResponse::cachedImageForURL(kEmptyImageURL); }
 
 std::shared_ptr<NSObject> QDAddressDataSource::rowTarget() {
     if (!addressModel_) return nullptr;

@@ -23,8 +23,14 @@ public:
     const std::shared_ptr<QDAddressModel>& addressModel() const { return addressModel_; }
     std::shared_ptr<Model> model() override { return addressModel_; }
 
+    // A book without addresses says so, as the cart's confirmation does.
+    static constexpr const char* kEmptyTitle = "还没有收货地址";
+    static constexpr const char* kEmptyImageURL = "bundle://cart_confirm_noAddress.png";
+
     Class tableViewCellClassForObject(UITableView* tableView, const std::shared_ptr<NSObject>& object) override;
     void tableViewDidLoadModel(UITableView* tableView) override;
+    std::string titleForEmpty() override { return kEmptyTitle; }
+    std::shared_ptr<UIImage> imageForEmpty() override;
 
     // The address shown by a row item (nil when the item is not one of the rows).
     std::shared_ptr<QDShippingAddress> addressForItem(const std::shared_ptr<NSObject>& item) const;

@@ -172,6 +172,8 @@ void QDXTradeListViewController::loadView() {
     table->setBackgroundColor(UIColor::clearColor());
     table->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
     table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    // The last rows scroll up past the refresh button, which floats over the table's foot.
+    table->setContentInset(UIEdgeInsetsMake(0, 0, QDTradeScreenParts::kRefreshButtonBottom, 0));
 }
 
 void QDXTradeListViewController::viewDidLoad() {

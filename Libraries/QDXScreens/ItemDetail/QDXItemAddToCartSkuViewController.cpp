@@ -193,6 +193,14 @@ double QDXItemAddToCartSkuViewController::tableViewHeightForRowAtIndexPath(UITab
 
 void QDXItemAddToCartSkuViewController::skuChanged(const std::shared_ptr<NSObject>&) {
     if (!itemDetailModel_) return;
+    // A "请选择 …" prompt follows the choice: it names what is still unchosen and goes once a SKU is.
+    if (checkErrorView_ && checkErrorView_->label()->text().rfind(kChoosePrefix, 0) == 0) {
+        if (skuSelectionControl_ && skuSelectionControl_->selectedSku())
+            checkErrorView_->setPromptViewString(std::nullopt);
+        else if (skuSelectionControl_)
+            checkErrorView_->setPromptViewString(std::string(kChoosePrefix) + " " +
+                                                 QDDataItem::joined(skuSelectionControl_->unselectedPropertieNames(), ","));
+    }
     if (const auto& external = itemDetailModel_->externalPromotion(); external && external->hasSwarmsalePromotion()) return;
     priceLookup_->skuChanged();
 }

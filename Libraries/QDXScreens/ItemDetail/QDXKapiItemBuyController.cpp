@@ -276,6 +276,14 @@ double QDXKapiItemBuyController::tableViewHeightForRowAtIndexPath(UITableView*, 
 
 void QDXKapiItemBuyController::skuChanged(const std::shared_ptr<NSObject>&) {
     if (!itemDetailModel_) return;
+    // A "请选择 …" prompt follows the choice: it names what is still unchosen and goes once a SKU is.
+    if (checkErrorView_ && checkErrorView_->label()->text().rfind(kChoosePrefix, 0) == 0) {
+        if (skuSelectionControl_ && skuSelectionControl_->selectedSku())
+            checkErrorView_->setPromptViewString(std::nullopt);
+        else if (skuSelectionControl_)
+            checkErrorView_->setPromptViewString(std::string(kChoosePrefix) + " " +
+                                                 QDDataItem::joined(skuSelectionControl_->unselectedPropertieNames(), ","));
+    }
     if (const auto& external = itemDetailModel_->externalPromotion(); external && external->hasSwarmsalePromotion()) return;
     const auto sku = skuSelectionControl_ ? skuSelectionControl_->selectedSku() : nullptr;
     if (storeCountLabel_)

@@ -32,9 +32,9 @@ public:
     static constexpr double kLandscapeCenterTextLeftMargin = 140;
     static constexpr double kPortraitTitleWidth = 150;
     static constexpr double kPortraitCenterTextLeftMargin = 54;
-    // Between the struck price and the price when both show (the struck line spans its
-    // whole label, so without it the two prices read as one).
-    static constexpr double kPriceGap = 2;
+    // Between the struck price and the price when both show: the struck line spans its
+    // whole label, so with less than a blank's width the two prices read as one.
+    static constexpr double kPriceGap = 8;
     static constexpr const char* kMallMarkImageURL = "bundle://regalo-icon_16.png";
 
     QDItemListTableViewCell();

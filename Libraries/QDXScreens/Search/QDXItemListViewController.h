@@ -49,8 +49,7 @@ public:
     // The sort bar's right margin: the switch's room (18 + 64 + 20).
     static constexpr double kSortBarRightMargin = 102;
     static constexpr auto kSortBarY = QDXListTitleBar::kSortBarY;
-    static constexpr auto kSortImageLeftInset = QDXListTitleBar::kSortImageLeftInset;
-    static constexpr auto kSortTitleRightInset = QDXListTitleBar::kSortTitleRightInset;
+    static constexpr auto kSortArrowSpace = QDXListTitleBar::kSortArrowSpace;
     static constexpr auto kSortTitleWhite = QDXListTitleBar::kSortTitleWhite;
     static constexpr const char* kSwitchImageName = "shop_check_box";
     static constexpr const char* kSwitchThumbImageName = "shop_check_box_thumb";

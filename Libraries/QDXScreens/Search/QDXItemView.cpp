@@ -25,7 +25,7 @@ constexpr double kItemTileTitleBelowPicture = 30;
 constexpr double kItemTileTitleHeight = 36;
 constexpr double kItemTilePriceBelowPicture = 66;
 constexpr double kItemTilePriceHeight = 18;
-constexpr double kItemTilePriceGap = 2;
+constexpr double kItemTilePriceGap = 8;  // a blank between the struck price and the price
 constexpr double kItemTileTitleWhite = 0.4;
 constexpr double kItemTilePriceFontSize = 12;
 

@@ -3,6 +3,7 @@
 #include "Libraries/QDUI/Views/QDFont.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
+#include "Libraries/QDUI/Views/UIButton+QDAdditions.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UILabel.h"
@@ -53,8 +54,8 @@ std::shared_ptr<UIButton> QDXListTitleBar::sortButtonWithInfo(const Value& info,
     button->setBackgroundImageForState(selected, UIControlStateHighlighted);
     button->setBackgroundImageForState(selected, UIControlStateSelected);
     button->setAdjustsImageWhenHighlighted(false);
-    button->setImageEdgeInsets(UIEdgeInsetsMake(0, kSortImageLeftInset, 0, 0));
-    button->setTitleEdgeInsets(UIEdgeInsetsMake(0, 0, 0, kSortTitleRightInset));
+    // The arrow after the title, never over its last character.
+    UIButtonQDAdditions::placeImageAfterTitle(*button, kSortArrowSpace);
     if (index == 0) button->setSelected(true);
     return button;
 }

@@ -23,8 +23,8 @@ struct QDXListTitleBar {
     static constexpr double kTitleToSortBarGap = 30;
     static constexpr CGSize kSortSegmentSize{69, 33};
     static constexpr double kSortBarY = 14;
-    static constexpr double kSortImageLeftInset = 48;
-    static constexpr double kSortTitleRightInset = 16;
+    // The space between a sort title and its arrow.
+    static constexpr double kSortArrowSpace = 4;
     static constexpr double kSortTitleWhite = 136.0 / 255;
     static constexpr const char* kSortDividerImageURL = "bundle://sort_segment_divider.png";
 

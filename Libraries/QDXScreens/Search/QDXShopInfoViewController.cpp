@@ -35,5 +35,10 @@ void QDXShopInfoViewController::viewDidLoad() {
 
 void QDXShopInfoViewController::viewWillAppear(bool animated) {
     QDXTitleViewController::viewWillAppear(animated);
-    setDataSource(shopInfoDataSource());
+    auto source = shopInfoDataSource();
+    // The shop screen hands over its information already loaded: no load will come to make
+    // the rows, so they are made from it now.
+    if (source != dataSource() && shopInfoModel()->isLoaded() && !shopInfoModel()->isLoading())
+        source->tableViewDidLoadModel(tableView().get());
+    setDataSource(source);
 }

@@ -108,6 +108,8 @@ void QDXSwarmItemView::addPartAtBack(const std::shared_ptr<UIView>& part) {
 std::shared_ptr<RemoteImageView> QDXSwarmItemView::imageView() {
     if (!imageView_) {
         imageView_ = std::make_shared<RemoteImageView>(kSwarmPictureFrame);
+        // The pictures come square and the place is wide: shown whole, never stretched.
+        imageView_->setContentMode(UIViewContentModeScaleAspectFit);
         RemoteImageViewQDXDefaultImage::setQDXDefaultImageBacGroundColor(*imageView_, kDefaultImageName,
                                                                          UIColor::whiteColor());
         addPartAtBack(imageView_);

@@ -11,6 +11,9 @@
 #include "Libraries/QDSDK/Classes/Models/QDGlobalBrand.h"
 #include "Libraries/QDSDK/Classes/NSString+QueryString.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "TagPanelPageTestSupport.h"
 
@@ -160,6 +163,16 @@ TEST_F(CategoryAlbumPageTest, SortSegmentsReopenTheAlbumWithTheirOrder) {
         {0, "1", true, "sort_segment_price_default.png"},
         {0, "1", false, "sort_segment_price_default.png"},
     };
+    // Each arrow stands after its title, never over "格" or "量", the two centred in the segment.
+    for (auto& button : panel->sortTypeSegmentedControl()->buttons()) {
+        SCOPED_TRACE(button->currentTitle());
+        button->layoutIfNeeded();
+        const CGRect title = button->titleLabel()->frame(), arrow = button->imageView()->frame();
+        EXPECT_GT(title.size.width, 20);
+        EXPECT_NEAR(CGRectGetMinX(arrow) - CGRectGetMaxX(title), 4, 0.01);
+        EXPECT_GE(CGRectGetMinX(title), 0);
+        EXPECT_NEAR(CGRectGetMinX(title), button->bounds().size.width - CGRectGetMaxX(arrow), 0.01);
+    }
     for (const auto& touch : touches) {
         SCOPED_TRACE(std::to_string(touch.segment) + " → " + touch.sortType);
         const std::string before = page->pageURL();

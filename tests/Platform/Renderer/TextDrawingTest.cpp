@@ -158,6 +158,19 @@ TEST_F(TextDrawingTest, TextFieldShowsPlaceholderTextBorderAndCaret) {
     CGPixel caret = typed.at(end + 1, CGRectGetMidY(text));
     EXPECT_GT(caret.b, 200);
     EXPECT_LT(caret.r, 60);
+
+    // A password: the caret stands after the dots, not before the first one.
+    field->setSecureTextEntry(true);
+    field->setText("secret");
+    RenderedView secret(*field);
+    secret.save(shotName() + "_secure");
+    const double dots = TextMeasurer::shared().lineWidth("\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF", *field->font());
+    ASSERT_GT(dots, 20);
+    CGPixel after = secret.at(text.origin.x + dots + 1, CGRectGetMidY(text));
+    EXPECT_GT(after.b, 200);
+    EXPECT_LT(after.r, 60);
+    CGPixel before = secret.at(text.origin.x + 0.5, CGRectGetMidY(text) - 5);
+    EXPECT_FALSE(before.b > 200 && before.r < 60) << "no caret before the dots";
     field->resignFirstResponder();
 }
 
@@ -233,6 +246,45 @@ TEST_F(TextDrawingTest, TextFrameRunsAreDrawnInTheirColoursOnTheirLines) {
     EXPECT_LT(CGRectGetMaxY(redInk), lineHeight + 2);
     EXPECT_GT(CGRectGetMaxY(blueInk), lineHeight);
     EXPECT_LT(CGRectGetMaxY(blueInk), 3 * lineHeight);
+}
+
+// A line that ends with a line break (typed or pasted: LF, CR, CR LF, the Unicode line and
+// paragraph separators) draws no glyph for it: its first line looks as the text before the
+// break does alone.
+TEST_F(TextDrawingTest, ALineBreakInATextFrameDrawsNoGlyph) {
+    struct FrameView : UIView {
+        using UIView::UIView;
+        std::shared_ptr<CTFrame> frame;
+        void drawRect(const CGRect&) override {
+            auto* ctx = UIGraphicsGetCurrentContext();
+            ctx->translateCTM(0, bounds().size.height);
+            ctx->scaleCTM(1, -1);
+            frame->draw(*ctx);
+        }
+    };
+    auto framed = [](const std::string& string) {
+        auto text = std::make_shared<NSMutableAttributedString>(string);
+        text->addAttributeValueRange(kCTFontAttributeName, UIFont::systemFontOfSize(20), NSMakeRange(0, text->length()));
+        auto view = std::make_shared<FrameView>(CGRectMake(0, 0, 200, 80));
+        view->setBackgroundColor(UIColor::whiteColor());
+        view->frame = CTFramesetter::createWithAttributedString(*text)->createFrame(NSMakeRange(0, 0), view->bounds());
+        return view;
+    };
+    auto alone = framed("你好");
+    RenderedView expected(*alone);
+    const double line = UIFont::systemFontOfSize(20)->lineHeight();
+    for (const char* mark : {"\n", "\r", "\r\n", "\u2028", "\u2029"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(mark)));
+        auto view = framed(std::string("你好") + mark + "再见");
+        ASSERT_EQ(view->frame->lines().size(), 2u);
+        RenderedView shot(*view);
+        int differing = 0;
+        for (double y = 0.5; y < line; ++y)
+            for (double x = 0.5; x < 200; ++x)
+                if (!pixelNear(shot.at(x, y), expected.at(x, y), 8)) ++differing;
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(shot.countDiffering(CGRectMake(0, line, 200, line), kWhite, 60), 20) << "the second line is drawn";
+    }
 }
 
 // Layouts are remembered between frames: a label drawn, then changed, draws exactly

@@ -529,6 +529,10 @@ TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheir
     const Bytes& png = picture->responseData();
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    // A brand's page (a shop of the brand map, every category) is titled with the brand.
+    Value brand = parsed(fetch(web + "/go/rgn/quenda4ipad/category.php?cid=&shop=70002"));
+    EXPECT_EQ(brand["QDPageTable"]["_navigationTitle"].stringValue(), "山月数码专营店");
+    EXPECT_GT(brand["QDPageTable"]["_sections"][0]["QDTableSection"]["_rows"].count(), 0u);
     Value appConfiguration = parsed(fetch(web + "/go/rgn/quenda4ipad/app_configurations.php"));
     EXPECT_TRUE(appConfiguration["h5_substitute_urls"]["detail"].isString());
 }

@@ -12,6 +12,7 @@
 
 #include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
+#include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
 #include "Libraries/QDSDK/Classes/Models/QDFavoriteItem.h"
 #include "Libraries/QDSDK/Classes/Models/QDItemNavCat.h"
@@ -51,6 +52,8 @@
 #include "Libraries/QDXScreens/Search/QDShopInfoModel.h"
 #include "Libraries/QDXScreens/Search/QDShopRateModel.h"
 #include "Libraries/QDXScreens/Search/QDXShopSearchModel.h"
+#include "Libraries/QDSDK/Classes/Models/QDSwarmItem.h"
+#include "Libraries/QDXScreens/Swarm/QDSwarmItemsForIdsModel.h"
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/HTTPRequest.h"
 #include "Platform/Foundation/NSURL.h"
@@ -209,6 +212,11 @@ const ContractRow kContractRows[] = {
          ASSERT_TRUE(t.load(add, [&] { add->addFavoriteItemType(kContractItem, "1"); }));
          ASSERT_TRUE(t.load(item, [&] { item->checkoutItemIsCollected(kContractItem); }));
          EXPECT_TRUE(item->isCollected()) << "the heart fills";
+         // The item's page counts the favourite (收藏人气).
+         auto detail = std::make_shared<QDKapiItemDetailModel>(std::string(kContractItem));
+         ASSERT_TRUE(t.load(detail));
+         ASSERT_TRUE(detail->item);
+         EXPECT_EQ(detail->item->favcount, "1");
          auto shop = std::make_shared<QDShopCollectionCheckModel>();
          ASSERT_TRUE(t.load(shop, [&] { shop->checkoutShopIsCollected(kContractShop); }));
          EXPECT_FALSE(shop->isCollected()) << "the item's favourite is not its shop's";
@@ -250,6 +258,22 @@ const ContractRow kContractRows[] = {
          EXPECT_EQ(model->totalCount(), model->badCount());
          ASSERT_FALSE(model->itemRates().empty());
          for (auto& rate : model->itemRates()) EXPECT_EQ(rate->rateType, "-1") << "差评 lists bad rates only";
+
+         // An item without a bad rate answers "NO_RATES" under 差评, which the list shows as "暂无差评".
+         auto few = std::make_shared<QDItemRateListModel>(std::string("1000000777"));
+         few->setParams(Dictionary{{"rateType", Value("-1")}});
+         auto recorder = std::make_shared<ModelEventRecorder>();
+         few->addDelegate(recorder);
+         few->loadMore(0, false);
+         EXPECT_TRUE(t.main->runUntil([&] { return recorder->ended(0); }, 10)) << "no answer";
+         few->removeDelegate(recorder.get());
+         ASSERT_EQ(recorder->errors.size(), 1u);
+         auto noRates = std::dynamic_pointer_cast<QDErrorResponse>(recorder->errors[0]);
+         ASSERT_TRUE(noRates);
+         EXPECT_EQ(noRates->code(), "NO_RATES");
+         few->setParams(Dictionary{});
+         ASSERT_TRUE(t.load(few)) << "its rates of every type still list";
+         EXPECT_EQ(few->itemRates().size(), 3u);
      }},
     {"kapi.shop.getSellerRate",
      [](MarketplaceContract& t) {
@@ -378,6 +402,17 @@ const ContractRow kContractRows[] = {
          const double start = std::stod(detail->swarmItemInfo->onlineStartTime.value_or("0")) / 1000;
          EXPECT_NEAR(end - now, 7 * 86400, 120) << "seven days left, in milliseconds";
          EXPECT_LT(start, now);
+
+         // The group-buying card strikes through the price the item's page shows.
+         auto request = VOXRequest::requestWithMethod(QDSwarmItemsForIdsModel::kMethod);
+         request->addParam(Value(std::string(kContractSwarmItem)), "ids");
+         Value cards = t.send(request)["item_list"]["item_data"];
+         ASSERT_EQ(cards.count(), 1u);
+         auto card = QDModel::modelWithJSON<QDSwarmItem>(cards[0]);
+         ASSERT_TRUE(card);
+         EXPECT_EQ("¥" + QDDataItem::moneyString(card->original_price / 100.0),
+                   detail->itemPriceRange().value_or("").substr(0, detail->itemPriceRange().value_or("").find('~')));
+         EXPECT_EQ(detail->promotionPrice(), "¥" + QDDataItem::moneyString(card->activity_price / 100.0));
      }},
     {"com.quenda.kapi.deliver.getProvince / getDivisionChild",
      [](MarketplaceContract& t) {

@@ -1,5 +1,7 @@
 #include "QDXCreateOrderDeliveryInfoCell.h"
 
+#include <algorithm>
+
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "QDXCreateOrderDeliveryInfoItem.h"
 #include "QDXCreateOrderLines.h"
@@ -27,4 +29,11 @@ void QDXCreateOrderDeliveryInfoCell::layoutSubviews() {
     CGRect text = textLabel()->frame();
     text.origin.x = kLabelX;
     textLabel()->setFrame(text);
+    // The chosen postage stands under its caption, its right edge kept.
+    if (auto detail = detailTextLabel()) {
+        CGRect value = detail->frame();
+        value.size.width = std::max(0.0, value.size.width - (kLabelX - value.origin.x));
+        value.origin.x = kLabelX;
+        detail->setFrame(value);
+    }
 }

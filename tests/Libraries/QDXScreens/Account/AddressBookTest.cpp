@@ -11,6 +11,8 @@
 #include "Libraries/QDXScreens/Account/QDXAddNewAddressViewController.h"
 #include "Libraries/QDXScreens/Account/QDXAddressInfoViewController.h"
 #include "Libraries/QDXScreens/Account/QDXAddressViewController.h"
+#include "Platform/TableFramework/Network/URLImageResponse.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/Storage/NSKeyedArchiver.h"
 #include "Platform/Storage/NSKeyedUnarchiver.h"
 #include "Platform/UIKit/UIButton.h"
@@ -194,6 +196,23 @@ TEST_F(AddressBook, FailuresShowInTheBannerAndNoAddressClosesTheBook) {
     book = QDXAddressViewController::init();
     showInSteps(book);
     ASSERT_TRUE(runUntil([&] { return topPanel() == firstPanel; }));
+}
+
+TEST_F(AddressBook, AnEmptyBookSaysSo) {
+    serveInTurn(kAddressListMethod, {gatewayAnswer(R"({"addressList":[]})")});
+    open();
+    EXPECT_EQ(topPanel(), book);
+    auto empty = std::dynamic_pointer_cast<QDErrorView>(book->emptyView());
+    ASSERT_TRUE(empty) << "the book shows its empty view";
+    ASSERT_TRUE(empty->superview());
+    EXPECT_EQ(empty->titleLabel()->text(), "还没有收货地址");
+    ASSERT_TRUE(empty->imageView()->image());
+    EXPECT_EQ(empty->imageView()->image(), URLImageResponse::cachedImageForURL("bundle://cart_confirm_noAddress.png"));
+    RenderedView shot(*book->view());
+    shot.save("AddressBook_empty");
+    const CGRect title = empty->titleLabel()->convertRectToView(empty->titleLabel()->bounds(), book->view().get());
+    EXPECT_GT(shot.countDiffering(title, shot.at(title.origin.x + 1, title.origin.y + 1)), 20) << "the message is drawn";
+    EXPECT_FALSE(book->addButton()->isHidden()) << "and a new address can be added";
 }
 
 TEST_F(AddressBook, AReusedCellShowsOnlyWhatItsNewRowHas) {

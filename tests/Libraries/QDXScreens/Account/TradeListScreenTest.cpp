@@ -326,6 +326,19 @@ TEST_F(TradeListScreen, EveryPagePostsTheBadgeAndAnEmptyListShowsItsMessage) {
     EXPECT_EQ(fresh->dataForUserTrack()["trade_status"].stringValue(), "Unknown");
 }
 
+TEST_F(TradeListScreen, TheLastRowScrollsClearOfTheRefreshButton) {
+    // Scrolled to its end, the list's last row (the trade's 订单详情) stands clear above the
+    // refresh button that floats over the table's foot.
+    open(2, {tradesPage(plainTrades(8), 8)});
+    ASSERT_GT(table()->contentSize().height, table()->bounds().size.height) << "a list longer than the screen";
+    table()->setContentOffset(table()->maximumContentOffset());
+    table()->layoutIfNeeded();
+    const int64_t section = table()->numberOfSections() - 1;
+    const NSIndexPath last(section, table()->numberOfRowsInSection(section) - 1);
+    const CGRect row = table()->convertRectToView(table()->rectForRowAtIndexPath(last), list->view().get());
+    EXPECT_LE(CGRectGetMaxY(row), CGRectGetMinY(list->refreshButton()->frame()));
+}
+
 TEST(TradeScreensByName, TheMainScreensWayOfMakingThem) {
     const Value none[] = {Value()};
     for (int64_t type : {0, 1, 2, 3}) {

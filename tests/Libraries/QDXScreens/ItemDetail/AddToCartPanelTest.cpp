@@ -10,6 +10,7 @@
 #include "Libraries/QDXScreens/ItemDetail/QDSkuPropSelectControl.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemAddToCartSkuViewController.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Support/Renderer/RenderedView.h"
@@ -79,7 +80,10 @@ TEST_F(AddToCartPanel, ShowsTheChoiceAndChecksItBeforeSending) {
               200)
         << "the orange button is drawn";
 
+    // Choosing the size takes the prompt away at once, before confirm is tapped again.
     tapValue(1, 0);  // S: SKU 101
+    EXPECT_EQ(prompt(), "");
+    EXPECT_TRUE(panel->checkErrorView()->imageView()->isHidden());
     confirm();
     EXPECT_EQ(prompt(), "");
     EXPECT_EQ(buy_panel_test::loginGateCompletions().size(), 1u);

@@ -187,6 +187,18 @@ TEST_F(BuyPanel, ChecksTheQuantityAndTheChoiceBeforeBuying) {
         }
     }
 
+    // The "请选择" prompt follows the choice without another confirm: it goes once a colour and
+    // a size are chosen.
+    loginGateCompletions().clear();
+    open(skuItem(kColourSizeSku));
+    confirm();
+    EXPECT_EQ(prompt(), "请选择 颜色,尺码");
+    tapValue(1, 0);
+    tapValue(0, 0);
+    EXPECT_EQ(prompt(), "");
+    EXPECT_TRUE(panel->checkErrorView()->imageView()->isHidden());
+    EXPECT_TRUE(loginGateCompletions().empty()) << "choosing buys nothing";
+
     // What the stepper refuses shows in the same line; a good keystroke clears it.
     loginGateCompletions().clear();
     open(skuItem(kColourSizeSku));

@@ -92,17 +92,17 @@ TEST_F(ItemListCells, PricesOfTheListRowAndTheTile) {
         auto row = listRow(item);
         EXPECT_EQ(row->originalPriceLabel()->text(), c.listStruck) << c.listPrice;
         EXPECT_EQ(row->priceLabel()->text(), c.listPrice);
-        // The price stands right after the former price, 2 apart when that shows.
+        // The price stands right after the former price, a blank (8) apart when that shows.
         EXPECT_EQ(row->priceLabel()->frame().origin.x,
-                  CGRectGetMaxX(row->originalPriceLabel()->frame()) + (c.listStruck.empty() ? 0 : 2));
+                  CGRectGetMaxX(row->originalPriceLabel()->frame()) + (c.listStruck.empty() ? 0 : 8));
 
         auto view = tile(item);
         EXPECT_EQ(view->originalPriceLabel()->text(), c.tileStruck) << c.tilePrice;
         EXPECT_EQ(view->priceLabel()->text(), c.tilePrice);
         EXPECT_EQ(view->originalPriceLabel()->isHidden(), c.tileStruck.empty());
-        // Both centred together under the title, 2 apart when the former price shows.
+        // Both centred together under the title, a blank (8) apart when the former price shows.
         const CGRect struck = view->originalPriceLabel()->frame(), price = view->priceLabel()->frame();
-        const double gap = c.tileStruck.empty() ? 0 : 2;
+        const double gap = c.tileStruck.empty() ? 0 : 8;
         EXPECT_EQ(struck.origin.x, std::floor((160 - (gap + struck.size.width + price.size.width)) / 2));
         EXPECT_EQ(price.origin.x, struck.origin.x + struck.size.width + gap);
         EXPECT_EQ(price.origin.y, 160 + 66);
@@ -356,27 +356,30 @@ TEST_F(ItemListCells, TheRowsWithTheRealFonts) {
     ASSERT_TRUE(runUntil([&] { return row->pictureView()->isLoaded() && grid->itemViews()[2]->imageView()->isLoaded(); }));
     RenderedView listShot(*row);
     listShot.save("ItemListCells_listRow");
-    // The struck price and the price keep a blank gap between them: no ink in the columns
-    // between the struck label's end and the price's first glyph.
-    {
-        const CGRect struck = row->originalPriceLabel()->frame(), sale = row->priceLabel()->frame();
-        EXPECT_GT(listShot.countDiffering(struck, {255, 255, 255, 255}), 10);
-        EXPECT_GT(listShot.countDiffering(sale, {255, 255, 255, 255}), 10);
+    // The struck price and the price keep a blank between them ("¥199.00 ¥89.00", never
+    // "¥199.00¥89.00"): no ink in the columns between the struck label's end and the price's
+    // first glyph, for at least 6 points.
+    auto blankBetween = [](const RenderedView& shot, const CGRect& struck, const CGRect& sale) {
+        EXPECT_GT(shot.countDiffering(struck, {255, 255, 255, 255}), 10);
+        EXPECT_GT(shot.countDiffering(sale, {255, 255, 255, 255}), 10);
         const CGPixel white{255, 255, 255, 255};
         auto inked = [&](int x) {
-            return listShot.countDiffering(CGRectMake(x, struck.origin.y, 1, struck.size.height), white, 40) > 0;
+            return shot.countDiffering(CGRectMake(x, struck.origin.y, 1, struck.size.height), white, 40) > 0;
         };
         int lastStruckInk = int(CGRectGetMaxX(struck)) - 1;
         while (lastStruckInk > struck.origin.x && !inked(lastStruckInk)) --lastStruckInk;
         int firstPriceInk = int(sale.origin.x);
         while (firstPriceInk < CGRectGetMaxX(sale) && !inked(firstPriceInk)) ++firstPriceInk;
-        EXPECT_GE(firstPriceInk - lastStruckInk - 1, 2) << lastStruckInk << " " << firstPriceInk;
-    }
+        return firstPriceInk - lastStruckInk - 1;
+    };
+    EXPECT_GE(blankBetween(listShot, row->originalPriceLabel()->frame(), row->priceLabel()->frame()), 6);
     RenderedView shot(*grid);
     shot.save("ItemListCells_gridRow");
     // The former price is struck through and the price follows it in orange.
     auto tileView = grid->itemViews()[0];
     const CGRect price = tileView->convertRectToView(tileView->priceLabel()->frame(), grid.get());
     EXPECT_GT(shot.countDiffering(price, {255, 255, 255, 255}), 10);
+    auto inGrid = [&](const std::shared_ptr<UILabel>& label) { return label->convertRectToView(label->bounds(), grid.get()); };
+    EXPECT_GE(blankBetween(shot, inGrid(tileView->originalPriceLabel()), inGrid(tileView->priceLabel())), 6);
     TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
 }

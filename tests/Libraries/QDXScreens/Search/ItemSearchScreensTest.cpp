@@ -27,6 +27,9 @@
 #include "Platform/TableFramework/Views/ActivityLabel.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UIStringDrawing.h"
+#include "Libraries/QDXScreens/Search/QDXListTitleBar.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Support/QDUI/ItemDetailHomeStandIn.h"
 #include "Support/UserTrack/TrackedRecords.h"
@@ -151,6 +154,18 @@ TEST_F(ItemSearchScreens, SortButtonsPickTheOrderAndReloadOnlyOnAChange) {
     auto plain = URLImageResponse::cachedImageForURL("bundle://sort_segment_price_default.png");
     ASSERT_TRUE(up && down && plain);
     EXPECT_EQ(sortButton(2)->imageForState(UIControlStateNormal), plain);
+    // Each arrow stands after its title ("价 格", "销 量", ...), never over its last character;
+    // title and arrow are centred together in the segment.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(sortButton(i)->currentTitle());
+        auto button = sortButton(i);
+        button->layoutIfNeeded();
+        const CGRect title = button->titleLabel()->frame(), arrow = button->imageView()->frame();
+        EXPECT_DOUBLE_EQ(title.size.width, sizeWithFont(button->currentTitle(), *button->titleLabel()->font()).width);
+        EXPECT_NEAR(CGRectGetMinX(arrow) - CGRectGetMaxX(title), QDXListTitleBar::kSortArrowSpace, 0.01);
+        EXPECT_GE(CGRectGetMinX(title), 0);
+        EXPECT_NEAR(CGRectGetMinX(title), button->bounds().size.width - CGRectGetMaxX(arrow), 0.01);
+    }
 
     const struct {
         int button;

@@ -30,6 +30,7 @@
 #include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UITouchInjector.h"
+#include "Support/Renderer/RenderedView.h"
 #include "Support/UserTrack/TrackedRecords.h"
 
 using namespace search_test;
@@ -260,6 +261,16 @@ TEST_F(ShopScreen, OpenedByNickItLoadsTheInformationFirstThenInstallsTheColumnAn
     ASSERT_TRUE(info);
     EXPECT_EQ(info->shopInfoModel(), shop->shopInfoModel());
     EXPECT_EQ(sentTo(kShopScreenInfoMethod).size(), 1u);
+    // ... as its two rows (the shop card and the detailed ratings), not an empty panel.
+    info->tableView()->layoutIfNeeded();
+    ASSERT_EQ(info->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(info->emptyView() && info->emptyView()->superview());
+    EXPECT_TRUE(info->tableView()->cellForRowAtIndexPath(NSIndexPath(0, 0)));
+    RenderedView infoShot(*info->view());
+    infoShot.save("ShopScreen_information");
+    const CGRect card = info->tableView()->convertRectToView(info->tableView()->rectForRowAtIndexPath(NSIndexPath(0, 0)),
+                                                             info->view().get());
+    EXPECT_GT(infoShot.countDiffering(card, infoShot.at(card.origin.x + 1, card.origin.y + 1)), 100) << "the card is drawn";
 
     // Before the information, the collected state is dropped.
     auto early = QDShopSplitViewController::init();

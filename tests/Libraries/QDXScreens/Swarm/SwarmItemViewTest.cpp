@@ -212,7 +212,11 @@ TEST_F(SwarmItemViews, TheItemIsDrawnWithItsPictureBadgePricesAndBorder) {
     window->addSubview(view);
     RenderedView shot(*view);
     shot.save("SwarmItemView_item");
-    EXPECT_TRUE(pixelNear(shot.at(30, 30), kItemPictureBlue));
+    // The square picture keeps its shape in the wide place: 150 x 150 in the middle, white on either side.
+    EXPECT_TRUE(pixelNear(shot.at(128, 91), kItemPictureBlue));
+    EXPECT_TRUE(pixelNear(shot.at(55, 30), kItemPictureBlue));
+    EXPECT_TRUE(pixelNear(shot.at(201, 30), kItemPictureBlue));
+    for (double x : {20.0, 50.0, 206.0, 236.0}) EXPECT_TRUE(pixelNear(shot.at(x, 30), kItemWhite)) << x;
     // The badge at the picture's bottom-right corner, its text over it.
     const CGRect badge = view->priceOffLabel()->convertRectToView(view->priceOffLabel()->bounds(), view.get());
     EXPECT_DOUBLE_EQ(badge.origin.x + badge.size.width, 240);

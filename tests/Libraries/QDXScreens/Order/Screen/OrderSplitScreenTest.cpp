@@ -105,16 +105,15 @@ TEST_F(OrderSplitScreen, FormShowsItemAddressPostageThenNodeSectionsAndTheCheckC
     EXPECT_TRUE(postage->hasMorePostage);
     EXPECT_EQ(table().cellForRowAtIndexPath(NSIndexPath(0, 2))->accessoryType(), UITableViewCellAccessoryDisclosureIndicator);
     {
-        // The postage row moves only its caption to x 20, where the other rows' titles
-        // start; the chosen postage, drawn blue, keeps the settings cell's own place at
-        // the cell margin, under the caption and 10 points left of it.
+        // The postage row sets its caption and, under it, the chosen postage (drawn blue) at
+        // x 20, where the other rows' texts start: nothing stands out to the left.
         auto row = table().cellForRowAtIndexPath(NSIndexPath(0, 2));
         row->layoutIfNeeded();
         EXPECT_DOUBLE_EQ(table().rectForRowAtIndexPath(NSIndexPath(0, 2)).size.height, 50);
         EXPECT_EQ(row->textLabel()->text(), "运送方式:");
         EXPECT_DOUBLE_EQ(row->textLabel()->frame().origin.x, 20);
         EXPECT_EQ(row->detailTextLabel()->text(), "快递:10.00元");
-        EXPECT_DOUBLE_EQ(row->detailTextLabel()->frame().origin.x, TableViewCell::kMargin);
+        EXPECT_DOUBLE_EQ(row->detailTextLabel()->frame().origin.x, 20);
         EXPECT_GE(row->detailTextLabel()->frame().origin.y, CGRectGetMaxY(row->textLabel()->frame()));
         RenderedView postageShot(*row);
         postageShot.save("OrderSplitScreen_postage");
@@ -128,7 +127,10 @@ TEST_F(OrderSplitScreen, FormShowsItemAddressPostageThenNodeSectionsAndTheCheckC
                 bluest = std::max(bluest, int(p.b) - int(p.r));
             }
         EXPECT_GT(bluest, 150) << "the chosen postage is drawn blue";
-        EXPECT_NEAR(ink.origin.x, TableViewCell::kMargin, 2);
+        EXPECT_NEAR(ink.origin.x, 20, 2);
+        const CGRect caption = postageShot.boundsOfDiffering(
+            row->textLabel()->convertRectToView(row->textLabel()->bounds(), row.get()), {255, 255, 255, 255});
+        EXPECT_NEAR(ink.origin.x, caption.origin.x, 2) << "the postage starts where its caption does";
     }
 
     // The payment section lost its secure-pay switch; with several node sections, each
