@@ -9,7 +9,8 @@ font of fonts-wqy-microhei):
   (button.png, apbutton*.png, bank_input_error.png, combobox_bg.png, white_rounded_bg.png),
   the error tips' left cap of 2 and top cap of 15, the keypad's left cap of 1 and top cap of
   8; corners and shading stay inside the caps. Buttons are orange to act, darker when pressed,
-  grey when disabled; fields are white with a grey frame, pale red with a red frame in error;
+  grey when disabled; fields are white with a grey frame, pale red with a red frame in error
+  (the dark band's fields, which show white words, are dark);
 - icons by their shape: back and next arrows, the close cross, the confirm tick, the
   information "i", the error cross, the tick of a passed check;
 - marks and logos with their words (the cashier, fast pay, the offer, the keypad's and the
@@ -733,8 +734,9 @@ PICTURES = {
     "bank_input_error.png": lambda: field((21, 31), **FIELD_ERROR),
     "keyboard_input.png": lambda: field((21, 43), radius=5),
     "keyboard_error.png": lambda: field((21, 43), radius=5, **FIELD_ERROR),
-    "verifybg.png": lambda: field((21, 43), radius=5),
-    "verifyerrred.png": lambda: field((21, 43), radius=5, **FIELD_ERROR),
+    # the dark band's fields, whose words are white
+    "verifybg.png": lambda: field((21, 43), fill=(30, 31, 34), frame=(104, 107, 112), radius=5),
+    "verifyerrred.png": lambda: field((21, 43), fill=(62, 30, 30), frame=(226, 70, 60), radius=5),
     "carbackerrred.png": lambda: field((21, 31), **FIELD_ERROR),
     "cardinputbg.png": lambda: field((21, 31)),
     "combobox_bg.png": lambda: field((21, 31)),
