@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes the placeholder pictures of the chat input bar and the emoticon picker
 (Resources/Hollo.bundle): simple flat drawings at the size the screens show them.
 Replace them with the real artwork by keeping the file names."""
@@ -7,9 +7,9 @@ import math
 import os
 import sys
 
-# The PNG writer of the payment kit's placeholders.
+# The PNG writer of the payment kit's pictures.
 _kit = importlib.util.spec_from_file_location(
-    "kit_placeholders", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-kit-placeholders.py"))
+    "kit_pictures", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-kit-pictures.py"))
 kit = importlib.util.module_from_spec(_kit)
 _kit.loader.exec_module(kit)
 

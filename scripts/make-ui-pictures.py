@@ -2095,15 +2095,25 @@ def about_logo():
     return c
 
 
-def course_strip(colour, marks):
-    """A step of the about page's version course (560 x 90): a band with a version badge
-    and a line of marks for the features it brought."""
+# The version course on the about page: each step's version and the features it brought.
+COURSE_STEPS = (("1.0", ("首页推荐", "宝贝搜索")),
+                ("1.5", ("购物车", "快捷支付", "物流跟踪")),
+                ("2.0", ("旺旺聊天", "机票预订", "分享宝贝", "话费充值")))
+
+
+def course_strip(colour, version, features):
+    """A step of the about page's version course (560 x 90): a badge with the version and the
+    features it brought, each on a plate of the step's colour."""
     c = hollo.Canvas(560, 90)
     flat_box(c, (0, 0, 560, 90), (245, 245, 245, 255))
     fill_box(c, hollo.disc(45, 45, 30), colour, (10, 10, 80, 80))
-    for i in range(marks):
-        x = 110 + i * 90
-        flat_box(c, (x, 38, x + 70, 52), colour)
+    picture_text.draw(c, "V" + version, 45, 45, 18, SHELL_WHITE, bold=True, align="centre")
+    x = 100
+    for feature in features:
+        width = picture_text.width(feature, 15, bold=True) + 20
+        fill_box(c, hollo.rounded(x, 32, x + width, 58, 6), colour, (x, 32, x + width, 58))
+        picture_text.draw(c, feature, x + width / 2, 45, 15, SHELL_WHITE, bold=True, align="centre")
+        x += width + 12
     return c
 
 
@@ -2115,22 +2125,48 @@ def course_separator():
     return c
 
 
+# The welcome and version course's pages: each one's headline and line.
+COURSE_PAGES = (("全新平板版", "大屏逛街，宝贝看得更清楚"),
+                ("搜索更快", "一搜即得，心仪宝贝不再错过"),
+                ("快捷支付", "有卡就能付，安全又省心"),
+                ("旺旺随身", "和卖家随时聊，放心购物"))
+
+
 def full_page(width, height, ground, accent, index):
-    """A page of the welcome and version course (scaled to the screen): a flat ground,
-    a card and index + 1 dots along the bottom."""
+    """A page of the welcome and version course (256 x 192, shown at four times its size in
+    landscape): a ground of its colour, a card with the page's headline and line, one dot per
+    page with the current one bright; a close mark in the top right corner (the screens' close
+    button lies there) and, on the last page, the start button where the screens' one lies."""
     c = hollo.Canvas(width, height)
     flat_box(c, (0, 0, width, height), ground)
-    flat_box(c, (width // 8, height // 6, width * 7 // 8, height * 2 // 3), SHELL_WHITE)
-    flat_box(c, (width // 8 + 20, height // 6 + 20, width * 7 // 8 - 20, height // 6 + 40), accent)
-    for i in range(index + 1):
-        cx = width // 2 + (i - index / 2) * 30
-        fill_box(c, hollo.disc(cx, height * 5 // 6, 8), SHELL_WHITE, (cx - 10, height * 5 // 6 - 10, cx + 10, height * 5 // 6 + 10))
+    left, top, right, bottom = width // 8, height // 6, width * 7 // 8, height * 5 // 8
+    fill_box(c, hollo.rounded(left, top, right, bottom, 8), SHELL_WHITE, (left, top, right, bottom))
+    fill_box(c, hollo.rounded(left + 16, top + 14, left + 40, top + 38, 5), accent,
+             (left + 16, top + 14, left + 40, top + 38))
+    picture_text.draw(c, str(index + 1), left + 28, top + 26, 15, SHELL_WHITE, bold=True, align="centre")
+    headline, line = COURSE_PAGES[index]
+    picture_text.draw(c, headline, left + 48, top + 26, 18, (51, 51, 51, 255), bold=True)
+    picture_text.draw(c, line, (left + right) / 2, top + 60, 12, (102, 102, 102, 255), align="centre")
+    for i in range(len(COURSE_PAGES)):
+        cx = width // 2 + (i - (len(COURSE_PAGES) - 1) / 2) * 14
+        dot = SHELL_WHITE if i == index else (255, 255, 255, 110)
+        fill_box(c, hollo.disc(cx, height * 11 // 16, 3), dot, (cx - 4, height * 11 // 16 - 4, cx + 4, height * 11 // 16 + 4))
+    cx, cy = width - 26, 22
+    fill_box(c, hollo.disc(cx, cy, 9), (0, 0, 0, 70), (cx - 10, cy - 10, cx + 10, cy + 10))
+    for a, b in (((-4, -4), (4, 4)), ((4, -4), (-4, 4))):
+        fill_box(c, hollo.segment(cx + a[0], cy + a[1], cx + b[0], cy + b[1], 1.6), SHELL_WHITE,
+                 (cx - 6, cy - 6, cx + 6, cy + 6))
+    if index == len(COURSE_PAGES) - 1:
+        box = (174, 144, 236, 170)
+        fill_box(c, hollo.rounded(*box, 6), accent, box)
+        picture_text.draw(c, "开始体验", (box[0] + box[2]) / 2, (box[1] + box[3]) / 2, 13, SHELL_WHITE, bold=True,
+                          align="centre")
     return c
 
 
 def user_guide(width, height):
     """The search guide over the screen (scaled to it): a dimmed ground with a bright frame
-    where the search field is and an arrow to it."""
+    where the search field is, an arrow to it with what to do there, and how to go on."""
     c = hollo.Canvas(width, height)
     flat_box(c, (0, 0, width, height), (0, 0, 0, 150))
     fx = width - 170
@@ -2138,6 +2174,9 @@ def user_guide(width, height):
         flat_box(c, box, SHELL_WHITE)
     fill_box(c, hollo.segment(fx + 40, 40, fx - 40, 120, 4), SHELL_WHITE, (fx - 50, 30, fx + 50, 130))
     fill_box(c, hollo.triangle((fx + 50, 30), (fx + 24, 40), (fx + 40, 56)), SHELL_WHITE, (fx + 20, 26, fx + 56, 60))
+    picture_text.draw(c, "在这里搜索宝贝", fx - 40, 138, 20, SHELL_WHITE, bold=True, align="centre")
+    picture_text.draw(c, "输入关键字，心仪宝贝一搜即得", fx - 40, 162, 12, SHELL_WHITE, align="centre")
+    picture_text.draw(c, "点击任意处继续", width / 2, height - 24, 12, (255, 255, 255, 200), align="centre")
     return c
 
 
@@ -2148,8 +2187,8 @@ def shell_pictures():
     yield "trade_button_short.png", plate_button(80, 30, SHELL_TRADE_SHORT_FILL, SHELL_TRADE_SHORT_LINE)
     yield "trade_buttonHighlighted_short.png", plate_button(80, 30, SHELL_TRADE_SHORT_PRESSED, SHELL_TRADE_SHORT_LINE)
     yield "about_logo.png", about_logo()
-    for i, marks in enumerate((2, 3, 4)):
-        yield f"image_course{i + 1}.png", course_strip(SHELL_COURSE_COLOURS[i], marks)
+    for i, (version, features) in enumerate(COURSE_STEPS):
+        yield f"image_course{i + 1}.png", course_strip(SHELL_COURSE_COLOURS[i], version, features)
     yield "image_course_sep.png", course_separator()
     for i, colour in enumerate(SHELL_COURSE_COLOURS):
         yield f"image_first_course{i + 1}.png", full_page(256, 192, colour, SHELL_ORANGE, i)

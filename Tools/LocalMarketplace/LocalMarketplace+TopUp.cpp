@@ -196,10 +196,13 @@ Answer MarketplaceMethods::chargeOrder(LocalMarketplace& market, const Call& cal
     std::string tid = std::to_string(4000000000LL + market.store_->nextNumber("charge"));
     if (price > 0) {
         const std::string created = localTime(now());
+        // Paid to the cards' seller, whom the cashier names as the counterparty.
+        const Value seller = topUpSeller(market.shopOf(textOf(listOf(market.catalogue_["shops"])[0]["shopId"])));
         Value trade = Value::dictionary({{"tid", Value(tid)},
                                          {"sid", Value(tid)},
                                          {"status", Value("WAIT_BUYER_PAY")},
                                          {"buyer_nick", call.user["nick"]},
+                                         {"seller_nick", seller["sellerNick"]},
                                          {"title", Value(title)},
                                          {"num", Value(int64_t(1))},
                                          {"price", Value(yuan(price))},

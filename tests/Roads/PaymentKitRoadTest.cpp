@@ -163,7 +163,7 @@ TEST_F(PaymentKitRoad, IdentityCheckCouponAndSavedCardThenANewCard) {
         EXPECT_TRUE(showsText(std::string(kKitRoadTitle) + " × 1")) << "the order";
         EXPECT_TRUE(showsText("¥69.00"));
         EXPECT_TRUE(showsText("使用红包抵扣¥10.00。 剩余¥59.00可选择快捷支付(含链卡)付款。")) << "the red packet ticked";
-        EXPECT_TRUE(showsText("中国工商银行")) << "the saved debit card in the middle";
+        EXPECT_TRUE(showsText("工商银行储蓄卡(尾号6688)")) << "the saved debit card in the middle, with its number's tail";
         EXPECT_FALSE(showsText("立即认证")) << "the identity check closed";
     });
     step("pay-password-wrong", [&] {
@@ -198,7 +198,7 @@ TEST_F(PaymentKitRoad, IdentityCheckCouponAndSavedCardThenANewCard) {
     // The saved credit card comes to the middle, then the card that adds a new one; each
     // slides there before it takes another tap.
     step("next-card", [&] {
-        ASSERT_TRUE(tap("招商银行"));
+        ASSERT_TRUE(tap("招商银行信用卡(尾号1024)")) << "the saved credit card, named with its number's tail";
         ASSERT_TRUE(waitForText("添加新银行卡"));
     });
     step("new-card-card", [&] { ASSERT_TRUE(tap("添加新银行卡")); });

@@ -142,13 +142,14 @@ void SPBaseCard::loadsetting(const std::shared_ptr<SPCardInfo>&) {
         titleLabel_->setFont(UIFont::systemFontOfSize(kCardTitleFontSize));
         titleLabel_->setTextAlignment(UITextAlignmentCenter);
         titleLabel_->setBackgroundColor(UIColor::clearColor());
-        titleLabel_->setText(cardinfomation_->bankName());
+        // The card itself, with its number's tail (the logo already names the bank).
+        titleLabel_->setText(cardinfomation_->instName().empty() ? cardinfomation_->bankName()
+                                                                 : cardinfomation_->instName());
         addSubview(titleLabel_);
-        if (!haveDiscount()) {
-            discountlabel_ = std::make_shared<SPDiscountLabel>(CGRectMake(0, kSavedAmountY, width, kTextLineHeight));
-            addSubview(discountlabel_);
-            fillSavedCardAmount();
-        }
+        // What the card pays, offer or none: a card with an offer would otherwise show no amount at all.
+        discountlabel_ = std::make_shared<SPDiscountLabel>(CGRectMake(0, kSavedAmountY, width, kTextLineHeight));
+        addSubview(discountlabel_);
+        fillSavedCardAmount();
     } else {
         auto arrow = SPUIToolsFunction::loadimage(kCardArrowInactive);
         CGSize arrowSize = cardPictureSize(arrow);
@@ -275,9 +276,19 @@ bool SPBaseCard::appendOfferTexts(bool building) {
     return true;
 }
 
+SPAmount SPBaseCard::savedCardAmount() const {
+    // A spend-and-save offer that the amount reaches takes its reduction off.
+    const auto& discount = cardinfomation_ ? cardinfomation_->discountInfo() : nullptr;
+    if (!haveDiscount() || discount->perferentType() != 1 || SPAmount::fromText(discount->baseline()) > paymoney_)
+        return paymoney_;
+    SPAmount left = paymoney_ - SPAmount::fromText(discount->redceamt());
+    return left.isPositive() ? left : SPAmount();
+}
+
 void SPBaseCard::fillSavedCardAmount() {
     discountlabel_->reSetArray();
-    if (paymoney_.isPositive()) discountlabel_->addDiscountTextSetBaseText("该卡需要支付", "￥" + paymoney_.text());
+    if (paymoney_.isPositive())
+        discountlabel_->addDiscountTextSetBaseText("该卡需要支付", "￥" + savedCardAmount().text());
     discountlabel_->setHidden(!centerFlags_);
     discountlabel_->setNeedsDisplay();
 }
@@ -285,7 +296,7 @@ void SPBaseCard::fillSavedCardAmount() {
 void SPBaseCard::setMoney(SPAmount money) {
     paymoney_ = money;
     if (isSavedCard()) {
-        if (!haveDiscount() && discountlabel_) fillSavedCardAmount();
+        if (discountlabel_) fillSavedCardAmount();
         // The spend-and-save badge shows while the amount reaches the offer's threshold.
         const auto& discount = cardinfomation_ ? cardinfomation_->discountInfo() : nullptr;
         if (discountcontrol_ && discount && discount->perferentType() == 1)

@@ -24,7 +24,10 @@ constexpr double kSafeSloganY = 35;
 constexpr double kSafeLineHeight = 20;
 constexpr CGRect kSafeCaptionFrame{{0, 70}, {110, kSafeLineHeight}};
 constexpr double kSafeAccountWidth = 500;
-constexpr double kSafeTipY = 153;
+// The SMS hint goes under the reach of an error bubble hanging below the fields (4 points apart),
+// so that a bubble never covers it; the band still holds it.
+constexpr double kSafeTipY = kSafeFieldY + SPVozPanel::kFieldHeight + SPErrorImageView::kBubbleHeight + 4;
+static_assert(kSafeTipY + 16 <= SPVozPanel::kHeight);
 constexpr double kSafeTickMargin = 5;
 
 }  // namespace

@@ -236,6 +236,20 @@ TEST_F(PaymentKitServer, CouponAndSavedDebitCardPayTheTradeAsTheWebCashierDoes) 
     EXPECT_EQ(validate({number}, sidOf(kKitBuyer), session.tid)["biztype"].stringValue(), "confirm");
 }
 
+TEST_F(PaymentKitServer, PhoneTopUpOrderNamesItsSellerAtTheCashier) {
+    // A top-up order is paid to the cards' seller, the catalogue's first shop: the cashier names it.
+    LocalMarketplace::Call order{"", Value::dictionary({{"itemId", Value("19110010050")}, {"phone", Value("13800000001")}}),
+                                 MarketplaceLogin::userNamed(*market, kKitBuyer), ""};
+    auto placed = MarketplaceMethods::chargeOrder(*market, order);
+    const std::string number = placed.data["tradeNo"].stringValue();
+    ASSERT_FALSE(number.empty());
+    Session session = verifiedSession({number});
+    Value cashier = gateway(action(session, "cashier", "getBalance"));
+    EXPECT_EQ(cashier["goodsname"].stringValue(), "中国移动 50元 充值 13800000001");
+    EXPECT_EQ(cashier["merchantname"].stringValue(), "青禾小铺");
+    EXPECT_FALSE(cashier["tradefee"].stringValue().empty());
+}
+
 TEST_F(PaymentKitServer, SavedCreditCardPaysAloneAfterItsCodesWithTheBanksDiscount) {
     const std::string number = waitingTrade(kKitBuyer, kKitDearItem);
     Session session = verifiedSession({number});

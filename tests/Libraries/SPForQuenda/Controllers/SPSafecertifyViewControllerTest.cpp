@@ -103,11 +103,11 @@ TEST_F(SPSafecertifyViewControllerTest, EachModeShowsItsFieldsAndSendsItsAction)
 
         std::shared_ptr<UILabel> tipLabel;
         for (const auto& label : allOf<UILabel>(form->autoView()))
-            if (label->frame().origin.y == 153) tipLabel = label;
+            if (label->frame().origin.y == 173) tipLabel = label;
         EXPECT_EQ(tipLabel != nullptr, row.tipLine);
         if (tipLabel) {
             EXPECT_EQ(tipLabel->text(), row.tip);
-            EXPECT_EQ(tipLabel->frame(), CGRectMake(21, 153, 768, 16));
+            EXPECT_EQ(tipLabel->frame(), CGRectMake(21, 173, 768, 16));
             EXPECT_EQ(tipLabel->font()->pointSize(), 12);
         }
 
@@ -195,6 +195,24 @@ TEST_F(SPSafecertifyViewControllerTest, ErrorListsShowTheirMessagesAndLockAnAcce
         EXPECT_TRUE(host->events.empty());  // shown in place, no dialog
         screen->view()->removeFromSuperview();
     }
+}
+
+TEST_F(SPSafecertifyViewControllerTest, AnErrorBubbleLeavesTheSMSHintReadable) {
+    // The hint sits below where a bubble under the fields reaches, so both can be read.
+    auto screen = show(0, "验证码已发送至138****0000");
+    auto form = formOf(screen);
+    answerGatewayParams(
+        R"({"success":"false","status":"not_pop_type","errlist":[{"type":"pwd","msg":"密码错误"},{"type":"sms","msg":"短信校验码不正确，请重新输入。"}]})");
+    confirm(form, "pw", "1234");
+    settle();
+    ASSERT_TRUE(form->msgerrview());
+    std::vector<CGRect> hint;
+    for (const auto& view : form->autoView()->subviews())
+        if (view->frame().origin.y >= 143 && view != form->msgerrview()) hint.push_back(view->frame());
+    ASSERT_EQ(hint.size(), 2u) << "the hint's mark and words";
+    for (const CGRect& part : hint) EXPECT_FALSE(CGRectIntersectsRect(part, form->msgerrview()->frame()));
+    EXPECT_LE(CGRectGetMaxY(hint[1]), 190) << "inside the band";
+    screen->view()->removeFromSuperview();
 }
 
 TEST_F(SPSafecertifyViewControllerTest, ANewPasswordDropsItsBubbleAndACodeErrorFreesTheLockedField) {
@@ -354,7 +372,7 @@ TEST_F(SPSafecertifyViewControllerTest, TheSessionShowsTheSMSModeWithTheServices
     EXPECT_NE(std::find(texts.begin(), texts.end(), "校验码已发送"), texts.end());
     RenderedView shot(*screen->view());
     shot.save("SPSafecertifyViewControllerTest_smsMode");
-    EXPECT_TRUE(pixelNear(shot.at(139 + 8, 153 + 8), kTipIconColour));
+    EXPECT_TRUE(pixelNear(shot.at(139 + 8, 173 + 8), kTipIconColour));
     EXPECT_TRUE(pixelNear(shot.at(40, 40), kBackColour));
     EXPECT_TRUE(pixelNear(shot.at(139 + 100, 100 + 30), kFieldColour));
 }

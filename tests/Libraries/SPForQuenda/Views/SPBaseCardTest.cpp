@@ -62,7 +62,7 @@ protected:
         auto card = std::make_shared<SPCardInfo>();
         card->setBankCode(code);
         card->setBankName("招商银行");
-        card->setInstName("招商银行信用卡");
+        card->setInstName("招商银行信用卡(尾号1024)");
         card->setCardIndex("idx7");
         card->setDiscountInfo(std::move(discount));
         return card;
@@ -398,7 +398,7 @@ TEST_F(SPBaseCardTest, SavedCardsShowWhatTheyPay) {
     EXPECT_FALSE(card->haveDiscount());
     EXPECT_FALSE(card->cardTextField());
     ASSERT_TRUE(card->titleLabel());
-    EXPECT_EQ(card->titleLabel()->text(), "招商银行");
+    EXPECT_EQ(card->titleLabel()->text(), "招商银行信用卡(尾号1024)") << "the card, with its number's tail";
     EXPECT_EQ(card->titleLabel()->frame(), CGRectMake(0, 95, 336, 16));
     EXPECT_EQ(card->titleLabel()->textAlignment(), UITextAlignmentCenter);
     ASSERT_TRUE(card->discountlabel());
@@ -432,7 +432,13 @@ TEST_F(SPBaseCardTest, SavedCardsShowWhatTheyPay) {
     auto plain = face();
     plain->setTypeAndInfoSetCardInfo(kSPCardTypeSavedCard, savedCard("XYZ"));
     EXPECT_EQ(plain->logoButton()->frame(), CGRectMake(15, 15, 154, 46));
-    EXPECT_EQ(plain->logoButton()->titleForState(UIControlStateNormal), "招商银行信用卡");
+    EXPECT_EQ(plain->logoButton()->titleForState(UIControlStateNormal), "招商银行信用卡(尾号1024)");
+    // A card without an institution name shows its bank's.
+    auto bare = savedCard("CMB");
+    bare->setInstName("");
+    auto unnamed = face();
+    unnamed->setTypeAndInfoSetCardInfo(kSPCardTypeSavedCard, bare);
+    EXPECT_EQ(unnamed->titleLabel()->text(), "招商银行");
 }
 
 TEST_F(SPBaseCardTest, SavedCardOffers) {
@@ -459,9 +465,23 @@ TEST_F(SPBaseCardTest, SavedCardOffers) {
         auto card = face();
         card->setTypeAndInfoSetCardInfo(kSPCardTypeSavedCard, savedCard("CMB", row.discount));
         EXPECT_EQ(card->haveDiscount(), row.usable);
-        // The amount line is only for cards without a usable offer.
-        EXPECT_EQ(bool(card->discountlabel()), !row.usable);
+        // Every saved card tells what it pays, with an offer or without.
+        ASSERT_TRUE(card->discountlabel());
+        card->setMoney(SPAmount::fromText("69"));
+        EXPECT_EQ(card->discountlabel()->texts(), (std::vector<std::string>{"该卡需要支付", "￥69.00"}));
         EXPECT_EQ(bool(card->discountcontrol()), bool(row.discount));
+    }
+    // A spend-and-save offer that the amount reaches takes its reduction off what the card pays.
+    struct AmountRow {
+        const char* amount;
+        const char* pays;
+    };
+    for (const AmountRow& row : {AmountRow{"99.99", "￥99.99"}, AmountRow{"100", "￥90.00"}, AmountRow{"120", "￥110.00"}}) {
+        SCOPED_TRACE(row.amount);
+        auto card = face();
+        card->setTypeAndInfoSetCardInfo(kSPCardTypeSavedCard, savedCard("CMB", offer(1, 1, "100", "10")));
+        card->setMoney(SPAmount::fromText(row.amount));
+        EXPECT_EQ(card->discountlabel()->texts(), (std::vector<std::string>{"该卡需要支付", row.pays}));
     }
 
     // A spend-and-save badge ("满100" over "减10") shows while the amount reaches the threshold.
