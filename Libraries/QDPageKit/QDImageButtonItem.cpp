@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Libraries/QDPageKit/QDPageUtil.h"
+
 QD_REGISTER_CLASS(QDImageButtonItem, b) {
     using T = QDImageButtonItem;
     b.property("imageURL", &T::imageURL, &T::setImageURL);
@@ -34,7 +36,16 @@ const Value& QDImageButtonItem::viewAttributes() const {
     attributes.set("buttonImages", Value(std::move(images)));
     attributes.set("buttonStyles", Value(std::move(styles)));
     keepDerivedViewAttributes(Value(std::move(attributes)));
+    derivedAttributes_ = QDViewItem::viewAttributes();
     return QDViewItem::viewAttributes();
+}
+
+Value QDImageButtonItem::measuringShape() const {
+    Value shape = viewAttributes();
+    if (imageWidth_ <= 0 || imageHeight_ <= 0 || !QDPageUtil::isSameJSONObject(shape, derivedAttributes_)) return shape;
+    Dictionary withoutPicture = *shape.dictionaryPtr();
+    withoutPicture.remove("buttonImages");
+    return Value(std::move(withoutPicture));
 }
 
 Value QDImageButtonItem::imageButtonStyleWithStateSizeContentMode(std::string_view state, const std::string& size,

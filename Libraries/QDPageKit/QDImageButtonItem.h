@@ -44,7 +44,13 @@ public:
     // {"className": members}, a class object of the page notation.
     static Value imageButtonClassObject(std::string className, Dictionary members);
 
+protected:
+    // Attributes it derived itself with a picture size: the picture does not decide the
+    // size, so it is left out (a grid of pictures measures once).
+    Value measuringShape() const override;
+
 private:
+    mutable Value derivedAttributes_;
     std::optional<std::string> imageURL_;
     float imageWidth_ = 0, imageHeight_ = 0, imageRadius_ = 0;
     int imageContentMode_ = 1;

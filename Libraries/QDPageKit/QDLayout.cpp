@@ -7,6 +7,7 @@
 #include "Libraries/QDPageKit/QDPage.h"
 #include "Libraries/QDPageKit/QDPageUtil.h"
 #include "Libraries/QDPageKit/QDScreenSize.h"
+#include "Libraries/QDPageKit/QDShapeMeasures.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/Network/URLCache.h"
 #include "Platform/RunLoop/NSRunLoop.h"
@@ -134,6 +135,7 @@ QDLayout::MeasuredChildren QDLayout::measureChildrenInRoom(CGSize working) {
     const CGSize room =
         CGSizeMake(working.width - marginLeft() - marginRight(), working.height - marginVoz() - marginBottom());
     MeasuredChildren measured;
+    QDShapeMeasures::Scope alikeItems;
     for (auto& item : viewItems()) {
         auto* child = elementOf(item);
         if (!child) continue;

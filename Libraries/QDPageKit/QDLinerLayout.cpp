@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Libraries/QDPageKit/QDShapeMeasures.h"
 #include "Platform/UIKit/UIView.h"
 
 QD_REGISTER_CLASS(QDLinerLayout, b) {
@@ -29,6 +30,7 @@ CGFloat QDLinerLayout::gravityOffsetX(int gravity, CGFloat viewWidth, CGFloat bl
 }
 
 void QDLinerLayout::sizeToFit() {
+    QDShapeMeasures::Scope alikeItems;
     const CGSize declared = declaredSize();
     const CGSize working = workingSizeFor(declared);
     CGFloat freeWidth = working.width - marginLeft() - marginRight();

@@ -1,7 +1,13 @@
 #include "Libraries/QDPageKit/QDPageParsing.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "Libraries/QDPageKit/QDImageLayout.h"
+#include "Libraries/QDPageKit/QDLayout.h"
+#include "Libraries/QDPageKit/QDMultiImageButtonsRow.h"
+#include "Libraries/QDPageKit/QDRegaloTableSection.h"
+#include "Libraries/QDPageKit/QDViewItem.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/NSError.h"
 #include "Platform/Network/URLCache.h"
@@ -65,6 +71,11 @@ public:
                          std::to_string(kMaxListEntries) + ")";
                 return;
             }
+            layoutElements_ += layoutElementsOf(*dictionary);
+            if (layoutElements_ > kMaxLayoutElements) {
+                reason = "more than " + std::to_string(kMaxLayoutElements) + " view items and layouts";
+                return;
+            }
             for (const auto& [key, member] : *dictionary) {
                 if ((key == "_rowItemCount" || key == "_rowItemRate") && !itemsPerLineFit(member)) {
                     reason = key + " " + member.description() + " (at most " + std::to_string(kMaxItemsPerLine) + ")";
@@ -77,6 +88,29 @@ public:
 
 private:
     size_t values_ = 0;
+    size_t layoutElements_ = 0;
+
+    // The view items and layouts a class object makes: one for an item or a layout, the
+    // items an image layout builds, the grid a picture row builds (a layout per line, and
+    // per picture a layout of the picture and its two labels), the rows of a mall floor.
+    static size_t layoutElementsOf(const Dictionary& object) {
+        if (object.size() != 1) return 0;
+        const auto& [name, members] = object.entries().front();
+        Class cls = NSClassFromString(name);
+        if (!cls) return 0;
+        if (cls->isSubclassOfClass(QDMultiImageButtonsRow::staticClass())) {
+            const Value pictures = members["_imageURLs"];
+            const size_t count = pictures.isArray() ? pictures.count() : 0;
+            const double asked = members["_rowItemCount"].isNil() ? 3 : members["_rowItemCount"].doubleValue();
+            const size_t perLine = asked >= 1 && asked <= double(kMaxItemsPerLine) ? size_t(asked) : 1;
+            return 1 + std::max<size_t>(1, (count + perLine - 1) / perLine) + 4 * count;
+        }
+        if (cls->isSubclassOfClass(QDRegaloTableSection::staticClass())) return 12;
+        if (cls->isSubclassOfClass(QDImageLayout::staticClass())) return 5;
+        if (cls->isSubclassOfClass(QDLayout::staticClass()) || cls->isSubclassOfClass(QDViewItem::staticClass()))
+            return 1;
+        return 0;
+    }
 
     static bool itemsPerLineFit(const Value& member) {
         if (!member.isNumber() && !member.isString()) return true;

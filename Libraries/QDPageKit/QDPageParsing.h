@@ -26,6 +26,7 @@ inline constexpr size_t kMaxNesting = 64;                      // containers ins
 inline constexpr size_t kMaxListEntries = 500;                 // sections, rows, items, pictures in one list
 inline constexpr size_t kMaxDocumentValues = 100000;           // values in the whole document
 inline constexpr int64_t kMaxItemsPerLine = 100;               // "_rowItemCount", "_rowItemRate"
+inline constexpr size_t kMaxLayoutElements = 5000;             // view items and layouts the pages make
 
 // Why the document is beyond the limits ("" when it is within them).
 std::string documentBeyondLimits(const Value& document);

@@ -8,6 +8,7 @@
 #include "Libraries/QDPageKit/QDPageKitHelper.h"
 #include "Libraries/QDPageKit/QDPageUtil.h"
 #include "Libraries/QDPageKit/QDScreenSize.h"
+#include "Libraries/QDPageKit/QDShapeMeasures.h"
 #include "Libraries/QDPageKit/QDViewItemAttributeSetter.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDShell/QDURLAction.h"
@@ -123,9 +124,22 @@ void QDViewItem::setUpMadeView(const std::shared_ptr<UIView>& made) {
     for (auto& setter : QDViewItemAttributeSetter::attributeSetterChain()) setter->setViewAttributeViewItem(made, *this);
 }
 
+Value QDViewItem::measuringShape() const { return viewAttributes(); }
+
 CGSize QDViewItem::measuredSizeOfView(CGSize room) {
     // A view let go since it was measured in this room is not built again only to be measured.
     if (!view_ && measuredContent_ && measuredContent_->room == room) return measuredContent_->content;
+    // Nor is one whose shape an item measured before in this room (host setters may change
+    // a view by its item: with any, every item measures its own).
+    std::string shapeKey;
+    auto* shapes = QDShapeMeasures::current();
+    if (shapes && !view_ && viewClass_ && QDViewItemAttributeSetter::attributeSetterChain().empty()) {
+        shapeKey = QDShapeMeasures::keyOf(*viewClass_, measuringShape(), room);
+        if (auto content = shapes->find(shapeKey)) {
+            measuredContent_ = MeasuredContent{room, *content};
+            return *content;
+        }
+    }
     auto measured = view();
     if (!measured) return CGSizeZero;
     CGSize content;
@@ -141,8 +155,12 @@ CGSize QDViewItem::measuredSizeOfView(CGSize room) {
     }
     // A picture still on its way measures again once it is there.
     auto* remote = dynamic_cast<RemoteImageView*>(measured.get());
-    if (!remote || remote->isLoaded() || remote->urlPath().empty()) measuredContent_ = MeasuredContent{room, content};
-    else measuredContent_.reset();
+    if (!remote || remote->isLoaded() || remote->urlPath().empty()) {
+        measuredContent_ = MeasuredContent{room, content};
+        if (!shapeKey.empty()) shapes->keep(std::move(shapeKey), content);
+    } else {
+        measuredContent_.reset();
+    }
     return content;
 }
 

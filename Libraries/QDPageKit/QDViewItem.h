@@ -26,6 +26,9 @@
 // room it was measured in, over destroyView: measuring again in the same room without a view
 // (a table asks every row's height on each reload) builds none. Other attributes, another
 // view class or another room measure again, and so does a remote picture that had not arrived.
+// Within one layout's measuring pass, items of the same shape (view class, measuringShape,
+// room) share what the first of them measured (QDShapeMeasures): a grid of alike items builds
+// one view to measure them.
 //
 // A tap (onClick:) goes to the host hooks' login gate when isNeedLogin, else opens the
 // item (navigateWithPageItem:): the hooks track it and give the extra information of a
@@ -84,6 +87,10 @@ public:
     void setPageTrackCodeOfViewItems(const std::optional<std::string>& code) override;
 
 protected:
+    // What decides the measured size besides the view class and the room: the view
+    // attributes; a subclass leaves out those that do not (so that alike items share one
+    // measurement).
+    virtual Value measuringShape() const;
     // Stores attributes derived by a subclass's viewAttributes without dropping the view.
     void keepDerivedViewAttributes(Value attributes) const { viewAttributes_ = std::move(attributes); }
 

@@ -396,9 +396,14 @@ void CALayer::layoutPendingLayers() {
     for (int round = 0; round < 8 && !pendingLayout().empty(); ++round) {
         auto pending = std::move(pendingLayout());
         pendingLayout().clear();
+        // Each tree is walked once a round, however many of its layers asked: a screen that
+        // makes a thousand views would otherwise walk its window a thousand times.
+        std::vector<std::shared_ptr<CALayer>> roots;
         for (auto& w : pending)
             if (auto l = w.lock())
-                if (auto root = l->rootLayer()) root->layoutIfNeeded();
+                if (auto root = l->rootLayer(); root && std::find(roots.begin(), roots.end(), root) == roots.end())
+                    roots.push_back(std::move(root));
+        for (auto& root : roots) root->layoutIfNeeded();
     }
 }
 

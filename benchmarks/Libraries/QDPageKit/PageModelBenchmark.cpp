@@ -3,11 +3,18 @@
 // every pass run on the model's own thread, the main thread only installs the pages.
 // Real time is the whole load; the main thread's CPU time is what the screen pays.
 // Next to it, the raw JSON parse of the same text.
+//
+// A row of many pictures a line (the home page's picture grid at the most a document may
+// ask, 100 a line) measured and built as the table does: the same pictures 4 a line are
+// its peer, so that the figure shows whether measuring a line grows faster than its items.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "Libraries/QDCore/QDOrientation.h"
+#include "Libraries/QDPageKit/NSDictionary+PageView.h"
+#include "Libraries/QDPageKit/QDLayout.h"
+#include "Libraries/QDPageKit/QDMultiImageButtonsRow.h"
 #include "Libraries/QDPageKit/QDPage.h"
 #include "Libraries/QDPageKit/QDPageModel.h"
 #include "Libraries/QDPageKit/QDPageTable.h"
@@ -95,6 +102,36 @@ void BM_PageDocumentJSON(benchmark::State& state) {
 }
 BENCHMARK(BM_PageDocumentJSON)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A picture row of 499 pictures with their titles, `perLine` a line, made from its class
+// object; its height measured twice (a table asks again on every reload) and its view built.
+void BM_PictureRowLayout(benchmark::State& state) {
+    const int64_t perLine = state.range(0);
+    std::string pictures, titles;
+    for (int i = 0; i < 499; ++i) {
+        pictures += std::string(i ? "," : "") + "\"bundle://item_" + std::to_string(i % 10) + ".png\"";
+        titles += std::string(i ? "," : "") + "\"连衣裙 第" + std::to_string(i) + "款\"";
+    }
+    const std::string text = R"({"QDMultiImageButtonsRow": {"_rowItemCount": )" + std::to_string(perLine) +
+                             R"(, "_imageWidth": 60, "_imageHeight": 60, "_titleFont": "12", "_imageURLs": [)" + pictures +
+                             R"(], "_titles": [)" + titles + "]}}";
+    const Value document = JSON::parse(text).value();
+    double height = 0;
+    for (auto _ : state) {
+        auto row = std::dynamic_pointer_cast<QDMultiImageButtonsRow>(NSDictionaryPageView::toObject(*document.dictionaryPtr()));
+        if (!row) break;
+        auto& layout = row->layout();
+        for (int pass = 0; pass < 2; ++pass) {
+            layout->sizeToFit();
+            height = layout->size().height;
+        }
+        benchmark::DoNotOptimize(layout->view());
+    }
+    if (height <= 0) state.SkipWithError("the row was not measured");
+}
+BENCHMARK(BM_PictureRowLayout)->Arg(100)->Arg(4)->Unit(benchmark::kMillisecond);
+
+QD_PEER_RATIO("499 pictures 100 a line, measured twice and built", "BM_PictureRowLayout/100",
+              "the same pictures 4 a line", "BM_PictureRowLayout/4", 1.5);
 QD_PEER_RATIO("page document loaded, every pass and the page objects (real time)", "BM_PageModelLoad_RealTime",
               "the JSON parse alone", "BM_PageDocumentJSON", 4.0);
 QD_PEER_RATIO("page document load: main-thread CPU", "BM_PageModelLoad", "the JSON parse alone", "BM_PageDocumentJSON");

@@ -221,11 +221,20 @@ std::string pageModelPictureRow(const std::string& members) {
            "}}]}}]}}";
 }
 
+// Rows of the same pictures, 100 a line.
+std::string pageModelPictureRows(size_t rows, const std::string& pictures) {
+    return R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" +
+           pageModelRepeated(R"({"QDMultiImageButtonsRow": {"_rowItemCount": 100, "_imageURLs": [)" + pictures + "]}}",
+                             rows) +
+           "]}}]}}";
+}
+
 }  // namespace
 
 // A document that asks for unbounded work is refused as an unreadable page before any
-// row is built: too large, too deep, too long a list, too many pictures a line, or
-// templates that multiply; one at the limits still makes its page.
+// row is built: too large, too deep, too long a list, too many pictures a line, templates
+// that multiply, or more view items and layouts than a first layout can measure; one at the
+// limits still makes its page.
 TEST_F(PageModelDocumentTest, DocumentsBeyondTheLimitsAreRefusedAsUnreadable) {
     const std::string picture = R"("bundle://a.png")";
     std::string deep = R"({"QDPageTable": {"extra": )";
@@ -257,6 +266,23 @@ TEST_F(PageModelDocumentTest, DocumentsBeyondTheLimitsAreRefusedAsUnreadable) {
         {"500 pictures in rows of 10", pageModelPictureRow(R"("_rowItemCount": 10, "_imageURLs": [)" +
                                                            pageModelRepeated(picture, 500) + "]"),
          false},
+        // Within every other limit, more view items and layouts than a first layout can measure.
+        {"11 sections of 499 picture rows",
+         R"({"QDPageTable": {"_sections": [)" +
+             pageModelRepeated(R"({"QDTableSection": {"_rows": [)" +
+                                   pageModelRepeated(R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [
+                                       {"QDViewItem": {"_viewClass": "RemoteImageView"}}]}}}})", 499) + "]}}",
+                               11) +
+             "]}}",
+         true},
+        {"a template of 40 labels in 200 rows",
+         R"({"_templates": {"row": {"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [)" +
+             pageModelRepeated(R"({"QDLabelItem": {"_text": "连衣裙"}})", 40) +
+             R"(]}}}}}, "QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" +
+             pageModelRepeated(R"("{#row#}")", 200) + "]}}]}}",
+         true},
+        {"two rows of 499 pictures, 100 a line", pageModelPictureRows(2, pageModelRepeated(picture, 499)), false},
+        {"three rows of 499 pictures, 100 a line", pageModelPictureRows(3, pageModelRepeated(picture, 499)), true},
     };
     int index = 0;
     for (const auto& c : cases) {

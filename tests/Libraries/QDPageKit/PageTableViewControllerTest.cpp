@@ -432,3 +432,37 @@ TEST_F(PageTableViewControllerTest, AFloatingSectionHeaderWithoutABackgroundStan
     EXPECT_TRUE(pixelNear(shot.at(700, 18), {247, 247, 247, 255}, 2)) << testing::PrintToString(shot.at(700, 18));
     EXPECT_TRUE(pixelNear(shot.at(700, 36 + 30), {0, 255, 0, 255})) << "the rows below it";
 }
+
+TEST_F(PageTableViewControllerTest, AGridOfAThousandPicturesAHundredALineIsLaidOutPromptly) {
+    // The home page's picture grid at the most a document may ask: two rows of 499 pictures,
+    // 100 a line (5.5 KB). Alike pictures share one measurement a line, so the first layout
+    // builds views only for what the cells show.
+    auto pictures = [] {
+        std::string list;
+        for (int i = 0; i < 499; ++i) list += (i ? "," : "") + std::string("\"x\"");
+        return R"({"QDMultiImageButtonsRow": {"_rowItemCount": 100, "_imageWidth": 60, "_imageHeight": 60,
+            "_titles": ["连衣裙"], "_imageURLs": [)" + list + "]}}";
+    };
+    servePageTable("/page", section(pictures() + "," + pictures()));
+    auto controller = QDPageTableViewController::initWithPageURL(server.url("/page"));
+    show(controller);
+    ASSERT_TRUE(tableShown(*controller));
+    // The main thread's own time (a loaded machine's waits for a CPU do not count): it was
+    // 6 to 7 s in the sanitizer build, measuring every picture by building its view first.
+    auto mainThreadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    const double began = mainThreadSeconds();
+    controller->tableView()->layoutIfNeeded();
+    const double spent = mainThreadSeconds() - began;
+    EXPECT_LT(spent, 4.5) << "the first layout of the grid";
+    // Five lines of 60-point pictures and their labels, 10 points between the lines.
+    const auto& rows = controller->pageTable()->sections()[0]->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    const double first = controller->tableViewHeightForRowAtIndexPath(controller->tableView().get(), NSIndexPath(0, 0));
+    EXPECT_GT(first, 5 * 60 + 4 * 10 + 20);
+    EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(controller->tableView().get(), NSIndexPath(0, 1)), first);
+    EXPECT_EQ(controller->tableView()->indexPathsForVisibleRows().size(), 2u);
+}
