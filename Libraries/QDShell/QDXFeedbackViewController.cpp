@@ -116,8 +116,8 @@ void QDXFeedbackViewController::viewDidLoad() {
                                               UIControlStateNormal);
     submitButton_->setTitleForState(kSubmitTitle, UIControlStateNormal);
     submitButton_->titleLabel()->setFont(QDXStyleSheet::globalFontWithSize(kFeedbackSubmitFontSize));
-    submitButton_->setEnabled(false);
     submitButton_->addTargetActionForControlEvents(this, "sendFeedback:", UIControlEventTouchUpInside);
+    setSubmitEnabled(false);
     root->addSubview(submitButton_);
 
     tipLabel_ = std::make_shared<UILabel>();
@@ -176,7 +176,7 @@ void QDXFeedbackViewController::sendFeedback(const std::shared_ptr<NSObject>&) {
     feedbackModel()->sendFeedback(
         QDFeedbackModel::feedbackContent(SystemHelper::appVersion(), DeviceFacts::systemVersion(), text));
     QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(inputBg_, kSendingText);
-    submitButton_->setEnabled(false);
+    setSubmitEnabled(false);
 }
 
 void QDXFeedbackViewController::gotoAppstore(const std::shared_ptr<NSObject>&) { URLOpener::openURL(reviewURL()); }
@@ -186,6 +186,7 @@ void QDXFeedbackViewController::quitFeedback(const std::shared_ptr<NSObject>&) {
         feedbackTextView_->setText("");
         feedbackTextView_->resignFirstResponder();
     }
+    if (submitButton_) setSubmitEnabled(false);  // nothing left to send
     if (auto navigation = UIViewControllerQDNavigationController::qdNavigationController(*this))
         navigation->popViewControllerWithTransitionStyle(QDTransitionStyleFade);
 }
@@ -198,7 +199,7 @@ void QDXFeedbackViewController::modelDidFinishLoad(const std::shared_ptr<Model>&
     if (model != feedbackModel_) return;
     QDProgressHUDHelper::sharedHUDHelper()->hideWithImageTextAfterDelay(
         URLImageResponse::cachedImageForURL(kFeedbackCheckmarkURL), kSuccessText, kResultHUDDelay);
-    submitButton_->setEnabled(true);
+    setSubmitEnabled(true);
     dismissKeyboard(nullptr);
     NSRunLoop::mainRunLoop()->performBlockAfterDelay(kQuitDelay, [weak = weakSelf<QDXFeedbackViewController>()] {
         if (auto self = weak.lock()) self->quitFeedback(nullptr);
@@ -209,10 +210,16 @@ void QDXFeedbackViewController::modelDidFailLoadWithError(const std::shared_ptr<
                                                           const std::shared_ptr<NSError>&) {
     if (model != feedbackModel_) return;
     QDProgressHUDHelper::sharedHUDHelper()->hideWithTextAfterDelay(kFailureText, kResultHUDDelay);
-    submitButton_->setEnabled(true);
+    setSubmitEnabled(true);
     dismissKeyboard(nullptr);
 }
 
 void QDXFeedbackViewController::textViewDidChange(UITextView* textView) {
-    if (textView && submitButton_) submitButton_->setEnabled(!NSStringAdditions::isEmpty(textView->text()));
+    if (textView && submitButton_) setSubmitEnabled(!NSStringAdditions::isEmpty(textView->text()));
+}
+
+void QDXFeedbackViewController::setSubmitEnabled(bool enabled) {
+    if (!submitButton_) return;
+    submitButton_->setEnabled(enabled);
+    submitButton_->setAlpha(enabled ? 1 : kDisabledSubmitAlpha);
 }

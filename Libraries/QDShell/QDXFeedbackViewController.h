@@ -29,6 +29,8 @@ public:
     static constexpr const char* kSubmitTitle = "提  交";
     static constexpr double kResultHUDDelay = 0.6;
     static constexpr double kQuitDelay = 0.5;
+    // How a disabled submit button shows: faded, so that it does not look like one to tap.
+    static constexpr double kDisabledSubmitAlpha = 0.45;
 
     QDXFeedbackViewController() = default;
     ~QDXFeedbackViewController() override;
@@ -60,6 +62,8 @@ public:
     static std::string reviewURL();
 
 private:
+    // Enables the submit button (and shows it so) or disables it.
+    void setSubmitEnabled(bool enabled);
     std::shared_ptr<QDFeedbackModel> feedbackModel_;
     std::shared_ptr<QDTextView> feedbackTextView_;
     std::shared_ptr<UIImageView> inputBg_;

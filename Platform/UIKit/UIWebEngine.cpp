@@ -113,6 +113,24 @@ UIWebEngine::UIWebEngine() {
         WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(userContent_, sizes);
     webkit_user_script_unref(sizes);
+    // The engine's navigation request carries no body: the page keeps the form-encoded
+    // fields of the POST form it submits last (with the submitter's own pair), for the web
+    // view to read while it decides on that navigation (UIWebView::kPostedFormScript). Read
+    // when the submit event has gone through the page's own handlers, and on a scripted
+    // submit(), which sends no event.
+    WebKitUserScript* forms = webkit_user_script_new(
+        "(function(){if(window.__qdPostedFormWatch)return;window.__qdPostedFormWatch=1;"
+        "function note(f,s){if(!f||!f.tagName||f.tagName!='FORM'||(f.method||'').toLowerCase()!='post')return;"
+        "var d=new FormData(f);if(s&&s.name)d.append(s.name,s.value||'');var p=[];"
+        "d.forEach(function(v,k){if(typeof v=='string')p.push(encodeURIComponent(k)+'='+encodeURIComponent(v));});"
+        "window.__qdPostedForm={action:f.action,body:p.join('&')};}"
+        "window.addEventListener('submit',function(e){note(e.target,e.submitter);},true);"
+        "window.addEventListener('submit',function(e){if(!e.defaultPrevented)note(e.target,e.submitter);},false);"
+        "var submit=HTMLFormElement.prototype.submit;"
+        "HTMLFormElement.prototype.submit=function(){note(this,null);return submit.apply(this,arguments);};})();",
+        WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(userContent_, forms);
+    webkit_user_script_unref(forms);
 
     // Cookies a page's script or a later request sets come over to the application too.
     g_signal_connect(webkit_web_context_get_cookie_manager(context_), "changed",

@@ -66,6 +66,21 @@ std::vector<std::pair<std::string, std::string>> formDecode(const Bytes& body) {
     return out;
 }
 
+// The body of a POST form the page submitted itself: the engine's navigation request has
+// none, the page noted the form's fields (UIWebEngine's form watch). A request for another
+// address than the form's keeps no body.
+void webViewTakePostedForm(UIWebEngineView& engine, UIWebViewRequest& request) {
+    auto noted = JSON::parse(engine.runScript(
+        "(function(){var f=window.__qdPostedForm;window.__qdPostedForm=null;return f?JSON.stringify(f):'';})()"));
+    if (!noted || !noted->isDictionary()) return;
+    auto withoutFragment = [](const std::string& url) { return url.substr(0, url.find('#')); };
+    const auto action = (*noted)["action"].asString();
+    const auto body = (*noted)["body"].asString();
+    if (!action || !body || withoutFragment(*action) != withoutFragment(request.url)) return;
+    request.body.assign(body->begin(), body->end());
+    request.headers["Content-Type"] = "application/x-www-form-urlencoded";
+}
+
 }  // namespace
 
 std::shared_ptr<NSURL> UIWebViewRequest::URL() const { return NSURL::URLWithString(url); }
@@ -285,6 +300,8 @@ bool UIWebView::webEngineViewShouldNavigate(const Navigation& navigation) {
         }
         enginePost_.reset();
     }
+    if (navigation.method == "POST" && navigation.mainFrame && request.body.empty())
+        webViewTakePostedForm(*engineView_, request);
     if (!ask(request, type)) {
         // A refused page never starts: nothing is loading unless the engine still is.
         if (navigation.mainFrame && !navigation.redirect) loading_ = false;

@@ -465,10 +465,12 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
     if (path == "/syscheck.htm") return TestHTTPResponse::text("ok");
 
     // Item pages and the web description.
+    // "/item.htm?id=N" and "/desc.htm?id=N", or the short form "/iN.htm" (digits only).
     std::string itemId = get("id");
-    if (path.size() > 6 && path.rfind("/i", 0) == 0 && path.find(".htm") != std::string::npos)
-        itemId = path.substr(2, path.find(".htm") - 2);
-    if (path == "/item.htm" || path == "/desc.htm" || (path.rfind("/i", 0) == 0 && path.find(".htm") != std::string::npos)) {
+    const bool shortItemPage = path.size() > 6 && path.rfind("/i", 0) == 0 && path.ends_with(".htm") &&
+                               std::all_of(path.begin() + 2, path.end() - 4, [](char c) { return c >= '0' && c <= '9'; });
+    if (shortItemPage) itemId = path.substr(2, path.size() - 6);
+    if (path == "/item.htm" || path == "/desc.htm" || shortItemPage) {
         Value item = itemOf(itemId);
         if (item.isNil()) return html("宝贝不存在", "<p>宝贝不存在。</p>", 404);
         return html(textOf(item["title"]), "<h1>" + htmlEscaped(textOf(item["title"])) + "</h1><p>¥" +

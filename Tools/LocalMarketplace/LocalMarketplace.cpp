@@ -222,7 +222,7 @@ Status LocalMarketplace::start() {
     if (!servers_.empty()) return Ok{};
     if (options_.damageRate > 0)
         damage_ = std::make_unique<MarketplaceDamage>(
-            MarketplaceDamage::Settings{options_.damageSeed, options_.damageRate, options_.damageOnly});
+            MarketplaceDamage::Settings{options_.damageSeed, options_.damageRate, options_.damageOnly, options_.damageOn});
     try {
         for (int i = 0; i < int(Host::Count); ++i) {
             uint16_t port = options_.port ? uint16_t(options_.port + i) : 0;

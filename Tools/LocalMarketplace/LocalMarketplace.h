@@ -76,10 +76,12 @@ public:
         bool reset = false;             // empty the state first
         bool recordsRequests = false;   // keep every request for requestsTo() (tests; a long run would grow)
         // Damage mode (MarketplaceDamage.h): with a rate above 0 that share of the answers is
-        // damaged, reproducibly from the seed, per host; damageOnly replays one damage by name.
+        // damaged, reproducibly from the seed, per host; damageOnly replays one damage by name;
+        // damageOn damages only the answers of the call it names (a method).
         uint64_t damageSeed = 0;
         double damageRate = 0;
         std::string damageOnly;
+        std::string damageOn;
         // Seconds after answering a chat a seller writes again (0: never; the tool's default is
         // kSellerFollowUpSeconds, tests choose, so that their chats hold what they expect).
         double sellerFollowUpSeconds = 0;

@@ -136,6 +136,9 @@ std::vector<std::string> MarketplaceDamage::log() const {
 
 TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& request, TestHTTPResponse answer) {
     if (!isActive() || hostIndex < 0 || answer.action != TestHTTPResponse::Action::Respond) return answer;
+    if (!settings_.on.empty() && request.target.find(settings_.on) == std::string::npos &&
+        request.body.find(settings_.on) == std::string::npos)
+        return answer;
     std::lock_guard lock(mutex_);
     while (sequences_.size() <= size_t(hostIndex))
         sequences_.emplace_back(settings_.seed * 0x9E3779B97F4A7C15ull + sequences_.size() + 1);

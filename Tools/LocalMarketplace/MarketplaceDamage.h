@@ -8,7 +8,8 @@
 // Each host draws from a sequence of its own, seeded from the seed and the host, one draw
 // per answer in the order the host answers: the same seed and the same requests give the
 // same damages. `only` names one damage (from names()) to replay: every damaged answer
-// gets that one (an answer it does not fit stays whole).
+// gets that one (an answer it does not fit stays whole). `on` narrows the damage to the
+// answers of one call ("kapi.trade.createTradeOrder"): the others stay whole and draw nothing.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
         uint64_t seed = 0;
         double rate = 0;   // 0..1: the share of answers damaged
         std::string only;  // one damage by name, or "" for any that fits the answer
+        std::string on;    // only requests naming this (a method) in their target or body, or "" for all
     };
 
     // Every damage by name:

@@ -15,7 +15,7 @@ namespace {
 const char* kUsage =
     "usage: quenda-local-marketplace --data DIR [--config-out FILE] [--port N] [--reset]\n"
     "                                [--catalogue FILE] [--base-config FILE] [--web-cashier]\n"
-    "                                [--damage-rate R [--damage-seed N] [--damage-only NAME]]\n"
+    "                                [--damage-rate R [--damage-seed N] [--damage-only NAME] [--damage-on METHOD]]\n"
     "  --data DIR         folder of the marketplace's state (created when missing)\n"
     "  --config-out FILE  write the application's configuration, every host pointed here\n"
     "  --port N           first port to use (then one more per server); default: unused ones\n"
@@ -26,7 +26,8 @@ const char* kUsage =
     "                     default: the payment kit\n"
     "  --damage-rate R    damage that share (0..1) of the answers (see README.md); default 0\n"
     "  --damage-seed N    the damage mode's seed (default 0)\n"
-    "  --damage-only NAME every damaged answer gets this one damage";
+    "  --damage-only NAME every damaged answer gets this one damage\n"
+    "  --damage-on METHOD damage only the answers of this call (\"kapi.trade.createTradeOrder\")";
 
 }  // namespace
 
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "quenda-local-marketplace: unknown damage %s\n", options.damageOnly.c_str());
                 return 2;
             }
+        } else if (arg == "--damage-on") {
+            options.damageOn = value();
         }
         else if (arg == "--port") {
             int64_t port = MarketplaceSupport::integerOf(Value(value()), -1);

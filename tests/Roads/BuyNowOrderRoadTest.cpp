@@ -12,6 +12,7 @@
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUI/Views/QDXErrorUtility.h"
 #include "Libraries/QDUI/Views/QDNumberStepper.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDXScreens/Account/QDXUserInfoViewController.h"
@@ -77,6 +78,16 @@ protected:
         for (auto view = findText(name); view; view = view->superview())
             if (auto row = std::dynamic_pointer_cast<QDCheckButtonTableViewCell>(view)) return row;
         return nullptr;
+    }
+};
+
+// The same buyer while every answer to an order's creation is a redirect to its own address.
+class RedirectedOrderRoad : public BuyNowOrderRoad {
+protected:
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageRate = 1;
+        options.damageOnly = "redirect-self";
+        options.damageOn = kCreateMethod;
     }
 };
 
@@ -212,5 +223,57 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         EXPECT_FALSE(showsText("确认订单")) << "the order form is closed";
         EXPECT_FALSE(showsText(std::string(kBuyNowReceiver) + " 浙江省杭州市西湖区 " + kBuyNowStreet))
             << "no address of the buyer's on screen";
+    });
+}
+
+// One tap makes one order even when the marketplace answers the order with a redirect to
+// itself: the client sends it once, says in words that it failed, and the buyer opens the
+// payment of the one order the marketplace holds from the trades waiting for payment.
+TEST_F(RedirectedOrderRoad, OneTapMakesOneOrderUnderARedirectAndItsPaymentOpensFromTheTrades) {
+    setRoad("redirected-order");
+    startUp();
+    closeNotice();
+    searchFor(kBuyNowKeyword, kBuyNowTitle);
+    step("open-item", [&] {
+        ASSERT_TRUE(tap(kBuyNowTitle));
+        ASSERT_TRUE(waitForText("立即购买"));
+    });
+    step("buy-now-gate", [&] {
+        ASSERT_TRUE(tap("立即购买"));
+        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
+    });
+    step("log-in", [&] {
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kConfirmTitle)) << "the buy panel, once logged in";
+    });
+    step("choose-sku", [&] {
+        ASSERT_TRUE(tap(kBuyNowColor));
+        ASSERT_TRUE(tap(kBuyNowSize));
+        EXPECT_TRUE(waitForText("(库存17件)"));
+    });
+    step("order-form", [&] {
+        ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
+        ASSERT_TRUE(waitForText("确认订单")) << "the order form";
+    });
+    step("one-tap-one-order", [&] {
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(waitForText(QDXErrorUtility::kNetworkErrorPrompt)) << "the failure, in words";
+        EXPECT_FALSE(showsText("HTTPRequest failed"));
+        EXPECT_EQ(gatewayCalls(kCreateMethod).size(), 1u) << "one tap, one order request";
+        EXPECT_EQ(market->damageLog().size(), 1u) << "one redirect answered";
+        EXPECT_FALSE(road_test::shownWebView()) << "no cashier for an order the client never heard of";
+    });
+    step("the-order-waits-for-payment", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+        ASSERT_TRUE(waitForText(kBuyNowTitle)) << "the one order the marketplace holds";
+        ASSERT_TRUE(waitForText("付款"));
+    });
+    step("pay-the-order", [&] {
+        ASSERT_TRUE(tap("付款"));
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
+        EXPECT_TRUE(road_test::webPageShows(kBuyNowTitle));
+        EXPECT_TRUE(waitUntil(road_test::cashierAmountDrawn()));
+        EXPECT_EQ(gatewayCalls(kCreateMethod).size(), 1u) << "still one order";
     });
 }

@@ -4,6 +4,7 @@
 
 #include "NSDate+QDSKDFormatString.h"
 #include "QDSDKShellServices.h"
+#include "Requests/QDJSONPageRequest.h"
 #include "VOX.h"
 #include "Platform/Foundation/NSDate.h"
 #include "Platform/Foundation/NSString.h"
@@ -359,14 +360,16 @@ void VOXRequest::sendRequest() {
             sent += key + "=" + value.asString().value_or(value.description());
         }
         exchange->setRequestMethod("POST");
-        // A call is never sent twice: a redirect fails it.
-        exchange->setRedirectIsError(true);
         sentData_ = std::move(sent);
     } else {
         std::string address = urlForGetRequest();
         exchange = FormDataRequest::requestWithURL(NSURL::URLWithString(address));
         sentData_ = address;
     }
+    // A call is never sent twice, whatever its method (the gateway creates orders with a
+    // GET): a redirect fails it as any other transport failure. Only a web page read with
+    // GET (the JSON pages of the rate list and the logistics trace) may be redirected.
+    exchange->setRedirectIsError(usePOST_ || !dynamic_cast<QDJSONPageRequest*>(this));
     httpRequest_ = exchange;
     customizeRequest(*exchange);
     requestStartTime_ = NSDateTimeIntervalSince1970();

@@ -20,3 +20,9 @@ std::string QDXErrorUtility::subtitleForError(const std::shared_ptr<NSError>& er
     if (response->isNetworkError()) return kCheckNetworkText;
     return response->sub_msg().value_or("");
 }
+
+std::string QDXErrorUtility::messageForError(const std::shared_ptr<NSError>& error) {
+    auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
+    if (!response || response->isNetworkError() || !response->msg() || response->msg()->empty()) return kNetworkErrorPrompt;
+    return *response->msg();
+}

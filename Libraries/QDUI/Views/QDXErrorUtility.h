@@ -18,6 +18,8 @@ public:
     static constexpr const char* kCheckNetworkText = "请检查您的网络是否连接";
     static constexpr const char* kRefreshSessionText = "您的登录状态存在异常，点击按钮重新刷新";
     static constexpr const char* kLogInAgainText = "您的登录状态存在异常，点击按钮重新登录";
+    // The one-line text of a failure that never reached the service.
+    static constexpr const char* kNetworkErrorPrompt = "加载失败，请检查您的网络是否连接";
 
     // "加载失败" for an error that is not a service answer (or none) and for a transport
     // failure, "状态异常" when the login is no longer valid, else the answer's msg.
@@ -26,4 +28,8 @@ public:
     // transport failure; the refresh text for an invalid session, the log-in-again
     // text when the user must log in again; else the answer's sub_msg.
     static std::string subtitleForError(const std::shared_ptr<NSError>& error);
+    // One line for a message that shows a service's refusal in its own words: the answer's
+    // msg, or kNetworkErrorPrompt for a transport failure (never its "HTTPRequest failed"),
+    // an error that is not a service answer and an answer that could not be read (no msg).
+    static std::string messageForError(const std::shared_ptr<NSError>& error);
 };

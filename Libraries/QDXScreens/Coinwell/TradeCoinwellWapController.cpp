@@ -14,7 +14,13 @@
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIFont.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
 
@@ -31,6 +37,7 @@ QD_REGISTER_CLASS(TradeCoinwellWapController, b) {
 namespace {
 
 constexpr size_t kCoinwellScriptMaxSize = size_t(1) << 20;
+constexpr int64_t kCancelledErrorCode = -999;  // the web view's stopped load
 
 // "host" followed by "path" of an address; empty for no address.
 std::string coinwellPageOf(const std::string& address) {
@@ -163,6 +170,13 @@ void TradeCoinwellWapController::getTradeCoinwellNo() {
         self->coinwellNo_ = trade->coinwell_no;
         if (coinwellHasNumber(self->coinwellNo_)) self->doAction();
     });
+    // Without the number there is nothing to load: the page says so and refresh asks again.
+    request->setFailBlock([weak](const std::shared_ptr<VOXRequest>&) {
+        if (auto self = weak.lock()) {
+            self->askedCoinwellNo_ = false;
+            self->showLoadFailure();
+        }
+    });
     request->sendRequest();
 }
 
@@ -170,6 +184,12 @@ void TradeCoinwellWapController::getTradeCoinwellNo() {
 
 void TradeCoinwellWapController::refreshWebview(const std::shared_ptr<NSObject>&) {
     if (!webView_) return;
+    if (!url_ || !coinwellLoadableAddress(*url_)) {
+        // Nothing loaded yet: the trade's address is looked for again.
+        showFailureInPage(nullptr);
+        doAction();
+        return;
+    }
     if (loadCount_ == 1) {
         loadCount_ = 0;
         loadURL();
@@ -180,6 +200,54 @@ void TradeCoinwellWapController::refreshWebview(const std::shared_ptr<NSObject>&
 
 void TradeCoinwellWapController::setupRefreshButton() {
     refreshButton_ = std::make_shared<UIBarButtonItem>(UIBarButtonSystemItemRefresh, this, "refreshWebview:");
+    if (!isViewLoaded()) return;
+    // The same button inside the page, where the alerts point: at the top right.
+    const CGRect bounds = view()->bounds();
+    pageRefreshButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
+    auto image = URLImageResponse::cachedImageForURL(kPageRefreshImageURL);
+    pageRefreshButton_->setImageForState(image, UIControlStateNormal);
+    const CGSize size = image ? image->size() : CGSizeMake(40, 40);
+    pageRefreshButton_->setFrame(CGRectMake(bounds.size.width - kPageRefreshMargin - size.width, kPageRefreshMargin,
+                                            size.width, size.height));
+    pageRefreshButton_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleBottomMargin);
+    pageRefreshButton_->addTargetActionForControlEvents(this, "refreshWebview:", UIControlEventTouchUpInside);
+    pageRefreshButton_->setHidden(true);
+    failureLabel_ = std::make_shared<UILabel>(CGRectMake(20, bounds.size.height / 2 - 20, bounds.size.width - 40, 40));
+    failureLabel_->setTextAlignment(UITextAlignmentCenter);
+    failureLabel_->setTextColor(UIColor::grayColor());
+    failureLabel_->setFont(UIFont::systemFontOfSize(16));
+    failureLabel_->setBackgroundColor(UIColor::clearColor());
+    failureLabel_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin |
+                                       UIViewAutoresizingFlexibleBottomMargin);
+    failureLabel_->setHidden(true);
+    view()->addSubview(failureLabel_);
+    view()->addSubview(pageRefreshButton_);
+}
+
+void TradeCoinwellWapController::showFailureInPage(const char* message) {
+    if (failureLabel_) {
+        failureLabel_->setText(message ? message : "");
+        failureLabel_->setHidden(!message);
+    }
+    if (pageRefreshButton_) {
+        pageRefreshButton_->setHidden(!message);
+        if (message && pageRefreshButton_->superview()) pageRefreshButton_->superview()->bringSubviewToFront(pageRefreshButton_);
+    }
+    if (!message) failureUnseen_ = false;
+}
+
+void TradeCoinwellWapController::showLoadFailure() {
+    showFailureInPage(kLoadFailedMessage);
+    if (isViewAppearing_) alertLoadFailure();
+    else failureUnseen_ = true;
+}
+
+void TradeCoinwellWapController::alertLoadFailure() {
+    failureUnseen_ = false;
+    showRefreshButton();
+    auto alert = std::make_shared<UIAlertView>("", kLoadFailedMessage, WeakDelegate<UIAlertViewDelegate>(),
+                                               std::string(kAlertButtonTitle), std::vector<std::string>{});
+    alert->show();
 }
 
 void TradeCoinwellWapController::goBack(const std::shared_ptr<NSObject>&) {
@@ -220,6 +288,7 @@ bool TradeCoinwellWapController::webViewShouldStartLoadWithRequestNavigationType
 void TradeCoinwellWapController::webViewDidStartLoad(UIWebView*) {
     if (hudLoadingView_ && isViewLoaded()) hudLoadingView_->animateShowInView(view());
     navigationItem()->setRightBarButtonItemAnimated(nullptr, true);
+    showFailureInPage(nullptr);
     stopLoadTimer();
     isloadTimeOut_ = false;
     auto weak = weakSelf<TradeCoinwellWapController>();
@@ -240,15 +309,13 @@ void TradeCoinwellWapController::webViewDidFinishLoad(UIWebView* webView) {
     stopLoadTimer();
 }
 
-void TradeCoinwellWapController::webViewDidFailLoadWithError(UIWebView*, const std::shared_ptr<NSError>&) {
+void TradeCoinwellWapController::webViewDidFailLoadWithError(UIWebView*, const std::shared_ptr<NSError>& error) {
     removeLoadingView();
     stopLoadTimer();
-    if (isViewAppearing_ && !isloadTimeOut_) {
-        showRefreshButton();
-        auto alert = std::make_shared<UIAlertView>("", kLoadFailedMessage, WeakDelegate<UIAlertViewDelegate>(),
-                                                   std::string(kAlertButtonTitle), std::vector<std::string>{});
-        alert->show();
-    }
+    if (isloadTimeOut_) return;
+    // A load stopped while the page was away (left, or replaced by the next) is no failure to tell later.
+    if (!isViewAppearing_ && error && error->code() == kCancelledErrorCode) return;
+    showLoadFailure();
 }
 
 void TradeCoinwellWapController::webViewLoadTimeout(const std::shared_ptr<NSTimer>&) {
@@ -256,6 +323,7 @@ void TradeCoinwellWapController::webViewLoadTimeout(const std::shared_ptr<NSTime
     isloadTimeOut_ = true;
     removeLoadingView();
     if (webView_) webView_->stopLoading();
+    showFailureInPage(kLoadTimeoutTitle);
     if (isViewAppearing_) {
         showRefreshButton();
         auto alert = std::make_shared<UIAlertView>(kLoadTimeoutTitle, "", WeakDelegate<UIAlertViewDelegate>(),
@@ -308,6 +376,7 @@ void TradeCoinwellWapController::viewWillAppear(bool animated) {
 void TradeCoinwellWapController::viewDidAppear(bool animated) {
     UIViewController::viewDidAppear(animated);
     isViewAppearing_ = true;
+    if (failureUnseen_) alertLoadFailure();
 }
 
 void TradeCoinwellWapController::viewWillDisappear(bool animated) {
@@ -319,6 +388,8 @@ void TradeCoinwellWapController::viewDidUnload() {
     UIViewController::viewDidUnload();
     if (hudLoadingView_) hudLoadingView_->removeFromSuperview();
     hudLoadingView_.reset();
+    pageRefreshButton_.reset();
+    failureLabel_.reset();
     if (webView_) {
         webView_->setDelegate({});
         webView_->stopLoading();

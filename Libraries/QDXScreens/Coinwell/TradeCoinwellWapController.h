@@ -26,6 +26,13 @@
 // "coinwell_fix_prepaid.js". Refresh loads the first address again while only one load
 // has been allowed, else reloads the current page.
 //
+// The page usually sits on a step navigation, which has no navigation bar: a failure or
+// time-out therefore also shows, in the page itself, its message and the round refresh
+// button at the top right (pageRefreshButton), both hidden again when a load starts. A
+// failure that came before the page was on screen (a marketplace that is down answers at
+// once) alerts when the page appears. A trade whose payment number could not be asked
+// for fails the same way; refresh asks again.
+//
 // Addresses and the web session id they carry are never logged. Main thread only.
 #pragma once
 
@@ -43,6 +50,8 @@ class HUDActivityView;
 class NSTimer;
 class QDTrade;
 class UIBarButtonItem;
+class UIButton;
+class UILabel;
 
 class TradeCoinwellWapController : public UIViewController, public UIWebViewDelegate {
     QD_CLASS(TradeCoinwellWapController, UIViewController)
@@ -54,6 +63,8 @@ public:
     static constexpr const char* kLoadTimeoutTitle = "加载超时，请点击右上角的刷新按钮重新加载";
     static constexpr const char* kAlertButtonTitle = "确定";
     static constexpr const char* kScriptResource = "coinwell_fix_prepaid";
+    static constexpr const char* kPageRefreshImageURL = "bundle://web_toolBar_refresh.png";
+    static constexpr double kPageRefreshMargin = 10;
 
     TradeCoinwellWapController() = default;
     ~TradeCoinwellWapController() override;
@@ -115,6 +126,9 @@ public:
     const std::shared_ptr<HUDActivityView>& hudLoadingView() const { return hudLoadingView_; }
     int32_t loadCount() const { return loadCount_; }
     const std::shared_ptr<UIBarButtonItem>& refreshButton() const { return refreshButton_; }
+    // The refresh button and the failure's message inside the page (hidden until a failure).
+    const std::shared_ptr<UIButton>& pageRefreshButton() const { return pageRefreshButton_; }
+    const std::shared_ptr<UILabel>& failureLabel() const { return failureLabel_; }
     const std::shared_ptr<NSTimer>& loadTimer() const { return loadTimer_; }
     bool isViewAppearing() const { return isViewAppearing_; }
     bool isloadTimeOut() const { return isloadTimeOut_; }
@@ -142,6 +156,11 @@ private:
     void stopLoadTimer();
     void removeLoadingView();
     void showRefreshButton();
+    // The failure's message and the refresh button in the page; hidden with a null message.
+    void showFailureInPage(const char* message);
+    // A failed load or question: in the page, and alerted now on screen or when the page appears.
+    void showLoadFailure();
+    void alertLoadFailure();
     static void deleteAllCookies();
 
     std::shared_ptr<UIWebView> webView_;
@@ -154,6 +173,9 @@ private:
     std::shared_ptr<HUDActivityView> hudLoadingView_;
     int32_t loadCount_ = 0;
     std::shared_ptr<UIBarButtonItem> refreshButton_;
+    std::shared_ptr<UIButton> pageRefreshButton_;
+    std::shared_ptr<UILabel> failureLabel_;
+    bool failureUnseen_ = false;  // failed before the page was on screen: alert when it appears
     std::shared_ptr<NSTimer> loadTimer_;
     bool isViewAppearing_ = false;
     bool isloadTimeOut_ = false;

@@ -250,7 +250,7 @@ TEST_F(OAuthSharer, FailedTokenExchangesEndWithTheirAlertAndStoreNothing) {
         const char* alert;
     } rows[] = {
         {"request token refused", 500, 200, false, "请求错误 / 在新浪微博请求授权发生错误 / 关闭"},
-        {"no connection", 200, 200, true, ""},  // the error's own description
+        {"no connection", 200, 200, true, "请求错误 / 网络连接失败,请检查您的网络是否连接 / 关闭"},  // never the transport's English
         {"access token refused", 200, 500, false, "访问错误 / 在新浪微博请求访问时发生错误 / 关闭"},
     };
     for (const auto& row : rows) {
@@ -269,13 +269,7 @@ TEST_F(OAuthSharer, FailedTokenExchangesEndWithTheirAlertAndStoreNothing) {
             returnToCallback("oauth_token=rt&oauth_verifier=123456");
         }
         ASSERT_TRUE(runUntil([] { return !UIAlertView::shownAlerts().empty(); })) << row.what;
-        if (row.refused) {
-            EXPECT_EQ(NSString::hasPrefix(lastAlert(), "请求错误 / "), true) << lastAlert();
-            EXPECT_NE(lastAlert(), "请求错误 /  / 关闭");
-            EXPECT_NE(lastAlert().find(" / 关闭"), std::string::npos);
-        } else {
-            EXPECT_EQ(lastAlert(), row.alert) << row.what;
-        }
+        EXPECT_EQ(lastAlert(), row.alert) << row.what;
         advance(1);
         EXPECT_EQ(shownWebLogin(), nullptr) << row.what;
         EXPECT_FALSE(stored("accessKey", "RLYSina")) << row.what;

@@ -132,6 +132,39 @@ TEST_F(FeedbackScreen, OnlyTextBeyondWhiteSpaceEnablesTheSubmitButton) {
     }
 }
 
+// "提  交" over an empty box looks as little like a button to tap as it is one: it is drawn
+// faded until there is text to send, and again once the sent text has gone.
+TEST_F(FeedbackScreen, TheSubmitButtonLooksDisabledWhileThereIsNothingToSend) {
+    auto button = feedback->submitButton();
+    auto drawn = [&] {
+        RenderedView shot(*feedback->view());
+        const CGRect frame = button->convertRectToView(button->bounds(), feedback->view().get());
+        return shot.at(CGRectGetMidX(frame) - 30, CGRectGetMidY(frame));  // the background, beside the title
+    };
+    auto differs = [](CGPixel a, CGPixel b) {
+        return std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b)) > 30;
+    };
+    ASSERT_FALSE(button->isEnabled());
+    const CGPixel empty = drawn();
+    RenderedView(*feedback->view()).save("FeedbackScreen_empty");
+    type("abc");
+    ASSERT_TRUE(button->isEnabled());
+    const CGPixel typed = drawn();
+    EXPECT_TRUE(differs(empty, typed)) << "the disabled button is drawn apart from the enabled one";
+    feedback->feedbackTextView()->setText("");
+    type(" ");
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(differs(drawn(), empty));
+
+    // Sent: the emptied box leaves the button disabled again.
+    serveInTurn(QDFeedbackModel::kMethod, {gatewayAnswer("{}")});
+    type("好用");
+    send();
+    advance(0.51);
+    EXPECT_EQ(feedback->feedbackTextView()->text(), "");
+    EXPECT_FALSE(button->isEnabled());
+}
+
 TEST_F(FeedbackScreen, ThePartsMoveWithTheOrientationAndTheStoreButtonOpensTheReviewPage) {
     struct Case {
         UIInterfaceOrientation orientation;

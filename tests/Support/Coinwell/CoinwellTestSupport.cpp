@@ -92,6 +92,12 @@ void CoinwellSite::fail(const std::string& prefix) {
     failing_.push_back(prefix);
 }
 
+void CoinwellSite::recover() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.clear();
+    failing_.clear();
+}
+
 std::vector<std::string> CoinwellSite::requested() const {
     std::vector<std::string> out;
     for (auto& request : server_.requests())

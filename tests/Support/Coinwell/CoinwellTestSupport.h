@@ -61,6 +61,8 @@ public:
     // end without an answer, so that the engine reports the failure.
     void hold(const std::string& prefix);
     void fail(const std::string& prefix);
+    // Answers every address again (the held and failing ones too, from the next request on).
+    void recover();
     // The pages asked for, in order ("http://host/path?query"; the engine's connections
     // opened ahead of a page are none).
     std::vector<std::string> requested() const;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Libraries/QDSDK/Classes/Models/QDItem.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/NSMutableURLRequest+Parameters.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OAConsumer.h"
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/OAuth/OADataFetcher.h"
@@ -609,6 +610,31 @@ TEST_F(LocalMarketplaceTest, TheItemPagesDescriptionModelReadsTheSellersDescript
     Reply missing = get("1", "num_iid,desc");
     ASSERT_FALSE(missing.ok);
     EXPECT_EQ(missing.error->code(), std::optional<std::string>("isv.item-not-exist"));
+}
+
+// The item link the client copies ("/item.htm?id=N" on the item site) and the short page
+// address "/iN.htm" both show the item in a browser; an unknown item is "宝贝不存在".
+TEST_F(LocalMarketplaceTest, TheCopiedItemLinkAndTheShortItemPageShowTheItem) {
+    auto item = QDModel::model<QDItem>();
+    item->setNum_iid(Value(kSkuItem));
+    const std::string web = market->origin(LocalMarketplace::Host::Web);
+    struct Row {
+        std::string url;
+        int status;
+        const char* shows;
+    } rows[] = {
+        {item->itemLinkForWeb(), 200, "简约连衣裙 女装1号"},
+        {web + "/i" + kSkuItem + ".htm", 200, "简约连衣裙 女装1号"},
+        {web + "/item.htm?id=1", 404, "宝贝不存在"},
+        {web + "/item.htm", 404, "宝贝不存在"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.url);
+        auto page = fetch(row.url);
+        EXPECT_EQ(page->responseStatusCode(), row.status);
+        EXPECT_NE(page->responseString().value_or("").find(row.shows), std::string::npos);
+    }
+    EXPECT_EQ(item->itemLinkForWeb().rfind(web + "/item.htm?id=", 0), 0u) << "on the marketplace's web host";
 }
 
 // A messaging client of its own on the process's engine, logged in as a marketplace user; it keeps

@@ -72,6 +72,21 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
     EXPECT_TRUE(pictures.log().empty());
 }
 
+// Narrowed to one call, the damage spoils only that call's answers, named in the address (a
+// GET) or in the body (a POST); the others go out whole.
+TEST(MarketplaceDamage, OnOneCallOnlyThatCallsAnswersAreDamaged) {
+    MarketplaceDamage damage({.seed = 1, .rate = 1, .only = "redirect-self", .on = "kapi.trade.createTradeOrder"});
+    const std::string order = "/rest/api3.do?api=kapi.trade.createTradeOrder&v=*";
+    EXPECT_EQ(damage.apply(0, damageTestRequest(order), damageTestAnswer()).status, 302);
+    EXPECT_EQ(damage.apply(0, damageTestRequest("/rest/api3.do?api=kapi.trade.queryTradeBuy"), damageTestAnswer()).body,
+              damageTestAnswer().body);
+    TestHTTPRequest posted = damageTestRequest("/rest/api3.do");
+    posted.method = "POST";
+    posted.body = "api=kapi.trade.createTradeOrder&v=*";
+    EXPECT_EQ(damage.apply(0, posted, damageTestAnswer()).status, 302);
+    EXPECT_EQ(damage.log(), (std::vector<std::string>{"0 redirect-self GET " + order, "0 redirect-self POST /rest/api3.do"}));
+}
+
 TEST(MarketplaceDamage, TheSameSeedGivesTheSameDamagesAndHostsDrawApart) {
     auto run = [](uint64_t seed, int host) {
         MarketplaceDamage damage({.seed = seed, .rate = 0.5});

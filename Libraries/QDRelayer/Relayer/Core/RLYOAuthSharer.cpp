@@ -13,6 +13,8 @@
 #include "Libraries/QDRelayer/Relayer/Core/Helpers/TSMutableString.h"
 #include "Libraries/QDRelayer/Relayer/Core/UI/RLYActivityIndicator.h"
 #include "Platform/Foundation/NSURL.h"
+#include "Platform/Network/HTTPRequest.h"
+#include "Platform/Network/NSURLConnection.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSThread.h"
 #include "Platform/Storage/Configuration.h"
@@ -36,12 +38,16 @@ QD_REGISTER_CLASS(RLYOAuthSharer, b) {
 namespace {
 
 constexpr const char* kOAuthFallbackMessage = "分享时发生错误";
+// A transport failure's own description is the network library's English: the user reads this.
+constexpr const char* kOAuthNetworkMessage = "网络连接失败,请检查您的网络是否连接";
 constexpr const char* kTextFieldLabel = "内容";
 
 bool isTablet() { return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad; }
 
 std::string descriptionOr(const std::shared_ptr<NSError>& error) {
-    return error ? error->localizedDescription() : std::string(kOAuthFallbackMessage);
+    if (!error) return kOAuthFallbackMessage;
+    if (error->domain() == NSURLErrorDomain || error->domain() == HTTPRequestErrorDomain) return kOAuthNetworkMessage;
+    return error->localizedDescription().empty() ? std::string(kOAuthFallbackMessage) : error->localizedDescription();
 }
 
 }  // namespace

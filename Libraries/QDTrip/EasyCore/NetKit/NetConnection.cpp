@@ -13,9 +13,10 @@ void NetConnection::start() {
     auto request = HTTPRequest::requestWithURL(NSURL::URLWithString(table["url"].stringValue()));
     const Value head = table["head"];
     if (auto& headers = head.dictionaryPtr()) request->setRequestHeaders(*headers);
+    // A call is never sent twice, whatever its method: a redirect fails it (a transport failure).
+    request->setRedirectIsError(true);
     if (table["method"] == Value("POST")) {
         request->setRequestMethod("POST");
-        request->setRedirectIsError(true);  // a call is never sent twice
         Value body = table["body"];
         if (auto& bytes = body.dataPtr()) request->setPostBody(*bytes);
         else if (body.isString()) request->setPostBody(Bytes(body.stringValue().begin(), body.stringValue().end()));

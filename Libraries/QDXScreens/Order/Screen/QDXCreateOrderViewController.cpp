@@ -5,6 +5,7 @@
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
+#include "Libraries/QDUI/Views/QDXErrorUtility.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
 #include "Libraries/QDUI/Views/UIImage+Resizable.h"
@@ -609,8 +610,8 @@ void QDXCreateOrderViewController::modelDidFailLoadWithError(const std::shared_p
                                                              const std::shared_ptr<NSError>& error) {
     if (submitModel_ && model == submitModel_) {
         QDProgressHUDHelper::sharedHUDHelper()->hideAfterDelay(kIndicatorHideDelay);
-        auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
-        showErrorMessageInFooterView(response && response->msg() ? *response->msg() : std::string());
+        // The server's refusal in its words; a failure on the way in the shared network text.
+        showErrorMessageInFooterView(QDXErrorUtility::messageForError(error));
         return;
     }
     QDTableViewController::modelDidFailLoadWithError(model, error);

@@ -5,6 +5,7 @@
 
 #include "Libraries/QDSDK/Classes/DroppableNetworkQueue.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
+#include "Libraries/QDSDK/Classes/Requests/QDJSONPageRequest.h"
 #include "Platform/Device/Reachability.h"
 #include "Platform/Network/FormDataRequest.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
@@ -555,31 +556,69 @@ TEST_F(RequestExchange, DroppableQueueRunsOnlyTheNewestHeldRequests) {
 
 }  // namespace
 
-// A call answered with a redirect is never sent again: the open platform's and the
-// gateway's POSTs fail at the first redirect (the server saw each once), while a GET
-// still follows it.
-TEST_F(RequestExchange, PostsAnsweredWithARedirectFailWithoutBeingSentAgain) {
+namespace {
+
+// A web page of a JSON endpoint of its own, fetched with GET.
+class RedirectedPageRequest : public QDJSONPageRequest {
+    QD_CLASS(RedirectedPageRequest, QDJSONPageRequest)
+public:
+    std::string address;
+    std::string urlForRequest() override { return address; }
+};
+
+}  // namespace
+
+QD_IMPLEMENT_CLASS(RedirectedPageRequest)
+
+// A call answered with a redirect is never sent again, whatever its method: the open
+// platform's POSTs and the gateway's POSTs and GETs (an order and a cart line are made by
+// GETs) fail at the first redirect as a transport failure, the server having seen each once,
+// also when the redirect points back at the call (a loop). Only a web page's GET follows it.
+TEST_F(RequestExchange, CallsAnsweredWithARedirectFailWithoutBeingSentAgain) {
+    struct Case {
+        const char* method;
+        bool gateway, post, loop;
+    };
+    const Case cases[] = {
+        {"quenda.items.search", false, true, true},
+        {"com.quenda.kapi.cart.addBag", true, true, false},
+        {"kapi.trade.createTradeOrder", true, false, true},
+        {"kapi.trade.createTradeOrder", true, false, false},
+        {"com.quenda.kapi.cart.addCart", true, false, false},
+    };
     server.route("/router/rest", [](const TestHTTPRequest& r) { return TestHTTPResponse::redirect(r.target); });
-    server.route("/rest/api3.do", [](const TestHTTPRequest&) { return TestHTTPResponse::redirect("/rest/moved", 307); });
     server.route("/rest/moved", [](const TestHTTPRequest&) { return TestHTTPResponse::json(R"({"ret":["SUCCESS"],"data":{}})"); });
-    auto open = openRequest();
-    auto gatewayPost = gatewayRequest("com.quenda.kapi.cart.addBag");
-    gatewayPost->setUsePOST(true);
-    for (const auto& request : {open, std::static_pointer_cast<VOXRequest>(gatewayPost)}) {
-        SCOPED_TRACE(request->apiMethod().value_or(""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + (c.post ? " POST" : " GET") + (c.loop ? " loop" : ""));
+        if (c.loop)
+            server.route("/rest/api3.do", [](const TestHTTPRequest& r) { return TestHTTPResponse::redirect(r.target); });
+        else
+            server.route("/rest/api3.do", [](const TestHTTPRequest&) { return TestHTTPResponse::redirect("/rest/moved", 307); });
+        std::shared_ptr<VOXRequest> request;
+        if (c.gateway) {
+            auto gateway = gatewayRequest(c.method);
+            gateway->setUsePOST(c.post);
+            request = gateway;
+        } else {
+            request = openRequest(c.method);
+        }
         server.clearRequests();
         events().clear();
         run(request);
         EXPECT_EQ(server.requestCount(), 1u);
-        EXPECT_EQ(server.lastRequest().method, "POST");
+        EXPECT_EQ(server.lastRequest().method, c.post ? "POST" : "GET");
         ASSERT_TRUE(request->responseError());
         EXPECT_TRUE(request->responseError()->isNetworkError());
         EXPECT_NE(request->responseError()->sub_msg().value_or("").find("30"), std::string::npos);
         EXPECT_EQ(events().back(), "delegate:failed");
     }
     server.clearRequests();
-    auto gatewayGet = gatewayRequest();
-    run(gatewayGet);
+    server.route("/page", [](const TestHTTPRequest&) { return TestHTTPResponse::redirect("/rest/moved", 302); });
+    auto page = std::make_shared<RedirectedPageRequest>();
+    page->address = server.origin() + "/page";
+    page->setUsePOST(false);
+    page->setDelegate(delegate);
+    run(page);
     EXPECT_EQ(server.requestCount(), 2u);
     EXPECT_EQ(server.lastRequest().path, "/rest/moved");
     EXPECT_EQ(events().back(), "delegate:success");

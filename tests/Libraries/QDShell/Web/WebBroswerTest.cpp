@@ -33,6 +33,12 @@ protected:
             auto response = TestHTTPResponse::text(htmlPage(host + request.path), 200, "text/html; charset=utf-8");
             if (request.path == "/shop.htm") response.withHeader("At_shoptype", "1_123");
             if (request.path == "/typeonly.htm") response.withHeader("At_shoptype", "1");
+            // A page whose POST form goes to a first-level host of the site (checked first).
+            if (request.path == "/form.htm")
+                response.body = "<html><head><title>form</title></head><body><form method=\"post\" action=\"" +
+                                siteURL("abc.quenda.test", "/plain.htm") +
+                                "\"><input name=\"q\" value=\"鞋子&amp;袜=1\"><input name=\"n\" value=\"2\">"
+                                "<button type=\"submit\" name=\"go\" value=\"1\">go</button></form></body></html>";
             // The first request for it never gets an answer.
             if (request.path == "/stall.htm" && stalledChecks++ == 0) return TestHTTPResponse::stall();
             if (gate) response.waitFor(gate);
@@ -134,6 +140,38 @@ TEST_F(WebBroswerTest, ASubmittedFormIsCheckedToo) {
     EXPECT_EQ(shopActions(), std::vector<std::string>{"http://shop123.quenda.test"});
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].queryItem("q"), "鞋");
+}
+
+// A POST form the page submits itself is checked and then sent whole: its fields reach the
+// server, by a script's submit() and by its submit button alike.
+TEST_F(WebBroswerTest, ASubmittedPostFormIsCheckedAndSentWithItsFields) {
+    struct Row {
+        const char* how;
+        const char* script;
+        std::map<std::string, std::string> fields;
+    };
+    const Row rows[] = {
+        {"submit()", "document.forms[0].submit()", {{"q", "鞋子&袜=1"}, {"n", "2"}}},
+        {"the submit button", "document.forms[0].querySelector('button').click()", {{"q", "鞋子&袜=1"}, {"n", "2"}, {"go", "1"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        auto browser = showBrowser();
+        browser->openURL(NSURL::URLWithString(siteURL("www.quenda.test", "/form.htm")));
+        ASSERT_TRUE(runUntil([&] { return !browser->webView()->isLoading() && title(*browser) == "form"; }));
+        server.clearRequests();
+        browser->webView()->stringByEvaluatingJavaScriptFromString(row.script);
+        ASSERT_TRUE(runUntil([&] {
+            return title(*browser) == "abc.quenda.test/plain.htm" && !browser->webView()->isLoading() &&
+                   !browser->shopURLChecker()->isChecking();
+        }));
+        auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u) << "the check, then the form";
+        EXPECT_EQ(requests[0].path, "/plain.htm");
+        EXPECT_EQ(requests[1].method, "POST");
+        EXPECT_EQ(requests[1].path, "/plain.htm");
+        EXPECT_EQ(requests[1].formItems(), row.fields);
+    }
 }
 
 TEST_F(WebBroswerTest, AFailedOrSilentCheckLoadsThePage) {

@@ -9,6 +9,11 @@
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITouchInjector.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+#include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Support/Renderer/RenderedView.h"
@@ -256,6 +261,66 @@ TEST_F(CashierPageTest, FailureAlertsOnlyOnScreenAndRefreshReloadsLaterPages) {
     runUntilPageIdle(*page);
     EXPECT_EQ(page->loadCount(), 3);
     ASSERT_GT(site->requested().size(), before);
+}
+
+// The cashier as the hand-off shows it, on the trades' step navigation (no navigation bar),
+// while the payment site is down: the failure, which comes before the page is on screen,
+// is said in an alert once it is and in the page, and the refresh button the alert names
+// shows at the page's top right; a tap on it loads the page once the site is back.
+TEST_F(CashierPageTest, ASiteThatIsDownIsToldInThePageAndItsRefreshButtonLoadsAgain) {
+    site->fail("http://pay.test/");
+    QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
+        std::vector<std::string>{"T1"}, nullptr, std::string("http://pay.test/cashier?o=9"), 1, false);
+    auto page = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+    ASSERT_TRUE(page);
+    runUntilPageIdle(*page);
+    settle();
+    ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u) << "told once the page is on screen";
+    EXPECT_EQ(UIAlertView::shownAlerts()[0]->message(), TradeCoinwellWapController::kLoadFailedMessage);
+    ASSERT_TRUE(page->failureLabel() && page->pageRefreshButton());
+    EXPECT_FALSE(page->failureLabel()->isHidden());
+    EXPECT_EQ(page->failureLabel()->text(), TradeCoinwellWapController::kLoadFailedMessage);
+    auto button = page->pageRefreshButton();
+    EXPECT_FALSE(button->isHidden());
+    const CGRect shown = button->convertRectToView(button->bounds(), page->view().get());
+    EXPECT_GT(shown.origin.x, page->view()->bounds().size.width / 2) << "at the right";
+    EXPECT_LT(shown.origin.y, 20) << "at the top";
+    EXPECT_LE(CGRectGetMaxX(shown), page->view()->bounds().size.width);
+    UIAlertView::shownAlerts()[0]->pressButtonAtIndex(0);
+    settle();
+    RenderedView(*window).save("CoinwellCashierDown");
+
+    site->recover();
+    const size_t asked = site->requested().size();
+    ASSERT_TRUE(UITouchInjector::tap(button));
+    runUntilPageIdle(*page);
+    EXPECT_GT(site->requested().size(), asked);
+    EXPECT_EQ(page->title(), "收银台") << "the cashier loaded";
+    EXPECT_TRUE(page->failureLabel()->isHidden());
+    EXPECT_TRUE(button->isHidden());
+}
+
+// A trade whose payment number cannot be asked for (the marketplace is down) is a failure
+// like a failed load: said in the page, and refresh asks again.
+TEST_F(CashierPageTest, APaymentNumberThatCannotBeAskedForIsToldAndAskedAgain) {
+    server.route("/router/rest", [](const TestHTTPRequest&) { return TestHTTPResponse::closeConnection(); });
+    auto page = show(QDXTradeCoinwellWapController::initWithTradeAction(tradeOf(R"({"tid":77})"), 1));
+    ASSERT_TRUE(runUntil([&] { return !openPlatformRequests(TradeCoinwellWapController::kTradeFullInfoMethod).empty() &&
+                                      !page->failureLabel()->isHidden(); }));
+    main->runUntilIdle();
+    EXPECT_EQ(page->failureLabel()->text(), TradeCoinwellWapController::kLoadFailedMessage);
+    EXPECT_FALSE(page->pageRefreshButton()->isHidden());
+    EXPECT_EQ(UIAlertView::shownAlerts().size(), 1u);
+    server.route("/router/rest", [](const TestHTTPRequest&) {
+        return TestHTTPResponse::json(
+            openPlatformAnswer(TradeCoinwellWapController::kTradeFullInfoMethod, R"({"trade":{"tid":77,"coinwell_no":"C77"}})"));
+    });
+    page->refreshWebview(nullptr);
+    ASSERT_TRUE(runUntil([&] { return page->url().has_value(); }));
+    runUntilPageIdle(*page);
+    EXPECT_EQ(openPlatformRequests(TradeCoinwellWapController::kTradeFullInfoMethod).size(), 2u);
+    EXPECT_EQ(page->url(), VOX::tradePayURL("C77"));
+    EXPECT_TRUE(page->failureLabel()->isHidden());
 }
 
 }  // namespace

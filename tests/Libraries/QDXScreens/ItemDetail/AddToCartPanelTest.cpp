@@ -147,6 +147,25 @@ TEST_F(AddToCartPanel, ARefusedSessionOffersANewLoginAndCancelOnlyClosesTheAlert
     EXPECT_TRUE(cartBadges.empty());
 }
 
+// An add answered with a redirect (to itself: a loop) is sent once and tells that it failed;
+// the panel stays with its choice.
+TEST_F(AddToCartPanel, ARedirectedAddIsSentOnceAndToldAsFailed) {
+    server.route("/rest/api3.do", [this](const TestHTTPRequest& r) {
+        if (r.queryItem("api") == kAddCartMethod) return TestHTTPResponse::redirect(r.target);
+        return serve(r.queryItem("api"));
+    });
+    openPanel(cartPanelItem(buy_panel_test::kColourSizeSku));
+    tapValue(0, 0);
+    tapValue(1, 0);
+    confirm();
+    passLoginGate();
+    ASSERT_TRUE(answered(kAddCartMethod, 1, hudReads("添加到购物车失败")));
+    EXPECT_EQ(gatewayRequests(kAddCartMethod).size(), 1u) << "sent once";
+    EXPECT_TRUE(cartBadges.empty());
+    EXPECT_EQ(steps->viewControllers().size(), 2u) << "the panel stays with its choice";
+    EXPECT_TRUE(panel->skuSelectionControl()->selectedSku());
+}
+
 TEST_F(AddToCartPanel, ASinglePriceNeverChangesAndAnItemWithoutSkusHasAnEmptyFirstRow) {
     openPanel(cartPanelItem(R"({"props":[{"propId":"1","propName":"颜色","values":[{"valueId":"10","name":"红"}]}],)"
                             R"("skus":[{"skuId":"101","price":"1000","quantity":"3","ppath":"1:10"}]})"));

@@ -102,6 +102,30 @@ TEST_F(NetCommandSlotTest, OnlyTheExactMethodPOSTSendsAPostWithTheBody) {
     }
 }
 
+// A flight call answered with a redirect is sent once, whatever its method: the redirect is a
+// transport failure (the "error" the screens show as such), even when it points back at itself.
+TEST_F(NetCommandSlotTest, ARedirectFailsTheCallWithoutSendingItAgain) {
+    server.route("/loop", [](const TestHTTPRequest& r) { return TestHTTPResponse::redirect(r.target); });
+    server.route("/moved", [](auto&) { return TestHTTPResponse::redirect("/there", 307); });
+    server.route("/there", [](auto&) { return TestHTTPResponse::json(R"({"status":"ok"})"); });
+    for (const char* method : {"GET", "POST"}) {
+        for (const char* path : {"/loop", "/moved"}) {
+            SCOPED_TRACE(std::string(method) + " " + path);
+            server.clearRequests();
+            auto action = command(server.url(path));
+            action->metaTable().setObjectForKey(Value(method), "method");
+            Outcomes out;
+            core->pushEasyActionAsyncFinishFailed(action, out.finish(), out.failed());
+            ASSERT_TRUE(pumpMainUntil([&] { return !out->events.empty(); }));
+            EXPECT_EQ(out->events, std::vector<std::string>{"failed"});
+            EXPECT_EQ(server.requestCount(), 1u);
+            auto error = out->tables[0]["error"].objectAs<NSError>();
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->domain(), HTTPRequestErrorDomain);
+        }
+    }
+}
+
 TEST_F(NetCommandSlotTest, SixteenExchangesAreOpenAtOnceAndTheNextStartsWhenOneEnds) {
     constexpr int kPushed = 18;
     std::vector<std::shared_ptr<EasyAction>> actions;

@@ -3,6 +3,7 @@
 // view of a failed form load, the check code and the tip's layout.
 #include <gtest/gtest.h>
 
+#include "Libraries/QDUI/Views/QDXErrorUtility.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
@@ -266,6 +267,37 @@ TEST_F(OrderConfirm, RefusedCreateShowsTheMessageAndKeepsTheForm) {
     serveInTurn(kCreateMethod, {gatewayAnswer(R"({"coinwellOrderId":"T9"})")});
     confirm();
     EXPECT_TRUE(createRequestsReach(2));
+}
+
+// A create that the service never answered (a redirect), or whose answer is no answer of the
+// service (a web page), is told in the shared network text, never as "HTTPRequest failed" or a bare mark; it
+// went out once, also when the answer redirects to itself.
+TEST_F(OrderConfirm, ACreateThatFailsOnTheWaySaysSoInWordsAndIsSentOnce) {
+    showOrder(formAnswer());
+    typeCheckCode();
+    struct Case {
+        const char* name;
+        TestHTTPResponse answer;
+    };
+    const Case cases[] = {
+        {"a redirect to itself", TestHTTPResponse::redirect("/rest/api3.do?again=1")},
+        {"a web page", TestHTTPResponse::text("<html><body><h1>Bad Gateway</h1></body></html>", 200, "text/html")},
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/rest/api3.do", [this, &c](const TestHTTPRequest& r) {
+            if (r.queryItem("api") != kCreateMethod) return serve(r.queryItem("api"));
+            if (c.answer.status == 302) return TestHTTPResponse::redirect(r.target);
+            return c.answer;
+        });
+        confirm();
+        settle();
+        EXPECT_TRUE(createRequestsReach(++sent));
+        EXPECT_EQ(form->tipView()->label()->text(), QDXErrorUtility::kNetworkErrorPrompt);
+        EXPECT_EQ(form->tipView()->superview(), form->tableFooterView());
+        EXPECT_EQ(pushedOn(mainScreen->trades), nullptr);
+    }
 }
 
 TEST_F(OrderConfirm, FailedFormLoadShowsTheErrorViewOfItsKind) {
