@@ -8,6 +8,7 @@
 #include "App/WindowHost.h"
 #include "Platform/Audio/AudioInputSimulator.h"
 #include "Platform/Network/HTTPEngine.h"
+#include "Platform/Network/PEMCertificates.h"
 #include "Platform/Renderer/LayerRenderer.h"
 #include "Platform/Renderer/ScreenRenderer.h"
 #include "Platform/RunLoop/Clock.h"
@@ -38,13 +39,26 @@ constexpr size_t kMaxCertificateFileBytes = 1u << 20;
 
 // The certificates (PEM files) the configuration trusts beside the system's, for servers of
 // a deployment of our own (the local marketplace's payment hosts). Verification stays on; a
-// file that cannot be read or holds no certificate is reported and left out.
+// file that cannot be read (missing, a pipe, a folder) or holds no readable certificate, an
+// entry that is no path and a setting that is no list are reported and left out.
 void trustConfiguredCertificates() {
-    Value files = Configuration::valueForKeyPath("network.trustedCertificateFiles");
-    if (!files.isArray() || !files.arrayPtr()) return;
-    for (const Value& entry : *files.arrayPtr()) {
+    constexpr const char* kKey = "network.trustedCertificateFiles";
+    Value files = Configuration::valueForKeyPath(kKey);
+    if (files.isNil()) return;
+    if (!files.isArray() || !files.arrayPtr()) {
+        std::fprintf(stderr, "quenda: %s is no list of certificate files (%s); no certificate is trusted from it\n", kKey,
+                     files.isNull() ? "null" : files.description().substr(0, 80).c_str());
+        return;
+    }
+    const auto& entries = *files.arrayPtr();
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const Value& entry = entries[index];
         const std::string path = entry.isString() ? entry.stringValue() : std::string();
-        if (path.empty()) continue;
+        if (path.empty()) {
+            std::fprintf(stderr, "quenda: %s entry %zu is no file path (%s)\n", kKey, index,
+                         entry.isNull() ? "null" : entry.description().substr(0, 80).c_str());
+            continue;
+        }
         auto pem = AtomicFile::read(path, kMaxCertificateFileBytes);
         if (!pem) {
             std::fprintf(stderr, "quenda: trusted certificate %s: %s\n", path.c_str(),
@@ -52,8 +66,14 @@ void trustConfiguredCertificates() {
             continue;
         }
         std::string text(pem->begin(), pem->end());
-        if (text.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+        const PEMCertificateCount held = countPEMCertificates(text);
+        if (held.blocks == 0) {
             std::fprintf(stderr, "quenda: trusted certificate %s holds no certificate\n", path.c_str());
+            continue;
+        }
+        if (held.readable < held.blocks) {
+            std::fprintf(stderr, "quenda: trusted certificate %s: %zu of its %zu certificates cannot be read\n",
+                         path.c_str(), held.blocks - held.readable, held.blocks);
             continue;
         }
         HTTPEngine::shared().addTrustedCertificatePEM(text);

@@ -120,7 +120,9 @@ Status AtomicFile::write(const std::string& path, std::span<const uint8_t> data,
 }
 
 Result<Bytes> AtomicFile::read(const std::string& path, size_t maxSize) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: opening a named pipe for reading would wait for a writer for
+    // ever (and a device may do anything); only a regular file is read, in blocking mode.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         int err = errno;
         return errnoError(err == ENOENT ? kReadNoSuchFileError : kReadError, "Cannot open", path, err);
@@ -130,6 +132,7 @@ Result<Bytes> AtomicFile::read(const std::string& path, size_t maxSize) {
         ::close(fd);
         return NSError::make(kErrorDomain, kReadError, "Not a regular file: " + path);
     }
+    if (int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (uint64_t(st.st_size) > maxSize) {
         ::close(fd);
         return NSError::make(kErrorDomain, kReadTooLargeError, "File too large: " + path);

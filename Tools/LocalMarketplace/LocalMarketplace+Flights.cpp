@@ -213,17 +213,27 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
                                                 {"qijian", Value("0")}}));
         return flightAnswer(Value::dictionary({{"cabins", cabins}}));
     }
+    // Every flight runs every day: a day's lowest fare between two cities is their cheapest
+    // flight's, the one the list shows first by price.
+    auto cheapestBetween = [&](const std::string& from, const std::string& to) -> Value {
+        Value cheapest;
+        for (const Value& f : flightsBetween(from, to))
+            if (cheapest.isNil() || integerOf(f["price"]) < integerOf(cheapest["price"])) cheapest = f;
+        return cheapest;
+    };
     if (call == "onsale/flights_by_city") {
         std::map<std::string, Value> pairs;
+        // One offer a day from tomorrow for each flight of a pair, each the pair's lowest fare.
         for (auto& f : flightsBetween(get("depart_city_code"), "")) {
             std::string to = textOf(f["arriveCity"]);
             if (!pairs.count(to))
                 pairs[to] = Value::dictionary({{"depart_city_code", f["departCity"]},
                                                {"arrive_city_code", Value(to)},
                                                {"onSale_price", Value::array()}});
+            const Value cheapest = cheapestBetween(textOf(f["departCity"]), to);
             pairs[to]["onSale_price"].addObject(Value::dictionary({{"depart_date", Value(localTime(now() + 86400.0 * double(1 + pairs[to]["onSale_price"].count()), 10))},
-                                                                   {"discount", f["discount"]},
-                                                                   {"price", flightPrice(integerOf(f["price"]))}}));
+                                                                   {"discount", cheapest["discount"]},
+                                                                   {"price", flightPrice(integerOf(cheapest["price"]))}}));
         }
         Value list = Value::array();
         for (auto& [to, entry] : pairs) list.addObject(entry);
@@ -245,9 +255,10 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         // From the day the client names ("begin_date"), else from today.
         const std::string begin = dateOf(get("begin_date"));
         const double first = begin.empty() ? now() : flightNoonOf(begin);
+        const Value cheapest = cheapestBetween(get("depart_city_code"), get("arrive_city_code"));
         for (int64_t d = 0; !flights.empty() && d < count; ++d)
             days.addObject(Value::dictionary({{"depart_date", Value(localTime(first + 86400.0 * double(d), 10))},
-                                              {"price", flightPrice(integerOf(flights[size_t(d) % flights.size()]["price"]))}}));
+                                              {"price", flightPrice(integerOf(cheapest["price"]))}}));
         return flightAnswer(Value::dictionary({{"thirty_day_flights", days}}));
     }
     if (call == "tuigaiqian")

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "App/ApplicationRunner.h"
+#include <sys/stat.h>
+
 #include <csignal>
 #include <map>
 
@@ -164,6 +166,49 @@ TEST_F(RunnerTest, StartUpTrustsTheCertificateFilesTheConfigurationNames) {
     auto trusted = fetch();
     ASSERT_EQ(trusted->error(), nullptr) << trusted->error()->localizedDescription();
     EXPECT_EQ(trusted->responseString(), "trusted");
+    HTTPEngine::shared().removeAdditionalTrustedCertificates();
+}
+
+// Every unusable entry of the trusted certificates is said on the console, none skipped in
+// silence, and none holds the start-up: a named pipe is refused at once (a read would wait
+// for a writer for ever), a file of garbage between the markers is left out, and a setting
+// that is no list of paths is reported as such.
+TEST_F(RunnerTest, StartUpReportsEveryUnusableTrustedCertificateEntry) {
+    auto certificate = TestCertificate::selfSigned({"127.0.0.1"});
+    const std::string pipe = home.path() + "/pipe.pem", garbage = home.path() + "/garbage.pem",
+                      mixed = home.path() + "/mixed.pem";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string garbageBlock = "-----BEGIN CERTIFICATE-----\nthis is no certificate at all\n-----END CERTIFICATE-----\n";
+    ASSERT_TRUE(AtomicFile::write(garbage, garbageBlock, 0644));
+    ASSERT_TRUE(AtomicFile::write(mixed, certificate.certificatePEM() + garbageBlock, 0644));
+    struct Case {
+        const char* what;
+        Value setting;
+        std::vector<std::string> said;  // what the console says, in order
+    };
+    const Case cases[] = {
+        {"bad entries",
+         Value::array({Value(pipe), Value(garbage), Value(mixed), Value::null(), Value(int64_t(7))}),
+         {pipe + ": Not a regular file", garbage + ": 1 of its 1 certificates cannot be read",
+          mixed + ": 1 of its 2 certificates cannot be read", "entry 3 is no file path (null)",
+          "entry 4 is no file path (7)"}},
+        {"a number", Value(int64_t(12)), {"network.trustedCertificateFiles is no list of certificate files (12)"}},
+        {"null", Value::null(), {"network.trustedCertificateFiles is no list of certificate files (null)"}},
+    };
+    for (const Case& c : cases) {
+        HTTPEngine::shared().removeAdditionalTrustedCertificates();
+        Configuration::setOverride("network.trustedCertificateFiles", c.setting);
+        testing::internal::CaptureStderr();
+        const bool launched = ApplicationRunner::launch(ApplicationRunner::kDelegateClassName).ok();
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(launched) << c.what;
+        size_t at = 0;
+        for (const std::string& said : c.said) {
+            const size_t found = console.find(said, at);
+            EXPECT_NE(found, std::string::npos) << c.what << ": " << said << "\nin: " << console;
+            if (found != std::string::npos) at = found + said.size();
+        }
+    }
     HTTPEngine::shared().removeAdditionalTrustedCertificates();
 }
 

@@ -3,6 +3,7 @@
 // receivers, and the server is then asked to delete what was stored. Also the
 // profile jobs of the work thread.
 #include <algorithm>
+#include <cstdint>
 
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Network/HTTPRequest.h"
@@ -67,6 +68,26 @@ std::string decodedText(const Value& base64) {
     if (!base64.isString()) return {};
     auto bytes = XQMessengerKit::Base64::decode(base64.stringValue());
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Whether an offline entry is whole: the fields its kind needs are there with their types
+// and its send time is one the delete request can carry. A damaged answer's entry is not;
+// its batch then stays on the server, to be fetched whole later.
+bool offlineEntryIsWhole(const Value& entry) {
+    if (!entry.isDictionary() || !entry["gmtSend"].isNumber() || !entry["msgType"].isNumber()) return false;
+    const double sent = entry["gmtSend"].doubleValue();
+    if (!(sent > 0) || sent / 1000 > double(UINT32_MAX)) return false;
+    const auto payloadDecodes = [&] {
+        const Value payload = entry["data"];
+        return payload.isString() && XQMessengerKit::Base64::decode(payload.stringValue()).has_value();
+    };
+    switch (entry["msgType"].intValue()) {
+    case 0: return entry["msgId"].isNumber() && entry["loginId"].isString() && payloadDecodes();
+    case 1:
+    case 4: return payloadDecodes();
+    case 2: return entry["loginId"].isString();
+    default: return true;  // a kind this client does not know: skipped, and deleted
+    }
 }
 
 }  // namespace
@@ -155,6 +176,9 @@ void Messenger::dealOfflineMessagesInBackground(const std::string& text) {
         return;
     }
     const Value entries = (*parsed)["data"];
+    size_t damaged = 0;
+    for (size_t n = 0; n < entries.count(); ++n)
+        if (!offlineEntryIsWhole(entries[n])) ++damaged;
     auto manager = XQManagedObjectContextManager::shareXQManagedObjectContextManager();
     manager->beginDealCoreData();
     std::vector<std::string> rooms;
@@ -162,7 +186,7 @@ void Messenger::dealOfflineMessagesInBackground(const std::string& text) {
     bool wantSound = false;
     for (size_t n = entries.count(); n-- > 0;) {
         const Value entry = entries[n];
-        if (!entry.isDictionary()) continue;
+        if (!offlineEntryIsWhole(entry)) continue;
         const int64_t gmtSend = entry["gmtSend"].longLongValue();
         latestSendTime = std::max(latestSendTime, gmtSend);
         const Value payload = entry["data"];
@@ -223,6 +247,13 @@ void Messenger::dealOfflineMessagesInBackground(const std::string& text) {
     if (!saved.error && wantSound) playMessageSoundAndVibrate();
     if (saved.error) {
         MessengerLog::log("offline messages kept on the server: the batch could not be saved");
+        clearPreloadFlagOnMainThread();
+    } else if (damaged > 0) {
+        // The delete would take the damaged entries too, never seen: the batch stays on the
+        // server and the next fetch (the next login's) brings it again; what was stored now
+        // is then recognised and not stored twice.
+        MessengerLog::log("offline messages kept on the server: " + std::to_string(damaged) +
+                          " entries of the batch could not be read");
         clearPreloadFlagOnMainThread();
     } else {
         sendDelofflinemsgReqWithLastTimeAndMsgCount(latestSendTime, uint32_t(entries.count()));

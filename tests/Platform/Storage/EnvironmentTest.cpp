@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 
 #include "Platform/Storage/ApplicationEnvironment.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSPathUtilities.h"
 #include "Platform/Storage/TemporaryHome.h"
@@ -85,6 +92,38 @@ TEST(Environment, ConfigurationKeyPathsOverridesAndBadFiles) {
     EXPECT_FALSE(st.ok());
     EXPECT_EQ(Configuration::stringForKeyPath("hosts.gateway", "absent"), "absent");
     ApplicationEnvironment::setConfigurationFile("");
+}
+
+// Runs the read on a thread of its own and answers it, or nullopt when it still waits after
+// a long while (then a writer on the pipe lets it go, so that the test can end).
+template <class Read>
+auto environmentReadWithoutWaiting(const std::string& pipe, Read read) -> std::optional<decltype(read())> {
+    auto reading = std::async(std::launch::async, read);
+    if (reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return reading.get();
+    int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    reading.wait();
+    if (writer >= 0) ::close(writer);
+    return std::nullopt;
+}
+
+// A named pipe or a device given as a file (a configuration, a certificate) is refused at
+// once, as any unusable file: opening a pipe for reading would wait for a writer for ever.
+TEST(Environment, APipeOrADeviceGivenAsAFileIsRefusedAtOnce) {
+    TemporaryHome home;
+    const std::string pipe = home.path() + "/config.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/null"), home.path()}) {
+        auto read = environmentReadWithoutWaiting(pipe, [&] { return AtomicFile::read(path); });
+        ASSERT_TRUE(read) << path << ": the read waits for a writer";
+        ASSERT_FALSE(read->ok()) << path;
+        EXPECT_NE(read->error()->localizedDescription().find("Not a regular file"), std::string::npos)
+            << read->error()->localizedDescription();
+    }
+    ApplicationEnvironment::setConfigurationFile(pipe);
+    auto reloaded = environmentReadWithoutWaiting(pipe, [] { return Configuration::reload(); });
+    ApplicationEnvironment::setConfigurationFile("");
+    ASSERT_TRUE(reloaded) << "the configuration waits for a writer";
+    EXPECT_FALSE(reloaded->ok());
 }
 
 }  // namespace

@@ -1058,6 +1058,20 @@ TEST_F(LocalMarketplaceTest, FlightDaysFollowTheClockPricesAreNumbersAndAFlightO
     EXPECT_EQ(days[0]["depart_date"].asString(), std::optional<std::string>("2013-05-01"));
     EXPECT_EQ(days[2]["depart_date"].asString(), std::optional<std::string>("2013-05-03"));
     EXPECT_TRUE(days[0]["price"].isNumber());
+    // Every hot price and every day of the calendar is the lowest fare the search lists that day.
+    Value searched = flight(300001, Value::dictionary({{"depart_city_code", Value("BJS")}, {"arrive_city_code", Value("SHA")},
+                                                       {"depart_dates", Value("2013-05-02")}}));
+    ASSERT_GE(searched.count(), 2u);
+    double lowest = searched[size_t(0)]["price"].doubleValue();
+    for (size_t i = 0; i < searched.count(); ++i) lowest = std::min(lowest, searched[i]["price"].doubleValue());
+    for (size_t i = 0; i < days.count(); ++i) EXPECT_EQ(days[i]["price"].doubleValue(), lowest) << i;
+    size_t shanghai = 0;
+    for (size_t i = 0; i < hot.count(); ++i) {
+        if (hot[i]["arrive_city_code"] != Value("SHA")) continue;
+        ++shanghai;
+        EXPECT_EQ(hot[i]["price"].doubleValue(), lowest) << hot[i].description();
+    }
+    EXPECT_GE(shanghai, 2u);
     // Cabins: class codes (2 economy, 0 first), their fares, fees and taxes.
     Value cabins = flight(300002, Value::dictionary({{"depart_city_code", Value("BJS")}, {"arrive_city_code", Value("SHA")},
                                                      {"depart_dates", Value("2013-05-01")}, {"flight_name", Value("HU8568")}}))["cabins"];

@@ -71,9 +71,8 @@ void QDCabinInfoCell::layoutSubviews() {
 void QDCabinInfoCell::setCabinInfo(const Value& cabin) {
     agentNameLabel_->setText(cabin["nick"].asString().value_or(""));
     priceLabel_->setText(QDFlightListStyle::priceText(cabin["price"]));
-    discountLabel_->setText(cabin["cabin_class"].integerValue() != 0
-                                ? NSString::stringWithFormat("(%.1f折)", cabin["discount"].doubleValue())
-                                : "");
+    const std::string discount = QDFlightListStyle::discountText(cabin["discount"]);
+    discountLabel_->setText(cabin["cabin_class"].integerValue() != 0 && !discount.empty() ? "(" + discount + ")" : "");
     qijianLabel_->setHidden(cabin["qijian"].integerValue() == 0);
     cabinTypeLabel_->setTitleForState(cabin["cabin_class_name"].asString().value_or(""), UIControlStateNormal);
     const std::string payType = cabin["pay_type_description"].asString().value_or("");

@@ -107,7 +107,7 @@ void QDFlightCell::setFlightInfo(const Value& flightInfo) {
     departAirportLabel_->setText(flightAirportText(f, "depart_airport_name", "depart_airport_terminal"));
     arriveAirportLabel_->setText(flightAirportText(f, "arrive_airport_name", "arrive_airport_terminal"));
     priceLabel_->setText(QDFlightListStyle::priceText(f["price"]));
-    discountLabel_->setText(NSString::stringWithFormat("%.1f折", f["discount"].doubleValue()));
+    discountLabel_->setText(QDFlightListStyle::discountText(f["discount"]));
 
     const bool stop = f["is_stop"].integerValue() != 0;
     jingtingLabel_->setHidden(!stop);

@@ -49,7 +49,9 @@ QDFlightHotPriceButton::QDFlightHotPriceButton(const CGRect& frame, std::shared_
 void QDFlightHotPriceButton::setHotFlightInfo(const Value& info) {
     hotFlightInfo_ = info;
     cityLabel_->setText(NSString::stringWithFormat("%@-%@", info["depart_city_name"], info["arrive_city_name"]));
-    priceLabel_->setText(NSString::stringWithFormat("¥%@", info["price"]));
+    // A price no fare can be (a damaged answer's) shows as none.
+    priceLabel_->setText(QDFlightListStyle::sensiblePrice(info["price"]) ? NSString::stringWithFormat("¥%@", info["price"])
+                                                                         : std::string());
     dateLabel_->setText(hotTileDate(info["depart_date"].asString().value_or("")));
 }
 

@@ -1,5 +1,8 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightListStyle.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "Libraries/QDUI/Views/QDFont.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/Value.h"
@@ -38,6 +41,42 @@ bool fewSeatsLeft(const Value& leftNumber) {
     return leftNumber.integerValue() <= 9;
 }
 
-std::string priceText(const Value& price) { return NSString::stringWithFormat("￥%@", price); }
+std::optional<double> numberOf(const Value& value) {
+    if (value.isNumber()) {
+        const double number = value.doubleValue();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
+    if (!value.isString()) return std::nullopt;
+    const std::string& text = value.stringValue();
+    if (text.empty() || text.size() > 32) return std::nullopt;
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (!end || *end != '\0' || end == text.c_str() || !std::isfinite(number)) return std::nullopt;
+    return number;
+}
+
+std::optional<double> sensiblePrice(const Value& price) {
+    auto number = numberOf(price);
+    if (!number || *number <= 0 || *number > kMaxFarePrice) return std::nullopt;
+    return number;
+}
+
+std::string priceText(const Value& price) {
+    return sensiblePrice(price) ? NSString::stringWithFormat("￥%@", price) : std::string();
+}
+
+std::string discountText(const Value& discount) {
+    // A text of a few characters that is no number is the answer's own word for it.
+    constexpr size_t kDiscountWordLength = 4;
+    if (auto number = numberOf(discount)) {
+        if (*number > 0 && *number < 10) return NSString::stringWithFormat("%.1f折", *number);
+        return *number == 10 ? "全价" : "";
+    }
+    if (discount.isString() && !discount.stringValue().empty() &&
+        NSString::length(discount.stringValue()) <= kDiscountWordLength)
+        return discount.stringValue();
+    return "";
+}
 
 }  // namespace QDFlightListStyle

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Platform/UIKit/UIGeometry.h"
@@ -31,7 +32,17 @@ std::shared_ptr<UIButton> badge(const CGRect& frame);
 // included) is few when read as an integer it is 9 or less.
 bool fewSeatsLeft(const class Value& leftNumber);
 
-// "￥" followed by the value as text.
+// A price or a discount read as a number: a number, or a text that is one number whole;
+// nullopt for anything else.
+std::optional<double> numberOf(const class Value& value);
+// The price when it is one a fare can be (above 0, at most kMaxFarePrice); a damaged answer's
+// 1e308 or -1 is no price and shows as none.
+inline constexpr double kMaxFarePrice = 1000000;
+std::optional<double> sensiblePrice(const class Value& price);
+// "￥" followed by the price as the answer gave it; "" when it is no sensible price.
 std::string priceText(const class Value& price);
+// A discount: "%.1f折" for a number above 0 and below 10, "全价" for 10; a short text that is
+// no number ("全价") as it stands; "" for anything else.
+std::string discountText(const class Value& discount);
 
 }  // namespace QDFlightListStyle

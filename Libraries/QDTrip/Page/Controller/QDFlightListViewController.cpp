@@ -450,13 +450,15 @@ void QDFlightListViewController::onGetFlightAgentFailed(const std::shared_ptr<Ea
     if (action != agentAction_) return;
     agentAction_.reset();
     if (!listHasError(action)) {
-        // The flight stays open with its loading row until the user closes it.
-        processEasyActionErrorInfo(action->metaTable()["errorInfo"]);
-        return;
+        // A refusal says the server's message, a reply that could not be read the table's.
+        processEasyActionErrorInfo(QDFlightPageKit::failureErrorInfo(action));
+    } else {
+        auto alert = std::make_shared<UIAlertView>("温馨提示", "亲，请检查网络连接状态",
+                                                   WeakDelegate<UIAlertViewDelegate>(), "确定", std::vector<std::string>{});
+        alert->show();
     }
-    auto alert = std::make_shared<UIAlertView>("温馨提示", "亲，请检查网络连接状态", WeakDelegate<UIAlertViewDelegate>(),
-                                               "确定", std::vector<std::string>{});
-    alert->show();
+    // The loading row goes in every case (no spinner waits for an answer that came): the
+    // flight closes and opens again, asking again, at the user's tap.
     if (currentOpenIndex_ < 0) return;
     const int64_t open = currentOpenIndex_;
     currentOpenIndex_ = -1;
@@ -513,8 +515,10 @@ void QDFlightListViewController::onGetPriceInfoFinish(const std::shared_ptr<Easy
 void QDFlightListViewController::onGetPriceInfoFailed(const std::shared_ptr<EasyAction>& action) {
     if (action != priceAction_) return;
     priceAction_.reset();
-    // A transport failure carries no error information and shows nothing.
-    processEasyActionErrorInfo(action->metaTable()["errorInfo"]);
+    // A transport failure shows nothing (the search says it); a refusal or a calendar that
+    // could not be read says so. The strip keeps what it had, and while no calendar has
+    // loaded every search asks for it again.
+    if (!listHasError(action)) processEasyActionErrorInfo(QDFlightPageKit::failureErrorInfo(action));
 }
 
 void QDFlightListViewController::refreshPriceButton() {

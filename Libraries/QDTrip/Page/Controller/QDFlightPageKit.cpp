@@ -1,5 +1,6 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightPageKit.h"
 
+#include "Libraries/QDTrip/Common/API/ErrorHelper.h"
 #include "Libraries/QDTrip/Common/API/QDFlightModule.h"
 #include "Libraries/QDTrip/Common/API/QDTripCore.h"
 #include "Libraries/QDTrip/Common/Controller/QDTripStepNavigationController.h"
@@ -88,4 +89,11 @@ void QDFlightPageKit::showListFailure(QDTripViewController& screen, const std::s
         screen.showNetworkErrorReload(true, "reload");
     else
         screen.processEasyActionErrorInfo(table["errorInfo"]);
+}
+
+Value QDFlightPageKit::failureErrorInfo(const std::shared_ptr<EasyAction>& action) {
+    const Value table = action->metaTable();
+    if (table["errorInfo"].isDictionary()) return table["errorInfo"];
+    // An empty status finds the action's default message, else the table's.
+    return ErrorHelper::errorMsgFromResponseActionID(Value::dictionary({{"status", ""}}), action->actionID());
 }

@@ -52,6 +52,10 @@ std::shared_ptr<UITableView> chooserTable(UITableViewDataSource* dataSource, UIT
 // A failed list request: a transport failure ("error") shows the network-error view whose
 // retry sends "reload"; any other failure goes to the flight error handling.
 void showListFailure(QDTripViewController& screen, const std::shared_ptr<EasyAction>& action);
+// The failed action's error information: the server's ("errorInfo"), or for a reply that
+// could not be read (no "errorInfo", no transport "error") the flight message table's
+// default message for the action, so that the screen never fails in silence.
+Value failureErrorInfo(const std::shared_ptr<EasyAction>& action);
 // Pushes the action; its outcome reaches the screen's member functions while the screen lives.
 template <class Screen>
 void pushObserved(Screen* screen, const std::shared_ptr<EasyAction>& action,

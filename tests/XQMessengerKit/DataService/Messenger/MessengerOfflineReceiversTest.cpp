@@ -1,6 +1,8 @@
 // Offline batches through the real receivers, and plugin notices as the receivers
 // and local notifications meet them: a client logged in on the loopback messaging
 // server, the batch run on the work thread.
+#include <functional>
+
 #include "MessengerReceivingSupport.h"
 #include "MessengerOfflineSupport.h"
 #include "Platform/Runtime/JSON.h"
@@ -69,6 +71,47 @@ TEST_F(OfflineReceiversTest, ChatEntriesOfAProductSiteSenderAreStoredOnceWithOne
     EXPECT_EQ(messages("QVMessage").size(), 3u);
     EXPECT_EQ(soundsPlayed(), 0u);
     EXPECT_EQ(deleteRequests().size(), 2u);
+}
+
+// A batch with a damaged entry (a damaged answer of the offline-message service) stores what
+// it can read but sends no delete: the delete would take the damaged message too, never seen.
+// The next fetch brings the batch whole; what was stored is not stored twice, and then the
+// batch is deleted.
+TEST_F(OfflineReceiversTest, ADamagedBatchStaysOnTheServerUntilAFetchBringsItWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(Value&)> damage;
+    } cases[] = {
+        {"no payload", [](Value& e) { e.removeObjectForKey("data"); }},
+        {"a number for the payload", [](Value& e) { e.setObjectForKey(Value(12345), "data"); }},
+        {"a payload inside lists", [](Value& e) { e.setObjectForKey(Value::array({Value::array({e["data"]})}), "data"); }},
+        {"a huge send time", [](Value& e) { e.setObjectForKey(Value(int64_t(9223372036854775807)), "gmtSend"); }},
+        {"a text for the send time", [](Value& e) { e.setObjectForKey(Value("not a number"), "gmtSend"); }},
+        {"no message id", [](Value& e) { e.removeObjectForKey("msgId"); }},
+        {"no kind", [](Value& e) { e.removeObjectForKey("msgType"); }},
+        {"no sender", [](Value& e) { e.removeObjectForKey("loginId"); }},
+        {"a list for the entry", [](Value& e) { e = Value::array({Value(1), Value("two")}); }},
+    };
+    int64_t id = 100;
+    size_t stored = 0, deletes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Value kept = chatEntry(kSeller, 1400000000000 + id * 1000, id, "kept " + std::to_string(id));
+        const Value whole = chatEntry(kSeller, 1400000001000 + id * 1000, id + 1, "whole " + std::to_string(id));
+        Value damaged = whole.deepCopy();
+        c.damage(damaged);
+        id += 2;
+        deal({kept, damaged});
+        EXPECT_EQ(messages("QVMessage").size(), stored + 1) << "what could be read is stored";
+        EXPECT_EQ(deleteRequests().size(), deletes) << "no delete: the damaged message stays on the server";
+        deal({kept, whole});
+        stored += 2;
+        EXPECT_EQ(messages("QVMessage").size(), stored) << "the whole batch: the rest, nothing twice";
+        auto sent = deleteRequests();
+        ASSERT_EQ(sent.size(), ++deletes);
+        EXPECT_EQ(sent.back().msgCount, 2u);
+        EXPECT_EQ(sent.back().lastTime, uint32_t((1400000001000 + (id - 2) * 1000) / 1000));
+    }
 }
 
 TEST_F(OfflineReceiversTest, SendersWithoutNicknameOrWithTooLongIdsStayEmpty) {

@@ -9,4 +9,8 @@ public:
     static constexpr uint32_t kActionID = 300002;
 
     QDFlightAgentSlot() : QDFlightActionSlot(kActionID, "ticket/search/agent", Method::GET) {}
+
+protected:
+    // "results" must be an object with the list "cabins": without it the reply is unreadable.
+    bool resultsAreReadable(const Value& results) const override;
 };

@@ -11,5 +11,10 @@ public:
     QDFlightPriceTrendSlot() : QDFlightActionSlot(kActionID, "ticket/onsale/price_calendar", Method::GET) {}
 
 protected:
+    // The days of "thirty_day_flights" that name their day ("yyyy-MM-dd"); the others are
+    // left out.
     std::optional<Value> resultsOfReply(const Value& results) const override;
+    // Unreadable: "results" no object, "thirty_day_flights" missing or no list, or days none
+    // of which names its day.
+    bool resultsAreReadable(const Value& results) const override;
 };

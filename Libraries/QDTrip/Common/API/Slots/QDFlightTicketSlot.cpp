@@ -27,10 +27,15 @@ std::optional<Value> QDFlightTicketSlot::resultsOfReply(const Value& results) co
 }
 
 bool QDFlightTicketSlot::resultsAreReadable(const Value& results) const {
-    if (results.isNil()) return true;
     if (!results.isDictionary()) return false;
     const Value flights = results["flights"];
-    return flights.isNil() || flights.isArray();
+    if (!flights.isArray()) return false;
+    if (flights.count() == 0) return true;
+    for (const Value& entry : *flights.arrayPtr())
+        if (entry.isDictionary() && entry["flight_name"].isString() && entry["airline_code"].isString() &&
+            entry["depart_time"].isString())
+            return true;
+    return false;
 }
 
 Value QDFlightTicketSlot::parseTicketInfo(const Value& flights) {

@@ -1,7 +1,8 @@
 // Flight search: the flights of a day between two cities. Signed with "api_version"
 // "2.0" whatever the caller put there; the reply's "results"."flights" come back
-// reshaped by parseTicketInfo (an empty list when absent). "results" that are no object,
-// or "flights" that are no list, make the reply unreadable: the search fails.
+// reshaped by parseTicketInfo. "results" that are no object, "flights" missing or no list,
+// or flights none of which names its flight, airline and departure, make the reply
+// unreadable: the search fails (a damaged answer is no "no flights").
 #pragma once
 
 #include "Libraries/QDTrip/Common/API/QDFlightActionSlot.h"

@@ -113,7 +113,7 @@ TEST_F(FlightModuleTest, EveryCallGoesToItsPathWithItsMethodAndHeader) {
     VOX::setWapSID("sid-1");
     for (const auto& call : calls) {
         SCOPED_TRACE(call.path);
-        replyJSON(call.path, R"({"status": "ok", "results": {}})");
+        replyJSON(call.path, R"({"status": "ok", "results": {"flights": [], "cabins": [], "thirty_day_flights": []}})");
         const Outcome out = pushAndWait(flightAction(call.id, Value::dictionary({{"token", VOX::wapSID()}, {"k", "v w"}})));
         EXPECT_EQ(out.event, "finish");
         const TestHTTPRequest request = server.lastRequest();
@@ -171,7 +171,7 @@ TEST_F(FlightModuleTest, SearchIsSignedWithVersionTwoAndItsFlightsReshaped) {
     EXPECT_EQ(flights[1]["arriveDate"], Value("2013-05-02"));
     EXPECT_EQ(flights[1]["depart_hour"], Value("21:05"));
 
-    replyJSON("ticket/search", R"({"status": "ok", "results": {}})");
+    replyJSON("ticket/search", R"({"status": "ok", "results": {"flights": []}})");
     EXPECT_EQ(pushAndWait(flightAction(300001)).table["results"], Value::array());
 }
 
@@ -225,7 +225,6 @@ TEST_F(FlightModuleTest, OkRepliesWithoutTheirListOrResults) {
     } cases[] = {
         {300010, "ticket/passengers", R"({"status": "ok", "results": {}})", Value::array()},
         {300018, "ticket/relations/list", R"({"status": "ok"})", Value::array()},
-        {300017, "ticket/onsale/price_calendar", R"({"status": "ok", "results": {}})", Value::array()},
         {300013, "ticket/airlines", R"({"status": "ok", "results": {"airlines": "none"}})", Value::array()},
         {300009, "ticket/flight_info", R"({"status": "ok", "results": {}})", Value::dictionary()},
         {300010, "ticket/passengers", R"({"status": "ok", "results": {"passengers": [{"id": 7, "name": "张三"}]}})",
@@ -233,11 +232,18 @@ TEST_F(FlightModuleTest, OkRepliesWithoutTheirListOrResults) {
         {300017, "ticket/onsale/price_calendar",
          R"({"status": "ok", "results": {"thirty_day_flights": [{"depart_date": "2013-05-01", "price": 600}]}})",
          Value::array({Value::dictionary({{"depart_date", "2013-05-01"}, {"price", 600}})})},
+        // Days that do not name their day are left out; a price is the screen's to judge.
+        {300017, "ticket/onsale/price_calendar",
+         R"({"status": "ok", "results": {"thirty_day_flights": [{"price": 500}, {"depart_date": "05-02", "price": 1},
+             {"depart_date": "2013-05-03", "price": -1e308}]}})",
+         Value::array({Value::dictionary({{"depart_date", "2013-05-03"}, {"price", -1e308}})})},
+        {300002, "ticket/search/agent", R"({"status": "ok", "results": {"cabins": []}})",
+         Value::dictionary({{"cabins", Value::array()}})},
+        {300001, "ticket/search", R"({"status": "ok", "results": {"flights": []}})", Value::array()},
         {300007, "ticket/orders", R"({"status": "ok", "results": {"orders": [], "next_page": false}})",
          Value::dictionary({{"orders", Value::array()}, {"next_page", false}})},
         {300008, "ticket/order/cancel", R"({"status": "ok", "results": {"done": true}})", Value()},
         {300015, "ticket/airline/remove", R"({"status": "ok", "results": {"done": true}})", Value()},
-        {300002, "ticket/search/agent", R"({"status": "ok"})", Value()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -249,6 +255,36 @@ TEST_F(FlightModuleTest, OkRepliesWithoutTheirListOrResults) {
         } else {
             EXPECT_EQ(out.table["results"], c.results);
         }
+    }
+}
+
+// An "ok" reply that lacks what the screens show, or whose entries are all damaged, is no
+// empty answer: the action fails as an unreadable reply, so that the screen says so and
+// offers to try again instead of showing an empty list.
+TEST_F(FlightModuleTest, OkRepliesMissingWhatTheScreensShowAreUnreadable) {
+    struct Case {
+        uint32_t id;
+        const char* path;
+        const char* reply;
+    } cases[] = {
+        {300001, "ticket/search", R"({"status": "ok"})"},
+        {300001, "ticket/search", R"({"status": "ok", "results": {}})"},
+        {300001, "ticket/search", R"({"status": "ok", "results": {"flights": [{"price": 480}, {"flight_name": 12345}]}})"},
+        {300002, "ticket/search/agent", R"({"status": "ok"})"},
+        {300002, "ticket/search/agent", R"({"status": "ok", "results": {"cabin": []}})"},
+        {300002, "ticket/search/agent", R"({"status": "ok", "results": {"cabins": "not a list"}})"},
+        {300017, "ticket/onsale/price_calendar", R"({"status": "ok", "results": {}})"},
+        {300017, "ticket/onsale/price_calendar",
+         R"({"status": "ok", "results": {"thirty_day_flights": [{"price": 9223372036854775807}, {"depart_date": [[1]]}]}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        replyJSON(c.path, c.reply);
+        const Outcome out = pushAndWait(flightAction(c.id));
+        EXPECT_EQ(out.event, "failed");
+        EXPECT_FALSE(has(out.table, "results"));
+        EXPECT_FALSE(has(out.table, "errorInfo"));
+        EXPECT_FALSE(has(out.table, "error"));
     }
 }
 

@@ -3,9 +3,11 @@
 #include "FlightPageTestSupport.h"
 #include "Libraries/QDTrip/Page/Controller/QDCabinInfoCell.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightCell.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightHotPriceButton.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightOrderButton.h"
 #include "Libraries/QDTrip/Page/Controller/QDPriceButton.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
@@ -65,6 +67,46 @@ TEST_F(FlightListRowsTest, TheFlightRowShowsItsRecord) {
     auto unknown = rowsTestFlightRow(rowsTestFlight({{"airline_code", "ZZ"}}));
     EXPECT_FALSE(unknown->logoImage()->image());
     RenderedView(*row).save("FlightListRowsTest_flight");
+}
+
+// The discount as a number of tenths, or the answer's own short word ("全价", full fare)
+// instead of "0.0折"; a price no fare can be (a damaged answer's) shows as none.
+TEST_F(FlightListRowsTest, DiscountsInWordsAndImpossiblePrices) {
+    struct Case {
+        Value discount, price;
+        std::string discountText, priceText;
+    } cases[] = {
+        {"全价", 480, "全价", "￥480"},
+        {"5.2", "1280", "5.2折", "￥1280"},
+        {10, 920, "全价", "￥920"},
+        {0, -1, "", ""},
+        {-3.5, -1e308, "", ""},
+        {1e308, 1e308, "", ""},
+        {"9223372036854775807", Value(int64_t(9223372036854775807)), "", ""},
+        {std::string(300, 'x'), "not a price", "", ""},
+        {Value(), Value(), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.discount.description() + " / " + c.price.description());
+        auto row = rowsTestFlightRow(rowsTestFlight({{"discount", c.discount}, {"price", c.price}}));
+        EXPECT_EQ(row->discountLabel()->text(), c.discountText);
+        EXPECT_EQ(row->priceLabel()->text(), c.priceText);
+        auto cell = std::make_shared<QDCabinInfoCell>();
+        Value cabin = Value::dictionary({{"cabin_class", 2}});
+        if (!c.discount.isNil()) cabin.setObjectForKey(c.discount, "discount");
+        if (!c.price.isNil()) cabin.setObjectForKey(c.price, "price");
+        cell->setCabinInfo(cabin);
+        EXPECT_EQ(cell->discountLabel()->text(), c.discountText.empty() ? "" : "(" + c.discountText + ")");
+        EXPECT_EQ(cell->priceLabel()->text(), c.priceText);
+        // The hot-price tile and the calendar's day show the same price, or none.
+        auto tile = std::make_shared<QDFlightHotPriceButton>(CGRectMake(0, 0, 122, 122), UIColor::whiteColor(),
+                                                             UIColor::orangeColor());
+        tile->setHotFlightInfo(Value::dictionary({{"price", c.price}, {"depart_date", "2013-05-01"}}));
+        EXPECT_EQ(tile->priceLabel()->text(), c.priceText.empty() ? "" : "¥" + c.priceText.substr(std::string("￥").size()));
+        auto day = std::make_shared<QDPriceButton>(CGRectMake(0, 0, 95, 45));
+        day->fillPriceInfo(Value::dictionary({{"depart_date", "2013-05-01"}, {"price", c.price}}));
+        EXPECT_EQ(day->priceLabel()->text(), c.priceText);
+    }
 }
 
 TEST_F(FlightListRowsTest, FewSeatsStopAndSharedFlightBadges) {

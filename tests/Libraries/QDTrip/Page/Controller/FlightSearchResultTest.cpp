@@ -486,8 +486,17 @@ TEST_F(FlightSearchResultTest, AgentAnswersWithoutCabinsOrWithFailures) {
     } cases[] = {
         {"no cabins", TestHTTPResponse::json(R"({"status": "ok", "results": {"cabins": []}})"), 0, 0, ""},
         {"no connection", TestHTTPResponse::closeConnection(), -1, 0, "温馨提示 / 亲，请检查网络连接状态 / 确定"},
-        {"refused by the server", TestHTTPResponse::json(R"({"status": "fail", "error_code": "SEAT_NOT_ENOUGH"})"), 0, 1,
+        // A refusal or an answer that cannot be read says so and closes the flight (no
+        // spinner waits for an answer that came): a tap opens it and asks again.
+        {"refused by the server", TestHTTPResponse::json(R"({"status": "fail", "error_code": "SEAT_NOT_ENOUGH"})"), -1, 0,
          "*"},
+        {"a web page", TestHTTPResponse::text("<html>busy</html>", 200, "text/html"), -1, 0,
+         "温馨提示 / 服务暂时不可用，请稍后再试 / OK"},
+        {"ok without cabins", TestHTTPResponse::json(R"({"status": "ok", "results": {}})"), -1, 0,
+         "温馨提示 / 服务暂时不可用，请稍后再试 / OK"},
+        {"a server error status", TestHTTPResponse::json(kResultCabins, 502), -1, 0,
+         "温馨提示 / 服务暂时不可用，请稍后再试 / OK"},
+        {"cabins again", TestHTTPResponse::json(kResultCabins), 0, 2, ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -737,6 +746,8 @@ TEST_F(FlightSearchResultTest, AnUnreadableFlightListShowsTheErrorViewAndSearche
         {"a text for the list", TestHTTPResponse::json(R"({"status": "ok", "results": {"flights": "none"}})")},
         {"an object for the list", TestHTTPResponse::json(R"({"status": "ok", "results": {"flights": {"a": 1}}})")},
         {"a list for the results", TestHTTPResponse::json(R"({"status": "ok", "results": [1, 2]})")},
+        {"no list of flights", TestHTTPResponse::json(R"({"status": "ok", "results": {}})")},
+        {"flights without their fields", TestHTTPResponse::json(R"({"status": "ok", "results": {"flights": [{"price": 1}]}})")},
         {"a web page", TestHTTPResponse::text("<html>busy</html>", 200, "text/html")},
     };
     for (const auto& c : cases) {
@@ -754,6 +765,39 @@ TEST_F(FlightSearchResultTest, AnUnreadableFlightListShowsTheErrorViewAndSearche
         EXPECT_FALSE(list->networkErrorView()->superview());
         EXPECT_EQ(shownFlights().size(), 5u);
     }
+}
+
+// A damaged calendar: days that do not name their day are left out and prices no fare can be
+// show as none; a calendar none of whose days can be read says so, and the next search asks
+// for it again.
+TEST_F(FlightSearchResultTest, ADamagedCalendarShowsNoImpossiblePriceAndAnUnreadableOneSaysSo) {
+    replyJSON(kResultCalendarPath, R"({"status": "ok", "results": {"thirty_day_flights": [
+        {"depart_date": "2013-04-30", "price": -1e308}, {"price": 650}, {"depart_date": "2013-05-01", "price": 9223372036854775807},
+        {"depart_date": "2013-05-02", "price": "590"}, {"depart_date": "2013-05-03", "price": 0}]}})");
+    openPage(resultEnter());
+    auto days = dayButtons();
+    ASSERT_EQ(days.size(), 4u);
+    const char* prices[] = {"", "", "￥590", ""};
+    for (size_t i = 0; i < days.size(); ++i) {
+        EXPECT_FALSE(days[i]->dateLabel()->text().empty()) << i;
+        EXPECT_EQ(days[i]->priceLabel()->text(), prices[i]) << i;
+    }
+    EXPECT_TRUE(UIAlertView::shownAlerts().empty());
+    window->setRootViewController(nullptr);
+
+    UIAlertView::resetForTesting();
+    replyJSON(kResultCalendarPath, R"({"status": "ok", "results": {"thirty_day_flights": [{"price": 650}, {"depart_date": 7}]}})");
+    openPage(resultEnter());
+    endRequests();
+    EXPECT_TRUE(dayButtons().empty());
+    EXPECT_TRUE(list->priceInfoArray().isNil());
+    EXPECT_EQ(alertText(lastAlert()), "温馨提示 / 服务暂时不可用，请稍后再试 / OK");
+    const size_t asked = requestsTo(kResultCalendarPath);
+    replyJSON(kResultCalendarPath, kResultCalendar);
+    list->reload();
+    EXPECT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) > asked; }));
+    settle();
+    EXPECT_EQ(dayButtons().size(), 3u);
 }
 
 }  // namespace
