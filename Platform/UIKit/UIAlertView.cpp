@@ -137,6 +137,10 @@ void UIAlertView::removePresentation() {
     showTop();
 }
 
+void UIAlertView::placeForInterfaceOrientation() {
+    if (!host().stack.empty()) showTop();
+}
+
 std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts() { return host().stack; }
 const std::vector<std::shared_ptr<UIAlertView>>& UIAlertView::shownAlerts() { return host().shown; }
 

@@ -1,7 +1,8 @@
 // A modal alert: title, message and buttons (the cancel button first, then the
 // others in order), shown in the middle of the screen in a window of its own above
 // the application's, which takes every touch while it is up. An alert shown while
-// another is up covers it; the other comes back when it goes.
+// another is up covers it; the other comes back when it goes. It stands upright in
+// the interface and turns with it.
 #pragma once
 
 #include <memory>
@@ -49,6 +50,9 @@ public:
     static std::vector<std::shared_ptr<UIAlertView>> visibleAlerts();
     // Every alert shown since the last reset, in order (tests read and press them).
     static const std::vector<std::shared_ptr<UIAlertView>>& shownAlerts();
+    // Places the alert on show again, upright in the middle of the interface (the
+    // application calls it when the interface turns).
+    static void placeForInterfaceOrientation();
     static void resetForTesting();
 
     void layoutSubviews() override;

@@ -17,6 +17,7 @@
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UIMenuController.h"
+#include "Platform/UIKit/UIPopoverController.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -94,6 +95,9 @@ void UIApplication::sendEvent(UIEvent* event) {
     std::vector<std::shared_ptr<UIWindow>> targets;
     for (auto& t : event->allTouches())
         if (auto w = t->window(); w && std::find(targets.begin(), targets.end(), w) == targets.end()) targets.push_back(w);
+    // A touch that begins outside the edit menu hides it (and goes on to its view).
+    for (auto& t : event->allTouches())
+        if (t->phase() == UITouchPhaseBegan) UIMenuController::sharedMenuController()->touchBeganOnView(t->view().get());
     for (auto& w : targets) w->sendEvent(event);
 }
 
@@ -103,10 +107,25 @@ std::shared_ptr<UIResponder> UIApplication::nextResponder() const {
 
 // ---------------------------------------------------------------- orientation
 
+namespace {
+
+// What the platform shows outside the windows' root views turns with the interface
+// too: the keyboard (keeping its input, telling its new frame), the alert on show, the
+// popovers and action sheets, the edit menu.
+void placePanelsForInterfaceOrientation() {
+    UIKeyboard::sharedKeyboard()->reloadInputViews();
+    UIAlertView::placeForInterfaceOrientation();
+    UIPopoverController::placeVisiblePopovers();
+    UIMenuController::sharedMenuController()->update();
+}
+
+}  // namespace
+
 void UIApplication::setStatusBarOrientation(UIInterfaceOrientation o, bool) {
     if (o == orientation_) return;
     orientation_ = o;
     for (auto& w : windows()) w->layoutRootLevelViews();
+    placePanelsForInterfaceOrientation();
 }
 
 void UIApplication::setStatusBarHidden(bool hidden, bool) {
@@ -140,6 +159,7 @@ bool UIApplication::rotateToInterfaceOrientation(UIInterfaceOrientation o, doubl
             orientation_ = o;
             for (auto& w : windows()) w->layoutRootLevelViews();
             root->sendWillAnimateRotation(o, duration);
+            placePanelsForInterfaceOrientation();
         },
         [weakRoot, from](bool) {
             if (auto r = weakRoot.lock()) r->sendDidRotate(from);

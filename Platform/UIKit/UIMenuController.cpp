@@ -6,6 +6,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIMenuItem.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 
 QD_IMPLEMENT_CLASS(UIMenuController)
@@ -16,6 +17,20 @@ const std::pair<const char*, const char*> kStandardItems[] = {
     {"剪切", "cut:"}, {"拷贝", "copy:"}, {"粘贴", "paste:"}, {"选择", "select:"}, {"全选", "selectAll:"}, {"删除", "delete:"},
 };
 
+// Lies over the interface, placed and turned as the window's root view is, above
+// everything else in the window; only the bar on it takes touches.
+class MenuHost : public UIView {
+public:
+    MenuHost() { setBackgroundColor(UIColor::clearColor()); }
+    std::shared_ptr<UIView> hitTest(CGPoint point, UIEvent* event) override {
+        auto v = UIView::hitTest(point, event);
+        return v.get() == this ? nullptr : v;
+    }
+};
+
+// The menu while it shows (the shared one lives as long as the process).
+UIMenuController* shownMenu = nullptr;
+
 void post(const char* name) {
     NSNotificationCenter::defaultCenter()->postNotificationNameObject(name, Value(UIMenuController::sharedMenuController()));
 }
@@ -25,9 +40,11 @@ void post(const char* name) {
 std::shared_ptr<UIMenuController> UIMenuController::sharedMenuController() {
     static auto menu = [] {
         auto m = std::make_shared<UIMenuController>();
+        m->host_ = std::make_shared<MenuHost>();
         m->bar_ = std::make_shared<UIView>();
         m->bar_->setBackgroundColor(UIColor::colorWithWhiteAlpha(0.1, 0.9));
         m->bar_->layer()->setCornerRadius(6);
+        m->host_->addSubview(m->bar_);
         return m;
     }();
     return menu;
@@ -67,17 +84,24 @@ void UIMenuController::build() {
     }
     auto view = targetView_.lock();
     auto window = view ? view->window() : nullptr;
-    if (!window) return;
-    // Above the target (below it when there is no room), in window coordinates.
-    CGRect target = view->convertRectToView(targetRect_, window.get());
-    CGSize area = window->bounds().size;
+    if (!window) {
+        host_->removeFromSuperview();
+        return;
+    }
+    // Where the target is drawn: pending layout first.
+    window->layoutIfNeeded();
+    window->placeRootLevelView(*host_, true);
+    if (host_->superviewPointer() != window.get()) window->addSubview(host_);
+    else window->bringSubviewToFront(host_);
+    // Above the target (below it when there is no room), in the interface below the status bar.
+    CGRect target = view->convertRectToView(targetRect_, host_.get());
+    CGRect area = host_->convertRectFromView(UIScreen::mainScreen()->applicationFrame(), nullptr);
+    const double minX = CGRectGetMinX(area), minY = CGRectGetMinY(area);
     double y = target.origin.y - kHeight - 10;
-    bool below = arrow_ == UIMenuControllerArrowUp || (arrow_ == UIMenuControllerArrowDefault && y < 0);
+    bool below = arrow_ == UIMenuControllerArrowUp || (arrow_ == UIMenuControllerArrowDefault && y < minY);
     if (below) y = CGRectGetMaxY(target) + 10;
-    double left = std::clamp(CGRectGetMidX(target) - x / 2, 0.0, std::max(0.0, area.width - x));
-    bar_->setFrame(CGRectMake(left, std::clamp(y, 0.0, std::max(0.0, area.height - kHeight)), x, kHeight));
-    if (bar_->superviewPointer() != window.get()) window->addSubview(bar_);
-    else window->bringSubviewToFront(bar_);
+    double left = std::clamp(CGRectGetMidX(target) - x / 2, minX, std::max(minX, CGRectGetMaxX(area) - x));
+    bar_->setFrame(CGRectMake(left, std::clamp(y, minY, std::max(minY, CGRectGetMaxY(area) - kHeight)), x, kHeight));
 }
 
 void UIMenuController::setMenuVisibleAnimated(bool visible, bool) {
@@ -90,11 +114,13 @@ void UIMenuController::setMenuVisibleAnimated(bool visible, bool) {
         post(UIMenuControllerWillShowMenuNotification);
         build();
         visible_ = true;
+        shownMenu = this;
         post(UIMenuControllerDidShowMenuNotification);
     } else {
         post(UIMenuControllerWillHideMenuNotification);
         visible_ = false;
-        bar_->removeFromSuperview();
+        shownMenu = nullptr;
+        host_->removeFromSuperview();
         post(UIMenuControllerDidHideMenuNotification);
     }
 }
@@ -103,7 +129,20 @@ void UIMenuController::update() {
     if (visible_) build();
 }
 
-CGRect UIMenuController::menuFrame() const { return visible_ ? bar_->frame() : CGRectZero; }
+CGRect UIMenuController::menuFrame() const {
+    if (!visible_) return CGRectZero;
+    auto window = host_->window();
+    return window ? bar_->convertRectToView(bar_->bounds(), window.get()) : bar_->frame();
+}
+
+void UIMenuController::touchBeganOnView(const UIView* view) {
+    if (!visible_ || (view && (view == bar_.get() || view->isDescendantOfView(bar_.get())))) return;
+    setMenuVisibleAnimated(false, true);
+}
+
+void UIMenuController::firstResponderDidChange() {
+    if (shownMenu) shownMenu->setMenuVisibleAnimated(false, true);
+}
 
 std::vector<std::string> UIMenuController::visibleItemTitles() const {
     std::vector<std::string> out;
@@ -138,7 +177,8 @@ bool UIMenuController::performItemWithTitle(const std::string& title) {
 
 void UIMenuController::resetForTesting() {
     visible_ = false;
-    bar_->removeFromSuperview();
+    shownMenu = nullptr;
+    host_->removeFromSuperview();
     items_.clear();
     shown_.clear();
     targetView_.reset();

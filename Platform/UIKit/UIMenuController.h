@@ -5,7 +5,10 @@
 // on an item sends its action, with the menu controller as argument, to the first
 // such responder (performed by name: the responder's class registers the selector)
 // and hides the menu. The items are buttons in a bar above the target rectangle
-// (below it when there is no room), in the view's window.
+// (below it when there is no room), over everything in the view's window, upright in
+// the interface and turned with it. A touch that begins outside the bar hides the menu
+// (the touch goes on to its view), and so does a change of first responder: the menu
+// goes with the screen that showed it.
 #pragma once
 
 #include <memory>
@@ -49,6 +52,13 @@ public:
     void update();
     // In the window's coordinates; empty while hidden.
     CGRect menuFrame() const;
+    // The bar that holds the items (in the target view's window while shown).
+    const std::shared_ptr<UIView>& menuView() const { return bar_; }
+
+    // Used by the platform: a touch begins on a view (hides the menu unless the view is
+    // in the bar); the first responder changed (hides the menu).
+    void touchBeganOnView(const UIView* view);
+    static void firstResponderDidChange();
 
     // The titles and actions shown now, in order.
     std::vector<std::string> visibleItemTitles() const;
@@ -69,7 +79,7 @@ private:
     std::vector<std::shared_ptr<UIMenuItem>> items_;
     std::vector<Shown> shown_;
     std::vector<std::shared_ptr<UIButton>> buttons_;
-    std::shared_ptr<UIView> bar_;
+    std::shared_ptr<UIView> host_, bar_;
     std::weak_ptr<UIView> targetView_;
     CGRect targetRect_{};
     bool visible_ = false;

@@ -83,6 +83,12 @@ private:
     UIPopoverArrowDirection direction_ = UIPopoverArrowDirectionUp;
 };
 
+// The popovers on show, for turning them with the interface.
+std::vector<std::weak_ptr<UIPopoverController>>& shownPopovers() {
+    static std::vector<std::weak_ptr<UIPopoverController>> shown;
+    return shown;
+}
+
 }  // namespace
 
 std::shared_ptr<UIColor> UIPopoverController::boxColor() { return UIColor::colorWithWhiteAlpha(0.1, 0.95); }
@@ -226,6 +232,8 @@ void UIPopoverController::presentPopoverFromRectInViewPermittedArrowDirectionsAn
     if (host_->superviewPointer() != window.get()) window->addSubview(host_);
     else window->bringSubviewToFront(host_);
     anchor_ = view->convertRectToView(rect, host_.get());
+    anchorView_ = view;
+    anchorRect_ = rect;
     permitted_ = directions & UIPopoverArrowDirectionAny ? directions : UIPopoverArrowDirectionAny;
     bool wasVisible = visible_;
     auto v = content_->view();
@@ -236,6 +244,7 @@ void UIPopoverController::presentPopoverFromRectInViewPermittedArrowDirectionsAn
     if (!wasVisible) {
         content_->endAppearanceTransition();
         retainSelf();
+        shownPopovers().push_back(std::static_pointer_cast<UIPopoverController>(keep));
     }
 }
 
@@ -253,7 +262,27 @@ void UIPopoverController::dismissPopoverAnimated(bool animated) {
     host_->removeFromSuperview();
     if (content_) content_->endAppearanceTransition();
     direction_ = UIPopoverArrowDirectionUnknown;
+    auto& shown = shownPopovers();
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [this](auto& p) { return p.expired() || p.lock().get() == this; }),
+                shown.end());
     auto done = releaseSelf();
+}
+
+void UIPopoverController::placeVisiblePopovers() {
+    std::vector<std::shared_ptr<UIPopoverController>> popovers;
+    for (auto& p : shownPopovers())
+        if (auto s = p.lock(); s && s->visible_) popovers.push_back(s);
+    for (auto& p : popovers) {
+        auto window = p->host_->window();
+        if (!window) continue;
+        window->placeRootLevelView(*p->host_, true);
+        // The rectangle where its view is now; when the view has left the window the box
+        // keeps to the rectangle's old place in the interface.
+        auto view = p->anchorView_.lock();
+        if (view && view->window() == window) p->anchor_ = view->convertRectToView(p->anchorRect_, p->host_.get());
+        p->placeBox();
+    }
 }
 
 void UIPopoverController::tappedOutside() {

@@ -10,7 +10,8 @@
 // A tap outside the box (unless on a pass-through view) asks the delegate's
 // should-dismiss; when it agrees the popover goes and the delegate hears
 // did-dismiss. Dismissing from code tells the delegate nothing. A popover keeps
-// itself alive while it is shown.
+// itself alive while it is shown. When the interface turns, a shown popover turns
+// with it and is placed again at its rectangle (where the rectangle's view is now).
 #pragma once
 
 #include <memory>
@@ -77,6 +78,9 @@ public:
     static std::shared_ptr<UIColor> boxColor();
     // What a tap outside the box does.
     void tappedOutside();
+    // Places every shown popover again for the interface orientation (the application
+    // calls it when the interface turns).
+    static void placeVisiblePopovers();
 
 private:
     CGRect placementArea() const;
@@ -91,5 +95,8 @@ private:
     WeakDelegate<UIPopoverControllerDelegate> delegate_;
     std::shared_ptr<UIView> host_, box_, arrow_;
     CGRect anchor_{};  // in the host's coordinates
+    // The rectangle as it was given, in its view's coordinates.
+    std::weak_ptr<UIView> anchorView_;
+    CGRect anchorRect_{};
     unsigned permitted_ = UIPopoverArrowDirectionAny;
 };

@@ -1,5 +1,7 @@
 #include "Platform/UIKit/UIResponder.h"
 
+#include "Platform/UIKit/UIMenuController.h"
+
 QD_IMPLEMENT_CLASS(UIResponder)
 
 namespace {
@@ -21,12 +23,16 @@ bool UIResponder::becomeFirstResponder() {
     auto self = weak_from_this().lock();
     if (!self) return false;
     firstResponder() = std::static_pointer_cast<UIResponder>(self);
+    UIMenuController::firstResponderDidChange();
     return true;
 }
 
 bool UIResponder::resignFirstResponder() {
     if (!canResignFirstResponder()) return false;
-    if (isFirstResponder()) firstResponder().reset();
+    if (isFirstResponder()) {
+        firstResponder().reset();
+        UIMenuController::firstResponderDidChange();
+    }
     return true;
 }
 
