@@ -191,10 +191,11 @@ def alert_mark():
     return c
 
 
-def close_icon(side):
+def close_icon(side, plate):
+    """The cancel icon under the level panel: a plate with a white ring and cross."""
     c = Canvas(side, side)
     h = side / 2
-    c.fill(disc(h, h, h - 0.5), (214, 64, 56, 235))
+    c.fill(disc(h, h, h - 0.5), plate)
     c.fill(ring(h, h, h - 0.5, max(1.5, side / 30)), WHITE)
     k = side * 0.2
     c.fill(segment(h - k, h - k, h + k, h + k, side / 10), WHITE)
@@ -225,8 +226,10 @@ def pictures():
     for level in range(6):
         yield f"qdmessage_speaker_power_{level}.png", power_level(level)
     yield "qdmessage_alert_mark.png", alert_mark()
-    yield "qdmessage_speaker_small_close.png", close_icon(40)
-    yield "qdmessage_speaker_big_close.png", close_icon(60)
+    # While recording, the hint is as dark as the level panel above it (a red cross there read as a mark on
+    # the message behind it); once the finger has left the bar, lifting cancels: then it is red.
+    yield "qdmessage_speaker_small_close.png", close_icon(40, (0, 0, 0, 128))
+    yield "qdmessage_speaker_big_close.png", close_icon(60, (214, 64, 56, 235))
     yield "emoticon_preview_background.png", preview_background()
 
 

@@ -28,6 +28,8 @@ Result<std::string> LocalMarketplace::placeEarlierOrder(const std::string& nick,
     auto record = store_->record("trade", tid);
     if (!record) return NSError::make("LocalMarketplace", 22, "the order was not kept");
     Value body = record->body;
+    // Paid now: a seller who ships later still has it to ship, unless it was received.
+    if (received) body.removeObjectForKey(MarketplaceMethods::kShipDelayKey);
     MarketplaceMethods::advanceTrade(body, false, localTime(now()));
     if (received) MarketplaceMethods::advanceTrade(body, true, localTime(now()));
     if (Status kept = store_->put("trade", tid, record->owner, body); !kept) return kept.error();

@@ -18,6 +18,8 @@ constexpr int64_t kMaxQuantity = 999;
 
 const char* const kTradeStatuses[] = {"WAIT_BUYER_PAY", "WAIT_SELLER_SEND_GOODS", "WAIT_BUYER_CONFIRM_GOODS",
                                       "TRADE_FINISHED", "TRADE_CLOSED"};
+constexpr const char* kTradeShipDelayKey = MarketplaceMethods::kShipDelayKey;
+constexpr const char* kTradeShipDueKey = MarketplaceMethods::kShipDueKey;
 
 std::string ownerOf(const Call& call) { return textOf(call.user["userId"]); }
 
@@ -86,13 +88,24 @@ Answer MarketplaceMethods::accepted(LocalMarketplace&, const Call&) {
     return Answer::ok(Value::dictionary({{"result", Value("true")}}));
 }
 
-Answer MarketplaceMethods::userInfo(LocalMarketplace&, const Call& call) {
+Answer MarketplaceMethods::userInfo(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
+    // The trade counts the main screen's badges show, as the bought-trade lists count them.
+    shipDueTrades(market, ownerOf(call));
+    std::map<std::string, int64_t> counts;
+    for (auto& trade : market.store_->records("trade", ownerOf(call))) ++counts[textOf(trade.body["status"])];
+    auto count = [&](const char* status) { return Value(std::to_string(counts[status])); };
+    Value trade = Value::dictionary({{"toPayBiz", count("WAIT_BUYER_PAY")},
+                                     {"hasPaid", count("WAIT_SELLER_SEND_GOODS")},
+                                     {"toConfirmBiz", count("WAIT_BUYER_CONFIRM_GOODS")},
+                                     {"successBiz", count("TRADE_FINISHED")},
+                                     {"refuandBiz", Value("0")}});
     return Answer::ok(Value::dictionary({{"nick", call.user["nick"]},
                                          {"userNumId", call.user["userId"]},
                                          {"userId", call.user["userId"]},
                                          {"user", Value::dictionary({{"nick", call.user["nick"]},
-                                                                     {"user_id", call.user["userId"]}})}}));
+                                                                     {"user_id", call.user["userId"]}})},
+                                         {"trade", trade}}));
 }
 
 Answer MarketplaceMethods::checkLogin(LocalMarketplace&, const Call& call) {
@@ -338,6 +351,8 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
                                      {"addressId", Value(addressId)},
                                      {"buyer_rate", Value(false)},
                                      {"orders", Value::dictionary({{"order", orders}})}});
+    if (int64_t minutes = integerOf(shop["shipsAfterMinutes"]); minutes > 0)
+        trade.setObjectForKey(Value(minutes * 60), kTradeShipDelayKey);
     // The receiver: the buyer's address the order went to.
     if (auto address = market.store_->record("address", addressId); address && address->owner == ownerOf(call)) {
         const Value& to = address->body;
@@ -506,11 +521,14 @@ Answer MarketplaceMethods::tradesBought(LocalMarketplace& market, const Call& ca
     if (call.user.isNil()) return Answer::fail("27", "Invalid session");
     std::string status = textOf(call.data["status"]);
     std::vector<Value> trades;
+    shipDueTrades(market, ownerOf(call));
     auto records = market.store_->records("trade", ownerOf(call));
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (!status.empty() && textOf(it->body["status"]) != status) continue;
         Value trade = it->body;
         trade.removeObjectForKey("addressId");
+        trade.removeObjectForKey(kTradeShipDelayKey);
+        trade.removeObjectForKey(kTradeShipDueKey);
         trades.push_back(trade);
     }
     int64_t size = integerOf(call.data["page_size"], 10), page = std::max<int64_t>(1, integerOf(call.data["page_no"], 1));
@@ -540,10 +558,16 @@ Value MarketplaceMethods::traceOf(const Value& trade) {
 bool MarketplaceMethods::advanceTrade(Value& body, bool received, const std::string& stamp) {
     std::string status = textOf(body["status"]);
     if (!received && status == "WAIT_BUYER_PAY") {
-        // Paid; the demo seller ships at once.
-        body.setObjectForKey(Value("WAIT_BUYER_CONFIRM_GOODS"), "status");
         body.setObjectForKey(Value(stamp), "pay_time");
-        body.setObjectForKey(Value(stamp), "consign_time");
+        if (int64_t delay = integerOf(body[kTradeShipDelayKey]); delay > 0) {
+            // Paid; this seller ships after a while (shipDueTrades).
+            body.setObjectForKey(Value("WAIT_SELLER_SEND_GOODS"), "status");
+            body.setObjectForKey(Value(int64_t(now()) + delay), kTradeShipDueKey);
+        } else {
+            // Paid; the demo seller ships at once.
+            body.setObjectForKey(Value("WAIT_BUYER_CONFIRM_GOODS"), "status");
+            body.setObjectForKey(Value(stamp), "consign_time");
+        }
     } else if (received && status == "WAIT_BUYER_CONFIRM_GOODS") {
         body.setObjectForKey(Value("TRADE_FINISHED"), "status");
         body.setObjectForKey(Value(stamp), "end_time");
@@ -556,10 +580,27 @@ bool MarketplaceMethods::advanceTrade(Value& body, bool received, const std::str
     return true;
 }
 
+void MarketplaceMethods::shipDueTrades(LocalMarketplace& market, const std::string& owner) {
+    const double clock = now();
+    for (auto& trade : market.store_->records("trade", owner)) {
+        if (textOf(trade.body["status"]) != "WAIT_SELLER_SEND_GOODS") continue;
+        const int64_t due = integerOf(trade.body[kTradeShipDueKey]);
+        if (double(due) > clock) continue;
+        Value body = trade.body;
+        const std::string shipped = localTime(double(due));
+        body.setObjectForKey(Value("WAIT_BUYER_CONFIRM_GOODS"), "status");
+        body.setObjectForKey(Value(shipped), "consign_time");
+        body.setObjectForKey(Value(shipped), "modified");
+        body.removeObjectForKey(kTradeShipDueKey);
+        (void)market.store_->put("trade", trade.id, trade.owner, body);
+    }
+}
+
 Answer MarketplaceMethods::logisticsOfTrade(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return call.method.rfind("quenda.", 0) == 0 ? Answer::fail("27", "Invalid session") : sessionExpired();
     std::string tid = textOf(call.data["tid"]);
     if (tid.empty()) tid = textOf(call.data["orderId"]);
+    shipDueTrades(market, ownerOf(call));
     auto trade = market.store_->record("trade", tid);
     if (!trade || trade->owner != ownerOf(call)) return Answer::fail("ERRCODE_TRADE_NOT_EXIST", "交易不存在");
     return Answer::ok(traceOf(trade->body));
@@ -568,6 +609,7 @@ Answer MarketplaceMethods::logisticsOfTrade(LocalMarketplace& market, const Call
 Answer MarketplaceMethods::shippedTrades(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
     Value list = Value::array();
+    shipDueTrades(market, ownerOf(call));
     for (auto& trade : market.store_->records("trade", ownerOf(call)))
         if (textOf(trade.body["status"]) == "WAIT_BUYER_CONFIRM_GOODS") list.addObject(traceOf(trade.body));
     return Answer::ok(Value::dictionary({{"logisticList", list}}));

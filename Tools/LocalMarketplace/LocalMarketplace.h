@@ -124,7 +124,8 @@ public:
     std::vector<std::string> damageLog() const;
 
     // An order the user placed earlier (+History.cpp): one of the item (its first SKU), paid
-    // and shipped, and with received also finished. Answers the trade's id.
+    // and shipped (by a seller who ships later: paid now, waiting for him), and with received
+    // also finished. Answers the trade's id.
     Result<std::string> placeEarlierOrder(const std::string& nick, const std::string& itemId, bool received);
     // What the user had put in the cart before (+CartSeed.cpp): the item (its first SKU) in the
     // quantity; answers the cart line's id. And an address the user keeps; answers its id.

@@ -83,8 +83,16 @@ struct MarketplaceMethods {
     static int64_t linesPostFee(const LocalMarketplace&, const std::vector<Value>& lines);
     static Value traceOf(const Value& trade);
     // Moves a trade on as the web cashier does: paid (and shipped by the demo seller at
-    // once), or received (finished). False when the trade is not in the state before.
+    // once, or left waiting for a seller who ships later), or received (finished). False when
+    // the trade is not in the state before.
     static bool advanceTrade(Value& body, bool received, const std::string& stamp);
+    // Ships the owner's paid trades whose seller's delay has passed (the clock of now()); every
+    // reader of trades runs it first.
+    static void shipDueTrades(LocalMarketplace&, const std::string& owner);
+    // Kept in a trade, never answered: how long its seller takes to ship once paid (seconds,
+    // from the shop's "shipsAfterMinutes"), and when a paid trade ships (seconds since 1970).
+    static constexpr const char* kShipDelayKey = "_shipDelaySeconds";
+    static constexpr const char* kShipDueKey = "_shipDue";
     static Value rateForm(const Value& trade);
     static Answer addCart(LocalMarketplace&, const Call&);
     static Answer cartList(LocalMarketplace&, const Call&);

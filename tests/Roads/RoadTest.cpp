@@ -309,12 +309,13 @@ bool RoadTest::searchFor(const std::string& keyword, const std::string& resultTe
 }
 
 void RoadTest::logInOnLoginScreen(const std::string& user, const std::string& password) {
+    const size_t before = gatewayCalls(KAPILoginRequest::kLoginMethod).size();
     ASSERT_TRUE(typeInto(kUsernamePlaceholder, user));
     ASSERT_TRUE(typeInto(kPasswordPlaceholder, password));
     ASSERT_TRUE(tap(kLoginButtonTitle));
     ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText(kLoginButtonTitle); }));
     EXPECT_EQ(VOX::userNick(), user);
-    EXPECT_EQ(gatewayCalls(KAPILoginRequest::kLoginMethod).size(), 1u);
+    EXPECT_EQ(gatewayCalls(KAPILoginRequest::kLoginMethod).size(), before + 1);
     for (auto& call : gatewayCalls(KAPILoginRequest::kLoginMethod)) {
         EXPECT_EQ(call["sign"].size(), 32u) << "signed";
         EXPECT_EQ(call["data"].find(password), std::string::npos) << "the password goes enciphered";

@@ -19,6 +19,7 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UITouch.h"
 #include "XQMessengerKit/DataService/Audio/AudioRecordManager.h"
 #include "XQMessengerKit/DataService/Audio/GlobalSoundPlayer.h"
@@ -368,6 +369,9 @@ void QDMessageInputView::closeKeyboardArea() {
 
 void QDMessageInputView::keyboardWillShow(const std::shared_ptr<NSNotification>& notification) {
     if (!notification) return;
+    // The keyboard of another field (the toolbar's search field, a login while the chat is
+    // away) is not the bar's: it leaves the mode, the buttons and the place alone.
+    if (auto editing = UIResponder::currentFirstResponder(); editing && editing != textInputView_->textView()) return;
     auto keep = weak_from_this().lock();
     const Value& info = notification->userInfo();
     if (auto superview = this->superview()) {

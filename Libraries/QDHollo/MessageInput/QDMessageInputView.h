@@ -5,7 +5,8 @@
 // below the bar's 60-point toolbar in place of the keyboard). The bar is as tall
 // as the toolbar plus the 216-point area below it; it stands with its toolbar at the
 // bottom of its superview while nothing is open below it, and moves up (animated,
-// 0.25 s) to uncover the picker or to sit on the keyboard.
+// 0.25 s) to uncover the picker or to sit on the keyboard. A keyboard that another field
+// opened (the chat away, or the toolbar's search field) changes nothing of the bar.
 //
 // Send on the keyboard hands the field's text to the delegate. Press-to-talk runs
 // the record operations of AudioRecordManager (the chat screen makes the bar the

@@ -1005,6 +1005,8 @@ void QDXMainViewController::searchTypeChanged(QDSearchTypeSwitchView* switchView
 void QDXMainViewController::modelDidFinishLoad(const std::shared_ptr<Model>& model) {
     if (!searchSuggestController_ || model != searchSuggestController_->searchSuggestModel()) return;
     if (!searchFieldIsFirstResponder()) return;
+    // An answer for a keyword the field no longer holds (emptied, or typed on) shows nothing.
+    if (searchBar()->searchedString() != searchSuggestController_->keyword()) return;
     auto items = std::dynamic_pointer_cast<QDItemSearchSplitViewController>(itemSearchSplitController_);
     const bool sameSearch = items && items->keyword() == std::optional<std::string>(searchSuggestController_->keyword());
     if (searchSuggestController_->searchSuggestModel()->keywordResult().empty() || sameSearch) {
@@ -1196,6 +1198,13 @@ void QDXMainViewController::resetMyQuenda() {
     historyNavigationController_.reset();
 }
 
+void QDXMainViewController::returnPortalToRoot() {
+    portalNavigationController()->popToRootViewControllerWithTransitionStyle(QDTransitionStyleNone);
+    // The portal's own content too: an item page opened from home sits on the home stack
+    // inside the portal, with the previous user's favourite.
+    if (auto portal = portalViewController()) portal->resetPortalAnimated(false);
+}
+
 void QDXMainViewController::closeUserDataScreens() {
     std::set<UIViewController*> seen;
     const std::shared_ptr<UIViewController> stacks[] = {self<UIViewController>(), portalNavigationController_,
@@ -1217,6 +1226,7 @@ void QDXMainViewController::didQuendaLogin(const std::shared_ptr<NSNotification>
         QDNotificationCountView::resetAllCountViews();
         if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);
         resetMyQuenda();
+        returnPortalToRoot();
         closeUserDataScreens();
         refreshMyQuendaWhenActive(nullptr);
     }
@@ -1241,7 +1251,7 @@ void QDXMainViewController::didQuendaLogout(const std::shared_ptr<NSNotification
     if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);
     myAvatarButton()->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
     resetMyQuenda();
-    portalNavigationController()->popToRootViewControllerWithTransitionStyle(QDTransitionStyleNone);
+    returnPortalToRoot();
     closeUserDataScreens();
     if (Class hollo = NSClassFromString("QDHolloUser")) {
         if (auto user = performClassSelector(hollo, "currentUser").objectAs<NSObject>()) user->performSelector("logout");

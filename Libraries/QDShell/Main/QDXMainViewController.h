@@ -238,6 +238,9 @@ public:
         "QDXOrderRateViewController",        "QDXAddressViewController",     "QDXAddNewAddressViewController",
         "QDXAddressInfoViewController",      "QDXTradeCoinwellWapController"};
     void closeUserDataScreens();
+    // The portal stack popped to its root and the portal's content back at home (no category,
+    // the home stack at its root): what a logout or another user's login leaves.
+    void returnPortalToRoot();
     // Posts the four trade counts as absolute badge counts, zeros included.
     void refreshNotificationViews();
     void tradListInfoLoadFinished(const std::shared_ptr<NSObject>& model);

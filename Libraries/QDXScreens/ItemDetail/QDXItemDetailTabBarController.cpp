@@ -301,6 +301,10 @@ void QDXItemDetailTabBarController::layoutSubViews() {
 void QDXItemDetailTabBarController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     layoutSubViews();
+    // The favourite may have changed while the page was away (removed in the favourites, another
+    // user logged in): the heart is read again. The first appearance comes before the detail,
+    // whose answer checks it.
+    if (detailLoaded()) refreshFavoriteState();
     forEachTabScreen([animated](const std::shared_ptr<UIViewController>& screen) { screen->viewWillAppear(animated); });
 }
 
@@ -525,6 +529,15 @@ void QDXItemDetailTabBarController::favoriteDeleteItemFinished(const std::shared
 
 void QDXItemDetailTabBarController::favoriteDeleteItemFailed(const std::shared_ptr<NSObject>& request) {
     favoriteFailed(request, kTabBarRemoveFavoriteFailed);
+}
+
+void QDXItemDetailTabBarController::refreshFavoriteState() {
+    if (VOX::isLoggedIn()) {
+        favoriteCheckModel()->checkoutItemIsCollected(itemId_);
+        return;
+    }
+    isItemFavrited_ = false;
+    if (detailHeaderView_) detailHeaderView_->setFaved(false);
 }
 
 void QDXItemDetailTabBarController::favoriteCheckFinished(const std::shared_ptr<NSObject>&) {

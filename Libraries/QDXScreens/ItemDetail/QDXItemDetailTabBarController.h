@@ -4,7 +4,9 @@
 // strip stays hidden until the detail has loaded; then it shows the rate and deal
 // counts ("" for 0, "99+" from 100 on). Header taps before that do nothing.
 //
-// Favourite and add to cart pass the login gate (by the name "QDXUserAuthorizer") and
+// The favourite is checked once the detail has loaded and again whenever the page appears
+// (the favourites or the user may have changed meanwhile). Favourite and add to cart pass
+// the login gate (by the name "QDXUserAuthorizer") and
 // report with the shared HUD and the badge notifications; a request refused because the
 // session is no longer valid offers "重新登录", which clears the session and repeats
 // the action through the gate. Adding a SKU item opens the add-to-cart panel (500 wide)
@@ -158,6 +160,8 @@ private:
     void pushStep(const std::shared_ptr<UIViewController>& panel, double width, bool clearMask);
     std::shared_ptr<UIView> hudView();
     void favoriteChanged(bool faved);
+    // Asks whether the item is a favourite of the user logged in; logged out, it is none.
+    void refreshFavoriteState();
     void favoriteFailed(const std::shared_ptr<NSObject>& request, const char* text);
     template <class F>
     void forEachTabScreen(F&& f) const;

@@ -86,10 +86,20 @@ TEST_F(InputBarLookTest, PressToTalk) {
     RenderedView shot(*host);
     shot.save("InputBar_pressToTalk");
     CGRect power = bar->speakerPowerView()->frame();
-    // Black at half strength over white, and the red cancel icon below.
+    // Black at half strength over white, and the cancel hint below as dark as the panel: no
+    // red cross over the messages while recording.
     EXPECT_TRUE(pixelNear(shot.at(power.origin.x + 8, CGRectGetMidY(power)), {127, 127, 127, 255}, 4));
     CGRect cancel = bar->speakerCancelView()->frame();
-    EXPECT_GT(shot.at(CGRectGetMidX(cancel) - 12, CGRectGetMidY(cancel)).r, 180);
+    EXPECT_TRUE(pixelNear(shot.at(CGRectGetMidX(cancel) - 12, CGRectGetMidY(cancel)), {127, 127, 127, 255}, 6));
+    // Out of the bar, where lifting cancels: the big icon, red.
+    UITouchInjector::touchMove(touch, {centre.x, bar->frame().origin.y - 40});
+    RenderedView armed(*host);
+    armed.save("InputBar_pressToTalk_cancelArmed");
+    cancel = bar->speakerCancelView()->frame();
+    const auto red = armed.at(CGRectGetMidX(cancel) - 18, CGRectGetMidY(cancel));
+    EXPECT_GT(red.r, 180);
+    EXPECT_LT(red.g, 120);
+    UITouchInjector::touchMove(touch, centre);
     UITouchInjector::touchUp(touch, centre);
     ASSERT_TRUE(record_test::drainRecordOperations());
 

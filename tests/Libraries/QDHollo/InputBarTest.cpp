@@ -14,6 +14,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UITouchInjector.h"
 
@@ -150,6 +151,36 @@ TEST_F(InputBarModesTest, TheLeftButtonSwitchesToVoiceAndBack) {
     clock->advance(0.25);
     EXPECT_EQ(bar->frame().origin.y, keyboardTop() - kToolbar);
     EXPECT_EQ(bar->keyboardStatus(), QDMessageInputView::kKeyboardAreaKeyboard);
+}
+
+// A chat left in voice mode while another field takes the keyboard (the toolbar's search
+// field): the bar keeps its mode, buttons and place, and the first tap on the left button
+// goes back to text.
+TEST_F(InputBarModesTest, AnotherFieldsKeyboardLeavesTheVoiceModeAlone) {
+    makeBar();
+    ASSERT_TRUE(tap(bar->inputSwitchButton()));
+    clock->advance(0.5);
+    ASSERT_EQ(buttonTypes(), std::make_pair(1, 0));
+    auto other = std::make_shared<UITextField>(CGRectMake(10, 10, 200, 30));
+    host->addSubview(other);
+    ASSERT_TRUE(other->becomeFirstResponder());
+    ASSERT_TRUE(keyboardUp());
+    clock->advance(0.5);
+    EXPECT_EQ(buttonTypes(), std::make_pair(1, 0));
+    EXPECT_EQ(buttonPictures(),
+              std::make_pair(std::string("qdxmessage_button_text.png"), std::string("qdxmessage_button_emoticon.png")));
+    EXPECT_EQ(bar->frame().origin.y, bottomVoz()) << "the bar stays at the bottom";
+    EXPECT_EQ(bar->keyboardStatus(), QDMessageInputView::kKeyboardAreaClosed);
+    ASSERT_TRUE(other->resignFirstResponder());
+    clock->advance(0.5);
+    EXPECT_EQ(bar->frame().origin.y, bottomVoz());
+    EXPECT_FALSE(bar->speakerTouchView()->isHidden());
+
+    ASSERT_TRUE(tap(bar->inputSwitchButton()));
+    EXPECT_TRUE(bar->speakerTouchView()->isHidden()) << "back to text at the first tap";
+    EXPECT_FALSE(bar->inputFieldBackgroundView()->isHidden());
+    EXPECT_TRUE(field()->isFirstResponder());
+    EXPECT_EQ(buttonTypes(), std::make_pair(0, 0));
 }
 
 TEST_F(InputBarModesTest, AGrownFieldGivesWayToTheToolbarInVoiceModeAndComesBack) {

@@ -876,6 +876,77 @@ TEST_F(LocalMarketplaceTest, ASellerWritesAgainLaterPushedOrKeptOffline) {
 
 // Every time the marketplace hands out is read from the platform's clock: the virtual one
 // here, set to a chosen instant before each step, so each answer carries that step's time.
+// 远方食铺 ships two hours after the payment: the paid trade waits for the seller (where
+// "提醒卖家发货" is offered), then ships on the clock. The user information's trade counts
+// follow the lists, in the names the client's model reads.
+TEST_F(LocalMarketplaceTest, ASellerWhoShipsLaterKeepsThePaidTradeWaitingAndTheCountsFollow) {
+    VirtualClock& clock = *environment->clock;
+    struct WallTimeRestorer {
+        VirtualClock& clock;
+        double before = clock.timeIntervalSince1970();
+        ~WallTimeRestorer() { clock.setTimeIntervalSince1970(before); }
+    } restorer{clock};
+    constexpr const char* kLaterSnack = "1000001887";  // 轻薄云南花茶 (no SKUs) of 远方食铺, which ships after 120 minutes
+    constexpr double kPaid = 1363226700;               // 2013-03-14 10:05:00 in Shanghai
+    clock.setTimeIntervalSince1970(kPaid - 60);
+    logIn();
+    auto counts = [&] {
+        Value trade = gateway("com.quenda.client.user.getUserInfo").json["trade"];
+        std::vector<std::string> out;
+        for (const char* key : {"toPayBiz", "hasPaid", "toConfirmBiz", "successBiz"})
+            out.push_back(trade[key].asString().value_or("(none)"));
+        return out;
+    };
+    const auto before = counts();
+    auto address = market->keepAddress(kBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(address);
+    Reply created = gateway("kapi.trade.createTradeOrder",
+                            {{"itemId", Value(kLaterSnack)}, {"quantity", Value("1")}, {"deliverId", Value(*address)}});
+    ASSERT_TRUE(created.ok);
+    const std::string tid = created.json["bizOrderId"].asString().value_or("");
+    const std::string payNumber = created.json["coinwellOrderId"].asString().value_or("");
+    auto listed = [&](const char* status) {
+        auto request = VOXRequest::requestWithMethod("quenda.trades.bought.get");
+        request->addParam(Value(status), "status");
+        Value list = send(request).json["trades"]["trade"];
+        for (size_t i = 0; i < list.count(); ++i)
+            if (list[i]["tid"].asString() == std::optional<std::string>(tid)) return list[i];
+        return Value();
+    };
+    auto plus = [&](std::vector<std::string> base, size_t index) {
+        base[index] = std::to_string(std::atoll(base[index].c_str()) + 1);
+        return base;
+    };
+    EXPECT_EQ(counts(), plus(before, 0)) << "waiting for payment";
+
+    clock.setTimeIntervalSince1970(kPaid);
+    const std::string web = market->origin(LocalMarketplace::Host::Web);
+    EXPECT_NE(fetch(web + "/w/pay_submit.do", "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID())
+                  ->responseString().value_or("").find("付款成功"), std::string::npos);
+    Value waiting = listed("WAIT_SELLER_SEND_GOODS");
+    ASSERT_FALSE(waiting.isNil()) << "paid, waiting for the seller";
+    EXPECT_EQ(waiting["pay_time"].asString(), std::optional<std::string>("2013-03-14 10:05:00"));
+    EXPECT_TRUE(waiting["consign_time"].isNil());
+    EXPECT_TRUE(waiting["_shipDue"].isNil() && waiting["_shipDelaySeconds"].isNil()) << "kept, never answered";
+    EXPECT_EQ(counts(), plus(before, 1));
+    EXPECT_TRUE(gateway("com.quenda.kapi.trade.notifyDelivery", {{"tid", Value(tid)}}).ok) << "the reminder";
+    EXPECT_EQ(gateway("kapi.logistic.getlogisticbyorder", {{"orderId", Value(tid)}}).json["status"].asString(),
+              std::optional<std::string>("未发货"));
+
+    clock.setTimeIntervalSince1970(kPaid + 119 * 60);
+    EXPECT_FALSE(listed("WAIT_SELLER_SEND_GOODS").isNil()) << "not before two hours";
+    clock.setTimeIntervalSince1970(kPaid + 121 * 60);
+    EXPECT_EQ(counts(), plus(before, 2));
+    Value shipped = listed("WAIT_BUYER_CONFIRM_GOODS");
+    ASSERT_FALSE(shipped.isNil()) << "shipped on the clock";
+    EXPECT_EQ(shipped["consign_time"].asString(), std::optional<std::string>("2013-03-14 12:05:00"));
+    EXPECT_TRUE(listed("WAIT_SELLER_SEND_GOODS").isNil());
+
+    EXPECT_NE(fetch(web + "/w/confirm_submit.do", "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID())
+                  ->responseString().value_or("").find("交易完成"), std::string::npos);
+    EXPECT_EQ(counts(), plus(before, 3));
+}
+
 TEST_F(LocalMarketplaceTest, EveryTimeItHandsOutIsThePlatformClocksTime) {
     VirtualClock& clock = *environment->clock;
     // The other tests go on from the time this one found.

@@ -22,6 +22,7 @@
 #include "Libraries/QDSDK/Classes/Requests/KAPISearchRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDHolloModel.h"
+#include "Libraries/QDShell/QDKAPIUserInfoModel.h"
 #include "Libraries/QDShell/QDUserInfoModel.h"
 #include "Libraries/QDTrip/Common/API/QDFlightModule.h"
 #include "Libraries/QDTrip/Common/API/QDTripCore.h"
@@ -428,6 +429,19 @@ const ContractRow kContractRows[] = {
          EXPECT_EQ(regions->cityArray()[0]["divisionName"].stringValue(), "杭州市");
          ASSERT_TRUE(t.load(regions, [&] { regions->getDistrictWithDivisionCode(regions->cityArray()[0]["divisionCode"].stringValue()); }));
          EXPECT_FALSE(regions->districtArray().empty());
+     }},
+    {"com.quenda.client.user.getUserInfo",
+     [](MarketplaceContract& t) {
+         // One order shipped, one received: the main screen's trade badges read their counts.
+         ASSERT_TRUE(t.market->placeEarlierOrder(kContractBuyer, "1000000111", false));
+         ASSERT_TRUE(t.market->placeEarlierOrder(kContractBuyer, "1000000037", true));
+         t.logIn();
+         auto model = std::make_shared<QDKAPIUserInfoModel>();
+         ASSERT_TRUE(t.load(model));
+         EXPECT_EQ(model->toPayBiz(), 0u);
+         EXPECT_EQ(model->hasPaid(), 0u);
+         EXPECT_EQ(model->toConfirmBiz(), 1u);
+         EXPECT_EQ(model->successBiz(), 1u);
      }},
     {"quenda.user.get",
      [](MarketplaceContract& t) {

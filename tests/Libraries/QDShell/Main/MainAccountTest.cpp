@@ -7,6 +7,7 @@
 
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/Portal/QDXPortalViewController.h"
 #include "Libraries/QDShell/QDKAPIUserInfoModel.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/QDXLoginViewController.h"
@@ -240,6 +241,47 @@ TEST_F(MainAccount, LogoutAndAnotherUserCloseTheScreensOfTheUsersData) {
         EXPECT_EQ(itemPage->viewControllers().size(), closed ? 1u : 2u) << "the order form";
         EXPECT_EQ(items->viewControllers().size(), 2u) << "the item page stays";
         EXPECT_EQ(shops->viewControllers().size(), closed ? 1u : 2u) << "the address book";
+    }
+}
+
+// A screen opened from home sits on the home stack inside the portal's content: a logout
+// or another user's login brings the portal back to its root, the same user's login leaves it.
+TEST_F(MainAccount, LogoutAndAnotherUserBringThePortalBackToItsRoot) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool root;
+    } cases[] = {
+        {"logout",
+         [] { NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification); },
+         true},
+        {"another user", [this] { postLogin("buyer", "other"); }, true},
+        {"the same user again", [this] { postLogin("buyer", "buyer"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        logIn();
+        QDUserHelper::setUserNick("buyer");
+        screen->gotoModulePageWithTypeAnimated(QDXMainViewController::kModulePortal, false);
+        settle();
+        auto portal = screen->portalViewController();
+        ASSERT_TRUE(portal->contentViewController()) << "the portal shows its content";
+        auto home = std::dynamic_pointer_cast<QDNavigationController>(portal->homeContainerController());
+        ASSERT_TRUE(home) << "the home stack";
+        home->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(), QDTransitionStyleNone);
+        screen->portalNavigationController()->pushViewControllerWithTransitionStyle(std::make_shared<UIViewController>(),
+                                                                                    QDTransitionStyleNone);
+        showHistory();
+        settle();
+        ASSERT_EQ(home->viewControllers().size(), 2u);
+
+        c.change();
+        settle();
+        EXPECT_EQ(home->viewControllers().size(), c.root ? 1u : 2u) << "the screen opened from home";
+        EXPECT_EQ(screen->portalNavigationController()->viewControllers().size(), c.root ? 1u : 2u);
+        if (c.root) EXPECT_EQ(content(), screen->portalNavigationController()) << "home shows";
     }
 }
 

@@ -111,6 +111,43 @@ size_t visibleSpinnersIn(UIView& view, bool shown = true) {
     return n;
 }
 
+// Emptying the field brings the history back and no suggestion of the old keyword shows,
+// also when their answer comes after the field was emptied.
+TEST_F(MainSearch, AnEmptiedFieldShowsNoSuggestionsOfTheOldKeyword) {
+    // Suggestion rows a person can see: the list in the mask, not faded out.
+    auto suggestionRowsSeen = [this] {
+        auto table = main->searchSuggestController()->tableView();
+        return suggestionsShown() && table && !table->isHidden() && table->alpha() > 0;
+    };
+    // Shown, then the field emptied.
+    serveText("/sug", R"({"result":[["手机壳","120"],["手机套","80"]]})");
+    ASSERT_TRUE(field()->becomeFirstResponder());
+    settle();
+    type("手");
+    ASSERT_TRUE(suggestionRowsSeen());
+    ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDeleteKey());
+    settle();
+    EXPECT_EQ(field()->text(), "");
+    EXPECT_FALSE(suggestionRowsSeen());
+    EXPECT_TRUE(historyShown());
+
+    // The answer for "机" still on its way while the field is emptied.
+    auto gate = std::make_shared<TestGate>();
+    server.route("/sug", [gate](const TestHTTPRequest&) {
+        return TestHTTPResponse::text(R"({"result":[["机票","30"]]})").waitFor(gate);
+    });
+    const size_t before = suggestionRequests();
+    ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText("机"));
+    ASSERT_TRUE(runUntil([&] { return suggestionRequests() == before + 1; }));
+    ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDeleteKey());
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    gate->open();
+    settle();
+    EXPECT_EQ(field()->text(), "");
+    EXPECT_FALSE(suggestionRowsSeen()) << "the late answer shows nothing";
+    EXPECT_TRUE(historyShown());
+}
+
 TEST_F(MainSearch, AFailedSuggestionLoadLeavesNoSpinner) {
     server.route("/sug", [](const TestHTTPRequest&) { return TestHTTPResponse::text("busy", 503); });
     ASSERT_TRUE(field()->becomeFirstResponder());

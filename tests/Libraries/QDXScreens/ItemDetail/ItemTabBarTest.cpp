@@ -177,6 +177,40 @@ TEST_F(ItemTabBar, FavouriteFailuresOfferANewLoginOrTellAndCheckAgain) {
     EXPECT_EQ(UIAlertView::shownAlerts().size(), 1u);
 }
 
+// The heart follows what changed while the page was away: removed in the favourites, it
+// is empty when the page shows again; after a logout it is empty without asking; the
+// first appearance leaves the check to the detail's answer.
+TEST_F(ItemTabBar, TheFavouriteIsReadAgainWhenThePageAppearsAgain) {
+    logIn();
+    serveInTurn(kFavoriteCheckMethod, {gatewayAnswer(R"({"isCollect":"true"})")});
+    openPage(itemPageAnswer());
+    ASSERT_TRUE(answered(kFavoriteCheckMethod, 1, favouriteShown(true)));
+    EXPECT_TRUE(tabBar()->detailHeaderView()->isFaved());
+
+    // Away (another screen in the window) while the favourite goes, and back.
+    serveInTurn(kFavoriteCheckMethod, {gatewayAnswer(R"({"isCollect":"false"})")});
+    auto elsewhere = std::make_shared<UIViewController>();
+    show(elsewhere);
+    advance(0.5);
+    EXPECT_EQ(sentTo(kFavoriteCheckMethod).size(), 1u) << "nothing asked while away";
+    show(steps);
+    ASSERT_TRUE(answered(kFavoriteCheckMethod, 2, favouriteShown(false)));
+    EXPECT_FALSE(tabBar()->detailHeaderView()->isFaved());
+
+    // Favourite again (elsewhere), then logged out while away: no favourite, nothing asked.
+    serveInTurn(kFavoriteCheckMethod, {gatewayAnswer(R"({"isCollect":"true"})")});
+    show(elsewhere);
+    show(steps);
+    ASSERT_TRUE(answered(kFavoriteCheckMethod, 3, favouriteShown(true)));
+    show(elsewhere);
+    VOX::clearSession();
+    show(steps);
+    advance(0.5);
+    EXPECT_FALSE(tabBar()->isItemFavrited());
+    EXPECT_FALSE(tabBar()->detailHeaderView()->isFaved());
+    EXPECT_EQ(sentTo(kFavoriteCheckMethod).size(), 3u);
+}
+
 TEST_F(ItemTabBar, AddingToTheCartOpensTheWebPageOrTheSkuPanelOrSends) {
     struct Case {
         std::string itemExtra;

@@ -1,0 +1,204 @@
+// The change-of-user road: demo opens an item from the home page's discounts and makes it a
+// favourite (the login gate asks first), then logs out by way of My information. tester,
+// who has bought before (an order on its way, one received, and one of 远方食铺, which
+// ships only two hours after the payment), logs in: the trade badges carry his counts
+// before any trade list is opened, home shows the portal's root, and the same item's page
+// shows no heart of demo's. He reminds the seller of the order still waiting to ship.
+#include "RoadTest.h"
+
+#include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/Portal/QDXHomeViewController.h"
+#include "Libraries/QDShell/Portal/QDXPortalViewController.h"
+#include "Libraries/QDUI/Controllers/QDNavigationController.h"
+#include "Libraries/QDUI/Views/QDNotificationCountView.h"
+#include "Libraries/QDXScreens/Account/QDXTradeListViewController.h"
+#include "Libraries/QDXScreens/Account/QDXUserInfoViewController.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Platform/RunLoop/NSNotification.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UITableView.h"
+
+namespace {
+
+constexpr const char* kChangeItem = "1000000074";  // 轻薄针织开衫 女装2号, among the home page's discounts
+constexpr const char* kChangeItemTitle = "轻薄针织开衫 女装2号";
+constexpr const char* kChangeSecondUser = "tester";
+constexpr const char* kChangeSecondPassword = "tester99";
+constexpr const char* kChangeShippedItem = "1000000111";   // 新款风衣 女装3号
+constexpr const char* kChangeReceivedItem = "1000000148";  // 精选半身裙 女装4号
+constexpr const char* kChangeLaterItem = "1000001813";     // 春季坚果礼盒 零食1号, of 远方食铺
+constexpr const char* kChangeLaterTitle = "春季坚果礼盒 零食1号";
+constexpr const char* kChangeRemindTitle = "提醒卖家发货";
+constexpr const char* kChangeRemindMethod = "com.quenda.kapi.trade.notifyDelivery";
+
+class AccountChangeRoad : public road_test::RoadTest {
+protected:
+    std::string laterTid;
+
+    void SetUp() override {
+        RoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        // What tester bought before this launch.
+        for (auto [item, received] : {std::pair{kChangeShippedItem, false}, std::pair{kChangeReceivedItem, true}}) {
+            auto placed = market->placeEarlierOrder(kChangeSecondUser, item, received);
+            ASSERT_TRUE(placed) << placed.error()->localizedDescription();
+        }
+        auto later = market->placeEarlierOrder(kChangeSecondUser, kChangeLaterItem, false);
+        ASSERT_TRUE(later) << later.error()->localizedDescription();
+        laterTid = *later;
+    }
+
+    // The home page scrolled until the row with the title shows.
+    void scrollHomeToRow(const std::string& title) {
+        auto home = onMainScreen<QDXHomeViewController>();
+        ASSERT_TRUE(home && home->tableView());
+        auto table = home->tableView();
+        ASSERT_TRUE(waitUntil([&] { return table->numberOfSections() > 2; })) << "the home page loaded";
+        for (int64_t section = 0; section < table->numberOfSections() && !showsText(title); ++section) {
+            for (int64_t row = 0; row < table->numberOfRowsInSection(section) && !showsText(title); ++row) {
+                table->scrollRectToVisibleAnimated(table->rectForRowAtIndexPath(NSIndexPath(section, row)), false);
+                table->layoutIfNeeded();
+            }
+        }
+        ASSERT_TRUE(waitForText(title)) << "the row on the home page";
+    }
+    // The item page of the road's item, loaded.
+    std::shared_ptr<QDXItemDetailTabBarController> itemPage() const {
+        auto page = onMainScreen<QDXItemDetailTabBarController>();
+        return page && page->itemId() == kChangeItem ? page : nullptr;
+    }
+    // The portal's home stack (the detail of its split content).
+    std::shared_ptr<QDNavigationController> homeStack() const {
+        auto portal = mainScreen()->portalViewController();
+        return portal ? std::dynamic_pointer_cast<QDNavigationController>(portal->homeContainerController()) : nullptr;
+    }
+    void openItemFromHome() {
+        scrollHomeToRow(kChangeItemTitle);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(tap(kChangeItemTitle));
+        ASSERT_TRUE(waitUntil([&] {
+            auto page = itemPage();
+            return page && page->detailHeaderView() && page->detailHeaderView()->actionSegmentControl();
+        })) << "the item page";
+        ASSERT_TRUE(waitForText("立即购买"));
+        auto home = homeStack();
+        ASSERT_TRUE(home);
+        EXPECT_GT(home->viewControllers().size(), 1u) << "the item page on the home stack";
+    }
+    bool tapHeart() {
+        auto page = itemPage();
+        if (!page) return false;
+        auto buttons = page->detailHeaderView()->actionSegmentControl()->buttons();
+        return buttons.size() > size_t(QDXItemDetailHeaderView::kActionFavourite) &&
+               tapView(buttons[QDXItemDetailHeaderView::kActionFavourite]);
+    }
+    // The last count posted on a badge channel ("" before any).
+    std::string badge(const char* channel) const {
+        auto found = badges.find(channel);
+        return found == badges.end() ? std::string() : found->second;
+    }
+    std::map<std::string, std::string> badges;
+    std::vector<std::shared_ptr<NSObject>> badgeObservers;
+    void TearDown() override {
+        for (auto& observer : badgeObservers) NSNotificationCenter::defaultCenter()->removeObserver(observer);
+        RoadTest::TearDown();
+    }
+    void watchBadges() {
+        for (const char* channel :
+             {"waittosend_notification_QDNotificationCountView", "waittoconfirm_notification_QDNotificationCountView",
+              "inthreemonth_notification_QDNotificationCountView", "waittobuy_notification_QDNotificationCountView"})
+            badgeObservers.push_back(NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+                channel, Value(), [this, channel](const std::shared_ptr<NSNotification>& note) {
+                    badges[channel] = note->userInfo().objectForKey("newCount").description();
+                }));
+    }
+};
+
+}  // namespace
+
+TEST_F(AccountChangeRoad, LogoutAndAnotherUser) {
+    setRoad("account-change");
+    startUp();
+    closeNotice();
+    step("item-from-home", [&] { openItemFromHome(); });
+    step("favourite-gate", [&] {
+        ASSERT_TRUE(tapHeart());
+        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
+    });
+    step("favourite-as-demo", [&] {
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitForText("添加收藏成功"));
+        EXPECT_TRUE(waitUntil([&] { return itemPage() && itemPage()->detailHeaderView()->isFaved(); })) << "the heart";
+        // The confirmation goes first (it takes the touches while it shows).
+        ASSERT_TRUE(waitUntil([&] { return !showsText("添加收藏成功"); }));
+    });
+    step("log-out", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
+        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutTitle));
+        ASSERT_TRUE(tap(QDXUserInfoViewController::kLogoutTitle));
+        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutQuestion));
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "logged out";
+    });
+    step("home-at-its-root", [&] {
+        ASSERT_TRUE(waitUntil([&] {
+            return mainScreen()->toolbarController()->contentViewController() == mainScreen()->portalNavigationController();
+        })) << "home shows";
+        ASSERT_TRUE(waitForText(LocalMarketplace::kModulesSectionTitle)) << "the home page";
+        EXPECT_EQ(mainScreen()->portalNavigationController()->viewControllers().size(), 1u);
+        ASSERT_TRUE(homeStack());
+        EXPECT_EQ(homeStack()->viewControllers().size(), 1u) << "no item page left on home";
+        EXPECT_FALSE(itemPage());
+    });
+    const size_t countsAsked = gatewayCalls("com.quenda.client.user.getUserInfo").size();
+    watchBadges();
+    if (!logInFromToolbar(QDXMainViewController::kMyInfoIndex, kChangeSecondUser, kChangeSecondPassword)) return;
+    step("badges-after-login", [&] {
+        // Before any trade list opens: the counts the user information answered.
+        ASSERT_TRUE(waitUntil([&] { return gatewayCalls("com.quenda.client.user.getUserInfo").size() > countsAsked; }));
+        EXPECT_TRUE(waitUntil([&] {
+            return badge("waittosend_notification_QDNotificationCountView") == "1" &&
+                   badge("waittoconfirm_notification_QDNotificationCountView") == "1" &&
+                   badge("inthreemonth_notification_QDNotificationCountView") == "1";
+        })) << "waiting for the seller " << badge("waittosend_notification_QDNotificationCountView")
+            << ", for receipt " << badge("waittoconfirm_notification_QDNotificationCountView") << ", finished "
+            << badge("inthreemonth_notification_QDNotificationCountView");
+        EXPECT_EQ(badge("waittobuy_notification_QDNotificationCountView"), "0");
+        EXPECT_TRUE(openPlatformCalls("quenda.trades.bought.get").empty()) << "no trade list asked for";
+    });
+    step("home-for-the-new-user", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
+        ASSERT_TRUE(waitForText(LocalMarketplace::kModulesSectionTitle)) << "the portal's root";
+        EXPECT_FALSE(itemPage());
+    });
+    step("the-item-without-demos-heart", [&] {
+        const size_t checks = gatewayCalls("kapi.favorite.checkUserCollect").size();
+        openItemFromHome();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitUntil([&] { return gatewayCalls("kapi.favorite.checkUserCollect").size() > checks; }))
+            << "the favourite asked for tester";
+        EXPECT_FALSE(itemPage()->detailHeaderView()->isFaved()) << "no heart of demo's";
+        EXPECT_FALSE(itemPage()->isItemFavrited());
+    });
+    step("waiting-for-the-seller", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+        ASSERT_TRUE(waitForText("等待卖家发货"));
+        ASSERT_TRUE(tap("等待卖家发货"));
+        ASSERT_TRUE(waitForText(kChangeLaterTitle)) << "the order 远方食铺 has not shipped yet";
+        ASSERT_TRUE(waitForText(kChangeRemindTitle));
+        auto asked = openPlatformCalls("quenda.trades.bought.get");
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back()["status"], "WAIT_SELLER_SEND_GOODS");
+    });
+    step("remind-the-seller", [&] {
+        ASSERT_TRUE(tap(kChangeRemindTitle));
+        ASSERT_TRUE(waitUntil([&] { return gatewayCalls(kChangeRemindMethod).size() == 1; })) << "the reminder sent";
+        auto sent = gatewayCalls(kChangeRemindMethod);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_NE(sent[0]["data"].find(laterTid), std::string::npos) << sent[0]["data"];
+    });
+}
