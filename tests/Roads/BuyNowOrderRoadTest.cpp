@@ -3,8 +3,9 @@
 // its SKU and two units on the buy panel, and confirms; the server's order form opens with
 // its typed nodes. The buyer picks EMS for the delivery, switches a paid service on, leaves a
 // message to the seller and confirms the order; the payment hand-off opens the web cashier
-// for it. Left unpaid and confirmed again, the form pays for the same order; a logout
-// closes it.
+// for it. Left unpaid and confirmed again, the form pays for the same order; paid and
+// confirmed again, it says the order is paid and opens the bought trades, no cashier; a
+// logout closes it.
 #include "RoadTest.h"
 #include "RoadFinders.h"
 
@@ -19,6 +20,7 @@
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
+#include "Libraries/QDXScreens/Order/Screen/QDXCreateOrderViewController.h"
 #include "Libraries/QDXScreens/Order/QDCheckButtonTableViewCell.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
@@ -208,8 +210,31 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         EXPECT_TRUE(road_test::webPageShows("应付 ¥135.00")) << "the same order's payment";
         EXPECT_TRUE(waitUntil(road_test::cashierAmountDrawn())) << "the fix script's amount, drawn";
     });
+    step("pay-the-order", [&] {
+        ASSERT_TRUE(tap("确认付款"));
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("付款成功"); })) << "the cashier's answer";
+    });
+    leaveCashierBy(QDXMainViewController::kHomeIndex, "leave-the-paid-cashier");
+    step("back-to-the-paid-form", [&] {
+        ASSERT_TRUE(tap(kBuyNowKeyword));
+        ASSERT_TRUE(waitForText("确认订单")) << "the form, still on the item's page";
+    });
+    step("confirm-a-paid-order", [&] {
+        const size_t cashierPages = requestsTo(LocalMarketplace::Host::Web).size();
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(waitForText(QDXCreateOrderViewController::kPaidMessage)) << "the form says the order is paid";
+        EXPECT_FALSE(road_test::shownWebView()) << "no cashier for a paid order";
+        EXPECT_FALSE(QDXCoinwellUtility::isInCoinwelling());
+        EXPECT_EQ(gatewayCalls(kCreateMethod).size(), 1u) << "still one order";
+        EXPECT_FALSE(openPlatformCalls(QDXCreateOrderViewController::kTradeStateMethod).empty());
+        for (size_t i = cashierPages; i < requestsTo(LocalMarketplace::Host::Web).size(); ++i)
+            EXPECT_EQ(requestsTo(LocalMarketplace::Host::Web)[i].path.find("pay"), std::string::npos)
+                << requestsTo(LocalMarketplace::Host::Web)[i].path;
+        ASSERT_TRUE(tap(QDXCreateOrderViewController::kPaidButton));
+        EXPECT_TRUE(waitUntil([&] { return !showsText(QDXCreateOrderViewController::kPaidMessage); }));
+    });
     // Logging out closes the form that shows the buyer's address.
-    leaveCashierBy(QDXMainViewController::kMyInfoIndex, "leave-for-my-information");
+    step("leave-for-my-information", [&] { ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex)); });
     step("log-out", [&] {
         ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutTitle));
         ASSERT_TRUE(tap(QDXUserInfoViewController::kLogoutTitle));
