@@ -30,9 +30,10 @@ import gi
 
 gi.require_version("Pango", "1.0")
 gi.require_version("PangoCairo", "1.0")
-from gi.repository import Pango, PangoCairo  # noqa: E402
+from gi.repository import PangoCairo  # noqa: E402
 
-FACE = "WenQuanYi Micro Hei"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import picture_text  # noqa: E402
 
 ORANGE = ((255, 146, 46), (236, 98, 10), (196, 78, 6))          # top, bottom, frame
 ORANGE_PUSHED = ((222, 106, 18), (190, 76, 4), (160, 62, 4))
@@ -75,18 +76,7 @@ def vertical(y0, y1, stops):
 
 def words(context, text, size, colour, x, y, bold=False, align="centre", alpha=1.0):
     """The words with their line box centred on y: centred on x, or from x (left), or ending at x (right)."""
-    layout = PangoCairo.create_layout(context)
-    options = cairo.FontOptions()
-    options.set_antialias(cairo.ANTIALIAS_GRAY)
-    options.set_hint_style(cairo.HINT_STYLE_NONE)
-    options.set_hint_metrics(cairo.HINT_METRICS_OFF)
-    PangoCairo.context_set_font_options(layout.get_context(), options)
-    description = Pango.FontDescription()
-    description.set_family(FACE)
-    description.set_weight(Pango.Weight.BOLD if bold else Pango.Weight.NORMAL)
-    description.set_absolute_size(size * Pango.SCALE)
-    layout.set_font_description(description)
-    layout.set_text(text, -1)
+    layout = picture_text.text_layout(context, text, size, bold)
     logical = layout.get_pixel_extents()[1]
     left = x - (logical.width / 2 if align == "centre" else logical.width if align == "right" else 0)
     context.move_to(left, y - logical.height / 2)

@@ -21,7 +21,8 @@ from gi.repository import Pango, PangoCairo  # noqa: E402
 FACE = "WenQuanYi Micro Hei"
 
 
-def _layout(context, text, size, bold):
+def text_layout(context, text, size, bold=False):
+    """A layout of the words in the application's face, unhinted, to show on the context."""
     layout = PangoCairo.create_layout(context)
     options = cairo.FontOptions()
     options.set_antialias(cairo.ANTIALIAS_GRAY)
@@ -40,7 +41,7 @@ def _layout(context, text, size, bold):
 def width(text, size, bold=False):
     """The advance width of the words, in points."""
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, 1, 1)
-    logical = _layout(cairo.Context(surface), text, size, bold).get_pixel_extents()[1]
+    logical = text_layout(cairo.Context(surface), text, size, bold).get_pixel_extents()[1]
     return logical.width
 
 
@@ -48,7 +49,7 @@ def draw(canvas, text, x, y, size, colour, bold=False, align="left"):
     """Lays the words over the canvas (see above)."""
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, canvas.width, canvas.height)
     context = cairo.Context(surface)
-    layout = _layout(context, text, size, bold)
+    layout = text_layout(context, text, size, bold)
     logical = layout.get_pixel_extents()[1]
     left = x - (logical.width / 2 if align == "centre" else logical.width if align == "right" else 0)
     context.move_to(left, y - logical.height / 2)
