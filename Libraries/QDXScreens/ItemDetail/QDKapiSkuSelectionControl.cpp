@@ -170,6 +170,10 @@ std::vector<std::string> QDKapiSkuSelectionControl::unselectedPropertieNames() c
     return names;
 }
 
+std::string QDKapiSkuSelectionControl::choosePrompt(const QDKapiSkuSelectionControl* control) {
+    return std::string("请选择 ") + QDDataItem::joined(control ? control->unselectedPropertieNames() : std::vector<std::string>(), ",");
+}
+
 std::vector<std::string> QDKapiSkuSelectionControl::selectedPropertyValues() const {
     std::vector<std::string> titles;
     if (!selectedSku_) return titles;

@@ -53,6 +53,8 @@ public:
     const std::shared_ptr<QDKapiItemSku>& selectedSku() const { return selectedSku_; }
     // The names of the properties without a chosen value, in property order.
     std::vector<std::string> unselectedPropertieNames() const;
+    // The prompt that asks for them: "请选择" and the unchosen names ("请选择 颜色,尺码"); no names without a control.
+    static std::string choosePrompt(const QDKapiSkuSelectionControl* control);
     // The chosen value titles in property order while a SKU is selected, else empty.
     std::vector<std::string> selectedPropertyValues() const;
 

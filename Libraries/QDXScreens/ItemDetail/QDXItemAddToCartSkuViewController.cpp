@@ -194,13 +194,10 @@ double QDXItemAddToCartSkuViewController::tableViewHeightForRowAtIndexPath(UITab
 void QDXItemAddToCartSkuViewController::skuChanged(const std::shared_ptr<NSObject>&) {
     if (!itemDetailModel_) return;
     // A "请选择 …" prompt follows the choice: it names what is still unchosen and goes once a SKU is.
-    if (checkErrorView_ && checkErrorView_->label()->text().rfind(kChoosePrefix, 0) == 0) {
-        if (skuSelectionControl_ && skuSelectionControl_->selectedSku())
-            checkErrorView_->setPromptViewString(std::nullopt);
-        else if (skuSelectionControl_)
-            checkErrorView_->setPromptViewString(std::string(kChoosePrefix) + " " +
-                                                 QDDataItem::joined(skuSelectionControl_->unselectedPropertieNames(), ","));
-    }
+    if (checkErrorView_ && skuSelectionControl_ && checkErrorView_->label()->text().rfind(kChoosePrefix, 0) == 0)
+        checkErrorView_->setPromptViewString(skuSelectionControl_->selectedSku()
+                                                 ? std::nullopt
+                                                 : std::optional(QDKapiSkuSelectionControl::choosePrompt(skuSelectionControl_.get())));
     if (const auto& external = itemDetailModel_->externalPromotion(); external && external->hasSwarmsalePromotion()) return;
     priceLookup_->skuChanged();
 }
@@ -212,10 +209,8 @@ void QDXItemAddToCartSkuViewController::getPromotionForSelectedSku() { priceLook
 bool QDXItemAddToCartSkuViewController::check() {
     if (itemDetailModel_ && itemDetailModel_->isSkuItem() &&
         (!skuSelectionControl_ || !skuSelectionControl_->selectedSku())) {
-        const auto names =
-            skuSelectionControl_ ? skuSelectionControl_->unselectedPropertieNames() : std::vector<std::string>();
         if (checkErrorView_)
-            checkErrorView_->setPromptViewString(std::string(kChoosePrefix) + " " + QDDataItem::joined(names, ","));
+            checkErrorView_->setPromptViewString(QDKapiSkuSelectionControl::choosePrompt(skuSelectionControl_.get()));
         return false;
     }
     if (checkErrorView_) checkErrorView_->setPromptViewString(std::nullopt);

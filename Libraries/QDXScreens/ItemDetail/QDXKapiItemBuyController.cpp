@@ -277,13 +277,10 @@ double QDXKapiItemBuyController::tableViewHeightForRowAtIndexPath(UITableView*, 
 void QDXKapiItemBuyController::skuChanged(const std::shared_ptr<NSObject>&) {
     if (!itemDetailModel_) return;
     // A "请选择 …" prompt follows the choice: it names what is still unchosen and goes once a SKU is.
-    if (checkErrorView_ && checkErrorView_->label()->text().rfind(kChoosePrefix, 0) == 0) {
-        if (skuSelectionControl_ && skuSelectionControl_->selectedSku())
-            checkErrorView_->setPromptViewString(std::nullopt);
-        else if (skuSelectionControl_)
-            checkErrorView_->setPromptViewString(std::string(kChoosePrefix) + " " +
-                                                 QDDataItem::joined(skuSelectionControl_->unselectedPropertieNames(), ","));
-    }
+    if (checkErrorView_ && skuSelectionControl_ && checkErrorView_->label()->text().rfind(kChoosePrefix, 0) == 0)
+        checkErrorView_->setPromptViewString(skuSelectionControl_->selectedSku()
+                                                 ? std::nullopt
+                                                 : std::optional(QDKapiSkuSelectionControl::choosePrompt(skuSelectionControl_.get())));
     if (const auto& external = itemDetailModel_->externalPromotion(); external && external->hasSwarmsalePromotion()) return;
     const auto sku = skuSelectionControl_ ? skuSelectionControl_->selectedSku() : nullptr;
     if (storeCountLabel_)
@@ -308,8 +305,7 @@ bool QDXKapiItemBuyController::check() {
     const bool skuItem = itemDetailModel_ && itemDetailModel_->isSkuItem();
     const auto sku = skuSelectionControl_ ? skuSelectionControl_->selectedSku() : nullptr;
     if (skuItem && !sku) {
-        const auto names = skuSelectionControl_ ? skuSelectionControl_->unselectedPropertieNames() : std::vector<std::string>();
-        message = std::string(kChoosePrefix) + " " + QDDataItem::joined(names, ",");
+        message = QDKapiSkuSelectionControl::choosePrompt(skuSelectionControl_.get());
     } else if (skuItem && sku->quantityCount() < n) {
         message = kOverStock;
     } else if (!skuItem && itemDetailModel_ && itemDetailModel_->item && itemDetailModel_->item->quantityValue() < n) {
