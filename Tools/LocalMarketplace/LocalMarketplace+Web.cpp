@@ -496,7 +496,8 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
             total += line.fen;
             list += "<li>" + htmlEscaped(line.title) + " ¥" + yuan(line.fen) + "</li>";
         }
-        if (list.empty()) return html("收银台", "<p>没有可支付的交易。</p>", 404);
+        // A known page: the cashier says there is nothing (left) to pay, as for a paid order opened again.
+        if (list.empty()) return html("收银台", "<p>没有可支付的交易。</p>");
         std::string action = confirm ? "/w/confirm_submit.do" : "/w/pay_submit.do";
         return html(confirm ? "确认收货" : "收银台",
                     "<h1>" + std::string(confirm ? "确认收货" : "收银台") + "</h1><ul>" + list + "</ul>" +

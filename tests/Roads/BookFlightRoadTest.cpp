@@ -2,6 +2,8 @@
 // city and a date, searches, sorts and filters the results and opens a flight's fares; buying
 // a fare asks for the login first, then the order form takes a passenger (a wrong resident ID
 // is refused, a valid one taken) and a contact, and the submitted order goes to the payment.
+// Paid, and back on the form, a second submit creates no second order; the order shows,
+// paid, in 我的机票订单.
 #include "RoadFinders.h"
 #include "RoadTest.h"
 
@@ -11,6 +13,9 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightDayButton.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightHotPriceButton.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+#include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
@@ -91,6 +96,18 @@ protected:
             calls.push_back(std::move(parameters));
         }
         return calls;
+    }
+    // The way the cashier's page tells: a right swipe on it goes back a step, to the form.
+    void swipeBackFromTheCashier() {
+        auto steps = mainScreen()->tripTradeController();
+        ASSERT_TRUE(steps && steps->viewControllers().size() > 1);
+        auto cashier = steps->viewControllers().back();
+        ASSERT_TRUE(cashier->isViewLoaded() && cashier->view()->window()) << "the cashier on its step";
+        ASSERT_TRUE(waitUntil([] { return !UIApplication::sharedApplication()->isIgnoringInteractionEvents(); }));
+        ASSERT_TRUE(UITouchInjector::swipe(cashier->view(), {300, 0}));
+        main->runUntilIdle();
+        EXPECT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier left";
+        EXPECT_TRUE(waitUntil([] { return !road_test::shownWebView(); })) << "back on the form";
     }
     bool tapDay(const std::string& date) {
         auto window = UIApplication::sharedApplication()->keyWindow();
@@ -256,5 +273,29 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
     step("paid", [&] {
         ASSERT_TRUE(tap("确认付款"));
         ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
+    });
+    step("cashier-back", [&] { swipeBackFromTheCashier(); });
+    step("submit-again-creates-nothing", [&] {
+        ASSERT_TRUE(waitForText("提交订单")) << "the form, still filled";
+        ASSERT_TRUE(tap("提交订单"));
+        ASSERT_TRUE(waitUntil([&] { return road_test::shownWebView() != nullptr; })) << "the same order's payment";
+        EXPECT_TRUE(waitUntil([&] { return webPageShows("没有可支付的交易"); })) << "paid: nothing left to pay";
+        EXPECT_EQ(flightCalls("/api/ticket/order/submit").size(), 1u) << "one order";
+    });
+    step("cashier-back-again", [&] { swipeBackFromTheCashier(); });
+    step("my-flight-orders", [&] {
+        auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
+        ASSERT_TRUE(QDUINavigator::navigator()->openURLAction(open));
+        ASSERT_TRUE(waitForText("我的机票订单"));
+        ASSERT_TRUE(tap("我的机票订单"));
+        ASSERT_TRUE(waitForText("机票订单"));
+        ASSERT_TRUE(waitUntil([&] { return showsText("北京-上海"); })) << "the order's card";
+        auto asked = flightCalls("/api/ticket/orders");
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked[0]["page_number"], "1");
+        EXPECT_TRUE(showsText("￥1440")) << "its price";
+        EXPECT_TRUE(showsText("已付款")) << "paid";
+        EXPECT_FALSE(showsText("立即付款")) << "nothing to pay";
+        EXPECT_FALSE(showsText("没有找到符合条件的记录"));
     });
 }
