@@ -14,8 +14,6 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightHotPriceButton.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
-#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
-#include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
@@ -96,18 +94,6 @@ protected:
             calls.push_back(std::move(parameters));
         }
         return calls;
-    }
-    // The way the cashier's page tells: a right swipe on it goes back a step, to the form.
-    void swipeBackFromTheCashier() {
-        auto steps = mainScreen()->tripTradeController();
-        ASSERT_TRUE(steps && steps->viewControllers().size() > 1);
-        auto cashier = steps->viewControllers().back();
-        ASSERT_TRUE(cashier->isViewLoaded() && cashier->view()->window()) << "the cashier on its step";
-        ASSERT_TRUE(waitUntil([] { return !UIApplication::sharedApplication()->isIgnoringInteractionEvents(); }));
-        ASSERT_TRUE(UITouchInjector::swipe(cashier->view(), {300, 0}));
-        main->runUntilIdle();
-        EXPECT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier left";
-        EXPECT_TRUE(waitUntil([] { return !road_test::shownWebView(); })) << "back on the form";
     }
     bool tapDay(const std::string& date) {
         auto window = UIApplication::sharedApplication()->keyWindow();
@@ -274,7 +260,7 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         ASSERT_TRUE(tap("确认付款"));
         ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
     });
-    step("cashier-back", [&] { swipeBackFromTheCashier(); });
+    step("cashier-back", [&] { swipeBackFromTheCashier(mainScreen()->tripTradeController(), "back on the form"); });
     step("submit-again-creates-nothing", [&] {
         ASSERT_TRUE(waitForText("提交订单")) << "the form, still filled";
         ASSERT_TRUE(tap("提交订单"));
@@ -282,7 +268,7 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         EXPECT_TRUE(waitUntil([&] { return webPageShows("没有可支付的交易"); })) << "paid: nothing left to pay";
         EXPECT_EQ(flightCalls("/api/ticket/order/submit").size(), 1u) << "one order";
     });
-    step("cashier-back-again", [&] { swipeBackFromTheCashier(); });
+    step("cashier-back-again", [&] { swipeBackFromTheCashier(mainScreen()->tripTradeController(), "back on the form"); });
     step("my-flight-orders", [&] {
         auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
         ASSERT_TRUE(QDUINavigator::navigator()->openURLAction(open));

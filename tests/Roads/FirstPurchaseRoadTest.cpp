@@ -13,12 +13,10 @@
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDXScreens/Account/QDXAddNewAddressViewController.h"
-#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIKeyboard.h"
-#include "Platform/UIKit/UITouchInjector.h"
 
 namespace {
 
@@ -125,15 +123,6 @@ TEST_F(FirstPurchaseRoad, ANewUserWithoutAddressAddsOneFromTheOrderFormAndPays) 
         EXPECT_TRUE(road_test::webPageShows(LocalMarketplace::kCashierWayBack)) << "the way back told";
     });
     step("cashier-back", [&] {
-        // The way the page tells: a right swipe on the cashier goes back a step.
-        auto steps = mainScreen()->tradeStepNavigationController();
-        ASSERT_TRUE(steps && steps->viewControllers().size() > 1);
-        auto cashier = steps->viewControllers().back();
-        ASSERT_TRUE(cashier->isViewLoaded() && cashier->view()->window()) << "the cashier on its step";
-        ASSERT_TRUE(waitUntil([] { return !UIApplication::sharedApplication()->isIgnoringInteractionEvents(); }));
-        ASSERT_TRUE(UITouchInjector::swipe(cashier->view(), {300, 0}));
-        main->runUntilIdle();
-        EXPECT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier left";
-        EXPECT_TRUE(waitUntil([] { return !road_test::shownWebView(); })) << "back in the application";
+        swipeBackFromTheCashier(mainScreen()->tradeStepNavigationController(), "back in the application");
     });
 }

@@ -12,6 +12,7 @@
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUtility/QDUserHelper.h"
 #include "Libraries/QDUI/Views/QDToolbar.h"
@@ -19,6 +20,7 @@
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Platform/Device/Reachability.h"
@@ -270,6 +272,17 @@ bool RoadTest::tapToolbarEntry(int32_t index) {
     if (!screen) return false;
     const auto& entries = screen->toolbarController()->toolbar()->itemViews();
     return index >= 0 && size_t(index) < entries.size() && tapView(entries[size_t(index)]);
+}
+
+void RoadTest::swipeBackFromTheCashier(const std::shared_ptr<QDStepNavigationController>& steps, const char* after) {
+    ASSERT_TRUE(steps && steps->viewControllers().size() > 1);
+    auto cashier = steps->viewControllers().back();
+    ASSERT_TRUE(cashier->isViewLoaded() && cashier->view()->window()) << "the cashier on its step";
+    ASSERT_TRUE(waitUntil([] { return !UIApplication::sharedApplication()->isIgnoringInteractionEvents(); }));
+    ASSERT_TRUE(UITouchInjector::swipe(cashier->view(), {300, 0}));
+    main->runUntilIdle();
+    EXPECT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier left";
+    EXPECT_TRUE(waitUntil([] { return !road_test::shownWebView(); })) << after;
 }
 
 bool RoadTest::logInFromToolbar(int32_t index, const std::string& user, const std::string& password) {

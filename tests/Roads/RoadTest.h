@@ -28,6 +28,7 @@
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 
 class AppDelegate;
+class QDStepNavigationController;
 class QDXMainViewController;
 
 namespace road_test {
@@ -107,6 +108,9 @@ protected:
     }
     // Taps the main toolbar's entry at the index (its icons carry no title).
     bool tapToolbarEntry(int32_t index);
+    // The way the cashier's page tells: a right swipe on it goes back a step on its step navigation;
+    // the payment ends and no web page is shown any more (`after` names where the road is then).
+    void swipeBackFromTheCashier(const std::shared_ptr<QDStepNavigationController>& steps, const char* after);
     // Two steps: the toolbar entry at the index asks the login gate, and the demo buyer (or the
     // user named) logs in on the login screen. Answers false once the road has ended.
     bool logInFromToolbar(int32_t index, const std::string& user = kBuyer, const std::string& password = kBuyerPassword);
