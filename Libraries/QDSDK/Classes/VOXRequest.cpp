@@ -4,7 +4,6 @@
 
 #include "NSDate+QDSKDFormatString.h"
 #include "QDSDKShellServices.h"
-#include "Requests/QDJSONPageRequest.h"
 #include "VOX.h"
 #include "Platform/Foundation/NSDate.h"
 #include "Platform/Foundation/NSString.h"
@@ -367,9 +366,9 @@ void VOXRequest::sendRequest() {
         sentData_ = address;
     }
     // A call is never sent twice, whatever its method (the gateway creates orders with a
-    // GET): a redirect fails it as any other transport failure. Only a web page read with
-    // GET (the JSON pages of the rate list and the logistics trace) may be redirected.
-    exchange->setRedirectIsError(usePOST_ || !dynamic_cast<QDJSONPageRequest*>(this));
+    // GET): a redirect fails it as any other transport failure (web pages read with GET may
+    // allow it in customizeRequest).
+    exchange->setRedirectIsError(true);
     httpRequest_ = exchange;
     customizeRequest(*exchange);
     requestStartTime_ = NSDateTimeIntervalSince1970();

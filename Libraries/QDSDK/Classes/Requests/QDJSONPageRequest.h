@@ -19,6 +19,9 @@ public:
     void requestFinished(const std::shared_ptr<HTTPRequest>& request) override;
 
 protected:
+    // A web page read with GET (the JSON pages of the rate list and the logistics trace) may be
+    // redirected: reading it again changes nothing.
+    void customizeRequest(FormDataRequest& request) override;
     // The part of the answer text that is parsed (the whole text here).
     virtual std::string jsonTextOfAnswer(const std::string& text) const { return text; }
 };
