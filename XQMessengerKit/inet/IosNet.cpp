@@ -93,6 +93,11 @@ double IosNet::lastReceiveTime() {
     return gLastRecvTime;
 }
 
+double IosNet::lastSendTime() {
+    MutexLock lock(coreMutex);
+    return gLastSendTime;
+}
+
 size_t IosNet::pendingCallCount() {
     MutexLock lock(coreMutex);
     return pendingCalls.size();

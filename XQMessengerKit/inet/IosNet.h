@@ -176,6 +176,8 @@ public:
     bool isLoggedIn() const { return gLoggedIn.load(); }
     // Clock time at which the last packet from the server was taken off the receive queue.
     double lastReceiveTime();
+    // Clock time at which the last request was handed to the engine.
+    double lastSendTime();
     // Calls waiting for their response / for a login.
     size_t pendingCallCount();
     size_t offlineCallCount() { return size_t(offlineCallQueue.Size()); }

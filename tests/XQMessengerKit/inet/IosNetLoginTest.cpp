@@ -193,12 +193,23 @@ TEST_F(IosNetLoginTest, AnAttemptOfFiveSecondsOrMoreIsRetriedAtOnce) {
 TEST_F(IosNetLoginTest, ASilentConnectionIsDroppedAfterThreePeriodsAndTheLoginStartsAgain) {
     logIn();
     server->setAnswerHealthChecks(false);
-    ASSERT_TRUE(advanceUntil([&] { return noteCount(kIOSNetNotificationReLoginSuccess) == 1; }, 1, 40));
+    // The client's own send times: the server stamps a packet when it reads it, which
+    // under load can be a clock step after the client sent it.
+    std::vector<double> sends{net->lastSendTime()};
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            const double sent = net->lastSendTime();
+            if (sent != sends.back()) sends.push_back(sent);
+            return noteCount(kIOSNetNotificationReLoginSuccess) == 1;
+        },
+        1, 40));
     // Health checks went out every period while nothing was sent.
     auto checks = server->packetsOf(IM_REQ_HEALTHCHECK);
     ASSERT_GE(checks.size(), 2u);
     EXPECT_GE(checks[0].clockTime, 10.0);
-    EXPECT_GE(checks[1].clockTime - checks[0].clockTime, 10.0);
+    ASSERT_GE(sends.size(), 3u);  // the login's last request, then the checks
+    EXPECT_GE(sends[1] - sends[0], 10.0);
+    EXPECT_GE(sends[2] - sends[1], 10.0);
     auto again = server->packetsOf(IM_REQ_CHECKVERSION);
     ASSERT_EQ(again.size(), 2u);
     EXPECT_GT(again[1].clockTime, 30.0);

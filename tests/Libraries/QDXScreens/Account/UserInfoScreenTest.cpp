@@ -55,7 +55,7 @@ constexpr const char* kUserInfoUser = R"({"user":{"nick":"buyer","avatar":"AVATA
 class UserInfoTestChatHelper : public NSObject {
     QD_CLASS(UserInfoTestChatHelper, NSObject)
 public:
-    std::shared_ptr<NSObject> delegate;
+    std::weak_ptr<NSObject> delegate;  // not retained, as a delegate is not
     bool started = false;
     static std::vector<std::shared_ptr<UserInfoTestChatHelper>>& made() {
         static std::vector<std::shared_ptr<UserInfoTestChatHelper>> list;
@@ -68,7 +68,9 @@ public:
     }
     void setDelegate(const std::shared_ptr<NSObject>& d) { delegate = d; }
     void startChat() { started = true; }
-    void report() { delegate->performSelectorWithObject("openChatViewWithTargetUserId:", Value()); }
+    void report() {
+        if (auto d = delegate.lock()) d->performSelectorWithObject("openChatViewWithTargetUserId:", Value());
+    }
 };
 
 QD_REGISTER_CLASS(UserInfoTestChatHelper, b) {
@@ -357,12 +359,21 @@ TEST_F(UserInfoScreen, AFailedModelShowsTheErrorViewAndLoadsAgain) {
             info->viewWillDisappear(false);
             info->viewWillAppear(false);
         }
-        ASSERT_TRUE(runUntil([&] { return user->userInfo() && book->addressList() && !info->errorView(); }));
+        // A failed address answer leaves an empty list behind: wait for the answers asked
+        // again, not for a list.
+        const size_t usersExpected = usersAsked + (c.userAnswers.size() > 1);
+        const size_t booksExpected = booksAsked + (c.addressAnswers.size() > 1);
+        ASSERT_TRUE(runUntil([&] {
+            return requestsTo("/router/rest", kUserGetMethod) >= usersExpected &&
+                   requestsTo("/rest/api3.do", kUserInfoAddressMethod) >= booksExpected && !user->isLoading() &&
+                   !book->isLoading() && user->userInfo() && book->addressList() && !info->errorView();
+        }));
         waitForTheGateway();
         letAnimationsEnd();
+        info->tableView()->layoutIfNeeded();
         // Only the failed models were asked again.
-        EXPECT_EQ(requestsTo("/router/rest", kUserGetMethod), usersAsked + (c.userAnswers.size() > 1));
-        EXPECT_EQ(requestsTo("/rest/api3.do", kUserInfoAddressMethod), booksAsked + (c.addressAnswers.size() > 1));
+        EXPECT_EQ(requestsTo("/router/rest", kUserGetMethod), usersExpected);
+        EXPECT_EQ(requestsTo("/rest/api3.do", kUserInfoAddressMethod), booksExpected);
         EXPECT_FALSE(info->errorView());
         ASSERT_EQ(info->tableView()->numberOfRowsInSection(0), 5);
         EXPECT_EQ(rowAs<QDUserHeadItemCell>(0)->textLabel()->text(), "buyer");
