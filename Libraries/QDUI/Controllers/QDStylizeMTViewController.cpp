@@ -59,7 +59,9 @@ void QDStylizeMTViewController::loadView() {
     card->setAutoresizingMask(tableAutoresizingMask());
     root->insertSubviewBelowSubview(card, table);
 
-    root->addSubview(UIImageViewQDAdditions::initWithFrameImageName(kTitleImageFrame, titleImageName()));
+    auto title = UIImageViewQDAdditions::initWithFrameImageName(kTitleImageFrame, titleImageName());
+    card->addSubview(title);
+    titleImageView_ = title;
 
     if (wholeRemoveButton()) {
         auto button = UIButtonQDAdditions::initWithFrameImageNameHighlightedImageNameTitleSelectorDelegate(

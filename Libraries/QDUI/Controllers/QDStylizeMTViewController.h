@@ -1,7 +1,7 @@
 // The base of the form screens that sit in a step panel (voz-up forms, the account
 // screens): a table screen with a fixed look. On a patterned page
 // ("image_background_default") a stretchable card ("user_image_table_background_long")
-// lies behind a narrow clear table, a title image sits at the top left, an optional
+// lies behind a narrow clear table, a title image sits in the card's head, an optional
 // confirm button fills the table's footer, a one-line prompt banner shows validation
 // messages, and a pop-over picker (QDSimpleComponentPickViewController) lets the user
 // choose one entry of a list.
@@ -31,6 +31,7 @@
 #include "Libraries/QDUI/Controllers/QDTableViewController.h"
 
 class QDUserPromptView;
+class UIImageView;
 
 class QDStylizeMTViewController : public QDTableViewController, public QDSimpleComponentPickViewControllerDelegate {
     QD_CLASS(QDStylizeMTViewController, QDTableViewController)
@@ -38,7 +39,9 @@ public:
     static constexpr float kMarginLeftSinglePanel = 188;
     static constexpr float kMarginLeft = 161;
     static constexpr double kTableInset = 3;
-    static constexpr CGRect kTitleImageFrame{{20, 20}, {158, 27}};
+    // The title picture sits in the card's head, the 54 points above the table: inside the
+    // card, it moves with it and stays clear of the notice strip over the top of the view.
+    static constexpr CGRect kTitleImageFrame{{20, 14}, {158, 27}};
     static constexpr CGRect kUserPromptFrame{{190, 27}, {200, 20}};
     static constexpr double kPickerY = 380;
     static constexpr UIEdgeInsets kTableBackgroundCapInsets{80, 10, 40, 10};
@@ -91,6 +94,8 @@ public:
     // Made on first use at (190, 27) on the screen (it is 360 x 20).
     std::shared_ptr<QDUserPromptView> userPromptView();
     void setUserPromptView(std::shared_ptr<QDUserPromptView> view) { userPromptView_ = std::move(view); }
+    // The title picture (a subview of the card behind the table) once the view is loaded.
+    std::shared_ptr<UIImageView> titleImageView() const { return titleImageView_.lock(); }
     // YES for a value of at least one character; else the message goes to the banner.
     bool checkValue(const std::optional<std::string>& value, const std::string& message);
     // YES when the flag is NO; else the message goes to the banner.
@@ -107,6 +112,7 @@ public:
 
 private:
     std::shared_ptr<QDUserPromptView> userPromptView_;
+    std::weak_ptr<UIImageView> titleImageView_;
     std::shared_ptr<QDSimpleComponentPickViewController> pickViewController_;
     int pickAtCellIndex_ = 0;
 };

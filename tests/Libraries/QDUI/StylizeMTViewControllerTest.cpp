@@ -130,12 +130,13 @@ TEST_F(StylizeMTViewControllerTest, TheFormHasItsLookAndItsConfirmButton) {
     EXPECT_FALSE(table->showsVerticalScrollIndicator());
     EXPECT_TRUE(screen->variableHeightRows());
     EXPECT_EQ(table->autoresizingMask(), UIViewAutoresizingNone);
-    // The title image.
-    std::shared_ptr<UIImageView> title;
-    for (const auto& subview : view->subviews())
-        if (subview->frame() == CGRectMake(20, 20, 158, 27)) title = std::dynamic_pointer_cast<UIImageView>(subview);
+    // The title image, in the card's head above the table and below the notice strip's 30 points.
+    auto title = screen->titleImageView();
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->image());
+    const CGRect titleInView = title->superview()->convertRectToView(title->frame(), view.get());
+    EXPECT_EQ(titleInView, CGRectMake(188 + 20, 85 + 14, 158, 27));
+    EXPECT_LE(CGRectGetMaxY(titleInView), table->frame().origin.y);
     // The footer: the button calls confirmAction.
     auto footer = table->tableFooterView();
     ASSERT_TRUE(footer);

@@ -237,6 +237,13 @@ TEST_F(UserInfoScreen, RowsBeforeTheModelsAnswerThenTheUserHead) {
     RenderedView shot(*info->view());
     const CGRect avatarRect = head->imageView2()->convertRectToView(CGRectMake(20, 20, 20, 20), info->view().get());
     EXPECT_EQ(shot.countDiffering(avatarRect, kOrderPictureColour), 0) << "the avatar shows the picture";
+    // The card's head above the rows carries the title ("我的信息"), not an empty band.
+    auto title = info->titleImageView();
+    ASSERT_TRUE(title);
+    const CGRect titleRect = title->superview()->convertRectToView(title->frame(), info->view().get());
+    EXPECT_LE(CGRectGetMaxY(titleRect), info->tableView()->frame().origin.y);
+    EXPECT_GE(titleRect.origin.x, info->tableView()->frame().origin.x);
+    EXPECT_GT(shot.countDiffering(titleRect, CGPixel{255, 255, 255, 255}, 60), 150) << "the title's words";
 
     // Each model loads once per life of the view, not at every appearance.
     info->viewWillAppear(false);

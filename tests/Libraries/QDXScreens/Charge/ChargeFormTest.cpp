@@ -8,6 +8,7 @@
 #include "Libraries/QDXScreens/Charge/QDXGameEcardInfoViewController.h"
 #include "Libraries/QDXScreens/Charge/QDXMobileEcardInfoViewController.h"
 #include "Libraries/QDXScreens/Charge/QDXQQEcardInfoViewController.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "Platform/Runtime/Runtime.h"
 #include "Support/Renderer/RenderedView.h"
 
@@ -56,7 +57,9 @@ TEST_F(ChargeForm, TheKindChoosesTitleTrackingAndTheAddressBookButton) {
             shot.save("ChargeForm_mobile");
             // The title picture shows its words ("话费充值"): glyphs reach well above and below
             // the middle of the line, right of the mark, where a bare bar would leave the ground.
-            const CGRect title = QDStylizeMTViewController::kTitleImageFrame;
+            auto titleView = charge->titleImageView();
+            ASSERT_TRUE(titleView);
+            const CGRect title = titleView->superview()->convertRectToView(titleView->frame(), charge->view().get());
             const CGPixel ground = shot.at(CGRectGetMidX(title), title.origin.y - 4);
             EXPECT_GT(shot.countDiffering(CGRectMake(title.origin.x + 36, title.origin.y + 3, 110, 5), ground, 60), 40);
             EXPECT_GT(shot.countDiffering(CGRectMake(title.origin.x + 36, title.origin.y + 19, 110, 5), ground, 60), 40);
