@@ -3,11 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
+
+namespace {
+
+// How much of each colour a pressed picture keeps when the button has no picture of its
+// own for the pressed state.
+constexpr double kHighlightedImageShade = 0.65;
+
+// The picture a little darker, alpha and caps kept: what a touched button shows when it
+// was given no highlighted picture.
+std::shared_ptr<UIImage> buttonDarkenedImage(const std::shared_ptr<UIImage>& image) {
+    if (!image || !image->CGImage()) return image;
+    const CGImage& source = *image->CGImage();
+    std::vector<uint32_t> words(source.words().size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint32_t w = source.words()[i];
+        // Premultiplied components scaled down stay premultiplied.
+        auto shade = [&](int shift) { return uint32_t(std::lround(((w >> shift) & 0xff) * kHighlightedImageShade)) << shift; };
+        words[i] = (w & 0xff000000u) | shade(16) | shade(8) | shade(0);
+    }
+    auto dark = std::make_shared<UIImage>(CGImage::create(source.width(), source.height(), std::move(words), source.isOpaque()),
+                                          image->scale());
+    if (image->leftCapWidth() || image->topCapHeight())
+        return dark->stretchableImageWithLeftCapWidthTopCapHeight(image->leftCapWidth(), image->topCapHeight());
+    if (image->hasCaps()) return dark->resizableImageWithCapInsets(image->capInsets());
+    return dark;
+}
+
+}  // namespace
 
 QD_REGISTER_CLASS(UIButton, b) {
     b.property("contentEdgeInsets", &UIButton::contentEdgeInsets, &UIButton::setContentEdgeInsets);
@@ -107,11 +136,15 @@ std::shared_ptr<UIImage> UIButton::currentBackgroundImage() const { return looku
 void UIButton::stateDidChange() { refresh(); }
 
 void UIButton::refresh() {
+    // A touched button without pictures of its own for the state shows its pictures darker.
+    const bool darken = isHighlighted() && adjustsImageWhenHighlighted_;
     auto bg = currentBackgroundImage();
+    if (darken && bg && !backgrounds_.count(state())) bg = buttonDarkenedImage(bg);
     backgroundView_->setImage(bg);
     if (bg && backgroundView_->superview().get() != this) insertSubviewAtIndex(backgroundView_, 0);
     if (!bg && backgroundView_->superview()) backgroundView_->removeFromSuperview();
     auto img = currentImage();
+    if (darken && img && !images_.count(state())) img = buttonDarkenedImage(img);
     imageView_->setImage(img);
     const bool dimmed = !isEnabled() && adjustsImageWhenDisabled_ && img && !images_.count(state());
     imageView_->setAlpha(dimmed ? kDisabledImageAlpha : 1);

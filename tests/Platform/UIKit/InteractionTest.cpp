@@ -205,6 +205,63 @@ TEST_F(InteractionTest, ADisabledButtonDimsAnImageThatIsNotItsOwn) {
     EXPECT_FLOAT_EQ(button->imageView()->alpha(), 1);
 }
 
+TEST_F(InteractionTest, AButtonHeldDownShowsItsPicturesDarkerUnlessItHasPressedOnes) {
+    // A round picture: the corners stay transparent when darkened.
+    std::vector<uint8_t> rgba(20 * 20 * 4, 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if ((x - 10) * (x - 10) + (y - 10) * (y - 10) < 64) {
+                uint8_t* p = &rgba[(y * 20 + x) * 4];
+                p[0] = 200, p[1] = 100, p[2] = 40, p[3] = 255;
+            }
+    auto picture = [&] { return UIImage::imageWithCGImage(CGImage::createFromRGBA(20, 20, rgba.data(), 20 * 4)); };
+    struct Case {
+        const char* what;
+        bool background, ownPressedPicture, adjusts, darker;
+    };
+    const Case cases[] = {
+        {"image", false, false, true, true},
+        {"background, stretchable", true, false, true, true},
+        {"a pressed picture of its own", false, true, true, false},
+        {"adjusting turned off", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setFrame(CGRectMake(100, 100, 40, 40));
+        window->addSubview(button);
+        auto normal = c.background ? picture()->stretchableImageWithLeftCapWidthTopCapHeight(9, 9) : picture();
+        if (c.background) button->setBackgroundImageForState(normal, UIControlStateNormal);
+        else button->setImageForState(normal, UIControlStateNormal);
+        auto pressed = picture();
+        if (c.ownPressedPicture) button->setImageForState(pressed, UIControlStateHighlighted);
+        button->setAdjustsImageWhenHighlighted(c.adjusts);
+        // The background picture's view is the button's first subview.
+        auto shown = [&] {
+            return c.background ? std::dynamic_pointer_cast<UIImageView>(button->subviews().front())->image()
+                                : button->imageView()->image();
+        };
+
+        auto touch = UITouchInjector::touchDown(window, {120, 120});
+        ASSERT_TRUE(button->isHighlighted());
+        auto held = shown();
+        ASSERT_TRUE(held);
+        const CGPixel middle = held->CGImage()->pixelAt(10, 10), corner = held->CGImage()->pixelAt(0, 0);
+        if (c.darker) {
+            EXPECT_EQ(middle.r, 130);
+            EXPECT_EQ(middle.g, 65);
+            EXPECT_EQ(middle.a, 255);
+            EXPECT_EQ(corner.a, 0);
+            EXPECT_EQ(held->capInsets(), normal->capInsets());
+        } else {
+            EXPECT_EQ(held, c.ownPressedPicture ? pressed : normal);
+        }
+        UITouchInjector::touchUp(touch, {120, 120});
+        EXPECT_EQ(shown(), normal) << "let go, the picture is its own again";
+        button->removeFromSuperview();
+    }
+}
+
 TEST_F(InteractionTest, SwipeRecognizerFiresForARightSwipeAndNotForAnUpwardOne) {
     auto view = std::make_shared<UIView>(CGRectMake(100, 100, 400, 400));
     window->addSubview(view);
