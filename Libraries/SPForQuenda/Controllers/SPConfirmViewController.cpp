@@ -114,6 +114,9 @@ void SPConfirmViewController::loadSubViewIsfirst(const CGRect& rect, bool isfirs
                                    UIViewAutoresizingFlexibleTopMargin);
     logoImgv_->setImage(ResCache::LoadImageRes("bottom_logo.png"));
     hConfirmSv_->addSubview(logoImgv_);
+    // A page shorter than the screen (a cashier in a panel) would have the logo over the cards.
+    if (scrollCardview_)
+        hConfirmSv_->setBottomViewClearOf(logoImgv_, yOffset_ + SPScrollCardview::kCardTop + SPScrollCardview::kCardHeight);
 
     // The hidden field the pay password bar rides on.
     tempKeyboardTxt_ = std::make_shared<UITextField>(CGRectZero);

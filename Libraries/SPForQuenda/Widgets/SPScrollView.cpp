@@ -12,3 +12,14 @@ void SPScrollView::touchesBegan(const UITouchSet& touches, UIEvent* event) {
     // passing it on, which this does once.
     if (auto next = nextResponder()) next->touchesBegan(touches, event);
 }
+
+void SPScrollView::setBottomViewClearOf(const std::shared_ptr<UIView>& view, double top) {
+    bottomView_ = view;
+    bottomViewClearOf_ = top;
+    setNeedsLayout();
+}
+
+void SPScrollView::layoutSubviews() {
+    UIScrollView::layoutSubviews();
+    if (auto view = bottomView_.lock()) view->setHidden(view->frame().origin.y < bottomViewClearOf_);
+}

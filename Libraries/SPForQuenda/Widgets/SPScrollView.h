@@ -17,6 +17,14 @@ public:
 
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
 
+    // A view kept along the page's bottom (the kit's logo) that is hidden while the page
+    // is too short to show it below `top` (the cards): on a short panel it would lie
+    // over them.
+    void setBottomViewClearOf(const std::shared_ptr<UIView>& view, double top);
+    void layoutSubviews() override;
+
 private:
     bool ignoreTouches_ = false;
+    std::weak_ptr<UIView> bottomView_;
+    double bottomViewClearOf_ = 0;
 };

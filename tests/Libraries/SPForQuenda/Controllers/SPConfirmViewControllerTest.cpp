@@ -75,6 +75,18 @@ TEST_F(SPConfirmViewControllerTest, ThePaymentPageStacksTheSummaryTheFundsTheCar
     EXPECT_EQ(carousel->existCardNumber(), 2);
     EXPECT_FALSE(cashier->confirmView());
     EXPECT_EQ(cashier->logoImgv()->frame(), CGRectMake(276.5, 973, 215, 36));
+    page->layoutIfNeeded();
+    EXPECT_FALSE(cashier->logoImgv()->isHidden());
+    // In a panel shorter than the screen the logo would lie over the cards: it is not shown
+    // there, and shows again when the page is tall enough.
+    const double cardsBottom = cashier->yOffset() + SPScrollCardview::kCardTop + SPScrollCardview::kCardHeight;
+    root->setFrame(CGRectMake(0, 0, 768, cardsBottom + 20));
+    page->layoutIfNeeded();
+    EXPECT_TRUE(cashier->logoImgv()->isHidden());
+    root->setFrame(CGRectMake(0, 0, 768, 1024));
+    page->layoutIfNeeded();
+    EXPECT_FALSE(cashier->logoImgv()->isHidden());
+    EXPECT_EQ(cashier->logoImgv()->frame(), CGRectMake(276.5, 973, 215, 36));
 
     // The hidden field carries the pay password bar.
     auto hidden = cashier->tempKeyboardTxt();
