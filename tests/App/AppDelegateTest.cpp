@@ -202,6 +202,9 @@ TEST_F(AppDelegateTest, DailyStartStatisticTable) {
                                       AppDelegate::kLastRunDateKey);
 
         ASSERT_TRUE(launch());
+        // The requests go out from the main loop after the launch: wait for those expected
+        // (a busy machine may not have sent them when the first answers are in), then settle.
+        runUntil([&] { return versionChecks() >= c.checksAtLaunch && beaconActions().size() >= c.actionsAtLaunch.size(); });
         settle();
         EXPECT_EQ(beaconActions(), c.actionsAtLaunch);
         EXPECT_EQ(versionChecks(), c.checksAtLaunch);
@@ -219,6 +222,7 @@ TEST_F(AppDelegateTest, DailyStartStatisticTable) {
                 app->simulateResignActive();
                 app->simulateBecomeActive();
             }
+            runUntil([&] { return versionChecks() >= step.versionChecks && beaconActions().size() >= step.actions.size(); });
             settle();
             EXPECT_EQ(beaconActions(), step.actions) << "after " << step.advanceSeconds << " s";
             EXPECT_EQ(versionChecks(), step.versionChecks) << "after " << step.advanceSeconds << " s";
