@@ -55,6 +55,13 @@ bool isRedirectStatus(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Whether a request may reach the server twice: only GETs and HEADs that follow redirects
+// (pages, pictures, downloads). Any other request (a POST, an API call that takes a redirect
+// as an error, such as an order made with a GET) must not do its work twice.
+bool mayBeSentAgain(const HTTPTransferSpec& xfer) {
+    return (xfer.method == "GET" || xfer.method == "HEAD") && !xfer.redirectIsError;
+}
+
 HTTPTransferError errorKindOf(CURLcode code) {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -503,6 +510,9 @@ bool HTTPEngine::Impl::configure(Transfer& t, std::string& problem) {
     } else {
         if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
+    // libcurl repeats a request on a new connection when the kept-alive one it reused closes
+    // before answering: one that must not do its work twice takes no reused connection.
+    if (!mayBeSentAgain(t.xfer)) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     if (method != "GET" && method != "HEAD") {
         static const uint8_t empty = 0;
         const uint8_t* data = t.xfer.body && !t.xfer.body->empty() ? t.xfer.body->data() : &empty;

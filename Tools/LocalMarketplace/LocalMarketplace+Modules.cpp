@@ -56,18 +56,29 @@ std::optional<TestHTTPResponse> LocalMarketplace::respondModuleDocument(const st
     }
     if (path == pages + kBrandPagePath) return jsonAnswer(brandPage());
     if (path == pages + kAlbumPath) {
-        // Per category: all its items, then one album per shop selling in it.
-        const std::string web = origin(Host::Web) + pages + "category.php?cid=";
+        // Per category: all its items, then one album per shop selling in it. An album's page
+        // takes its items from the data URL inside "_initialData", whose "data" carries the
+        // sort ("order") that the album page rewrites.
+        auto albumURL = [&](const std::string& cid, const std::string& shopId) {
+            auto escaped = [](const std::string& text) {
+                return NSString::stringByAddingPercentEscapes(text, NSUTF8StringEncoding, NSString::kURLReservedCharacters);
+            };
+            const std::string data =
+                JSON::write(Value::dictionary({{"cid", Value(cid)}, {"shop", Value(shopId)}, {"order", Value("1")}}));
+            const std::string initial =
+                JSON::write(Value::dictionary({{"dataURL", Value(origin(Host::Web) + "/album/items.json?data=" + escaped(data))}}));
+            return origin(Host::Web) + pages + "album.php?_initialData=" + escaped(initial);
+        };
         Value albums = Value::array();
         for (const Value& c : listOf(catalogue_["categories"])) {
             const std::string cid = textOf(c["cid"]);
             albums.addObject(Value::dictionary({{"catId", Value(cid)}, {"catName", Value("全部" + textOf(c["name"]))},
-                                                {"sucaiURL", Value(web + cid)}}));
+                                                {"sucaiURL", Value(albumURL(cid, ""))}}));
             for (const Value& shop : listOf(catalogue_["shops"])) {
                 const std::string shopId = textOf(shop["shopId"]);
                 if (shopSellsInCategory(shopId, cid))
                     albums.addObject(Value::dictionary({{"catId", Value(cid)}, {"catName", shop["title"]},
-                                                        {"sucaiURL", Value(web + cid + "&shop=" + shopId)}}));
+                                                        {"sucaiURL", Value(albumURL(cid, shopId))}}));
             }
         }
         return jsonAnswer(Value::dictionary({{"pageSize", Value("20")}, {"album", albums}}));

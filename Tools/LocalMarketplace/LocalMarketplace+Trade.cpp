@@ -745,6 +745,12 @@ Answer MarketplaceMethods::divisions(LocalMarketplace&, const Call& call) {
 
 // ---------------------------------------------------------------- rating, voz-up
 
+namespace {
+
+constexpr const char* kRateScoreMissing = "请为每一项评分打上星级后再提交";
+
+}  // namespace
+
 Answer MarketplaceMethods::orderRateInfo(LocalMarketplace& market, const Call& call) {
     if (call.user.isNil()) return sessionExpired();
     auto trade = market.store_->record("trade", textOf(call.data["orderId"]).empty() ? textOf(call.data["tid"])
@@ -764,7 +770,7 @@ Value MarketplaceMethods::rateForm(const Value& trade) {
             names.addObject(Value(std::to_string(star)));
         }
         return Value::dictionary({{"type", Value("score")}, {"typeDesc", Value("打分")}, {"showName", Value(name)},
-                                  {"nullable", Value("true")}, {"choiceValueEnum", values}, {"choiceNameEnum", names}});
+                                  {"nullable", Value("false")}, {"choiceValueEnum", values}, {"choiceNameEnum", names}});
     };
     Value subs = Value::array();
     for (const Value& order : listOf(trade["orders"]["order"])) {
@@ -797,6 +803,25 @@ Answer MarketplaceMethods::doRate(LocalMarketplace& market, const Call& call) {
     auto trade = market.store_->record("trade", tid);
     if (!trade || trade->owner != ownerOf(call)) return Answer::fail("ERRCODE_TRADE_NOT_EXIST", "交易不存在");
     if (textOf(trade->body["status"]) != "TRADE_FINISHED") return Answer::fail("ERRCODE_CANNOT_RATE", "交易完成后才能评价");
+    // Every score of the form (none may be left empty) must come with a number of stars: the
+    // item's of each sub order and the four of the order; the client sends only lit ones.
+    auto parsed = [](const Value& text) {
+        auto value = JSON::parse(textOf(text));
+        return value ? value.value() : Value();
+    };
+    const Value main = parsed(call.data["mainOrderRateInfo"]);
+    const Value subs = parsed(call.data["subOrderRateInfo"]);
+    auto scored = [](const Value& part, const char* score) { return integerOf(part[score]) >= 1; };
+    bool complete = main.isDictionary() && subs.isArray();
+    for (const char* score : {"orderMerchandiseScore", "serviceQualityScore", "saleConsignmentScore", "logisticsServiceScore"})
+        complete = complete && scored(main, score);
+    for (const Value& order : listOf(trade->body["orders"]["order"])) {
+        bool rated = false;
+        for (const Value& sub : listOf(subs))
+            if (textOf(sub["key"]) == textOf(order["oid"])) rated = scored(sub, "orderMerchandiseScore");
+        complete = complete && rated;
+    }
+    if (!complete) return Answer::fail("ERRCODE_RATE_SCORE_EMPTY", kRateScoreMissing);
     Value body = trade->body;
     body.setObjectForKey(Value(true), "buyer_rate");
     (void)market.store_->put("trade", tid, trade->owner, body);

@@ -311,7 +311,7 @@ bool LocalMarketplace::shopSellsInCategory(const std::string& shopId, const std:
     return false;
 }
 
-Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& shopId) const {
+Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& shopId, const std::string& order) const {
     Value rows = Value::array();
     std::string name = "类目";
     for (const Value& c : listOf(catalogue_["categories"]))
@@ -319,15 +319,36 @@ Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& 
     // A brand's page (a shop across every category) is titled with the brand.
     if (cid.empty() && !shopId.empty())
         if (Value shop = shopOf(shopId); !shop.isNil()) name = textOf(shop["title"]);
+    std::vector<Value> items;
     for (const Value& item : listOf(catalogue_["items"])) {
         if (!cid.empty() && textOf(item["cid"]) != cid) continue;
         if (!shopId.empty() && textOf(item["shopId"]) != shopId) continue;
+        items.push_back(item);
+    }
+    auto by = [](const char* key, bool up) {
+        return [key, up](const Value& a, const Value& b) {
+            return up ? integerOf(a[key]) < integerOf(b[key]) : integerOf(a[key]) > integerOf(b[key]);
+        };
+    };
+    if (order == "8") std::stable_sort(items.begin(), items.end(), by("price", true));
+    else if (order == "7") std::stable_sort(items.begin(), items.end(), by("price", false));
+    else if (order == "3") std::stable_sort(items.begin(), items.end(), by("soldCount", false));
+    for (const Value& item : items) {
         std::string id = textOf(item["itemId"]);
         rows.addObject(imageRow(pictureURL(id, 0), textOf(item["title"]), "¥" + yuan(integerOf(item["price"])) + "  已售" +
                                                                             textOf(item["soldCount"]) + "件",
                                 "quenda://go/item?id=" + id));
     }
     return pageTable(name, "Page_Category", Value::array({section(name, rows)}));
+}
+
+Value LocalMarketplace::albumPage() {
+    return Value::dictionary({{"QDPageTable", Value::dictionary({{"_dataURL", Value("{$dataURL@initial$}")},
+                                                                 {"_navigationTitle", Value("{$title$}")},
+                                                                 {"_trackCode", Value("Page_CategoryAlbum")},
+                                                                 {"_minimumVersion", Value("1.0")},
+                                                                 {"_backgroundColor", Value("white")},
+                                                                 {"_sections", Value("{$sections$}")}})}});
 }
 
 Value LocalMarketplace::featuredCategoriesPage() const {
@@ -442,6 +463,15 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
     if (path == pages + "featured_categories.php") return jsonAnswer(featuredCategoriesPage());
     if (auto document = respondModuleDocument(path)) return *document;
     if (path == pages + "category.php") return jsonAnswer(categoryPage(get("cid"), get("shop")));
+    if (path == pages + "album.php") return jsonAnswer(albumPage());
+    if (path == "/album/items.json") {
+        // The album's items in the order asked: {"cid", "shop", "order"} as JSON in "data".
+        auto asked = JSON::parse(get("data"));
+        const Value data = asked && asked->isDictionary() ? asked.value() : Value::dictionary();
+        Value page = categoryPage(textOf(data["cid"]), textOf(data["shop"]), textOf(data["order"]));
+        return jsonAnswer(Value::dictionary({{"title", page["QDPageTable"]["_navigationTitle"]},
+                                             {"sections", page["QDPageTable"]["_sections"]}}));
+    }
     if (path == pages + "app_configurations.php") {
         std::string web = hostPort(Host::Web);
         return jsonAnswer(Value::dictionary(

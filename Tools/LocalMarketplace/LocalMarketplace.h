@@ -262,7 +262,11 @@ private:
     Value portalPage() const;
     Value moreRows() const;
     // The items of a category (all for ""), of one shop when one is given.
-    Value categoryPage(const std::string& cid, const std::string& shopId) const;
+    // order: the album's sort ("1" as listed, "8" / "7" price up / down, "3" most sold first).
+    Value categoryPage(const std::string& cid, const std::string& shopId, const std::string& order = "1") const;
+    // The category album's page: its sections come from the data URL given in the page URL's
+    // "_initialData" ("/album/items.json?data={cid, shop, order}"), so that a sort rewrites it.
+    static Value albumPage();
     // Whether the shop sells any item of the category.
     bool shopSellsInCategory(const std::string& shopId, const std::string& cid) const;
     // The portal's master list: the home page, then each category with its shops as subcategories.

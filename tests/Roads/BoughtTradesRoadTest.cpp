@@ -1,9 +1,15 @@
 // The bought-trades road: the buyer, with an order on its way and one received earlier,
 // logs in from the trades entry, sees the order waiting for receipt with its trace, follows
-// it in the logistics module, and rates the received order from the finished trades.
+// it in the logistics module, and rates the received order from the finished trades (the
+// marketplace refuses it while its scores have no stars).
 #include "RoadTest.h"
 
+#include <functional>
+#include <vector>
+
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDXScreens/Account/QDXOrderRateViewController.h"
+#include "Libraries/QDXScreens/Account/QDXRateScoreStarControl.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace {
@@ -66,13 +72,34 @@ TEST_F(BoughtTradesRoad, TradesLogisticsAndRating) {
         ASSERT_FALSE(asked.empty());
         EXPECT_NE(asked.back()["data"].find(receivedTid), std::string::npos);
     });
+    step("rated-without-stars", [&] {
+        // The marketplace takes no rating whose scores have no stars; the form stays.
+        ASSERT_TRUE(tap("提交"));
+        ASSERT_TRUE(waitForText("提交失败:请为每一项评分打上星级后再提交")) << "the refusal in the prompt";
+        EXPECT_EQ(gatewayCalls("kapi.order.doRate").size(), 1u);
+        EXPECT_TRUE(showsText("卖家的发货速度")) << "the form stays";
+    });
     step("rated", [&] {
+        auto form = onMainScreen<QDXOrderRateViewController>();
+        ASSERT_TRUE(form);
+        std::vector<std::shared_ptr<QDXRateScoreStarControl>> scores;
+        std::function<void(const std::shared_ptr<UIView>&)> collect = [&](const std::shared_ptr<UIView>& view) {
+            if (auto stars = std::dynamic_pointer_cast<QDXRateScoreStarControl>(view)) scores.push_back(stars);
+            for (const auto& sub : view->subviews()) collect(sub);
+        };
+        collect(form->view());
+        ASSERT_EQ(scores.size(), 5u) << "the item's score and the order's four";
+        for (const auto& stars : scores) {
+            ASSERT_FALSE(stars->starButtonArray().empty());
+            ASSERT_TRUE(tapView(stars->starButtonArray().back())) << "five stars";
+            EXPECT_EQ(stars->staredIndex(), int(stars->starButtonArray().size()) - 1);
+        }
         ASSERT_TRUE(tap("提交"));
         ASSERT_TRUE(waitForText("已评价")) << "the finished list again, the order rated";
         auto sent = gatewayCalls("kapi.order.doRate");
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_NE(sent[0]["data"].find(receivedTid), std::string::npos);
-        EXPECT_EQ(sent[0]["sign"].size(), 32u);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_NE(sent[1]["data"].find(receivedTid), std::string::npos);
+        EXPECT_EQ(sent[1]["sign"].size(), 32u);
     });
     step("my-information", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));

@@ -71,7 +71,7 @@ protected:
             ASSERT_TRUE(waitForText(QDXCoinwellUtility::kLeaveQuestion));
             ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
             ASSERT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier closes";
-            EXPECT_FALSE(road_test::shownWebView());
+            EXPECT_TRUE(waitUntil([] { return !road_test::shownWebView(); }));
         });
     }
 
@@ -253,8 +253,9 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
 
 // One tap makes one order even when the marketplace answers the order with a redirect to
 // itself: the client sends it once, says in words that it failed, and the buyer opens the
-// payment of the one order the marketplace holds from the trades waiting for payment.
-TEST_F(RedirectedOrderRoad, OneTapMakesOneOrderUnderARedirectAndItsPaymentOpensFromTheTrades) {
+// payment of the one order the marketplace holds from the trades waiting for payment, pays it
+// once and finds it shipped, none left to pay.
+TEST_F(RedirectedOrderRoad, OneTapMakesOneOrderUnderARedirectAndItIsPaidFromTheTrades) {
     setRoad("redirected-order");
     startUp();
     closeNotice();
@@ -300,5 +301,34 @@ TEST_F(RedirectedOrderRoad, OneTapMakesOneOrderUnderARedirectAndItsPaymentOpensF
         EXPECT_TRUE(road_test::webPageShows(kBuyNowTitle));
         EXPECT_TRUE(waitUntil(road_test::cashierAmountDrawn()));
         EXPECT_EQ(gatewayCalls(kCreateMethod).size(), 1u) << "still one order";
+    });
+    // The trades lists asked after the payment.
+    size_t listsBeforeLeaving = 0;
+    step("paid", [&] {
+        ASSERT_TRUE(tap("确认付款"));
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("付款成功"); })) << "the cashier's answer";
+        size_t payments = 0;
+        for (const TestHTTPRequest& r : requestsTo(LocalMarketplace::Host::Web))
+            if (r.path == "/w/pay_submit.do") ++payments;
+        EXPECT_EQ(payments, 1u) << "one payment";
+        EXPECT_EQ(gatewayCalls(kCreateMethod).size(), 1u) << "of the one order";
+        listsBeforeLeaving = openPlatformCalls("quenda.trades.bought.get").size();
+    });
+    leaveCashierBy(QDXMainViewController::kTradeIndex, "leave-the-paid-cashier");
+    step("the-one-order-is-paid", [&] {
+        ASSERT_TRUE(waitForText("等待买家收货"));
+        ASSERT_TRUE(tap("等待买家收货"));
+        ASSERT_TRUE(waitForText(kBuyNowTitle)) << "paid and shipped at once";
+        // The trades waiting for payment were asked again once the cashier closed: none left.
+        ASSERT_TRUE(waitUntil([&] {
+            auto calls = openPlatformCalls("quenda.trades.bought.get");
+            for (size_t i = listsBeforeLeaving; i < calls.size(); ++i)
+                if (calls[i]["status"] == "WAIT_BUYER_PAY") return true;
+            return false;
+        })) << "the list waiting for payment, reloaded";
+        ASSERT_TRUE(tap("等待买家付款"));
+        EXPECT_TRUE(waitUntil([&] { return !showsText(kBuyNowTitle); })) << "nothing left to pay";
+        EXPECT_EQ(gatewayCalls(kCreateMethod).size(), 1u) << "one order in all";
+        EXPECT_EQ(market->damageLog().size(), 1u) << "the one redirect";
     });
 }

@@ -65,6 +65,24 @@ TEST_F(ModulesRoad, EveryModuleOpensFromTheHomePage) {
         EXPECT_TRUE(waitForText("全部女装")) << "the category's albums";
         EXPECT_TRUE(waitForText(kAlbumItem)) << "the first album's items";
     });
+    step("category-album-sorted", [&] {
+        // Which of two items the list shows higher up (in the turned interface's coordinates).
+        auto above = [&](const char* upper, const char* lower) {
+            auto a = findText(upper), b = findText(lower);
+            const UIView* screen = mainScreen()->view().get();
+            return a && b && a->convertPointToView(CGPointZero, screen).y < b->convertPointToView(CGPointZero, screen).y;
+        };
+        ASSERT_TRUE(waitUntil([&] { return above("简约连衣裙 女装1号", "精选半身裙 女装4号"); })) << "as listed";
+        ASSERT_TRUE(tap("价 格"));
+        EXPECT_TRUE(waitUntil([&] { return above("精选半身裙 女装4号", "简约连衣裙 女装1号"); }))
+            << "cheapest first: ¥19.90 above ¥59.00";
+        ASSERT_TRUE(tap("价 格"));
+        EXPECT_TRUE(waitUntil([&] { return above("轻薄半身裙 女装12号", "简约针织开衫 女装6号"); }))
+            << "dearest first: ¥259.00 above ¥128.00";
+        ASSERT_TRUE(tap("销 量"));
+        EXPECT_TRUE(waitUntil([&] { return above("精选连衣裙 女装9号", "新款半身裙 女装8号"); }))
+            << "most sold first: 795 above 619";
+    });
     step("category-album-back", [&] { backHome(); });
     step("phone-top-up", [&] {
         // Top-up is for a logged-in user: the login gate asks first.

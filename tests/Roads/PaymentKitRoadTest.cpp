@@ -3,7 +3,8 @@
 // password and SMS code) on this new device, then shows its cashier: the red packet ticked,
 // the saved debit card in the middle. The pay password pays; the result says so and the trade
 // waits for the buyer to receive it. A second order on the same device goes straight to the
-// cashier, where the buyer adds a new card: its number, the bank's mobile, the SMS code.
+// cashier, where the buyer adds a new card: its number, the bank's mobile, the SMS code. Its
+// result is answered on its sheet: a tap on the toolbar beside it asks nothing and leaves nothing.
 #include "RoadTest.h"
 
 #include <string>
@@ -240,6 +241,22 @@ TEST_F(PaymentKitRoad, IdentityCheckCouponAndSavedCardThenANewCard) {
         ASSERT_TRUE(tap(showsText("确认") ? "确认" : "确定"));
         ASSERT_TRUE(waitForText("成功付款39.00元！")) << "the result";
         EXPECT_TRUE(showsText(newCardBank + "储蓄卡(尾号3446)支付¥39.00")) << newCardBank;
+    });
+    // The result's sheet lies over the whole main screen, toolbar included: a tap on a toolbar
+    // entry lands on its mask, which makes the sheet breathe; no leave question, no module switch.
+    step("result-holds-the-toolbar", [&] {
+        auto screen = mainScreen();
+        auto sheet = screen->qdSlidedModalViewController();
+        ASSERT_TRUE(sheet && sheet->isViewLoaded()) << "the result's sheet";
+        const auto selected = screen->toolbarController()->selectedItem();
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
+        ASSERT_TRUE(waitUntil([&] { return sheet->view()->alpha() < 1; })) << "the sheet breathes";
+        ASSERT_TRUE(waitUntil([&] { return sheet->view()->alpha() == 1; }));
+        EXPECT_FALSE(showsText(QDXCoinwellUtility::kLeaveQuestion)) << "nothing asked over a result";
+        EXPECT_TRUE(showsText("成功付款39.00元！"));
+        EXPECT_EQ(screen->qdSlidedModalViewController(), sheet);
+        EXPECT_EQ(screen->toolbarController()->selectedItem(), selected) << "no module switch";
+        EXPECT_TRUE(QDXCoinwellUtility::isInCoinwelling());
     });
     step("second-trade-waits-for-delivery", [&] {
         ASSERT_TRUE(tapView(buttonAboveCaption("确定")));

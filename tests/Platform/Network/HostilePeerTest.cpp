@@ -298,3 +298,37 @@ TEST_F(NetworkTest, ARedirectFailsARequestThatTakesItAsAnError) {
     EXPECT_EQ(followed->responseString(), std::optional<std::string>("here"));
     EXPECT_EQ(server.requestCount(), 2u);
 }
+
+// A kept-alive connection that closes without answering the next request on it: a request
+// that must not do its work twice (any method but GET and HEAD, or a call that takes a
+// redirect as an error, as orders are made with a GET) reaches the server once and fails as
+// a lost connection; a page's GET goes again on a new connection, as before.
+TEST_F(NetworkTest, ARequestNotToBeRepeatedIsSentOnceWhenAReusedConnectionClosesUnanswered) {
+    struct Case {
+        const char* method;
+        bool redirectIsError;
+        size_t sent;
+    };
+    const Case cases[] = {
+        {"GET", true, 1}, {"POST", false, 1}, {"POST", true, 1}, {"PUT", false, 1}, {"DELETE", false, 1}, {"GET", false, 2},
+    };
+    server.route("/warm", [](auto&) { return TestHTTPResponse::text("warm"); });
+    server.route("/order", [](auto&) { return TestHTTPResponse::closeConnection(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + (c.redirectIsError ? " taking a redirect as an error" : ""));
+        // A connection kept alive by an answered request, for the next one to reuse.
+        auto warm = HTTPRequest::requestWithURL(url("/warm"));
+        warm->startSynchronous();
+        ASSERT_EQ(warm->error(), nullptr);
+        server.clearRequests();
+        auto order = HTTPRequest::requestWithURL(url("/order"));
+        order->setRequestMethod(c.method);
+        if (std::string(c.method) != "GET") order->setPostBody(Bytes{'q', '=', '1'});
+        order->setRedirectIsError(c.redirectIsError);
+        order->startSynchronous();
+        ASSERT_NE(order->error(), nullptr);
+        EXPECT_EQ(order->error()->code(), HTTPConnectionFailureErrorType);
+        EXPECT_EQ(server.requestCount(), c.sent);
+        for (const TestHTTPRequest& seen : server.requests()) EXPECT_EQ(seen.method, c.method);
+    }
+}

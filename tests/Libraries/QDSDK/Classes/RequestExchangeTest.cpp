@@ -624,6 +624,39 @@ TEST_F(RequestExchange, CallsAnsweredWithARedirectFailWithoutBeingSentAgain) {
     EXPECT_EQ(events().back(), "delegate:success");
 }
 
+// An order asked on a kept-alive connection that the server closes without answering reaches
+// the server once, by GET or by POST: the failure is a transport failure like any other, and
+// the buyer's tap never makes a second order.
+TEST_F(RequestExchange, AnOrderOnAReusedConnectionThatClosesUnansweredIsSentOnce) {
+    constexpr const char* kOrderMethod = "kapi.trade.createTradeOrder";
+    server.route("/rest/api3.do", [](const TestHTTPRequest& r) {
+        if (r.queryItems()["api"] == kOrderMethod || r.formItems()["api"] == kOrderMethod)
+            return TestHTTPResponse::closeConnection();
+        return TestHTTPResponse::json(R"({"ret":["SUCCESS::调用成功"],"data":{}})");
+    });
+    auto orders = [&] {
+        size_t count = 0;
+        for (const TestHTTPRequest& r : server.requests())
+            if (r.queryItems()["api"] == kOrderMethod || r.formItems()["api"] == kOrderMethod) ++count;
+        return count;
+    };
+    for (bool post : {false, true}) {
+        SCOPED_TRACE(post ? "POST" : "GET");
+        auto warm = gatewayRequest("com.quenda.kapi.cart.queryCartList");  // leaves a connection kept alive
+        run(warm);
+        ASSERT_EQ(events().back(), "delegate:success");
+        server.clearRequests();
+        auto order = gatewayRequest(kOrderMethod);
+        order->setUsePOST(post);
+        run(order);
+        EXPECT_EQ(orders(), 1u);
+        ASSERT_TRUE(order->responseError());
+        EXPECT_TRUE(order->responseError()->isNetworkError());
+        EXPECT_EQ(order->responseError()->code(), std::optional<std::string>("httprequest-failed"));
+        EXPECT_EQ(events().back(), "delegate:failed");
+    }
+}
+
 // A server error is a failed call even when its body claims success: a rating or an order
 // that the server did not take is never reported as done.
 TEST_F(RequestExchange, GatewaySuccessBodyUnderAServerErrorIsAFailure) {
