@@ -10,6 +10,7 @@
 #include "Libraries/QDPageKit/QDPagePaginationDataModel.h"
 #include "Libraries/QDPageKit/QDPageTable.h"
 #include "Libraries/QDPageKit/QDPaginationDataLoadingCell.h"
+#include "Libraries/QDPageKit/QDShapeMeasures.h"
 #include "Libraries/QDPageKit/QDTableRow.h"
 #include "Libraries/QDPageKit/QDTableSection.h"
 #include "Libraries/QDShell/QDUINavigator.h"
@@ -288,8 +289,11 @@ std::shared_ptr<QDTableSection> pageTableSectionAt(const std::shared_ptr<QDPageT
     return table->sections()[size_t(section)];
 }
 
+// Rows, headers and footers asked for in one turn of the run loop share what items of the
+// same shape measured: a table of alike rows measures one of them.
 double fittedPageTableLayoutHeight(const std::shared_ptr<QDLayout>& layout) {
     if (!layout) return 0;
+    QDShapeMeasures::Scope alikeRows(QDShapeMeasures::thisTurn());
     layout->sizeToFit();
     return layout->size().height;
 }

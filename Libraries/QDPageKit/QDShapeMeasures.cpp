@@ -2,22 +2,32 @@
 
 #include <cstdio>
 
+#include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Runtime/JSON.h"
 
 namespace {
 thread_local QDShapeMeasures* currentShapeMeasures = nullptr;
 }  // namespace
 
-QDShapeMeasures::Scope::Scope() {
+QDShapeMeasures::Scope::Scope() : Scope(nullptr) {}
+
+QDShapeMeasures::Scope::Scope(std::shared_ptr<QDShapeMeasures> table) {
     if (currentShapeMeasures) return;
-    opened_ = new QDShapeMeasures;
-    currentShapeMeasures = opened_;
+    opened_ = table ? std::move(table) : std::make_shared<QDShapeMeasures>();
+    currentShapeMeasures = opened_.get();
 }
 
 QDShapeMeasures::Scope::~Scope() {
-    if (!opened_) return;
-    currentShapeMeasures = nullptr;
-    delete opened_;
+    if (opened_) currentShapeMeasures = nullptr;
+}
+
+std::shared_ptr<QDShapeMeasures> QDShapeMeasures::thisTurn() {
+    static std::shared_ptr<QDShapeMeasures> kept;
+    if (!kept) {
+        kept = std::make_shared<QDShapeMeasures>();
+        NSRunLoop::mainRunLoop()->post([] { kept.reset(); });
+    }
+    return kept;
 }
 
 QDShapeMeasures* QDShapeMeasures::current() { return currentShapeMeasures; }

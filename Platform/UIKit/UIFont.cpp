@@ -21,9 +21,14 @@ struct FontEntry {
     bool bold = false, italic = false;
 };
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
+// Font names are compared without case, byte by byte and without copies: a screen of many
+// labels and buttons asks for a font by name for each of them.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
 }
 
 std::vector<FontEntry>& registry() {
@@ -54,13 +59,12 @@ std::vector<FontEntry>& registry() {
 }
 
 const FontEntry* find(const std::string& name) {
-    std::string key = lower(name);
     auto& r = registry();
     // Later registrations win over earlier ones of the same name.
     for (auto it = r.rbegin(); it != r.rend(); ++it)
-        if (lower(it->fontName) == key) return &*it;
+        if (sameNameIgnoringCase(it->fontName, name)) return &*it;
     for (auto& e : r)
-        if (lower(e.familyName) == key && !e.bold && !e.italic) return &e;
+        if (sameNameIgnoringCase(e.familyName, name) && !e.bold && !e.italic) return &e;
     return nullptr;
 }
 

@@ -9,18 +9,13 @@
 // QD_BENCH_PICTURES=DIR writes the screens measured as PNG files into DIR.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "App/ApplicationRunner.h"
-#include "LargeAllocations.h"
+#include "AppFrames.h"
 #include "PeerRatio.h"
 #include "benchmarks/App/PlaceholderAppDelegate.h"
 #include "Platform/CoreGraphics/CGContext.h"
-#include "Platform/Renderer/ScreenRenderer.h"
 #include "Platform/RunLoop/NSRunLoop.h"
-#include "Platform/Storage/TemporaryHome.h"
-#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
@@ -31,6 +26,8 @@
 #include "Platform/UIKit/UIWindow.h"
 
 namespace {
+
+using namespace app_frames;
 
 constexpr int kRows = 200;
 constexpr int kPictures = 24;
@@ -69,54 +66,6 @@ public:
 private:
     std::vector<std::shared_ptr<UIImage>> pictures_;
 };
-
-// The runner launched once with the placeholder delegate, in the configured landscape.
-UIWindow& window() {
-    static TemporaryHome home;
-    static std::shared_ptr<UIWindow> launched = [] {
-        if (!ApplicationRunner::launch("PlaceholderAppDelegate").ok()) std::abort();
-        NSRunLoop::mainRunLoop()->runUntilIdle();
-        return UIApplication::sharedApplication()->keyWindow();
-    }();
-    return *launched;
-}
-
-// The placeholder controller the application started with.
-std::shared_ptr<UIViewController> placeholder() {
-    static std::shared_ptr<UIViewController> first = window().rootViewController();
-    return first;
-}
-
-void show(const std::shared_ptr<UIViewController>& controller) {
-    placeholder();
-    window().setRootViewController(controller);
-    NSRunLoop::mainRunLoop()->runUntilIdle();
-}
-
-void savePicture(const char* name) {
-    const char* dir = std::getenv("QD_BENCH_PICTURES");
-    if (dir && *dir) (void)ScreenRenderer::writeDisplayPNG(std::string(dir) + "/" + name + ".png");
-}
-
-// Frames as the window asks for them, after a few warm ones: each runs `change`
-// (moving the table is part of the frame, asking for layout is what a changed view
-// does), then the renderer draws the display into its kept surface if anything
-// changed. Drawn frames and large blocks are counted.
-template <class Change>
-void frames(benchmark::State& state, Change change) {
-    for (int warm = 0; warm < 3; ++warm) ScreenRenderer::renderFrame();
-    LargeAllocations::Count before = LargeAllocations::sinceStart();
-    int64_t drawn = 0;
-    for (auto _ : state) {
-        change();
-        drawn += ScreenRenderer::renderFrameIfChanged() ? 1 : 0;
-    }
-    LargeAllocations::Count after = LargeAllocations::sinceStart();
-    double n = double(state.iterations());
-    state.counters["drawn_per_frame"] = double(drawn) / n;
-    state.counters["large_allocs_per_frame"] = double(after.blocks - before.blocks) / n;
-    state.counters["large_KB_per_frame"] = double(after.bytes - before.bytes) / n / 1024;
-}
 
 std::shared_ptr<UINavigationController> tableScreen() {
     static auto nav = std::make_shared<UINavigationController>(std::make_shared<ItemListController>());

@@ -71,7 +71,7 @@ public:
             std::string budget;
             if (p.budget > 0) {
                 char text[48];
-                std::snprintf(text, sizeof text, " | <= %.2g %s", p.budget, ratio <= p.budget ? "ok" : "OVER");
+                std::snprintf(text, sizeof text, " | <= %.3g %s", p.budget, ratio <= p.budget ? "ok" : "OVER");
                 budget = text;
             }
             std::printf("ratio | %s | %s %s | %s: %s %s | %.2f%s\n", p.label.c_str(), p.ours.c_str(),

@@ -341,7 +341,8 @@ TEST_F(PageTableViewControllerTest, RowsAreMeasuredAgainWithoutBuildingTheirItem
     PageTableCountedView::made = 0;
     auto controller = showPage("/page");
     auto table = controller->tableView();
-    ASSERT_EQ(PageTableCountedView::made, 503) << "one view per item to measure the rows";
+    // The three items of the short row are measured in the rooms of the long row's first three.
+    ASSERT_EQ(PageTableCountedView::made, 500) << "one view per item and room to measure the rows";
     ASSERT_FALSE(controller->pageTable()->sections()[0]->rows()[2]->layout()->isViewLoaded());
 
     for (int pass = 0; pass < 2; ++pass) {
@@ -350,13 +351,42 @@ TEST_F(PageTableViewControllerTest, RowsAreMeasuredAgainWithoutBuildingTheirItem
         EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, 1)), 90);
         EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, 2)), 15000);
     }
-    EXPECT_EQ(PageTableCountedView::made, 503) << "measured again from what was measured";
+    EXPECT_EQ(PageTableCountedView::made, 500) << "measured again from what was measured";
 
     // In sight, the rows build their views to show them, once.
     table->setContentOffset(CGPointMake(0, 2000));
     table->layoutIfNeeded();
     EXPECT_TRUE(controller->pageTable()->sections()[0]->rows()[1]->layout()->isViewLoaded());
-    EXPECT_EQ(PageTableCountedView::made, 503 + 3 + 500);
+    EXPECT_EQ(PageTableCountedView::made, 500 + 3 + 500);
+}
+
+TEST_F(PageTableViewControllerTest, RowsOfOneShapeShareOneMeasurementWhenTheTableAsksTheirHeights) {
+    // Forty rows of one counted item below a row that fills the screen, then a row whose item
+    // has margins (measured in another room): the heights asked in one go build one view a
+    // shape. (Each row measured its own item before.)
+    const std::string plain = R"({"QDViewItem": {"_viewClass": "PageTableCountedView"}})";
+    const std::string withMargins =
+        R"({"QDViewItem": {"_viewClass": "PageTableCountedView", "_marginVoz": 5, "_marginBottom": 5}})";
+    auto itemRow = [](const std::string& item) {
+        return R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [)" + item + "]}}}}";
+    };
+    std::string list = row(2000);
+    for (int i = 0; i < 40; ++i) list += "," + itemRow(plain);
+    list += "," + itemRow(withMargins);
+    servePageTable("/page", section(list));
+    PageTableCountedView::made = 0;
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    EXPECT_EQ(PageTableCountedView::made, 2) << "one view a shape to measure 41 rows";
+    for (int64_t r = 1; r <= 40; ++r)
+        EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, r)), 30) << r;
+    EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, 41)), 40);
+
+    // Later turns measure again from what each item measured.
+    NSRunLoop::mainRunLoop()->runUntilIdle();
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_EQ(PageTableCountedView::made, 2);
 }
 
 TEST_F(PageTableViewControllerTest, APaginationFailureShowsTheErrorWhoseButtonReloadsThePage) {

@@ -2,6 +2,7 @@
 
 #include "Platform/UIKit/UIWindow.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "Platform/QuartzCore/CATransaction.h"
 #include "UIKitTestSupport.h"
 
 namespace {
@@ -102,4 +103,47 @@ TEST_F(ViewTest, LandscapeRootViewIsTurnedAndSizedAndLaysOutByAutoresizing) {
     // A point near the screen's right edge is near the root view's top edge.
     auto hit = window->hitTest({740, 500}, nullptr);
     EXPECT_EQ(hit, content);
+}
+
+namespace {
+// Counts its layouts and, while it has asks left, asks for layout again from inside its own layout.
+class AskingAgainView : public UIView {
+public:
+    using UIView::UIView;
+    void layoutSubviews() override {
+        ++layouts;
+        if (asksLeft-- > 0) setNeedsLayout();
+    }
+    int layouts = 0;
+    int asksLeft = 0;
+};
+}  // namespace
+
+TEST_F(ViewTest, ALayoutFlushWalksItsTreeOnceARoundHoweverManyViewsAsked) {
+    // A screen that makes many views at once asks for layout once per view. The flush walks the window
+    // once a round, not once per request: a view that asks again from its own layout waits for the next
+    // round, so one flush lays it out a handful of times whether ten or a thousand views asked with it.
+    for (int many : {10, 1000}) {
+        SCOPED_TRACE(many);
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+        auto root = std::make_shared<UIView>(CGRectMake(0, 0, 768, 1004));
+        auto probe = std::make_shared<AskingAgainView>(CGRectMake(0, 0, 10, 10));
+        root->addSubview(probe);
+        std::vector<std::shared_ptr<AskingAgainView>> views;
+        for (int i = 0; i < many; ++i) {
+            views.push_back(std::make_shared<AskingAgainView>(CGRectMake(0, i, 10, 1)));
+            root->addSubview(views.back());
+        }
+        probe->asksLeft = 100;
+        probe->setNeedsLayout();
+        for (auto& v : views) v->setNeedsLayout();
+        CATransaction::flush();
+        for (auto& v : views) ASSERT_EQ(v->layouts, 1);
+        // Eight rounds at most in a flush, one layout of the probe in each.
+        EXPECT_GE(probe->layouts, 2);
+        EXPECT_LE(probe->layouts, 8);
+        // What is left waits for the next turn of the loop, and then settles.
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+        EXPECT_EQ(probe->layouts, 101);
+    }
 }
