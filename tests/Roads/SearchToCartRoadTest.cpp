@@ -124,7 +124,8 @@ TEST_F(SearchToCartRoad, SearchOpenItemAndAddToCart) {
         }));
         ASSERT_TRUE(waitForText(kSkuItemTitle));
         EXPECT_TRUE(waitForText("¥59.00~64.00")) << "the price range of the SKUs";
-        EXPECT_TRUE(showsText("立即购买"));
+        // The buy button sits right of the price: it may still be sliding in when the price shows.
+        EXPECT_TRUE(waitForText("立即购买"));
     });
     const int badgeBefore = cartBadge();
     step("add-to-cart-gate", [&] {
