@@ -775,7 +775,8 @@ Result<Bytes> drawPNG(const Subject& subject, int width, int height) {
     if (subject.figure == Figure::Artwork) {
         artwork(c, palette.digest, width, height);
     } else {
-        c.setFillColor(isItem(subject.figure) ? palette.ground() : CGColor::white(0.97));
+        // Items stand on a tinted ground; tiles, badges and icons on white, as the rows they sit in.
+        c.setFillColor(isItem(subject.figure) ? palette.ground() : CGColor::white(1));
         c.fillRect(CGRectMake(0, 0, width, height));
         // The 100 x 100 box, centred and as large as the shorter side allows.
         const double scale = std::min(width, height) / 100.0;
