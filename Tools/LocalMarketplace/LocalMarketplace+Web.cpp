@@ -1,16 +1,13 @@
 // The web hosts: the mobile search site, the web site (page and configuration
 // documents, item and description pages, the web cashier, rate and logistics pages) and
-// the picture host (invented artwork drawn on request).
+// the picture host (each picture drawn on request as what it stands for).
 #include <algorithm>
 
-#include "Platform/CoreGraphics/CGContext.h"
-#include "Platform/CoreGraphics/CGImage.h"
-#include "Platform/CoreGraphics/CGImageDestination.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/JSON.h"
-#include "Platform/Security/Digest.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceMethods.h"
+#include "Tools/LocalMarketplace/MarketplacePictures.h"
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
 
@@ -138,30 +135,6 @@ std::pair<int, int> pictureSize(const std::string& path) {
         if (w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide) return {w, h};
     }
     return {kDefaultPictureSide, kDefaultPictureSide};
-}
-
-// Invented artwork: soft bands and circles in colours taken from the path's digest.
-Result<Bytes> drawPicture(const std::string& seed, int width, int height) {
-    Bytes digest = Digest::md5(seed);
-    auto context = CGContext::createBitmap(CGSize{double(width), double(height)}, 1, true);
-    if (!context) return NSError::make("LocalMarketplace", 8, "no bitmap");
-    auto tone = [&](int i, double light) {
-        return CGColor::rgba(light + (1 - light) * digest[i] / 255.0 * 0.9, light + (1 - light) * digest[i + 1] / 255.0 * 0.9,
-                             light + (1 - light) * digest[i + 2] / 255.0 * 0.9);
-    };
-    context->setFillColor(tone(0, 0.55));
-    context->fillRect(CGRectMake(0, 0, width, height));
-    context->setFillColor(tone(3, 0.35));
-    context->fillRect(CGRectMake(0, height * 0.62, width, height * 0.38));
-    for (int i = 0; i < 3; ++i) {
-        double r = (0.12 + digest[6 + i] / 255.0 * 0.18) * std::min(width, height);
-        double cx = width * (0.2 + 0.3 * i) , cy = height * (0.3 + digest[9 + i] / 255.0 * 0.4);
-        context->setFillColor(tone(10 + i, 0.2));
-        context->fillEllipseInRect(CGRectMake(cx - r, cy - r, 2 * r, 2 * r));
-    }
-    auto image = context->makeImage();
-    if (!image) return NSError::make("LocalMarketplace", 8, "no image");
-    return CGImageEncodePNG(*image);
 }
 
 }  // namespace
@@ -577,12 +550,45 @@ TestHTTPResponse LocalMarketplace::respondPictures(const TestHTTPRequest& reques
     if (request.method != "GET" && request.method != "HEAD") return TestHTTPResponse::text("method not allowed", 405);
     if (request.path.rfind(kUploadDirectory, 0) == 0) return respondUploaded(request);
     auto [width, height] = pictureSize(request.path);
-    // The same picture whatever size is asked: the seed leaves the size suffix out.
+    // The same picture whatever size is asked: the subject leaves the size suffix out.
     std::string seed = request.path;
     if (auto underscore = seed.rfind('_'); underscore != std::string::npos && seed.find('x', underscore) != std::string::npos)
         seed = seed.substr(0, underscore);
-    auto png = drawPicture(seed, width, height);
+    auto png = MarketplacePictures::drawPNG(pictureSubject(seed), width, height);
     if (!png) return TestHTTPResponse::text("cannot draw", 500);
     return TestHTTPResponse::bytes(std::string(png->begin(), png->end()), "image/png")
         .withHeader("Cache-Control", "max-age=86400");
+}
+
+// What a picture's path (its size suffix left out) stands for: an item's picture
+// ("<itemId>_<index>.jpg" under "/pic/" or the short paths' "/tps/"), a module's tile, a
+// shop's logo, a person's avatar, a row's icon; anything else is artwork from the path.
+MarketplacePictures::Subject LocalMarketplace::pictureSubject(const std::string& path) const {
+    using MarketplacePictures::Figure;
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string stem = name.substr(0, name.find('.'));
+    auto under = [&](const char* directory) { return path.rfind(directory, 0) == 0; };
+    if (auto underscore = stem.find('_'); underscore != std::string::npos) {
+        const std::string itemId = stem.substr(0, underscore);
+        const std::string index = stem.substr(underscore + 1);
+        const Value item = itemOf(itemId);
+        if (!item.isNil() && !index.empty() && index.size() < 4 &&
+            std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            std::string category;
+            for (const Value& c : listOf(catalogue_["categories"]))
+                if (c["cid"] == item["cid"]) category = textOf(c["name"]);
+            return {MarketplacePictures::itemFigure(category, textOf(item["title"])), "item " + itemId, std::stoi(index), ""};
+        }
+    }
+    // A module's tile by its name, whatever size suffixes follow it.
+    if (under("/modules/")) return {MarketplacePictures::moduleFigure(stem.substr(0, stem.find('_'))), path, 0, ""};
+    if (under("/shop/")) {
+        const Value shop = shopOf(stem);
+        return {Figure::ShopBadge, "shop " + stem, 0, shop.isNil() ? std::string() : textOf(shop["title"])};
+    }
+    if (under("/avatar/")) return {Figure::Avatar, path, 0, ""};
+    if (path == "/icons/about.png") return {Figure::InfoIcon, path, 0, ""};
+    if (path == "/icons/feedback.png") return {Figure::FeedbackIcon, path, 0, ""};
+    if (under("/coinwell/order_placeholder")) return {Figure::Parcel, path, 0, ""};
+    return {Figure::Artwork, path, 0, ""};
 }

@@ -35,6 +35,7 @@
 
 #include "Platform/Runtime/NSError.h"
 #include "Platform/Runtime/Value.h"
+#include "Tools/LocalMarketplace/MarketplacePictures.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
 
 class MarketplaceDamage;
@@ -256,6 +257,7 @@ private:
     TestHTTPResponse respondWeb(const TestHTTPRequest& request);
     TestHTTPResponse respondMobileSite(const TestHTTPRequest& request);
     TestHTTPResponse respondPictures(const TestHTTPRequest& request);
+    MarketplacePictures::Subject pictureSubject(const std::string& path) const;
     // Keyword suggestions and deal records (+Listings.cpp).
     TestHTTPResponse respondSuggestions(const TestHTTPRequest& request);
     TestHTTPResponse respondDealRecords(const TestHTTPRequest& request);

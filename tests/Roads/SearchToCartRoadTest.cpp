@@ -124,6 +124,7 @@ TEST_F(SearchToCartRoad, SearchOpenItemAndAddToCart) {
         }));
         ASSERT_TRUE(waitForText(kSkuItemTitle));
         EXPECT_TRUE(waitForText("¥59.00~64.00")) << "the price range of the SKUs";
+        // The buy button sits right of the price: it may still be sliding in when the price shows.
         EXPECT_TRUE(waitForText("立即购买"));
     });
     const int badgeBefore = cartBadge();
