@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "App/DesktopBrowser.h"
@@ -135,28 +133,12 @@ void WindowHost::handle(const SDL_Event& e) {
     }
 }
 
-CGRect WindowHost::turnedWindowFrame(const CGRect& window, CGSize size, const CGRect& display) {
-    double x = std::round(CGRectGetMidX(window) - size.width / 2), y = std::round(CGRectGetMidY(window) - size.height / 2);
-    x = std::max(std::min(x, CGRectGetMaxX(display) - size.width), display.origin.x);
-    y = std::max(std::min(y, CGRectGetMaxY(display) - size.height), display.origin.y);
-    return CGRectMake(x, y, size.width, size.height);
-}
-
 void WindowHost::present() {
     CGSize size = DisplayGeometry::current().size();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if ((w > h) != (size.width > size.height)) {
-        // Turned about its centre: resized alone, a window centred upright would leave its
-        // top above the screen once it lies on its side.
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(window_, &x, &y);
-        SDL_Rect bounds{};
-        const int index = SDL_GetWindowDisplayIndex(window_);
-        if (index < 0 || SDL_GetDisplayUsableBounds(index, &bounds) != 0) bounds = SDL_Rect{x, y, int(size.width), int(size.height)};
-        const CGRect to = turnedWindowFrame(CGRectMake(x, y, w, h), size, CGRectMake(bounds.x, bounds.y, bounds.w, bounds.h));
         SDL_SetWindowSize(window_, int(size.width), int(size.height));
-        SDL_SetWindowPosition(window_, int(to.origin.x), int(to.origin.y));
         needsShowing_ = true;
     }
     bool drawn = ScreenRenderer::renderFrameIfChanged();

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "App/TouchRouter.h"
-#include "Platform/CoreGraphics/CGGeometry.h"
 #include "Platform/Runtime/NSError.h"
 
 struct SDL_Window;
@@ -33,11 +32,6 @@ public:
     Status open(const std::string& title);
     // Runs the application until the window is closed.
     void run();
-
-    // Where a window at `window` goes when the device turns and it takes `size`: around the
-    // same centre, moved back inside `display` as far as it fits (top left first, so that the
-    // toolbar is never above the screen).
-    static CGRect turnedWindowFrame(const CGRect& window, CGSize size, const CGRect& display);
 
 private:
     void handle(const SDL_Event& event);

@@ -109,32 +109,6 @@ TEST_F(DesktopWindow, AnOpenWindowInstallsTheBrowserAndTheClipboardAndTakesThemA
     EXPECT_EQ(board->string(), std::optional<std::string>("只在程序里"));
 }
 
-TEST(DesktopWindowTurning, AWindowTurnsAboutItsCentreAndStaysOnTheScreen) {
-    const CGRect screen = CGRectMake(0, 0, 1280, 900);
-    struct Case {
-        const char* what;
-        CGRect window;
-        CGSize size;
-        CGRect display, expected;
-    };
-    const Case cases[] = {
-        {"upright, centred, turned on its side", CGRectMake(256, -62, 768, 1024), CGSizeMake(1024, 768), screen,
-         CGRectMake(128, 66, 1024, 768)},
-        {"on its side, turned upright: taller than the screen, the top stays on it", CGRectMake(128, 66, 1024, 768),
-         CGSizeMake(768, 1024), screen, CGRectMake(256, 0, 768, 1024)},
-        {"near the right edge", CGRectMake(1000, 100, 200, 100), CGSizeMake(100, 200), screen,
-         CGRectMake(1050, 50, 100, 200)},
-        {"past the right edge, pulled back", CGRectMake(1200, 100, 200, 100), CGSizeMake(100, 200), screen,
-         CGRectMake(1180, 50, 100, 200)},
-        {"a display not at the origin", CGRectMake(1280, 0, 768, 1024), CGSizeMake(1024, 768), CGRectMake(1280, 0, 1920, 1080),
-         CGRectMake(1280, 128, 1024, 768)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(WindowHost::turnedWindowFrame(c.window, c.size, c.display), c.expected);
-    }
-}
-
 TEST_F(DesktopWindow, OnlyWebAddressesReachTheSystemOpener) {
     std::vector<std::string> handed;
     URLOpener::setSystemOpener([&](const std::string& url) { handed.push_back(url); });
