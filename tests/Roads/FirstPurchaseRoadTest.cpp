@@ -74,7 +74,7 @@ TEST_F(FirstPurchaseRoad, ANewUserWithoutAddressAddsOneFromTheOrderFormAndPays) 
     step("no-address", [&] {
         ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
         ASSERT_TRUE(waitForText(kNoAddressMessage)) << "the server's reason over the order form";
-        EXPECT_TRUE(showsText(kNewAddressButton)) << "the way on";
+        EXPECT_TRUE(waitForText(kNewAddressButton)) << "the way on";
         EXPECT_FALSE(showsText("确认订单")) << "no order without an address";
         EXPECT_FALSE(gatewayCalls(kFirstFormMethod).empty());
     });
