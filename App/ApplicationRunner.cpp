@@ -80,6 +80,14 @@ void trustConfiguredCertificates() {
     }
 }
 
+// The device held as the settings say, and the status bar with it: the display's size follows.
+void holdDeviceAsConfigured(const StartupSettings& settings) {
+    if (settings.deviceOrientation >= UIDeviceOrientationPortrait &&
+        settings.deviceOrientation <= UIDeviceOrientationLandscapeRight)
+        UIDevice::currentDevice()->setOrientation(UIDeviceOrientation(settings.deviceOrientation));
+    UIApplication::sharedApplication()->setStatusBarOrientation(interfaceOrientationFor(settings.deviceOrientation));
+}
+
 // Says on the console why the run ends; answers the exit status.
 int reportFailure(const Status& failed) {
     std::fprintf(stderr, "quenda: %s\n", failed.error()->localizedDescription().c_str());
@@ -99,10 +107,7 @@ Status ApplicationRunner::launch(const std::string& delegateClassName) {
     if (Status heard = AudioInputSimulator::shared().useConfiguredInput(); !heard)
         std::fprintf(stderr, "quenda: microphone sound file: %s\n", heard.error()->localizedDescription().c_str());
     auto app = UIApplication::sharedApplication();
-    if (settings.deviceOrientation >= UIDeviceOrientationPortrait &&
-        settings.deviceOrientation <= UIDeviceOrientationLandscapeRight)
-        UIDevice::currentDevice()->setOrientation(UIDeviceOrientation(settings.deviceOrientation));
-    app->setStatusBarOrientation(interfaceOrientationFor(settings.deviceOrientation));
+    holdDeviceAsConfigured(settings);
     auto delegate = std::dynamic_pointer_cast<UIApplicationDelegate>(NSObjectCreateByName(delegateClassName));
     if (!delegate) return NSError::make(kRunnerErrorDomain, 1, "no application delegate class " + delegateClassName);
     app->setDelegate(delegate);
@@ -145,6 +150,9 @@ int ApplicationRunner::snapshot(const std::string& path) {
 
 int ApplicationRunner::run() {
     if (options_.snapshotPath) return snapshot(*options_.snapshotPath);
+    // The window opens at the size of the way the device is held at launch: opened upright
+    // and turned at once, it would keep the upright window's place, its top above the screen.
+    holdDeviceAsConfigured(StartupSettings::fromDeviceFacts());
     WindowHost host;
     if (Status opened = host.open("Quenda"); !opened) {
         std::string path = fallbackSnapshotPath();
