@@ -2085,13 +2085,13 @@ def plate_button(width, height, fill, border):
 
 
 def about_logo():
-    """The about page's logo (90 x 32): an orange plate with a white bag glyph."""
+    """The about page's logo (90 x 32): an orange plate with a white bag glyph and the
+    application's name."""
     c = hollo.Canvas(90, 32)
     c.fill(hollo.rounded(0, 0, 90, 32, 6), SHELL_ORANGE)
-    c.fill(hollo.rounded(12, 11, 30, 26, 2), SHELL_WHITE)
-    c.fill(hollo.arc(21, 11, 5, 2, 180, 360), SHELL_WHITE)
-    for x in (40, 54, 68):
-        c.fill(hollo.rounded(x, 13, x + 10, 19, 2), SHELL_WHITE)
+    c.fill(hollo.rounded(8, 11, 24, 26, 2), SHELL_WHITE)
+    c.fill(hollo.arc(16, 11, 4.5, 2, 180, 360), SHELL_WHITE)
+    picture_text.draw(c, "趣达HD", 29, 16, 13, SHELL_WHITE, bold=True)
     return c
 
 

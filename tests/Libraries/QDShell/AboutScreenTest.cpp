@@ -21,6 +21,7 @@
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWebView.h"
 #include "SmallScreensTestSupport.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Support/UserTrack/TrackedRecords.h"
 
@@ -83,6 +84,17 @@ TEST_F(AboutScreen, TheContentRunsFromTheTitleToTheDisclaimer) {
     RenderedView shot(*about->view());
     shot.save("about_page");
     EXPECT_TRUE(pixelNear(shot.at(width / 2, 56), {237, 237, 237, 255})) << "the separator under the title";
+    // The logo carries the application's name: white glyphs reach above and below the middle
+    // of its line, beside the bag.
+    std::shared_ptr<UIImageView> logo;
+    for (auto& v : scroll->subviews())
+        if (auto image = std::dynamic_pointer_cast<UIImageView>(v); image && image->frame().size == CGSizeMake(90, 32))
+            logo = image;
+    ASSERT_TRUE(logo);
+    const CGRect inView = scroll->convertRectToView(logo->frame(), about->view().get());
+    const CGPixel orange = shot.at(inView.origin.x + 86, inView.origin.y + 16);
+    EXPECT_GT(shot.countDiffering(CGRectMake(inView.origin.x + 30, inView.origin.y + 7, 56, 5), orange, 60), 20);
+    EXPECT_GT(shot.countDiffering(CGRectMake(inView.origin.x + 30, inView.origin.y + 20, 56, 5), orange, 60), 20);
 }
 
 TEST_F(AboutScreen, ConfirmingClearsTheCachesOffTheMainThreadUnderTheHUD) {
