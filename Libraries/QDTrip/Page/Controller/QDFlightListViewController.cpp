@@ -56,6 +56,9 @@ constexpr int64_t kListTagBase = 10000;
 constexpr int64_t kListLoadingIndicatorTag = 150003;
 constexpr double kListDayStep = 115;
 constexpr double kListDayLeft = 10;
+// The days of the price calendar asked for, and the most the strip shows: a longer answer
+// (a broken server's) would only cost a button a day.
+constexpr size_t kListCalendarDays = 180;
 constexpr const char* kListLoadingRowIdentifier = "loadingCell";
 constexpr const char* kListLoadingRowText = "正在获取代理商信息，请稍候...";
 constexpr uint32_t kListSearchAction = 300001;
@@ -497,7 +500,7 @@ void QDFlightListViewController::getPriceInfo(const Value& parameters) {
     Value request = Value::dictionary({{"depart_city_code", parameters["depart_city_code"]},
                                        {"arrive_city_code", parameters["arrive_city_code"]},
                                        {"begin_date", CommonUtility::dateToString(NSDateNow())},
-                                       {"day_number", "180"}});
+                                       {"day_number", std::to_string(kListCalendarDays)}});
     priceAction_ = QDFlightPageKit::flightAction(kListPriceAction, request);
     priceCities_ = listCitiesOf(parameters);
     QDFlightPageKit::pushObserved(this, priceAction_, &QDFlightListViewController::onGetPriceInfoFinish,
@@ -508,7 +511,9 @@ void QDFlightListViewController::onGetPriceInfoFinish(const std::shared_ptr<Easy
     if (action != priceAction_) return;
     priceAction_.reset();
     const Value results = action->metaTable()["results"];
-    priceInfoArray_ = results.isArray() ? results : Value::array();
+    priceInfoArray_ = Value::array();
+    for (size_t k = 0; results.isArray() && k < std::min(results.count(), kListCalendarDays); ++k)
+        priceInfoArray_.addObject(results[k]);
     refreshPriceButton();
 }
 

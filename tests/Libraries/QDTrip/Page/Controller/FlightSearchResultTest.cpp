@@ -800,4 +800,17 @@ TEST_F(FlightSearchResultTest, ADamagedCalendarShowsNoImpossiblePriceAndAnUnread
     EXPECT_EQ(dayButtons().size(), 3u);
 }
 
+// A calendar longer than the 180 days asked for (a broken server repeating its days) shows
+// those 180 and no more: each day is a button to build.
+TEST_F(FlightSearchResultTest, ACalendarLongerThanTheDaysAskedForShowsOnlyThose) {
+    std::string days;
+    for (int k = 0; k < 500; ++k) days += std::string(k ? "," : "") + R"({"depart_date": "2013-05-01", "price": 650})";
+    replyJSON(kResultCalendarPath, R"({"status": "ok", "results": {"thirty_day_flights": [)" + days + "]}}");
+    openPage(resultEnter());
+    EXPECT_EQ(lastRequestTo(kResultCalendarPath).queryItem("day_number"), "180");
+    EXPECT_EQ(dayButtons().size(), 180u);
+    EXPECT_EQ(list->priceInfoArray().count(), 180u);
+    EXPECT_EQ(list->priceScrollView()->contentSize().width, 115 * 180);
+}
+
 }  // namespace
