@@ -34,6 +34,7 @@
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Views/QDSegmentActionControl.h"
 #include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
+#include "Libraries/QDUI/Views/QDUserPromptView.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDURLAction.h"
@@ -247,11 +248,14 @@ std::vector<std::shared_ptr<Kind>> damagedViewsOnScreen() {
     return found;
 }
 
-// A visible view that tells the user of a failure: an alert, an error view, or a text with
-// words of failure (a HUD, a banner, a row).
+// A visible view that tells the user of a failure: an alert, an error view, a form's red
+// prompt banner with a text (the login panel's shows the server's message as it came, an
+// HTTP status line too), or a text with words of failure (a HUD, a banner, a row).
 bool damagedViewShowsError(const UIView& view) {
     if (view.isHidden() || view.alpha() <= 0.01) return false;
     if (dynamic_cast<const QDErrorView*>(&view) || dynamic_cast<const QDLeftImageErrorView*>(&view)) return true;
+    if (auto prompt = dynamic_cast<const QDUserPromptView*>(&view))
+        if (prompt->label() && !prompt->label()->isHidden() && !prompt->label()->text().empty()) return true;
     if (auto label = dynamic_cast<const UILabel*>(&view))
         for (const char* words : kDamagedErrorWords)
             if (label->text().find(words) != std::string::npos) return true;
