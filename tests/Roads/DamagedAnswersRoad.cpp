@@ -1,10 +1,11 @@
 // The damaged-answers road: the search-to-cart walk (portal, search, item, login, SKU, cart,
 // rates, deal records) and the flight-booking walk (flight search form, results with their
-// price calendar, a flight's fares, login, fill order) against a marketplace that spoils a
-// share of its answers, once per seed. A seed fails on a crash or a sanitizer report (the program dies), on the main thread
-// blocked for more than a second of real time (a watchdog posts to the main loop and times
-// the answer), or on a silent dead end: after a step the screen shows neither what the step
-// leads to nor an error the user can read and act on. An error ends the walk of that seed.
+// price calendar, a flight's fares, login, fill order; the suite DamagedFlightsRoad) against
+// a marketplace that spoils a share of its answers, once per seed. A seed fails on a crash
+// or a sanitizer report (the program dies), on the main thread blocked for more than a
+// second of real time (a watchdog posts to the main loop and times the answer), or on a
+// silent dead end: after a step the screen shows neither what the step leads to nor an
+// error the user can read and act on. An error ends the walk of that seed.
 //
 // QD_DAMAGE_SEEDS picks the seeds: "N" for 1..N, "A-B", or a list "3,7,12" (default "1-3");
 // QD_DAMAGE_RATE the share of damaged answers (default 0.15). Each seed prints what was
@@ -469,7 +470,10 @@ TEST_P(DamagedAnswersRoad, SearchToCartUnderDamage) {
     walk("deal-records", [&] { return tapItemTab(2); }, [&] { return showsText(kDamagedDealBuyer); });
 }
 
-TEST_P(DamagedAnswersRoad, FlightBookingUnderDamage) {
+// The flight walk, a suite of its own so that it runs beside the search-to-cart walk.
+class DamagedFlightsRoad : public DamagedAnswersRoad {};
+
+TEST_P(DamagedFlightsRoad, FlightBookingUnderDamage) {
     setRoad("damaged-flights-seed" + std::to_string(GetParam()));
     walk("start-up",
          [&] {
@@ -509,4 +513,6 @@ TEST_P(DamagedAnswersRoad, FlightBookingUnderDamage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAnswersRoad, ::testing::ValuesIn(damageSeeds()),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedFlightsRoad, ::testing::ValuesIn(damageSeeds()),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
