@@ -69,12 +69,12 @@ if [[ "$damage_seeds" != 0 ]]; then
     if QD_DAMAGE_SEEDS="$damage_seeds" \
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt:print_suppressions=0" TZ=Asia/Shanghai \
-        build/test/tests/Roads/test_roads --gtest_filter='Seeds/DamagedAnswersRoad.*' \
+        build/test/tests/Roads/test_roads --gtest_filter='Seeds/Damaged*' \
         --gtest_output="xml:$PWD/$results/damage.xml" >"$results/damage.log" 2>&1; then
         echo "  no failure"
     else
         failed_any=1
-        { grep -oE '^\[  FAILED  \] Seeds/DamagedAnswersRoad[A-Za-z_0-9/.]+' "$results/damage.log" | cut -c14- | sort -u ||
+        { grep -oE '^\[  FAILED  \] Seeds/Damaged[A-Za-z_0-9/.]+' "$results/damage.log" | cut -c14- | sort -u ||
             echo "test_roads (damaged answers: the program died)"; } |
             sed 's/$/ (damage)/' | tee -a "$results/failed.txt" | sed 's/^/  failed: /'
     fi

@@ -111,12 +111,53 @@ std::string damageHugePicture() {
     return png;
 }
 
+// "many-items": the answer's longest list filled up to this many entries, as long as the
+// document stays within what a page document may hold (its bytes and values): a document
+// of many items that the client must take, quickly, rather than refuse.
+constexpr size_t kDamageManyItems = 500;
+constexpr size_t kDamageManyItemsBytes = size_t(3) << 19;  // 1.5 MiB, under the 2 MiB a page may have
+constexpr size_t kDamageManyItemsValues = 90000;
+
+size_t damageValueCount(const Value& value, size_t depth = 0) {
+    size_t count = 1;
+    if (depth > 64) return count;
+    if (auto& dictionary = value.dictionaryPtr())
+        for (const auto& [key, member] : *dictionary) count += damageValueCount(member, depth + 1);
+    else if (auto& array = value.arrayPtr())
+        for (const auto& member : *array) count += damageValueCount(member, depth + 1);
+    return count;
+}
+
+// Repeats the entries of the document's longest list until it holds kDamageManyItems, or as
+// many as the limits allow; false when the document has no list with entries.
+bool damageManyItems(const Value& document, const std::vector<DamageSlot>& slots) {
+    Value longest = document.isArray() ? document : Value();
+    for (const auto& slot : slots)
+        if (Value value = damageSlotValue(slot); value.isArray() && value.count() > longest.count()) longest = value;
+    if (longest.count() == 0 || longest.count() >= kDamageManyItems) return longest.count() > 0;
+    const size_t entries = longest.count();
+    size_t entryBytes = 0, entryValues = 0;
+    for (const auto& entry : *longest.arrayPtr()) {
+        entryBytes += JSON::write(entry).size() + 1;
+        entryValues += damageValueCount(entry);
+    }
+    const size_t bytes = JSON::write(document).size(), values = damageValueCount(document);
+    if (bytes >= kDamageManyItemsBytes || values >= kDamageManyItemsValues) return true;
+    const size_t room = std::min({kDamageManyItems - entries,
+                                  (kDamageManyItemsBytes - bytes) * entries / std::max<size_t>(entryBytes, 1),
+                                  (kDamageManyItemsValues - values) * entries / std::max<size_t>(entryValues, 1)});
+    auto& list = *longest.arrayPtr();
+    for (size_t i = 0; i < room; ++i) list.push_back(list[i % entries].deepCopy());
+    return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& MarketplaceDamage::names() {
     static const std::vector<std::string> kNames = {
-        "truncated", "retyped",    "removed-field", "huge-number",   "huge-string",   "deep-array",    "html",
-        "empty",     "status-500", "status-404",    "redirect-self", "stall",         "not-a-picture", "huge-picture"};
+        "truncated",  "retyped",       "removed-field", "huge-number",   "out-of-range", "huge-string",
+        "deep-array", "many-items",    "html",          "empty",         "status-500",   "status-404",
+        "redirect-self", "stall",      "not-a-picture", "huge-picture"};
     return kNames;
 }
 
@@ -155,7 +196,8 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
     std::vector<std::string> fitting;
     for (const auto& name : names()) {
         const bool needsJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
-                               name == "huge-string" || name == "deep-array";
+                               name == "out-of-range" || name == "huge-string" || name == "deep-array" ||
+                               name == "many-items";
         const bool needsPicture = name == "not-a-picture" || name == "huge-picture";
         if ((needsJSON && !isJSON) || (needsPicture && !isPicture)) continue;
         if (!settings_.only.empty() && name != settings_.only) continue;
@@ -177,7 +219,10 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
     } else if (damage == "status-404") {
         answer = TestHTTPResponse::text("not found", 404);
     } else if (damage == "redirect-self") {
-        answer = TestHTTPResponse::redirect(request.target);
+        // A request with a body (the cart's and the order's) comes again as it was: 307 keeps
+        // the method and the body, where a 302 would turn it into a bare GET.
+        const bool bare = request.method == "GET" || request.method == "HEAD";
+        answer = TestHTTPResponse::redirect(request.target, bare ? 302 : 307);
     } else if (damage == "stall") {
         answer = TestHTTPResponse::stall();
     } else if (damage == "not-a-picture") {
@@ -191,11 +236,14 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
         damageCollectSlots(document, slots);
         if (damage == "removed-field")
             std::erase_if(slots, [](const DamageSlot& slot) { return !slot.container.isDictionary(); });
-        if (damage == "huge-number")
+        if (damage == "huge-number" || damage == "out-of-range")
             std::erase_if(slots, [](const DamageSlot& slot) { return !damageSlotValue(slot).isNumber(); });
         if (damage == "huge-string")
             std::erase_if(slots, [](const DamageSlot& slot) { return !damageSlotValue(slot).isString(); });
-        if (slots.empty()) {
+        if (damage == "many-items") {
+            // Without a list of entries the whole document is retyped instead.
+            if (!damageManyItems(document, slots)) document = damageRetyped(document);
+        } else if (slots.empty()) {
             // Nothing of that kind in the answer: the whole document is retyped instead.
             document = damageRetyped(document);
         } else {
@@ -207,6 +255,9 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
                 container.removeObjectForKey(slot.key);
             } else if (damage == "huge-number") {
                 damageSetSlot(slot, where % 2 ? Value(std::numeric_limits<int64_t>::max()) : Value(1e308));
+            } else if (damage == "out-of-range") {
+                const Value kOutOfRange[] = {Value(-1e308), Value(std::numeric_limits<int64_t>::min()), Value(int64_t(-1))};
+                damageSetSlot(slot, kOutOfRange[where % 3]);
             } else if (damage == "huge-string") {
                 damageSetSlot(slot, Value(std::string(size_t(1) << 20, 'x')));
             } else if (damage == "deep-array") {

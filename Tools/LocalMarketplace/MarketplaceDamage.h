@@ -34,13 +34,16 @@ public:
     //   retyped        a JSON value of another type (text for a number, number for a list, ...)
     //   removed-field  a JSON member removed
     //   huge-number    a JSON number made 9223372036854775807 or 1e308
+    //   out-of-range   a JSON number made -1e308, the smallest 64-bit integer or -1
     //   huge-string    a JSON text made 1 MiB long
     //   deep-array     a JSON value put inside 400 lists
+    //   many-items     the longest JSON list filled up to 500 entries with copies of its own,
+    //                  within what a page document may hold (1.5 MiB, 90000 values)
     //   html           a web page instead of the answer
     //   empty          an empty body
     //   status-500     the same body with the status 500
     //   status-404     "not found" with the status 404
-    //   redirect-self  302 to the same address
+    //   redirect-self  302 to the same address (307 for a request with a body, which keeps it)
     //   stall          no answer at all (until the marketplace stops)
     //   not-a-picture  a picture's bytes replaced by text
     //   huge-picture   a PNG that claims 20000 × 20000 pixels

@@ -1,9 +1,11 @@
 // The damaged-answers road: the search-to-cart walk (portal, search, item, login, SKU, cart,
-// rates, deal records) against a marketplace that spoils a share of its answers, once per
-// seed. A seed fails on a crash or a sanitizer report (the program dies), on the main thread
-// blocked for more than a second of real time (a watchdog posts to the main loop and times
-// the answer), or on a silent dead end: after a step the screen shows neither what the step
-// leads to nor an error the user can read and act on. An error ends the walk of that seed.
+// rates, deal records) and the flight-booking walk (flight search form, results with their
+// price calendar, a flight's fares, login, fill order; the suite DamagedFlightsRoad) against
+// a marketplace that spoils a share of its answers, once per seed. A seed fails on a crash
+// or a sanitizer report (the program dies), on the main thread blocked for more than a
+// second of real time (a watchdog posts to the main loop and times the answer), or on a
+// silent dead end: after a step the screen shows neither what the step leads to nor an
+// error the user can read and act on. An error ends the walk of that seed.
 //
 // QD_DAMAGE_SEEDS picks the seeds: "N" for 1..N, "A-B", or a list "3,7,12" (default "1-3");
 // QD_DAMAGE_RATE the share of damaged answers (default 0.15). Each seed prints what was
@@ -33,8 +35,15 @@
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Views/QDSegmentActionControl.h"
 #include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
+#include "Libraries/QDUI/Views/QDUserPromptView.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDShell/QDURLAction.h"
+#include "Libraries/QDShell/QDUINavigator.h"
+#include "Libraries/QDTrip/Page/Controller/QDCabinInfoCell.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightCell.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightListViewController.h"
+#include "Libraries/QDTrip/Page/Controller/QDPriceButton.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
@@ -218,11 +227,36 @@ private:
     std::thread thread_;
 };
 
-// A visible view that tells the user of a failure: an alert, an error view, or a text with
-// words of failure (a HUD, a banner, a row).
+// The flight walk: the home's screen URL, the search form's button, the fill-order form's
+// heading, the fares' buy title.
+constexpr const char* kDamagedFlightHomeURL = "controller://QDFlightHomeViewController";
+constexpr const char* kDamagedFlightForm = "机票查询";
+constexpr const char* kDamagedFlightSearch = "查 询";
+constexpr const char* kDamagedFillOrder = "乘机人信息";
+
+// The visible views of a kind under the view, in order.
+template <class Kind>
+void damagedViewsOf(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<Kind>>& into) {
+    if (!view || view->isHidden() || view->alpha() <= 0.01) return;
+    if (auto found = std::dynamic_pointer_cast<Kind>(view)) into.push_back(found);
+    for (const auto& sub : view->subviews()) damagedViewsOf(sub, into);
+}
+template <class Kind>
+std::vector<std::shared_ptr<Kind>> damagedViewsOnScreen() {
+    std::vector<std::shared_ptr<Kind>> found;
+    for (const auto& window : UIApplication::sharedApplication()->windows())
+        if (window && !window->isHidden()) damagedViewsOf(std::static_pointer_cast<UIView>(window), found);
+    return found;
+}
+
+// A visible view that tells the user of a failure: an alert, an error view, a form's red
+// prompt banner with a text (the login panel's shows the server's message as it came, an
+// HTTP status line too), or a text with words of failure (a HUD, a banner, a row).
 bool damagedViewShowsError(const UIView& view) {
     if (view.isHidden() || view.alpha() <= 0.01) return false;
     if (dynamic_cast<const QDErrorView*>(&view) || dynamic_cast<const QDLeftImageErrorView*>(&view)) return true;
+    if (auto prompt = dynamic_cast<const QDUserPromptView*>(&view))
+        if (prompt->label() && !prompt->label()->isHidden() && !prompt->label()->text().empty()) return true;
     if (auto label = dynamic_cast<const UILabel*>(&view))
         for (const char* words : kDamagedErrorWords)
             if (label->text().find(words) != std::string::npos) return true;
@@ -354,6 +388,31 @@ protected:
         return size_t(action) < buttons.size() && tapView(buttons[size_t(action)]);
     }
 
+    // The flight list on the screen (the data source of its table), or nullptr.
+    static QDFlightListViewController* flightList() {
+        for (const auto& table : damagedViewsOnScreen<UITableView>())
+            if (auto list = dynamic_cast<QDFlightListViewController*>(table->dataSource())) return list;
+        return nullptr;
+    }
+    // The flights shown, and the list waits for nothing: the calendar is in (its days shown),
+    // or it failed without a word, which its Part allows (a transport failure; the next search
+    // asks again), and no flight is still being searched.
+    static bool flightResultsShown() {
+        auto list = flightList();
+        if (!list || list->isSearching() || list->isLoadingPrices() || damagedViewsOnScreen<QDFlightCell>().empty())
+            return false;
+        return !damagedViewsOnScreen<QDPriceButton>().empty() || list->priceInfoArray().isNil();
+    }
+    static bool flightFaresShown() { return !damagedViewsOnScreen<QDCabinInfoCell>().empty(); }
+    bool tapFirstFlight() {
+        auto flights = damagedViewsOnScreen<QDFlightCell>();
+        return !flights.empty() && tapView(flights.front());
+    }
+    bool tapFirstFare() {
+        auto fares = damagedViewsOnScreen<QDCabinInfoCell>();
+        return !fares.empty() && tapView(fares.front()->buyBtn());
+    }
+
     std::unique_ptr<MainLoopWatchdog> watchdog_;
     bool walkEnded_ = false;
     std::string ended_ = "walked to the end";
@@ -411,5 +470,49 @@ TEST_P(DamagedAnswersRoad, SearchToCartUnderDamage) {
     walk("deal-records", [&] { return tapItemTab(2); }, [&] { return showsText(kDamagedDealBuyer); });
 }
 
+// The flight walk, a suite of its own so that it runs beside the search-to-cart walk.
+class DamagedFlightsRoad : public DamagedAnswersRoad {};
+
+TEST_P(DamagedFlightsRoad, FlightBookingUnderDamage) {
+    setRoad("damaged-flights-seed" + std::to_string(GetParam()));
+    walk("start-up",
+         [&] {
+             if (!mainScreen()) return false;
+             UIApplication::sharedApplication()->simulateBecomeActive();
+             return true;
+         },
+         [&] { return showsText(QDXSearchBar::kItemPlaceholder) && portalTop() && portalTop()->isViewLoaded(); });
+    if (!walkEnded_ && waitUntil([&] { return showsText(LocalMarketplace::kWelcomeNotice); }, 2)) {
+        auto notice = mainScreen()->toolbarController()->noticeView();
+        if (notice) tapView(notice->closeButton());
+    }
+    // The search form with its default cities (北京 to 杭州) and date; the hot prices beside it
+    // load on their own.
+    walk("flight-search-form",
+         [&] {
+             auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kDamagedFlightHomeURL, "_portal",
+                                                                                       0, nullptr);
+             return QDUINavigator::navigator()->openURLAction(open);
+         },
+         [&] { return showsText(kDamagedFlightForm) && showsText(kDamagedFlightSearch); });
+    // The results: the flights of the day and the price calendar's days.
+    walk("flight-results", [&] { return tap(kDamagedFlightSearch); }, [&] { return flightResultsShown(); });
+    // A flight opened: its fares (agents and cabins).
+    walk("flight-fares", [&] { return tapFirstFlight(); }, [&] { return flightFaresShown(); }, Control::FromAnswer);
+    walk("flight-fare-asks-login", [&] { return tapFirstFare(); }, [&] { return showsText(kLoginButtonTitle); },
+         Control::FromAnswer);
+    walk("flight-log-in",
+         [&] {
+             if (!typeInto("用户名", kBuyer) || !typeInto("用户密码", kBuyerPassword)) return false;
+             return tap(kLoginButtonTitle);
+         },
+         [&] { return VOX::isLoggedIn() && !showsText(kLoginButtonTitle) && flightFaresShown(); });
+    // The order form of the fare, with its prices asked for.
+    walk("flight-fill-order", [&] { return tapFirstFare(); }, [&] { return showsText(kDamagedFillOrder); },
+         Control::FromAnswer);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAnswersRoad, ::testing::ValuesIn(damageSeeds()),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedFlightsRoad, ::testing::ValuesIn(damageSeeds()),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });

@@ -61,11 +61,47 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
             EXPECT_EQ(answer.body.substr(16, 8), std::string("\0\0N\x20\0\0N\x20", 8));
         }
         const bool staysJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
-                               name == "huge-string" || name == "deep-array";
+                               name == "out-of-range" || name == "huge-string" || name == "deep-array" ||
+                               name == "many-items";
         if (staysJSON) {
             EXPECT_TRUE(JSON::parse(answer.body).ok()) << answer.body.substr(0, 200);
         }
     }
+    // Numbers out of range are below any that the answer could mean.
+    MarketplaceDamage negative({.seed = 3, .rate = 1, .only = "out-of-range"});
+    for (int i = 0; i < 6; ++i) {
+        auto parsed = JSON::parse(negative.apply(0, damageTestRequest("/a"), damageTestAnswer()).body);
+        ASSERT_TRUE(parsed.ok());
+        const Value data = parsed.value()["data"];
+        EXPECT_TRUE(data["count"].doubleValue() < 0 || data["list"][size_t(0)].doubleValue() < 0 ||
+                    data["list"][size_t(1)].doubleValue() < 0)
+            << JSON::write(parsed.value());
+    }
+    // Many items: the longest list filled to 500 with its own entries; a list of large entries
+    // as far as a page document may hold.
+    MarketplaceDamage many({.seed = 1, .rate = 1, .only = "many-items"});
+    auto filled = JSON::parse(many.apply(0, damageTestRequest("/a"), damageTestAnswer()).body);
+    ASSERT_TRUE(filled.ok());
+    const Value list = filled.value()["data"]["list"];
+    ASSERT_EQ(list.count(), 500u);
+    EXPECT_EQ(list[size_t(498)], Value(int64_t(1)));
+    EXPECT_EQ(list[size_t(499)], Value(int64_t(2)));
+    const std::string bigEntry = std::string(R"({"title":")") + std::string(10000, 'x') + R"("})";
+    std::string big = "[";
+    for (int i = 0; i < 10; ++i) big += (i ? "," : "") + bigEntry;
+    auto bigAnswer = many.apply(0, damageTestRequest("/a"), TestHTTPResponse::json(big + "]")).body;
+    auto bigList = JSON::parse(bigAnswer);
+    ASSERT_TRUE(bigList.ok());
+    EXPECT_GT(bigList.value().count(), 100u);
+    EXPECT_LT(bigList.value().count(), 500u);
+    EXPECT_LE(bigAnswer.size(), size_t(3) << 19);
+    // A request with a body is redirected with it (307); a bare one with 302.
+    MarketplaceDamage redirect({.seed = 1, .rate = 1, .only = "redirect-self"});
+    TestHTTPRequest order = damageTestRequest("/rest/api3.do");
+    order.method = "POST";
+    order.body = "api=kapi.trade.createTradeOrder";
+    EXPECT_EQ(redirect.apply(0, order, damageTestAnswer()).status, 307);
+    EXPECT_EQ(redirect.apply(0, damageTestRequest("/rest/api3.do?a=1"), damageTestAnswer()).status, 302);
     // A damage that does not fit the answer leaves it whole.
     MarketplaceDamage pictures({.seed = 1, .rate = 1, .only = "huge-picture"});
     EXPECT_EQ(pictures.apply(0, damageTestRequest("/a"), damageTestAnswer()).body, damageTestAnswer().body);
@@ -83,7 +119,7 @@ TEST(MarketplaceDamage, OnOneCallOnlyThatCallsAnswersAreDamaged) {
     TestHTTPRequest posted = damageTestRequest("/rest/api3.do");
     posted.method = "POST";
     posted.body = "api=kapi.trade.createTradeOrder&v=*";
-    EXPECT_EQ(damage.apply(0, posted, damageTestAnswer()).status, 302);
+    EXPECT_EQ(damage.apply(0, posted, damageTestAnswer()).status, 307);
     EXPECT_EQ(damage.log(), (std::vector<std::string>{"0 redirect-self GET " + order, "0 redirect-self POST /rest/api3.do"}));
 }
 

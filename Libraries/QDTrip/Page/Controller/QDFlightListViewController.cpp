@@ -56,6 +56,12 @@ constexpr int64_t kListTagBase = 10000;
 constexpr int64_t kListLoadingIndicatorTag = 150003;
 constexpr double kListDayStep = 115;
 constexpr double kListDayLeft = 10;
+// The days of the price calendar asked for, and the most the strip shows: a longer answer
+// (a broken server's) would only cost a button a day.
+constexpr size_t kListCalendarDays = 180;
+// The strip builds its day buttons as they come near the screen: this wide a strip at least
+// either side of what it shows (a button a day cost the main thread 4 ms in the test build).
+constexpr double kListDayStripMinWidth = 1024;
 constexpr const char* kListLoadingRowIdentifier = "loadingCell";
 constexpr const char* kListLoadingRowText = "正在获取代理商信息，请稍候...";
 constexpr uint32_t kListSearchAction = 300001;
@@ -150,6 +156,7 @@ void QDFlightListViewController::viewDidLoad() {
     priceScrollView_->setShowsHorizontalScrollIndicator(false);
     priceScrollView_->setBackgroundColor(UIColor::clearColor());
     priceScrollView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    priceScrollView_->setDelegate(this);
     view()->addSubview(priceScrollView_);
 
     listTalbeView_ = std::make_shared<UITableView>(CGRectZero, UITableViewStylePlain);
@@ -497,7 +504,7 @@ void QDFlightListViewController::getPriceInfo(const Value& parameters) {
     Value request = Value::dictionary({{"depart_city_code", parameters["depart_city_code"]},
                                        {"arrive_city_code", parameters["arrive_city_code"]},
                                        {"begin_date", CommonUtility::dateToString(NSDateNow())},
-                                       {"day_number", "180"}});
+                                       {"day_number", std::to_string(kListCalendarDays)}});
     priceAction_ = QDFlightPageKit::flightAction(kListPriceAction, request);
     priceCities_ = listCitiesOf(parameters);
     QDFlightPageKit::pushObserved(this, priceAction_, &QDFlightListViewController::onGetPriceInfoFinish,
@@ -508,7 +515,9 @@ void QDFlightListViewController::onGetPriceInfoFinish(const std::shared_ptr<Easy
     if (action != priceAction_) return;
     priceAction_.reset();
     const Value results = action->metaTable()["results"];
-    priceInfoArray_ = results.isArray() ? results : Value::array();
+    priceInfoArray_ = Value::array();
+    for (size_t k = 0; results.isArray() && k < std::min(results.count(), kListCalendarDays); ++k)
+        priceInfoArray_.addObject(results[k]);
     refreshPriceButton();
 }
 
@@ -525,21 +534,40 @@ void QDFlightListViewController::refreshPriceButton() {
     for (const auto& subview : std::vector<std::shared_ptr<UIView>>(priceScrollView_->subviews()))
         if (std::dynamic_pointer_cast<QDPriceButton>(subview)) subview->removeFromSuperview();
     const size_t days = priceInfoArray_.count();
+    priceButtons_.assign(days, nullptr);
+    int64_t selectedDay = -1;
     const int64_t selectedTag = listDayTag(searchCondition_["depart_dates"]);
-    std::shared_ptr<QDPriceButton> selected;
-    for (size_t k = 0; k < days; ++k) {
+    for (size_t k = 0; k < days && selectedDay < 0; ++k)
+        if (listDayTag(priceInfoArray_[k]["depart_date"]) == selectedTag) selectedDay = int64_t(k);
+    priceScrollView_->setContentSize(CGSizeMake(kListDayStep * double(days), 50));
+    // The days around what the strip shows, then those around the selected day.
+    buildPriceButtonsAround(priceScrollView_->contentOffset().x);
+    if (selectedDay >= 0) {
+        buildPriceButtonsAround(kListDayLeft + kListDayStep * double(selectedDay));
+        auto selected = priceButtons_[size_t(selectedDay)];
+        selected->setSelected(true);
+        scrollPriceStripTo(selected);
+    }
+}
+
+void QDFlightListViewController::buildPriceButtonsAround(double left) {
+    // A strip's width (a screen's at least) of days either side, so that a swipe finds them.
+    const double width = std::max(priceScrollView_->bounds().size.width, kListDayStripMinWidth);
+    const double from = std::max(0.0, (left - width - kListDayLeft) / kListDayStep);
+    const double to = std::max(0.0, (left + 2 * width - kListDayLeft) / kListDayStep + 1);
+    for (size_t k = size_t(from), last = std::min(priceButtons_.size(), size_t(to)); k < last; ++k) {
+        if (priceButtons_[k]) continue;
         auto button = std::make_shared<QDPriceButton>(CGRectMake(kListDayLeft + kListDayStep * double(k), 0, 95, 45));
         button->setInfoIndex(kListTagBase + int64_t(k));
         button->fillPriceInfo(priceInfoArray_[k]);
         button->addTargetActionForControlEvents(this, "onTapPriceButton:", UIControlEventTouchUpInside);
         priceScrollView_->addSubview(button);
-        if (!selected && button->tag() == selectedTag) selected = button;
+        priceButtons_[k] = std::move(button);
     }
-    priceScrollView_->setContentSize(CGSizeMake(kListDayStep * double(days), 50));
-    if (selected) {
-        selected->setSelected(true);
-        scrollPriceStripTo(selected);
-    }
+}
+
+void QDFlightListViewController::scrollViewDidScroll(UIScrollView* scrollView) {
+    if (priceScrollView_ && scrollView == priceScrollView_.get()) buildPriceButtonsAround(scrollView->contentOffset().x);
 }
 
 void QDFlightListViewController::scrollPriceStripTo(const std::shared_ptr<QDPriceButton>& button) {

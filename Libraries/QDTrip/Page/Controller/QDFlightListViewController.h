@@ -16,7 +16,8 @@
 //   "QDFlightTicketFillOrderNotify" with a new dictionary: the flight's fields, then the
 //   cabin's, then the search condition's.
 // - A day of the price calendar strip searches that day and posts
-//   "QDTripFlightSearchConditionChanged" {"depart_dates": day}.
+//   "QDTripFlightSearchConditionChanged" {"depart_dates": day}. The strip holds at most the
+//   180 days asked for and builds a day's button as it comes near the screen.
 // - A successful search is repeated after 1200 s, one failed at the server after 600 s
 //   (one refresh task at most; every search start drops it); a transport failure shows
 //   the network-error view, whose button calls reload.
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
 #include "Platform/Runtime/Value.h"
@@ -78,6 +80,8 @@ public:
     std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView* tableView,
                                                                   const NSIndexPath& indexPath) override;
     double tableViewHeightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    // The price strip builds the days that come near the screen.
+    void scrollViewDidScroll(UIScrollView* scrollView) override;
     double tableViewHeightForHeaderInSection(UITableView* tableView, int64_t section) override;
     std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView* tableView, int64_t section) override;
     void tableViewDidSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
@@ -138,6 +142,8 @@ private:
 
     void buyCabinAtIndex(int64_t index);
     void refreshPriceButton();
+    // Builds the day buttons not built yet within a strip's width either side of the left edge.
+    void buildPriceButtonsAround(double left);
     void scrollPriceStripTo(const std::shared_ptr<QDPriceButton>& button);
     std::shared_ptr<QDPriceButton> selectedPriceButton() const;
     // Shows the route and date as the title; the title setter stays callable beside it.
@@ -169,5 +175,7 @@ private:
     std::shared_ptr<UIView> toolView_;
     std::shared_ptr<QDFlightOrderButton> priceButton_, timeButton_;
     std::shared_ptr<UIScrollView> priceScrollView_;
+    // The calendar's day buttons by day, null where not built yet.
+    std::vector<std::shared_ptr<QDPriceButton>> priceButtons_;
     std::shared_ptr<ActivityLabel> loadingView_;
 };

@@ -1,6 +1,7 @@
 // The flight search result page with its filter pane and flight list, headless against
 // a loopback server playing the flight API, on the program's virtual clock.
 #include <algorithm>
+#include <chrono>
 
 #include "FlightOrderTestSupport.h"
 #include "FlightPageTestSupport.h"
@@ -798,6 +799,49 @@ TEST_F(FlightSearchResultTest, ADamagedCalendarShowsNoImpossiblePriceAndAnUnread
     EXPECT_TRUE(pumpUntil([&] { return requestsTo(kResultCalendarPath) > asked; }));
     settle();
     EXPECT_EQ(dayButtons().size(), 3u);
+}
+
+// The strip builds the days near what it shows (a button a day held the main thread for
+// most of a second with 180 days): the selected day far along the calendar is built, selected
+// and scrolled to, the far ends are built as the strip comes to them. A calendar longer than
+// the 180 days asked for (a broken server repeating its days) keeps those 180.
+TEST_F(FlightSearchResultTest, TheStripBuildsTheDaysNearWhatItShowsAndAtMostTheDaysAskedFor) {
+    using namespace std::chrono;
+    std::string days;
+    for (int k = 0; k < 500; ++k) {
+        const year_month_day day{sys_days{2013y / April / 30} + std::chrono::days{k}};
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
+        days += std::string(k ? "," : "") + R"({"depart_date": ")" + text + R"(", "price": 650})";
+    }
+    replyJSON(kResultCalendarPath, R"({"status": "ok", "results": {"thirty_day_flights": [)" + days + "]}}");
+    openPage(resultEnter("北京", "杭州", "2013-08-28"));  // day 120
+    EXPECT_EQ(lastRequestTo(kResultCalendarPath).queryItem("day_number"), "180");
+    EXPECT_EQ(list->priceInfoArray().count(), 180u);
+    EXPECT_EQ(list->priceScrollView()->contentSize().width, 115 * 180);
+    auto built = [&](int64_t day) {
+        for (const auto& button : dayButtons())
+            if (button->infoIndex() == 10000 + day) return button;
+        return std::shared_ptr<QDPriceButton>();
+    };
+    EXPECT_LT(dayButtons().size(), 180u);
+    ASSERT_TRUE(built(120));
+    EXPECT_TRUE(built(120)->isSelected());
+    EXPECT_EQ(built(120)->tag(), 20130828);
+    EXPECT_EQ(built(120)->frame(), CGRectMake(10 + 115 * 120, 0, 95, 45));
+    EXPECT_TRUE(built(0));
+    EXPECT_FALSE(built(179));
+    advance(1);  // the strip scrolls to the selected day
+    EXPECT_EQ(list->priceScrollView()->contentOffset().x, 115 * 120);
+    EXPECT_FALSE(built(179));
+
+    list->priceScrollView()->setContentOffset(CGPointMake(115 * 180 - list->priceScrollView()->bounds().size.width, 0));
+    ASSERT_TRUE(built(179));
+    EXPECT_EQ(built(179)->tag(), 20131026);
+    EXPECT_FALSE(built(179)->isSelected());
+    size_t selected = 0;
+    for (const auto& button : dayButtons()) selected += button->isSelected();
+    EXPECT_EQ(selected, 1u);
 }
 
 }  // namespace
