@@ -51,7 +51,9 @@ void QDLoginModel::qdLoginRequestIsSuccess(const std::shared_ptr<KAPILoginReques
         errorCode = QDLoginErrorCodeNeedCheckCode;
     } else if (code == kLoginTimeoutCode) {
         errorCode = QDLoginErrorCodeTimeout;
-    } else if (code == kLoginNetworkFailureCode) {
+    } else if (code == kLoginNetworkFailureCode || (code && code->empty())) {
+        // Any other transport failure (a server error, a redirect) carries no code of the
+        // server's, only the transport's own status line: told as a network failure.
         errorCode = QDLoginErrorCodeNetwork;
     }
     if (auto* d = delegate()) d->loginFailedWithErrorCodeMessage(errorCode, message);

@@ -328,6 +328,14 @@ TEST_F(LoginScreen, EachFailureShowsItsTextAndTheHUDGoesATenthOfASecondLater) {
                                         Value("http://127.0.0.1:" + std::to_string(closedPort)));
          },
          LoginPanel, "网络连接失败,请检查您的网络是否连接", ""},
+        // A server error whatever its body says: the transport's status line is no words for the user.
+        {"the app token call answered with status 500",
+         [&] {
+             services->on(KAPILoginRequest::kAppTokenMethod, [](const TestHTTPRequest&) {
+                 return TestHTTPResponse::json(R"({"ret":["SUCCESS::调用成功"],"data":{}})", 500);
+             });
+         },
+         LoginPanel, "网络连接失败,请检查您的网络是否连接", ""},
         {"a stalled login call",
          [&] {
              services->on(KAPILoginRequest::kLoginMethod, [](const TestHTTPRequest&) { return TestHTTPResponse::stall(); });
