@@ -149,6 +149,10 @@ void RoadTest::quitApplication() {
     // again and again, against the next road's marketplace too.
     VOX::clearSession();
     QDUserHelper::setUserNick("");
+    // Clearing the account sends the usage records kept for it: their upload ends here, not
+    // in flight when the process ends.
+    main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
+    main->runUntilIdle();
     auto core = IosNet::sharedInstance();
     whileClockRuns([] { Messenger::sharedMessenger()->abortLogin(); });
     main->runUntil([&] { return !core->isLoginThreadExist(); }, 10);
