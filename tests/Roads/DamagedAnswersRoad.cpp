@@ -413,6 +413,24 @@ protected:
         return !fares.empty() && tapView(fares.front()->buyBtn());
     }
 
+    // The application started: the main screen with its search field (the portal shows what
+    // it could load, or its built-in page, its failover, and the user goes on from the
+    // toolbar), and the notice strip closed when it comes, since it covers the top of the
+    // screens; without it the walk goes on.
+    void walkStartUp() {
+        walk("start-up",
+             [&] {
+                 if (!mainScreen()) return false;
+                 UIApplication::sharedApplication()->simulateBecomeActive();
+                 return true;
+             },
+             [&] { return showsText(QDXSearchBar::kItemPlaceholder) && portalTop() && portalTop()->isViewLoaded(); });
+        if (!walkEnded_ && waitUntil([&] { return showsText(LocalMarketplace::kWelcomeNotice); }, 2)) {
+            auto notice = mainScreen()->toolbarController()->noticeView();
+            if (notice) tapView(notice->closeButton());
+        }
+    }
+
     std::unique_ptr<MainLoopWatchdog> watchdog_;
     bool walkEnded_ = false;
     std::string ended_ = "walked to the end";
@@ -422,20 +440,7 @@ protected:
 
 TEST_P(DamagedAnswersRoad, SearchToCartUnderDamage) {
     setRoad("damaged-answers-seed" + std::to_string(GetParam()));
-    walk("start-up",
-         [&] {
-             if (!mainScreen()) return false;
-             UIApplication::sharedApplication()->simulateBecomeActive();
-             return true;
-         },
-         // The main screen with its search field: the portal shows what it could load, or its
-         // built-in page (its failover), and the user goes on from the toolbar.
-         [&] { return showsText(QDXSearchBar::kItemPlaceholder) && portalTop() && portalTop()->isViewLoaded(); });
-    // The notice strip covers the top of the screens when it comes; without it the walk goes on.
-    if (!walkEnded_ && waitUntil([&] { return showsText(LocalMarketplace::kWelcomeNotice); }, 2)) {
-        auto notice = mainScreen()->toolbarController()->noticeView();
-        if (notice) tapView(notice->closeButton());
-    }
+    walkStartUp();
     walk("search",
          [&] {
              return typeInto(QDXSearchBar::kItemPlaceholder, kDamagedKeyword) &&
@@ -475,17 +480,7 @@ class DamagedFlightsRoad : public DamagedAnswersRoad {};
 
 TEST_P(DamagedFlightsRoad, FlightBookingUnderDamage) {
     setRoad("damaged-flights-seed" + std::to_string(GetParam()));
-    walk("start-up",
-         [&] {
-             if (!mainScreen()) return false;
-             UIApplication::sharedApplication()->simulateBecomeActive();
-             return true;
-         },
-         [&] { return showsText(QDXSearchBar::kItemPlaceholder) && portalTop() && portalTop()->isViewLoaded(); });
-    if (!walkEnded_ && waitUntil([&] { return showsText(LocalMarketplace::kWelcomeNotice); }, 2)) {
-        auto notice = mainScreen()->toolbarController()->noticeView();
-        if (notice) tapView(notice->closeButton());
-    }
+    walkStartUp();
     // The search form with its default cities (北京 to 杭州) and date; the hot prices beside it
     // load on their own.
     walk("flight-search-form",
