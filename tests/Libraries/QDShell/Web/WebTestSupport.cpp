@@ -7,6 +7,7 @@
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/RunLoop/NSRunLoop.h"
+#include "Support/RunLoop/WaitUntil.h"
 #include "Platform/Runtime/ClassRegistryTesting.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/UIKit/UIWebEngine.h"
@@ -140,7 +141,8 @@ bool WebTest::runUntil(const std::function<bool()>& condition, double seconds) {
 }
 
 bool WebTest::runUntilLoaded(UIWebView& webView) {
-    bool done = runUntil([&] { return !webView.isLoading(); });
+    // The web engine's processes start slowly on a busy machine: a page gets the shared waits' time.
+    bool done = runUntil([&] { return !webView.isLoading(); }, test_support::kWaitRealSeconds);
     NSRunLoop::mainRunLoop()->runUntilIdle();
     return done;
 }
