@@ -61,6 +61,16 @@ def rounded(context, x, y, w, h, r):
     context.close_path()
 
 
+def fill_rect(context, x, y, width, height, source):
+    """Fills a rectangle with a colour (red, green, blue and alpha from 0 to 1) or a pattern."""
+    context.rectangle(x, y, width, height)
+    if isinstance(source, tuple):
+        context.set_source_rgba(*source)
+    else:
+        context.set_source(source)
+    context.fill()
+
+
 def canvas(size):
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, *size)
     context = cairo.Context(surface)
@@ -450,9 +460,7 @@ def picture_frame():
     context.set_line_width(1)
     context.stroke()
     # a faint picture sign for an item without a picture: a sun and two hills
-    context.rectangle(6, 6, 51, 51)
-    context.set_source_rgba(*rgb((242, 244, 247)))
-    context.fill()
+    fill_rect(context, 6, 6, 51, 51, rgb((242, 244, 247)))
     context.arc(22, 23, 5, 0, 2 * math.pi)
     context.set_source_rgba(*rgb((214, 218, 224)))
     context.fill()
@@ -469,33 +477,19 @@ def picture_frame():
 def title_band():
     """The cashier's title band (stretched across the screen): a soft shade with a line at its foot."""
     surface, context = canvas((21, 151))
-    context.rectangle(0, 0, 21, 151)
-    context.set_source(vertical(0, 151, [(0, (252, 252, 253)), (1, (236, 238, 241))]))
-    context.fill()
-    context.rectangle(0, 149, 21, 1)
-    context.set_source_rgba(*rgb((206, 210, 216)))
-    context.fill()
-    context.rectangle(0, 150, 21, 1)
-    context.set_source_rgba(1, 1, 1, 1)
-    context.fill()
+    fill_rect(context, 0, 0, 21, 151, vertical(0, 151, [(0, (252, 252, 253)), (1, (236, 238, 241))]))
+    fill_rect(context, 0, 149, 21, 1, rgb((206, 210, 216)))
+    fill_rect(context, 0, 150, 21, 1, (1, 1, 1, 1))
     return surface
 
 
 def keypad_background():
     """The pay-password bar (left cap 1, top cap 8): a light shade under a top edge."""
     surface, context = canvas((21, 43))
-    context.rectangle(0, 0, 21, 43)
-    context.set_source(vertical(0, 9, [(0, (250, 250, 251)), (1, (230, 232, 236))]))
-    context.fill()
-    context.rectangle(0, 9, 21, 34)
-    context.set_source_rgba(*rgb((230, 232, 236)))
-    context.fill()
-    context.rectangle(0, 0, 21, 1)
-    context.set_source_rgba(*rgb((176, 180, 188)))
-    context.fill()
-    context.rectangle(0, 42, 21, 1)
-    context.set_source_rgba(*rgb((200, 204, 210)))
-    context.fill()
+    fill_rect(context, 0, 0, 21, 43, vertical(0, 9, [(0, (250, 250, 251)), (1, (230, 232, 236))]))
+    fill_rect(context, 0, 9, 21, 34, rgb((230, 232, 236)))
+    fill_rect(context, 0, 0, 21, 1, rgb((176, 180, 188)))
+    fill_rect(context, 0, 42, 21, 1, rgb((200, 204, 210)))
     return surface
 
 
@@ -592,19 +586,11 @@ def form_panel(protocol):
     rounded(context, 1, 1, 708, 398, 8)
     context.clip()
     if protocol:
-        context.rectangle(1, 1, 708, 62)
-        context.set_source(vertical(0, 62, [(0, (250, 250, 251)), (1, (236, 238, 242))]))
-        context.fill()
-        context.rectangle(1, 62, 708, 1)
-        context.set_source_rgba(*rgb((210, 214, 220)))
-        context.fill()
+        fill_rect(context, 1, 1, 708, 62, vertical(0, 62, [(0, (250, 250, 251)), (1, (236, 238, 242))]))
+        fill_rect(context, 1, 62, 708, 1, rgb((210, 214, 220)))
     else:
-        context.rectangle(1, 1, 354, 398)
-        context.set_source(vertical(0, 400, [(0, (248, 249, 251)), (1, (238, 240, 244))]))
-        context.fill()
-        context.rectangle(355, 20, 1, 360)
-        context.set_source_rgba(*rgb((214, 218, 224)))
-        context.fill()
+        fill_rect(context, 1, 1, 354, 398, vertical(0, 400, [(0, (248, 249, 251)), (1, (238, 240, 244))]))
+        fill_rect(context, 355, 20, 1, 360, rgb((214, 218, 224)))
     context.restore()
     return surface
 
@@ -614,21 +600,15 @@ def line(size, dark, light=(255, 255, 255), dark_row=None):
     surface, context = canvas(size)
     w, h = size
     y = (h - 2) // 2 if dark_row is None else dark_row
-    context.rectangle(0, y, w, 1)
-    context.set_source_rgba(*rgb(dark))
-    context.fill()
+    fill_rect(context, 0, y, w, 1, rgb(dark))
     if y + 1 < h:
-        context.rectangle(0, y + 1, w, 1)
-        context.set_source_rgba(*rgb(light))
-        context.fill()
+        fill_rect(context, 0, y + 1, w, 1, rgb(light))
     return surface
 
 
 def plain(size, colour):
     surface, context = canvas(size)
-    context.rectangle(0, 0, *size)
-    context.set_source_rgba(*rgb(colour))
-    context.fill()
+    fill_rect(context, 0, 0, *size, rgb(colour))
     return surface
 
 
