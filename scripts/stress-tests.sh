@@ -78,7 +78,9 @@ if [[ "$damage_seeds" != 0 ]]; then
             echo "test_roads (damaged answers: the program died)"; } |
             sed 's/$/ (damage)/' | tee -a "$results/failed.txt" | sed 's/^/  failed: /'
     fi
-    grep -E '^\[ damage   \] seed' "$results/damage.log" | sed 's/^\[ damage   \] /  /' || true
+    # Each seed's end, under the walk it belongs to.
+    awk '/^\[ RUN      \] Seeds\/Damaged/ { split($4, name, "/"); split(name[2], t, "."); walk = t[1] }
+        /^\[ damage   \] seed/ { sub(/^\[ damage   \] /, ""); print "  " walk ", " $0 }' "$results/damage.log"
 fi
 stop_hogs
 
