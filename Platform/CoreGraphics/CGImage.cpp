@@ -72,14 +72,33 @@ CGImageRef CGImage::createWithImageInRect(const CGRect& rect) const {
     return create(w, h, std::move(words));
 }
 
+namespace {
+
+// Each pixel word mapped on its own, alpha in the top byte.
+template <class Map>
+std::vector<uint32_t> cgImageMappedWords(const std::vector<uint32_t>& words, Map map) {
+    std::vector<uint32_t> out(words.size());
+    std::transform(words.begin(), words.end(), out.begin(), map);
+    return out;
+}
+
+}  // namespace
+
 CGImageRef CGImage::createGrayscaleCopy() const {
-    std::vector<uint32_t> words(words_.size());
-    for (size_t i = 0; i < words_.size(); ++i) {
-        uint32_t w = words_[i];
-        // Rec. 601 luma on premultiplied components keeps the premultiplication.
-        double l = 0.299 * ((w >> 16) & 0xff) + 0.587 * ((w >> 8) & 0xff) + 0.114 * (w & 0xff);
-        uint32_t g = uint32_t(std::lround(std::min(l, double(w >> 24))));
-        words[i] = (w & 0xff000000u) | (g << 16) | (g << 8) | g;
-    }
-    return create(width_, height_, std::move(words), opaque_);
+    return create(width_, height_, cgImageMappedWords(words_, [](uint32_t w) {
+                      // Rec. 601 luma on premultiplied components keeps the premultiplication.
+                      double l = 0.299 * ((w >> 16) & 0xff) + 0.587 * ((w >> 8) & 0xff) + 0.114 * (w & 0xff);
+                      uint32_t g = uint32_t(std::lround(std::min(l, double(w >> 24))));
+                      return (w & 0xff000000u) | (g << 16) | (g << 8) | g;
+                  }),
+                  opaque_);
+}
+
+CGImageRef CGImage::createShadedCopy(double keep) const {
+    return create(width_, height_, cgImageMappedWords(words_, [keep](uint32_t w) {
+                      // Premultiplied components scaled down stay premultiplied.
+                      auto shade = [&](int shift) { return uint32_t(std::lround(((w >> shift) & 0xff) * keep)) << shift; };
+                      return (w & 0xff000000u) | shade(16) | shade(8) | shade(0);
+                  }),
+                  opaque_);
 }

@@ -48,6 +48,8 @@ public:
     CGImageRef createWithImageInRect(const CGRect& rect) const;
     // A copy in which every pixel is the luminance of the original, alpha kept.
     CGImageRef createGrayscaleCopy() const;
+    // A copy with every colour component scaled by keep (0 to 1): darker, alpha kept.
+    CGImageRef createShadedCopy(double keep) const;
 
     bool equalPixels(const CGImage& other) const {
         return width_ == other.width_ && height_ == other.height_ && words_ == other.words_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/UIKit/NSValue.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
@@ -19,21 +18,8 @@ constexpr double kHighlightedImageShade = 0.65;
 // The picture a little darker, alpha and caps kept: what a touched button shows when it
 // was given no highlighted picture.
 std::shared_ptr<UIImage> buttonDarkenedImage(const std::shared_ptr<UIImage>& image) {
-    if (!image || !image->CGImage()) return image;
-    const CGImage& source = *image->CGImage();
-    std::vector<uint32_t> words(source.words().size());
-    for (size_t i = 0; i < words.size(); ++i) {
-        const uint32_t w = source.words()[i];
-        // Premultiplied components scaled down stay premultiplied.
-        auto shade = [&](int shift) { return uint32_t(std::lround(((w >> shift) & 0xff) * kHighlightedImageShade)) << shift; };
-        words[i] = (w & 0xff000000u) | shade(16) | shade(8) | shade(0);
-    }
-    auto dark = std::make_shared<UIImage>(CGImage::create(source.width(), source.height(), std::move(words), source.isOpaque()),
-                                          image->scale());
-    if (image->leftCapWidth() || image->topCapHeight())
-        return dark->stretchableImageWithLeftCapWidthTopCapHeight(image->leftCapWidth(), image->topCapHeight());
-    if (image->hasCaps()) return dark->resizableImageWithCapInsets(image->capInsets());
-    return dark;
+    auto dark = image ? image->shadedImage(kHighlightedImageShade) : nullptr;
+    return dark ? dark : image;
 }
 
 }  // namespace

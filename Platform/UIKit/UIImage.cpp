@@ -159,14 +159,21 @@ std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(const UIEdgeInsets
     return img;
 }
 
-std::shared_ptr<UIImage> UIImage::grayscaleImage() const {
-    if (!image_) return nullptr;
-    auto img = std::make_shared<UIImage>(image_->createGrayscaleCopy(), scale_);
+std::shared_ptr<UIImage> UIImage::withBitmap(::CGImageRef bitmap) const {
+    auto img = std::make_shared<UIImage>(std::move(bitmap), scale_);
     img->capInsets_ = capInsets_;
     img->leftCapWidth_ = leftCapWidth_;
     img->topCapHeight_ = topCapHeight_;
     img->resizingMode_ = resizingMode_;
     return img;
+}
+
+std::shared_ptr<UIImage> UIImage::grayscaleImage() const {
+    return image_ ? withBitmap(image_->createGrayscaleCopy()) : nullptr;
+}
+
+std::shared_ptr<UIImage> UIImage::shadedImage(double keep) const {
+    return image_ ? withBitmap(image_->createShadedCopy(keep)) : nullptr;
 }
 
 void UIImage::drawInContext(CGContext& ctx, const CGRect& rect) const {

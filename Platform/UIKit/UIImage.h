@@ -55,6 +55,9 @@ public:
 
     // A copy with every pixel turned to its grey level.
     std::shared_ptr<UIImage> grayscaleImage() const;
+    // A copy with every colour scaled by keep (0 to 1), alpha, scale and caps kept; nullptr
+    // without a bitmap.
+    std::shared_ptr<UIImage> shadedImage(double keep) const;
 
     // Into the current context: the image scaled to the rectangle with its caps kept
     // at their size (scaled down together when the rectangle is smaller than the caps).
@@ -65,6 +68,9 @@ public:
     void drawInContext(class CGContext& ctx, const CGRect& rect) const;
 
 private:
+    // Another bitmap of the same size with this image's scale and caps.
+    std::shared_ptr<UIImage> withBitmap(::CGImageRef bitmap) const;
+
     ::CGImageRef image_;
     double scale_ = 1;
     UIEdgeInsets capInsets_;

@@ -26,13 +26,6 @@ namespace {
 // How the main screen reaches the flight module: a screen URL on its portal.
 constexpr const char* kFlightHomeURL = "controller://QDFlightHomeViewController";
 
-// The hot-price tiles shown under the view.
-void flightRoadHotTiles(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<QDFlightHotPriceButton>>& into) {
-    if (view->isHidden()) return;
-    if (auto tile = std::dynamic_pointer_cast<QDFlightHotPriceButton>(view)) into.push_back(tile);
-    for (const auto& sub : view->subviews()) flightRoadHotTiles(sub, into);
-}
-
 // The calendar shows every month's days by their number alone: a day is found by the date it
 // stands for.
 std::shared_ptr<UIView> flightRoadDayButton(const std::shared_ptr<UIView>& view, const std::string& date) {
@@ -72,10 +65,9 @@ protected:
     }
     // The flight searches the marketplace received, with their parameters.
     std::vector<std::map<std::string, std::string>> flightSearches() const { return flightCalls("/api/ticket/search"); }
+    // The hot-price tiles shown.
     std::vector<std::shared_ptr<QDFlightHotPriceButton>> hotTiles() const {
-        std::vector<std::shared_ptr<QDFlightHotPriceButton>> tiles;
-        if (auto window = UIApplication::sharedApplication()->keyWindow()) flightRoadHotTiles(window, tiles);
-        return tiles;
+        return road_test::shownViewsOf<QDFlightHotPriceButton>(UIApplication::sharedApplication()->keyWindow());
     }
     bool tapButtonFor(const std::string& action) {
         auto windows = UIApplication::sharedApplication()->windows();

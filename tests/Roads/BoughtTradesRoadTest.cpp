@@ -2,9 +2,9 @@
 // logs in from the trades entry, sees the order waiting for receipt with its trace, follows
 // it in the logistics module, and rates the received order from the finished trades (the
 // marketplace refuses it while its scores have no stars).
+#include "RoadFinders.h"
 #include "RoadTest.h"
 
-#include <functional>
 #include <vector>
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
@@ -82,12 +82,7 @@ TEST_F(BoughtTradesRoad, TradesLogisticsAndRating) {
     step("rated", [&] {
         auto form = onMainScreen<QDXOrderRateViewController>();
         ASSERT_TRUE(form);
-        std::vector<std::shared_ptr<QDXRateScoreStarControl>> scores;
-        std::function<void(const std::shared_ptr<UIView>&)> collect = [&](const std::shared_ptr<UIView>& view) {
-            if (auto stars = std::dynamic_pointer_cast<QDXRateScoreStarControl>(view)) scores.push_back(stars);
-            for (const auto& sub : view->subviews()) collect(sub);
-        };
-        collect(form->view());
+        const auto scores = road_test::shownViewsOf<QDXRateScoreStarControl>(form->view());
         ASSERT_EQ(scores.size(), 5u) << "the item's score and the order's four";
         for (const auto& stars : scores) {
             ASSERT_FALSE(stars->starButtonArray().empty());

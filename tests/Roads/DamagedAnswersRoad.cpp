@@ -10,6 +10,7 @@
 // QD_DAMAGE_SEEDS picks the seeds: "N" for 1..N, "A-B", or a list "3,7,12" (default "1-3");
 // QD_DAMAGE_RATE the share of damaged answers (default 0.15). Each seed prints what was
 // damaged and where its walk ended.
+#include "RoadFinders.h"
 #include "RoadTest.h"
 
 #include <sys/syscall.h>
@@ -234,21 +235,6 @@ constexpr const char* kDamagedFlightForm = "机票查询";
 constexpr const char* kDamagedFlightSearch = "查 询";
 constexpr const char* kDamagedFillOrder = "乘机人信息";
 
-// The visible views of a kind under the view, in order.
-template <class Kind>
-void damagedViewsOf(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<Kind>>& into) {
-    if (!view || view->isHidden() || view->alpha() <= 0.01) return;
-    if (auto found = std::dynamic_pointer_cast<Kind>(view)) into.push_back(found);
-    for (const auto& sub : view->subviews()) damagedViewsOf(sub, into);
-}
-template <class Kind>
-std::vector<std::shared_ptr<Kind>> damagedViewsOnScreen() {
-    std::vector<std::shared_ptr<Kind>> found;
-    for (const auto& window : UIApplication::sharedApplication()->windows())
-        if (window && !window->isHidden()) damagedViewsOf(std::static_pointer_cast<UIView>(window), found);
-    return found;
-}
-
 // A visible view that tells the user of a failure: an alert, an error view, a form's red
 // prompt banner with a text (the login panel's shows the server's message as it came, an
 // HTTP status line too), or a text with words of failure (a HUD, a banner, a row).
@@ -390,7 +376,7 @@ protected:
 
     // The flight list on the screen (the data source of its table), or nullptr.
     static QDFlightListViewController* flightList() {
-        for (const auto& table : damagedViewsOnScreen<UITableView>())
+        for (const auto& table : road_test::shownViewsOnScreen<UITableView>())
             if (auto list = dynamic_cast<QDFlightListViewController*>(table->dataSource())) return list;
         return nullptr;
     }
@@ -399,17 +385,17 @@ protected:
     // asks again), and no flight is still being searched.
     static bool flightResultsShown() {
         auto list = flightList();
-        if (!list || list->isSearching() || list->isLoadingPrices() || damagedViewsOnScreen<QDFlightCell>().empty())
+        if (!list || list->isSearching() || list->isLoadingPrices() || road_test::shownViewsOnScreen<QDFlightCell>().empty())
             return false;
-        return !damagedViewsOnScreen<QDPriceButton>().empty() || list->priceInfoArray().isNil();
+        return !road_test::shownViewsOnScreen<QDPriceButton>().empty() || list->priceInfoArray().isNil();
     }
-    static bool flightFaresShown() { return !damagedViewsOnScreen<QDCabinInfoCell>().empty(); }
+    static bool flightFaresShown() { return !road_test::shownViewsOnScreen<QDCabinInfoCell>().empty(); }
     bool tapFirstFlight() {
-        auto flights = damagedViewsOnScreen<QDFlightCell>();
+        auto flights = road_test::shownViewsOnScreen<QDFlightCell>();
         return !flights.empty() && tapView(flights.front());
     }
     bool tapFirstFare() {
-        auto fares = damagedViewsOnScreen<QDCabinInfoCell>();
+        auto fares = road_test::shownViewsOnScreen<QDCabinInfoCell>();
         return !fares.empty() && tapView(fares.front()->buyBtn());
     }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/QuartzCore/CALayer.h"
@@ -15,6 +16,28 @@
 #include "Platform/UIKit/UIWindow.h"
 
 namespace road_test {
+
+// The views of a kind shown under the view (neither hidden nor faded out), in order.
+template <class Kind>
+void shownViewsOf(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<Kind>>& into) {
+    if (!view || view->isHidden() || view->alpha() <= 0.01) return;
+    if (auto found = std::dynamic_pointer_cast<Kind>(view)) into.push_back(found);
+    for (const auto& sub : view->subviews()) shownViewsOf(sub, into);
+}
+template <class Kind>
+std::vector<std::shared_ptr<Kind>> shownViewsOf(const std::shared_ptr<UIView>& view) {
+    std::vector<std::shared_ptr<Kind>> found;
+    shownViewsOf(view, found);
+    return found;
+}
+// The same in every window shown.
+template <class Kind>
+std::vector<std::shared_ptr<Kind>> shownViewsOnScreen() {
+    std::vector<std::shared_ptr<Kind>> found;
+    for (const auto& window : UIApplication::sharedApplication()->windows())
+        if (window && !window->isHidden()) shownViewsOf(std::static_pointer_cast<UIView>(window), found);
+    return found;
+}
 
 // The first web view shown in the view or below it.
 inline std::shared_ptr<UIWebView> webViewIn(const std::shared_ptr<UIView>& view) {
