@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the chat's emoticons (Resources/Hollo.bundle/emoticon_NN@2x.png, 64 x 64, shown at
-32 points) with cairo: each drawn as what its title in Hollo.bundle/EmoticonInfo.plist says,
+32 points, and the animated ones, <name>@2x.gif of GifEmoticonInfo.plist) with cairo: each drawn as what its title in Hollo.bundle/EmoticonInfo.plist says,
 a face with that expression or the thing named (a heart, flowers, a gift box, a cake, a cup
 of coffee, a hand making the sign, ...). The table and this list go together: a new entry
 gets its drawing here under the same file name.
@@ -1400,6 +1400,212 @@ DRAWINGS = {
 }
 
 
+# ---- animated emoticons (Hollo.bundle/<name>@2x.gif, GifEmoticonInfo.plist)
+
+def plain_face(c):
+    face(c)
+    eye(c, 23, 28)
+    eye(c, 41, 28)
+    smile(c, 21, 43, 40, 8)
+
+
+def waving_hand(c, angle):
+    c.save()
+    c.translate(50, 50)
+    c.rotate(math.radians(angle))
+    c.scale(0.5, 0.5)
+    c.translate(-33, -58)
+    sleeve(c, 21, 52, 24, 10, (70, 130, 220))
+    draw_hand(c, [lambda c: finger(c, 24, 32, 20, 7, -8),
+                  lambda c: finger(c, 31, 30, 24, 7, -2),
+                  lambda c: finger(c, 38, 30, 22, 7, 4),
+                  lambda c: finger(c, 44, 33, 17, 6.5, 12),
+                  lambda c: finger(c, 21, 44, 14, 7.5, -58),
+                  lambda c: rounded_rect(c, 20, 28, 28, 26, 8)], 6, 54)
+    c.restore()
+
+
+def wave_frame(k):  # 挥手: a smiling face waving its hand to and fro
+    angle = 25 * math.sin(k / 6 * 2 * math.pi)
+
+    def draw(c):
+        c.save()
+        c.translate(-4, -3)
+        c.scale(0.9, 0.9)
+        plain_face(c)
+        c.restore()
+        waving_hand(c, angle)
+    return draw
+
+
+def jump_frame(k):  # 跳跃: a face crouching and leaping, its shadow shrinking in the air
+    height = [0, 0, 6, 13, 16, 13, 6, 0][k]
+    squash = [0.12, 0.04, -0.05, -0.03, 0, -0.03, -0.05, 0.04][k]
+
+    def draw(c):
+        shadow = 1 - height / 24
+        c.save()
+        c.translate(32, 60)
+        c.scale(16 * shadow, 2.6 * shadow)
+        c.arc(0, 0, 1, 0, 2 * math.pi)
+        c.restore()
+        set_colour(c, (150, 150, 160))  # opaque: a GIF's pixels are either drawn or clear
+        c.fill()
+        c.save()
+        c.translate(32, 58 - height)
+        c.scale(0.78 * (1 + squash), 0.78 * (1 - squash))
+        c.translate(-32, -60)
+        face(c)
+        happy_eye(c, 22, 27, 10, 3)
+        happy_eye(c, 42, 27, 10, 3)
+        open_mouth(c, 20, 44, 37, 9, tongue=True)
+        c.restore()
+    return draw
+
+
+def nod_frame(k):  # 点头: the face's features dip and come back up as the head nods
+    dip = [0, 3, 6, 3, 0, 0][k]
+
+    def draw(c):
+        face(c)
+        c.save()
+        c.arc(CX, CY, R - 1, 0, 2 * math.pi)
+        c.clip()
+        c.translate(0, dip)
+        c.scale(1, 1 - dip / 40)
+        if dip >= 6:
+            shut_eye(c, 23, 28, 9)
+            shut_eye(c, 41, 28, 9)
+        else:
+            eye(c, 23, 28)
+            eye(c, 41, 28)
+        smile(c, 22, 42, 40, 7)
+        blush(c, 17, 38, 4, 2.5, 0.4)
+        blush(c, 47, 38, 4, 2.5, 0.4)
+        c.restore()
+    return draw
+
+
+def spin_frame(k):  # 转圈: the face turning round once, with the arcs of its turn
+    def draw(c):
+        for a in (200, 20):
+            c.arc(32, 33, 30, math.radians(a + k * 45), math.radians(a + k * 45 + 70))
+            stroke(c, (240, 150, 0), 2.4)
+        c.save()
+        c.translate(32, 33)
+        c.rotate(math.radians(k * 45))
+        c.scale(0.86, 0.86)
+        c.translate(-32, -33)
+        face(c)
+        happy_eye(c, 22, 27, 10, 3)
+        happy_eye(c, 42, 27, 10, 3)
+        smile(c, 20, 44, 38, 10)
+        c.restore()
+    return draw
+
+
+# Each animated entry by file name: its title, its frames and the delay of each frame (hundredths of a second).
+ANIMATIONS = {
+    "wave": ("挥手", [wave_frame(k) for k in range(6)], 10),
+    "jump": ("跳跃", [jump_frame(k) for k in range(8)], 8),
+    "nod": ("点头", [nod_frame(k) for k in range(6)], 12),
+    "spin": ("转圈", [spin_frame(k) for k in range(8)], 8),
+}
+
+
+def palette_index(r, g, b):
+    """The colour of the 6 x 7 x 6 cube nearest to (r, g, b); index 0 is transparent."""
+    return 1 + round(r / 51) * 42 + round(g / 42.5) * 6 + round(b / 51)
+
+
+def palette():
+    colours = [(0, 0, 0)]
+    for ri in range(6):
+        for gi in range(7):
+            for bi in range(6):
+                colours.append((ri * 51, round(gi * 42.5), bi * 51))
+    colours += [(0, 0, 0)] * (256 - len(colours))
+    return colours
+
+
+def indices(surface):
+    """The frame's pixels as palette indices; half-transparent edges become opaque or clear."""
+    data, stride = surface.get_data(), surface.get_stride()
+    out = bytearray()
+    for y in range(SIDE):
+        for x in range(SIDE):
+            o = y * stride + x * 4
+            b, g, r, a = data[o], data[o + 1], data[o + 2], data[o + 3]
+            if a < 128:
+                out.append(0)
+            else:
+                out.append(palette_index(r * 255 / a, g * 255 / a, b * 255 / a))
+    return bytes(out)
+
+
+def lzw(pixels, min_code_size=8):
+    """GIF's variable-length LZW coding of the indices, packed into bytes."""
+    clear, end = 1 << min_code_size, (1 << min_code_size) + 1
+    table = {bytes([i]): i for i in range(clear)}
+    next_code, size = end + 1, min_code_size + 1
+    bits, count, out = 0, 0, bytearray()
+
+    def emit(code):
+        nonlocal bits, count
+        bits |= code << count
+        count += size
+        while count >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    emit(clear)
+    run = b""
+    for p in pixels:
+        grown = run + bytes([p])
+        if grown in table:
+            run = grown
+            continue
+        emit(table[run])
+        if next_code < 4096:
+            table[grown] = next_code
+            next_code += 1
+            if next_code > (1 << size) and size < 12:
+                size += 1
+        else:
+            emit(clear)
+            table = {bytes([i]): i for i in range(clear)}
+            next_code, size = end + 1, min_code_size + 1
+        run = bytes([p])
+    if run:
+        emit(table[run])
+    emit(end)
+    if count:
+        out.append(bits & 0xFF)
+    return bytes(out)
+
+
+def gif(frames, delay):
+    """An endlessly looping GIF89a of the frames (cairo surfaces), index 0 transparent."""
+    out = bytearray(b"GIF89a")
+    out += SIDE.to_bytes(2, "little") * 2 + bytes([0xF7, 0, 0])
+    for colour in palette():
+        out += bytes(colour)
+    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for surface in frames:
+        # Each frame is whole and clears the last (disposal 2), with index 0 transparent.
+        out += b"\x21\xF9\x04\x09" + delay.to_bytes(2, "little") + b"\x00\x00"
+        out += b"\x2C" + (0).to_bytes(2, "little") * 2 + SIDE.to_bytes(2, "little") * 2 + b"\x00"
+        data = lzw(indices(surface))
+        out.append(8)
+        for i in range(0, len(data), 255):
+            chunk = data[i:i + 255]
+            out.append(len(chunk))
+            out += chunk
+        out.append(0)
+    out += b"\x3B"
+    return bytes(out)
+
+
 def render(draw):
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, SIDE, SIDE)
     c = cairo.Context(surface)
@@ -1422,7 +1628,16 @@ def main():
     for name, (_, draw) in sorted(DRAWINGS.items()):
         if name in table:
             render(draw).write_to_png(os.path.join(root, f"{name}@2x.png"))
-    print(f"{len(table)} emoticons in {os.path.normpath(root)}", file=sys.stderr)
+    with open(os.path.join(root, "GifEmoticonInfo.plist"), "rb") as f:
+        animated = plistlib.load(f)
+    for name, value in sorted(animated.items()):
+        if name not in ANIMATIONS or ANIMATIONS[name][0] != value[0]:
+            sys.exit(f"{name} ({value[0]}) has no animation of its title")
+    for name, (_, frames, delay) in sorted(ANIMATIONS.items()):
+        if name in animated:
+            with open(os.path.join(root, f"{name}@2x.gif"), "wb") as f:
+                f.write(gif([render(frame) for frame in frames], delay))
+    print(f"{len(table)} emoticons and {len(animated)} animated ones in {os.path.normpath(root)}", file=sys.stderr)
 
 
 if __name__ == "__main__":
