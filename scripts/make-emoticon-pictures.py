@@ -595,9 +595,8 @@ def gift(c):  # 礼物
     shape(c, lambda c: c.rectangle(12, 32, 40, 28), vertical(c, 32, 60, [(0, box_light), (1, box_dark)]), box_rim, 1.8)
     shape(c, lambda c: c.rectangle(8, 23, 48, 10), vertical(c, 23, 33, [(0, box_light), (1, box_dark)]), box_rim, 1.8)
     # The ribbon across both.
-    for rect in ((28, 23, 8, 37),):
-        shape(c, lambda c: c.rectangle(*rect), vertical(c, 23, 60, [(0, ribbon_light), (1, ribbon_dark)]),
-              ribbon_rim, 1.2)
+    shape(c, lambda c: c.rectangle(28, 23, 8, 37), vertical(c, 23, 60, [(0, ribbon_light), (1, ribbon_dark)]),
+          ribbon_rim, 1.2)
     # The bow: two loops and a knot.
     for sx in (-1, 1):
         def loop(c, sx=sx):
@@ -697,7 +696,7 @@ def coffee(c):  # 咖啡
     c.set_source(radial(31, 22, 19, [(0, (170, 110, 60)), (1, (90, 50, 20))]))
     c.fill_preserve()
     stroke(c, (110, 116, 130), 1.4)
-    small_heart(c, 31, 22, 3.2)  # a heart in the foam... kept small
+    small_heart(c, 31, 22, 3.2)  # a heart drawn in the foam
     # A brown band on the cup.
     c.move_to(13, 34)
     c.curve_to(25, 37, 37, 37, 49.5, 34)
