@@ -385,7 +385,8 @@ Answer MarketplaceMethods::shopList(LocalMarketplace& market, const Call& call) 
                                            {"uid", Value(textOf(shop["sellerId"]))},
                                            {"title", shop["title"]},
                                            {"nick", shop["sellerNick"]},
-                                           {"picUrl", Value(market.origin(LocalMarketplace::Host::Pictures) + "/shop/" + id + ".png")},
+                                           // The logo's path on the picture host, which the client completes.
+                                           {"picUrl", Value("shop/" + id + ".png")},
                                            {"location", shop["location"]},
                                            {"isb", Value("0")},
                                            {"rateSum", Value(textOf(shop["creditLevel"]))},

@@ -582,7 +582,8 @@ MarketplacePictures::Subject LocalMarketplace::pictureSubject(const std::string&
     }
     // A module's tile by its name, whatever size suffixes follow it.
     if (under("/modules/")) return {MarketplacePictures::moduleFigure(stem.substr(0, stem.find('_'))), path, 0, ""};
-    if (under("/shop/")) {
+    // A shop's logo by its address or by its path on the picture host, completed under "/tps/".
+    if (under("/shop/") || under("/tps/shop/")) {
         const Value shop = shopOf(stem);
         return {Figure::ShopBadge, "shop " + stem, 0, shop.isNil() ? std::string() : textOf(shop["title"])};
     }

@@ -186,7 +186,15 @@ TEST_F(EmoticonFactoryTest, TheApplicationTablesHoldEnoughEmoticonsWithPictures)
     ASSERT_FALSE(gifs->empty());
     EXPECT_EQ(EmoticonFactory::shareEmoticonImagesWithType(1)->size(), gifs->size());
     bool ampersand = false;
-    for (auto& e : *gifs) ampersand = ampersand || e->emoticon().find('&') != std::string::npos;
+    for (auto& e : *gifs) {
+        ampersand = ampersand || e->emoticon().find('&') != std::string::npos;
+        // An animation: several 64-pixel frames over some time.
+        auto gif = EmoticonFactory::getAnimateEmoticonImage(e->fileName());
+        ASSERT_TRUE(gif) << e->fileName();
+        ASSERT_GT(gif->aryImageFrames().size(), 1u) << e->fileName();
+        EXPECT_EQ(gif->aryImageFrames()[0]->CGImage()->width(), 64) << e->fileName();
+        EXPECT_GT(gif->animateDuration(), 0.0) << e->fileName();
+    }
     EXPECT_TRUE(ampersand);
 }
 

@@ -236,7 +236,17 @@ const ContractRow kContractRows[] = {
          EXPECT_EQ(shop->sid->stringValue(), kContractShop);
          EXPECT_EQ(shop->location, "浙江 杭州");
          EXPECT_GT(shop->sellerGrade(), 0u);
-         EXPECT_NE(shop->pic_path().value_or("").find("/shop/70001"), std::string::npos);
+         // The row's picture, at the address the shop row asks (its size suffix), is the shop's badge.
+         auto row = HTTPRequest::requestWithURL(NSURL::URLWithString(shop->pic_path().value_or("") + "_160x160.jpg"));
+         row->startSynchronous();
+         EXPECT_EQ(row->responseStatusCode(), 200);
+         auto badge = HTTPRequest::requestWithURL(NSURL::URLWithString(
+             t.market->origin(LocalMarketplace::Host::Pictures) + "/shop/70001.png_160x160.jpg"));
+         badge->startSynchronous();
+         EXPECT_EQ(badge->responseStatusCode(), 200);
+         EXPECT_FALSE(row->responseData().empty());
+         EXPECT_TRUE(row->responseData() == badge->responseData())
+             << "the shop row shows " << shop->pic_path().value_or("") << ", not the shop's badge";
      }},
     {"kapi.wdetail.getItemRates",
      [](MarketplaceContract& t) {
