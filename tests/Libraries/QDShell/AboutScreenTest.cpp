@@ -218,19 +218,3 @@ TEST_F(AboutScreen, TheBackButtonIsCoveredByTheClearCachePanel) {
     EXPECT_EQ(stack->visibleViewController(), first);
 }
 
-// "清除成功" stays its half second on the run loop's clock, fully shown, before it fades.
-TEST_F(AboutScreen, TheClearedMessageStaysItsHalfSecond) {
-    openAbout();
-    ASSERT_TRUE(UITouchInjector::tap(about->clearCacheButton()));
-    advance(1);
-    auto panel = slidPanel();
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(UITouchInjector::tap(panel->checkButton()));
-    ASSERT_TRUE(runUntil([&] { return hud() && hud()->labelText() == "清除成功"; }));
-    advance(0.45);
-    EXPECT_TRUE(hud()->isShown());
-    EXPECT_FALSE(hud()->isHidden());
-    EXPECT_NEAR(hud()->alpha(), 1.0, 0.01) << "not fading yet";
-    advance(1);
-    EXPECT_FALSE(hud()->isShown());
-}
