@@ -1,5 +1,6 @@
 // The flight API ("/api/ticket/..."): digests, searches, fares, passengers and orders.
 #include <algorithm>
+#include <set>
 
 #include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/Security/Digest.h"
@@ -317,7 +318,19 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     if (call == "passengers" || call == "relations/list" || call == "airlines") {
         Value list = Value::array();
         for (auto& p : store_->records("passenger", owner)) list.addObject(p.body);
-        if (call == "relations/list") return flightAnswer(Value::dictionary({{"relations", Value::array()}}));
+        if (call == "relations/list") {
+            // The contact persons of the user's flight orders, newest first, each name and phone once.
+            Value relations = Value::array();
+            std::set<std::pair<std::string, std::string>> seen;
+            auto orders = store_->records("flightOrder", owner);
+            for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
+                std::string name = textOf(it->body["contact_name"]), phone = textOf(it->body["contact_phone"]);
+                if ((name.empty() && phone.empty()) || !seen.insert({name, phone}).second) continue;
+                relations.addObject(
+                    Value::dictionary({{"relation_name", Value(name)}, {"relation_phone", Value(phone)}}));
+            }
+            return flightAnswer(Value::dictionary({{"relations", relations}}));
+        }
         if (call == "airlines") return flightAnswer(Value::dictionary({{"airlines", Value::array()}}));
         return flightAnswer(Value::dictionary({{"passengers", list}}));
     }

@@ -1,5 +1,6 @@
 // Users' public profiles on the open platform ("quenda.user.get"): the demo users and the
-// shops' sellers, with an avatar on the picture host and their buyer and seller credit.
+// shops' sellers, with an avatar on the picture host and their buyer and seller credit; and
+// the same people's product-site profiles for the messaging client.
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceMethods.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
@@ -47,4 +48,28 @@ Answer MarketplaceMethods::userGet(LocalMarketplace& market, const Call& call) {
     for (const std::string& field : splitList(textOf(call.data["fields"]), ","))
         if (Value value = all[field]; !value.isNil()) out.setObjectForKey(value, field);
     return Answer::ok(Value::dictionary({{"user", out}}));
+}
+
+// The messaging client's product-site profiles: "qd_ids" holds messaging ids ("vovudura" + nick),
+// each followed by ","; every id of a demo user or a shop's seller is answered with its nick and
+// its avatar on the picture host (the one the contacts list shows), ids of nobody are left out.
+TestHTTPResponse LocalMarketplace::respondQuendaProfiles(const TestHTTPRequest& request) {
+    std::map<std::string, std::string> fields = request.formItems();
+    for (auto& [key, value] : request.queryItems()) fields.emplace(key, value);
+    const std::string prefix = kMessagingSitePrefix;
+    Value users = Value::array();
+    for (const std::string& id : splitList(fields["qd_ids"], ",")) {
+        if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string nick = id.substr(prefix.size());
+        std::string userId;
+        if (Value user = MarketplaceLogin::userNamed(*this, nick); !user.isNil()) userId = textOf(user["userId"]);
+        else if (Value shop = shopOfSeller(nick); !shop.isNil() && textOf(shop["sellerNick"]) == nick)
+            userId = textOf(shop["sellerId"]);
+        if (userId.empty()) continue;
+        users.addObject(Value::dictionary({{"qd_id", Value(id)},
+                                           {"qd_nick", Value(nick)},
+                                           {"avatar", Value(origin(Host::Pictures) + "/avatar/" + userId + ".jpg")}}));
+    }
+    return jsonAnswer(Value::dictionary(
+        {{"code", Value(200)}, {"msg", Value("ok")}, {"data", Value::dictionary({{"users", users}})}}));
 }

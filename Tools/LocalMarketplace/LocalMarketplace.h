@@ -310,6 +310,8 @@ private:
     std::string nickOfMessagingToken(const std::string& token) const;
     TestHTTPResponse respondOfflineMessages(const TestHTTPRequest& request);
     TestHTTPResponse respondUpload(const TestHTTPRequest& request);
+    // The product-site profiles of the messaging ids in "qd_ids" (+Profiles.cpp).
+    TestHTTPResponse respondQuendaProfiles(const TestHTTPRequest& request);
     // Uploaded pictures and voices are served back from here on the picture host, as sent
     // (+Uploads.cpp); a thumbnail's address (a "_WxH" suffix) gives the same bytes.
     static constexpr const char* kUploadDirectory = "/upload/";

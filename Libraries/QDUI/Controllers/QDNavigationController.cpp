@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Libraries/QDSDK/Classes/UserTrack/QDXPage.h"
+#include "Libraries/QDUI/Controllers/QDContainerViewController.h"
 #include "Libraries/QDUI/Controllers/QDCornerButtons.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDAdditions.h"
 #include "Libraries/QDUI/Controllers/UIViewController+Responder.h"
@@ -250,9 +251,35 @@ void QDNavigationController::removeSubcontrollerWithTransitionStyle(const std::s
 
 // ---------------------------------------------------------------- back button
 
+namespace {
+
+// The stack's back button. A panel that the controller on top shows modally over its view
+// (a container's dimming mask) is modal to the button as well: touches go through it to the
+// mask, as they do everywhere else around the panel.
+class QDNavigationBackButton : public UIButton {
+public:
+    std::function<bool()> coveredByModalPanel;
+    bool pointInside(CGPoint point, UIEvent* event) const override {
+        if (coveredByModalPanel && coveredByModalPanel()) return false;
+        return UIButton::pointInside(point, event);
+    }
+};
+
+}  // namespace
+
+bool QDNavigationController::visibleControllerShowsModalPanel() const {
+    auto container = std::dynamic_pointer_cast<QDContainerViewController>(visibleViewController_);
+    return container && container->modalBackgroundButton() && container->modalBackgroundButton()->superview();
+}
+
 std::shared_ptr<UIButton> QDNavigationController::backButton() {
     if (!backButton_) {
-        backButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
+        auto button = std::make_shared<QDNavigationBackButton>();
+        button->coveredByModalPanel = [weak = weakSelf<QDNavigationController>()] {
+            auto self = weak.lock();
+            return self && self->visibleControllerShowsModalPanel();
+        };
+        backButton_ = button;
         backButton_->setFrame(CGRectMake(0, 0, QDCornerButtons::kButtonSize, QDCornerButtons::kButtonSize));
         backButton_->setImageForState(URLImageResponse::cachedImageForURL(kBackButtonImageURL), UIControlStateNormal);
         backButton_->addActionForControlEvents(

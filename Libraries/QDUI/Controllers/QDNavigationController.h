@@ -30,7 +30,9 @@
 // controller, rotation to every controller; it turns only when all of them agree.
 // While a text input inside it is first responder, the keyboard lifts the back button
 // to 75 points above the keyboard, with the keyboard's own animation, and takes it
-// back down when it hides. The swipe ignores touches that start on a sliding
+// back down when it hides. While the shown controller has a modal panel over its view
+// (a container's slid-in or centred panel on its dimming mask), the back button lets
+// touches through to that mask. The swipe ignores touches that start on a sliding
 // segmented control.
 //
 // Main thread only.
@@ -122,6 +124,8 @@ public:
     // ---- chrome
     // Made on first use: "bundle://feedback_quit.png", backAction on touch-up-inside.
     std::shared_ptr<UIButton> backButton();
+    // The shown controller is a container with a modal panel on its dimming mask.
+    bool visibleControllerShowsModalPanel() const;
     // The button exists and is not hidden.
     bool isBackButtonVisible() const;
     // Hides or shows the button when it exists.

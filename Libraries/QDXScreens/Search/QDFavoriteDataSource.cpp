@@ -53,10 +53,12 @@ void QDFavoriteDataSource::tableViewCommitEditingStyleForRowAtIndexPath(UITableV
     if (style != UITableViewCellEditingStyleDelete || !tableViewCanEditRowAtIndexPath(tableView, indexPath)) return;
     auto model = favListModel();
     auto object = tableViewObjectForRowAtIndexPath(tableView, indexPath);
-    model->didDeleteObjectAtIndexPath(object, indexPath);
     model->removeFavoriteItemAtIndex(size_t(indexPath.row()));
     tableView->deleteRowsAtIndexPathsWithRowAnimation({indexPath}, UITableViewRowAnimationFade);
     tableView->reloadData();
+    // Told once the entry has left the list, so that the screen showing it decides on what is
+    // left: the last one gone, it shows the empty view.
+    model->didDeleteObjectAtIndexPath(object, indexPath);
 }
 
 void QDFavoriteDataSource::tableViewCellWillAppearAtIndexPath(UITableView*, UITableViewCell*,

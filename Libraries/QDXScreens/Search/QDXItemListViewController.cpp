@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Libraries/QDCore/QDOrientation.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDTransitionAnimations.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDNavigationController.h"
@@ -82,6 +83,14 @@ void QDXItemListViewController::reArrangeTableData() {
     const auto visible = table->indexPathsForVisibleRows();
     const int64_t firstRow = visible.empty() ? 0 : visible.front().row();
     table->reloadData();
+    // A text input of the list being edited (the shop's search in the header) stays in view:
+    // the keyboard is still up for it.
+    if (auto window = table->window())
+        if (auto input = std::dynamic_pointer_cast<UIView>(window->firstResponder());
+            input && input->isDescendantOfView(table.get())) {
+            table->scrollRectToVisibleAnimated(input->convertRectToView(input->bounds(), table.get()), true);
+            return;
+        }
     const uint32_t after = std::max<uint32_t>(source->numberOfItemsPerLine(), 1);
     const int64_t row = firstRow * int64_t(before) / int64_t(after);
     if (!source->items().empty() && row < table->numberOfRowsInSection(0))

@@ -180,3 +180,41 @@ TEST_F(AboutScreen, TheLegalButtonsPushTheirResourcePagesAndAMissingOneIsEmpty) 
         advance(1);
     }
 }
+
+// The clear-cache panel is modal to the whole page, the stack's ← included: ← lies over the
+// panel's lower left, and a tap there lands on the panel, not on ←, so the page and the panel stay.
+TEST_F(AboutScreen, TheBackButtonIsCoveredByTheClearCachePanel) {
+    auto first = std::make_shared<UIViewController>();
+    stack = QDNavigationController::initWithRootViewController(first);
+    showAtRoot(stack);
+    rotate(UIInterfaceOrientationLandscapeLeft);
+    about = QDXAboutViewController::init();
+    stack->pushViewControllerWithTransitionStyle(about, QDTransitionStyle(5));
+    advance(1);
+    ASSERT_EQ(stack->visibleViewController(), about);
+    auto back = stack->backButton();
+    ASSERT_TRUE(back && back->window() && !back->isHidden());
+
+    ASSERT_TRUE(UITouchInjector::tap(about->clearCacheButton()));
+    advance(1);
+    auto panel = slidPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(stack->visibleControllerShowsModalPanel());
+    ASSERT_TRUE(UITouchInjector::tap(back));
+    advance(1);
+    EXPECT_EQ(stack->visibleViewController(), about) << "the page stays";
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
+    EXPECT_EQ(slidPanel(), panel) << "and so does its panel";
+
+    // The mask above the panel slides it out.
+    UITouchInjector::tapAt(window, about->view()->convertPointToView(CGPointMake(20, 20), window.get()));
+    advance(1);
+    EXPECT_FALSE(slidPanel());
+    EXPECT_FALSE(stack->visibleControllerShowsModalPanel());
+
+    // Without the panel ← leaves the page again.
+    ASSERT_TRUE(UITouchInjector::tap(back));
+    advance(1);
+    EXPECT_EQ(stack->visibleViewController(), first);
+}
+

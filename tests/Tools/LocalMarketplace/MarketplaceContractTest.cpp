@@ -64,6 +64,8 @@
 #include "Platform/Storage/TemporaryHome.h"
 #include "Support/TableFramework/ModelEventRecorder.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
+#include "XQMessengerKit/DataService/WebService/DataRequestDelegate.h"
+#include "XQMessengerKit/DataService/WebService/GetQuendaUsersProfileDataRequest.h"
 
 namespace {
 
@@ -158,6 +160,16 @@ public:
             ids.insert(entry->collectInfoId.value_or(""));
         }
         return ids;
+    }
+};
+
+// Hears the end of a messaging web-service request.
+class ContractRequestEnd : public DataRequestDelegate {
+public:
+    bool ended = false;
+    void requestDidFinishLoad(const std::shared_ptr<ITTBaseDataRequest>&) override { ended = true; }
+    void requestDidFailLoadWithError(const std::shared_ptr<ITTBaseDataRequest>&, const std::shared_ptr<NSError>&) override {
+        ended = true;
     }
 };
 
@@ -580,6 +592,65 @@ const ContractRow kContractRows[] = {
          std::set<std::string> ids;
          for (const auto& order : *list->orderInfoArray().arrayPtr()) ids.insert(order["id"].description());
          EXPECT_EQ(ids.size(), 6u) << "no order twice";
+     }},
+    {"/api/v2/users/quenda/profiles.json",
+     [](MarketplaceContract& t) {
+         // The chat asks the profiles of the people it shows by messaging id: a seller, a demo
+         // user and someone nobody knows.
+         const std::string prefix = LocalMarketplace::kMessagingSitePrefix;
+         auto end = std::make_shared<ContractRequestEnd>();
+         auto request = GetQuendaUsersProfileDataRequest::requestWithDelegateWithParameters(
+             end, Value::dictionary({{"qd_ids", Value(prefix + kContractSellerNick + "," + prefix + "小青," + prefix +
+                                                      "无此人,")}}));
+         ASSERT_TRUE(t.main->runUntil([&] { return end->ended; }, 10)) << "no answer";
+         ASSERT_TRUE(request->isSuccess()) << request->resultDic().description();
+         const Value users = request->resultDic()["data"]["users"];
+         ASSERT_EQ(users.count(), 2u) << "the seller and the demo user, nobody else";
+         EXPECT_EQ(users[0]["qd_id"].stringValue(), prefix + kContractSellerNick);
+         EXPECT_EQ(users[0]["qd_nick"].stringValue(), kContractSellerNick);
+         EXPECT_EQ(users[1]["qd_id"].stringValue(), prefix + "小青");
+         // The seller's face is the one the contacts list shows, a picture of its own.
+         const std::string avatar = users[0]["avatar"].stringValue();
+         EXPECT_EQ(avatar, t.market->origin(LocalMarketplace::Host::Pictures) + "/avatar/" + kContractSeller + ".jpg");
+         auto picture = HTTPRequest::requestWithURL(NSURL::URLWithString(avatar));
+         picture->startSynchronous();
+         EXPECT_EQ(picture->responseStatusCode(), 200);
+         EXPECT_NE(users[1]["avatar"].stringValue(), avatar);
+     }},
+    {"/api/ticket/relations/list",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         QDTripCore::getInstance();
+         auto push = [&](const std::shared_ptr<EasyAction>& action) {
+             bool ended = false, done = false;
+             EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
+                 action, [&](const std::shared_ptr<EasyAction>&) { ended = done = true; },
+                 [&](const std::shared_ptr<EasyAction>&) { ended = true; });
+             EXPECT_TRUE(t.main->runUntil([&] { return ended; }, 10));
+             return done;
+         };
+         // Three orders with two contact persons, the first one twice.
+         const std::pair<const char*, const char*> contacts[] = {
+             {"李四", "13800000000"}, {"王五", "13911112222"}, {"李四", "13800000000"}};
+         for (const auto& [name, phone] : contacts) {
+             auto submit = std::make_shared<EasyAction>(QDFlightModule::kModuleID, 300005);
+             submit->copyToMetaTableFrom(Value::dictionary(
+                 {{"depart_date", Value("2013-05-01")}, {"depart_flight_id", Value("HU8568-2013-05-01")},
+                  {"depart_cabin_id", Value("Y1")}, {"depart_contact_name", Value(name)},
+                  {"depart_contact_phone", Value(phone)}, {"token", Value(VOX::wapSID())},
+                  {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}));
+             ASSERT_TRUE(push(submit)) << name;
+         }
+         // The contact chooser's list: the persons of the orders, the newest first, each once.
+         auto list = std::make_shared<EasyAction>(QDFlightModule::kModuleID, 300018);
+         list->copyToMetaTableFrom(Value::dictionary({{"token", Value(VOX::wapSID())}}));
+         ASSERT_TRUE(push(list));
+         const Value relations = list->metaTable()["results"];
+         ASSERT_EQ(relations.count(), 2u) << relations.description();
+         EXPECT_EQ(relations[0]["relation_name"].stringValue(), "李四");
+         EXPECT_EQ(relations[0]["relation_phone"].stringValue(), "13800000000");
+         EXPECT_EQ(relations[1]["relation_name"].stringValue(), "王五");
+         EXPECT_EQ(relations[1]["relation_phone"].stringValue(), "13911112222");
      }},
     {"kapi.qv.login / getGroupList / getFriendList / searchFriend",
      [](MarketplaceContract& t) {

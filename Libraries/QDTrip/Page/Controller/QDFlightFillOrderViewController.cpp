@@ -1,5 +1,6 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightFillOrderViewController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
@@ -670,6 +671,16 @@ void QDFlightFillOrderViewController::tableViewDidSelectRowAtIndexPath(UITableVi
 }
 
 void QDFlightFillOrderViewController::textFieldDidBeginEditing(UITextField*) {
+    if (!offsetBeforeEditing_) offsetBeforeEditing_ = fillInfoTableView_->contentOffset();
     fillInfoTableView_->setContentOffsetAnimated(CGPointMake(0, double(passengerArray_.count()) * kRowHeight + 20),
                                                  false);
+}
+
+void QDFlightFillOrderViewController::textFieldDidEndEditing(UITextField*) {
+    if (!offsetBeforeEditing_) return;
+    const CGPoint before = *offsetBeforeEditing_;
+    offsetBeforeEditing_.reset();
+    // The rows may have changed meanwhile: the offset stays within the content.
+    const CGPoint largest = fillInfoTableView_->maximumContentOffset();
+    fillInfoTableView_->setContentOffsetAnimated(CGPointMake(before.x, std::min(before.y, largest.y)), false);
 }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,11 @@ public:
     void tableViewCommitEditingStyleForRowAtIndexPath(UITableView* tableView, UITableViewCellEditingStyle style,
                                                       const NSIndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    // A contact field that begins editing scrolls the form past the passengers; when the
+    // editing ends the form returns to where it was before (a field that takes over scrolls
+    // it again), so it never stays scrolled past its end once the keyboard has gone.
     void textFieldDidBeginEditing(UITextField* textField) override;
+    void textFieldDidEndEditing(UITextField* textField) override;
 
     // ---- state, for the screen's tests
     const Value& flightInfo() const { return flightInfoDic_; }
@@ -151,6 +156,8 @@ private:
     Value flightInfoDic_;
     std::shared_ptr<QDFlightDetailView> detailView_;
     std::shared_ptr<UITableView> fillInfoTableView_;
+    // Where the form stood before a contact field's editing scrolled it.
+    std::optional<CGPoint> offsetBeforeEditing_;
     std::shared_ptr<UITextField> contactNameField_, contactPhoneField_;
     Value passengerArray_ = Value::array();
     std::shared_ptr<UIButton> contactButton_, addPassengerBtn_, selectedPassengerBtn_, submitButton_;

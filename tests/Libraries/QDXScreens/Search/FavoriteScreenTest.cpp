@@ -356,3 +356,24 @@ TEST_F(FavoritesScreen, AShopOpensTheShopScreen) {
     EXPECT_EQ(shop->shopId(), "1");
     EXPECT_EQ(styles->styles.back(), QDTransitionStyleSlideLeft);
 }
+
+// Deleting the last favourite leaves the list empty: the empty view shows at once, without ↻,
+// and the deletion still goes to the server.
+TEST_F(FavoritesScreen, DeletingTheLastEntryShowsTheEmptyView) {
+    serveInTurn(kFavListMethod, {page(0, 1)});
+    open(1);
+    ASSERT_TRUE(UITouchInjector::tap(fav->editButton()));
+    main->runUntilIdle();
+    fav->tableView()->layoutIfNeeded();
+    serveInTurn(kFavDeleteMethod, {gatewayAnswer("{}")});
+    deleteRow(0);
+    main->runUntilIdle();
+    auto empty = std::dynamic_pointer_cast<QDErrorView>(fav->emptyView());
+    ASSERT_TRUE(empty) << "the empty view";
+    EXPECT_TRUE(empty->window());
+    EXPECT_EQ(empty->titleLabel()->text(), "没有宝贝");
+    EXPECT_FALSE(fav->editButton()->isEnabled());
+    EXPECT_FALSE(fav->tableView()->isEditing());
+    ASSERT_TRUE(runUntil([&] { return sent(kFavDeleteMethod).size() == 1; }));
+    EXPECT_EQ(sent(kFavDeleteMethod)[0]["infoId"].stringValue(), "c0");
+}

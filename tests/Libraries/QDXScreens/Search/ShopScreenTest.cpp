@@ -29,6 +29,8 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Support/Renderer/RenderedView.h"
 #include "Support/UserTrack/TrackedRecords.h"
@@ -702,4 +704,34 @@ TEST_F(ShopScreen, AnEmptyResultKeepsTheSearchOnTheEmptyView) {
     ASSERT_TRUE(itemsLoaded(3));
     EXPECT_EQ(items()->tableView()->tableHeaderView(), header);
     EXPECT_EQ(items()->countLabel()->text(), "共3件宝贝");
+}
+
+// Searching in the shop while the device turns: the list is laid out for the new orientation
+// and the search field being edited stays in view above the keyboard.
+TEST_F(ShopScreen, TheSearchBeingEditedStaysInViewWhenTheDeviceTurns) {
+    std::string list;
+    for (int i = 0; i < 30; ++i)
+        list += (i ? "," : "") + std::string(R"({"auctionId":")") + std::to_string(70 + i) +
+                R"(","title":"羊毛衫","salePrice":"199.00","sold":"12"})";
+    for (const char* method : {kShopScreenItemsMethod, kShopScreenSearchMethod})
+        serveInTurn(method, {gatewayAnswer(R"({"totalResults":"30","shopTitle":"小店","itemsArray":[)" + list + "]}")});
+    showLoadedShop();
+    auto field = items()->searchField();
+    auto table = items()->tableView();
+    ASSERT_GT(table->numberOfRowsInSection(0), 5) << "a list longer than the screen";
+    ASSERT_TRUE(UITouchInjector::tap(field));
+    advance(1);
+    ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText("羊毛"));
+    for (auto orientation : {UIInterfaceOrientationPortrait, UIInterfaceOrientationLandscapeLeft}) {
+        ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(orientation));
+        advance(1);
+        window->layoutIfNeeded();
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_TRUE(UIKeyboard::sharedKeyboard()->isVisible());
+        const CGRect inTable = field->convertRectToView(field->bounds(), table.get());
+        EXPECT_TRUE(CGRectContainsRect(table->bounds(), inTable))
+            << "the field " << NSStringFromCGRect(inTable) << " within " << NSStringFromCGRect(table->bounds());
+        const CGRect onScreen = field->convertRectToView(field->bounds(), nullptr);
+        EXPECT_FALSE(CGRectIntersectsRect(onScreen, UIKeyboard::sharedKeyboard()->frame())) << "above the keyboard";
+    }
 }

@@ -17,6 +17,7 @@
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITouchInjector.h"
@@ -648,3 +649,41 @@ TEST_F(FlightDetailPanelTest, PriceTerminalsAndTheRowsThatMayBeMissing) {
 }
 
 }  // namespace
+
+// A person types the contact: the form scrolls past the passengers while a contact field
+// edits, and once the keyboard has gone it stands where it stood, so the next tap lands in the
+// field drawn under it (a form left past its end jumped back under the finger).
+TEST_F(FillOrderTest, TheFormReturnsWhenTheKeyboardGoesAndTapsLandWhereAimed) {
+    open();
+    addPassengers({adult("甲")});
+    window->layoutIfNeeded();
+    auto table = screen->fillInfoTableView();
+    auto name = screen->contactNameField(), phone = screen->contactPhoneField();
+    auto keyboard = UIKeyboard::sharedKeyboard();
+    ASSERT_DOUBLE_EQ(table->contentOffset().y, 0);
+
+    ASSERT_TRUE(UITouchInjector::tap(name));
+    settle();
+    EXPECT_TRUE(name->isFirstResponder());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 44 + 20) << "past the passengers while it edits";
+    ASSERT_TRUE(keyboard->typeText("李四"));
+    ASSERT_TRUE(keyboard->pressDismissKey());
+    settle();
+    EXPECT_FALSE(keyboard->isVisible());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 0) << "back where it was";
+
+    ASSERT_TRUE(UITouchInjector::tap(phone));
+    settle();
+    EXPECT_TRUE(phone->isFirstResponder()) << "the tap aimed at the phone lands in the phone field";
+    ASSERT_TRUE(keyboard->typeText("13900000000"));
+    // From the phone straight to the name: the form stays past the passengers meanwhile.
+    ASSERT_TRUE(UITouchInjector::tap(name));
+    settle();
+    EXPECT_TRUE(name->isFirstResponder());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 44 + 20);
+    ASSERT_TRUE(keyboard->pressDismissKey());
+    settle();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
+    EXPECT_EQ(name->text(), "李四");
+    EXPECT_EQ(phone->text(), "13900000000");
+}
