@@ -4,20 +4,33 @@
 // ships only two hours after the payment), logs in: the trade badges carry his counts
 // before any trade list is opened, home shows the portal's root, and the same item's page
 // shows no heart of demo's. He reminds the seller of the order still waiting to ship.
+//
+// The second walk: demo binds his Sina account on My information, searches, and opens an
+// order form for an item of the 女装 category; he logs out and tester logs in: no account is
+// bound, the search field is empty, and 女装 opens at its root with nothing of demo's.
 #include "RoadTest.h"
+#include "RoadFinders.h"
 
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDShell/Portal/QDXHomeViewController.h"
+#include "Libraries/QDShell/Portal/QDXFeaturedCategoriesViewController.h"
 #include "Libraries/QDShell/Portal/QDXPortalViewController.h"
+#include "Libraries/QDRelayer/Relayer/Core/RLY.h"
+#include "Libraries/QDRelayer/Relayer/Core/UI/RLYOAuthView.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDNotificationCountView.h"
+#include "Libraries/QDXScreens/Account/QDShareItemCell.h"
 #include "Libraries/QDXScreens/Account/QDXTradeListViewController.h"
 #include "Libraries/QDXScreens/Account/QDXUserInfoViewController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
+#include "Libraries/QDXScreens/Order/Screen/QDXCreateOrderSplitViewController.h"
+#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Platform/RunLoop/NSNotification.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/TableFramework/Views/StyledButton.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITableView.h"
 
@@ -33,6 +46,12 @@ constexpr const char* kChangeLaterItem = "1000001813";     // 春季坚果礼盒
 constexpr const char* kChangeLaterTitle = "春季坚果礼盒 零食1号";
 constexpr const char* kChangeRemindTitle = "提醒卖家发货";
 constexpr const char* kChangeRemindMethod = "com.quenda.kapi.trade.notifyDelivery";
+constexpr const char* kChangeCategory = "女装";
+constexpr const char* kChangeCategoryItemTitle = "新款风衣 女装3号";  // no SKUs: 立即购买 goes straight to the form
+constexpr const char* kChangeKeyword = "连衣裙";
+constexpr const char* kChangeKeywordResult = "简约连衣裙 女装1号";
+constexpr const char* kChangeSina = "RLYSina";
+constexpr const char* kChangeWebLoginHeading = "授权奎达分享";
 
 class AccountChangeRoad : public road_test::RoadTest {
 protected:
@@ -87,6 +106,50 @@ protected:
         auto home = homeStack();
         ASSERT_TRUE(home);
         EXPECT_GT(home->viewControllers().size(), 1u) << "the item page on the home stack";
+    }
+    // The featured categories page of the portal, and the stack it keeps for the selected category.
+    std::shared_ptr<QDXFeaturedCategoriesViewController> categoriesPage() const {
+        return onMainScreen<QDXFeaturedCategoriesViewController>();
+    }
+    std::shared_ptr<QDNavigationController> selectedCategoryStack() const {
+        auto page = categoriesPage();
+        if (!page || !page->currentSelectedCategoryId()) return nullptr;
+        auto found = page->categoryNavigationControllers().find(*page->currentSelectedCategoryId());
+        return found == page->categoryNavigationControllers().end() ? nullptr : found->second;
+    }
+    // The featured categories page's row whose title is the name (the page draws its titles
+    // with styled buttons, which are no text views).
+    std::shared_ptr<UITableViewCell> categoryRow(const std::string& name) const {
+        auto page = categoriesPage();
+        if (!page || !page->isViewLoaded() || !page->tableView()) return nullptr;
+        for (const auto& cell : page->tableView()->visibleCells())
+            for (const auto& title : road_test::shownViewsOf<StyledButton>(cell))
+                if (title->currentTitle() == name) return cell;
+        return nullptr;
+    }
+    // Home, then the category on the featured categories page, its items loaded.
+    void openCategoryFromHome() {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
+        ASSERT_TRUE(waitUntil([&] { return categoryRow(kChangeCategory) != nullptr; })) << "the featured categories";
+        ASSERT_TRUE(tapView(categoryRow(kChangeCategory)));
+        ASSERT_TRUE(waitUntil([&] { return selectedCategoryStack() != nullptr; })) << "the category's stack";
+        ASSERT_TRUE(waitForText(kChangeCategoryItemTitle)) << "the category's items";
+    }
+    // The Sina button of My information's share row.
+    std::shared_ptr<UIButton> sinaButton() const {
+        auto cells = road_test::shownViewsOnScreen<QDShareItemCell>();
+        return cells.empty() ? nullptr : cells.front()->sinaBtn();
+    }
+    // The microblog's web login, with its page loaded and showing the text.
+    bool webLoginShows(const std::string& text) const {
+        auto login = onMainScreen<RLYOAuthView>();
+        auto web = login ? login->webView() : nullptr;
+        return web && !web->isLoading() && web->pageHTML().find(text) != std::string::npos;
+    }
+    static bool sinaBound() {
+        auto services = RLY::authorizedService();
+        return RLY::getAuthValueForKeyForSharer("accessKey", kChangeSina).has_value() ||
+               (services && services->count(kChangeSina));
     }
     bool tapHeart() {
         auto page = itemPage();
@@ -200,5 +263,87 @@ TEST_F(AccountChangeRoad, LogoutAndAnotherUser) {
         auto sent = gatewayCalls(kChangeRemindMethod);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_NE(sent[0]["data"].find(laterTid), std::string::npos) << sent[0]["data"];
+    });
+}
+
+TEST_F(AccountChangeRoad, TheNextUserFindsNothingOfTheLast) {
+    setRoad("account-change-next-user");
+    startUp();
+    closeNotice();
+    if (!logInFromToolbar(QDXMainViewController::kMyInfoIndex)) return;
+    step("sina-web-login", [&] {
+        ASSERT_TRUE(waitUntil([&] { return sinaButton() != nullptr; })) << "My information's share row";
+        EXPECT_FALSE(sinaBound()) << "nothing bound yet";
+        ASSERT_TRUE(tapView(sinaButton()));
+        ASSERT_TRUE(waitUntil([&] { return webLoginShows(kChangeWebLoginHeading); })) << "Sina's authorise page";
+    });
+    step("sina-bound-as-demo", [&] {
+        ASSERT_TRUE(typeInto("账户名", kBuyer));
+        ASSERT_TRUE(typeInto("密码", kBuyerPassword));
+        ASSERT_TRUE(tap("授权"));
+        ASSERT_TRUE(waitUntil([&] { return !onMainScreen<RLYOAuthView>(); }))
+            << "the web login closes";
+        ASSERT_TRUE(waitUntil([&] { return sinaBound(); })) << "Sina bound";
+        auto info = onMainScreen<QDXUserInfoViewController>();
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->accountDictionary().contains(kChangeSina)) << "My information shows it bound";
+    });
+    searchFor(kChangeKeyword, kChangeKeywordResult);
+    step("category-as-demo", [&] { openCategoryFromHome(); });
+    step("item-in-the-category", [&] {
+        ASSERT_TRUE(tap(kChangeCategoryItemTitle));
+        ASSERT_TRUE(waitForText("立即购买")) << "the item page";
+    });
+    step("buy-panel", [&] {
+        ASSERT_TRUE(tap("立即购买"));
+        ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kConfirmTitle)) << "the buy panel";
+    });
+    std::weak_ptr<QDNavigationController> demosStack;
+    step("order-form-in-the-category", [&] {
+        ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
+        ASSERT_TRUE(waitForText("确认订单")) << "the order form";
+        EXPECT_TRUE(onMainScreen<QDXCreateOrderSplitViewController>()) << "demo's order form";
+        auto stack = selectedCategoryStack();
+        ASSERT_TRUE(stack);
+        EXPECT_GT(stack->viewControllers().size(), 1u) << "the item page on the category's stack";
+        demosStack = stack;
+    });
+    step("log-out", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
+        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutTitle));
+        ASSERT_TRUE(tap(QDXUserInfoViewController::kLogoutTitle));
+        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutQuestion));
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "logged out";
+    });
+    step("nothing-bound-once-logged-out", [&] {
+        EXPECT_FALSE(sinaBound()) << "demo's Sina forgotten";
+        EXPECT_TRUE(demosStack.expired()) << "demo's category stack is gone";
+        EXPECT_FALSE(onMainScreen<QDXCreateOrderSplitViewController>()) << "no order form left";
+    });
+    if (!logInFromToolbar(QDXMainViewController::kMyInfoIndex, kChangeSecondUser, kChangeSecondPassword)) return;
+    step("no-account-bound-for-tester", [&] {
+        ASSERT_TRUE(waitUntil([&] { return sinaButton() != nullptr; })) << "My information's share row";
+        auto info = onMainScreen<QDXUserInfoViewController>();
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->accountDictionary().empty()) << "no account bound";
+        EXPECT_FALSE(sinaBound());
+    });
+    step("search-field-empty", [&] {
+        auto bar = mainScreen()->searchBar();
+        EXPECT_EQ(bar->searchedString(), "");
+        EXPECT_EQ(bar->searchBarStatus(), QDXSearchBar::kNormalStatus) << "no searched look of demo's query";
+        EXPECT_FALSE(showsText(kChangeKeyword));
+        EXPECT_TRUE(showsText(QDXSearchBar::kItemPlaceholder));
+    });
+    step("category-at-its-root", [&] {
+        openCategoryFromHome();
+        if (HasFatalFailure()) return;
+        auto stack = selectedCategoryStack();
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(stack->viewControllers().size(), 1u) << "the category at its root";
+        EXPECT_FALSE(onMainScreen<QDXCreateOrderSplitViewController>()) << "no order form of demo's";
+        EXPECT_FALSE(showsText("确认订单"));
+        EXPECT_FALSE(onMainScreen<QDXItemDetailTabBarController>()) << "no item page of demo's";
     });
 }

@@ -5,7 +5,7 @@
 // message to the seller and confirms the order; the payment hand-off opens the web cashier
 // for it. Left unpaid and confirmed again, the form pays for the same order; paid and
 // confirmed again, it says the order is paid and opens the bought trades, no cashier; a
-// logout closes it.
+// logout closes it, with the item's page and the query it was found by.
 #include "RoadTest.h"
 #include "RoadFinders.h"
 
@@ -22,6 +22,7 @@
 #include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Libraries/QDXScreens/Order/Screen/QDXCreateOrderViewController.h"
 #include "Libraries/QDXScreens/Order/QDCheckButtonTableViewCell.h"
+#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
@@ -242,9 +243,15 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
         ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "logged out";
     });
+    // The next user finds neither the buyer's query nor the pages opened under it: the same
+    // search again shows the results at their root.
     step("form-closed", [&] {
-        ASSERT_TRUE(tap(kBuyNowKeyword));
-        ASSERT_TRUE(waitForText("立即购买")) << "the item's page stays";
+        EXPECT_EQ(mainScreen()->searchBar()->searchedString(), "") << "the buyer's query is gone";
+        EXPECT_FALSE(showsText(kBuyNowKeyword)) << "no searched look";
+        ASSERT_TRUE(typeInto(QDXSearchBar::kItemPlaceholder, kBuyNowKeyword));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
+        ASSERT_TRUE(waitForText(kBuyNowTitle)) << "the results";
+        EXPECT_FALSE(showsText("立即购买")) << "the item's page is closed";
         EXPECT_FALSE(showsText("确认订单")) << "the order form is closed";
         EXPECT_FALSE(showsText(std::string(kBuyNowReceiver) + " 浙江省杭州市西湖区 " + kBuyNowStreet))
             << "no address of the buyer's on screen";

@@ -132,11 +132,28 @@ bool mainShowsUserData(const UIViewController& screen) {
     return false;
 }
 
+// Whether the screen, or a screen it holds (its stack, its children, what it presents), shows
+// the user's data: a step stack whose root is an item page makes the stack it sits on hold one.
+bool mainHoldsUserData(const std::shared_ptr<UIViewController>& screen, std::set<UIViewController*>& seen) {
+    if (!screen || !seen.insert(screen.get()).second) return false;
+    if (mainShowsUserData(*screen)) return true;
+    std::vector<std::shared_ptr<UIViewController>> held;
+    if (auto steps = std::dynamic_pointer_cast<QDStepNavigationController>(screen)) held = steps->viewControllers();
+    else if (auto stack = std::dynamic_pointer_cast<QDNavigationController>(screen)) held = stack->viewControllers();
+    for (const auto& child : screen->childViewControllers()) held.push_back(child);
+    if (auto presented = screen->presentedViewController()) held.push_back(presented);
+    for (const auto& next : held)
+        if (mainHoldsUserData(next, seen)) return true;
+    return false;
+}
+
+// Whether a screen above the stack's root holds a screen of the user's data.
 template <class Stack>
 bool mainStackHoldsUserData(const Stack& stack) {
     const auto& screens = stack.viewControllers();
+    std::set<UIViewController*> seen;
     for (size_t i = 1; i < screens.size(); ++i)
-        if (screens[i] && mainShowsUserData(*screens[i])) return true;
+        if (mainHoldsUserData(screens[i], seen)) return true;
     return false;
 }
 
@@ -1201,8 +1218,12 @@ void QDXMainViewController::resetMyQuenda() {
 void QDXMainViewController::returnPortalToRoot() {
     portalNavigationController()->popToRootViewControllerWithTransitionStyle(QDTransitionStyleNone);
     // The portal's own content too: an item page opened from home sits on the home stack
-    // inside the portal, with the previous user's favourite.
-    if (auto portal = portalViewController()) portal->resetPortalAnimated(false);
+    // inside the portal, with the previous user's favourite, and an order form opened under
+    // a category stays on that category's kept stack while another category shows.
+    if (auto portal = portalViewController()) {
+        portal->resetPortalAnimated(false);
+        portal->releaseCachedCategories();
+    }
 }
 
 void QDXMainViewController::closeUserDataScreens() {
@@ -1211,6 +1232,16 @@ void QDXMainViewController::closeUserDataScreens() {
                                                         itemSearchNavigationController_, shopSearchNavigationController_,
                                                         aboutNavigationController_, tripTradeController_};
     for (const auto& stack : stacks) mainCloseUserDataScreensIn(stack, seen);
+}
+
+void QDXMainViewController::forgetTheUsersScreensAndAccounts() {
+    returnPortalToRoot();
+    closeUserDataScreens();
+    if (searchBar_) {
+        searchBar_->setSearchBarStatus(QDXSearchBar::kNormalStatus);
+        if (auto field = searchBar_->searchField()) field->setText("");
+    }
+    if (Class registry = NSClassFromString(kSharingRegistryClass)) performClassSelector(registry, "logoutOfAll");
 }
 
 void QDXMainViewController::didQuendaLogin(const std::shared_ptr<NSNotification>& notification) {
@@ -1226,8 +1257,7 @@ void QDXMainViewController::didQuendaLogin(const std::shared_ptr<NSNotification>
         QDNotificationCountView::resetAllCountViews();
         if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);
         resetMyQuenda();
-        returnPortalToRoot();
-        closeUserDataScreens();
+        forgetTheUsersScreensAndAccounts();
         refreshMyQuendaWhenActive(nullptr);
     }
     auto defaults = NSUserDefaults::standardUserDefaults();
@@ -1251,8 +1281,7 @@ void QDXMainViewController::didQuendaLogout(const std::shared_ptr<NSNotification
     if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);
     myAvatarButton()->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
     resetMyQuenda();
-    returnPortalToRoot();
-    closeUserDataScreens();
+    forgetTheUsersScreensAndAccounts();
     if (Class hollo = NSClassFromString("QDHolloUser")) {
         if (auto user = performClassSelector(hollo, "currentUser").objectAs<NSObject>()) user->performSelector("logout");
     }

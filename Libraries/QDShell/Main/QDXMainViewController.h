@@ -230,17 +230,32 @@ public:
     void cartH5EnabledChanged(const std::shared_ptr<NSNotification>& notification);
     // Drops every per-user stack (the portal, the search stacks, about and feedback stay).
     void resetMyQuenda();
-    // Screens that show the user's own data (by class name: order forms, the cart's order
-    // confirmation, trade details, the address screens, the cashier). At a logout or a change
-    // of user every stack left that holds one goes back to its root.
+    // Screens that show the user's own data or were opened as that user (by class name: order
+    // forms, the cart's order confirmation, trade details, the address screens, the cashier,
+    // item pages with their SKU panels, shop pages, and the flight order form with its
+    // passenger and contact pages and the flight orders). At a logout or a change of user
+    // every stack left that holds one, directly or inside a screen above its root, goes back
+    // to its root.
     static constexpr const char* kUserDataScreenClasses[] = {
-        "QDXCreateOrderSplitViewController", "QDXCartConfirmViewController", "QDXTraceInfoViewController",
-        "QDXOrderRateViewController",        "QDXAddressViewController",     "QDXAddNewAddressViewController",
-        "QDXAddressInfoViewController",      "QDXTradeCoinwellWapController"};
+        "QDXCreateOrderSplitViewController", "QDXCartConfirmViewController",     "QDXTraceInfoViewController",
+        "QDXOrderRateViewController",        "QDXAddressViewController",         "QDXAddNewAddressViewController",
+        "QDXAddressInfoViewController",      "QDXTradeCoinwellWapController",    "QDXItemDetailHomeController",
+        "QDXItemDetailTabBarController",     "QDXKapiItemBuyController",         "QDXItemAddToCartSkuViewController",
+        "QDShopSplitViewController",         "QDXShopViewController",            "QDFlightFillOrderViewController",
+        "QDFlightPassgenerController",       "QDFlightAddPassgenerController",   "QDFlightSelectPassgenerController",
+        "QDFlightSelectRelationController",  "QDFlightOrderViewController"};
     void closeUserDataScreens();
-    // The portal stack popped to its root and the portal's content back at home (no category,
-    // the home stack at its root): what a logout or another user's login leaves.
+    // The portal stack popped to its root, the portal's content back at home (no category,
+    // the home stack at its root) and every category stack the portal kept dropped (each is
+    // built anew on its next selection): what a logout or another user's login leaves.
     void returnPortalToRoot();
+    // What a logout or another user's login does beyond dropping the per-user stacks: the
+    // portal back at its root, every other stack holding a screen of the user's data back at
+    // its root, the search field emptied (its searched look gone), and every bound microblog
+    // account logged out through the sharing registry ("RLY", by name: "logoutOfAll"), so the
+    // next user neither sees nor posts as the last one.
+    void forgetTheUsersScreensAndAccounts();
+    static constexpr const char* kSharingRegistryClass = "RLY";
     // Posts the four trade counts as absolute badge counts, zeros included.
     void refreshNotificationViews();
     void tradListInfoLoadFinished(const std::shared_ptr<NSObject>& model);

@@ -179,17 +179,23 @@ void QDXPortalViewController::autoReload() {
 
 // ----- actions
 
-void QDXPortalViewController::changeToCategory(const std::optional<std::string>& categoryId) {
+std::shared_ptr<QDXFeaturedCategoriesViewController> QDXPortalViewController::featuredCategoriesPage() const {
     for (const auto& held : portalContentControllers(contentViewController_)) {
         auto navigation = std::dynamic_pointer_cast<QDNavigationController>(held);
         if (!navigation) continue;
         for (const auto& screen : navigation->viewControllers())
-            if (auto page = std::dynamic_pointer_cast<QDXFeaturedCategoriesViewController>(screen)) {
-                page->changeToCategory(categoryId);
-                return;
-            }
-        return;
+            if (auto page = std::dynamic_pointer_cast<QDXFeaturedCategoriesViewController>(screen)) return page;
+        return nullptr;
     }
+    return nullptr;
+}
+
+void QDXPortalViewController::changeToCategory(const std::optional<std::string>& categoryId) {
+    if (auto page = featuredCategoriesPage()) page->changeToCategory(categoryId);
+}
+
+void QDXPortalViewController::releaseCachedCategories() {
+    if (auto page = featuredCategoriesPage()) page->releaseCachedCategoriesData();
 }
 
 void QDXPortalViewController::resetPortalAnimated(bool animated) {

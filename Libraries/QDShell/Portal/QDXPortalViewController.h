@@ -34,6 +34,7 @@
 #include "Libraries/QDUI/Controllers/QDModelViewController.h"
 
 class NSNotification;
+class QDXFeaturedCategoriesViewController;
 class QDXPortalConfiguration;
 class QDXPortalModel;
 
@@ -68,6 +69,10 @@ public:
     // Brings a split content back to its home state: the home container as detail again, or
     // that stack popped to its root (fade when animated); then no category is selected.
     void resetPortalAnimated(bool animated);
+    // The featured categories page of the content (found as for changeToCategory) drops every
+    // kept category stack but the selected category's: after resetPortal, all of them, so
+    // each category is built anew at its root on its next selection (a change of user).
+    void releaseCachedCategories();
     // The main screen's phone voz-up module, when the key window's root is the main screen.
     void goToRechargeCenter();
     void refreshContent();
@@ -107,6 +112,8 @@ private:
     // Observes the return to the foreground and the closing of the notice (once).
     void startObserving();
     std::shared_ptr<QDXPortalConfiguration> configuration() const;
+    // The featured categories page in the first navigation stack among the content's controllers.
+    std::shared_ptr<QDXFeaturedCategoriesViewController> featuredCategoriesPage() const;
 
     std::shared_ptr<QDXPortalModel> portalModel_;
     std::string contentURL_;

@@ -141,6 +141,11 @@ TEST_F(Registry, LogoutGoesToTheNamedSharerClasses) {
     EXPECT_TRUE(calls().empty());
     RLY::logoutOfAll();
     EXPECT_EQ(calls(), (std::vector<std::string>{"RLYTestSina:logout", "RLYTestDouban:logout"}));
+    // By name too, as the main screen reaches it at a logout.
+    calls().clear();
+    EXPECT_TRUE(respondsToClassSelector(NSClassFromString("RLY"), "logoutOfAll"));
+    performClassSelector(NSClassFromString("RLY"), "logoutOfAll");
+    EXPECT_EQ(calls(), (std::vector<std::string>{"RLYTestSina:logout", "RLYTestDouban:logout"}));
 }
 
 TEST_F(Registry, MissingOrUnreadableSharersListGivesNoSharers) {

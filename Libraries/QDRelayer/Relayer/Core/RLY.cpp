@@ -30,6 +30,8 @@ QD_REGISTER_CLASS(RLY, b) {
     b.selector("showPendingView", &RLY::showPendingView);
     b.selector("viewWasDismissed", &RLY::viewWasDismissed);
     b.selector("hideCurrentViewController", &RLY::hideCurrentViewController);
+    // The main screen forgets the bound accounts at a logout or a change of user.
+    b.classSelector("logoutOfAll", &RLY::logoutOfAll);
 }
 
 struct RLY::State {

@@ -99,7 +99,8 @@ public:
 
     // The logout of the sharer class of that name (nothing for a name without a sharer class).
     static void logoutOfService(const std::string& className);
-    // logoutOfService for every name under "services", in order.
+    // logoutOfService for every name under "services", in order. The main screen calls it by
+    // name ("logoutOfAll", a class selector) at a logout and a change of user.
     static void logoutOfAll();
 
     // Favourite sharer ids for a share type: the stored list, else the type's defaults

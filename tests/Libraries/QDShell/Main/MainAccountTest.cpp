@@ -7,16 +7,19 @@
 
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/Portal/QDXFeaturedCategoriesViewController.h"
 #include "Libraries/QDShell/Portal/QDXPortalViewController.h"
 #include "Libraries/QDShell/QDKAPIUserInfoModel.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/QDXLoginViewController.h"
 #include "Libraries/QDShell/Web/QDXCartH5ViewController.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
+#include "Libraries/QDUI/Controllers/QDSplitViewController.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDXNavigationSplitController.h"
 #include "Libraries/QDUI/Views/QDNotificationCountView.h"
 #include "Libraries/QDUtility/QDUserHelper.h"
+#include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "MainScreenTestSupport.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Storage/NSUserDefaults.h"
@@ -196,9 +199,10 @@ TEST_F(MainAccount, LogoutForgetsTheUserAndDropsThePerUserScreens) {
     EXPECT_EQ(MainTestHolloUser::logouts(), 1);
 }
 
-// An item page left on the item search's stack with the user's order form pushed on its
-// own step panels, and the user's address book on the shop search's stack: a logout, or
-// another user's login, takes both stacks back to their roots; the item page stays.
+// Screens of the previous user left on the stacks a logout keeps: an item page with its SKU
+// panel and the user's order form on its own step panels, on the item search's stack; a shop page and the user's address book on the shop search's stack, and the parked flight
+// order form with its stored passengers. A logout, or another user's login, takes every
+// stack holding one back to its root; the same user's login leaves them.
 TEST_F(MainAccount, LogoutAndAnotherUserCloseTheScreensOfTheUsersData) {
     // A screen of the class registered under the name (the stand-in installed for it).
     class NamedScreen : public UIViewController {
@@ -226,21 +230,28 @@ TEST_F(MainAccount, LogoutAndAnotherUserCloseTheScreensOfTheUsersData) {
         SetUp();
         logIn();
         auto items = screen->itemSearchNavigationController();
-        auto itemPage = QDStepNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        auto itemPage = QDStepNavigationController::initWithRootViewController(named("QDXItemDetailTabBarController"));
         items->pushViewControllerWithTransitionStyle(itemPage, QDTransitionStyleNone);
+        itemPage->pushViewControllerAnimated(named("QDXKapiItemBuyController"), false);
         itemPage->pushViewControllerAnimated(named("QDXCreateOrderSplitViewController"), false);
         auto shops = screen->shopSearchNavigationController();
+        shops->pushViewControllerWithTransitionStyle(named("QDShopSplitViewController"), QDTransitionStyleNone);
         shops->pushViewControllerWithTransitionStyle(named("QDXAddressViewController"), QDTransitionStyleNone);
+        auto flight = QDStepNavigationController::initWithRootViewController(named("QDFlightFillOrderViewController"));
+        flight->pushViewControllerAnimated(named("QDFlightSelectPassgenerController"), false);
+        screen->setTripTradeController(flight);
         settle();
-        ASSERT_EQ(itemPage->viewControllers().size(), 2u);
-        ASSERT_EQ(shops->viewControllers().size(), 2u);
+        ASSERT_EQ(items->viewControllers().size(), 2u);
+        ASSERT_EQ(itemPage->viewControllers().size(), 3u);
+        ASSERT_EQ(shops->viewControllers().size(), 3u);
+        ASSERT_EQ(flight->viewControllers().size(), 2u);
 
         c.change();
         settle();
         const bool closed = std::string(c.name) != "the same user again";
-        EXPECT_EQ(itemPage->viewControllers().size(), closed ? 1u : 2u) << "the order form";
-        EXPECT_EQ(items->viewControllers().size(), 2u) << "the item page stays";
-        EXPECT_EQ(shops->viewControllers().size(), closed ? 1u : 2u) << "the address book";
+        EXPECT_EQ(items->viewControllers().size(), closed ? 1u : 2u) << "the item page, its SKU panel and order form";
+        EXPECT_EQ(shops->viewControllers().size(), closed ? 1u : 3u) << "the shop page and the address book";
+        EXPECT_EQ(flight->viewControllers().size(), closed ? 1u : 2u) << "the stored passengers";
     }
 }
 
@@ -282,6 +293,111 @@ TEST_F(MainAccount, LogoutAndAnotherUserBringThePortalBackToItsRoot) {
         EXPECT_EQ(home->viewControllers().size(), c.root ? 1u : 2u) << "the screen opened from home";
         EXPECT_EQ(screen->portalNavigationController()->viewControllers().size(), c.root ? 1u : 2u);
         if (c.root) EXPECT_EQ(content(), screen->portalNavigationController()) << "home shows";
+    }
+}
+
+// A category the user opened keeps its stack on the featured categories page, with the user's
+// order form on it, while another module shows. A logout or another user's login brings home
+// back and drops every kept stack: the category opens anew at its root. The same user's login
+// keeps it.
+TEST_F(MainAccount, LogoutAndAnotherUserDropTheCategoryStacksThePortalKept) {
+    class NamedScreen : public UIViewController {
+    public:
+        explicit NamedScreen(::Class named) : named_(named) {}
+        ::Class getClass() const override { return named_; }
+
+    private:
+        ::Class named_;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool dropped;
+    } cases[] = {
+        {"logout",
+         [] { NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification); },
+         true},
+        {"another user", [this] { postLogin("buyer", "other"); }, true},
+        {"the same user again", [this] { postLogin("buyer", "buyer"); }, false},
+    };
+    const Value category = Value::dictionary(
+        {{QDXFeaturedCategoriesViewController::kCategoryIdKey, Value("1")},
+         {QDXFeaturedCategoriesViewController::kCategoryURLKey, Value("controller://QDXUserInfoViewController")}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        logIn();
+        QDUserHelper::setUserNick("buyer");
+        screen->gotoModulePageWithTypeAnimated(QDXMainViewController::kModulePortal, false);
+        settle();
+        auto portal = screen->portalViewController();
+        auto split = std::dynamic_pointer_cast<QDSplitViewController>(portal->contentViewController());
+        ASSERT_TRUE(split) << "the portal shows its split";
+        std::shared_ptr<QDXFeaturedCategoriesViewController> page;
+        for (const auto& held : split->viewControllers())
+            if (auto stack = std::dynamic_pointer_cast<QDNavigationController>(held); stack && !page)
+                page = std::dynamic_pointer_cast<QDXFeaturedCategoriesViewController>(stack->viewControllers().front());
+        ASSERT_TRUE(page) << "the featured categories page";
+        page->navigateToCategory(category);
+        ASSERT_EQ(page->categoryNavigationControllers().count("1"), 1u);
+        auto kept = page->categoryNavigationControllers().at("1");
+        EXPECT_EQ(split->detailViewController(), kept) << "the category shows";
+        kept->pushViewControllerWithTransitionStyle(
+            std::make_shared<NamedScreen>(NSClassFromString("QDXCreateOrderSplitViewController")), QDTransitionStyleNone);
+        showHistory();  // the user leaves home with the category showing
+        settle();
+        ASSERT_EQ(kept->viewControllers().size(), 2u);
+
+        c.change();
+        settle();
+        EXPECT_EQ(page->categoryNavigationControllers().empty(), c.dropped);
+        if (c.dropped) EXPECT_EQ(split->detailViewController(), portal->homeContainerController()) << "home shows";
+        if (!c.dropped) {
+            EXPECT_EQ(page->categoryNavigationControllers().at("1"), kept);
+            EXPECT_EQ(kept->viewControllers().size(), 2u) << "the same user's order form stays";
+            continue;
+        }
+        page->navigateToCategory(category);
+        ASSERT_EQ(page->categoryNavigationControllers().count("1"), 1u);
+        auto shown = page->categoryNavigationControllers().at("1");
+        EXPECT_NE(shown, kept) << "built anew";
+        EXPECT_EQ(shown->viewControllers().size(), 1u) << "the category at its root";
+        EXPECT_EQ(split->detailViewController(), shown);
+    }
+}
+
+// A logout or another user's login empties the search field (no searched look of the last
+// query stays) and logs every bound microblog account out through the sharing registry; the
+// same user's login keeps both.
+TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchAndTheSharingAccounts) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool forgotten;
+    } cases[] = {
+        {"logout",
+         [] { NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification); },
+         true},
+        {"another user", [this] { postLogin("buyer", "other"); }, true},
+        {"the same user again", [this] { postLogin("buyer", "buyer"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        logIn();
+        auto bar = screen->searchBar();
+        bar->searchField()->setText("连衣裙");
+        bar->setSearchBarStatus(QDXSearchBar::kSearchedStatus);
+        showHistory();
+        settle();
+
+        c.change();
+        settle();
+        EXPECT_EQ(bar->searchedString(), c.forgotten ? "" : "连衣裙");
+        EXPECT_EQ(bar->searchBarStatus(), c.forgotten ? QDXSearchBar::kNormalStatus : QDXSearchBar::kSearchedStatus);
+        EXPECT_EQ(MainTestSharingRegistry::logoutsOfAll(), c.forgotten ? 1 : 0);
     }
 }
 

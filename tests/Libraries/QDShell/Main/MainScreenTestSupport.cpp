@@ -9,6 +9,7 @@ QD_REGISTER_CLASS(MainTestScreen, b) {
 }
 QD_IMPLEMENT_CLASS(MainTestGateClass)
 QD_IMPLEMENT_CLASS(MainTestGuardClass)
+QD_IMPLEMENT_CLASS(MainTestSharingRegistry)
 QD_REGISTER_CLASS(MainTestHolloUser, b) { b.selector("logout", &MainTestHolloUser::logout); }
 QD_REGISTER_CLASS(MainTestChatHelper, b) {
     b.property("delegate", &MainTestChatHelper::delegate);

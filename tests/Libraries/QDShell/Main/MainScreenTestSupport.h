@@ -1,6 +1,7 @@
 // What the main screen tests share: the page kit's view fixture (virtual clock, window,
 // loopback server playing the main web host), and recording stand-ins put under the names
-// the main screen reaches by name: the login gate, the payment guard and the module screens.
+// the main screen reaches by name: the login gate, the payment guard, the sharing registry and
+// the module screens.
 // The stand-ins replace whatever the test program registers under those names for the
 // fixture's lifetime.
 #pragma once
@@ -107,6 +108,17 @@ struct MainTestGuard {
     static void showInCoinwellAlertBackup(std::shared_ptr<NSBlock> block) { questions().push_back(std::move(block)); }
 };
 
+// The sharing registry: counts the logouts of every bound account.
+class MainTestSharingRegistry : public NSObject {
+    QD_CLASS(MainTestSharingRegistry, NSObject)
+public:
+    static int& logoutsOfAll() {
+        static int count = 0;
+        return count;
+    }
+    static void logoutOfAll() { ++logoutsOfAll(); }
+};
+
 // The messaging user: counts its logouts.
 class MainTestHolloUser : public NSObject {
     QD_CLASS(MainTestHolloUser, NSObject)
@@ -138,7 +150,9 @@ public:
         "QDChirpySplitViewController",   "QDXBrowsingHistoryViewController", "QDShopListSplitViewController",
         "QDXChargeViewController",       "QDChirpyCheckCodeViewController",
         // Screens of the user's data, never made by the main screen, only found on its stacks.
-        "QDXCreateOrderSplitViewController", "QDXAddressViewController",
+        "QDXCreateOrderSplitViewController", "QDXAddressViewController", "QDXItemDetailTabBarController",
+        "QDXKapiItemBuyController", "QDShopSplitViewController", "QDFlightFillOrderViewController",
+        "QDFlightSelectPassgenerController",
     };
 
     MainStandIns() {
@@ -146,6 +160,7 @@ public:
         MainTestGate::sessionLogins().clear();
         MainTestGate::sessionClears() = 0;
         MainTestHolloUser::logouts() = 0;
+        MainTestSharingRegistry::logoutsOfAll() = 0;
         MainTestGuard::paying() = false;
         MainTestGuard::questions().clear();
         for (const auto& name : kScreenNames) install(name, screenClass(name));
@@ -153,6 +168,7 @@ public:
         install(QDXMainViewController::kPaymentGuardClass, guardClass());
         install("QDHolloUser", holloUserClass());
         install("QDHolloChatHelper", chatHelperClass());
+        install(QDXMainViewController::kSharingRegistryClass, sharingRegistryClass());
 
         MainTestChatHelper::made().clear();
     }
@@ -224,6 +240,14 @@ private:
             "QDHolloChatHelper", NSObject::staticClass(), +[](ClassBuilder<MainTestChatHelper>& b) {
                 b.classSelector("chatHelperWithTargetQuendaUserNickName:parentViewController:",
                                 &MainTestChatHelper::chatHelper);
+            });
+        return cls;
+    }
+    static ::Class sharingRegistryClass() {
+        static const ::Class cls = ::qdMakeClass<MainTestSharingRegistry>(
+            QDXMainViewController::kSharingRegistryClass, NSObject::staticClass(),
+            +[](ClassBuilder<MainTestSharingRegistry>& b) {
+                b.classSelector("logoutOfAll", &MainTestSharingRegistry::logoutOfAll);
             });
         return cls;
     }
