@@ -75,6 +75,10 @@ gboolean webEngineLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError
     return TRUE;
 }
 
+void webEngineProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+    static_cast<UIWebEngineView*>(data)->engineProcessTerminated();
+}
+
 gboolean webEngineLoadFailedWithTLSErrors(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags,
                                           gpointer data) {
     static_cast<UIWebEngineView*>(data)->engineLoadFailed(
@@ -103,6 +107,7 @@ UIWebEngineView::UIWebEngineView(const CGRect& frame) : UIView(frame) {
     g_signal_connect(webView_, "load-changed", G_CALLBACK(webEngineLoadChanged), this);
     g_signal_connect(webView_, "load-failed", G_CALLBACK(webEngineLoadFailed), this);
     g_signal_connect(webView_, "load-failed-with-tls-errors", G_CALLBACK(webEngineLoadFailedWithTLSErrors), this);
+    g_signal_connect(webView_, "web-process-terminated", G_CALLBACK(webEngineProcessTerminated), this);
     engine.schedule();
 }
 
@@ -120,6 +125,7 @@ UIWebEngineView::~UIWebEngineView() {
 
 void UIWebEngineView::loadURL(const std::string& url, const std::map<std::string, std::string>& headers) {
     failed_ = false;
+    processEnded_ = false;
     givenLocalBase_.clear();
     WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
     if (SoupMessageHeaders* h = webkit_uri_request_get_http_headers(request))
@@ -131,6 +137,7 @@ void UIWebEngineView::loadURL(const std::string& url, const std::map<std::string
 
 void UIWebEngineView::loadHTML(const std::string& html, const std::string& baseURL) {
     failed_ = false;
+    processEnded_ = false;
     // The application's own page may sit at a local address (its bundle's resources); only
     // that one navigation is let through, never one the page starts.
     givenLocalBase_ = g_ascii_strncasecmp(baseURL.c_str(), "file:", 5) == 0 ? baseURL : std::string();
@@ -140,6 +147,7 @@ void UIWebEngineView::loadHTML(const std::string& html, const std::string& baseU
 
 void UIWebEngineView::reload() {
     failed_ = false;
+    processEnded_ = false;
     webkit_web_view_reload(webView_);
     UIWebEngine::shared().schedule();
 }
@@ -151,12 +159,14 @@ void UIWebEngineView::stopLoading() {
 
 void UIWebEngineView::goBack() {
     failed_ = false;
+    processEnded_ = false;
     webkit_web_view_go_back(webView_);
     UIWebEngine::shared().schedule();
 }
 
 void UIWebEngineView::goForward() {
     failed_ = false;
+    processEnded_ = false;
     webkit_web_view_go_forward(webView_);
     UIWebEngine::shared().schedule();
 }
@@ -290,6 +300,7 @@ void UIWebEngineView::engineLoadChanged(int event) {
     if (event == WEBKIT_LOAD_COMMITTED) framesAtCommit_ = frames_;
     if (event == WEBKIT_LOAD_STARTED) {
         failed_ = false;
+        processEnded_ = false;
         CAPostToMainLoop([weak] {
             auto self = std::static_pointer_cast<UIWebEngineView>(weak.lock());
             if (self && self->client_) self->client_->webEngineViewDidStartLoad();
@@ -308,6 +319,8 @@ void UIWebEngineView::engineLoadChanged(int event) {
 
 void UIWebEngineView::engineLoadFailed(const std::string& domain, int code, const std::string& message,
                                        const std::string& uri) {
+    // The end of a page whose process ended has been told already.
+    if (processEnded_) return;
     failed_ = true;
     auto error = NSError::make(domain, code, message);
     std::weak_ptr<NSObject> weak = weak_from_this();
@@ -315,6 +328,25 @@ void UIWebEngineView::engineLoadFailed(const std::string& domain, int code, cons
         auto self = std::static_pointer_cast<UIWebEngineView>(weak.lock());
         if (self && self->client_) self->client_->webEngineViewDidFailLoad(error);
     });
+}
+
+void UIWebEngineView::engineProcessTerminated() {
+    // The page is gone with its process, and the engine reports no end of a load that was
+    // running: the client hears of a failure as of a lost connection. The next load starts
+    // a new process.
+    failed_ = true;
+    processEnded_ = true;
+    auto error = NSError::make("NSURLErrorDomain", int(kWebEngineErrorCannotConnectToHost), "the page's web process ended");
+    std::weak_ptr<NSObject> weak = weak_from_this();
+    CAPostToMainLoop([weak, error] {
+        auto self = std::static_pointer_cast<UIWebEngineView>(weak.lock());
+        if (self && self->client_) self->client_->webEngineViewProcessDidTerminate(error);
+    });
+}
+
+void UIWebEngineView::terminateWebProcess() {
+    webkit_web_view_terminate_web_process(webView_);
+    UIWebEngine::shared().schedule();
 }
 
 // ---------------------------------------------------------------- size and input

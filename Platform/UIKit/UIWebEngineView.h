@@ -9,8 +9,10 @@
 //
 // What the page does is told to the client on the main run loop, outside the engine's
 // own dispatch: navigation questions (answered later, so the client may start other
-// loads or run scripts while deciding), load starts, finishes and failures. Scripts run
-// synchronously with a time limit (runScript).
+// loads or run scripts while deciding), load starts, finishes and failures. When the
+// page's web process ends the client is told so (the page is gone, a running load never
+// ends otherwise); the next load starts a new process. Scripts run synchronously with a
+// time limit (runScript).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,11 @@ public:
     virtual void webEngineViewDidStartLoad() {}
     virtual void webEngineViewDidFinishLoad() {}
     virtual void webEngineViewDidFailLoad(const std::shared_ptr<NSError>& error) {}
+    // The page's web process ended (crashed, or never started): the page and any load are
+    // gone. The error is a lost connection's.
+    virtual void webEngineViewProcessDidTerminate(const std::shared_ptr<NSError>& error) {
+        webEngineViewDidFailLoad(error);
+    }
 };
 
 class UIWebEngineView : public UIView, public UIKeyInput {
@@ -101,6 +108,10 @@ public:
     void engineDecidePolicy(void* decision, int decisionType);
     void engineLoadChanged(int event);
     void engineLoadFailed(const std::string& domain, int code, const std::string& message, const std::string& uri);
+    void engineProcessTerminated();
+
+    // Tests: ends the page's web process as a crash would.
+    void terminateWebProcess();
 
     // The engine's page takes the view's size now (layout does it too).
     void resizeEngine();
@@ -115,6 +126,7 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t frames_ = 0, framesAtCommit_ = 0;
     bool failed_ = false;
+    bool processEnded_ = false;  // the page's process ended: its end is told, the engine's own reports dropped
     // The local base address of the HTML the application gave, until its navigation is decided.
     std::string givenLocalBase_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -346,3 +346,12 @@ void UIWebView::webEngineViewDidFailLoad(const std::shared_ptr<NSError>& error) 
     request_ = shownRequest_;
     if (auto* d = delegate_.get()) d->webViewDidFailLoadWithError(this, error);
 }
+
+void UIWebView::webEngineViewProcessDidTerminate(const std::shared_ptr<NSError>& error) {
+    // Whatever the engine was carrying (a POST's form, a stopped load's late report) ends with
+    // its process: the delegate hears of one failure.
+    enginePost_.reset();
+    engineAskedLink_.reset();
+    engineStopsUnreported_ = 0;
+    webEngineViewDidFailLoad(error);
+}

@@ -8,7 +8,9 @@
 // type; a refused one loads nothing (a refused redirect ends the load with the
 // frame-load-interrupted error, code 102). A new load cancels the one running, which
 // fails with the cancelled error (-999); so does stopLoading, which reports it before it
-// returns (the engine's own later report of it is dropped). Other delegate reports come
+// returns (the engine's own later report of it is dropped). When the engine's web process
+// ends, the page is gone: a running load, or the page shown, fails as a lost connection
+// does (kErrorCannotConnectToHost) and the next load starts a new process. Other delegate reports come
 // on the main run loop after the call that started the load; isLoading holds from that
 // call until the finish or failure is reported.
 //
@@ -148,6 +150,7 @@ private:
     void webEngineViewDidStartLoad() override;
     void webEngineViewDidFinishLoad() override;
     void webEngineViewDidFailLoad(const std::shared_ptr<NSError>& error) override;
+    void webEngineViewProcessDidTerminate(const std::shared_ptr<NSError>& error) override;
     void engineLoadPost(const UIWebViewRequest& request);
 
     WeakDelegate<UIWebViewDelegate> delegate_;

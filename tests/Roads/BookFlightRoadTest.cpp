@@ -2,8 +2,9 @@
 // city and a date, searches, sorts and filters the results and opens a flight's fares; buying
 // a fare asks for the login first, then the order form takes a passenger (a wrong resident ID
 // is refused, a valid one taken) and a contact, and the submitted order goes to the payment.
-// Paid, and back on the form, a second submit creates no second order; the order shows,
-// paid, in 我的机票订单.
+// Paid, and back on the form, a second submit creates no second order and pays nothing: the
+// form says the order is paid and 我的机票订单 shows it paid in the form's place, as it does
+// when opened from the flight home.
 #include "RoadFinders.h"
 #include "RoadTest.h"
 
@@ -253,14 +254,19 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
     });
     step("cashier-back", [&] { swipeBackFromTheCashier(mainScreen()->tripTradeController(), "back on the form"); });
-    step("submit-again-creates-nothing", [&] {
+    step("submit-again-lands-in-my-flight-orders", [&] {
         ASSERT_TRUE(waitForText("提交订单")) << "the form, still filled";
         ASSERT_TRUE(tap("提交订单"));
-        ASSERT_TRUE(waitUntil([&] { return road_test::shownWebView() != nullptr; })) << "the same order's payment";
-        EXPECT_TRUE(waitUntil([&] { return webPageShows("没有可支付的交易"); })) << "paid: nothing left to pay";
+        ASSERT_TRUE(waitForText("订单已付款")) << "the form says the order is paid";
+        ASSERT_TRUE(waitUntil([&] { return showsText("北京-上海"); })) << "我的机票订单 with the order's card";
+        EXPECT_FALSE(road_test::shownWebView()) << "no second payment";
+        EXPECT_TRUE(showsText("已付款"));
+        EXPECT_FALSE(showsText("立即付款")) << "nothing to pay";
+        EXPECT_FALSE(showsText("乘机人信息")) << "the list in place of the form";
         EXPECT_EQ(flightCalls("/api/ticket/order/submit").size(), 1u) << "one order";
+        ASSERT_TRUE(tap("确定"));
+        EXPECT_TRUE(waitUntil([&] { return !showsText("订单已付款"); }));
     });
-    step("cashier-back-again", [&] { swipeBackFromTheCashier(mainScreen()->tripTradeController(), "back on the form"); });
     step("my-flight-orders", [&] {
         auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
         ASSERT_TRUE(QDUINavigator::navigator()->openURLAction(open));

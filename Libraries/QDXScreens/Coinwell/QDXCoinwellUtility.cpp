@@ -346,12 +346,23 @@ void QDXCoinwellUtility::_notifyToReloadTradeList() {
                                                                       Value(sharedCoinwellUtility()));
 }
 
+void QDXCoinwellUtility::paymentReslutStatusType(int32_t) {
+    resultShown_ = true;
+    paymentDidEnd();
+}
+
+void QDXCoinwellUtility::paymentDidEnd() {
+    if (auto main = QDXVozContainerHelper::mainViewController())
+        main->performSelectorWithObject("refreshMyQuendaWhenActive:", Value());
+    _notifyToReloadTradeList();
+}
+
 void QDXCoinwellUtility::stepNavigationControllerWillPopToViewController(QDStepNavigationController*,
                                                                          const std::shared_ptr<UIViewController>&) {
     // The buyer went back from the cashier: what the kit showed over it goes with it.
     if (!closingCashier_) cashierLeft();
     isShowingCachier_ = false;
     NSTimer::scheduledTimerWithTimeInterval(kRefreshDelay, false, [](const std::shared_ptr<NSTimer>&) {
-        sharedCoinwellUtility()->_notifyToReloadTradeList();
+        sharedCoinwellUtility()->paymentDidEnd();
     });
 }

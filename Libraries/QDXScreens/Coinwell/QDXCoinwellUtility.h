@@ -25,6 +25,10 @@
 // and the kit's panels over it close with it.
 // Both are registered class selectors, reached by name.
 //
+// Screens learn of a payment: once the kit reports its result, when a web cashier page
+// shows the answer to its form, and 0.5 s after the cashier is left, the main screen
+// asks the trade counts again (its badges) and the lists reload.
+//
 // The main screen is reached through QDXVozContainerHelper by selector text
 // ("gotoModulePageWithType:", "tradeStepNavigationController", "tripTradeController").
 // Main thread only.
@@ -108,14 +112,19 @@ public:
                                                                     const std::shared_ptr<UIViewController>& controller,
                                                                     int32_t type) override;
     void destoryViewControllerWithType(int32_t type) override;
-    // A result dialog is up: the payment has ended, so leaving it asks nothing.
-    void paymentReslutStatusType(int32_t) override { resultShown_ = true; }
+    // A result dialog is up: the payment has ended, so leaving it asks nothing, and the
+    // screens learn of it (paymentDidEnd).
+    void paymentReslutStatusType(int32_t status) override;
 
     // ---- closing
     void destoryVoz(std::function<void()> completion);
     void destoryBottom(std::function<void()> completion);
     void destoryCashier();
     void _notifyToReloadTradeList();
+    // A payment (or a confirmed receipt) has its answer, or its cashier was left: the main
+    // screen asks the trade counts again ("refreshMyQuendaWhenActive:") and every list
+    // reloads ("QDXRefreshTradeListNotification", object: the hand-off).
+    void paymentDidEnd();
 
     // ---- step navigation delegate
     void stepNavigationControllerWillPopToViewController(QDStepNavigationController* stepNavigationController,

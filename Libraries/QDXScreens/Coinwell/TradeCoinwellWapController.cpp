@@ -1,5 +1,7 @@
 #include "Libraries/QDXScreens/Coinwell/TradeCoinwellWapController.h"
 
+#include <algorithm>
+
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/Models/QDTrade.h"
@@ -7,6 +9,7 @@
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
+#include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/NSTimer.h"
 #include "Platform/Storage/AtomicFile.h"
@@ -57,6 +60,19 @@ bool coinwellLoadableAddress(const std::string& address) {
 }
 
 bool coinwellHasNumber(const std::optional<std::string>& number) { return number && !number->empty(); }
+
+// The lowest bottom, in the page's coordinates, of the shown notice strips in the view's tree
+// that overlap the rectangle of the page; 0 when none does.
+double coinwellNoticeBottomOver(const UIView& view, const UIView& page, const CGRect& rectInPage) {
+    if (view.isHidden() || view.alpha() <= 0) return 0;
+    if (view.isKindOfClass(QDToolbarNoticeView::staticClass())) {
+        const CGRect strip = view.convertRectToView(view.bounds(), &page);
+        return CGRectIntersectsRect(strip, rectInPage) ? CGRectGetMaxY(strip) : 0;
+    }
+    double bottom = 0;
+    for (const auto& sub : view.subviews()) bottom = std::max(bottom, coinwellNoticeBottomOver(*sub, page, rectInPage));
+    return bottom;
+}
 
 }  // namespace
 
@@ -224,7 +240,25 @@ void TradeCoinwellWapController::setupRefreshButton() {
     view()->addSubview(pageRefreshButton_);
 }
 
+void TradeCoinwellWapController::placePageRefreshButton() {
+    if (!pageRefreshButton_ || !isViewLoaded()) return;
+    const CGRect bounds = view()->bounds();
+    const CGSize size = pageRefreshButton_->frame().size;
+    CGRect frame = CGRectMake(bounds.size.width - kPageRefreshMargin - size.width, kPageRefreshMargin, size.width,
+                              size.height);
+    // At the top right, below the notice strip where the strip lies over the page there.
+    if (auto window = view()->window()) {
+        if (const double stripBottom = coinwellNoticeBottomOver(*window, *view(), frame); stripBottom > 0)
+            frame.origin.y = stripBottom + kPageRefreshMargin;
+    }
+    pageRefreshButton_->setFrame(frame);
+}
+
 void TradeCoinwellWapController::showFailureInPage(const char* message) {
+    // The failure replaces the page: what the page showed (a form that would send again) is
+    // gone until the next load starts.
+    if (webView_) webView_->setHidden(message != nullptr);
+    if (message) placePageRefreshButton();
     if (failureLabel_) {
         failureLabel_->setText(message ? message : "");
         failureLabel_->setHidden(!message);

@@ -28,7 +28,10 @@
 //
 // The page usually sits on a step navigation, which has no navigation bar: a failure or
 // time-out therefore also shows, in the page itself, its message and the round refresh
-// button at the top right (pageRefreshButton), both hidden again when a load starts. A
+// button at the top right (pageRefreshButton; below the main screen's notice strip where
+// that lies over the page's corner), both hidden again when a load starts. The failure
+// replaces the page: the web view is hidden until the next load starts, so nothing of the
+// page before (a form that would send again) stays usable. A
 // failure that came before the page was on screen (a marketplace that is down answers at
 // once) alerts when the page appears. A trade whose payment number could not be asked
 // for fails the same way; refresh asks again.
@@ -158,6 +161,8 @@ private:
     void showRefreshButton();
     // The failure's message and the refresh button in the page; hidden with a null message.
     void showFailureInPage(const char* message);
+    // The page's refresh button at the top right, clear of a notice strip over it.
+    void placePageRefreshButton();
     // A failed load or question: in the page, and alerted now on screen or when the page appears.
     void showLoadFailure();
     void alertLoadFailure();

@@ -21,6 +21,7 @@ QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("tradeStepNavigationController", &QDXMainViewController::tradeStepNavigationController);
     b.selector("tripTradeController", &QDXMainViewController::tripTradeController);
     b.selector("gotoModulePageWithType:", &QDXMainViewController::gotoModulePageWithType);
+    b.selector("refreshMyQuendaWhenActive:", &QDXMainViewController::refreshMyQuendaWhenActive);
 }
 
 void QDXMainViewController::viewDidLoad() {

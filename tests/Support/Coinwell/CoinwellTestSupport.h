@@ -3,7 +3,7 @@
 // the kit's session start quietly, so that the kit shows nothing of its own), a key window in landscape,
 // the main screen as the hand-off finds it (a root container registered as
 // "QDXMainViewController" with the real toolbar container, two real step navigations
-// and a record of the modules asked for), a loopback web site for the cashier pages (the
+// and a record of the modules and trade counts asked for), a loopback web site for the cashier pages (the
 // payment site is "http://pay.test") and a record of "QDXRefreshTradeListNotification".
 #pragma once
 
@@ -40,11 +40,13 @@ public:
     std::shared_ptr<QDStepNavigationController> trades;
     std::shared_ptr<QDStepNavigationController> trips;
     std::vector<int32_t> modules;
+    size_t countsAsked = 0;  // "refreshMyQuendaWhenActive:" (the trade counts asked again)
 
     std::shared_ptr<QDToolbarController> toolbarController() const { return toolbar; }
     std::shared_ptr<QDStepNavigationController> tradeStepNavigationController() const { return trades; }
     std::shared_ptr<QDStepNavigationController> tripTradeController() const { return trips; }
     void gotoModulePageWithType(int32_t type) { modules.push_back(type); }
+    void refreshMyQuendaWhenActive(const std::shared_ptr<NSNotification>&) { ++countsAsked; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

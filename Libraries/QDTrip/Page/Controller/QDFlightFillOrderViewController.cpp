@@ -11,12 +11,16 @@
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightDetailView.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightOrderKit.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightOrderViewController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightPageKit.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightPassgenerController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightSelectPassgenerController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightSelectRelationController.h"
 #include "Libraries/QDTrip/Page/Controller/QDSplitLineView.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
+#include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Libraries/QDUI/Views/QDFont.h"
 #include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
@@ -95,7 +99,8 @@ void trackFillOrderClick(const char* control) {
 }  // namespace
 
 QDFlightFillOrderViewController::~QDFlightFillOrderViewController() {
-    for (auto* action : {&ticketAction_, &tuigaiqianAction_})
+    if (observingPayments_) NSNotificationCenter::defaultCenter()->removeObserver(this);
+    for (auto* action : {&ticketAction_, &tuigaiqianAction_, &stateAction_})
         if (*action) EasyCore::getInstace()->cancelEasyActionAsync(std::move(*action));
 }
 
@@ -383,8 +388,9 @@ Value QDFlightFillOrderViewController::orderParameters() const {
 void QDFlightFillOrderViewController::confirmOrder(const std::shared_ptr<NSObject>&) {
     trackFillOrderClick("Button_FlightPayConfirm");
     if (orderCreated_) {
-        // The order exists already: pay for it again, never create it twice.
-        handOverCreatedOrder();
+        // The order exists already: pay for it again unless it is paid, never create it twice.
+        if (orderPaid_) showOrderPaid();
+        else askWhetherOrderIsPaid(true);
         return;
     }
     if (orderSending_) return;  // the order is on its way
@@ -406,8 +412,82 @@ void QDFlightFillOrderViewController::onOrderFinish(const std::shared_ptr<EasyAc
     orderSending_ = false;
     orderCreated_ = true;
     createdOrderIds_ = QDFlightOrderKit::paymentOrderIds(action->metaTable()["results"]["coinwell_ids"]);
+    createdOrderId_ = textOf(action->metaTable()["results"]["order_id"]);
     QDProgressHUDHelper::sharedHUDHelper()->hideAfterDelay(0);
+    if (!observingPayments_) {
+        observingPayments_ = true;
+        NSNotificationCenter::defaultCenter()->addObserver(
+            self(), QDXCoinwellUtility::kRefreshTradeListNotification, Value(),
+            [weak = WeakRef<QDFlightFillOrderViewController>(this)](const std::shared_ptr<NSNotification>& note) {
+                if (auto form = weak.lock()) form->paymentScreensMayHaveLeft(note);
+            });
+    }
     handOverCreatedOrder();
+}
+
+void QDFlightFillOrderViewController::paymentScreensMayHaveLeft(const std::shared_ptr<NSNotification>& notification) {
+    if (!orderCreated_ || orderPaid_) return;
+    // A number names bought-trades lists; the hand-off's own refresh carries none.
+    if (notification && notification->object().isNumber()) return;
+    // Only once the payment screens over the form have gone.
+    auto steps = UIViewControllerQDStepNavigationController::stepNavigationController(*this);
+    if (!steps || steps->vozViewController().get() != this) return;
+    askWhetherOrderIsPaid(false);
+}
+
+void QDFlightFillOrderViewController::askWhetherOrderIsPaid(bool handOverWhenNotPaid) {
+    if (createdOrderId_.empty()) {
+        if (handOverWhenNotPaid) handOverCreatedOrder();
+        return;
+    }
+    if (stateAction_) {  // asked already: its answer decides, and hands over when asked to now
+        handOverWhenNotPaid_ = handOverWhenNotPaid_ || handOverWhenNotPaid;
+        return;
+    }
+    handOverWhenNotPaid_ = handOverWhenNotPaid;
+    askOrderStatePage(1);
+}
+
+void QDFlightFillOrderViewController::askOrderStatePage(int64_t page) {
+    statePage_ = page;
+    startFlightAction(stateAction_, 300007,
+                      Value::dictionary({{"page_number", Value(page)},
+                                         {"rows_per_number", Value(int64_t(QDFlightOrderViewController::kRowsPerPage))},
+                                         {"token", Value(VOX::wapSID())}}),
+                      &QDFlightFillOrderViewController::onOrderStateFinish,
+                      &QDFlightFillOrderViewController::onOrderStateFailed);
+}
+
+void QDFlightFillOrderViewController::onOrderStateFinish(const std::shared_ptr<EasyAction>& action) {
+    if (action != stateAction_) return;
+    stateAction_.reset();
+    const Value results = action->metaTable()["results"];
+    if (const Value orders = results["orders"]; orders.isArray())
+        for (const Value& order : *orders.arrayPtr()) {
+            if (textOf(order["id"]) != createdOrderId_) continue;
+            if (QDFlightOrderKit::isPaidStatus(order["status"])) showOrderPaid();
+            else if (handOverWhenNotPaid_) handOverCreatedOrder();
+            return;
+        }
+    if (results["next_page"].boolValue() && statePage_ < kMaxStatePages) {
+        askOrderStatePage(statePage_ + 1);
+        return;
+    }
+    if (handOverWhenNotPaid_) handOverCreatedOrder();
+}
+
+void QDFlightFillOrderViewController::onOrderStateFailed(const std::shared_ptr<EasyAction>& action) {
+    if (action != stateAction_) return;
+    stateAction_.reset();
+    // Not known to be paid: the payment tells.
+    if (handOverWhenNotPaid_) handOverCreatedOrder();
+}
+
+void QDFlightFillOrderViewController::showOrderPaid() {
+    orderPaid_ = true;
+    if (submitButton_) submitButton_->setEnabled(false);
+    showFillOrderAlert(kPaidTitle, kPaidMessage, kPaidButton);
+    QDFlightOrderKit::openOrderListInPlaceOf(std::static_pointer_cast<UIViewController>(shared_from_this()));
 }
 
 void QDFlightFillOrderViewController::handOverCreatedOrder() {

@@ -16,6 +16,13 @@
 // numbers over again (or repeats the reminder of a seller that confirms first) and
 // creates nothing; a tap while the order is on its way does nothing.
 //
+// Paid is paid: before the numbers go over again, and whenever the payment screens over
+// the form have gone (the hand-off's "QDXRefreshTradeListNotification" without a number),
+// the order's pay status is looked up in the order list (300007, page by page, by the
+// "order_id" the order's reply carries). A paid order disables 提交订单, says so
+// ("订单已付款") and opens "机票订单" in place of the form; an order not known to be paid is
+// handed over again (the payment tells). Without an "order_id" the numbers go over as before.
+//
 // Totals are computed in double precision. Main thread only.
 #pragma once
 
@@ -31,6 +38,7 @@
 #include "Platform/UIKit/UITextField.h"
 
 class EasyAction;
+class NSNotification;
 class QDFlightDetailView;
 class QDSplitLineView;
 class QDXCreateOrderAddressSelectItem;
@@ -55,6 +63,11 @@ public:
     static constexpr double kStepWidth = 320;
     static constexpr double kAddressChooserWidth = 324;
     static constexpr double kNewAddressWidth = 740;
+    static constexpr const char* kPaidTitle = "订单已付款";
+    static constexpr const char* kPaidMessage = "这笔机票订单已经付过款了，请在“机票订单”中查看。";
+    static constexpr const char* kPaidButton = "确定";
+    // The order list pages read at most for the created order's status.
+    static constexpr int64_t kMaxStatePages = 20;
 
     QDFlightFillOrderViewController() = default;
     ~QDFlightFillOrderViewController() override;
@@ -128,6 +141,9 @@ public:
     // Whether the form's order has been created, and its payment order numbers.
     bool orderCreated() const { return orderCreated_; }
     const std::vector<std::string>& createdOrderIds() const { return createdOrderIds_; }
+    // The created order's id ("order_id" of the order's reply), and whether it is known paid.
+    const std::string& createdOrderId() const { return createdOrderId_; }
+    bool orderPaid() const { return orderPaid_; }
 
 private:
     std::shared_ptr<UIView> footerViewForTableView();
@@ -152,6 +168,15 @@ private:
     // The created order to the payment hand-off (the reminder first for a seller that confirms first).
     void handOverCreatedOrder();
     void pushStep(const std::shared_ptr<QDTripViewController>& step, const Value& data);
+    // Looks the created order up in the order list: paid, showOrderPaid; otherwise, when
+    // asked to, the order goes to the payment again.
+    void askWhetherOrderIsPaid(bool handOverWhenNotPaid);
+    void askOrderStatePage(int64_t page);
+    void onOrderStateFinish(const std::shared_ptr<EasyAction>& action);
+    void onOrderStateFailed(const std::shared_ptr<EasyAction>& action);
+    void showOrderPaid();
+    // The hand-off's list refresh: the payment screens may have gone.
+    void paymentScreensMayHaveLeft(const std::shared_ptr<NSNotification>& notification);
 
     Value flightInfoDic_;
     std::shared_ptr<QDFlightDetailView> detailView_;
@@ -171,4 +196,10 @@ private:
     bool orderSending_ = false;  // the order is on its way
     bool orderCreated_ = false;
     std::vector<std::string> createdOrderIds_;
+    std::string createdOrderId_;
+    std::shared_ptr<EasyAction> stateAction_;  // the status question on its way
+    int64_t statePage_ = 0;
+    bool handOverWhenNotPaid_ = false;
+    bool orderPaid_ = false;
+    bool observingPayments_ = false;
 };

@@ -1,7 +1,11 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightOrderKit.h"
 
+#include <algorithm>
+
 #include "Libraries/QDShell/QDXMainScreenAccess.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
+#include "Libraries/QDTrip/Common/API/QDFlightHelper.h"
+#include "Libraries/QDTrip/Common/Controller/QDTripStepNavigationController.h"
 #include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
@@ -56,6 +60,31 @@ void popPortalNavigation() {
     if (!main) return;
     if (auto portal = QDXMainScreenAccess::objectNamed<QDNavigationController>(*main, "portalNavigationController"))
         portal->popViewController();
+}
+
+bool isPaidStatus(const Value& status) {
+    if (status.isNilOrNull()) return false;
+    const std::string text = QDFlightHelper::getPayStatus(status.integerValue());
+    return text == "已付款" || text == "成功";
+}
+
+void openOrderListInPlaceOf(const std::shared_ptr<UIViewController>& screen) {
+    auto main = QDXVozContainerHelper::mainViewController();
+    auto portal = main ? QDXMainScreenAccess::objectNamed<QDNavigationController>(*main, "portalNavigationController") : nullptr;
+    if (!portal || !screen) return;
+    const CGRect frame = screen->isViewLoaded() ? screen->view()->bounds() : CGRectZero;
+    auto list = QDTripViewController::controllerWithClassNameFrame("QDFlightOrderViewController", frame);
+    if (!list) return;
+    auto listSteps = QDTripStepNavigationController::initWithRootViewController(list);
+    std::shared_ptr<UIViewController> steps = UIViewControllerQDStepNavigationController::stepNavigationController(*screen);
+    auto stack = portal->viewControllers();
+    auto at = steps ? std::find(stack.begin(), stack.end(), steps) : stack.end();
+    if (at == stack.end()) {
+        portal->pushViewControllerWithTransitionStyle(listSteps, QDTransitionStyleSlideLeft);
+        return;
+    }
+    *at = listSteps;
+    portal->setViewControllersWithTransitionStyle(stack, QDTransitionStyleSlideLeft);
 }
 
 }  // namespace QDFlightOrderKit

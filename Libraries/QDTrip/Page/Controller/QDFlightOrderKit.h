@@ -36,4 +36,13 @@ void payOrders(const std::shared_ptr<UIViewController>& screen, const std::vecto
 // Pops the top of the main screen's portal navigation stack (nothing without a main screen).
 void popPortalNavigation();
 
+// Whether a flight order's pay status ("status" of the order list) tells it paid: its
+// text is "已付款" or "成功".
+bool isPaidStatus(const Value& status);
+
+// "机票订单" in place of the screen's step navigation on the portal stack (a new flight step
+// navigation with the order list as its root); pushed on the portal stack when the screen's
+// step navigation is not on it.
+void openOrderListInPlaceOf(const std::shared_ptr<UIViewController>& screen);
+
 }  // namespace QDFlightOrderKit

@@ -12,6 +12,7 @@
 #include "Libraries/QDUI/Views/QDEmptyView.h"
 #include "Libraries/QDUI/Views/QDFont.h"
 #include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/TableFramework/TableFrameworkStrings.h"
@@ -45,9 +46,16 @@ QDFlightOrderViewController::QDFlightOrderViewController() {
     NSRunLoop::mainRunLoop()->post([weak] {
         if (auto self = weak.lock()) self->getOrderInfo();
     });
+    paymentObserver_ = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+        QDXCoinwellUtility::kRefreshTradeListNotification, Value(), [weak](const std::shared_ptr<NSNotification>& note) {
+            // A number names bought-trades lists; the hand-off's own refresh carries none.
+            if (note && note->object().isNumber()) return;
+            if (auto self = weak.lock()) self->reloadOrders();
+        });
 }
 
 QDFlightOrderViewController::~QDFlightOrderViewController() {
+    NSNotificationCenter::defaultCenter()->removeObserver(paymentObserver_);
     stopObservingListAction();
     if (action_) EasyCore::getInstace()->cancelEasyActionAsync(std::move(action_));
 }
@@ -114,6 +122,17 @@ void QDFlightOrderViewController::getOrderInfo() {
     EasyCore::getInstace()->pushEasyActionAsync(action_);
 }
 
+void QDFlightOrderViewController::reloadOrders() {
+    stopObservingListAction();
+    if (action_) EasyCore::getInstace()->cancelEasyActionAsync(std::move(action_));
+    action_.reset();
+    removeFooter();
+    pageIndex_ = 1;
+    hasNextPage_ = true;
+    replaceOnAnswer_ = true;
+    getOrderInfo();
+}
+
 void QDFlightOrderViewController::stopObservingListAction() {
     auto center = NSNotificationCenter::defaultCenter();
     for (const auto& observer : listObservers_) center->removeObserver(observer);
@@ -131,6 +150,13 @@ void QDFlightOrderViewController::getOrderFinish(const std::shared_ptr<EasyActio
     const Value results = action->metaTable()["results"];
     hasNextPage_ = results["next_page"].boolValue();
     ++pageIndex_;
+    if (replaceOnAnswer_) {
+        replaceOnAnswer_ = false;
+        orderInfoArray_ = Value::array();
+        expandIndexArray_.clear();
+        if (emptyView_) emptyView_->removeFromSuperview();
+        emptyView_.reset();
+    }
     if (const Value orders = results["orders"]; orders.isArray())
         for (const Value& order : *orders.arrayPtr()) orderInfoArray_.addObject(order);
     orderTableView_->reloadData();

@@ -9,6 +9,11 @@
 // hand-off with action 3 after the step navigation is parked as the main screen's
 // "tripTradeController") or cancel (300008: the card shows status 2 without a new list
 // request), each under the shared HUD. A tap on a card expands or collapses it.
+//
+// The list reads its orders again from the first page whenever a payment's screens end
+// (the hand-off's "QDXRefreshTradeListNotification" without a number: after a payment's
+// result and once the cashier is left), so a paid card shows its new state; the cards
+// shown stay until the first page answers, which replaces them.
 // Main thread only.
 #pragma once
 
@@ -43,6 +48,8 @@ public:
     void updateLayout(UIInterfaceOrientation orientation) override;
 
     void getOrderInfo();
+    // Reads the orders again from the first page (a running page request is dropped).
+    void reloadOrders();
     void getOrderFinish(const std::shared_ptr<EasyAction>& action);
     void getOrderFailed(const std::shared_ptr<EasyAction>& action);
     void payOrder(const std::shared_ptr<NSObject>& sender);
@@ -78,8 +85,10 @@ private:
     Value orderInfoArray_ = Value::array();
     std::vector<int64_t> expandIndexArray_;
     bool hasNextPage_ = true;
+    bool replaceOnAnswer_ = false;  // the next page answer is a first page read again
     int64_t pageIndex_ = 1;
     std::shared_ptr<EasyAction> action_;
     std::vector<std::shared_ptr<NSObject>> listObservers_;
+    std::shared_ptr<NSObject> paymentObserver_;
     std::shared_ptr<QDEmptyView> emptyView_;
 };

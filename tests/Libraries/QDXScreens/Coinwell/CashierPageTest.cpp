@@ -14,6 +14,7 @@
 #include "Platform/UIKit/UITouchInjector.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
+#include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Support/Renderer/RenderedView.h"
@@ -298,6 +299,80 @@ TEST_F(CashierPageTest, ASiteThatIsDownIsToldInThePageAndItsRefreshButtonLoadsAg
     EXPECT_EQ(page->title(), "收银台") << "the cashier loaded";
     EXPECT_TRUE(page->failureLabel()->isHidden());
     EXPECT_TRUE(button->isHidden());
+}
+
+// With the marketplace down, the failed 确认付款 replaces the cashier page (no form is left to
+// send again), and the refresh button keeps clear of the main screen's notice strip, which
+// stays open while the button loads the page again.
+TEST_F(CashierPageTest, AFailedPaymentReplacesThePageAndItsRefreshButtonLiesClearOfTheNoticeStrip) {
+    QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
+        std::vector<std::string>{"T1"}, nullptr, std::string("http://pay.test/cashier?o=9"), 1, false);
+    auto page = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+    ASSERT_TRUE(page);
+    runUntilPageIdle(*page);
+    settle();
+    EXPECT_FALSE(page->webView()->isHidden());
+    // The main screen's notice strip over the top of the module, as the toolbar container lays
+    // it over its content: across the page's top, its close button at the right.
+    auto strip = std::make_shared<QDToolbarNoticeView>(
+        CGRectMake(0, 0, mainScreen->view()->bounds().size.width, QDToolbarController::kNoticeHeight));
+    strip->setNotice("系统将于今晚升级，届时部分功能暂停使用。");
+    mainScreen->view()->addSubview(strip);
+    window->layoutIfNeeded();
+
+    site->fail("http://pay.test/pay");
+    page->webView()->submitForm("/pay", "POST", {{"card", "1"}});
+    runUntilPageIdle(*page);
+    settle();
+    ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u);
+    UIAlertView::shownAlerts()[0]->pressButtonAtIndex(0);
+    settle();
+    EXPECT_TRUE(page->webView()->isHidden()) << "the cashier page with its 确认付款 is gone";
+    EXPECT_FALSE(page->failureLabel()->isHidden());
+
+    auto button = page->pageRefreshButton();
+    ASSERT_FALSE(button->isHidden());
+    // On the page, as the buyer sees it.
+    const CGRect stripOnPage = strip->convertRectToView(strip->bounds(), page->view().get());
+    const CGRect buttonOnPage = button->convertRectToView(button->bounds(), page->view().get());
+    const CGRect pageBounds = page->view()->bounds();
+    ASSERT_TRUE(CGRectIntersectsRect(stripOnPage, pageBounds)) << "the strip lies over the page";
+    EXPECT_FALSE(CGRectIntersectsRect(stripOnPage, buttonOnPage)) << "nothing of the strip covers the button";
+    EXPECT_GT(buttonOnPage.origin.x, CGRectGetMidX(pageBounds)) << "at the right";
+    EXPECT_LT(buttonOnPage.origin.y, CGRectGetMaxY(stripOnPage) + 20) << "just under the strip";
+    RenderedView(*window).save("CoinwellCashierFailedUnderNotice");
+
+    site->recover();
+    const size_t asked = site->requested().size();
+    ASSERT_TRUE(UITouchInjector::tap(button));
+    runUntilPageIdle(*page);
+    EXPECT_GT(site->requested().size(), asked);
+    EXPECT_TRUE(strip->superview()) << "the strip stays open";
+    strip->removeFromSuperview();
+    EXPECT_FALSE(page->webView()->isHidden());
+    EXPECT_TRUE(page->failureLabel()->isHidden());
+}
+
+// The page that answers the cashier's form (paid, receipt confirmed) tells the hand-off: the
+// trade counts are asked again and the lists reload; a link followed in place is no answer.
+TEST_F(CashierPageTest, TheAnswerToTheCashiersFormAsksTheCountsAndReloadsTheLists) {
+    QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
+        std::vector<std::string>{"T1"}, nullptr, std::string("http://pay.test/cashier?o=9"), 1, false);
+    auto page = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+    ASSERT_TRUE(page);
+    runUntilPageIdle(*page);
+    settle();
+    notes.clear();
+    page->webView()->clickLink("/next");
+    runUntilPageIdle(*page);
+    EXPECT_EQ(mainScreen->countsAsked, 0u);
+    EXPECT_EQ(noteCount(QDXCoinwellUtility::kRefreshTradeListNotification), 0u);
+
+    page->webView()->submitForm("/pay", "POST", {{"card", "1"}});
+    runUntilPageIdle(*page);
+    EXPECT_EQ(mainScreen->countsAsked, 1u);
+    ASSERT_EQ(noteCount(QDXCoinwellUtility::kRefreshTradeListNotification), 1u);
+    EXPECT_EQ(lastNote(QDXCoinwellUtility::kRefreshTradeListNotification)->objectAs<QDXCoinwellUtility>(), handOff);
 }
 
 // A trade whose payment number cannot be asked for (the marketplace is down) is a failure

@@ -465,5 +465,30 @@ TEST_F(HandOffTest, PoppingTheCashierEndsThePaymentAndRefreshesLater) {
     EXPECT_EQ(lastNote(QDXCoinwellUtility::kRefreshTradeListNotification)->objectAs<QDXCoinwellUtility>(), handOff);
 }
 
+// Screens learn of a payment: the kit's result asks the trade counts again and reloads every
+// list at once; leaving the cashier does both again 0.5 s later.
+TEST_F(HandOffTest, APaymentsResultAndLeavingItsCashierAskTheCountsAndReloadTheLists) {
+    QDPrefsHelper::setCoinwellSecurityEnabled(true);
+    QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(std::vector<std::string>{"T1"}, nullptr,
+                                                                              std::nullopt, 1, true);
+    settle();
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 0);
+    settle();
+    notes.clear();
+    EXPECT_EQ(mainScreen->countsAsked, 0u);
+    handOff->paymentReslutStatusType(0);
+    EXPECT_EQ(mainScreen->countsAsked, 1u);
+    ASSERT_EQ(noteCount(QDXCoinwellUtility::kRefreshTradeListNotification), 1u);
+    EXPECT_EQ(lastNote(QDXCoinwellUtility::kRefreshTradeListNotification)->objectAs<QDXCoinwellUtility>(), handOff)
+        << "every list, not only one kind";
+
+    // 确定 on the result: the kit closes its cashier.
+    handOff->destoryViewControllerWithType(5);
+    clock->advance(0.51);
+    main->runUntilIdle();
+    EXPECT_EQ(mainScreen->countsAsked, 2u);
+    EXPECT_EQ(noteCount(QDXCoinwellUtility::kRefreshTradeListNotification), 2u);
+}
+
 }  // namespace
 }  // namespace coinwell_test

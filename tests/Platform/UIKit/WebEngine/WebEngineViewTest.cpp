@@ -415,3 +415,50 @@ TEST_F(WebEngineViewTest, ANewLoadCancelsTheRunningOneAndOtherSchemesAreNeverFet
     EXPECT_EQ("fast", script("document.title"));
     EXPECT_FALSE(web->isLoading());
 }
+
+TEST_F(WebEngineViewTest, AnEndedWebProcessFailsThePageAsALostConnectionAndTheNextLoadStartsANewOne) {
+    server.route("/slow", [](const TestHTTPRequest&) { return TestHTTPResponse::stall(); });
+    server.route("/page", [](const TestHTTPRequest& r) {
+        return TestHTTPResponse::text("<html><title>page " + r.query + "</title></html>", 200, "text/html");
+    });
+    const std::string lost = "fail " + std::to_string(UIWebView::kErrorCannotConnectToHost);
+
+    // While a page loads: the load ends, as a network failure does.
+    web->loadRequest(UIWebViewRequest(server.url("/slow")));
+    ASSERT_TRUE(until([&] { return server.requestCount() >= 1 && !recorder->events.empty() && recorder->events.back() == "start"; }));
+    web->engineView()->terminateWebProcess();
+    ASSERT_TRUE(waitForEnd()) << "the load never ends";
+    EXPECT_EQ(lost, recorder->events.back());
+    EXPECT_FALSE(web->isLoading());
+    server.releaseStalled();
+
+    // The next load runs in a new process.
+    recorder->events.clear();
+    web->loadRequest(UIWebViewRequest(server.url("/page?1")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ((std::vector<std::string>{"should 5 GET " + server.url("/page?1"), "start", "finish"}), recorder->events);
+    EXPECT_EQ("page 1", script("document.title"));
+
+    // After it loaded: the page is gone with its process, which the delegate hears once; a
+    // reload brings it back.
+    recorder->events.clear();
+    web->engineView()->terminateWebProcess();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ((std::vector<std::string>{lost}), recorder->events);
+    EXPECT_FALSE(web->isLoading());
+    web->reload();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ("finish", recorder->events.back());
+    EXPECT_EQ("page 1", script("document.title"));
+
+    // A view made afterwards loads too.
+    auto other = std::make_shared<EngineRecorder>();
+    auto second = std::make_shared<UIWebView>(CGRectMake(0, 0, 400, 300));
+    second->setDelegate(other);
+    second->loadRequest(UIWebViewRequest(server.url("/page?2")));
+    ASSERT_TRUE(until([&] { return other->ended > 0; }));
+    EXPECT_EQ("finish", other->events.back());
+    EXPECT_EQ("page 2", second->stringByEvaluatingJavaScriptFromString("document.title"));
+    // Nothing more came to the first view meanwhile.
+    EXPECT_EQ("finish", recorder->events.back());
+}

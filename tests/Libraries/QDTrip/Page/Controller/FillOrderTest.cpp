@@ -8,6 +8,7 @@
 #include "Libraries/QDTrip/Common/API/QDFlightHelper.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightAddPassgenerController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightDetailView.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightOrderViewController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightFillOrderViewController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightPassgenerController.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
@@ -16,6 +17,7 @@
 #include "Libraries/QDXScreens/Order/QDXCreateOrderAddressSelectViewController.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Storage/Configuration.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
@@ -559,6 +561,72 @@ TEST_F(FillOrderTest, OnceTheOrderExistsATapPaysForItAgainAndCreatesNothing) {
     main->portal->popViewController();
     settle();
     QDXCoinwellUtility::resetForTesting();
+}
+
+// Paid is paid: once the order list tells the created order paid, the form offers no second
+// payment. Whether the buyer leaves the cashier after paying or taps 提交订单 again, the form
+// says "订单已付款", its button is off, and "机票订单" opens in its place.
+TEST_F(FillOrderTest, APaidOrderSaysSoAndOpensTheOrderListInsteadOfAnotherPayment) {
+    Configuration::setOverride("serviceClient.paymentSiteURL", Value("http://127.0.0.1:" + std::to_string(server.port())));
+    const std::string paidAlert = std::string(QDFlightFillOrderViewController::kPaidTitle) + " / " +
+                                  QDFlightFillOrderViewController::kPaidMessage + " / " +
+                                  QDFlightFillOrderViewController::kPaidButton;
+    auto listReply = [](const char* status) {
+        return std::string(R"({"status": "ok", "results": {"next_page": false, "orders": [{"id": 7000002, "status": 1},
+            {"id": 7000001, "status": )") + status + "}]}}";
+    };
+    for (const bool leaveByTap : {false, true}) {
+        SCOPED_TRACE(leaveByTap ? "tap again" : "cashier left");
+        replyJSON("order/submit", R"({"status": "ok", "results": {"coinwell_ids": "F7000001", "order_id": "7000001"}})");
+        replyJSON("orders", listReply("1"));
+        open();
+        fillContact();
+        addPassengers({adult("甲")});
+        submit();
+        ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(orderSteps->vozViewController()) != nullptr; }));
+        settle();
+        const size_t asked = requestsTo("orders"), submitted = requestsTo("order/submit");
+
+        // Not paid yet: leaving the cashier changes nothing, and a tap pays again.
+        orderSteps->popToRootViewControllerAnimated(true);
+        settle();
+        EXPECT_TRUE(pumpUntil([&] { return requestsTo("orders") > asked; }))
+            << "the order's state is asked once the cashier has gone";
+        settle();
+        EXPECT_TRUE(alertTexts().empty());
+        EXPECT_FALSE(screen->orderPaid());
+        if (leaveByTap) {
+            submit();
+            ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(orderSteps->vozViewController()) != nullptr; }));
+            settle();
+            orderSteps->popToRootViewControllerAnimated(false);
+            replyJSON("orders", listReply("3"));
+            settle(0.2);  // before the hand-off's refresh
+            submit();
+        } else {
+            submit();
+            ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(orderSteps->vozViewController()) != nullptr; }));
+            settle();
+            replyJSON("orders", listReply("3"));
+            orderSteps->popToRootViewControllerAnimated(true);
+        }
+        ASSERT_TRUE(waitFor([&] { return screen->orderPaid(); }));
+        settle();
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{paidAlert});
+        EXPECT_FALSE(screen->submitButton()->isEnabled());
+        EXPECT_EQ(requestsTo("order/submit"), submitted);
+        auto listSteps = std::dynamic_pointer_cast<QDStepNavigationController>(portalTop());
+        ASSERT_TRUE(listSteps);
+        EXPECT_TRUE(std::dynamic_pointer_cast<QDFlightOrderViewController>(listSteps->rootViewController()))
+            << "机票订单 opens";
+        for (const auto& under : main->portal->viewControllers()) EXPECT_NE(under, orderSteps) << "in place of the form";
+        main->portal->popViewController();
+        main->trips.reset();
+        settle();
+        for (const auto& alert : UIAlertView::visibleAlerts()) alert->pressButtonAtIndex(0);
+        UIAlertView::resetForTesting();
+        QDXCoinwellUtility::resetForTesting();
+    }
 }
 
 TEST_F(FillOrderTest, ASellerThatConfirmsFirstGetsTheReminderAndNoCashier) {

@@ -10,6 +10,9 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightOrderViewController.h"
 #include "Libraries/QDUI/Views/QDEmptyView.h"
 #include "Libraries/QDXScreens/Coinwell/QDXTradeCoinwellWapController.h"
+#include "Platform/Storage/Configuration.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
 #include "Platform/UIKit/UIButton.h"
@@ -218,6 +221,33 @@ TEST_F(FlightOrdersTest, PayHandsTheNumbersToThePaymentAndCancelMarksTheCard) {
     }
     EXPECT_TRUE(paid);
     EXPECT_TRUE(cancelTracked);
+}
+
+// An open list reads its orders again from the first page when a payment's screens end (the
+// hand-off's refresh without a number): the paid card shows its new state and no 立即付款.
+TEST_F(FlightOrdersTest, AnOpenListReadsItsOrdersAgainWhenAPaymentEnds) {
+    Configuration::setOverride("serviceClient.paymentSiteURL", Value("http://127.0.0.1:" + std::to_string(server.port())));
+    open(pageJSON({orderJSON(11, 1), orderJSON(12, 1)}, "true"));
+    replyJSON("order/pay", R"({"status": "ok", "results": {"coinwell_ids": "F11"}})");
+    ASSERT_TRUE(UITouchInjector::tap(card(0)->payBtn()));
+    ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(orderSteps->vozViewController()) != nullptr; }));
+    settle();
+    replyJSON("orders", pageJSON({orderJSON(11, 3)}, "false"));
+
+    // A refresh that names bought-trades lists only reads nothing.
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXCoinwellUtility::kRefreshTradeListNotification,
+                                                                      Value(1));
+    settle();
+    EXPECT_EQ(requestsTo("orders"), 1u);
+
+    // The buyer leaves the cashier after paying.
+    orderSteps->popToRootViewControllerAnimated(true);
+    ASSERT_TRUE(waitFor([&] { return requestsTo("orders") == 2 && !screen->isLoading(); }));
+    EXPECT_EQ(pagesAsked().back(), "1");
+    EXPECT_EQ(screen->orderInfoArray().count(), 1u) << "the first page replaces the cards";
+    EXPECT_FALSE(screen->hasNextPage());
+    EXPECT_EQ(card(0)->orderStatusLabel()->text(), QDFlightHelper::getPayStatus(3));
+    EXPECT_TRUE(card(0)->payBtn()->isHidden());
 }
 
 TEST_F(FlightOrdersTest, FailuresOfPayAndCancelShowTheNetworkAlert) {
