@@ -361,6 +361,8 @@ TEST_F(PaymentKitRoad, DiscountedCreditCardPaysOnceAndThePaidTradeIsRefused) {
         EXPECT_NE(tip->dialogType(), 0) << "not a success";
         EXPECT_FALSE(QDXCoinwellUtility::sharedCoinwellUtility()->resultShown()) << "no payment result";
         EXPECT_FALSE(cashier()) << "no cashier opened on the paid trade";
+    });
+    step("refusal-ends-the-payment", [&] {
         ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
         ASSERT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the refusal ends the payment";
         const std::string tid = tradeNumber.rfind('P', 0) == 0 ? tradeNumber.substr(1) : tradeNumber;
