@@ -11,10 +11,13 @@ font of fonts-wqy-microhei):
   8; corners and shading stay inside the caps. Buttons are orange to act, darker when pressed,
   grey when disabled; fields are white with a grey frame, pale red with a red frame in error
   (the dark band's fields, which show white words, are dark);
-- icons by their shape: back and next arrows, the close cross, the confirm tick, the
-  information "i", the error cross, the tick of a passed check;
+- icons by their shape: back and next arrows, the close cross, the confirm tick (a success's),
+  the exclamation mark (a failure's or tip's confirm), the information "i", the error cross,
+  the tick of a passed check;
 - marks and logos with their words (the cashier, fast pay, the offer, the keypad's and the
-  kit's logos, the quick banks' logos on a colour of their own);
+  kit's logos, the quick banks' logos on a colour of their own); plates under white words
+  dark enough to read them (the saved cards' count), ribbons high enough for their lines (the
+  spend-and-save ribbon's two);
 - the card faces, the new-card form's panels, the loading plate, the picture frame and the
   lines and separators.
 
@@ -241,7 +244,8 @@ def arrow_points(cx, cy, s, direction):
 
 
 def round_button(size, colours, glyph, glyph_colour):
-    """A round button with its glyph: "back" (an arrow to the left), "tick", "close" (a cross), "next" (a chevron)."""
+    """A round button with its glyph: "back" (an arrow to the left), "tick", "close" (a cross), "next" (a chevron),
+    "notice" (an exclamation mark)."""
     top, bottom, frame = colours
     surface, context = canvas(size)
     w, h = size
@@ -273,6 +277,11 @@ def round_button(size, colours, glyph, glyph_colour):
         for a, b in (((-1, -1), (1, 1)), ((1, -1), (-1, 1))):
             stroke_shape(context, [(cx + a[0] * s * 0.36, cy + a[1] * s * 0.36),
                                    (cx + b[0] * s * 0.36, cy + b[1] * s * 0.36)], glyph_colour, line)
+    elif glyph == "notice":
+        stroke_shape(context, [(cx, cy - s * 0.45), (cx, cy + s * 0.12)], glyph_colour, line * 1.1)
+        context.arc(cx, cy + s * 0.4, line * 0.75, 0, 2 * math.pi)
+        context.set_source_rgba(*rgb(glyph_colour))
+        context.fill()
     elif glyph == "next":
         stroke_shape(context, [(cx - s * 0.18, cy - s * 0.42), (cx + s * 0.26, cy), (cx - s * 0.18, cy + s * 0.42)],
                      glyph_colour, line * 1.1)
@@ -428,9 +437,29 @@ def fastpay():
 
 
 def count_badge():
-    """The round plate under the count of saved cards (grey words over it)."""
+    """The round plate under the count of saved cards: deep orange, for the white count over it."""
     surface, context = canvas((20, 20))
-    disc(context, 10, 10, 9.5, (255, 246, 236), (255, 226, 196), (238, 150, 80))
+    disc(context, 10, 10, 9.5, (236, 104, 24), (200, 72, 8), (170, 60, 6))
+    return surface
+
+
+def hanging_ribbon(size, colour):
+    """A ribbon hanging from a card's top edge, its lower end cut in a swallowtail; its lines of
+    words (two at most, 14 points high from y 5 and y 24) lie on it."""
+    surface, context = canvas(size)
+    w, h = size
+    tail = 5
+    context.move_to(0.5, 0)
+    context.line_to(w - 0.5, 0)
+    context.line_to(w - 0.5, h - 0.5)
+    context.line_to(w / 2, h - tail)
+    context.line_to(0.5, h - 0.5)
+    context.close_path()
+    context.set_source(vertical(0, h, [(0, tuple(min(255, c + 36) for c in colour)), (1, colour)]))
+    context.fill_preserve()
+    context.set_source_rgba(*rgb(tuple(int(c * 0.8) for c in colour)))
+    context.set_line_width(1)
+    context.stroke()
     return surface
 
 
@@ -692,6 +721,9 @@ PICTURES = {
                                          (60, 64, 72)),
     "comfirm.png": lambda: round_button((60, 60), ORANGE, "tick", (255, 255, 255)),
     "comfirmpush.png": lambda: round_button((60, 60), ORANGE_PUSHED, "tick", (255, 236, 220)),
+    # a failure's or a tip's confirm: no tick over what did not succeed
+    "tipconfirm.png": lambda: round_button((60, 60), ORANGE, "notice", (255, 255, 255)),
+    "tipconfirmpush.png": lambda: round_button((60, 60), ORANGE_PUSHED, "notice", (255, 236, 220)),
     "verifyup.png": verify_up,
     "banklistback.png": list_back,
     "nextarrow.png": lambda: round_button((30, 31), ORANGE, "next", (255, 255, 255)),
@@ -733,7 +765,7 @@ PICTURES = {
     "addmorecardbg.png": lambda: add_card((80, 40), True),
     "bankunselected.png": lambda: row((21, 34), (255, 255, 255), (242, 243, 245), (206, 210, 216)),
     "bankselected.png": lambda: row((21, 34), (255, 240, 224), (255, 222, 190), (236, 128, 40)),
-    "discount.png": lambda: tag((60, 30), (222, 52, 40)),
+    "discount.png": lambda: hanging_ribbon((60, 46), (222, 52, 40)),
     "discountimg.png": lambda: tag((60, 30), (222, 52, 40), "优惠", 14),
 }
 

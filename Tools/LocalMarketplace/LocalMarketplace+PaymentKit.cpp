@@ -36,6 +36,9 @@ constexpr const char* kKitMixOldCardIllegal = "mix_oldcard_pay_illegal";
 constexpr const char* kKitPayFailed = "pay_failed";
 constexpr const char* kKitBadRequest = "err_request";
 constexpr const char* kKitUnknownAction = "unknown_action";
+// The cashier's words for trades that no longer wait for payment: none, or not all of them.
+constexpr const char* kKitNothingToPay = "没有可支付的交易。";
+constexpr const char* kKitTradeChanged = "交易状态已改变，请刷新后再试。";
 // What the state keeps: accounts by nick, payment sessions and terminals by id.
 constexpr const char* kKitAccountKind = "payAccount";
 constexpr const char* kKitSessionKind = "paySession";
@@ -285,14 +288,14 @@ struct MarketplacePaymentKit {
         Value user = market.sessionUser("sid", info["extern_token"]);
         if (user.isNil()) return kitFailure(kKitForceExit, "登录信息已过期，请重新登录后再付款。");
         auto lines = market.cashierLines(numbers, user);
-        if (lines.size() != numbers.size()) return kitFailure(kKitForceExit, "没有可支付的交易。");
+        if (lines.size() != numbers.size()) return kitFailure(kKitForceExit, kKitNothingToPay);
         size_t waitingPay = 0, waitingReceipt = 0;
         for (const auto& line : lines) {
             if (line.status == "WAIT_BUYER_PAY") ++waitingPay;
             else if (line.status == "WAIT_BUYER_CONFIRM_GOODS" && !line.flight) ++waitingReceipt;
         }
         if (waitingPay != lines.size() && waitingReceipt != lines.size())
-            return kitFailure(kKitForceExit, "交易状态已改变，请刷新后再试。");
+            return kitFailure(kKitForceExit, waitingPay == 0 && waitingReceipt == 0 ? kKitNothingToPay : kKitTradeChanged);
         const std::string nick = textOf(user["nick"]);
         call.session = Value::dictionary({{"nick", Value(nick)}, {"userId", user["userId"]}});
         call.account = market.paymentAccountOf(nick);
@@ -374,7 +377,7 @@ struct MarketplacePaymentKit {
 
     static Value balance(Call& call) {
         auto lines = call.market.cashierLines(sessionNumbers(call), userOf(call));
-        if (lines.empty()) return kitFailure(kKitForceExit, "没有可支付的交易。");
+        if (lines.empty()) return kitFailure(kKitForceExit, kKitNothingToPay);
         int64_t fee = 0;
         for (const auto& line : lines) fee += line.fen;
         std::string goods = lines.front().title;
@@ -421,7 +424,7 @@ struct MarketplacePaymentKit {
             if (line.status == "WAIT_BUYER_PAY") fee += line.fen;
         KitShares shares = kitShares(fee, call.account, useBalance, useCoupon, usePoints);
         if (shares.card > 0 && card.isNil()) return kitFailure(kKitPayFailed, "余额不足，请选择一张银行卡付款。");
-        auto done = call.market.settleAtCashier(numbers, user, false);
+        auto done = call.market.settleAtCashier(numbers, user, false, "kit");
         Value answer = Value::dictionary({{"status", Value(kKitPaymentResult)},
                                           {"logon_id", call.account["logonId"]},
                                           {"device", Value("本机")},
@@ -485,7 +488,7 @@ struct MarketplacePaymentKit {
     static Value pay(Call& call) {
         if (call.session["receipt"].boolValue()) return confirmReceipt(call);
         const int64_t fee = sessionFee(call);
-        if (fee <= 0) return kitFailure(kKitForceExit, "没有可支付的交易。");
+        if (fee <= 0) return kitFailure(kKitForceExit, kKitNothingToPay);
         const bool onlyCard = kitFlag(call.params, "onlycardpay");
         if (textOf(call.params["pwd"]).empty()) {
             if (onlyCard || needsPassword(call, fee)) return Value::dictionary({{"success", Value("true")}, {"pwd", Value("true")}});
@@ -561,7 +564,7 @@ struct MarketplacePaymentKit {
     static Value confirmReceipt(Call& call) {
         if (!passwordMatches(call)) return kitInputFailure({{"pwd", "支付密码不正确，请重新输入。"}});
         auto numbers = sessionNumbers(call);
-        auto done = call.market.settleAtCashier(numbers, userOf(call), true);
+        auto done = call.market.settleAtCashier(numbers, userOf(call), true, "kit");
         if (done.empty()) return Value::dictionary({{"success", Value("false")}, {"status", Value(kKitPaymentResult)},
                                                     {"msg", Value("确认收货未完成：交易状态已改变。")}, {"logon_id", call.account["logonId"]}});
         return Value::dictionary({{"success", Value("true")}, {"status", Value(kKitPaymentResult)}, {"logon_id", call.account["logonId"]}});
@@ -691,6 +694,26 @@ struct MarketplacePaymentKit {
         return answer;
     }
 
+    // The steps that pay (or start paying with a card), and the refusal of one on a session
+    // whose trades no longer all wait for payment (paid at another cashier or by an earlier
+    // step): the cashier's answer for a paid order, which ends the payment; no step goes on.
+    static bool paysOrAddsCard(const std::string& action) {
+        return action == "cashier.pay" || action == "cashier.payment" || action == "card.verifyCardNo" ||
+               action == "card.sign" || action == "card.payFullUsingCard";
+    }
+    static std::optional<Value> refusalOfPaidSession(Call& call) {
+        if (call.session["receipt"].boolValue()) return std::nullopt;
+        auto numbers = sessionNumbers(call);
+        auto lines = call.market.cashierLines(numbers, userOf(call));
+        size_t waiting = 0;
+        for (const auto& line : lines)
+            if (line.status == "WAIT_BUYER_PAY") ++waiting;
+        if (waiting == numbers.size()) return std::nullopt;
+        call.session.setObjectForKey(Value(), "pending");
+        (void)saveSession(call);
+        return kitFailure(kKitForceExit, waiting == 0 ? kKitNothingToPay : kKitTradeChanged);
+    }
+
     static const std::map<std::string, Operation>& operations() {
         static const std::map<std::string, Operation> table = {
             {"initial.validate", validate},
@@ -815,6 +838,12 @@ TestHTTPResponse LocalMarketplace::respondPaymentKit(Host host, const TestHTTPRe
         const bool identityStep = name.rfind("initial.", 0) == 0;
         if (!identityStep && !call.session["verified"].boolValue())
             return answer(kitFailure(kKitForceExit, "请先完成安全认证。"));
+        if (MarketplacePaymentKit::paysOrAddsCard(name)) {
+            if (auto refusal = MarketplacePaymentKit::refusalOfPaidSession(call)) {
+                refusal->setObjectForKey(call.account["logonId"], "logon_id");
+                return answer(*refusal);
+            }
+        }
     }
     Value result = operation->second(call);
     // Every answer names the payer, as the kit's models read it.

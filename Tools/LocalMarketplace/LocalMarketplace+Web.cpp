@@ -385,13 +385,24 @@ std::vector<LocalMarketplace::CashierLine> LocalMarketplace::cashierLines(const 
 }
 
 std::vector<std::string> LocalMarketplace::settleAtCashier(const std::vector<std::string>& numbers, const Value& user,
-                                                           bool received) {
+                                                           bool received, const char* cashier) {
+    std::lock_guard lock(settleMutex_);
     std::vector<std::string> done;
     const std::string owner = textOf(user["userId"]);
+    // A paid trade is charged once: its amount, under the cashier that took it.
+    auto charge = [&](const std::string& trade, int64_t fen) {
+        Value record = Value::dictionary(
+            {{"trade", Value(trade)}, {"fen", Value(fen)}, {"cashier", Value(cashier)}, {"time", Value(localTime(now()))}});
+        (void)store_->put("charge", std::to_string(store_->nextNumber("charge")), owner, record);
+    };
     for (const std::string& number : numbers) {
-        if (!received && payFlightOrderAtCashier(number, owner)) {
-            done.push_back(number);
-            continue;
+        if (!received) {
+            auto flight = flightOrderAtCashier(number, owner);
+            if (flight && payFlightOrderAtCashier(number, owner)) {
+                charge(number, fenOf(flight->second));
+                done.push_back(number);
+                continue;
+            }
         }
         std::string tid = number.rfind('P', 0) == 0 ? number.substr(1) : number;
         auto trade = store_->record("trade", tid);
@@ -399,9 +410,17 @@ std::vector<std::string> LocalMarketplace::settleAtCashier(const std::vector<std
         Value body = trade->body;
         if (!MarketplaceMethods::advanceTrade(body, received, localTime(now()))) continue;
         if (!store_->put("trade", tid, trade->owner, body)) continue;
+        if (!received) charge(tid, fenOf(textOf(body["payment"])));
         done.push_back(tid);
     }
     return done;
+}
+
+std::vector<Value> LocalMarketplace::chargesOf(const std::string& trade) const {
+    std::vector<Value> charges;
+    for (const auto& record : store_->records("charge"))
+        if (trade.empty() || textOf(record.body["trade"]) == trade) charges.push_back(record.body);
+    return charges;
 }
 
 // ---------------------------------------------------------------- web site
@@ -518,7 +537,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         bool confirm = path == "/w/confirm_submit.do";
         Value user = sessionUser("sid", get("s_id"));
         if (user.isNil()) return html("请登录", "<p>登录信息已过期，请重新登录后再付款。</p>", 403);
-        std::string done = NSString::componentsJoinedByString(settleAtCashier(splitList(get("trade_nos"), ","), user, confirm), ",");
+        std::string done = NSString::componentsJoinedByString(settleAtCashier(splitList(get("trade_nos"), ","), user, confirm, "web"), ",");
         return TestHTTPResponse::redirect(std::string(confirm ? "/w/confirm_result.htm" : "/w/pay_result.htm") +
                                           "?trade_nos=" + done + "&is_success=" + (done.empty() ? "F" : "T"));
     }

@@ -177,6 +177,10 @@ public:
     // "coupon", "points", "pointsValue" (amounts in fen), "cards", "noPassword", ...}; nil
     // for a user it does not know.
     Value paymentAccountOf(const std::string& nick);
+    // Every charge a cashier (the payment kit's or the web cashier) made, oldest first, of one
+    // trade (its id; a flight order's cashier number) or of all when none is named:
+    // {"trade", "fen", "cashier" ("kit" or "web"), "time"}. A paid trade has exactly one.
+    std::vector<Value> chargesOf(const std::string& trade = "") const;
 
     // Answers one request as the server of the host would (the servers call this; the
     // fuzz target too, without sockets). Never throws.
@@ -326,13 +330,17 @@ private:
         bool flight = false;
     };
     std::vector<CashierLine> cashierLines(const std::vector<std::string>& numbers, const Value& user) const;
-    std::vector<std::string> settleAtCashier(const std::vector<std::string>& numbers, const Value& user, bool received);
+    // Pays (or, received, finishes) the trades still waiting for it, recording a charge per paid
+    // trade under the cashier's name; answers the trades (flight orders: their numbers) it settled.
+    std::vector<std::string> settleAtCashier(const std::vector<std::string>& numbers, const Value& user, bool received,
+                                             const char* cashier);
 
     // the payment kit's servers (+PaymentKit.cpp)
     Status loadPaymentCertificate();
     TestHTTPResponse respondPaymentKit(Host host, const TestHTTPRequest& request);
     std::string paymentCertificatePEM_, paymentKeyPEM_;
     std::mutex paymentMutex_;  // one payment step at a time (balances, sessions)
+    std::mutex settleMutex_;   // one settlement at a time, whichever cashier: a trade is paid once
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);

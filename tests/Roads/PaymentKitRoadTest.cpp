@@ -5,6 +5,9 @@
 // waits for the buyer to receive it. A second order on the same device goes straight to the
 // cashier, where the buyer adds a new card: its number, the bank's mobile, the SMS code. Its
 // result is answered on its sheet: a tap on the toolbar beside it asks nothing and leaves nothing.
+// Another road pays a dearer item with the saved credit card whose bank takes ¥5 off: its codes,
+// the discount sheet, the result; the paid trade, still waiting for its seller, handed to the
+// kit again is refused, and the marketplace has charged it once.
 #include "RoadTest.h"
 
 #include <string>
@@ -15,6 +18,11 @@
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Libraries/SPForQuenda/Controllers/SPConfirmViewController.h"
+#include "Libraries/SPForQuenda/Controllers/SPDiscountViewController.h"
+#include "Libraries/SPForQuenda/Controllers/SPTipdialogViewController.h"
+#include "Libraries/SPForQuenda/Models/SPDiscountTipInfo.h"
+#include "Libraries/SPForQuenda/Service/SPForQuendaLib.h"
+#include "Libraries/SPForQuenda/Service/SPOrder.h"
 #include "Libraries/SPForQuenda/Models/SPCardInfo.h"
 #include "Libraries/SPForQuenda/Views/SPBaseCard.h"
 #include "Platform/Runtime/JSON.h"
@@ -34,6 +42,12 @@ constexpr const char* kKitRoadSecondTitle = "新款风衣 女装3号";  // ¥39.
 constexpr const char* kKitRoadPayPassword = "135790";       // demo's, Catalogue.json
 constexpr const char* kKitRoadNewCard = "6222020200112233446";  // a CCB debit card (valid check digit)
 constexpr const char* kKitRoadBankMobile = "13800000001";   // demo's, as the bank keeps it
+// Over ¥100, no SKUs; its seller ships half an hour after the payment, so the paid trade waits
+// for him (a trade that ships at once would be handed over again for its receipt).
+constexpr const char* kKitRoadDearKeyword = "亚麻抱枕";
+constexpr const char* kKitRoadDearItem = "1000001443";
+constexpr const char* kKitRoadDearTitle = "简约亚麻抱枕 家居3号";
+constexpr const char* kKitRoadCreditCard = "招商银行信用卡(尾号1024)";  // demo's, ¥5 off from ¥100
 
 class PaymentKitRoad : public road_test::RoadTest {
 protected:
@@ -264,5 +278,95 @@ TEST_F(PaymentKitRoad, IdentityCheckCouponAndSavedCardThenANewCard) {
         ASSERT_TRUE(waitForText("等待买家收货"));
         ASSERT_TRUE(tap("等待买家收货"));
         ASSERT_TRUE(waitForText(kKitRoadSecondTitle)) << "the second trade, paid with the new card";
+    });
+}
+
+TEST_F(PaymentKitRoad, DiscountedCreditCardPaysOnceAndThePaidTradeIsRefused) {
+    setRoad("payment-kit-discount");
+    startUp();
+    closeNotice();
+    if (!buyNow(kKitRoadDearKeyword, kKitRoadDearTitle, kKitRoadDearItem, true)) return;
+    step("identity-check", [&] {
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(waitForText("立即认证")) << "the kit's identity check";
+        ASSERT_TRUE(typeInto("支付密码", kKitRoadPayPassword));
+        ASSERT_TRUE(typeInto("短信校验码", LocalMarketplace::kPaymentSMSCode));
+        ASSERT_TRUE(tap("立即认证"));
+        ASSERT_TRUE(waitForText("免输密码支付")) << "the small-amount setting";
+        ASSERT_TRUE(tap("确定"));
+        ASSERT_TRUE(waitUntil([&] { return cashier() != nullptr; })) << "the kit's cashier";
+        ASSERT_TRUE(waitForText("确认付款"));
+    });
+    step("credit-card", [&] {
+        ASSERT_TRUE(tap(kKitRoadCreditCard)) << "the saved credit card slides to the middle";
+        ASSERT_TRUE(waitUntil([&] {
+            auto face = middleCard();
+            return face && face->cardinfomation() && face->cardinfomation()->instName() == kKitRoadCreditCard;
+        }));
+        EXPECT_TRUE(showsText("减5.00")) << "its bank's spend-and-save ribbon";
+    });
+    step("pay-password", [&] {
+        ASSERT_TRUE(tap("确认付款"));
+        ASSERT_TRUE(waitForText("请输入支付密码")) << "the pay password bar";
+        ASSERT_TRUE(typeInto("请输入支付密码", kKitRoadPayPassword));
+        ASSERT_TRUE(tap("确认付款"));
+        const std::string alone = "信用卡不能与余额、红包或点数泉组合付款，是否用这张信用卡支付全部金额？";
+        ASSERT_TRUE(waitUntil([&] { return showsText("请输入您的银行卡信息。") || showsText(alone); }));
+        if (showsText(alone)) {
+            // The red packet ticked: the card pays the whole sum alone, after the password again.
+            ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+            ASSERT_TRUE(waitForText("请输入支付密码")) << "the pay password bar again";
+            ASSERT_TRUE(typeInto("请输入支付密码", kKitRoadPayPassword));
+            ASSERT_TRUE(tap("确认付款"));
+        }
+        ASSERT_TRUE(waitForText("请输入您的银行卡信息。")) << "the card check";
+    });
+    std::string payMoney;
+    step("card-codes", [&] {
+        ASSERT_TRUE(typeInto("有效期", "1228"));
+        ASSERT_TRUE(typeInto("CVV2", "123"));
+        ASSERT_TRUE(tap("确认"));
+        ASSERT_TRUE(waitForText("抵扣金额")) << "the discount sheet";
+        auto sheet = std::dynamic_pointer_cast<SPDiscountViewController>(mainScreen()->qdSlidedModalViewController());
+        ASSERT_TRUE(sheet && sheet->info());
+        EXPECT_EQ(sheet->info()->discount(), "5.00");
+        payMoney = sheet->info()->paymoney();
+        EXPECT_TRUE(showsText(payMoney + "元"));
+    });
+    const std::string result = "成功付款" + payMoney + "元！";
+    step("discount-confirmed-paid", [&] {
+        ASSERT_TRUE(tapView(buttonAboveCaption("确认")));
+        ASSERT_TRUE(waitForText(result)) << "the result, as for any other card";
+        EXPECT_FALSE(showsText("抵扣金额")) << "the discount sheet gone";
+    });
+    std::string tradeNumber;
+    step("payment-closed", [&] {
+        ASSERT_EQ(SPForQuendaLib::shareLib()->oderlist().size(), 1u);
+        tradeNumber = SPForQuendaLib::shareLib()->oderlist().front()->tradeNum();
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the kit ends with its payment";
+        EXPECT_FALSE(cashier()) << "no cashier left with 确认付款";
+        const std::string tid = tradeNumber.rfind('P', 0) == 0 ? tradeNumber.substr(1) : tradeNumber;
+        EXPECT_EQ(market->chargesOf(tid).size(), 1u) << "charged once";
+    });
+    // The paid trade handed to the kit again (as a screen that has not learnt of the payment
+    // would): the marketplace refuses it, and the kit says so under no success mark.
+    step("paid-trade-refused", [&] {
+        ASSERT_FALSE(tradeNumber.empty());
+        QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
+            std::vector<std::string>{tradeNumber}, nullptr, std::nullopt, 1, true);
+        ASSERT_TRUE(waitForText("没有可支付的交易。")) << "the cashier's refusal";
+        auto tip = std::dynamic_pointer_cast<SPTipdialogViewController>(mainScreen()->qdSlidedModalViewController());
+        ASSERT_TRUE(tip && tip->dialoginfo());
+        EXPECT_NE(tip->dialogType(), 0) << "not a success";
+        EXPECT_FALSE(QDXCoinwellUtility::sharedCoinwellUtility()->resultShown()) << "no payment result";
+        EXPECT_FALSE(cashier()) << "no cashier opened on the paid trade";
+    });
+    step("refusal-ends-the-payment", [&] {
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the refusal ends the payment";
+        const std::string tid = tradeNumber.rfind('P', 0) == 0 ? tradeNumber.substr(1) : tradeNumber;
+        EXPECT_EQ(market->chargesOf(tid).size(), 1u) << "still one charge for the paid trade";
+        EXPECT_EQ(market->chargesOf().size(), 1u);
     });
 }

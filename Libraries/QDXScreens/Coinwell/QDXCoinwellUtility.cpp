@@ -57,6 +57,8 @@ void QDXCoinwellUtility::resetForTesting() {
     shared->cashierScreen_.reset();
     shared->cashierPushed_ = false;
     shared->resultShown_ = shared->closingCashier_ = false;
+    shared->closingSheet_.reset();
+    shared->waitingSheet_.reset();
 }
 
 // ---- routing
@@ -267,6 +269,21 @@ void QDXCoinwellUtility::viewControllerWithOrderViewControllerAndviewControllerT
     case 2:
         if (auto main = coinwellMainContainer()) {
             isShowingBottom_ = true;
+            // A sheet the kit closed just before may still be sliding out (the discount detail
+            // closes as its payment goes out, and the result can come back sooner): the new one
+            // slides in once that one is gone, unless the kit closed sheets again meanwhile.
+            const auto leaving = closingSheet_.lock();
+            if (leaving && main->qdSlidedModalViewController() == leaving) {
+                waitingSheet_ = controller;
+                auto self = sharedCoinwellUtility();
+                main->dismissSlidedViewControllerAnimatedCompletion(true, [self, main, controller] {
+                    if (self->waitingSheet_.lock() != controller) return;
+                    self->waitingSheet_.reset();
+                    main->slideModalViewControllerTypeFromPositionAnimatedCompletion(controller, kPanelType,
+                                                                                     kPanelPosition, true, [] {});
+                });
+                break;
+            }
             main->slideModalViewControllerTypeFromPositionAnimatedCompletion(controller, kPanelType, kPanelPosition,
                                                                              true, [] {});
         }
@@ -322,11 +339,13 @@ void QDXCoinwellUtility::destoryVoz(std::function<void()> completion) {
 
 void QDXCoinwellUtility::destoryBottom(std::function<void()> completion) {
     isShowingBottom_ = false;
+    waitingSheet_.reset();  // a sheet still waiting for its turn is closed with the others
     auto main = coinwellMainContainer();
     if (!main) {
         if (completion) completion();
         return;
     }
+    closingSheet_ = main->qdSlidedModalViewController();
     main->dismissSlidedViewControllerAnimatedCompletion(true, [completion = std::move(completion)] {
         if (completion) completion();
     });

@@ -160,6 +160,10 @@ private:
     bool isShowingCachier_ = false;
     bool resultShown_ = false;     // the kit reported the payment's result
     bool closingCashier_ = false;  // the hand-off itself pops the cashier
+    // The sheet the hand-off closed last (while it slides out), and a sheet the kit asked for
+    // meanwhile, which slides in once that one is gone.
+    std::weak_ptr<UIViewController> closingSheet_;
+    std::weak_ptr<UIViewController> waitingSheet_;
     // The buyer left the cashier (went back, or closed what holds it): the flag and the
     // kit's panels over it go.
     void cashierLeft();

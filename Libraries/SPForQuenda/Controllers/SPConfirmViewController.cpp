@@ -126,6 +126,8 @@ void SPConfirmViewController::loadSubViewIsfirst(const CGRect& rect, bool isfirs
     tempKeyboardTxt_->setDelegate(this);
     root->addSubview(tempKeyboardTxt_);
     keyboardView_ = std::make_shared<SPKeyboardView>(std::nullopt, CGRectMake(0, 0, kBarWidth, kBarHeight), this);
+    // The bar confirms what the page does: in a confirmation of receipt nothing is paid.
+    if (isConfirm_ == kConfirmReceipt) keyboardView_->setConfirmTitle(SPKeyboardView::kConfirmReceiptTitle);
     tempKeyboardTxt_->setInputAccessoryView(keyboardView_);
 
     if (accountView_) {

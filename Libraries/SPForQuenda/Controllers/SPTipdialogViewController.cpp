@@ -1,9 +1,11 @@
 #include "SPTipdialogViewController.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Libraries/SPForQuenda/Models/SPTipDialogInfo.h"
 #include "Libraries/SPForQuenda/Service/SPForQuendaLib.h"
+#include "Libraries/SPForQuenda/Utilities/SPPub.h"
 #include "Libraries/SPForQuenda/Widgets/SPOrientation.h"
 #include "Libraries/SPForQuenda/Widgets/SPSheetButton.h"
 #include "Libraries/SPForQuenda/Widgets/SPUIToolsFunction.h"
@@ -125,6 +127,7 @@ void SPTipdialogViewController::createDialogWithInfo(const SPTipDialogInfo& info
     titleLabel->setNumberOfLines(0);
     titleLabel->setLineBreakMode(UILineBreakModeCharacterWrap);
     lines->addSubview(titleLabel);
+    std::vector<double> lineBottoms{CGRectGetMaxY(titleFrame)};
     y = CGRectGetMaxY(titleFrame) + kLineGap;
 
     for (const auto& line : details) {
@@ -133,17 +136,21 @@ void SPTipdialogViewController::createDialogWithInfo(const SPTipDialogInfo& info
         label->setNumberOfLines(0);
         label->setLineBreakMode(UILineBreakModeCharacterWrap);
         lines->addSubview(label);
+        lineBottoms.push_back(y + height);
         y += height + kLineGap;
     }
     if (!info.deviceName().empty()) {
         lines->addSubview(SPUIToolsFunction::createlabelSetString(CGRectMake(0, y, width, kSmallLineHeight),
                                                                   "当前设备: " + info.deviceName()));
+        lineBottoms.push_back(y + kSmallLineHeight);
         y += kSmallLineHeight + kLineGap;
     }
     for (const auto& tip : info.tipsArray()) {
         lines->addSubview(SPUIToolsFunction::createlabelSetString(CGRectMake(0, y, kTipWidth, kSmallLineHeight), tip));
+        lineBottoms.push_back(y + kSmallLineHeight);
         y += kSmallLineHeight + kLineGap;
     }
+    if (scrolls) showWholeLinesAndScrollMark(lineBottoms, top);
 
     // The buttons, placed in the 340-point column even when the column spans the sheet.
     double columnLeft = scrolls ? int(columnX) : 0;
@@ -153,10 +160,47 @@ void SPTipdialogViewController::createDialogWithInfo(const SPTipDialogInfo& info
         SPSheetButton::addTo(*column, "back", "返回", CGPointMake(columnLeft + kQuestionBackX, kButtonsY),
                              kTipButtonTitleGap, this, "backBtnClick:");
     } else {
+        // Only a success confirms under the tick; a failure or a tip has a button of its own.
         double x = (column->bounds().size.width - SPSheetButton::kSize) / 2;
-        SPSheetButton::addTo(*column, "comfirm", "确定", CGPointMake(x, kButtonsY), kTipButtonTitleGap, this,
-                             "confirmBtnClick:");
+        SPSheetButton::addTo(*column, info.dialogtype() == 0 ? "comfirm" : kNoticeConfirmPicture, "确定",
+                             CGPointMake(x, kButtonsY), kTipButtonTitleGap, this, "confirmBtnClick:");
     }
+}
+
+// The band ends under the last line that shows whole (none is cut at its edge), and a mark at
+// its right edge, as long as the band is against the content, tells that the lines scroll
+// and how far: it follows the scrolling.
+void SPTipdialogViewController::showWholeLinesAndScrollMark(const std::vector<double>& lineBottoms, double top) {
+    const double room = kContentBottom - top;
+    double whole = 0;
+    for (double bottom : lineBottoms)
+        if (bottom <= room) whole = std::max(whole, bottom);
+    if (whole <= 0) whole = room;
+    CGRect band = tipScrollView_->frame();
+    band.size.height = whole;
+    tipScrollView_->setFrame(band);
+    const double content = tipScrollView_->contentSize().height;
+    const double linesX = int((band.size.width - kColumnWidth) / 2);
+    auto mark = std::make_shared<UIView>(CGRectMake(linesX + kColumnWidth + kScrollMarkInset, band.origin.y, kScrollMarkWidth,
+                                                    std::max(kScrollMarkMinHeight, whole * whole / content)));
+    mark->setBackgroundColor(SPPub::colorWithGrey(kScrollMarkGrey));
+    mark->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin);
+    tipScrollView_->superview()->addSubview(mark);
+    scrollMark_ = std::make_shared<SPTipScrollMark>(mark);
+    tipScrollView_->setDelegate(WeakDelegate<UIScrollViewDelegate>(scrollMark_));
+}
+
+void SPTipScrollMark::scrollViewDidScroll(UIScrollView* scrollView) {
+    auto mark = mark_.lock();
+    if (!mark || !scrollView) return;
+    const CGRect band = scrollView->frame();
+    const double content = scrollView->contentSize().height;
+    const double travel = content - band.size.height;
+    if (travel <= 0) return;
+    const double offset = std::clamp(scrollView->contentOffset().y, 0.0, travel);
+    CGRect frame = mark->frame();
+    frame.origin.y = band.origin.y + (band.size.height - frame.size.height) * offset / travel;
+    mark->setFrame(frame);
 }
 
 void SPTipdialogViewController::confirmBtnClick(const std::shared_ptr<NSObject>&) {

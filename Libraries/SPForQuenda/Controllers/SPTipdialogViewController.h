@@ -8,19 +8,35 @@
 // characters), then the content, the account ("币泉账户: …"), the order count
 // ("成功订单: …笔" for a success, else "未付订单: …笔"), the device ("当前设备: …")
 // and one line per tip, each only when present. Content higher than the band
-// above the buttons scrolls. A question (kind 2) has "确定" and "返回", every other
-// kind "确定" alone: "确定" hands the status type to the session controller,
-// "返回" closes the sheet.
+// above the buttons scrolls: the band then ends under the last line it shows whole,
+// and a grey mark right of the lines follows the scrolling. A question (kind 2) has
+// "确定" and "返回", every other kind "确定" alone, under the tick ("comfirm") for a
+// success and under a picture of its own ("tipconfirm", an exclamation mark) for a
+// failure or tip: "确定" hands the status type to the session controller, "返回"
+// closes the sheet.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UIViewController.h"
 
 class SPTipDialogInfo;
-class UIScrollView;
+
+// The mark beside a scrolling band of lines: moves with the scrolling.
+class SPTipScrollMark : public UIScrollViewDelegate {
+public:
+    explicit SPTipScrollMark(const std::shared_ptr<UIView>& mark) : mark_(mark) {}
+    void scrollViewDidScroll(UIScrollView* scrollView) override;
+    std::shared_ptr<UIView> mark() const { return mark_.lock(); }
+
+private:
+    std::weak_ptr<UIView> mark_;
+};
 
 class SPTipdialogViewController : public UIViewController {
     QD_CLASS(SPTipdialogViewController, UIViewController)
@@ -43,6 +59,13 @@ public:
     // The confirm and back buttons of a question, from the column's left edge.
     static constexpr double kQuestionConfirmX = 65;
     static constexpr double kQuestionBackX = kColumnWidth - 65 - 60;
+    // The single button's picture of a failure or tip (a success has "comfirm").
+    static constexpr const char* kNoticeConfirmPicture = "tipconfirm";
+    // The scroll mark: 3 points wide, 6 right of the lines' column, at least 12 high.
+    static constexpr double kScrollMarkWidth = 3;
+    static constexpr double kScrollMarkInset = 6;
+    static constexpr double kScrollMarkMinHeight = 12;
+    static constexpr double kScrollMarkGrey = 170;
 
     explicit SPTipdialogViewController(std::shared_ptr<SPTipDialogInfo> info);
     // init: the sheet built from the description.
@@ -54,6 +77,8 @@ public:
     int32_t dialogType() const { return dialogType_; }
     // The scroll view of content that scrolls; nothing otherwise.
     const std::shared_ptr<UIScrollView>& tipScrollView() const { return tipScrollView_; }
+    // The mark beside the scrolling band; nothing when the content does not scroll.
+    std::shared_ptr<UIView> scrollMark() const { return scrollMark_ ? scrollMark_->mark() : nullptr; }
 
     // "确定": the status type to the session controller. "返回": only the sheet closes.
     void confirmBtnClick(const std::shared_ptr<NSObject>& sender);
@@ -65,8 +90,10 @@ public:
 
 private:
     void createDialogWithInfo(const SPTipDialogInfo& info);
+    void showWholeLinesAndScrollMark(const std::vector<double>& lineBottoms, double top);
 
     std::shared_ptr<SPTipDialogInfo> dialoginfo_;
     int32_t dialogType_ = 0;
     std::shared_ptr<UIScrollView> tipScrollView_;
+    std::shared_ptr<SPTipScrollMark> scrollMark_;
 };

@@ -156,3 +156,5 @@ bool SPKeyboardView::textFieldShouldClear(UITextField*) {
     pwdConfirmBtn_->setEnabled(false);
     return true;
 }
+
+void SPKeyboardView::setConfirmTitle(const std::string& title) { pwdConfirmBtn_->setText(title); }

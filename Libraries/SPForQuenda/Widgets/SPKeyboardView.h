@@ -35,6 +35,8 @@ public:
     static constexpr double kConfirmWidth = 112;
     static constexpr const char* kPlaceholder = "请输入支付密码";
     static constexpr const char* kConfirmTitle = "确认付款";
+    // The button's title when the password confirms a receipt (the cashier's own button reads the same).
+    static constexpr const char* kConfirmReceiptTitle = "确认收货";
 
     SPKeyboardView() : SPKeyboardView(std::nullopt, CGRectZero, nullptr) {}
     // initWithMessage:frame:delegate: (the message is not used).
@@ -55,6 +57,8 @@ public:
     void showErrorFrame(const std::shared_ptr<UITextField>& field, const std::string& message);
     // Disables the confirm button (the cashier's hidden field began editing).
     void setConfirmEnable();
+    // The confirm button's title ("确认付款" unless set).
+    void setConfirmTitle(const std::string& title);
     void setPwdTxtEnable() { isEditEnable_ = true; }
     void setPwdTxtDisable() { isEditEnable_ = false; }
     void pwdConfirmBtnClick(const std::shared_ptr<NSObject>& sender);

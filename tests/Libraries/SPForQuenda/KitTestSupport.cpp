@@ -15,6 +15,11 @@ void KitTest::addPicture(const std::string& name, int width, int height, CGPixel
     writeFile(resources / "SP4QuendaRes.bundle" / name, std::string(png->begin(), png->end()));
 }
 
+void KitTest::addProjectPicture(const std::string& name) {
+    std::filesystem::copy_file(projectResources / "SP4QuendaRes.bundle" / name, resources / "SP4QuendaRes.bundle" / name,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 void KitTest::withoutHardwareAddress() {
     Configuration::setOverride("device.hardwareAddress", "");
     Configuration::setOverride("device.hardwareInterface", "qdnone0");

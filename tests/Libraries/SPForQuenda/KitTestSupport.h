@@ -35,6 +35,7 @@ protected:
                       kBundleIdentifier + "</string></dict></plist>\n");
         // The project's configuration stays in force with the test's resources.
         ApplicationEnvironment::setConfigurationFile(ApplicationEnvironment::configurationFile());
+        projectResources = ApplicationEnvironment::resourcesDirectory();
         ApplicationEnvironment::setResourcesDirectory(resources.string());
         Configuration::setOverride("device.hardwareAddress", "AA:BB:CC:DD:EE:FF");
         Configuration::setOverride("device.systemVersion", "6.1.3");
@@ -59,10 +60,14 @@ protected:
     static void writeFile(const std::filesystem::path& path, const std::string& contents);
     // A w x h PNG of one colour, written into the kit's bundle under name.
     void addPicture(const std::string& name, int width, int height, CGPixel colour = {200, 100, 50, 255});
+    // The project's own picture of that name (its bundle, as the application ships it), copied into
+    // the kit's bundle: for tests where the drawing is what matters.
+    void addProjectPicture(const std::string& name);
     // Makes the primary interface's hardware address unreadable.
     void withoutHardwareAddress();
 
     std::unique_ptr<TemporaryHome> home;
     std::filesystem::path resources;
+    std::filesystem::path projectResources;
     std::shared_ptr<VirtualClock> clock;
 };

@@ -146,8 +146,8 @@ TEST(SPForQuendaResources, TheBundleHoldsThePicturesTheKitNames) {
     for (const char* name : {"bank_input.png", "bank_input_error.png", "button.png", "apbutton.png", "apbutton_disable.png",
                              "combobox_bg.png", "combobox_arrow.png", "white_rounded_bg.png", "keyboard_bg.png",
                              "error_popup.png", "error_popdown.png", "error_icon.png", "ICBC.png", "ABC.png", "CCB.png",
-                             "COMM.png", "CMB.png", "comfirm.png", "comfirmpush.png", "back.png", "backpush.png",
-                             "verifyerrred.png", "carbackerrred.png", "keyboard_error.png", "sp_loading_bg.png"}) {
+                             "COMM.png", "CMB.png", "comfirm.png", "comfirmpush.png", "tipconfirm.png",
+                             "tipconfirmpush.png", "back.png", "backpush.png", "verifyerrred.png", "carbackerrred.png", "keyboard_error.png", "sp_loading_bg.png"}) {
         auto image = UIImage::imageWithContentsOfFile((bundle / name).string());
         ASSERT_TRUE(image) << name;
         EXPECT_GT(image->size().width, 0) << name;

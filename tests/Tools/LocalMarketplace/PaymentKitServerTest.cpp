@@ -479,3 +479,84 @@ TEST_F(PaymentKitServer, ConfigurationNamesTheCertificateAndTheSecurePaySwitch) 
 }
 
 }  // namespace
+
+TEST_F(PaymentKitServer, APaidTradeIsChargedOnceAndRefusedAtEveryLaterPaymentStep) {
+    const std::string number = waitingTrade(kKitBuyer, kKitDearItem);
+    const std::string tid = number.substr(1);
+    // Two cashiers open on the same trade: the first pays it with the discounted credit card.
+    Session first = verifiedSession({number});
+    Session second = verifiedSession({number});
+    Value creditPay = Value::dictionary({{"cardid", Value(kKitCreditCard)}, {"coupon", Value("false")}, {"pwd", Value(kKitPayPassword)}});
+    ASSERT_EQ(gateway(action(first, "cashier", "pay", creditPay.deepCopy()))["cvv2"].stringValue(), "true");
+    ASSERT_EQ(card(action(first, "cashier", "payment", Value::dictionary({{"cvv2", Value("123")}, {"validate", Value("1228")}})))
+                  ["discountdetail"]["discountamt"].stringValue(),
+              "5.00");
+    // The second cashier has come as far while the trade still waited.
+    ASSERT_EQ(gateway(action(second, "cashier", "pay", creditPay.deepCopy()))["cvv2"].stringValue(), "true");
+    Value paid = gateway(action(first, "cashier", "payment"));
+    ASSERT_EQ(paid["success"].stringValue(), "true");
+    EXPECT_EQ(tradeStatus(number), "WAIT_BUYER_CONFIRM_GOODS");
+    const Value balanceAfter = account();
+
+    // Every payment step of either session is refused now, as the cashier refuses a paid order,
+    // and nothing more is taken.
+    struct Step {
+        const char* name;
+        bool cardService;
+        const char* type;
+        const char* method;
+        Value fields;
+    } steps[] = {
+        {"pay again", false, "cashier", "pay", creditPay.deepCopy()},
+        {"the discount's confirm again", false, "cashier", "payment", Value::dictionary()},
+        {"the card's codes", true, "cashier", "payment", Value::dictionary({{"cvv2", Value("123")}, {"validate", Value("1228")}})},
+        {"an SMS code", false, "cashier", "payment", Value::dictionary({{"smscode", Value(kKitCode)}})},
+        {"a new card's number", true, "card", "verifyCardNo",
+         Value::dictionary({{"cardno", Value(kKitGoodDebitNumber)}, {"bankcode", Value("CCB")}})},
+        {"signing a new card", true, "card", "sign", Value::dictionary({{"cardno", Value("N1")}, {"bankcode", Value("CCB")}})},
+        {"the new card alone", true, "card", "payFullUsingCard", Value::dictionary()},
+    };
+    for (const Session* session : {&first, &second}) {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string(session == &first ? "the paying session: " : "the other session: ") + s.name);
+            Value params = action(*session, s.type, s.method, s.fields.deepCopy());
+            Value refused = s.cardService ? card(params) : gateway(params);
+            EXPECT_EQ(refused["success"].stringValue(), "false");
+            EXPECT_EQ(refused["status"].stringValue(), "force_exit") << "the payment ends";
+            EXPECT_EQ(refused["msg"].stringValue(), "没有可支付的交易。");
+            EXPECT_EQ(refused["logon_id"].stringValue(), session->logonId);
+        }
+    }
+    EXPECT_EQ(validate({number}, sidOf(kKitBuyer))["biztype"].stringValue(), "confirm") << "handed over again: a receipt";
+    EXPECT_EQ(JSON::write(account()), JSON::write(balanceAfter)) << "no fund taken by a refused step";
+    auto charges = market->chargesOf(tid);
+    ASSERT_EQ(charges.size(), 1u) << "one charge for the paid trade";
+    EXPECT_EQ(charges[0]["cashier"].stringValue(), "kit");
+    EXPECT_GT(charges[0]["fen"].longLongValue(), 0);
+    EXPECT_EQ(market->chargesOf().size(), 1u);
+}
+
+TEST_F(PaymentKitServer, ATradePaidAtTheWebCashierIsRefusedByAnOpenKitCashier) {
+    const std::string number = waitingTrade(kKitBuyer, kKitCheapItem);
+    Session session = verifiedSession({number});
+    const std::string sid = sidOf(kKitBuyer);
+    TestHTTPRequest submit;
+    submit.method = "POST";
+    submit.target = submit.path = "/w/pay_submit.do";
+    submit.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    submit.body = "trade_nos=" + number + "&s_id=" + sid;
+    EXPECT_EQ(market->respond(Host::Web, submit).status, 302);
+    EXPECT_EQ(tradeStatus(number), "WAIT_BUYER_CONFIRM_GOODS");
+    // The web cashier's form sent twice (a second tab) charges nothing more.
+    EXPECT_EQ(market->respond(Host::Web, submit).status, 302);
+
+    Value refused = gateway(action(session, "cashier", "pay",
+                                   Value::dictionary({{"cardid", Value(kKitDebitCard)}, {"coupon", Value("true")}, {"pwd", Value(kKitPayPassword)}})));
+    EXPECT_EQ(refused["status"].stringValue(), "force_exit");
+    EXPECT_EQ(refused["msg"].stringValue(), "没有可支付的交易。");
+    EXPECT_EQ(account()["coupon"].longLongValue(), 1000) << "the red packet stays";
+    auto charges = market->chargesOf(number.substr(1));
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0]["cashier"].stringValue(), "web");
+    EXPECT_EQ(charges[0]["fen"].longLongValue(), 3900);
+}

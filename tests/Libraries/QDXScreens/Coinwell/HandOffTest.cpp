@@ -230,6 +230,35 @@ TEST_F(HandOffTest, KitScreensShowInTheirSlots) {
     EXPECT_EQ(mainScreen->qdSlidedModalViewController(), bottom);
 }
 
+// The discount detail closes as its payment goes out; the result may come back while it still
+// slides out, and then slides in after it. A sheet closed again before its turn never shows.
+TEST_F(HandOffTest, ASheetAskedForWhileTheLastOneSlidesOutFollowsIt) {
+    handOff->setCurrentStepController(mainScreen->trades);
+    auto discount = kitScreen();
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, discount, 2);
+    settle();
+    ASSERT_EQ(mainScreen->qdSlidedModalViewController(), discount);
+
+    handOff->destoryViewControllerWithType(1);
+    auto result = kitScreen();
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, result, 2);
+    EXPECT_TRUE(handOff->isShowingBottom());
+    EXPECT_TRUE(QDXCoinwellUtility::isInCoinwelling());
+    settle(3);
+    EXPECT_EQ(mainScreen->qdSlidedModalViewController(), result) << "the result follows the discount detail";
+    EXPECT_FALSE(discount->view()->superview());
+
+    // Closed while it waits: nothing slides in, and nothing holds the guard.
+    handOff->destoryViewControllerWithType(1);
+    auto late = kitScreen();
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, late, 2);
+    handOff->destoryViewControllerWithType(0);
+    settle(3);
+    EXPECT_EQ(mainScreen->qdSlidedModalViewController(), nullptr);
+    EXPECT_FALSE(handOff->isShowingBottom());
+    EXPECT_FALSE(QDXCoinwellUtility::isInCoinwelling());
+}
+
 TEST_F(HandOffTest, CashierIsNarrowerInPortrait) {
     UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
     window->layoutIfNeeded();

@@ -437,6 +437,8 @@ TEST_F(SPConfirmViewControllerTest, AConfirmationOfReceiptShowsTheAccountAndSend
     ASSERT_TRUE(tap(cashier->productView()->confirmBtn()));
     keyboard().typeText("1");
     keyboard().typeText("11111");
+    // The bar confirms what the page does: nothing is paid here.
+    EXPECT_EQ(cashier->keyboardView()->pwdConfirmBtn()->titleForState(UIControlStateNormal), "确认收货");
     ASSERT_TRUE(tap(cashier->keyboardView()->pwdConfirmBtn()));
     settle();
     ASSERT_TRUE(cashier->keyboardView()->errorImgv());

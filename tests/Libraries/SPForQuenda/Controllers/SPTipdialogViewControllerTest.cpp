@@ -69,8 +69,9 @@ TEST_F(SPTipdialogViewControllerTest, ATitleAloneIsCentredAboveOneConfirmButton)
     EXPECT_EQ(confirm->superview(), column(dialog));
     EXPECT_EQ(confirm->frame(), CGRectMake(140, 180, 60, 60));
     EXPECT_FALSE(sheetButton(dialog->view(), "返回"));
-    EXPECT_TRUE(pixelNear(imagePixel(confirm->backgroundImageForState(UIControlStateNormal)), kConfirmColour));
-    EXPECT_TRUE(pixelNear(imagePixel(confirm->backgroundImageForState(UIControlStateHighlighted)), kConfirmPushColour));
+    // A failure is not confirmed under the success's tick.
+    EXPECT_TRUE(pixelNear(imagePixel(confirm->backgroundImageForState(UIControlStateNormal)), kNoticeColour));
+    EXPECT_TRUE(pixelNear(imagePixel(confirm->backgroundImageForState(UIControlStateHighlighted)), kNoticePushColour));
 
     window->addSubview(dialog->view());
     RenderedView shot(*dialog->view());
@@ -80,8 +81,32 @@ TEST_F(SPTipdialogViewControllerTest, ATitleAloneIsCentredAboveOneConfirmButton)
     CGRect ink = shot.boundsOfDiffering(CGRectMake(0, 55, 768, 40), white);
     ASSERT_FALSE(CGRectIsEmpty(ink));
     EXPECT_NEAR(CGRectGetMidX(ink), 384, 15);
-    EXPECT_TRUE(pixelNear(shot.at(384, 210), kConfirmColour));
+    EXPECT_TRUE(pixelNear(shot.at(384, 210), kNoticeColour));
     EXPECT_GT(shot.countDiffering(CGRectMake(354, 258, 60, 14), white), 10);  // "确定"
+}
+
+// Only a success's "确定" lies under the tick: a failure, a refusal or a partial result has its own.
+TEST_F(SPTipdialogViewControllerTest, OnlyASuccessConfirmsUnderTheTick) {
+    struct Case {
+        int32_t dialogtype;
+        const char* title;
+        CGPixel picture;
+    } cases[] = {
+        {0, "成功付款69.00元！", kConfirmColour},
+        {1, "没有可支付的交易。", kNoticeColour},
+        {3, "成功付款1笔订单，共9.00元，您还有1订单待付款！", kNoticeColour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto dialog = SPTipdialogViewController::init(tip(c.dialogtype, c.title, "force_exit"));
+        auto confirm = sheetButton(dialog->view(), "确定");
+        ASSERT_TRUE(confirm);
+        window->addSubview(dialog->view());
+        RenderedView shot(*dialog->view());
+        EXPECT_TRUE(pixelNear(shot.at(CGRectGetMidX(confirm->convertRectToView(confirm->bounds(), dialog->view().get())), 210),
+                              c.picture));
+        dialog->view()->removeFromSuperview();
+    }
 }
 
 TEST_F(SPTipdialogViewControllerTest, LinesUnderTheTitle) {
@@ -197,7 +222,8 @@ TEST_F(SPTipdialogViewControllerTest, ManyTipsScrollAboveTheButtons) {
     // 29 + (20 + 10) + 6 x 24 = 203 points of content in a band of 165 - 35.
     auto scroll = dialog->tipScrollView();
     ASSERT_TRUE(scroll);
-    EXPECT_EQ(scroll->frame(), CGRectMake(0, 35, 768, 130));
+    // The band ends under the last line it shows whole: the fourth tip (93 + 14) would be cut at 130.
+    EXPECT_EQ(scroll->frame(), CGRectMake(0, 35, 768, 107));
     EXPECT_EQ(scroll->contentSize(), CGSizeMake(768, 203));
     EXPECT_EQ(column(dialog)->frame(), CGRectMake(0, 0, 768, 290));
     ASSERT_EQ(scroll->subviews().size(), 1u);
@@ -217,15 +243,30 @@ TEST_F(SPTipdialogViewControllerTest, ManyTipsScrollAboveTheButtons) {
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->frame(), CGRectMake(354, 180, 60, 60));
 
-    // Scrolled to the end, the last tip shows in the band; the buttons do not move.
+    // A grey mark right of the lines shows that they scroll: as high as the band is against the
+    // content, at the band's top.
+    auto mark = dialog->scrollMark();
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->frame().origin, CGPointMake(214 + 340 + 6, 35));
+    EXPECT_EQ(mark->frame().size.width, 3);
+    EXPECT_NEAR(mark->frame().size.height, 107.0 * 107 / 203, 0.01);
     window->addSubview(dialog->view());
-    scroll->setContentOffset(CGPointMake(0, 203 - 130));
+    {
+        RenderedView top(*dialog->view());
+        EXPECT_GT(top.countDiffering(CGRectMake(560, 36, 3, 40), {255, 255, 255, 255}), 60) << "the mark at the top";
+        EXPECT_EQ(top.countDiffering(CGRectMake(0, 35 + 107, 768, 179 - 35 - 107), {255, 255, 255, 255}), 0)
+            << "no line cut under the band";
+    }
+
+    // Scrolled to the end, the last tip shows in the band and the mark at its bottom; the buttons do not move.
+    scroll->setContentOffset(CGPointMake(0, 203 - 107));
+    EXPECT_NEAR(CGRectGetMaxY(mark->frame()), 35 + 107, 0.01);
     RenderedView shot(*dialog->view());
     shot.save("SPTipdialog_scrolled");
     const CGPixel white{255, 255, 255, 255};
-    EXPECT_GT(shot.countDiffering(CGRectMake(214, 35 + 189 - 73, 40, 14), white), 10);  // "六"
-    EXPECT_EQ(shot.countDiffering(CGRectMake(0, 166, 768, 13), white), 0);              // nothing below the band
-    EXPECT_TRUE(pixelNear(shot.at(384, 210), kConfirmColour));
+    EXPECT_GT(shot.countDiffering(CGRectMake(214, 35 + 189 - 96, 40, 14), white), 10);  // "六"
+    EXPECT_EQ(shot.countDiffering(CGRectMake(0, 35 + 107, 768, 179 - 35 - 107), white), 0);  // nothing below the band
+    EXPECT_TRUE(pixelNear(shot.at(384, 210), kNoticeColour));
 }
 
 TEST_F(SPTipdialogViewControllerTest, TheExitQuestionOffersConfirmAndBack) {

@@ -1,9 +1,12 @@
+#include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "Libraries/SPForQuenda/Views/KitViewTestSupport.h"
+#include "Libraries/SPForQuenda/Views/SPScrollCardTipinfo.h"
+#include "Libraries/SPForQuenda/Widgets/SPUIToolsFunction.h"
 #include "Libraries/SPForQuenda/Widgets/SPDiscountControl.h"
 #include "Libraries/SPForQuenda/Widgets/SPDiscountLabel.h"
 #include "Libraries/SPForQuenda/Widgets/SPDiscountLabelElement.h"
@@ -115,6 +118,65 @@ TEST_F(SPDiscountWidgetsTest, OfferLinesDrawTheirPiecesAsOneCentredLine) {
     label->reSetArray();
     label->addDiscountTextSetBaseText("1", std::nullopt);
     EXPECT_EQ(label->pieceRectsInRect(CGRectMake(10, 4, 100, 16))[0], CGRectMake(56.5, 4, 7, 16));
+}
+
+// The kit's own pictures under the white words the kit puts on them: each line lies on its ground.
+class SPKitPicturesUnderWordsTest : public SPDiscountWidgetsTest {
+protected:
+    static bool isRibbonRed(CGPixel p) { return p.r > 170 && p.g < 110 && p.b < 110; }
+    // WCAG contrast of white over the pixel.
+    static double contrastWithWhite(CGPixel p) {
+        auto channel = [](int c) {
+            double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        double luminance = 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
+        return 1.05 / (luminance + 0.05);
+    }
+};
+
+TEST_F(SPKitPicturesUnderWordsTest, TheSpendAndSaveRibbonHoldsBothItsLines) {
+    addProjectPicture("discount.png");
+    // As a saved card's face places it: the picture's size, at the face's top right, over the pink face.
+    auto picture = SPUIToolsFunction::loadimage("discount");
+    ASSERT_TRUE(picture);
+    auto face = std::make_shared<UIView>(CGRectMake(0, 0, 336, 209));
+    face->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(250 / 255.0, 214 / 255.0, 208 / 255.0, 1));
+    CGSize size = picture->size();
+    auto ribbon = std::make_shared<SPDiscountControl>(CGRectMake(336 - 10 - size.width, 0, size.width, size.height), 2,
+                                                      std::string("100.00"), std::string("5.00"));
+    face->addSubview(ribbon);
+    window->addSubview(face);
+    RenderedView shot(*face);
+    shot.save("SPDiscountControl_ribbon");
+    for (const auto& label : {ribbon->titleLabel(), ribbon->contentLabel()}) {
+        ASSERT_TRUE(label);
+        SCOPED_TRACE(label->text());
+        CGRect line = ribbon->convertRectToView(label->frame(), face.get());
+        EXPECT_LE(CGRectGetMaxY(label->frame()), size.height) << "the line ends on the ribbon";
+        // The ribbon's red on both sides of the words, over the whole line's height.
+        for (double y = line.origin.y + 1; y < CGRectGetMaxY(line) - 1; y += 3) {
+            EXPECT_TRUE(isRibbonRed(shot.at(ribbon->frame().origin.x + 2, y))) << "left of the words at y " << y;
+            EXPECT_TRUE(isRibbonRed(shot.at(CGRectGetMaxX(ribbon->frame()) - 2, y))) << "right of the words at y " << y;
+        }
+        EXPECT_GT(shot.countDiffering(line, {255, 255, 255, 255}, 60), 0) << "white words";
+    }
+}
+
+TEST_F(SPKitPicturesUnderWordsTest, TheSavedCardCountReadsWhiteOnItsBadge) {
+    addProjectPicture("backnumber.png");
+    auto bar = std::make_shared<SPScrollCardTipinfo>(CGRectMake(0, 0, 718, SPScrollCardTipinfo::kHeight));
+    bar->reloadWithTypeCount(1, 2);
+    ASSERT_TRUE(bar->imageView() && bar->countLabel());
+    EXPECT_EQ(bar->countLabel()->text(), "2");
+    window->addSubview(bar);
+    RenderedView shot(*bar);
+    shot.save("SPScrollCardTipinfo_count");
+    CGRect badge = bar->imageView()->frame();
+    // The plate beside the digit (its left part) takes white words at a readable contrast.
+    CGPixel plate = shot.at(badge.origin.x + 4, CGRectGetMidY(badge));
+    EXPECT_GE(contrastWithWhite(plate), 3.0) << int(plate.r) << "," << int(plate.g) << "," << int(plate.b);
+    EXPECT_GT(shot.countDiffering(badge, plate, 60), 0) << "the count drawn over it";
 }
 
 }  // namespace
