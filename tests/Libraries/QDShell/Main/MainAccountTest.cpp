@@ -46,6 +46,16 @@ std::string mainTradeCounts(int paid, int success, int confirm, int pay) {
                          R"(","toPayBiz":")" + std::to_string(pay) + R"("}})");
 }
 
+// A screen of the class registered under the name (the stand-in installed for it).
+class NamedScreen : public UIViewController {
+public:
+    explicit NamedScreen(::Class named) : named_(named) {}
+    ::Class getClass() const override { return named_; }
+
+private:
+    ::Class named_;
+};
+
 class MainAccount : public gateway_test::LoopbackGatewayTest {
 protected:
     std::unique_ptr<MainStandIns> standIns;
@@ -98,6 +108,22 @@ protected:
         NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
             QDXMainViewController::kDidLoginNotification, Value(),
             Value::dictionary({{"oldUserNick", Value(oldNick)}, {"userNick", Value(nick)}}));
+    }
+
+    // The three ways the signed-in account changes; the first two forget the user's screens and data.
+    struct AccountChange {
+        const char* name;
+        std::function<void()> change;
+        bool forgets;
+    };
+    std::vector<AccountChange> accountChanges() {
+        return {
+            {"logout",
+             [] { NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification); },
+             true},
+            {"another user", [this] { postLogin("buyer", "other"); }, true},
+            {"the same user again", [this] { postLogin("buyer", "buyer"); }, false},
+        };
     }
     // Requests the server saw for the gateway method (or the path).
     size_t requestsFor(const std::string& method) {
@@ -204,27 +230,8 @@ TEST_F(MainAccount, LogoutForgetsTheUserAndDropsThePerUserScreens) {
 // order form with its stored passengers. A logout, or another user's login, takes every
 // stack holding one back to its root; the same user's login leaves them.
 TEST_F(MainAccount, LogoutAndAnotherUserCloseTheScreensOfTheUsersData) {
-    // A screen of the class registered under the name (the stand-in installed for it).
-    class NamedScreen : public UIViewController {
-    public:
-        explicit NamedScreen(::Class named) : named_(named) {}
-        ::Class getClass() const override { return named_; }
-
-    private:
-        ::Class named_;
-    };
     auto named = [](const char* name) { return std::make_shared<NamedScreen>(NSClassFromString(name)); };
-    const struct {
-        const char* name;
-        std::function<void()> change;
-    } cases[] = {
-        {"logout", [] {
-             NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification);
-         }},
-        {"another user", [this] { postLogin("buyer", "other"); }},
-        {"the same user again", [this] { postLogin("buyer", "buyer"); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : accountChanges()) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -248,7 +255,7 @@ TEST_F(MainAccount, LogoutAndAnotherUserCloseTheScreensOfTheUsersData) {
 
         c.change();
         settle();
-        const bool closed = std::string(c.name) != "the same user again";
+        const bool closed = c.forgets;
         EXPECT_EQ(items->viewControllers().size(), closed ? 1u : 2u) << "the item page, its SKU panel and order form";
         EXPECT_EQ(shops->viewControllers().size(), closed ? 1u : 3u) << "the shop page and the address book";
         EXPECT_EQ(flight->viewControllers().size(), closed ? 1u : 2u) << "the stored passengers";
@@ -258,18 +265,7 @@ TEST_F(MainAccount, LogoutAndAnotherUserCloseTheScreensOfTheUsersData) {
 // A screen opened from home sits on the home stack inside the portal's content: a logout
 // or another user's login brings the portal back to its root, the same user's login leaves it.
 TEST_F(MainAccount, LogoutAndAnotherUserBringThePortalBackToItsRoot) {
-    const struct {
-        const char* name;
-        std::function<void()> change;
-        bool root;
-    } cases[] = {
-        {"logout",
-         [] { NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification); },
-         true},
-        {"another user", [this] { postLogin("buyer", "other"); }, true},
-        {"the same user again", [this] { postLogin("buyer", "buyer"); }, false},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : accountChanges()) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -290,9 +286,9 @@ TEST_F(MainAccount, LogoutAndAnotherUserBringThePortalBackToItsRoot) {
 
         c.change();
         settle();
-        EXPECT_EQ(home->viewControllers().size(), c.root ? 1u : 2u) << "the screen opened from home";
-        EXPECT_EQ(screen->portalNavigationController()->viewControllers().size(), c.root ? 1u : 2u);
-        if (c.root) EXPECT_EQ(content(), screen->portalNavigationController()) << "home shows";
+        EXPECT_EQ(home->viewControllers().size(), c.forgets ? 1u : 2u) << "the screen opened from home";
+        EXPECT_EQ(screen->portalNavigationController()->viewControllers().size(), c.forgets ? 1u : 2u);
+        if (c.forgets) EXPECT_EQ(content(), screen->portalNavigationController()) << "home shows";
     }
 }
 
@@ -301,29 +297,10 @@ TEST_F(MainAccount, LogoutAndAnotherUserBringThePortalBackToItsRoot) {
 // back and drops every kept stack: the category opens anew at its root. The same user's login
 // keeps it.
 TEST_F(MainAccount, LogoutAndAnotherUserDropTheCategoryStacksThePortalKept) {
-    class NamedScreen : public UIViewController {
-    public:
-        explicit NamedScreen(::Class named) : named_(named) {}
-        ::Class getClass() const override { return named_; }
-
-    private:
-        ::Class named_;
-    };
-    const struct {
-        const char* name;
-        std::function<void()> change;
-        bool dropped;
-    } cases[] = {
-        {"logout",
-         [] { NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification); },
-         true},
-        {"another user", [this] { postLogin("buyer", "other"); }, true},
-        {"the same user again", [this] { postLogin("buyer", "buyer"); }, false},
-    };
     const Value category = Value::dictionary(
         {{QDXFeaturedCategoriesViewController::kCategoryIdKey, Value("1")},
          {QDXFeaturedCategoriesViewController::kCategoryURLKey, Value("controller://QDXUserInfoViewController")}});
-    for (const auto& c : cases) {
+    for (const auto& c : accountChanges()) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -351,9 +328,9 @@ TEST_F(MainAccount, LogoutAndAnotherUserDropTheCategoryStacksThePortalKept) {
 
         c.change();
         settle();
-        EXPECT_EQ(page->categoryNavigationControllers().empty(), c.dropped);
-        if (c.dropped) EXPECT_EQ(split->detailViewController(), portal->homeContainerController()) << "home shows";
-        if (!c.dropped) {
+        EXPECT_EQ(page->categoryNavigationControllers().empty(), c.forgets);
+        if (c.forgets) EXPECT_EQ(split->detailViewController(), portal->homeContainerController()) << "home shows";
+        if (!c.forgets) {
             EXPECT_EQ(page->categoryNavigationControllers().at("1"), kept);
             EXPECT_EQ(kept->viewControllers().size(), 2u) << "the same user's order form stays";
             continue;
@@ -371,18 +348,7 @@ TEST_F(MainAccount, LogoutAndAnotherUserDropTheCategoryStacksThePortalKept) {
 // query stays) and logs every bound microblog account out through the sharing registry; the
 // same user's login keeps both.
 TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchAndTheSharingAccounts) {
-    const struct {
-        const char* name;
-        std::function<void()> change;
-        bool forgotten;
-    } cases[] = {
-        {"logout",
-         [] { NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification); },
-         true},
-        {"another user", [this] { postLogin("buyer", "other"); }, true},
-        {"the same user again", [this] { postLogin("buyer", "buyer"); }, false},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : accountChanges()) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -395,9 +361,9 @@ TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchAndTheSharingAccounts) {
 
         c.change();
         settle();
-        EXPECT_EQ(bar->searchedString(), c.forgotten ? "" : "连衣裙");
-        EXPECT_EQ(bar->searchBarStatus(), c.forgotten ? QDXSearchBar::kNormalStatus : QDXSearchBar::kSearchedStatus);
-        EXPECT_EQ(MainTestSharingRegistry::logoutsOfAll(), c.forgotten ? 1 : 0);
+        EXPECT_EQ(bar->searchedString(), c.forgets ? "" : "连衣裙");
+        EXPECT_EQ(bar->searchBarStatus(), c.forgets ? QDXSearchBar::kNormalStatus : QDXSearchBar::kSearchedStatus);
+        EXPECT_EQ(MainTestSharingRegistry::logoutsOfAll(), c.forgets ? 1 : 0);
     }
 }
 
