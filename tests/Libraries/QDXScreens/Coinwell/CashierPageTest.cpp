@@ -40,6 +40,17 @@ protected:
         runUntil([&] { return !page.webView()->isLoading() && HTTPEngine::shared().activeTransferCount() == 0; });
         main->runUntilIdle();
     }
+    // Hands trade T1 to the web cashier as the trades module does, and lets the cashier page,
+    // pushed on that module's stack, load (nullptr when no page was pushed).
+    std::shared_ptr<QDXTradeCoinwellWapController> handTradeToWebCashier() {
+        QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
+            std::vector<std::string>{"T1"}, nullptr, std::string("http://pay.test/cashier?o=9"), 1, false);
+        auto page = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+        if (!page) return nullptr;
+        runUntilPageIdle(*page);
+        settle();
+        return page;
+    }
     static std::shared_ptr<QDTrade> tradeOf(const std::string& json) {
         return QDModel::modelWithJSON<QDTrade>(test_support::json(json));
     }
@@ -270,12 +281,8 @@ TEST_F(CashierPageTest, FailureAlertsOnlyOnScreenAndRefreshReloadsLaterPages) {
 // shows at the page's top right; a tap on it loads the page once the site is back.
 TEST_F(CashierPageTest, ASiteThatIsDownIsToldInThePageAndItsRefreshButtonLoadsAgain) {
     site->fail("http://pay.test/");
-    QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
-        std::vector<std::string>{"T1"}, nullptr, std::string("http://pay.test/cashier?o=9"), 1, false);
-    auto page = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+    auto page = handTradeToWebCashier();
     ASSERT_TRUE(page);
-    runUntilPageIdle(*page);
-    settle();
     ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u) << "told once the page is on screen";
     EXPECT_EQ(UIAlertView::shownAlerts()[0]->message(), TradeCoinwellWapController::kLoadFailedMessage);
     ASSERT_TRUE(page->failureLabel() && page->pageRefreshButton());
@@ -305,12 +312,8 @@ TEST_F(CashierPageTest, ASiteThatIsDownIsToldInThePageAndItsRefreshButtonLoadsAg
 // send again), and the refresh button keeps clear of the main screen's notice strip, which
 // stays open while the button loads the page again.
 TEST_F(CashierPageTest, AFailedPaymentReplacesThePageAndItsRefreshButtonLiesClearOfTheNoticeStrip) {
-    QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
-        std::vector<std::string>{"T1"}, nullptr, std::string("http://pay.test/cashier?o=9"), 1, false);
-    auto page = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+    auto page = handTradeToWebCashier();
     ASSERT_TRUE(page);
-    runUntilPageIdle(*page);
-    settle();
     EXPECT_FALSE(page->webView()->isHidden());
     // The main screen's notice strip over the top of the module, as the toolbar container lays
     // it over its content: across the page's top, its close button at the right.
@@ -356,12 +359,8 @@ TEST_F(CashierPageTest, AFailedPaymentReplacesThePageAndItsRefreshButtonLiesClea
 // The page that answers the cashier's form (paid, receipt confirmed) tells the hand-off: the
 // trade counts are asked again and the lists reload; a link followed in place is no answer.
 TEST_F(CashierPageTest, TheAnswerToTheCashiersFormAsksTheCountsAndReloadsTheLists) {
-    QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(
-        std::vector<std::string>{"T1"}, nullptr, std::string("http://pay.test/cashier?o=9"), 1, false);
-    auto page = std::dynamic_pointer_cast<QDXTradeCoinwellWapController>(pushedOn(mainScreen->trades));
+    auto page = handTradeToWebCashier();
     ASSERT_TRUE(page);
-    runUntilPageIdle(*page);
-    settle();
     notes.clear();
     page->webView()->clickLink("/next");
     runUntilPageIdle(*page);
