@@ -1,5 +1,8 @@
 #include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
 
+#include <algorithm>
+
+#include "Platform/RunLoop/Clock.h"
 #include "Platform/UIKit/UIImageView.h"
 
 QD_IMPLEMENT_CLASS(QDProgressHUDHelper)
@@ -23,6 +26,8 @@ std::shared_ptr<ProgressHUD> QDProgressHUDHelper::replaceHUD(const std::shared_p
     hud_->setAnimationType(animation);
     hud_->setMode(mode);
     hud_->setLabelText(text);
+    // Every show here is animated: the HUD stands fully in once its fade (or zoom) is over.
+    fullyShownAt_ = Clock::currentTime() + ProgressHUD::kAnimationDuration;
     return hud_;
 }
 
@@ -54,7 +59,7 @@ void QDProgressHUDHelper::showTextWithImageInViewHideAfterDelay(const std::strin
 void QDProgressHUDHelper::hideWithTextAfterDelay(const std::string& text, double delay) {
     if (!hud_) return;
     hud_->setLabelText(text);
-    hideAfterDelay(delay);
+    hideMessageAfterDelay(delay);
 }
 
 void QDProgressHUDHelper::hideWithImageTextAfterDelay(const std::shared_ptr<UIImage>& image, const std::string& text,
@@ -63,6 +68,13 @@ void QDProgressHUDHelper::hideWithImageTextAfterDelay(const std::shared_ptr<UIIm
     hud_->setCustomView(imageViewForHUD(image));
     hud_->setMode(ProgressHUDModeCustomView);
     hud_->setLabelText(text);
+    hideMessageAfterDelay(delay);
+}
+
+void QDProgressHUDHelper::hideMessageAfterDelay(double delay) {
+    // The delay is the time the message stands fully shown: a result that comes while the
+    // loading HUD is still coming in (a quick request) waits for the rest of that animation.
+    if (delay > 0) delay += std::max(0.0, fullyShownAt_ - Clock::currentTime());
     hideAfterDelay(delay);
 }
 

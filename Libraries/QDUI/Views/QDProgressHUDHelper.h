@@ -9,7 +9,10 @@
 //
 // Every show removes the HUD shown before from its view at once and makes a new one;
 // the hide calls act on the HUD shown last (nothing before the first show) and hide it
-// animated once the delay (on the run loop's clock) has passed, at once for 0. A
+// animated once the delay (on the run loop's clock) has passed, at once for 0. For the
+// two calls that end a HUD with a message (hideWith...) the delay is the time the message
+// stands fully shown: while the HUD is still coming in (0.3 s after its show), the rest
+// of that animation is added. A
 // hidden HUD stays in its view, invisible, until the next show removes it. Texts and
 // delays are the callers'. Main thread only; the shared helper is made on first use.
 #pragma once
@@ -53,7 +56,9 @@ private:
     // Takes the previous HUD away and puts a new one over the view.
     std::shared_ptr<ProgressHUD> replaceHUD(const std::shared_ptr<UIView>& view, ProgressHUDAnimation animation,
                                             ProgressHUDMode mode, const std::string& text);
+    void hideMessageAfterDelay(double delay);
     static std::shared_ptr<UIView> imageViewForHUD(const std::shared_ptr<UIImage>& image);
 
     std::shared_ptr<ProgressHUD> hud_;
+    double fullyShownAt_ = 0;  // run-loop clock time at which the last show's animation ends
 };

@@ -33,7 +33,9 @@ public:
     static constexpr double kVerifyPanelHeight = 300;
     static constexpr const char* kVerifyTitle = "是否确认清空浏览历史？";
     static constexpr const char* kEmptyTitle = "无浏览历史";
-    static constexpr double kEmptyLabelAlpha = 0.5;
+    // The empty message's grey 102 at full strength, as the header's: at half strength it
+    // sank into the near-black ground.
+    static constexpr double kEmptyLabelAlpha = 1;
 
     // initWithNibName:bundle: (init): makes the data source and turns on variable row heights.
     QDXBrowsingHistoryViewController();

@@ -147,8 +147,13 @@ TEST_F(ChirpyChatScreenTest, AShortChatShowsEveryMessageUnderTheNoMoreHistoryLin
     EXPECT_TRUE(first->shouldShowNoMoreHistory());
     EXPECT_FALSE(first->shouldShowLoading());
     EXPECT_TRUE(first->shouldShowTime());
-    EXPECT_TRUE(first->noMoreHistoryView());
+    ASSERT_TRUE(first->noMoreHistoryView());
     EXPECT_EQ(contentAtRow(table(), 0), "m0");
+    // The line lies whole in its band at the top of the first row, under the header.
+    const CGRect tip = first->noMoreHistoryView()->frame();
+    EXPECT_EQ(tip.origin.y, std::floor(6 + 35.0 / 2 - tip.size.height / 2));
+    const CGRect onScreen = first->noMoreHistoryView()->superview()->convertRectToView(tip, screen->view().get());
+    EXPECT_GE(onScreen.origin.y, CGRectGetMaxY(screen->headerView()->frame()));
 }
 
 TEST_F(ChirpyChatScreenTest, PagesGrowUpwardsAndKeepTheTopMessageWhereItWas) {

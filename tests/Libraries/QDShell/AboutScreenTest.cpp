@@ -152,6 +152,27 @@ TEST_F(AboutScreen, TheClearingsNotificationsDriveTheHUDOnTheMainLoop) {
     main->runUntilIdle();
 }
 
+// A quick clearing ends while the loading HUD is still fading in: the success must still stand
+// at full strength for its whole half second before it fades out.
+TEST_F(AboutScreen, TheSuccessStandsFullyShownForItsHalfSecond) {
+    openAbout();
+    postFromAnotherThread(QDMemoryCache::kWillStartClearAllNotification);
+    postFromAnotherThread(QDMemoryCache::kDidFinishClearAllNotification);
+    main->runUntilIdle();
+    auto shown = hud();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->labelText(), "清除成功");
+    double opaque = 0, longest = 0;
+    for (int step = 0; step < 48; ++step) {
+        advance(0.025);
+        if (shown->isShown() && !shown->isHidden() && shown->layer()->presentationLayer()->opacity() > 0.99)
+            longest = std::max(longest, opaque += 0.025);
+        else opaque = 0;
+    }
+    EXPECT_GE(longest, 0.5 - 1e-6) << "fully shown for " << longest << " s";
+    EXPECT_TRUE(shown->isHidden()) << "and gone after its fade out (1.1 s)";
+}
+
 TEST_F(AboutScreen, TheLegalButtonsPushTheirResourcePagesAndAMissingOneIsEmpty) {
     useBundleWithVersions("1.2.0", "1.2", "Legal.html");
     openAbout();

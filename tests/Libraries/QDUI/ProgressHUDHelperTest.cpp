@@ -104,7 +104,11 @@ TEST_F(ProgressHUDHelperTest, PicturesShowIn37PointViews) {
     EXPECT_EQ(shown->bounds().size, CGSizeMake(37, 37));
     EXPECT_EQ(shown->superview(), hud);
     EXPECT_EQ(hud->labelText(), "提交成功");
+    // The message came while the loading HUD was still fading in: it stands its half second
+    // once the HUD is fully in.
     advance(0.5);
+    EXPECT_TRUE(hud->isShown());
+    advance(0.3);
     EXPECT_FALSE(hud->isShown());
 
     helper->showTextWithImageInViewHideAfterDelay("清除成功", image, host, 0.5);

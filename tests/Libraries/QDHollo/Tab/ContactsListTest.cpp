@@ -223,7 +223,7 @@ TEST_F(ContactsListTest, LoadsGroupsAndExpandsAGroupOnceItsFriendsAreIn) {
     EXPECT_EQ(lastDataOf(QDHolloModel::kFriendListMethod).objectForKey("groupId").stringValue(), "42");
     EXPECT_EQ(rows(0), 2);
     EXPECT_EQ(hudText(), "加载成功");
-    advance(0.6);
+    advance(1.1);  // the message stands half a second once the HUD is fully in, then fades
     auto cell = std::dynamic_pointer_cast<QDXQVContactsListCell>(
         list->tableViewCellForRowAtIndexPath(table.get(), NSIndexPath(0, 1)));
     ASSERT_TRUE(cell);

@@ -153,7 +153,6 @@ TEST_F(BrowsingHistoryScreen, AnEmptyHistoryShowsTheCentredMessage) {
     auto label = screen->emptyLabel();
     EXPECT_EQ(label->text(), "无浏览历史");
     EXPECT_EQ(label->center(), CGPointMake(512, 384));
-    EXPECT_DOUBLE_EQ(label->alpha(), 0.5);
     EXPECT_EQ(label->textAlignment(), UITextAlignmentCenter);
     EXPECT_GT(label->frame().size.width, 0);
     EXPECT_TRUE(screen->clearButton()->isHidden());
@@ -162,6 +161,8 @@ TEST_F(BrowsingHistoryScreen, AnEmptyHistoryShowsTheCentredMessage) {
     shot.save("BrowsingHistoryScreen_empty");
     const CGPixel background{22, 22, 22, 255};
     EXPECT_GT(shot.countDiffering(label->frame(), background, 10), 30) << "the message is drawn";
+    // Readable on the dark ground: its strokes reach the header's grey 102, not a dim 62.
+    EXPECT_GT(shot.countDiffering(label->frame(), background, 70), 30) << "the message stands off the ground";
     EXPECT_EQ(shot.countDiffering(screen->clearButton()->frame(), background), 0) << "no clear button";
 
     // Turned, the message is centred again.
