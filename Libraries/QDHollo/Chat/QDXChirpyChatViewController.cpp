@@ -9,6 +9,7 @@
 #include "Libraries/QDHollo/HolloImages.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/ObjectStore/KeyPath.h"
 #include "Platform/ObjectStore/NSManagedObject.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
@@ -16,6 +17,7 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
+#include "XQMessengerKit/DataService/MessageStore/NSManagedObjectContextXQInterface.h"
 #include "XQMessengerKit/DataService/Messenger/Contacts/BuddyBizHelper.h"
 #include "XQMessengerKit/DataService/Messenger/Messenger.h"
 
@@ -54,6 +56,7 @@ std::shared_ptr<QDXChirpyChatViewController> QDXChirpyChatViewController::initWi
 
 QDXChirpyChatViewController::~QDXChirpyChatViewController() {
     resignCurrentChat();
+    stopFollowingPerson();
     if (popoverController_) popoverController_->setDelegate({});
     if (imageActionSheet_) imageActionSheet_->setDelegate({});
 }
@@ -83,6 +86,7 @@ void QDXChirpyChatViewController::viewDidLoad() {
     headerView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleBottomMargin);
     headerView_->setBackgroundColor(root->backgroundColor());
     showPersonInHeader(true);
+    followPerson();
     if (itemTitle_ && itemURLPath_) {
         sendItemButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
         sendItemButton_->setFrame(CGRectMake(bounds.size.width - kSendItemButtonWidth - kSendItemButtonRightMargin,
@@ -123,6 +127,7 @@ void QDXChirpyChatViewController::viewDidLoad() {
 void QDXChirpyChatViewController::viewDidUnload() {
     resignCurrentChat();
     dropMessageViews();
+    stopFollowingPerson();
     headerView_.reset();
     sendItemButton_.reset();
 }
@@ -132,6 +137,48 @@ void QDXChirpyChatViewController::showPersonInHeader(bool nickToo) {
     auto person = BuddyBizHelper::getHolloPersonById(targetHolloId_);
     if (nickToo) headerView_->setNickName(person ? person->valueForKey("qd_nick").asString() : std::nullopt);
     headerView_->setAvatarImageURL(person ? person->valueForKey("avatar").asString() : std::nullopt);
+}
+
+void QDXChirpyChatViewController::followPerson() {
+    stopFollowingPerson();
+    auto context = Messenger::sharedMessenger()->managedObjectContext();
+    if (!context) return;
+    auto request = NSManagedObjectContextXQInterface::fetchRequestWithEntityName(
+        context, "QVPerson", KeyPath("qd_id") == Value(targetHolloId_), NSSortDescriptor("qd_id", true));
+    personFetchedResultsController_ =
+        NSManagedObjectContextXQInterface::fetchedResultsControllerWithFetcheRequet(context, request);
+    if (personFetchedResultsController_) {
+        personFetchedResultsController_->setDelegate(std::static_pointer_cast<NSFetchedResultsControllerDelegate>(
+            weakSelf<QDXChirpyChatViewController>().lock()));
+    }
+}
+
+void QDXChirpyChatViewController::stopFollowingPerson() {
+    if (personFetchedResultsController_) personFetchedResultsController_->setDelegate({});
+    personFetchedResultsController_.reset();
+}
+
+void QDXChirpyChatViewController::controllerWillChangeContent(NSFetchedResultsController& controller) {
+    if (&controller != personFetchedResultsController_.get())
+        QDChatMessageListViewController::controllerWillChangeContent(controller);
+}
+
+void QDXChirpyChatViewController::controllerDidChangeObjectAtIndexPathForChangeTypeNewIndexPath(
+    NSFetchedResultsController& controller, const std::shared_ptr<NSManagedObject>& object,
+    const std::optional<NSIndexPath>& indexPath, NSFetchedResultsChangeType type,
+    const std::optional<NSIndexPath>& newIndexPath) {
+    if (&controller == personFetchedResultsController_.get()) return;
+    QDChatMessageListViewController::controllerDidChangeObjectAtIndexPathForChangeTypeNewIndexPath(
+        controller, object, indexPath, type, newIndexPath);
+}
+
+void QDXChirpyChatViewController::controllerDidChangeContent(NSFetchedResultsController& controller) {
+    // The partner's row was made or filled (a profile answer): nick and avatar as they now are.
+    if (&controller == personFetchedResultsController_.get()) {
+        showPersonInHeader(true);
+        return;
+    }
+    QDChatMessageListViewController::controllerDidChangeContent(controller);
 }
 
 void QDXChirpyChatViewController::layoutMessageTableView() {
@@ -339,4 +386,9 @@ void QDXChirpyChatViewController::didLogin() {
     Messenger::sharedMessenger()->setCurrentHolloSession(session());
     dropFetchedResultsController();
     if (messageTableView_) messageTableView_->reloadData();
+    // The store may be another one now: follow the partner's row there.
+    if (headerView_) {
+        showPersonInHeader(true);
+        followPerson();
+    }
 }

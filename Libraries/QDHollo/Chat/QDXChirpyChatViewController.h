@@ -77,6 +77,19 @@ public:
     void messageViewCellImageDidTapped(QDMessageViewCell* cell, const std::optional<std::string>& imageURL) override;
     void messageInputViewWillChangeToFrame(QDMessageInputView* view, const CGRect& frame) override;
 
+    // The controller over the partner's QVPerson row while the view is loaded: its
+    // changes (the profile arriving on the work thread) show in the header at once.
+    const std::shared_ptr<NSFetchedResultsController>& personFetchedResultsController() const {
+        return personFetchedResultsController_;
+    }
+    // NSFetchedResultsControllerDelegate: the person's controller to the header, the rest to the table.
+    void controllerWillChangeContent(NSFetchedResultsController& controller) override;
+    void controllerDidChangeObjectAtIndexPathForChangeTypeNewIndexPath(
+        NSFetchedResultsController& controller, const std::shared_ptr<NSManagedObject>& object,
+        const std::optional<NSIndexPath>& indexPath, NSFetchedResultsChangeType type,
+        const std::optional<NSIndexPath>& newIndexPath) override;
+    void controllerDidChangeContent(NSFetchedResultsController& controller) override;
+
     // UIActionSheetDelegate, UIImagePickerControllerDelegate, UIPopoverControllerDelegate
     void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int64_t buttonIndex) override;
     void actionSheetDidDismissWithButtonIndex(UIActionSheet* actionSheet, int64_t buttonIndex) override;
@@ -93,6 +106,8 @@ protected:
 
 private:
     void showPersonInHeader(bool nickToo);
+    void followPerson();
+    void stopFollowingPerson();
     void openCamera();
     void toggleAlbum();
     void showImageActionSheetAnimated(bool animated);
@@ -105,5 +120,6 @@ private:
     std::shared_ptr<UIButton> sendItemButton_;
     std::shared_ptr<UIPopoverController> popoverController_;
     std::shared_ptr<UIActionSheet> imageActionSheet_;
+    std::shared_ptr<NSFetchedResultsController> personFetchedResultsController_;
     bool cameraOffered_ = false;
 };

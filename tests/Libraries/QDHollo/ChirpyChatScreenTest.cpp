@@ -8,9 +8,11 @@
 #include "Libraries/QDHollo/Chat/QDXChirpyChatHeaderView.h"
 #include "Libraries/QDHollo/Chat/QDXChirpyChatViewController.h"
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
+#include "Libraries/QDHollo/MessageCell/QDMessageViewCellTip.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/Network/MediaDataCache.h"
+#include "Platform/Runtime/JSON.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITapGestureRecognizer.h"
@@ -81,6 +83,46 @@ TEST_F(ChirpyChatScreenTest, ANewPartnerGetsASessionAndTheHeaderShowsThePartner)
     EXPECT_EQ(screen->headerView()->seperatorLine2()->frame(), CGRectMake(20, 73, 728, 1));
     EXPECT_FALSE(screen->sendItemButton());
     EXPECT_EQ(table()->frame(), CGRectMake(0, 82, 768, screen->view()->bounds().size.height - 82 - 60));
+}
+
+// The partner's profile is answered after the chat opened and written by the client's
+// work thread: the header shows it as soon as the save is merged, with no message
+// changing, whether the partner's row was there without a picture or not there at all.
+// Another seller's profile leaves the header alone.
+TEST_F(ChirpyChatScreenTest, TheHeaderFollowsThePartnersProfileAsItArrives) {
+    const std::string kOtherSeller = "vovuduraothershop";
+    for (const bool rowAtOpen : {true, false}) {
+        SCOPED_TRACE(rowAtOpen ? "row without avatar" : "no row");
+        for (auto& row : rows("QVPerson")) context()->deleteObject(row);
+        ASSERT_FALSE(env()->saveCoreData());
+        if (rowAtOpen) {
+            insert("QVPerson", {{"qd_id", Value(kPartner)}, {"qd_nick", Value("小店主")}, {"avatar", Value("")}});
+            ASSERT_FALSE(env()->saveCoreData());
+        }
+        addMessages(partnerSession(), 2);
+        open();
+        auto header = screen->headerView();
+        const int64_t messages = table()->numberOfRowsInSection(0);
+        ASSERT_EQ(header->avatarImageView()->urlPath(), "");
+        EXPECT_EQ(header->nickNameLabel()->text(), rowAtOpen ? "小店主" : "");
+
+        auto profiles = [&](const std::string& json) {
+            ASSERT_TRUE(messenger->workThread()->postAndWait(
+                [&] { messenger->updateLocalQVPersonsInfosInBackground(JSON::parse(json).value()); }));
+            main->runUntilIdle();
+        };
+        profiles(R"({"data":{"users":[{"qd_id":")" + kOtherSeller + R"(","qd_nick":"别家","avatar":"http://a/other.png"}]}})");
+        EXPECT_EQ(header->avatarImageView()->urlPath(), "");
+
+        profiles(R"({"data":{"users":[{"qd_id":")" + std::string(kPartner) +
+                 R"(","qd_nick":"青禾小铺","avatar":"http://a/shop.png"}]}})");
+        EXPECT_EQ(header->avatarImageView()->urlPath(), "http://a/shop.png");
+        EXPECT_EQ(header->nickNameLabel()->text(), "青禾小铺");
+        EXPECT_EQ(table()->numberOfRowsInSection(0), messages);
+        screen.reset();
+        window->setRootViewController(nullptr);
+        main->runUntilIdle();
+    }
 }
 
 TEST_F(ChirpyChatScreenTest, TheItemButtonNeedsTitleAndLinkAndSendsBoth) {
