@@ -55,7 +55,7 @@ namespace {
 // characters take a quarter of the point size, a character at most four bytes. A guess too
 // small is doubled; SIZE_MAX for a width that does not bound a line.
 size_t bytesForLines(const UIFont& font, double width, size_t lines) {
-    const double perLine = std::max(16.0, width / std::max(1.0, font.pointSize() * 0.25));
+    const double perLine = std::max(1.0, width / std::max(1.0, font.pointSize() * 0.25));
     const double bytes = perLine * 4 * double(lines);
     return bytes < 1e15 ? size_t(bytes) : SIZE_MAX;
 }
