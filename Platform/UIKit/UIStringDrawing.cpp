@@ -51,12 +51,12 @@ CGSize sizeWithFont(std::string_view text, const UIFont& font) {
 
 namespace {
 
-// A first guess at the bytes of text that fill `lines` lines of the width: the narrowest
-// characters take a quarter of the point size, a character at most four bytes. A guess too
-// small is doubled; SIZE_MAX for a width that does not bound a line.
+// A first guess at the bytes of text that fill `lines` lines of the width: three bytes a point
+// of width (a wide character is about the point size and three bytes, a narrow one half of it
+// and one byte). A guess too small is doubled; SIZE_MAX for a width that does not bound a line.
 size_t bytesForLines(const UIFont& font, double width, size_t lines) {
-    const double perLine = std::max(1.0, width / std::max(1.0, font.pointSize() * 0.25));
-    const double bytes = perLine * 4 * double(lines);
+    const double perLine = std::max(4.0, 3 * width / std::max(1.0, double(font.pointSize())));
+    const double bytes = perLine * double(lines);
     return bytes < 1e15 ? size_t(bytes) : SIZE_MAX;
 }
 
@@ -138,20 +138,36 @@ CGSize sizeWithFontForWidthLineBreakMode(std::string_view text, const UIFont& fo
 
 namespace {
 
-// The text's lines, up to `limit` of them and one more when text remains after those: a
-// long text is wrapped by ever longer beginnings until one holds two lines more than the
-// limit (where a beginning cuts a word, its last two lines may differ from the whole text's).
+// The text's lines, up to `limit` of them and one more when text remains after those. A long
+// text is wrapped a piece at a time: of a piece's lines all but the last are the text's own
+// (the piece's end may cut the last line's word), and the next piece starts where that last
+// line starts, its length guessed from the bytes the lines so far took.
 std::vector<TextLine> wrapAtMost(TextMeasurer& m, std::string_view text, const UIFont& font, double width,
                                  UILineBreakMode mode, size_t limit) {
-    if (limit < SIZE_MAX - 2)
-        for (size_t bytes = bytesForLines(font, width, limit + 2); bytes < text.size(); bytes = doubled(bytes)) {
-            auto lines = m.wrap(text.substr(0, boundaryAtOrBefore(text, bytes)), font, width, mode);
-            if (lines.size() >= limit + 2) {
-                lines.resize(limit + 1);
-                return lines;
-            }
+    if (limit >= SIZE_MAX - 2) return m.wrap(text, font, width, mode);
+    std::vector<TextLine> lines;
+    size_t from = 0, guess = bytesForLines(font, width, limit + 2);
+    while (guess < text.size() - from) {
+        const size_t end = boundaryAtOrBefore(text, from + guess);
+        auto piece = end > from ? m.wrap(text.substr(from, end - from), font, width, mode) : std::vector<TextLine>{};
+        if (piece.size() < 2) {
+            guess = doubled(guess);  // one line longer than the piece
+            continue;
         }
-    return m.wrap(text, font, width, mode);
+        for (size_t i = 0; i + 1 < piece.size(); ++i)
+            lines.push_back({piece[i].begin + from, piece[i].end + from, piece[i].width});
+        if (lines.size() > limit) {
+            lines.resize(limit + 1);
+            return lines;
+        }
+        from += piece.back().begin;
+        const size_t perLine = std::max<size_t>(1, from / lines.size());
+        const size_t wanted = limit + 2 - lines.size();
+        guess = perLine < SIZE_MAX / 2 / wanted ? std::max(guess / 2, perLine * wanted + perLine / 2 * wanted) : SIZE_MAX;
+    }
+    for (const auto& line : m.wrap(text.substr(from), font, width, mode))
+        lines.push_back({line.begin + from, line.end + from, line.width});
+    return lines;
 }
 
 std::vector<UITextLayoutLine> layOut(std::string_view text, const UIFont& font, CGSize size, UILineBreakMode mode,
