@@ -33,11 +33,12 @@ std::string joined(size_t count, const std::function<std::string(size_t)>& entry
     return out;
 }
 
-// A text of `bytes` bytes, words of Chinese and Latin letters, different for each seed.
+// A text of about `bytes` bytes, words of Chinese and Latin letters, its own for each seed (alike
+// items share their measurements: alike texts would hide the work).
 std::string shapeText(size_t bytes, size_t seed) {
     static const char* const kWords[] = {"连衣裙 ", "spring ", "纯棉 ", "dress ", "韩版修身 ", "2013 ", "新款 "};
-    std::string text;
-    for (size_t i = seed; text.size() < bytes; ++i) text += kWords[(i * 7 + seed) % 7];
+    std::string text = std::to_string(seed) + " ";
+    for (size_t i = seed; text.size() < bytes; ++i) text += kWords[(i * 3 + seed) % 7];
     return text;
 }
 
@@ -78,28 +79,29 @@ struct PageShape {
 const std::vector<PageShape>& pageShapes() {
     static const std::vector<PageShape> shapes = [] {
         std::vector<PageShape> all;
-        // Labels of ten thousand bytes wrapped without a line limit, and with one of 400 lines.
-        all.push_back({"long labels without a line limit", shapeTable(joined(36, [](size_t i) {
+        // Labels of ten thousand bytes wrapped without a line limit, and with one of 400 lines
+        // (as many as the budget lets in).
+        all.push_back({"long labels without a line limit", shapeTable(joined(28, [](size_t i) {
                            return shapeRow(shapeLine(shapeLabel(shapeText(10000, i), 0, 14, 700), 1));
                        }))});
-        all.push_back({"long labels of 400 lines", shapeTable(joined(6, [](size_t i) {
+        all.push_back({"long labels of 400 lines", shapeTable(joined(28, [](size_t i) {
                            return shapeRow(shapeLine(shapeLabel(shapeText(10000, i), 400, 14, 700), 1));
                        }))});
         // One label of 600,000 bytes, of two lines.
         all.push_back({"one label of 600 KB", shapeTable(shapeRow(shapeLine(shapeLabel(shapeText(600000, 1), 2, 14, 700), 1)))});
-        // Pictures with long titles.
-        all.push_back({"pictures with titles of 3 KB", shapeTable(shapeRow(shapePictureRow(120, 10, 3000, 0)))});
+        // Pictures with long titles (a picture row is a row of its own, not a row's layout).
+        all.push_back({"pictures with titles of 3 KB", shapeTable(shapePictureRow(220, 10, 3000, 0))});
         // Rows with their own widths, fonts and texts: nothing is shared between rows.
         all.push_back({"rows each of its own shape", shapeTable(joined(400, [](size_t i) {
                            return shapeRow(shapeLine(shapeLabel(shapeText(60 + i % 40, i), 2, 10 + int(i % 12), 300 + int(i)), 0));
                        }))});
         // Rows of pictures, each with its own count a line and its own titles.
         all.push_back({"picture rows each of its own count a line", shapeTable(joined(8, [](size_t i) {
-                           return shapeRow(shapePictureRow(100, 3 + i * 9, 40, i * 100));
+                           return shapePictureRow(100, 3 + i * 9, 40, i * 100);
                        }))});
-        // A binary tree of linear layouts nine levels deep.
+        // A binary tree of linear layouts ten levels deep.
         size_t leaf = 0;
-        all.push_back({"a binary tree of linear layouts 9 deep", shapeTable(shapeRow(shapeTree(9, leaf)))});
+        all.push_back({"a binary tree of linear layouts 10 deep", shapeTable(shapeRow(shapeTree(10, leaf)))});
         // Two rows of 499 pictures, 100 a line.
         all.push_back({"2 rows of 499 pictures, 100 a line", shapeTable(joined(2, [](size_t i) {
                            return shapePictureRow(499, 100, 12, i);
@@ -141,12 +143,14 @@ void BM_PageShapeLayout(benchmark::State& state) {
         return;
     }
     double height = 0;
+    size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Nothing measured in an earlier round is kept.
         TextMeasurer::cache().clear();
         auto table = std::dynamic_pointer_cast<QDPageTable>(NSDictionaryPageView::toObject(*document.dictionaryPtr()));
         auto layouts = shapeRowLayouts(table);
+        rows = layouts.size();
         state.ResumeTiming();
         for (int pass = 0; pass < 4; ++pass) {
             {
@@ -164,7 +168,8 @@ void BM_PageShapeLayout(benchmark::State& state) {
         table = nullptr;
         state.ResumeTiming();
     }
-    if (height < 0) state.SkipWithError("no row was measured");
+    if (rows == 0 || height <= 0) state.SkipWithError("no row was measured");
+    state.counters["rows"] = double(rows);
     state.counters["work"] = double(QDPageParsing::documentLayoutWork(document));
     state.SetLabel(pageShapes()[shape].name);
 }
@@ -182,20 +187,25 @@ void shapeArguments(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PageShapeLayout)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageShapeJSON)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
 
-// Budgets: about twice the ratios of a loaded machine's run (load 17 on 8 cores), where every
-// shape's main-thread work stayed under 35 ms but the picture grid's (155 ms with nothing
-// measured before, 34 ms with the text measurements of an earlier round kept).
-QD_PEER_RATIO("page shape on the main thread: 36 labels of 10 KB without a line limit", "BM_PageShapeLayout/0",
-              "its JSON parse", "BM_PageShapeJSON/0", 30);
-QD_PEER_RATIO("page shape on the main thread: 6 labels of 10 KB of 400 lines", "BM_PageShapeLayout/1",
-              "its JSON parse", "BM_PageShapeJSON/1", 400);
+// Budgets: 100 ms of the main thread (what a page may hold it) over the shape's JSON parse as
+// long as it took in a quieter run (load 4 on 8 cores): the ratio at which the shape would
+// take 100 ms on that machine. The shapes are scaled to what the limits and the layout budget
+// let in, so these are the most a page document can cost.
+QD_PEER_RATIO("page shape on the main thread: 28 labels of 10 KB without a line limit", "BM_PageShapeLayout/0",
+              "its JSON parse", "BM_PageShapeJSON/0", 200);
+QD_PEER_RATIO("page shape on the main thread: 28 labels of 10 KB of 400 lines", "BM_PageShapeLayout/1",
+              "its JSON parse", "BM_PageShapeJSON/1", 175);
 QD_PEER_RATIO("page shape on the main thread: one label of 600 KB", "BM_PageShapeLayout/2", "its JSON parse",
-              "BM_PageShapeJSON/2", 30);
+              "BM_PageShapeJSON/2", 90);
+QD_PEER_RATIO("page shape on the main thread: 220 pictures with titles of 3 KB", "BM_PageShapeLayout/3",
+              "its JSON parse", "BM_PageShapeJSON/3", 90);
 QD_PEER_RATIO("page shape on the main thread: 400 rows each of its own shape", "BM_PageShapeLayout/4",
-              "its JSON parse", "BM_PageShapeJSON/4", 40);
-QD_PEER_RATIO("page shape on the main thread: a binary tree of linear layouts 9 deep", "BM_PageShapeLayout/6",
-              "its JSON parse", "BM_PageShapeJSON/6", 30);
+              "its JSON parse", "BM_PageShapeJSON/4", 80);
+QD_PEER_RATIO("page shape on the main thread: 8 picture rows each of its own count a line and titles",
+              "BM_PageShapeLayout/5", "its JSON parse", "BM_PageShapeJSON/5", 460);
+QD_PEER_RATIO("page shape on the main thread: a binary tree of linear layouts 10 deep", "BM_PageShapeLayout/6",
+              "its JSON parse", "BM_PageShapeJSON/6", 42);
 QD_PEER_RATIO("page shape on the main thread: 2 rows of 499 pictures, 100 a line", "BM_PageShapeLayout/7",
-              "its JSON parse", "BM_PageShapeJSON/7", 2000);
+              "its JSON parse", "BM_PageShapeJSON/7", 530);
 
 }  // namespace
