@@ -8,6 +8,7 @@
 #include "Libraries/QDPageKit/QDPageUtil.h"
 #include "Libraries/QDPageKit/QDScreenSize.h"
 #include "Libraries/QDPageKit/QDShapeMeasures.h"
+#include "Libraries/QDPageKit/QDViewItem.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/Network/URLCache.h"
 #include "Platform/RunLoop/NSRunLoop.h"
@@ -87,6 +88,7 @@ std::shared_ptr<QDPage> QDLayout::page() const {
 void QDLayout::setDataURL(const std::optional<std::string>& url) {
     if (!url || url->empty() || url == dataURL_) return;
     dataURL_ = url;
+    measuringChanged();
     cancelDataRequest();
     isDataLoading_ = false;
     isDataLoaded_ = false;
@@ -96,7 +98,26 @@ void QDLayout::setDataURL(const std::optional<std::string>& url) {
 }
 
 void QDLayout::setLayoutContent(const Value& content) {
-    if (QDPageUtil::isJSONObjectOrNil(content)) layoutContent_ = content;
+    if (!QDPageUtil::isJSONObjectOrNil(content)) return;
+    layoutContent_ = content;
+    measuringChanged();
+}
+
+CGSize QDLayout::fittedSize() {
+    if (fitted_ && fitted_->context == contextSize()) return fitted_->size;
+    const unsigned provisional = QDViewItem::provisionalMeasureCount();
+    sizeToFit();
+    if (QDViewItem::provisionalMeasureCount() == provisional) fitted_ = FittedSize{contextSize(), size()};
+    else fitted_.reset();
+    return size();
+}
+
+void QDLayout::forgetFittedSizesUpFrom(NSObject* object) {
+    while (object) {
+        if (auto* layout = dynamic_cast<QDLayout*>(object)) layout->fitted_.reset();
+        auto* linked = dynamic_cast<QDNeedSetDashAttributesProtocol*>(object);
+        object = linked ? linked->parentItem() : nullptr;
+    }
 }
 
 CGFloat QDLayout::fixedLength(const char* key, CGFloat contextLength) const {
@@ -152,12 +173,14 @@ QDLayout::MeasuredChildren QDLayout::measureChildrenInRoom(CGSize working) {
 void QDLayout::setViewAttributes(const Value& attributes) {
     if (!QDPageUtil::isJSONObjectOrNil(attributes) || QDPageUtil::isSameJSONObject(attributes, viewAttributes_)) return;
     viewAttributes_ = attributes;
+    measuringChanged();
     destroyView();
 }
 
 void QDLayout::setViewItems(std::vector<std::shared_ptr<NSObject>> items) {
     if (items == viewItems_) return;
     viewItems_ = std::move(items);
+    measuringChanged();
     if (view_) {
         for (auto subviews = view_->subviews(); auto& subview : subviews) subview->removeFromSuperview();
         for (auto& item : viewItems_)
@@ -237,6 +260,7 @@ void QDLayout::clearForDataReload() {
     viewItems_.clear();
     clearMargins();
     backgroundViewItem_ = nullptr;
+    measuringChanged();
     destroyView();
 }
 

@@ -112,6 +112,14 @@ public:
     const std::shared_ptr<NSError>& dataError() const { return dataError_; }
     void setDataError(std::shared_ptr<NSError> error) { dataError_ = std::move(error); }
 
+    // The size sizeToFit gives in the current context size, measured once and kept until the
+    // layout or anything in it changes (a table asks every row's height at every relayout).
+    // Not kept while a picture in it is still on its way. destroyView keeps it.
+    CGSize fittedSize();
+    // Something in the tree changed its measure: the layouts from this object up its
+    // parentItem chain forget their fitted sizes.
+    static void forgetFittedSizesUpFrom(NSObject* object);
+
     // Subclasses: the layout's own view (nullptr for a StyledView), measuring, placing.
     virtual std::shared_ptr<UIView> createView();
     void sizeToFit() override {}
@@ -137,6 +145,7 @@ public:
     void requestDidCancelLoad(const std::shared_ptr<URLRequest>& request) override;
 
 protected:
+    void measuringChanged() override { forgetFittedSizesUpFrom(this); }
     // The declared size of the applied definition ("_width"/"_height": "fill_parent" or a
     // number), falling back to fixedWidth/fixedHeight when 0.
     CGSize declaredSize() const;
@@ -156,6 +165,10 @@ private:
     void cancelDataRequest();
 
     std::optional<std::string> dataURL_;
+    struct FittedSize {
+        CGSize context, size;
+    };
+    std::optional<FittedSize> fitted_;
     Value layoutContent_, layoutData_, viewAttributes_;
     std::vector<std::shared_ptr<NSObject>> viewItems_;
     std::shared_ptr<NSObject> backgroundViewItem_;

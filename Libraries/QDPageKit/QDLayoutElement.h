@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "Platform/CoreGraphics/CGGeometry.h"
 #include "Platform/Runtime/NSObject.h"
@@ -22,13 +23,13 @@ public:
     CGSize contextSize() const { return contextSize_; }
     void setContextSize(CGSize size) { contextSize_ = size; }
     CGFloat marginVoz() const { return marginVoz_; }
-    void setMarginVoz(CGFloat margin) { marginVoz_ = margin; }
+    void setMarginVoz(CGFloat margin) { changeMeasuring(marginVoz_, margin); }
     CGFloat marginLeft() const { return marginLeft_; }
-    void setMarginLeft(CGFloat margin) { marginLeft_ = margin; }
+    void setMarginLeft(CGFloat margin) { changeMeasuring(marginLeft_, margin); }
     CGFloat marginBottom() const { return marginBottom_; }
-    void setMarginBottom(CGFloat margin) { marginBottom_ = margin; }
+    void setMarginBottom(CGFloat margin) { changeMeasuring(marginBottom_, margin); }
     CGFloat marginRight() const { return marginRight_; }
-    void setMarginRight(CGFloat margin) { marginRight_ = margin; }
+    void setMarginRight(CGFloat margin) { changeMeasuring(marginRight_, margin); }
     CGSize size() const { return size_; }
     virtual void setSize(CGSize size) { size_ = size; }
 
@@ -62,6 +63,15 @@ public:
 
 protected:
     void clearMargins() { marginVoz_ = marginLeft_ = marginBottom_ = marginRight_ = 0; }
+    // Something that decides the element's size changed: what was measured of it, and of
+    // the layouts holding it, is measured again.
+    virtual void measuringChanged() {}
+    template <class T>
+    void changeMeasuring(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        measuringChanged();
+    }
 
 private:
     CGSize contextSize_{};

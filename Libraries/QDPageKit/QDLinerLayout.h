@@ -28,7 +28,7 @@ public:
     QDLinerLayout() = default;
 
     int orientation() const { return orientation_; }
-    void setOrientation(int orientation) { orientation_ = orientation; }
+    void setOrientation(int orientation) { changeMeasuring(orientation_, orientation); }
     int gravity() const { return gravity_; }
     void setGravity(int gravity) { gravity_ = gravity; }
 

@@ -71,10 +71,18 @@ public:
                          std::to_string(kMaxListEntries) + ")";
                 return;
             }
-            layoutElements_ += layoutElementsOf(*dictionary);
+            const size_t elements = layoutElementsOf(*dictionary);
+            layoutElements_ += elements;
             if (layoutElements_ > kMaxLayoutElements) {
                 reason = "more than " + std::to_string(kMaxLayoutElements) + " view items and layouts";
                 return;
+            }
+            if (elements) {
+                layoutWork_ += elements * kLayoutWorkPerElement + textWorkOf(dictionary->entries().front().second);
+                if (layoutWork_ > kMaxLayoutWork) {
+                    reason = "a first layout of more than " + std::to_string(kMaxLayoutWork) + " units of work";
+                    return;
+                }
             }
             for (const auto& [key, member] : *dictionary) {
                 if ((key == "_rowItemCount" || key == "_rowItemRate") && !itemsPerLineFit(member)) {
@@ -86,9 +94,45 @@ public:
         }
     }
 
+    size_t layoutWork() const { return layoutWork_; }
+
 private:
     size_t values_ = 0;
     size_t layoutElements_ = 0;
+    size_t layoutWork_ = 0;
+
+    static bool isClassObject(const Value& value) {
+        auto& object = value.dictionaryPtr();
+        return object && object->size() == 1 && NSClassFromString(object->entries().front().first);
+    }
+
+    // The texts of an item's or layout's members (in lists and plain objects too, not in the
+    // class objects it holds, which count for themselves), each as far as its lines can show.
+    static size_t textWorkOf(const Value& members) {
+        size_t lines = 2;
+        if (auto& object = members.dictionaryPtr()) {
+            for (const char* key : {"numberOfLines", "_textNumberOfLines", "_titleNumberOfLines", "_subtitleNumberOfLines"}) {
+                const Value given = object->get(key);
+                if (!given.isNumber() && !given.isString()) continue;
+                const double asked = given.doubleValue();
+                lines = std::max(lines, asked >= 1 && asked <= double(kScreenTextLines) ? size_t(asked) : kScreenTextLines);
+            }
+        }
+        return textBytesOf(members, lines * kTextWorkPerLine, 0);
+    }
+    static size_t textBytesOf(const Value& value, size_t shown, size_t depth) {
+        if (depth > kMaxNesting) return 0;
+        if (auto text = value.stringPtr()) return std::min(text->size(), shown);
+        size_t bytes = 0;
+        if (auto& array = value.arrayPtr()) {
+            for (const auto& entry : *array)
+                if (!isClassObject(entry)) bytes += textBytesOf(entry, shown, depth + 1);
+        } else if (auto& dictionary = value.dictionaryPtr()) {
+            for (const auto& [key, member] : *dictionary)
+                if (!isClassObject(member)) bytes += textBytesOf(member, shown, depth + 1);
+        }
+        return bytes;
+    }
 
     // The view items and layouts a class object makes: one for an item or a layout, the
     // items an image layout builds, the grid a picture row builds (a layout per line, and
@@ -125,6 +169,12 @@ std::string documentBeyondLimits(const Value& document) {
     PageDocumentLimitWalk walk;
     walk.visit(document, 1);
     return walk.reason;
+}
+
+size_t documentLayoutWork(const Value& document) {
+    PageDocumentLimitWalk walk;
+    walk.visit(document, 1);
+    return walk.layoutWork();
 }
 
 std::optional<Value> parseJSONAnswer(const std::shared_ptr<URLRequest>& request) {

@@ -27,9 +27,22 @@ inline constexpr size_t kMaxListEntries = 500;                 // sections, rows
 inline constexpr size_t kMaxDocumentValues = 100000;           // values in the whole document
 inline constexpr int64_t kMaxItemsPerLine = 100;               // "_rowItemCount", "_rowItemRate"
 inline constexpr size_t kMaxLayoutElements = 5000;             // view items and layouts the pages make
+// The main thread's work of a first layout, counted: each view item and layout made and
+// measured, and each text in them as far as its lines can show (a line holds at most
+// kTextWorkPerLine bytes; a label without a line limit shows a screen's kScreenTextLines;
+// other texts at most two lines). One unit is about the work of wrapping one byte: the
+// costliest shapes a unit (labels wrapped whole, deep trees of layouts) take 0.3-0.35 µs a
+// unit on the Release build of a loaded machine (bench_qdpagekit), so the budget is about
+// 100 ms of main-thread time; a marketplace home page counts under 4,000.
+inline constexpr size_t kLayoutWorkPerElement = 64;
+inline constexpr size_t kTextWorkPerLine = 512;
+inline constexpr size_t kScreenTextLines = 96;
+inline constexpr size_t kMaxLayoutWork = 300000;
 
 // Why the document is beyond the limits ("" when it is within them).
 std::string documentBeyondLimits(const Value& document);
+// The counted layout work of a document (see kMaxLayoutWork); counting stops past the budget.
+size_t documentLayoutWork(const Value& document);
 
 // The answer's bytes decoded as UTF-8 JSON, or nullopt (no raw-data response, larger than
 // kMaxDocumentBytes, not UTF-8, not JSON, beyond the limits).

@@ -289,13 +289,13 @@ std::shared_ptr<QDTableSection> pageTableSectionAt(const std::shared_ptr<QDPageT
     return table->sections()[size_t(section)];
 }
 
-// Rows, headers and footers asked for in one turn of the run loop share what items of the
-// same shape measured: a table of alike rows measures one of them.
+// A row's, header's or footer's height is measured once for its room and kept until it
+// changes, whatever the relayouts. Those measured in one turn of the run loop share what
+// items of the same shape measured: a table of alike rows measures one of them.
 double fittedPageTableLayoutHeight(const std::shared_ptr<QDLayout>& layout) {
     if (!layout) return 0;
     QDShapeMeasures::Scope alikeRows(QDShapeMeasures::thisTurn());
-    layout->sizeToFit();
-    return layout->size().height;
+    return layout->fittedSize().height;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "Libraries/QDPageKit/NSDictionary+PageView.h"
 #include "Libraries/QDPageKit/NSObject+PageView.h"
+#include "Libraries/QDPageKit/QDLayout.h"
 #include "Libraries/QDPageKit/QDPageKitHelper.h"
 #include "Libraries/QDPageKit/QDPageUtil.h"
 #include "Libraries/QDPageKit/QDScreenSize.h"
@@ -87,8 +88,17 @@ void QDViewItem::setViewAttributes(const Value& attributes) {
     if (!same) {
         view_ = nullptr;
         measuredContent_.reset();
+        measuringChanged();
     }
 }
+
+void QDViewItem::measuringChanged() { QDLayout::forgetFittedSizesUpFrom(parentItem()); }
+
+namespace {
+unsigned viewItemProvisionalMeasures = 0;
+}  // namespace
+
+unsigned QDViewItem::provisionalMeasureCount() { return viewItemProvisionalMeasures; }
 
 std::shared_ptr<UIView> QDViewItem::view() {
     if (!view_) {
@@ -148,6 +158,9 @@ CGSize QDViewItem::measuredSizeOfView(CGSize room) {
         if (label->numberOfLines() != 0) {
             const auto& font = *label->font();
             box = CGSizeMake(room.width, (font.ascender() - font.descender() + 1) * label->numberOfLines());
+        } else if (!(box.height > 0 && box.height <= QDScreenHeight())) {
+            // Lines without a limit are wrapped only as far as a screen can show them.
+            box.height = QDScreenHeight();
         }
         content = sizeWithFontConstrainedToSizeLineBreakMode(label->text(), *label->font(), box, label->lineBreakMode());
     } else {
@@ -160,6 +173,7 @@ CGSize QDViewItem::measuredSizeOfView(CGSize room) {
         if (!shapeKey.empty()) shapes->keep(std::move(shapeKey), content);
     } else {
         measuredContent_.reset();
+        ++viewItemProvisionalMeasures;
     }
     return content;
 }

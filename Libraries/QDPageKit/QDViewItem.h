@@ -61,8 +61,10 @@ public:
 
     const std::optional<std::string>& viewClass() const { return viewClass_; }
     void setViewClass(std::optional<std::string> name) {
-        if (name != viewClass_) measuredContent_.reset();
+        if (name == viewClass_) return;
+        measuredContent_.reset();
         viewClass_ = std::move(name);
+        measuringChanged();
     }
     // The attributes of the item's view: a JSON object, or nil (another kind changes
     // nothing). Other attributes (not the same object) drop the view.
@@ -86,7 +88,12 @@ public:
     // Sets the item's own pageTrackCode.
     void setPageTrackCodeOfViewItems(const std::optional<std::string>& code) override;
 
+    // How many measurements were of a picture still on its way (they are made again once it
+    // is there), counted on the main thread.
+    static unsigned provisionalMeasureCount();
+
 protected:
+    void measuringChanged() override;
     // What decides the measured size besides the view class and the room: the view
     // attributes; a subclass leaves out those that do not (so that alike items share one
     // measurement).

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <unicode/utf8.h>
 
 #include "Platform/UIKit/TextMeasurementCache.h"
+#include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UIGraphics.h"
 
 namespace {
@@ -47,33 +49,84 @@ CGSize sizeWithFont(std::string_view text, const UIFont& font) {
     return {roundUp(m.lineWidth(text, font)), roundUp(m.metrics(font).lineHeight)};
 }
 
-std::string truncateLine(std::string_view text, const UIFont& font, CGFloat width, UILineBreakMode mode) {
-    if (TextMeasurer::shared().lineWidth(text, font) <= width + 1e-9) return std::string(text);
+namespace {
+
+// A first guess at the bytes of text that fill `lines` lines of the width: three bytes a point
+// of width (a wide character is about the point size and three bytes, a narrow one half of it
+// and one byte). A guess too small is doubled; SIZE_MAX for a width that does not bound a line.
+size_t bytesForLines(const UIFont& font, double width, size_t lines) {
+    const double perLine = std::max(4.0, 3 * width / std::max(1.0, double(font.pointSize())));
+    const double bytes = perLine * double(lines);
+    return bytes < 1e15 ? size_t(bytes) : SIZE_MAX;
+}
+
+size_t doubled(size_t bytes) { return bytes > SIZE_MAX / 2 ? SIZE_MAX : bytes * 2; }
+
+bool isContinuationByte(char c) { return (uint8_t(c) & 0xC0) == 0x80; }
+
+// The code point boundary at or before a byte offset, and at or after one.
+size_t boundaryAtOrBefore(std::string_view text, size_t at) {
+    if (at >= text.size()) return text.size();
+    while (at > 0 && isContinuationByte(text[at])) --at;
+    return at;
+}
+size_t boundaryAtOrAfter(std::string_view text, size_t at) {
+    while (at < text.size() && isContinuationByte(text[at])) ++at;
+    return at;
+}
+
+// The cut of a text that does not fit: of the candidates the mode makes (the first `keep`
+// code points, the last ones, or both halves, with "…" but for the cutting modes), the longest
+// that fits, or the shortest. Widths grow with the characters kept, so the longest that fits
+// is found by halving.
+std::string cutToFit(std::string_view text, const UIFont& font, CGFloat width, UILineBreakMode mode) {
     auto b = boundaries(text);
     size_t n = b.size() - 1;  // code points
     // The trial cuts are measured but not remembered: only the layout they end in is.
     auto& m = TextMeasurer::installed();
     auto fits = [&](const std::string& s) { return m.lineWidth(s, font) <= width + 1e-9; };
-    if (mode == UILineBreakModeClip || mode == UILineBreakModeWordWrap || mode == UILineBreakModeCharacterWrap) {
-        // Cut at the last code point that fits, without an ellipsis.
-        size_t keep = n;
-        while (keep > 0 && !fits(std::string(text.substr(0, b[keep])))) --keep;
-        return std::string(text.substr(0, b[keep]));
-    }
-    for (size_t keep = n; keep-- > 0;) {
-        std::string candidate;
-        if (mode == UILineBreakModeHeadTruncation) {
-            candidate = kEllipsis + std::string(text.substr(b[n - keep]));
-        } else if (mode == UILineBreakModeMiddleTruncation) {
+    const bool cutsOnly =
+        mode == UILineBreakModeClip || mode == UILineBreakModeWordWrap || mode == UILineBreakModeCharacterWrap;
+    auto candidate = [&](size_t keep) -> std::string {
+        if (cutsOnly) return std::string(text.substr(0, b[keep]));
+        if (mode == UILineBreakModeHeadTruncation) return kEllipsis + std::string(text.substr(b[n - keep]));
+        if (mode == UILineBreakModeMiddleTruncation) {
             size_t head = (keep + 1) / 2, tail = keep - head;
-            candidate = trimTrailingBlanks(std::string(text.substr(0, b[head]))) + kEllipsis +
-                        std::string(text.substr(b[n - tail]));
-        } else {
-            candidate = trimTrailingBlanks(std::string(text.substr(0, b[keep]))) + kEllipsis;
+            return trimTrailingBlanks(std::string(text.substr(0, b[head]))) + kEllipsis +
+                   std::string(text.substr(b[n - tail]));
         }
-        if (fits(candidate) || keep == 0) return candidate;
+        return trimTrailingBlanks(std::string(text.substr(0, b[keep]))) + kEllipsis;
+    };
+    // The whole text does not fit: with "…" at most all but one code point are kept.
+    size_t low = 0, high = cutsOnly ? n : (n > 0 ? n - 1 : 0);
+    while (low < high) {
+        const size_t middle = low + (high - low + 1) / 2;
+        if (fits(candidate(middle))) low = middle;
+        else high = middle - 1;
     }
-    return kEllipsis;
+    return candidate(low);
+}
+
+}  // namespace
+
+std::string truncateLine(std::string_view text, const UIFont& font, CGFloat width, UILineBreakMode mode) {
+    // Of a long text only what can reach into the line is looked at: a beginning wider than
+    // the line (an ending for the head mode, both for the middle) holds every cut that can fit.
+    auto& m = TextMeasurer::installed();
+    const bool fromEnd = mode == UILineBreakModeHeadTruncation, bothEnds = mode == UILineBreakModeMiddleTruncation;
+    const size_t room = bothEnds ? text.size() / 2 : text.size();
+    for (size_t bytes = bytesForLines(font, width, 1); bytes < room; bytes = doubled(bytes)) {
+        const std::string_view head = text.substr(0, boundaryAtOrBefore(text, bytes));
+        const std::string_view tail = text.substr(boundaryAtOrAfter(text, text.size() - bytes));
+        if (bothEnds) {
+            if (m.lineWidth(head, font) > width + 1e-9 && m.lineWidth(tail, font) > width + 1e-9)
+                return cutToFit(std::string(head) + std::string(tail), font, width, mode);
+        } else if (const std::string_view part = fromEnd ? tail : head; m.lineWidth(part, font) > width + 1e-9) {
+            return cutToFit(part, font, width, mode);
+        }
+    }
+    if (TextMeasurer::shared().lineWidth(text, font) <= width + 1e-9) return std::string(text);
+    return cutToFit(text, font, width, mode);
 }
 
 CGSize sizeWithFontForWidthLineBreakMode(std::string_view text, const UIFont& font, CGFloat width, UILineBreakMode mode) {
@@ -84,6 +137,38 @@ CGSize sizeWithFontForWidthLineBreakMode(std::string_view text, const UIFont& fo
 }
 
 namespace {
+
+// The text's lines, up to `limit` of them and one more when text remains after those. A long
+// text is wrapped a piece at a time: of a piece's lines all but the last are the text's own
+// (the piece's end may cut the last line's word), and the next piece starts where that last
+// line starts, its length guessed from the bytes the lines so far took.
+std::vector<TextLine> wrapAtMost(TextMeasurer& m, std::string_view text, const UIFont& font, double width,
+                                 UILineBreakMode mode, size_t limit) {
+    if (limit >= SIZE_MAX - 2) return m.wrap(text, font, width, mode);
+    std::vector<TextLine> lines;
+    size_t from = 0, guess = bytesForLines(font, width, limit + 2);
+    while (guess < text.size() - from) {
+        const size_t end = boundaryAtOrBefore(text, from + guess);
+        auto piece = end > from ? m.wrap(text.substr(from, end - from), font, width, mode) : std::vector<TextLine>{};
+        if (piece.size() < 2) {
+            guess = doubled(guess);  // one line longer than the piece
+            continue;
+        }
+        for (size_t i = 0; i + 1 < piece.size(); ++i)
+            lines.push_back({piece[i].begin + from, piece[i].end + from, piece[i].width});
+        if (lines.size() > limit) {
+            lines.resize(limit + 1);
+            return lines;
+        }
+        from += piece.back().begin;
+        const size_t perLine = std::max<size_t>(1, from / lines.size());
+        const size_t wanted = limit + 2 - lines.size();
+        guess = perLine < SIZE_MAX / 2 / wanted ? std::max(guess / 2, perLine * wanted + perLine / 2 * wanted) : SIZE_MAX;
+    }
+    for (const auto& line : m.wrap(text.substr(from), font, width, mode))
+        lines.push_back({line.begin + from, line.end + from, line.width});
+    return lines;
+}
 
 std::vector<UITextLayoutLine> layOut(std::string_view text, const UIFont& font, CGSize size, UILineBreakMode mode,
                                      int maxLines) {
@@ -99,11 +184,14 @@ std::vector<UITextLayoutLine> layOut(std::string_view text, const UIFont& font, 
         out.push_back({line, m.lineWidth(line, font)});
         return out;
     }
-    auto lines = m.wrap(text, font, size.width, mode);
-    size_t limit = lines.size();
-    if (maxLines > 0) limit = std::min(limit, size_t(maxLines));
-    if (size.height > 0 && lineHeight > 0)
-        limit = std::min(limit, std::max<size_t>(1, size_t(std::floor((size.height + 1e-9) / lineHeight))));
+    size_t limit = SIZE_MAX;
+    if (maxLines > 0) limit = size_t(maxLines);
+    if (size.height > 0 && lineHeight > 0) {
+        const double fit = std::floor((size.height + 1e-9) / lineHeight);
+        if (fit < 1e15) limit = std::min(limit, std::max<size_t>(1, size_t(fit)));
+    }
+    auto lines = wrapAtMost(m, text, font, size.width, mode, limit);
+    limit = std::min(limit, lines.size());
     for (size_t i = 0; i < limit; ++i) {
         std::string t(text.substr(lines[i].begin, lines[i].end - lines[i].begin));
         double w = lines[i].width;

@@ -157,7 +157,7 @@ const std::vector<std::string>& MarketplaceDamage::names() {
     static const std::vector<std::string> kNames = {
         "truncated",  "retyped",       "removed-field", "huge-number",   "out-of-range", "huge-string",
         "deep-array", "many-items",    "html",          "empty",         "status-500",   "status-404",
-        "redirect-self", "stall",      "not-a-picture", "huge-picture"};
+        "redirect-self", "stall",      "not-a-picture", "huge-picture",  "closed"};
     return kNames;
 }
 
@@ -201,6 +201,7 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
         const bool needsPicture = name == "not-a-picture" || name == "huge-picture";
         if ((needsJSON && !isJSON) || (needsPicture && !isPicture)) continue;
         if (!settings_.only.empty() && name != settings_.only) continue;
+        if (name == "closed" && settings_.only != name) continue;
         fitting.push_back(name);
     }
     if (fitting.empty()) return answer;
@@ -225,6 +226,8 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
         answer = TestHTTPResponse::redirect(request.target, bare ? 302 : 307);
     } else if (damage == "stall") {
         answer = TestHTTPResponse::stall();
+    } else if (damage == "closed") {
+        answer = TestHTTPResponse::closeConnection();
     } else if (damage == "not-a-picture") {
         answer.body = "this is no picture";
     } else if (damage == "huge-picture") {

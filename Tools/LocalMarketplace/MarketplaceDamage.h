@@ -45,6 +45,8 @@ public:
     //   status-404     "not found" with the status 404
     //   redirect-self  302 to the same address (307 for a request with a body, which keeps it)
     //   stall          no answer at all (until the marketplace stops)
+    //   closed         the connection closed without an answer; only when `only` names it
+    //                  (so that the seeds' draws stay as they were)
     //   not-a-picture  a picture's bytes replaced by text
     //   huge-picture   a PNG that claims 20000 × 20000 pixels
     static const std::vector<std::string>& names();

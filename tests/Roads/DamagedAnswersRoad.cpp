@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -417,6 +418,38 @@ protected:
         }
     }
 
+    // From the start to the SKU panel of the item, logged in on the way.
+    void walkToTheSkuPanel() {
+        walkStartUp();
+        walk("search",
+             [&] {
+                 return typeInto(QDXSearchBar::kItemPlaceholder, kDamagedKeyword) &&
+                        UIKeyboard::sharedKeyboard()->pressReturnKey();
+             },
+             // The item among the results, or at least rows of results (a damaged answer may have
+             // changed the item's title; then the walk cannot find it to go on).
+             [&] { return showsText(kDamagedItemTitle) || resultRowsShown(); });
+        if (!walkEnded_) {
+            auto guide = onMainScreen<QDXUserGuideViewController>();
+            if (guide && guide->isViewLoaded() && guide->view()->window()) tapView(guide->view());
+        }
+        walk(
+            "open-item", [&] { return tap(kDamagedItemTitle); },
+            [&] {
+                auto page = itemPage();
+                return page && page->itemId() == kDamagedItem && showsText("立即购买");
+            },
+            Control::FromAnswer);
+        walk("add-to-cart-gate", [&] { return tapItemAction(QDXItemDetailHeaderView::kActionAddToCart); },
+             [&] { return showsText(kLoginButtonTitle); });
+        walk("log-in",
+             [&] {
+                 if (!typeInto("用户名", kBuyer) || !typeInto("用户密码", kBuyerPassword)) return false;
+                 return tap(kLoginButtonTitle);
+             },
+             [&] { return VOX::isLoggedIn() && showsText(kDamagedSkuConfirm); });
+    }
+
     std::unique_ptr<MainLoopWatchdog> watchdog_;
     bool walkEnded_ = false;
     std::string ended_ = "walked to the end";
@@ -426,39 +459,53 @@ protected:
 
 TEST_P(DamagedAnswersRoad, SearchToCartUnderDamage) {
     setRoad("damaged-answers-seed" + std::to_string(GetParam()));
-    walkStartUp();
-    walk("search",
-         [&] {
-             return typeInto(QDXSearchBar::kItemPlaceholder, kDamagedKeyword) &&
-                    UIKeyboard::sharedKeyboard()->pressReturnKey();
-         },
-         // The item among the results, or at least rows of results (a damaged answer may have
-         // changed the item's title; then the walk cannot find it to go on).
-         [&] { return showsText(kDamagedItemTitle) || resultRowsShown(); });
-    if (!walkEnded_) {
-        auto guide = onMainScreen<QDXUserGuideViewController>();
-        if (guide && guide->isViewLoaded() && guide->view()->window()) tapView(guide->view());
-    }
-    walk(
-        "open-item", [&] { return tap(kDamagedItemTitle); },
-         [&] {
-             auto page = itemPage();
-             return page && page->itemId() == kDamagedItem && showsText("立即购买");
-         },
-        Control::FromAnswer);
-    walk("add-to-cart-gate", [&] { return tapItemAction(QDXItemDetailHeaderView::kActionAddToCart); },
-         [&] { return showsText(kLoginButtonTitle); });
-    walk("log-in",
-         [&] {
-             if (!typeInto("用户名", kBuyer) || !typeInto("用户密码", kBuyerPassword)) return false;
-             return tap(kLoginButtonTitle);
-         },
-         [&] { return VOX::isLoggedIn() && showsText(kDamagedSkuConfirm); });
+    walkToTheSkuPanel();
     walk("choose-sku-and-add", [&] { return tap(kDamagedSkuColor) && tap(kDamagedSkuSize) && tap(kDamagedSkuConfirm); },
          [&] { return showsText(kDamagedSkuAdded); }, Control::FromAnswer);
     if (!walkEnded_) waitUntil([&] { return !showsText(kDamagedSkuAdded); });
     walk("rates", [&] { return tapItemTab(1); }, [&] { return showsText(kDamagedRateWords); });
     walk("deal-records", [&] { return tapItemTab(2); }, [&] { return showsText(kDamagedDealBuyer); });
+}
+
+// The add to cart lost on its way (its connection closed without an answer, or answered with
+// a redirect to itself), the marketplace's other answers whole: at the end of the add the
+// SKU panel tells that it failed, still after the passing notice has gone, and the add was
+// sent once. The parameter picks the loss (kLostAdds).
+constexpr const char* kLostAdds[] = {"closed", "redirect-self"};
+constexpr const char* kDamagedAddCartMethod = "kapi.cart.addCart";
+constexpr const char* kDamagedAddFailed = "添加到购物车失败";
+
+class DamagedAddToCartRoad : public DamagedAnswersRoad {
+protected:
+    static std::string lost() { return kLostAdds[GetParam() % std::size(kLostAdds)]; }
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageSeed = 1;
+        options.damageRate = 1;
+        options.damageOnly = lost();
+        options.damageOn = kDamagedAddCartMethod;
+    }
+};
+
+TEST_P(DamagedAddToCartRoad, ALostAddIsToldOnThePanel) {
+    setRoad("damaged-add-to-cart-" + lost());
+    walkToTheSkuPanel();
+    ASSERT_FALSE(walkEnded_) << ended_;
+    EXPECT_FALSE(walk("choose-sku-and-add",
+                      [&] { return tap(kDamagedSkuColor) && tap(kDamagedSkuSize) && tap(kDamagedSkuConfirm); },
+                      [&] { return showsText(kDamagedSkuAdded); }));
+    EXPECT_EQ(ended_, "choose-sku-and-add: an error shown");
+    // The notice passes; the panel, still open with its confirm button, keeps telling.
+    for (int i = 0; i < 12; ++i) {
+        clock->advance(0.25);
+        main->runUntilIdle();
+    }
+    step("told-on-the-panel", [&] {
+        EXPECT_TRUE(showsText(kDamagedAddFailed));
+        EXPECT_TRUE(showsText(kDamagedSkuConfirm));
+        EXPECT_TRUE(errorShown());
+    });
+    // Only the adds are damaged: one damaged answer, one add sent.
+    EXPECT_EQ(market->damageLog().size(), 1u) << "the add is sent once";
 }
 
 // The flight walk, a suite of its own so that it runs beside the search-to-cart walk.
@@ -497,3 +544,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAnswersRoad, ::testing::ValuesIn(damageSe
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedFlightsRoad, ::testing::ValuesIn(damageSeeds()),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Lost, DamagedAddToCartRoad, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return std::string(info.param ? "redirected" : "closed");
+                         });

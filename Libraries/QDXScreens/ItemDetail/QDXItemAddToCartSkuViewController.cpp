@@ -255,6 +255,9 @@ void QDXItemAddToCartSkuViewController::skuItemAddCartFailed(const std::shared_p
         return;
     }
     hud->hideWithTextAfterDelay(kFailedText, cart_panel_actions::kHUDResultDelay);
+    // The passing notice may go unseen: the panel's prompt line keeps the failure until the
+    // next confirm.
+    if (checkErrorView_) checkErrorView_->setPromptViewString(std::string(kFailedText));
 }
 
 void QDXItemAddToCartSkuViewController::alertViewClickedButtonAtIndex(UIAlertView*, int64_t buttonIndex) {

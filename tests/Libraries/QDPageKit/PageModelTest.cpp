@@ -229,6 +229,51 @@ std::string pageModelPictureRows(size_t rows, const std::string& pictures) {
            "]}}]}}";
 }
 
+// A text of about `bytes` bytes, words of Chinese and Latin letters, its own for each seed.
+std::string pageModelText(size_t bytes, size_t seed) {
+    static const char* const kWords[] = {"连衣裙 ", "spring ", "纯棉 ", "dress ", "韩版修身 ", "2013 ", "新款 "};
+    std::string text = std::to_string(seed) + " ";
+    for (size_t i = seed; text.size() < bytes; ++i) text += kWords[(i * 3 + seed) % 7];
+    return text;
+}
+
+std::string pageModelTable(const std::string& rows) {
+    return R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" + rows + "]}}]}}";
+}
+
+std::string pageModelLabel(const std::string& text, int lines, int font, int width) {
+    return R"({"QDViewItem": {"_viewClass": "UILabel", "_width": )" + std::to_string(width) + R"(, "numberOfLines": )" +
+           std::to_string(lines) + R"(, "font": ")" + std::to_string(font) + R"(", "text": ")" + text + "\"}}";
+}
+
+// Rows of one label each: `count` texts of `bytes` bytes, of `lines` lines.
+std::string pageModelLabelRows(size_t count, size_t bytes, int lines) {
+    std::string rows;
+    for (size_t i = 0; i < count; ++i)
+        rows += std::string(i ? "," : "") + R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [)" +
+                pageModelLabel(pageModelText(bytes, i), lines, 14, 700) + "]}}}}";
+    return pageModelTable(rows);
+}
+
+// A picture row of `pictures` pictures, `perLine` a line, with titles of `titleBytes` bytes.
+std::string pageModelTitledPictures(size_t pictures, size_t perLine, size_t titleBytes, size_t seed) {
+    std::string urls, titles;
+    for (size_t i = 0; i < pictures; ++i) {
+        urls += std::string(i ? "," : "") + R"("bundle://a.png")";
+        titles += std::string(i ? "," : "") + "\"" + pageModelText(titleBytes, seed + i) + "\"";
+    }
+    return R"({"QDMultiImageButtonsRow": {"_rowItemCount": )" + std::to_string(perLine) + R"(, "_titles": [)" + titles +
+           R"(], "_imageURLs": [)" + urls + "]}}";
+}
+
+// A binary tree of linear layouts `depth` deep with a short label at each leaf.
+std::string pageModelTree(int depth, size_t& leaf) {
+    if (depth == 0) return pageModelLabel(pageModelText(20, leaf++), 1, 12, 0);
+    const std::string left = pageModelTree(depth - 1, leaf);
+    return R"({"QDLinerLayout": {"_orientation": )" + std::to_string(depth % 2) + R"(, "_viewItems": [)" + left + "," +
+           pageModelTree(depth - 1, leaf) + "]}}";
+}
+
 }  // namespace
 
 // A document that asks for unbounded work is refused as an unreadable page before any
@@ -283,6 +328,42 @@ TEST_F(PageModelDocumentTest, DocumentsBeyondTheLimitsAreRefusedAsUnreadable) {
          true},
         {"two rows of 499 pictures, 100 a line", pageModelPictureRows(2, pageModelRepeated(picture, 499)), false},
         {"three rows of 499 pictures, 100 a line", pageModelPictureRows(3, pageModelRepeated(picture, 499)), true},
+        {"two rows of 499 pictures, 100 a line, through a template",
+         R"({"_templates": {"grid": {"QDMultiImageButtonsRow": {"_rowItemCount": 100, "_imageURLs": [)" +
+             pageModelRepeated(picture, 499) +
+             R"(]}}}, "QDPageTable": {"_sections": [{"QDTableSection": {"_rows": ["{#grid#}", "{#grid#}"]}}]}})",
+         false},
+        // Within every other limit, a first layout that would hold the main thread longer than
+        // the page kit allows (counted: each item and layout, each text as far as its lines
+        // show), and shapes whose texts show only in part.
+        {"12 labels of 40 KB without a line limit", pageModelLabelRows(12, 40000, 0), true},
+        {"48 labels of 10 KB of 400 lines", pageModelLabelRows(48, 10000, 400), true},
+        {"a label of 600 KB of two lines", pageModelLabelRows(1, 600000, 2), false},
+        {"a label of 600 KB without a line limit", pageModelLabelRows(1, 600000, 0), false},
+        {"499 pictures with titles of 1 KB", pageModelTable(pageModelTitledPictures(499, 10, 1000, 0)), true},
+        {"100 pictures with titles of 1 KB", pageModelTable(pageModelTitledPictures(100, 10, 1000, 0)), false},
+        {"400 rows each of its own widths, fonts and texts",
+         [] {
+             std::string rows;
+             for (int i = 0; i < 400; ++i)
+                 rows += std::string(i ? "," : "") + R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [)" +
+                         pageModelLabel(pageModelText(60 + size_t(i % 40), size_t(i)), 2, 10 + i % 12, 300 + i) + "]}}}}";
+             return pageModelTable(rows);
+         }(),
+         false},
+        {"8 picture rows each of its own count a line and titles",
+         [] {
+             std::string rows;
+             for (size_t i = 0; i < 8; ++i) rows += (i ? "," : "") + pageModelTitledPictures(100, 3 + i * 9, 40, i * 100);
+             return pageModelTable(rows);
+         }(),
+         false},
+        {"a binary tree of linear layouts 10 deep",
+         [] {
+             size_t leaf = 0;
+             return pageModelTable(R"({"QDTableRow": {"_layout": )" + pageModelTree(10, leaf) + "}}");
+         }(),
+         false},
     };
     int index = 0;
     for (const auto& c : cases) {

@@ -12,9 +12,12 @@
 #include "Libraries/QDPageKit/QDPaginationDataLoadingCell.h"
 #include "Libraries/QDPageKit/QDTableRow.h"
 #include "Libraries/QDPageKit/QDTableSection.h"
+#include "Libraries/QDPageKit/QDViewItem.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "PageModelTestSupport.h"
 #include "Platform/TableFramework/Views/DragRefreshHeaderView.h"
+#include "Platform/UIKit/FixedMetricTextMeasurer.h"
+#include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
@@ -22,17 +25,34 @@
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UITouchInjector.h"
 
-// A view a row's items name: counts the views made and measures 40 × 30.
+// A view a row's items name: counts the views made and measured, and measures 40 × 30.
 class PageTableCountedView : public UIView {
     QD_CLASS(PageTableCountedView, UIView)
 public:
-    static inline int made = 0;
+    static inline int made = 0, measured = 0;
     PageTableCountedView() { ++made; }
-    CGSize sizeThatFits(CGSize) const override { return {40, 30}; }
+    CGSize sizeThatFits(CGSize) const override {
+        ++measured;
+        return {40, 30};
+    }
 };
 QD_IMPLEMENT_CLASS(PageTableCountedView)
 
 namespace {
+
+// Counts the bytes of text it is given to measure, on one line or wrapped.
+class PageTableCountingMeasurer : public FixedMetricTextMeasurer {
+public:
+    size_t bytes = 0;
+    double lineWidth(std::string_view text, const UIFont& font) override {
+        bytes += text.size();
+        return FixedMetricTextMeasurer::lineWidth(text, font);
+    }
+    std::vector<TextLine> wrap(std::string_view text, const UIFont& font, double width, UILineBreakMode mode) override {
+        bytes += text.size();
+        return FixedMetricTextMeasurer::wrap(text, font, width, mode);
+    }
+};
 
 // Counts the full-screen calls.
 class FullScreenCountingPageTable : public QDPageTableViewController {
@@ -495,4 +515,129 @@ TEST_F(PageTableViewControllerTest, AGridOfAThousandPicturesAHundredALineIsLaidO
     EXPECT_GT(first, 5 * 60 + 4 * 10 + 20);
     EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(controller->tableView().get(), NSIndexPath(0, 1)), first);
     EXPECT_EQ(controller->tableView()->indexPathsForVisibleRows().size(), 2u);
+}
+
+namespace {
+
+// A text of about `bytes` bytes, words of Chinese and Latin letters, its own for each seed.
+std::string pageTableText(size_t bytes, size_t seed) {
+    static const char* const kWords[] = {"连衣裙 ", "spring ", "纯棉 ", "dress ", "韩版修身 ", "2013 ", "新款 "};
+    std::string text = std::to_string(seed) + " ";
+    for (size_t i = seed; text.size() < bytes; ++i) text += kWords[(i * 3 + seed) % 7];
+    return text;
+}
+
+std::string pageTableLabelRow(const std::string& text, int lines) {
+    return R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_orientation": 1, "_viewItems": [
+        {"QDViewItem": {"_viewClass": "UILabel", "font": "14", "numberOfLines": )" +
+           std::to_string(lines) + R"(, "text": ")" + text + R"("}}]}}}})";
+}
+
+}  // namespace
+
+// A page's texts are measured only as far as their lines can show, whatever their length:
+// a label's lines, a screen's height for a label without a limit, a picture's one-line title.
+// Counted are the bytes the text measurer is given, for the first layout and for three
+// relayouts of the table.
+TEST_F(PageTableViewControllerTest, LongTextsAreMeasuredOnlyAsFarAsTheirLinesShow) {
+    auto pictureRow = [](size_t pictures, size_t titleBytes) {
+        std::string urls, titles;
+        for (size_t i = 0; i < pictures; ++i) {
+            urls += (i ? "," : "") + std::string("\"x\"");
+            titles += (i ? ",\"" : "\"") + pageTableText(titleBytes, i) + "\"";
+        }
+        return R"({"QDMultiImageButtonsRow": {"_rowItemCount": 10, "_imageWidth": 60, "_imageHeight": 60, "_titles": [)" +
+               titles + R"(], "_imageURLs": [)" + urls + "]}}";
+    };
+    auto labelRows = [](size_t count, size_t bytes, int lines) {
+        std::string list;
+        for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + pageTableLabelRow(pageTableText(bytes, i), lines);
+        return list;
+    };
+    const struct {
+        const char* name;
+        std::string rows;
+        size_t texts;        // labels and titles
+        size_t textBytes;    // the bytes of each
+    } cases[] = {
+        {"a label of 60 KB, two lines", labelRows(1, 60000, 2), 1, 60000},
+        {"labels of 20 KB without a line limit", labelRows(6, 20000, 0), 6, 20000},
+        {"labels of 20 KB, 30 lines", labelRows(4, 20000, 30), 4, 20000},
+        {"pictures with titles of 3 KB", pictureRow(40, 3000), 40, 3000},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto counting = std::make_shared<PageTableCountingMeasurer>();
+        TextMeasurer::setShared(counting);
+        const std::string path = "/texts" + std::to_string(index++);
+        servePageTable(path, section(c.rows));
+        auto controller = showPage(path);
+        ASSERT_TRUE(controller->pageTable());
+        auto table = controller->tableView();
+        for (int relayout = 0; relayout < 3; ++relayout) {
+            table->reloadData();
+            table->layoutIfNeeded();
+            NSRunLoop::mainRunLoop()->runUntilIdle();
+        }
+        EXPECT_GT(table->contentSize().height, 0);
+        // What one label's or title's lines can show, with room for the tries of its last
+        // line's cut and its drawing: far less than its text.
+        EXPECT_LT(counting->bytes, c.texts * std::min<size_t>(c.textBytes / 2, 12000))
+            << counting->bytes << " bytes measured of " << c.texts * c.textBytes;
+        window->setRootViewController(nullptr);
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+    }
+    TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+}
+
+// A row's height is measured once for its room, whatever the relayouts of the table (rows
+// of their own shapes share nothing), and again once the row changes.
+TEST_F(PageTableViewControllerTest, ARowIsMeasuredAgainOnlyWhenItChanges) {
+    std::string list;
+    for (int i = 0; i < 30; ++i)
+        list += (i ? "," : "") + std::string(R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [
+            {"QDViewItem": {"_viewClass": "PageTableCountedView", "tag": )") + std::to_string(i) + "}}]}}}}";
+    servePageTable("/page", section(list));
+    PageTableCountedView::measured = 0;
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    const int first = PageTableCountedView::measured;
+    EXPECT_EQ(first, 30) << "each row once";
+    for (int relayout = 0; relayout < 3; ++relayout) {
+        table->reloadData();
+        table->layoutIfNeeded();
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+    }
+    EXPECT_EQ(PageTableCountedView::measured, first) << "no row measured again at a relayout";
+    EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, 2)), 30);
+
+    // A row whose item changes is measured again, and only it.
+    auto& row = controller->pageTable()->sections()[0]->rows()[2];
+    auto item = std::dynamic_pointer_cast<QDViewItem>(row->layout()->viewItems().at(0));
+    ASSERT_TRUE(item);
+    item->setMarginVoz(10);
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_EQ(PageTableCountedView::measured, first + 1);
+    EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, 2)), 40);
+    EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath(0, 2)).size.height, 40);
+}
+
+// A document whose first layout would hold the main thread longer than the page kit allows,
+// within every other limit, is refused: the screen shows its error view, no table.
+TEST_F(PageTableViewControllerTest, ADocumentBeyondTheLayoutBudgetShowsTheErrorView) {
+    std::string list;
+    for (size_t i = 0; i < 12; ++i) list += (i ? "," : "") + pageTableLabelRow(pageTableText(40000, i), 0);
+    servePageTable("/page", section(list));
+    auto controller = QDPageTableViewController::initWithPageURL(server.url("/page"));
+    show(controller);
+    auto errorView = [&]() -> std::shared_ptr<QDErrorView> {
+        for (const auto& view : controller->QDModelViewController::overlayView()->subviews())
+            if (auto found = std::dynamic_pointer_cast<QDErrorView>(view)) return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(runUntil([&] { return errorView() != nullptr; }));
+    EXPECT_FALSE(controller->pageTable());
+    EXPECT_TRUE(controller->QDModelViewController::overlayView()->window());
 }

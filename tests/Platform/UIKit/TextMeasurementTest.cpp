@@ -1,4 +1,5 @@
 #include <cfloat>
+#include <algorithm>
 
 #include "Platform/Foundation/LRUCache.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
@@ -190,4 +191,105 @@ TEST(LRUCache, ForgetsTheEntryUsedLeastRecently) {
     cache.setCapacity(1);
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_TRUE(cache.find("a"));
+}
+
+namespace {
+
+// Words of Latin and Chinese letters, a line feed now and then: about `bytes` bytes.
+std::string longMixedText(size_t bytes, bool lineFeeds) {
+    static const char* const kWords[] = {"连衣裙", "spring", "纯棉", "dress", "韩版修身款式", "2013", "新款", "a"};
+    std::string text;
+    for (size_t i = 0; text.size() < bytes; ++i) {
+        text += kWords[(i * 5) % 8];
+        text += lineFeeds && i % 37 == 36 ? "\n" : " ";
+    }
+    return text;
+}
+
+std::vector<std::string> codePointPrefixes(const std::string& text, size_t most) {
+    std::vector<std::string> out{""};
+    for (size_t i = 0; i < text.size() && out.size() <= most;) {
+        i += (uint8_t(text[i]) < 0x80) ? 1 : (uint8_t(text[i]) < 0xE0) ? 2 : (uint8_t(text[i]) < 0xF0) ? 3 : 4;
+        out.push_back(text.substr(0, i));
+    }
+    return out;
+}
+
+// What the lines of a text in a box are, the slow way: the whole text wrapped, the lines the
+// box holds taken, and the last of them, when text remains, the longest beginning of the rest
+// (with "…" for the truncating mode) that fits the width.
+std::vector<std::string> wholeWrapLines(const std::string& text, const UIFont& font, CGSize size, UILineBreakMode mode,
+                                        int maxLines) {
+    auto& m = TextMeasurer::installed();
+    auto lines = m.wrap(text, font, size.width, mode);
+    size_t limit = lines.size();
+    if (maxLines > 0) limit = std::min(limit, size_t(maxLines));
+    limit = std::min(limit, std::max<size_t>(1, size_t((size.height + 1e-9) / m.metrics(font).lineHeight)));
+    std::vector<std::string> out;
+    for (size_t i = 0; i < limit; ++i) {
+        std::string line = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        if (i + 1 == limit && limit < lines.size()) {
+            std::string rest = text.substr(lines[i].begin);
+            std::replace(rest.begin(), rest.end(), '\n', ' ');
+            line.clear();
+            for (auto& prefix : codePointPrefixes(rest, 400)) {
+                std::string candidate = prefix;
+                if (mode == UILineBreakModeTailTruncation) {
+                    while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
+                    candidate += "\u2026";
+                }
+                if (m.lineWidth(candidate, font) <= size.width + 1e-9) line = candidate;
+            }
+        }
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A long text is wrapped only as far as its box shows it, a piece at a time; the lines it
+// shows are those of the whole text wrapped, with real fonts too (a piece's end cuts words).
+TEST_F(TextMeasurementTest, ALongTextShowsTheLinesOfItsWholeWrap) {
+    for (bool pango : {false, true}) {
+        if (pango) TextMeasurer::setShared(std::make_shared<PangoTextMeasurer>());
+        const struct {
+            const char* name;
+            std::string text;
+            CGSize size;
+            UILineBreakMode mode;
+            int maxLines;
+        } cases[] = {
+            {"three lines", longMixedText(6000, false), {200, 1000}, UILineBreakModeTailTruncation, 3},
+            {"a box's lines", longMixedText(6000, true), {200, 170}, UILineBreakModeWordWrap, 0},
+            {"a narrow box", longMixedText(6000, true), {37, 400}, UILineBreakModeWordWrap, 0},
+            {"forty lines", longMixedText(20000, true), {321, 5000}, UILineBreakModeTailTruncation, 40},
+            {"one long word", std::string(9000, 'w'), {150, 60}, UILineBreakModeCharacterWrap, 0},
+            {"all of a short text", longMixedText(300, true), {200, 5000}, UILineBreakModeWordWrap, 0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (pango ? " (Pango)" : ""));
+            for (double size : {10.0, 14.0}) {
+                auto font = UIFont::systemFontOfSize(size);
+                std::vector<std::string> got;
+                for (auto& line : layoutTextInSize(c.text, *font, c.size, c.mode, c.maxLines)) got.push_back(line.text);
+                EXPECT_EQ(got, wholeWrapLines(c.text, *font, c.size, c.mode, c.maxLines)) << size << " points";
+                EXPECT_FALSE(got.empty());
+            }
+        }
+        // Cut to one line, from either end or in the middle, of a text far longer than the line.
+        auto font = UIFont::systemFontOfSize(12);
+        const std::string text = longMixedText(50000, false);
+        auto& m = TextMeasurer::installed();
+        for (auto mode : {UILineBreakModeTailTruncation, UILineBreakModeHeadTruncation, UILineBreakModeMiddleTruncation}) {
+            const std::string line = truncateLine(text, *font, 180, mode);
+            EXPECT_LE(m.lineWidth(line, *font), 180 + 1e-9) << mode;
+            EXPECT_GT(m.lineWidth(line, *font), 180 - 3 * 12) << mode << ": " << line;
+            if (mode == UILineBreakModeTailTruncation) EXPECT_EQ(line.rfind("\u2026"), line.size() - 3);
+            if (mode == UILineBreakModeHeadTruncation) EXPECT_EQ(line.find("\u2026"), 0u);
+            if (mode == UILineBreakModeMiddleTruncation)
+                EXPECT_EQ(text.substr(text.size() - 5), line.substr(line.size() - 5)) << "ends as the text ends";
+        }
+    }
 }

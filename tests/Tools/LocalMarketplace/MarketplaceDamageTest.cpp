@@ -44,10 +44,11 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
         ASSERT_EQ(damage.log().size(), 1u);
         EXPECT_EQ(damage.log()[0], "0 " + name + " GET /rest/api3.do?a=1");
         const bool statusChanged = name == "status-500" || name == "status-404" || name == "redirect-self";
-        const bool stalled = name == "stall";
+        const bool stalled = name == "stall", closed = name == "closed";
         EXPECT_EQ(answer.status != 200, statusChanged);
         EXPECT_EQ(answer.action == TestHTTPResponse::Action::Stall, stalled);
-        if (!statusChanged && !stalled) {
+        EXPECT_EQ(answer.action == TestHTTPResponse::Action::CloseConnection, closed);
+        if (!statusChanged && !stalled && !closed) {
             EXPECT_NE(answer.body, whole.body);
         }
         if (name == "redirect-self") {
@@ -106,6 +107,10 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
     MarketplaceDamage pictures({.seed = 1, .rate = 1, .only = "huge-picture"});
     EXPECT_EQ(pictures.apply(0, damageTestRequest("/a"), damageTestAnswer()).body, damageTestAnswer().body);
     EXPECT_TRUE(pictures.log().empty());
+    // A closed connection comes only when named: the seeds' draws do not pick it.
+    MarketplaceDamage any({.seed = 5, .rate = 1});
+    for (int i = 0; i < 300; ++i) any.apply(0, damageTestRequest("/a"), damageTestAnswer());
+    for (const auto& done : any.log()) EXPECT_EQ(done.find(" closed "), std::string::npos) << done;
 }
 
 // Narrowed to one call, the damage spoils only that call's answers, named in the address (a

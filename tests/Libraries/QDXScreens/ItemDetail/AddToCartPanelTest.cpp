@@ -147,23 +147,45 @@ TEST_F(AddToCartPanel, ARefusedSessionOffersANewLoginAndCancelOnlyClosesTheAlert
     EXPECT_TRUE(cartBadges.empty());
 }
 
-// An add answered with a redirect (to itself: a loop) is sent once and tells that it failed;
-// the panel stays with its choice.
-TEST_F(AddToCartPanel, ARedirectedAddIsSentOnceAndToldAsFailed) {
-    server.route("/rest/api3.do", [this](const TestHTTPRequest& r) {
-        if (r.queryItem("api") == kAddCartMethod) return TestHTTPResponse::redirect(r.target);
-        return serve(r.queryItem("api"));
-    });
-    openPanel(cartPanelItem(buy_panel_test::kColourSizeSku));
-    tapValue(0, 0);
-    tapValue(1, 0);
-    confirm();
-    passLoginGate();
-    ASSERT_TRUE(answered(kAddCartMethod, 1, hudReads("添加到购物车失败")));
-    EXPECT_EQ(gatewayRequests(kAddCartMethod).size(), 1u) << "sent once";
-    EXPECT_TRUE(cartBadges.empty());
-    EXPECT_EQ(steps->viewControllers().size(), 2u) << "the panel stays with its choice";
-    EXPECT_TRUE(panel->skuSelectionControl()->selectedSku());
+// An add answered with a redirect (to itself: a loop) or whose connection is closed without
+// an answer is sent once and tells that it failed: the passing notice, and the panel's prompt
+// line, which keeps it after the notice has gone until the next confirm; the panel stays
+// with its choice.
+TEST_F(AddToCartPanel, ALostAddIsSentOnceAndToldAsFailedWhereThePanelIs) {
+    const struct {
+        const char* name;
+        std::function<TestHTTPResponse(const TestHTTPRequest&)> lost;
+    } cases[] = {
+        {"redirected", [](const TestHTTPRequest& r) { return TestHTTPResponse::redirect(r.target); }},
+        {"connection closed", [](const TestHTTPRequest&) { return TestHTTPResponse::closeConnection(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.route("/rest/api3.do", [this, &c](const TestHTTPRequest& r) {
+            if (r.queryItem("api") == kAddCartMethod) return c.lost(r);
+            return serve(r.queryItem("api"));
+        });
+        openPanel(cartPanelItem(buy_panel_test::kColourSizeSku));
+        tapValue(0, 0);
+        tapValue(1, 0);
+        confirm();
+        passLoginGate();
+        ASSERT_TRUE(answered(kAddCartMethod, 1, hudReads("添加到购物车失败")));
+        EXPECT_EQ(gatewayRequests(kAddCartMethod).size(), 1u) << "sent once";
+        EXPECT_TRUE(cartBadges.empty());
+        advance(2);
+        EXPECT_EQ(prompt(), "添加到购物车失败") << "told after the notice has gone";
+        EXPECT_FALSE(panel->checkErrorView()->imageView()->isHidden());
+        EXPECT_EQ(steps->viewControllers().size(), 2u) << "the panel stays with its choice";
+        EXPECT_TRUE(panel->skuSelectionControl()->selectedSku());
+        // The next confirm starts afresh.
+        confirm();
+        EXPECT_EQ(prompt(), "");
+        passLoginGate();
+        ASSERT_TRUE(answered(kAddCartMethod, 2, hudReads("添加到购物车失败")));
+        advance(2);
+    }
 }
 
 TEST_F(AddToCartPanel, ASinglePriceNeverChangesAndAnItemWithoutSkusHasAnEmptyFirstRow) {
