@@ -255,8 +255,10 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
     });
     step("cashier-back", [&] { swipeBackFromTheCashier(mainScreen()->tripTradeController(), "back on the form"); });
     step("submit-again-lands-in-my-flight-orders", [&] {
-        ASSERT_TRUE(waitForText("提交订单")) << "the form, still filled";
-        ASSERT_TRUE(tap("提交订单"));
+        // The form looks its order up once the cashier has gone, so on a slow machine it may say
+        // the order is paid before 提交订单 is tapped again; otherwise the tap asks.
+        ASSERT_TRUE(waitUntil([&] { return showsText("订单已付款") || showsText("提交订单"); })) << "the form";
+        if (!showsText("订单已付款")) EXPECT_TRUE(tap("提交订单") || showsText("订单已付款"));
         ASSERT_TRUE(waitForText("订单已付款")) << "the form says the order is paid";
         ASSERT_TRUE(waitUntil([&] { return showsText("北京-上海"); })) << "我的机票订单 with the order's card";
         EXPECT_FALSE(road_test::shownWebView()) << "no second payment";
