@@ -51,12 +51,14 @@ protected:
     static std::shared_ptr<UIAlertView> lastAlert();
     static std::string alertText(const std::shared_ptr<UIAlertView>& alert);  // "title / message / button"
 
+private:
+    // Declared before the server, so they outlive its threads (a late request is still answered).
+    mutable std::mutex mutex_;
+    std::map<std::string, TestHTTPResponse> replies_;
+
+protected:
     TemporaryHome home;
     TestHTTPServer server;
     std::shared_ptr<FlightPageOrderScreen> orderScreen;
     std::shared_ptr<QDTripStepNavigationController> steps;
-
-private:
-    mutable std::mutex mutex_;
-    std::map<std::string, TestHTTPResponse> replies_;
 };
