@@ -201,11 +201,7 @@ TEST_F(AccountChangeRoad, LogoutAndAnotherUser) {
     });
     step("log-out", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
-        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutTitle));
-        ASSERT_TRUE(tap(QDXUserInfoViewController::kLogoutTitle));
-        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutQuestion));
-        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
-        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "logged out";
+        ASSERT_NO_FATAL_FAILURE(logOutOnMyInformation());
     });
     step("home-at-its-root", [&] {
         ASSERT_TRUE(waitUntil([&] {
@@ -310,11 +306,7 @@ TEST_F(AccountChangeRoad, TheNextUserFindsNothingOfTheLast) {
     });
     step("log-out", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
-        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutTitle));
-        ASSERT_TRUE(tap(QDXUserInfoViewController::kLogoutTitle));
-        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutQuestion));
-        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
-        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "logged out";
+        ASSERT_NO_FATAL_FAILURE(logOutOnMyInformation());
     });
     step("nothing-bound-once-logged-out", [&] {
         EXPECT_FALSE(sinaBound()) << "demo's Sina forgotten";

@@ -237,11 +237,7 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
     // Logging out closes the form that shows the buyer's address.
     step("leave-for-my-information", [&] { ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex)); });
     step("log-out", [&] {
-        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutTitle));
-        ASSERT_TRUE(tap(QDXUserInfoViewController::kLogoutTitle));
-        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutQuestion));
-        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
-        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "logged out";
+        ASSERT_NO_FATAL_FAILURE(logOutOnMyInformation());
     });
     // The next user finds neither the buyer's query nor the pages opened under it: the same
     // search again shows the results at their root.

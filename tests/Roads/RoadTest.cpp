@@ -22,6 +22,7 @@
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
+#include "Libraries/QDXScreens/Account/QDXUserInfoViewController.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Platform/Device/Reachability.h"
 #include "Platform/Network/HTTPEngine.h"
@@ -269,6 +270,14 @@ std::shared_ptr<UIViewController> RoadTest::portalTop() const {
     auto screen = mainScreen();
     auto stack = screen ? screen->portalNavigationController() : nullptr;
     return stack && !stack->viewControllers().empty() ? stack->viewControllers().back() : nullptr;
+}
+
+void RoadTest::logOutOnMyInformation() {
+    ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutTitle));
+    ASSERT_TRUE(tap(QDXUserInfoViewController::kLogoutTitle));
+    ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutQuestion));
+    ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+    ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "logged out";
 }
 
 bool RoadTest::tapToolbarEntry(int32_t index) {

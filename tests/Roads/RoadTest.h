@@ -108,6 +108,8 @@ protected:
     }
     // Taps the main toolbar's entry at the index (its icons carry no title).
     bool tapToolbarEntry(int32_t index);
+    // On My information: taps 注销, answers its question with 确定 and waits until the user is logged out.
+    void logOutOnMyInformation();
     // The way the cashier's page tells: a right swipe on it goes back a step on its step navigation;
     // the payment ends and no web page is shown any more (`after` names where the road is then).
     void swipeBackFromTheCashier(const std::shared_ptr<QDStepNavigationController>& steps, const char* after);
