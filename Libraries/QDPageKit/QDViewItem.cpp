@@ -96,15 +96,18 @@ void QDViewItem::measuringChanged() { QDLayout::forgetFittedSizesUpFrom(parentIt
 
 namespace {
 unsigned viewItemProvisionalMeasures = 0;
+unsigned viewItemMadeViews = 0;
 }  // namespace
 
 unsigned QDViewItem::provisionalMeasureCount() { return viewItemProvisionalMeasures; }
+unsigned QDViewItem::madeViewCount() { return viewItemMadeViews; }
 
 std::shared_ptr<UIView> QDViewItem::view() {
     if (!view_) {
         if (!viewClass_) return nullptr;
         auto made = std::dynamic_pointer_cast<UIView>(NSObjectCreateByName(*viewClass_, UIView::staticClass()));
         if (!made) return nullptr;
+        ++viewItemMadeViews;
         setUpMadeView(made);
         view_ = std::move(made);
         needResize_ = true;

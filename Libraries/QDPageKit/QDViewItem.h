@@ -91,6 +91,8 @@ public:
     // How many measurements were of a picture still on its way (they are made again once it
     // is there), counted on the main thread.
     static unsigned provisionalMeasureCount();
+    // How many views items have made (to show or to measure them), counted on the main thread.
+    static unsigned madeViewCount();
 
 protected:
     void measuringChanged() override;

@@ -483,38 +483,38 @@ TEST_F(PageTableViewControllerTest, AFloatingSectionHeaderWithoutABackgroundStan
     EXPECT_TRUE(pixelNear(shot.at(700, 36 + 30), {0, 255, 0, 255})) << "the rows below it";
 }
 
-TEST_F(PageTableViewControllerTest, AGridOfAThousandPicturesAHundredALineIsLaidOutPromptly) {
+TEST_F(PageTableViewControllerTest, AGridOfAThousandPicturesAHundredALineIsMeasuredWithoutBuildingItsPictures) {
     // The home page's picture grid at the most a document may ask: two rows of 499 pictures,
-    // 100 a line (5.5 KB). Alike pictures share one measurement a line, so the first layout
-    // builds views only for what the cells show.
+    // 100 a line (5.5 KB), below a row that fills the screen. Alike pictures share one
+    // measurement a line, so asking the rows' heights builds a few views, not a thousand
+    // (each picture built its view to be measured: 6 to 7 s of the main thread in the
+    // sanitizer build).
     auto pictures = [] {
         std::string list;
         for (int i = 0; i < 499; ++i) list += (i ? "," : "") + std::string("\"x\"");
         return R"({"QDMultiImageButtonsRow": {"_rowItemCount": 100, "_imageWidth": 60, "_imageHeight": 60,
             "_titles": ["连衣裙"], "_imageURLs": [)" + list + "]}}";
     };
-    servePageTable("/page", section(pictures() + "," + pictures()));
-    auto controller = QDPageTableViewController::initWithPageURL(server.url("/page"));
-    show(controller);
-    ASSERT_TRUE(tableShown(*controller));
-    // The main thread's own time (a loaded machine's waits for a CPU do not count): it was
-    // 6 to 7 s in the sanitizer build, measuring every picture by building its view first.
-    auto mainThreadSeconds = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-    };
-    const double began = mainThreadSeconds();
-    controller->tableView()->layoutIfNeeded();
-    const double spent = mainThreadSeconds() - began;
-    EXPECT_LT(spent, 4.5) << "the first layout of the grid";
+    servePageTable("/page", section(row(2000) + "," + pictures() + "," + pictures()));
+    const unsigned before = QDViewItem::madeViewCount();
+    auto controller = showPage("/page");
+    auto table = controller->tableView();
+    ASSERT_EQ(controller->pageTable()->sections()[0]->rows().size(), 3u);
+    // Each picture's title and subtitle are labels of their own (a few shapes a row: the one title,
+    // and the empty ones).
+    EXPECT_LE(QDViewItem::madeViewCount() - before, 24u) << "views made to measure the grids";
     // Five lines of 60-point pictures and their labels, 10 points between the lines.
-    const auto& rows = controller->pageTable()->sections()[0]->rows();
-    ASSERT_EQ(rows.size(), 2u);
-    const double first = controller->tableViewHeightForRowAtIndexPath(controller->tableView().get(), NSIndexPath(0, 0));
+    const double first = controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, 1));
     EXPECT_GT(first, 5 * 60 + 4 * 10 + 20);
-    EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(controller->tableView().get(), NSIndexPath(0, 1)), first);
-    EXPECT_EQ(controller->tableView()->indexPathsForVisibleRows().size(), 2u);
+    EXPECT_EQ(controller->tableViewHeightForRowAtIndexPath(table.get(), NSIndexPath(0, 2)), first);
+    EXPECT_LE(QDViewItem::madeViewCount() - before, 24u) << "the heights asked again";
+
+    // In sight, the grids build their views to show them: a picture and two labels each.
+    table->setContentOffset(CGPointMake(0, 2000));
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->indexPathsForVisibleRows().size(), 2u);
+    EXPECT_GE(QDViewItem::madeViewCount() - before, 998u * 3);
+    EXPECT_LE(QDViewItem::madeViewCount() - before, 998u * 3 + 24);
 }
 
 namespace {
