@@ -1,5 +1,7 @@
 #include "XQMessengerKit/inet/inetcore/PacketCodec.h"
 
+#include <atomic>
+
 #include "XQMessengerKit/inet/commutils.h"
 #include "XQMessengerKit/inet/inetcore/CMscHead.h"
 #include "XQMessengerKit/inet/inetcore/CPackData.h"
@@ -43,9 +45,19 @@ const DesKeySchedule& incomingKeySchedule(std::string_view sessionKey) {
     return kept.schedule;
 }
 
+std::function<void()> openingObserver;
+std::atomic<bool> openingObserved{false};
+
 }  // namespace
 
+void SetIncomingBodyOpeningObserver(std::function<void()> observer) {
+    openingObserved = false;
+    openingObserver = std::move(observer);
+    openingObserved = bool(openingObserver);
+}
+
 bool OpenIncomingBody(std::string& data, bool encrypt, bool compress, std::string_view sessionKey) {
+    if (openingObserved.load(std::memory_order_acquire)) openingObserver();
     // Decrypted in place; a body that then fails to inflate is left as it came.
     if (!encrypt) return !compress || CPackData::UncompressData2(data, 0);
     const std::string tail = data.substr(data.size() / 8 * 8);  // under 8 bytes: no allocation

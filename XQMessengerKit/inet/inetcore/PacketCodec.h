@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ OutgoingBody PrepareOutgoingBody(std::string body, std::string_view sessionKey);
 // decompresses when compress is set. False (data unchanged) when the body does
 // not decompress.
 bool OpenIncomingBody(std::string& data, bool encrypt, bool compress, std::string_view sessionKey);
+
+// Called as each received body begins to be opened, on the thread opening it (tests hold an
+// opening there to see what waits for it); none by default. Set it while no body is opened.
+void SetIncomingBodyOpeningObserver(std::function<void()> observer);
 
 // The whole packet: header with extflag 1, extension block with ext, body.
 // Empty when the packet cannot be formed (larger than kMaxPacketLength).

@@ -3,6 +3,7 @@
 // while the main thread asks the core for its state.
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "IMCoreTestSupport.h"
@@ -11,10 +12,6 @@
 #include "XQMessengerKit/inet/inetcore/PacketCodec.h"
 
 namespace {
-
-double realSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 using HostilePeerTest = IMCoreTest;
 
@@ -66,8 +63,8 @@ TEST_F(HostilePeerTest, ShutdownCancelsALookupUnderWayAtOnce) {
 }
 
 // Notifies whose bodies inflate to the full per-body cap are opened by the notify
-// thread without the core's lock: the main thread's calls into the core do not wait
-// for them.
+// thread without the core's lock: calls into the core do not wait for them. The first
+// body is held open until the calls have answered.
 TEST_F(HostilePeerTest, TheMainThreadIsNotHeldUpByAFloodOfLargeCompressedNotifies) {
     logIn();
     constexpr size_t kNotifies = 8;
@@ -77,33 +74,46 @@ TEST_F(HostilePeerTest, TheMainThreadIsNotHeldUpByAFloodOfLargeCompressedNotifie
     const std::string packet = AssemblePacket(MSC_TYPE_NOTIFY, IM_NTF_IMMESSAGE, 0, "", out.data, out.encrypt,
                                               out.compress, out.checksum);
     ASSERT_FALSE(packet.empty());
-    // What opening one such body costs on this machine.
-    double opening = realSeconds();
-    std::string probe = out.data;
-    ASSERT_TRUE(OpenIncomingBody(probe, true, true, server->loginAnswer().sessionKey));
-    opening = realSeconds() - opening;
-    ASSERT_EQ(unpadded(probe).size(), body.size());
 
+    std::promise<void> opening;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> first{true};
+    SetIncomingBodyOpeningObserver([&] {
+        if (!first.exchange(false)) return;
+        opening.set_value();
+        released.wait();
+    });
     std::thread flood([&] {
         for (size_t i = 0; i < kNotifies; ++i) server->pushRaw(packet);
     });
-    double longest = 0;
+    const bool held = opening.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    bool answered = false;
+    if (held) {
+        auto calls = std::async(std::launch::async, [&] {
+            (void)net->pendingCallCount();
+            (void)net->isLoggedIn();
+            (void)net->nextLoginAttemptTime();
+        });
+        answered = calls.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        release.set_value();
+        calls.wait();
+    } else {
+        release.set_value();
+    }
+    flood.join();
+    EXPECT_TRUE(held) << "no body was opened";
+    EXPECT_TRUE(answered) << "a call into the core waited for a body being opened";
+
     size_t delivered = 0;
-    const double giveUp = realSeconds() + 120;
-    while (delivered < kNotifies && realSeconds() < giveUp) {
-        const double start = realSeconds();
-        (void)net->pendingCallCount();
-        (void)net->isLoggedIn();
-        longest = std::max(longest, realSeconds() - start);
-        main->runUntil([] { return false; }, 0.002);
+    EXPECT_TRUE(runUntil([&] {
         delivered += recorder->count("notify");
         for (const auto& e : recorder->events) EXPECT_EQ(e.data.size(), body.size());
         recorder->events.clear();
-    }
-    flood.join();
+        return delivered == kNotifies;
+    }, 120));
     EXPECT_EQ(delivered, kNotifies);
-    // Each body takes this long to open; a call that had to wait for one would show it.
-    EXPECT_LT(longest, std::min(0.05, opening / 2)) << "longest call " << longest << " s, opening a body " << opening << " s";
+    SetIncomingBodyOpeningObserver(nullptr);
 }
 
 }  // namespace
