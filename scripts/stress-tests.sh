@@ -11,7 +11,8 @@
 # ctest arguments (a subset: STRESS_CTEST_ARGS='-R test_roads'); QD_JOBS sets the cores
 # counted (default: all). After the passes, still under the load, the damaged-answers road
 # walks STRESS_DAMAGE_SEEDS seeds (default 30; 0 skips it; the suite's own run walks
-# QD_DAMAGE_SEEDS, a few), each seed's damages and end in $results/damage.log.
+# QD_DAMAGE_SEEDS, a few), split among STRESS_DAMAGE_SHARDS programs side by side (default
+# 4), each seed's damages and end in $results/damage-K.log.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 passes=${1:-5}
@@ -64,23 +65,41 @@ for ((pass = 1; pass <= passes; pass++)); do
 done
 
 damage_seeds=${STRESS_DAMAGE_SEEDS:-30}
+shards=${STRESS_DAMAGE_SHARDS:-4}
+[[ "$shards" =~ ^[1-9][0-9]*$ ]] || { echo "STRESS_DAMAGE_SHARDS must be a positive number" >&2; exit 2; }
 if [[ "$damage_seeds" != 0 ]]; then
-    echo "damaged answers: $damage_seeds seeds beside $jobs busy loops"
-    if QD_DAMAGE_SEEDS="$damage_seeds" \
-        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt:print_suppressions=0" TZ=Asia/Shanghai \
-        build/test/tests/Roads/test_roads --gtest_filter='Seeds/Damaged*' \
-        --gtest_output="xml:$PWD/$results/damage.xml" >"$results/damage.log" 2>&1; then
-        echo "  no failure"
-    else
+    echo "damaged answers: $damage_seeds seeds in $shards programs side by side, beside $jobs busy loops"
+    # GoogleTest's sharding splits the walks among the programs; each has its own log.
+    pids=()
+    for ((shard = 0; shard < shards; shard++)); do
+        QD_DAMAGE_SEEDS="$damage_seeds" GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$shard" \
+            ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt:print_suppressions=0" TZ=Asia/Shanghai \
+            build/test/tests/Roads/test_roads --gtest_filter='Seeds/Damaged*' \
+            --gtest_output="xml:$PWD/$results/damage-$shard.xml" >"$results/damage-$shard.log" 2>&1 &
+        pids+=($!)
+    done
+    damage_failed=0
+    for ((shard = 0; shard < shards; shard++)); do
+        if ! wait "${pids[$shard]}"; then
+            damage_failed=1
+            grep -q '^\[  FAILED  \] Seeds/Damaged' "$results/damage-$shard.log" ||
+                echo "test_roads (damaged answers, program $shard of $shards: the program died)" >>"$results/damage-died.txt"
+        fi
+    done
+    if ((damage_failed)); then
         failed_any=1
-        { grep -oE '^\[  FAILED  \] Seeds/Damaged[A-Za-z_0-9/.]+' "$results/damage.log" | cut -c14- | sort -u ||
-            echo "test_roads (damaged answers: the program died)"; } |
+        { grep -ohE '^\[  FAILED  \] Seeds/Damaged[A-Za-z_0-9/.]+' "$results"/damage-*.log | cut -c14- | sort -u || true
+          cat "$results/damage-died.txt" 2>/dev/null || true; } |
             sed 's/$/ (damage)/' | tee -a "$results/failed.txt" | sed 's/^/  failed: /'
+    else
+        echo "  no failure"
     fi
     # Each seed's end, under the walk it belongs to.
-    awk '/^\[ RUN      \] Seeds\/Damaged/ { split($4, name, "/"); split(name[2], t, "."); walk = t[1] }
-        /^\[ damage   \] seed/ { sub(/^\[ damage   \] /, ""); print "  " walk ", " $0 }' "$results/damage.log"
+    for ((shard = 0; shard < shards; shard++)); do
+        awk '/^\[ RUN      \] Seeds\/Damaged/ { split($4, name, "/"); split(name[2], t, "."); walk = t[1] }
+            /^\[ damage   \] seed/ { sub(/^\[ damage   \] /, ""); print "  " walk ", " $0 }' "$results/damage-$shard.log"
+    done | sort
 fi
 stop_hogs
 
