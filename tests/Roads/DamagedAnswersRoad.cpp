@@ -3,9 +3,10 @@
 // price calendar, a flight's fares, login, fill order; the suite DamagedFlightsRoad) against
 // a marketplace that spoils a share of its answers, once per seed. A seed fails on a crash
 // or a sanitizer report (the program dies), on the main thread blocked for more than a
-// second of real time (a watchdog posts to the main loop and times the answer), or on a
-// silent dead end: after a step the screen shows neither what the step leads to nor an
-// error the user can read and act on. An error ends the walk of that seed.
+// second of real time (a watchdog posts to the main loop and times the answer, less the
+// time a loaded machine kept the threads waiting for a CPU), or on a silent dead end:
+// after a step the screen shows neither what the step leads to nor an error the user can
+// read and act on. An error ends the walk of that seed.
 //
 // QD_DAMAGE_SEEDS picks the seeds: "N" for 1..N, "A-B", or a list "3,7,12" (default "1-3");
 // QD_DAMAGE_RATE the share of damaged answers (default 0.15). Each seed prints what was
@@ -13,9 +14,11 @@
 #include "RoadFinders.h"
 #include "RoadTest.h"
 
+#include <dirent.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -115,6 +118,30 @@ DamagedThreadTimes damagedThreadTimes(pid_t tid) {
     return read ? DamagedThreadTimes{onCPU, waiting} : DamagedThreadTimes{};
 }
 
+// The nanoseconds each thread of the process has waited, ready to run, for a CPU.
+std::map<pid_t, int64_t> damagedQueuedByThread() {
+    std::map<pid_t, int64_t> queued;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return queued;
+    while (const dirent* entry = readdir(tasks)) {
+        const pid_t tid = pid_t(std::strtol(entry->d_name, nullptr, 10));
+        if (tid > 0) queued[tid] = damagedThreadTimes(tid).queued;
+    }
+    closedir(tasks);
+    return queued;
+}
+
+// The longest any one thread has waited for a CPU since `before` (a thread started since
+// counts from nothing).
+int64_t damagedLongestQueuedSince(const std::map<pid_t, int64_t>& before) {
+    int64_t longest = 0;
+    for (const auto& [tid, queued] : damagedQueuedByThread()) {
+        auto earlier = before.find(tid);
+        longest = std::max(longest, queued - (earlier == before.end() ? 0 : earlier->second));
+    }
+    return longest;
+}
+
 // What a thread is doing now, by the system call it waits in (its syscall file): "running",
 // a call's name for the common ones, else its number; "" where the system does not tell.
 std::string damagedThreadActivity(pid_t tid) {
@@ -135,7 +162,10 @@ std::string damagedThreadActivity(pid_t tid) {
 // Posts a beat to the main run loop whenever the last one has run, and keeps the longest
 // time a beat waited: how long the main thread went without turning its loop. The time the
 // thread stood ready while other processes had the CPUs does not count (a loaded machine is
-// no freeze); working and waiting (for the network, a lock) do.
+// no freeze), nor, of a wait over half a second, the longest time any other thread of the
+// process stood ready (the main thread waiting on a helper's work, as the text layout's font
+// matching does, waits as long as the helper waits for a CPU); working and waiting (for the
+// network, a lock) do.
 class MainLoopWatchdog {
 public:
     explicit MainLoopWatchdog(std::shared_ptr<NSRunLoop> main)
@@ -205,19 +235,23 @@ private:
         bool pending = false;
         std::chrono::steady_clock::time_point postedAt;
         DamagedThreadTimes atPost;
+        std::map<pid_t, int64_t> queuedAtPost;
         std::map<std::string, int> activities, longestActivities;  // of the beat under way, of the longest
         double longest = 0, longestOnCPU = 0;
         // A beat's waiting counts from now.
         void startBeat(pid_t tid) {
             postedAt = std::chrono::steady_clock::now();
             atPost = damagedThreadTimes(tid);
+            queuedAtPost = damagedQueuedByThread();
             activities.clear();
         }
         // Keeps the seconds since the beat was posted, less the time the main thread stood in
         // the run queue, when they are the longest yet.
         void keepLongest(const DamagedThreadTimes& now) {
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - postedAt).count();
-            const double blocked = wall - double(std::max<int64_t>(0, now.queued - atPost.queued)) / 1e9;
+            double blocked = wall - double(std::max<int64_t>(0, now.queued - atPost.queued)) / 1e9;
+            if (blocked <= longest) return;
+            if (blocked > 0.5) blocked = std::min(blocked, wall - double(damagedLongestQueuedSince(queuedAtPost)) / 1e9);
             if (blocked <= longest) return;
             longest = blocked;
             longestOnCPU = double(std::max<int64_t>(0, now.onCPU - atPost.onCPU)) / 1e9;
