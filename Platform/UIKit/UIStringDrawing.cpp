@@ -43,10 +43,14 @@ std::string trimTrailingBlanks(std::string s) {
 
 }  // namespace
 
+namespace {
+double boundedLineWidth(std::string_view text, const UIFont& font);
+}  // namespace
+
 CGSize sizeWithFont(std::string_view text, const UIFont& font) {
     if (text.empty()) return CGSizeZero;
     auto& m = TextMeasurer::shared();
-    return {roundUp(m.lineWidth(text, font)), roundUp(m.metrics(font).lineHeight)};
+    return {roundUp(boundedLineWidth(text, font)), roundUp(m.metrics(font).lineHeight)};
 }
 
 namespace {
@@ -73,6 +77,16 @@ size_t boundaryAtOrBefore(std::string_view text, size_t at) {
 size_t boundaryAtOrAfter(std::string_view text, size_t at) {
     while (at < text.size() && isContinuationByte(text[at])) ++at;
     return at;
+}
+
+// The width of a text on one line, up to kUIMaxLineWidth. Of a long text only beginnings are
+// measured, doubling, until one is wider than that: a title of a million characters is not
+// shaped whole to learn that it is wider than any screen.
+double boundedLineWidth(std::string_view text, const UIFont& font) {
+    auto& m = TextMeasurer::shared();
+    for (size_t bytes = bytesForLines(font, kUIMaxLineWidth, 1); bytes < text.size(); bytes = doubled(bytes))
+        if (m.lineWidth(text.substr(0, boundaryAtOrBefore(text, bytes)), font) > kUIMaxLineWidth) return kUIMaxLineWidth;
+    return std::min<double>(m.lineWidth(text, font), kUIMaxLineWidth);
 }
 
 // The cut of a text that does not fit: of the candidates the mode makes (the first `keep`
@@ -238,11 +252,10 @@ CGSize sizeWithFontConstrainedToSize(std::string_view text, const UIFont& font, 
 CGSize sizeWithFontMinFontSizeActualFontSizeForWidthLineBreakMode(std::string_view text, const UIFont& font,
                                                                   CGFloat minFontSize, CGFloat* actualFontSize,
                                                                   CGFloat width, UILineBreakMode mode) {
-    auto& m = TextMeasurer::shared();
     double size = font.pointSize();
     double minSize = std::min<double>(std::max<CGFloat>(minFontSize, 1), size);
     auto f = font.fontWithSize(size);
-    while (size > minSize && m.lineWidth(text, *f) > width + 1e-9) {
+    while (size > minSize && boundedLineWidth(text, *f) > width + 1e-9) {
         size = std::max(minSize, size - 1);
         f = font.fontWithSize(size);
     }

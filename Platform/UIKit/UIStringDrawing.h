@@ -15,7 +15,10 @@ class CGContext;
 
 enum UITextAlignment { UITextAlignmentLeft = 0, UITextAlignmentCenter = 1, UITextAlignmentRight = 2 };
 
-// The size of the text on one line.
+// No line is measured wider than this: no screen or drawing surface shows a wider one.
+constexpr CGFloat kUIMaxLineWidth = 16384;
+
+// The size of the text on one line (no wider than kUIMaxLineWidth).
 CGSize sizeWithFont(std::string_view text, const UIFont& font);
 // One line no wider than width; a longer text is cut as the mode says.
 CGSize sizeWithFontForWidthLineBreakMode(std::string_view text, const UIFont& font, CGFloat width, UILineBreakMode mode);

@@ -5,6 +5,7 @@
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/PangoTextMeasurer.h"
 #include "Platform/UIKit/TextMeasurementCache.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIStringDrawing.h"
 #include "UIKitTestSupport.h"
@@ -291,5 +292,66 @@ TEST_F(TextMeasurementTest, ALongTextShowsTheLinesOfItsWholeWrap) {
             if (mode == UILineBreakModeMiddleTruncation)
                 EXPECT_EQ(text.substr(text.size() - 5), line.substr(line.size() - 5)) << "ends as the text ends";
         }
+    }
+}
+
+namespace {
+
+// Counts the bytes of text it is given to measure, on one line or wrapped.
+class CountingMeasurer : public FixedMetricTextMeasurer {
+public:
+    size_t bytes = 0;
+    double lineWidth(std::string_view text, const UIFont& font) override {
+        bytes += text.size();
+        return FixedMetricTextMeasurer::lineWidth(text, font);
+    }
+    std::vector<TextLine> wrap(std::string_view text, const UIFont& font, double width, UILineBreakMode mode) override {
+        bytes += text.size();
+        return FixedMetricTextMeasurer::wrap(text, font, width, mode);
+    }
+};
+
+}  // namespace
+
+// One line is measured no wider than the widest line shown: a button titled with a million
+// characters (a damaged answer's SKU value) is laid out having measured a few thousand of
+// them, and shrinking a label's font to fit one does not measure it whole at each size.
+TEST_F(TextMeasurementTest, AHugeOneLineTextIsMeasuredOnlyAsFarAsTheWidestLine) {
+    auto font = UIFont::systemFontOfSize(10);  // a Latin letter 5 points wide, a Chinese one 10
+    std::string chinese;
+    while (chinese.size() < (size_t(1) << 20)) chinese += "藏青";
+    const struct {
+        const char* name;
+        std::string text;
+        CGFloat width;
+        size_t mostBytes;
+    } cases[] = {
+        {"a short title", "abc", 15, 8 * 3},
+        {"just narrower than the widest line", std::string(3276, 'x'), 16380, 8 * 3276},
+        {"just wider", std::string(3277, 'x'), kUIMaxLineWidth, 8 * 3277},
+        {"a million letters", std::string(size_t(1) << 20, 'x'), kUIMaxLineWidth, 256 * 1024},
+        {"a million bytes of Chinese", chinese, kUIMaxLineWidth, 256 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto counting = std::make_shared<CountingMeasurer>();
+        TextMeasurer::setShared(counting);
+        EXPECT_EQ(sizeWithFont(c.text, *font).width, c.width);
+
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setFrame(CGRectMake(0, 0, 120, 40));
+        button->titleLabel()->setFont(font);
+        button->setTitleForState(c.text, UIControlStateNormal);
+        button->sizeToFit();
+        button->layoutIfNeeded();
+        EXPECT_EQ(button->frame().size.width, c.width);
+
+        UILabel label(CGRectMake(0, 0, 200, 20));
+        label.setFont(font);
+        label.setText(c.text);
+        label.setAdjustsFontSizeToFitWidth(true);
+        label.setMinimumFontSize(4);
+        EXPECT_LE(label.fittedFont()->pointSize(), 10);
+        EXPECT_LE(counting->bytes, c.mostBytes) << "bytes measured";
     }
 }
