@@ -23,6 +23,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableViewCell.h"
 #include "Platform/UIKit/UITouch.h"
+#include "Support/UIKit/CountingTextMeasurer.h"
 #include "Platform/UIKit/UITouchInjector.h"
 
 // A view a row's items name: counts the views made and measured, and measures 40 × 30.
@@ -39,20 +40,6 @@ public:
 QD_IMPLEMENT_CLASS(PageTableCountedView)
 
 namespace {
-
-// Counts the bytes of text it is given to measure, on one line or wrapped.
-class PageTableCountingMeasurer : public FixedMetricTextMeasurer {
-public:
-    size_t bytes = 0;
-    double lineWidth(std::string_view text, const UIFont& font) override {
-        bytes += text.size();
-        return FixedMetricTextMeasurer::lineWidth(text, font);
-    }
-    std::vector<TextLine> wrap(std::string_view text, const UIFont& font, double width, UILineBreakMode mode) override {
-        bytes += text.size();
-        return FixedMetricTextMeasurer::wrap(text, font, width, mode);
-    }
-};
 
 // Counts the full-screen calls.
 class FullScreenCountingPageTable : public QDPageTableViewController {
@@ -568,7 +555,7 @@ TEST_F(PageTableViewControllerTest, LongTextsAreMeasuredOnlyAsFarAsTheirLinesSho
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto counting = std::make_shared<PageTableCountingMeasurer>();
+        auto counting = std::make_shared<CountingTextMeasurer>();
         TextMeasurer::setShared(counting);
         const std::string path = "/texts" + std::to_string(index++);
         servePageTable(path, section(c.rows));

@@ -8,6 +8,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIStringDrawing.h"
+#include "Support/UIKit/CountingTextMeasurer.h"
 #include "UIKitTestSupport.h"
 
 namespace {
@@ -295,24 +296,6 @@ TEST_F(TextMeasurementTest, ALongTextShowsTheLinesOfItsWholeWrap) {
     }
 }
 
-namespace {
-
-// Counts the bytes of text it is given to measure, on one line or wrapped.
-class CountingMeasurer : public FixedMetricTextMeasurer {
-public:
-    size_t bytes = 0;
-    double lineWidth(std::string_view text, const UIFont& font) override {
-        bytes += text.size();
-        return FixedMetricTextMeasurer::lineWidth(text, font);
-    }
-    std::vector<TextLine> wrap(std::string_view text, const UIFont& font, double width, UILineBreakMode mode) override {
-        bytes += text.size();
-        return FixedMetricTextMeasurer::wrap(text, font, width, mode);
-    }
-};
-
-}  // namespace
-
 // One line is measured no wider than the widest line shown: a button titled with a million
 // characters (a damaged answer's SKU value) is laid out having measured a few thousand of
 // them, and shrinking a label's font to fit one does not measure it whole at each size.
@@ -334,7 +317,7 @@ TEST_F(TextMeasurementTest, AHugeOneLineTextIsMeasuredOnlyAsFarAsTheWidestLine) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto counting = std::make_shared<CountingMeasurer>();
+        auto counting = std::make_shared<CountingTextMeasurer>();
         TextMeasurer::setShared(counting);
         EXPECT_EQ(sizeWithFont(c.text, *font).width, c.width);
 
