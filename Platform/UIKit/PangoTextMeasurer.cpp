@@ -31,6 +31,7 @@ struct OwnedLayout {
 
 struct PangoTextMeasurer::LineLayouts {
     LRUCache<OwnedLayout> layouts{kLineLayouts};
+    OwnedLayout passing{nullptr};  // the last long text's, until the next call
 };
 
 std::string PangoTextMeasurer::validUTF8(std::string_view text) {
@@ -63,6 +64,7 @@ PangoTextMeasurer::~PangoTextMeasurer() {
 
 void PangoTextMeasurer::fontsChanged() {
     lines_->layouts.clear();
+    lines_->passing = OwnedLayout(nullptr);
     auto* map = static_cast<PangoFontMap*>(fontMap_);
     if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
     pango_context_changed(context_);
@@ -110,6 +112,10 @@ PangoLayout* PangoTextMeasurer::lineLayout(std::string_view text, const UIFont& 
     if (OwnedLayout* kept = lines_->layouts.find(key)) return kept->layout;
     PangoLayout* layout = layoutFor(text, font);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
+    if (text.size() > kKeptLineBytes) {
+        lines_->passing = OwnedLayout(layout);
+        return layout;
+    }
     return lines_->layouts.insert(std::move(key), OwnedLayout(layout)).layout;
 }
 

@@ -2,7 +2,8 @@
 // hinting switched off so that widths do not depend on the screen, at 72 dpi so
 // that one point is one unit. The renderer draws with the same context, and draws
 // a line of text with the very layout that measured it: single lines are shaped once
-// and kept (kLineLayouts of them, the least recently used forgotten). Main thread only.
+// and kept (kLineLayouts of them, the least recently used forgotten; a text longer than
+// kKeptLineBytes, which no drawn line is, only until the next call). Main thread only.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,9 @@ typedef struct _PangoLayout PangoLayout;
 class PangoTextMeasurer : public TextMeasurer {
 public:
     static constexpr size_t kLineLayouts = 1024;
+    // Long texts are measured on one line to be cut to a line's width; their large layouts,
+    // were they kept, would slow all later text work (by half, seen with a 600 KB label).
+    static constexpr size_t kKeptLineBytes = 4096;
 
     PangoTextMeasurer();
     ~PangoTextMeasurer() override;

@@ -174,6 +174,13 @@ TEST_F(TextMeasurementTest, RememberedMeasurementsStayWithinTheirBound) {
     PangoTextMeasurer pango;
     for (size_t i = 0; i < PangoTextMeasurer::kLineLayouts + 200; ++i) pango.lineWidth("line " + std::to_string(i), *font);
     EXPECT_EQ(pango.keptLineLayouts(), PangoTextMeasurer::kLineLayouts);
+    // A text longer than any drawn line (measured to be cut) is shaped for the call alone.
+    PangoTextMeasurer fresh;
+    const std::string longText(PangoTextMeasurer::kKeptLineBytes + 1, 'x');
+    EXPECT_GT(fresh.lineWidth(longText, *font), 1000);
+    EXPECT_EQ(fresh.keptLineLayouts(), 0u);
+    EXPECT_GT(fresh.lineWidth(longText.substr(0, 10), *font), 0);
+    EXPECT_EQ(fresh.keptLineLayouts(), 1u);
 }
 
 TEST(LRUCache, ForgetsTheEntryUsedLeastRecently) {
