@@ -41,20 +41,6 @@ std::string trimTrailingBlanks(std::string s) {
     return s;
 }
 
-}  // namespace
-
-namespace {
-double boundedLineWidth(std::string_view text, const UIFont& font);
-}  // namespace
-
-CGSize sizeWithFont(std::string_view text, const UIFont& font) {
-    if (text.empty()) return CGSizeZero;
-    auto& m = TextMeasurer::shared();
-    return {roundUp(boundedLineWidth(text, font)), roundUp(m.metrics(font).lineHeight)};
-}
-
-namespace {
-
 // A first guess at the bytes of text that fill `lines` lines of the width: three bytes a point
 // of width (a wide character is about the point size and three bytes, a narrow one half of it
 // and one byte). A guess too small is doubled; SIZE_MAX for a width that does not bound a line.
@@ -122,6 +108,11 @@ std::string cutToFit(std::string_view text, const UIFont& font, CGFloat width, U
 }
 
 }  // namespace
+
+CGSize sizeWithFont(std::string_view text, const UIFont& font) {
+    if (text.empty()) return CGSizeZero;
+    return {roundUp(boundedLineWidth(text, font)), roundUp(TextMeasurer::shared().metrics(font).lineHeight)};
+}
 
 std::string truncateLine(std::string_view text, const UIFont& font, CGFloat width, UILineBreakMode mode) {
     // Of a long text only what can reach into the line is looked at: a beginning wider than
