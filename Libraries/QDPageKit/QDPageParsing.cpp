@@ -78,7 +78,8 @@ public:
                 return;
             }
             if (elements) {
-                layoutWork_ += elements * kLayoutWorkPerElement + textWorkOf(dictionary->entries().front().second);
+                layoutWork_ += elements * kLayoutWorkPerElement +
+                               shownTextBytesOf(dictionary->entries().front().second) * kTextWorkPerFourBytes / 4;
                 if (layoutWork_ > kMaxLayoutWork) {
                     reason = "a first layout of more than " + std::to_string(kMaxLayoutWork) + " units of work";
                     return;
@@ -108,7 +109,7 @@ private:
 
     // The texts of an item's or layout's members (in lists and plain objects too, not in the
     // class objects it holds, which count for themselves), each as far as its lines can show.
-    static size_t textWorkOf(const Value& members) {
+    static size_t shownTextBytesOf(const Value& members) {
         size_t lines = 2;
         if (auto& object = members.dictionaryPtr()) {
             for (const char* key : {"numberOfLines", "_textNumberOfLines", "_titleNumberOfLines", "_subtitleNumberOfLines"}) {

@@ -30,11 +30,13 @@ inline constexpr size_t kMaxLayoutElements = 5000;             // view items and
 // The main thread's work of a first layout, counted: each view item and layout made and
 // measured, and each text in them as far as its lines can show (a line holds at most
 // kTextWorkPerLine bytes; a label without a line limit shows a screen's kScreenTextLines;
-// other texts at most two lines). One unit is about the work of wrapping one byte: the
-// costliest shapes a unit (labels wrapped whole, deep trees of layouts) take 0.3-0.35 µs a
-// unit on the Release build of a loaded machine (bench_qdpagekit), so the budget is about
-// 100 ms of main-thread time; a marketplace home page counts under 4,000.
+// other texts at most two lines). A unit is about the work of laying out a view item's
+// share; a shown text byte counts kTextWorkPerFourBytes / 4 units, as wrapping a byte costs
+// more. The costliest shapes a unit (labels wrapped whole, deep trees of layouts) take about
+// 0.3 µs a unit on the Release build of a quiet machine (bench_qdpagekit), so the budget is
+// about 90 ms of main-thread time; a marketplace home page counts under 5,000.
 inline constexpr size_t kLayoutWorkPerElement = 64;
+inline constexpr size_t kTextWorkPerFourBytes = 5;
 inline constexpr size_t kTextWorkPerLine = 512;
 inline constexpr size_t kScreenTextLines = 96;
 inline constexpr size_t kMaxLayoutWork = 300000;

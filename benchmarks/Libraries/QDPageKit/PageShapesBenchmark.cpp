@@ -81,16 +81,16 @@ const std::vector<PageShape>& pageShapes() {
         std::vector<PageShape> all;
         // Labels of ten thousand bytes wrapped without a line limit, and with one of 400 lines
         // (as many as the budget lets in).
-        all.push_back({"long labels without a line limit", shapeTable(joined(28, [](size_t i) {
+        all.push_back({"long labels without a line limit", shapeTable(joined(23, [](size_t i) {
                            return shapeRow(shapeLine(shapeLabel(shapeText(10000, i), 0, 14, 700), 1));
                        }))});
-        all.push_back({"long labels of 400 lines", shapeTable(joined(28, [](size_t i) {
+        all.push_back({"long labels of 400 lines", shapeTable(joined(23, [](size_t i) {
                            return shapeRow(shapeLine(shapeLabel(shapeText(10000, i), 400, 14, 700), 1));
                        }))});
         // One label of 600,000 bytes, of two lines.
         all.push_back({"one label of 600 KB", shapeTable(shapeRow(shapeLine(shapeLabel(shapeText(600000, 1), 2, 14, 700), 1)))});
         // Pictures with long titles (a picture row is a row of its own, not a row's layout).
-        all.push_back({"pictures with titles of 3 KB", shapeTable(shapePictureRow(220, 10, 3000, 0))});
+        all.push_back({"pictures with titles of 3 KB", shapeTable(shapePictureRow(190, 10, 3000, 0))});
         // Rows with their own widths, fonts and texts: nothing is shared between rows.
         all.push_back({"rows each of its own shape", shapeTable(joined(400, [](size_t i) {
                            return shapeRow(shapeLine(shapeLabel(shapeText(60 + i % 40, i), 2, 10 + int(i % 12), 300 + int(i)), 0));
@@ -102,9 +102,9 @@ const std::vector<PageShape>& pageShapes() {
         // A binary tree of linear layouts ten levels deep.
         size_t leaf = 0;
         all.push_back({"a binary tree of linear layouts 10 deep", shapeTable(shapeRow(shapeTree(10, leaf)))});
-        // Two rows of 499 pictures, 100 a line.
-        all.push_back({"2 rows of 499 pictures, 100 a line", shapeTable(joined(2, [](size_t i) {
-                           return shapePictureRow(499, 100, 12, i);
+        // Two rows of 490 pictures, 100 a line.
+        all.push_back({"2 rows of 490 pictures, 100 a line", shapeTable(joined(2, [](size_t i) {
+                           return shapePictureRow(490, 100, 12, i);
                        }))});
         return all;
     }();
@@ -188,24 +188,24 @@ BENCHMARK(BM_PageShapeLayout)->Apply(shapeArguments)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_PageShapeJSON)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
 
 // Budgets: 100 ms of the main thread (what a page may hold it) over the shape's JSON parse as
-// long as it took in a quieter run (load 4 on 8 cores): the ratio at which the shape would
-// take 100 ms on that machine. The shapes are scaled to what the limits and the layout budget
-// let in, so these are the most a page document can cost.
-QD_PEER_RATIO("page shape on the main thread: 28 labels of 10 KB without a line limit", "BM_PageShapeLayout/0",
-              "its JSON parse", "BM_PageShapeJSON/0", 200);
-QD_PEER_RATIO("page shape on the main thread: 28 labels of 10 KB of 400 lines", "BM_PageShapeLayout/1",
-              "its JSON parse", "BM_PageShapeJSON/1", 175);
+// long as it takes on a quiet machine (load 1 on 8 cores; the lower median of two runs): the
+// ratio at which the shape would take 100 ms there. The shapes are scaled to what the limits
+// and the layout budget let in, so these are the most a page document can cost.
+QD_PEER_RATIO("page shape on the main thread: 23 labels of 10 KB without a line limit", "BM_PageShapeLayout/0",
+              "its JSON parse", "BM_PageShapeJSON/0", 280);
+QD_PEER_RATIO("page shape on the main thread: 23 labels of 10 KB of 400 lines", "BM_PageShapeLayout/1",
+              "its JSON parse", "BM_PageShapeJSON/1", 280);
 QD_PEER_RATIO("page shape on the main thread: one label of 600 KB", "BM_PageShapeLayout/2", "its JSON parse",
-              "BM_PageShapeJSON/2", 90);
-QD_PEER_RATIO("page shape on the main thread: 220 pictures with titles of 3 KB", "BM_PageShapeLayout/3",
-              "its JSON parse", "BM_PageShapeJSON/3", 90);
+              "BM_PageShapeJSON/2", 115);
+QD_PEER_RATIO("page shape on the main thread: 190 pictures with titles of 3 KB", "BM_PageShapeLayout/3",
+              "its JSON parse", "BM_PageShapeJSON/3", 115);
 QD_PEER_RATIO("page shape on the main thread: 400 rows each of its own shape", "BM_PageShapeLayout/4",
-              "its JSON parse", "BM_PageShapeJSON/4", 80);
+              "its JSON parse", "BM_PageShapeJSON/4", 155);
 QD_PEER_RATIO("page shape on the main thread: 8 picture rows each of its own count a line and titles",
-              "BM_PageShapeLayout/5", "its JSON parse", "BM_PageShapeJSON/5", 460);
+              "BM_PageShapeLayout/5", "its JSON parse", "BM_PageShapeJSON/5", 660);
 QD_PEER_RATIO("page shape on the main thread: a binary tree of linear layouts 10 deep", "BM_PageShapeLayout/6",
-              "its JSON parse", "BM_PageShapeJSON/6", 42);
-QD_PEER_RATIO("page shape on the main thread: 2 rows of 499 pictures, 100 a line", "BM_PageShapeLayout/7",
-              "its JSON parse", "BM_PageShapeJSON/7", 530);
+              "its JSON parse", "BM_PageShapeJSON/6", 80);
+QD_PEER_RATIO("page shape on the main thread: 2 rows of 490 pictures, 100 a line", "BM_PageShapeLayout/7",
+              "its JSON parse", "BM_PageShapeJSON/7", 740);
 
 }  // namespace

@@ -338,6 +338,9 @@ TEST_F(PageModelDocumentTest, DocumentsBeyondTheLimitsAreRefusedAsUnreadable) {
         // show), and shapes whose texts show only in part.
         {"12 labels of 40 KB without a line limit", pageModelLabelRows(12, 40000, 0), true},
         {"48 labels of 10 KB of 400 lines", pageModelLabelRows(48, 10000, 400), true},
+        // Wrapping a byte costs more than laying out an item's share: 23 such labels are let in, 24 not.
+        {"23 labels of 10 KB of 400 lines", pageModelLabelRows(23, 10000, 400), false},
+        {"24 labels of 10 KB of 400 lines", pageModelLabelRows(24, 10000, 400), true},
         {"a label of 600 KB of two lines", pageModelLabelRows(1, 600000, 2), false},
         {"a label of 600 KB without a line limit", pageModelLabelRows(1, 600000, 0), false},
         {"499 pictures with titles of 1 KB", pageModelTable(pageModelTitledPictures(499, 10, 1000, 0)), true},
