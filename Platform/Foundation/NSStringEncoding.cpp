@@ -1,7 +1,10 @@
 // Text encodings (UTF-8, GB 18030) and percent escaping of the NSString helpers.
 #include <unicode/ucnv.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "Platform/Foundation/ICUText.h"
 #include "Platform/Foundation/NSString.h"
@@ -73,11 +76,30 @@ bool allowedInURL(char32_t c) {
     return std::string_view("-._~!$&'()*+,;=:@/?#[]").find(char(c)) != std::string_view::npos;
 }
 
-bool contains(std::string_view set, char32_t c) {
-    for (size_t i = 0; i < set.size();)
-        if (decodeUTF8(set, i) == c) return true;
-    return false;
-}
+// Which characters an escaping call leaves as they stand, worked out once per call: a text of
+// a megabyte is asked about a million times.
+class KeptCharacters {
+public:
+    KeptCharacters(std::string_view legalCharactersToBeEscaped, std::string_view charactersToLeaveUnescaped) {
+        for (char32_t c = 0; c < 0x80; ++c) ascii_[c] = allowedInURL(c);
+        for (size_t i = 0; i < legalCharactersToBeEscaped.size();)
+            if (char32_t c = decodeUTF8(legalCharactersToBeEscaped, i); c < 0x80) ascii_[c] = false;
+        for (size_t i = 0; i < charactersToLeaveUnescaped.size();) {
+            char32_t c = decodeUTF8(charactersToLeaveUnescaped, i);
+            if (c < 0x80)
+                ascii_[c] = true;
+            else
+                others_.push_back(c);
+        }
+    }
+    bool contains(char32_t c) const {
+        return c < 0x80 ? ascii_[c] : std::find(others_.begin(), others_.end(), c) != others_.end();
+    }
+
+private:
+    std::array<bool, 0x80> ascii_{};
+    std::vector<char32_t> others_;
+};
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -118,6 +140,7 @@ std::string stringByAddingPercentEscapes(std::string_view s, NSStringEncoding en
                                          std::string_view legalCharactersToBeEscaped,
                                          std::string_view charactersToLeaveUnescaped) {
     static const char* hex = "0123456789ABCDEF";
+    const KeptCharacters kept(legalCharactersToBeEscaped, charactersToLeaveUnescaped);
     std::string out;
     out.reserve(s.size() * 3 / 2);
     size_t runStart = 0, runEnd = 0;  // bytes of s still to be escaped
@@ -135,8 +158,7 @@ std::string stringByAddingPercentEscapes(std::string_view s, NSStringEncoding en
         size_t start = i;
         char32_t c = decodeUTF8(s, i);
         bool invalid = c == 0xFFFD && i - start == 1;
-        bool keep = !invalid && ((allowedInURL(c) && !contains(legalCharactersToBeEscaped, c)) ||
-                                 contains(charactersToLeaveUnescaped, c));
+        bool keep = !invalid && kept.contains(c);
         if (keep) {
             flush();
             out.append(s.substr(start, i - start));

@@ -8,7 +8,8 @@
 // after a step the screen shows neither what the step leads to nor an error the user can
 // read and act on. An error ends the walk of that seed.
 //
-// QD_DAMAGE_SEEDS picks the seeds: "N" for 1..N, "A-B", or a list "3,7,12" (default "1-3");
+// QD_DAMAGE_SEEDS picks the seeds: "N" for 1..N, "A-B", or a list "3,7,12" (default "1,2,3,58":
+// 58 sends a megabyte app token, which the log-in request once escaped in seconds);
 // QD_DAMAGE_RATE the share of damaged answers (default 0.15). Each seed prints what was
 // damaged and where its walk ended.
 #include "RoadFinders.h"
@@ -80,7 +81,7 @@ constexpr double kOutcomeSliceSeconds = 0.01, kOutcomeRealSeconds = 90;
 
 std::vector<uint64_t> damageSeeds() {
     const char* given = std::getenv("QD_DAMAGE_SEEDS");
-    std::string text = given && *given ? given : "1-3";
+    std::string text = given && *given ? given : "1,2,3,58";
     std::vector<uint64_t> seeds;
     if (text.find_first_of(",-") == std::string::npos) {
         for (uint64_t s = 1, n = std::strtoull(text.c_str(), nullptr, 10); s <= n; ++s) seeds.push_back(s);

@@ -37,6 +37,7 @@ TEST(PercentEscapes, ChineseTextInUTF8AndGB18030) {
     EXPECT_EQ(stringByAddingPercentEscapes(text, NSUTF8StringEncoding, kURLReservedCharacters),
               "a%20b%2Fc%3Fd%3D1%26e%3D%E4%B8%AD%23f%25g%21%2A%27%28%29%3B%3A%40%2B%24%2C%5B%5D%22%3C%3E");
     EXPECT_EQ(stringByAddingPercentEscapes("a,b c", NSUTF8StringEncoding, kURLReservedCharacters, ","), "a,b%20c");
+    EXPECT_EQ(stringByAddingPercentEscapes("中文 x&y", NSUTF8StringEncoding, "&", "文 "), "%E4%B8%AD文 x%26y");
     EXPECT_EQ(stringByAddingPercentEscapesUsingEncoding("-._~AZaz09", NSUTF8StringEncoding), "-._~AZaz09");
     EXPECT_EQ(stringByAddingPercentEscapesUsingEncoding("x\xFFy", NSUTF8StringEncoding), "x%FFy");
 }
