@@ -17,33 +17,34 @@ constexpr std::array<int8_t, 256> kTable = makeTable();
 }  // namespace
 
 std::string encode(std::string_view bytes, Lines lines) {
-    std::string out;
-    size_t groups = (bytes.size() + 2) / 3;
-    out.reserve(groups * 4 + groups / 8);
-    size_t column = 0;
-    auto put = [&](char c) {
-        if (lines == Lines::Wrap64CRLF && column == 64) {
-            out += "\r\n";
-            column = 0;
-        }
-        out += c;
-        ++column;
-    };
+    // Written into a buffer of the final size: stored data can be a megabyte or more.
+    const size_t groups = (bytes.size() + 2) / 3;
+    const size_t breaks = lines == Lines::Wrap64CRLF && groups > 16 ? (groups - 1) / 16 : 0;
+    std::string out(groups * 4 + breaks * 2, '\0');
+    char* o = out.data();
     size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
-        put(kAlphabet[v >> 18]);
-        put(kAlphabet[(v >> 12) & 63]);
-        put(kAlphabet[(v >> 6) & 63]);
-        put(kAlphabet[v & 63]);
+    for (size_t group = 0; i + 2 < bytes.size(); i += 3, ++group) {
+        if (breaks && group && group % 16 == 0) {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
+        const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = kAlphabet[v & 63];
+        o += 4;
     }
-    size_t rest = bytes.size() - i;
-    if (rest) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | (rest == 2 ? uint32_t(uint8_t(bytes[i + 1])) << 8 : 0);
-        put(kAlphabet[v >> 18]);
-        put(kAlphabet[(v >> 12) & 63]);
-        put(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
-        put('=');
+    if (const size_t rest = bytes.size() - i) {
+        if (breaks && i / 3 % 16 == 0) {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
+        const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | (rest == 2 ? uint32_t(uint8_t(bytes[i + 1])) << 8 : 0);
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        o[3] = '=';
     }
     return out;
 }

@@ -282,7 +282,12 @@ public:
             return true;
         }
         case Value::Kind::Date: out += indent + "<date>" + storage_codecs::iso8601(v.dateValue()) + "</date>\n"; return true;
-        case Value::Kind::Data: out += indent + "<data>" + Base64::encode(*v.dataPtr()) + "</data>\n"; return true;
+        case Value::Kind::Data:
+            out += indent;
+            out += "<data>";
+            out += Base64::encode(*v.dataPtr());
+            out += "</data>\n";
+            return true;
         case Value::Kind::Array: {
             const Array& a = *v.arrayPtr();
             if (a.empty()) {
