@@ -85,6 +85,21 @@ TEST(Base64Codec, PaddingLinesAndLenientDecoding) {
               "MDEyMzQ1Njc4OTo7PD0+P0BBQkNERUZHSElKS0xNTk9QUVJTVFVWV1hZWltcXV5f\r\n"
               "YGFiYw==");
     EXPECT_EQ(Base64::encode(std::string(48, 'x'), Base64::Lines::Wrap64CRLF).find("\r\n"), std::string::npos);
+    // Every length: lines of 64 characters, the last one shorter, the text itself unchanged.
+    for (size_t length = 0; length <= 200; ++length) {
+        SCOPED_TRACE(length);
+        const std::string bytes(hundred + hundred, 0, length);
+        std::string lines = Base64::encode(bytes, Base64::Lines::Wrap64CRLF), joined;
+        for (size_t at = 0; at <= lines.size();) {
+            size_t end = std::min(lines.find("\r\n", at), lines.size());
+            if (end < lines.size()) EXPECT_EQ(end - at, 64u);
+            EXPECT_LE(end - at, 64u);
+            joined += lines.substr(at, end - at);
+            at = end + 2;
+        }
+        EXPECT_EQ(joined, Base64::encode(bytes));
+        EXPECT_EQ(str(Base64::decode(lines)), bytes);
+    }
     EXPECT_EQ(str(Base64::decode(wrapped)), hundred);
     EXPECT_EQ(str(Base64::decode(" Y W\nJj*!")), "abc");  // characters outside the alphabet are skipped
     EXPECT_EQ(str(Base64::decode("YWJjZA")), "abcd");      // missing padding still decodes
