@@ -155,6 +155,15 @@ std::string stringByAddingPercentEscapes(std::string_view s, NSStringEncoding en
         runStart = runEnd;
     };
     for (size_t i = 0; i < s.size();) {
+        // A run of ASCII characters that stand as they are goes over at once.
+        if (uint8_t(s[i]) < 0x80 && kept.contains(uint8_t(s[i]))) {
+            flush();
+            size_t end = i + 1;
+            while (end < s.size() && uint8_t(s[end]) < 0x80 && kept.contains(uint8_t(s[end]))) ++end;
+            out.append(s.substr(i, end - i));
+            runStart = runEnd = i = end;
+            continue;
+        }
         size_t start = i;
         char32_t c = decodeUTF8(s, i);
         bool invalid = c == 0xFFFD && i - start == 1;
