@@ -22,12 +22,16 @@ std::string encode(std::string_view bytes, Lines lines) {
     const size_t breaks = lines == Lines::Wrap64CRLF && groups > 16 ? (groups - 1) / 16 : 0;
     std::string out(groups * 4 + breaks * 2, '\0');
     char* o = out.data();
-    size_t i = 0;
-    for (size_t group = 0; i + 2 < bytes.size(); i += 3, ++group) {
+    // A line holds 16 groups of four characters.
+    auto startGroup = [&](size_t group) {
         if (breaks && group && group % 16 == 0) {
             *o++ = '\r';
             *o++ = '\n';
         }
+    };
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        startGroup(i / 3);
         const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
         o[0] = kAlphabet[v >> 18];
         o[1] = kAlphabet[(v >> 12) & 63];
@@ -36,10 +40,7 @@ std::string encode(std::string_view bytes, Lines lines) {
         o += 4;
     }
     if (const size_t rest = bytes.size() - i) {
-        if (breaks && i / 3 % 16 == 0) {
-            *o++ = '\r';
-            *o++ = '\n';
-        }
+        startGroup(i / 3);
         const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | (rest == 2 ? uint32_t(uint8_t(bytes[i + 1])) << 8 : 0);
         o[0] = kAlphabet[v >> 18];
         o[1] = kAlphabet[(v >> 12) & 63];
