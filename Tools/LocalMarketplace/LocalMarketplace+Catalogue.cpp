@@ -39,6 +39,9 @@ int64_t swarmEnd() { return int64_t(now() + 7 * 86400) * 1000; }
 // are good ("1"), one neutral ("0") and one bad ("-1").
 const char* itemRateType(int64_t n) { return n % 10 < 8 ? "1" : n % 10 == 8 ? "0" : "-1"; }
 
+// A buyer's rate sent without words.
+constexpr const char* kRateWithoutWords = "此用户没有填写评价。";
+
 // How many of an item's count rates are of a type ("" all).
 int64_t itemRateCount(int64_t count, const std::string& type) {
     if (type == "1") return count / 10 * 8 + std::min<int64_t>(count % 10, 8);
@@ -215,7 +218,8 @@ Answer MarketplaceMethods::itemDetail(LocalMarketplace& market, const Call& call
                                      {"location", shop["location"]},
                                      {"picsPath", pictures},
                                      {"totalSoldQuantity", Value(textOf(item["soldCount"]))},
-                                     {"evaluateCount", Value(textOf(item["rateCount"]))},
+                                     {"evaluateCount", Value(std::to_string(integerOf(item["rateCount"]) +
+                                                                            int64_t(keptItemRates(market, id).size())))},
                                      {"sku", Value(listOf(item["skus"]).empty() ? "false" : "true")},
                                      {"quantity", Value(textOf(item["quantity"]))},
                                      {"favcount", Value(std::to_string(favouredBy))},
@@ -258,7 +262,8 @@ Answer MarketplaceMethods::itemDetail(LocalMarketplace& market, const Call& call
 }
 
 // An item's rates, newest first, a page at a time ("pageNo", "pageSize"), of one type
-// when "rateType" names one ("1" good, "0" neutral, "-1" bad), with the counts of each.
+// when "rateType" names one ("1" good, "0" neutral, "-1" bad), with the counts of each: the
+// buyers' rates kept by doRate, then the catalogue's.
 Answer MarketplaceMethods::itemRates(LocalMarketplace& market, const Call& call) {
     std::string id = textOf(call.data["auctionNumId"]).empty() ? textOf(call.data["itemNumId"])
                                                                 : textOf(call.data["auctionNumId"]);
@@ -270,17 +275,30 @@ Answer MarketplaceMethods::itemRates(LocalMarketplace& market, const Call& call)
         {"-1", {"发货太慢，不太满意。"}}};
     std::string type = textOf(call.data["rateType"]);
     if (type != "1" && type != "0" && type != "-1") type.clear();
-    const int64_t all = integerOf(item["rateCount"]);
-    const int64_t count = itemRateCount(all, type);
+    const std::vector<Value> kept = keptItemRates(market, id);
+    auto keptCount = [&](const std::string& of) {
+        return int64_t(std::count_if(kept.begin(), kept.end(), [&](const Value& rate) {
+            return of.empty() || textOf(rate["rateType"]) == of;
+        }));
+    };
+    auto countOf = [&](const std::string& of) { return keptCount(of) + itemRateCount(integerOf(item["rateCount"]), of); };
+    const int64_t count = countOf(type);
     // No rate of the type at all: the gateway's own answer for it, which the rate list shows
     // as its "暂无…" line.
     if (count == 0) return Answer::fail("NO_RATES", "暂无评价");
     int64_t size = integerOf(call.data["pageSize"], 20), page = integerOf(call.data["pageNo"], 1);
     if (size <= 0 || size > kMaxPageSize) size = kDefaultPageSize;
     if (page <= 0) page = 1;
+    std::vector<Value> keptOfType;
+    for (const Value& rate : kept)
+        if (type.empty() || textOf(rate["rateType"]) == type) keptOfType.push_back(rate);
     Value rates = Value::array();
     for (int64_t k = (page - 1) * size; k < count && k < page * size; ++k) {
-        int64_t n = itemRateIndex(k, type);
+        if (k < int64_t(keptOfType.size())) {
+            rates.addObject(keptOfType[size_t(k)]);
+            continue;
+        }
+        int64_t n = itemRateIndex(k - int64_t(keptOfType.size()), type);
         std::string rateType = itemRateType(n);
         const auto& texts = kTexts.at(rateType);
         std::string buyer = "买家" + id.substr(id.size() - 3) + "_" + std::to_string(n + 1);
@@ -295,10 +313,44 @@ Answer MarketplaceMethods::itemRates(LocalMarketplace& market, const Call& call)
     }
     return Answer::ok(Value::dictionary({{"total", Value(std::to_string(count))},
                                          {"totalPage", Value(std::to_string((count + size - 1) / size))},
-                                         {"feedGoodCount", Value(std::to_string(itemRateCount(all, "1")))},
-                                         {"feedNormalCount", Value(std::to_string(itemRateCount(all, "0")))},
-                                         {"feedBadCount", Value(std::to_string(itemRateCount(all, "-1")))},
+                                         {"feedGoodCount", Value(std::to_string(countOf("1")))},
+                                         {"feedNormalCount", Value(std::to_string(countOf("0")))},
+                                         {"feedBadCount", Value(std::to_string(countOf("-1")))},
                                          {"rateList", rates}}));
+}
+
+// The rates buyers gave an item (doRate), newest first, as the rate list reads them. An
+// anonymous rater shows as the first and last characters of the nick around "***".
+std::vector<Value> MarketplaceMethods::keptItemRates(const LocalMarketplace& market, const std::string& itemId) {
+    auto masked = [](const std::string& nick) {
+        auto firstEnd = nick.empty() ? 0 : size_t(1);
+        while (firstEnd < nick.size() && (static_cast<unsigned char>(nick[firstEnd]) & 0xC0) == 0x80) ++firstEnd;
+        auto lastStart = nick.empty() ? 0 : nick.size() - 1;
+        while (lastStart > firstEnd && (static_cast<unsigned char>(nick[lastStart]) & 0xC0) == 0x80) --lastStart;
+        return nick.substr(0, firstEnd) + "***" + (lastStart >= firstEnd ? nick.substr(lastStart) : std::string());
+    };
+    Value item = market.itemOf(itemId);
+    std::vector<Value> rates;
+    for (const auto& record : market.store_->records("rate")) {
+        const Value& kept = record.body;
+        if (textOf(kept["itemId"]) != itemId) continue;
+        const bool anonymous = kept["anonymous"].boolValue();
+        std::string feedback = textOf(kept["feedback"]);
+        if (feedback.empty()) feedback = kRateWithoutWords;
+        rates.push_back(Value::dictionary({{"id", Value(record.id)},
+                                           {"auctionNumId", Value(itemId)},
+                                           {"auctionTitle", item["title"]},
+                                           {"userId", Value(anonymous ? std::string() : textOf(kept["userId"]))},
+                                           {"userNick", Value(anonymous ? masked(textOf(kept["nick"])) : textOf(kept["nick"]))},
+                                           {"userStar", Value(std::to_string(buyerLevelOf(textOf(kept["userId"]))))},
+                                           {"annoy", Value(anonymous ? "1" : "0")},
+                                           {"rateType", kept["rateType"]},
+                                           {"feedback", Value(feedback)},
+                                           {"feedbackDate", kept["date"]},
+                                           {"skuMap", kept["skuMap"]}}));
+    }
+    std::reverse(rates.begin(), rates.end());
+    return rates;
 }
 
 Answer MarketplaceMethods::shopInfo(LocalMarketplace& market, const Call& call) {
@@ -479,24 +531,30 @@ Answer MarketplaceMethods::favourites(LocalMarketplace& market, const Call& call
         std::string id = textOf(record.body["id"]), type = textOf(record.body["type"]);
         if (type != kind) continue;
         Value entry;
+        // The seller's credit as the favourites read it: a score, which they grade.
+        auto scoreOf = [](const Value& shop) {
+            return std::to_string(MarketplaceMethods::creditScoreOfLevel(integerOf(shop["creditLevel"])));
+        };
         if (kind == "0") {
             Value shop = market.shopOf(id);
             if (shop.isNil()) continue;
+            const std::string sellerScore = scoreOf(shop);
             entry = Value::dictionary({{"num_iid", Value(id)},
                                        {"title", shop["title"]},
                                        {"pic_url", Value(market.origin(LocalMarketplace::Host::Pictures) + "/shop/" + id + ".png")},
-                                       {"sellerSum", Value(textOf(shop["creditLevel"]))},
+                                       {"sellerSum", Value(sellerScore)},
                                        {"ownernick", shop["sellerNick"]},
                                        {"ownerNumid", Value(textOf(shop["sellerId"]))}});
         } else {
             Value item = market.itemOf(id);
             if (item.isNil()) continue;
             Value shop = market.shopOf(textOf(item["shopId"]));
+            const std::string sellerScore = scoreOf(shop);
             entry = market.wapItem(item);
             entry.setObjectForKey(Value(id), "itemNumId");
             entry.setObjectForKey(shop["sellerNick"], "ownernick");
             entry.setObjectForKey(Value(textOf(shop["sellerId"])), "ownerNumid");
-            entry.setObjectForKey(Value(textOf(shop["creditLevel"])), "sellerSum");
+            entry.setObjectForKey(Value(sellerScore), "sellerSum");
         }
         entry.setObjectForKey(Value(id + kind), "collectInfoId");
         entry.setObjectForKey(Value(kind), "itemType");

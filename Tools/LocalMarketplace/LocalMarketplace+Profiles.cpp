@@ -1,6 +1,8 @@
 // Users' public profiles on the open platform ("quenda.user.get"): the demo users and the
 // shops' sellers, with an avatar on the picture host and their buyer and seller credit; and
 // the same people's product-site profiles for the messaging client.
+#include <algorithm>
+
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceMethods.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
@@ -9,11 +11,27 @@ using namespace MarketplaceSupport;
 using Answer = LocalMarketplace::Answer;
 using Call = LocalMarketplace::Call;
 
+// The lowest credit score of a level (1 to 20): a level is 1 plus the number of these
+// thresholds a score reaches.
+int64_t MarketplaceMethods::creditScoreOfLevel(int64_t level) {
+    static constexpr int64_t kThresholds[] = {4,      11,     91,      151,     251,     501,     1001,
+                                              2001,   5001,   10001,   20001,   50001,   100001,  200001,
+                                              500001, 1000001, 2000001, 5000001, 10000001};
+    constexpr int64_t kLevels = int64_t(sizeof kThresholds / sizeof kThresholds[0]) + 1;
+    if (level <= 1) return 0;
+    return kThresholds[std::min(level, kLevels) - 2];
+}
+
+// A demo user's buyer level, from the last digit of the id.
+int64_t MarketplaceMethods::buyerLevelOf(const std::string& userId) {
+    return 3 + integerOf(Value(userId.substr(userId.empty() ? 0 : userId.size() - 1))) % 5;
+}
+
 namespace {
 
 // A credit record of a level: its score, and the ratings behind it (all good but one in fifty).
 Value profileCredit(int64_t level) {
-    int64_t score = level * level * 25 + 4;
+    int64_t score = MarketplaceMethods::creditScoreOfLevel(level);
     return Value::dictionary({{"level", Value(level)},
                               {"score", Value(score)},
                               {"total_num", Value(score + score / 50)},
@@ -29,7 +47,7 @@ Answer MarketplaceMethods::userGet(LocalMarketplace& market, const Call& call) {
     int64_t buyerLevel = 0, sellerLevel = 0;
     if (Value user = MarketplaceLogin::userNamed(market, nick); !user.isNil()) {
         userId = textOf(user["userId"]);
-        buyerLevel = 3 + integerOf(Value(userId.substr(userId.size() - 1))) % 5;
+        buyerLevel = buyerLevelOf(userId);
     } else if (Value shop = market.shopOfSeller(nick); !nick.empty() && !shop.isNil()) {
         userId = textOf(shop["sellerId"]);
         buyerLevel = 2;

@@ -80,7 +80,23 @@ const TopUpCategory* phoneCarrier(const std::string& number) {
 
 const char* phoneProvince(const std::string& number) {
     static const char* const provinces[] = {"浙江", "上海", "北京", "广东", "江苏", "云南", "四川", "湖北", "山东", "福建"};
+    if (number.size() < 4 || number[3] < '0' || number[3] > '9') return nullptr;
     return provinces[number[3] - '0'];
+}
+
+// The provinces a phone card is sold for, by the area id the top-up form sends.
+const char* phoneAreaName(const std::string& areaId) {
+    static const std::pair<const char*, const char*> areas[] = {
+        {"29400", "北京"}, {"29428", "天津"}, {"30495", "内蒙古"}, {"30496", "黑龙江"}, {"30497", "吉林"},
+        {"30498", "辽宁"}, {"30499", "河北"}, {"30500", "河南"}, {"30501", "山东"}, {"30502", "山西"},
+        {"30503", "陕西"}, {"30504", "青海"}, {"30505", "甘肃"}, {"30506", "新疆"}, {"27009", "西藏"},
+        {"30507", "宁夏"}, {"29404", "重庆"}, {"30508", "四川"}, {"30509", "安徽"}, {"29423", "上海"},
+        {"30510", "浙江"}, {"30511", "江苏"}, {"30512", "江西"}, {"30513", "湖北"}, {"30514", "湖南"},
+        {"30515", "云南"}, {"30516", "贵州"}, {"30517", "广东"}, {"30518", "广西"}, {"30519", "福建"},
+        {"27368", "台湾"}, {"27369", "香港"}, {"29121", "澳门"}, {"30520", "海南"}};
+    for (auto& [id, name] : areas)
+        if (areaId == id) return name;
+    return nullptr;
 }
 
 }  // namespace
@@ -116,8 +132,11 @@ Answer MarketplaceMethods::topUpPhoneCard(LocalMarketplace& market, const Call& 
     const int64_t face = integerOf(call.data["faceVid"]);
     if (std::find(carrier->faces.begin(), carrier->faces.end(), face) == carrier->faces.end())
         return Answer::fail("ERRCODE_PARAM_ERROR", "没有该面值");
-    std::string area = textOf(call.data["areaId"]);
-    if (area.empty()) area = phoneProvince(number);
+    // The province the caller chose by its area id, else the number's.
+    const std::string areaId = textOf(call.data["areaId"]);
+    const char* province = areaId.empty() ? phoneProvince(number) : phoneAreaName(areaId);
+    if (!province) return Answer::fail("ERRCODE_PARAM_ERROR", "请选择号码所在地");
+    const std::string area = province;
     const std::string carrierName = std::string(carrier->name).substr(std::string("中国").size());
     Value shop = market.shopOf(textOf(listOf(market.catalogue_["shops"])[0]["shopId"]));
     Value card = topUpSeller(shop);
@@ -184,12 +203,13 @@ Answer MarketplaceMethods::chargeOrder(LocalMarketplace& market, const Call& cal
     std::string number = textOf(call.data["phone"]).empty() ? textOf(call.data["account"]) : textOf(call.data["phone"]);
     if (number.empty()) return Answer::fail("ERRCODE_PARAM_MISSING", "请填写充值号码");
     const std::string itemId = textOf(call.data["itemId"]);
-    std::string title = "充值 " + number;
+    std::string card, faceName;
     int64_t price = 0;
     if (itemId.size() == 11 && itemId.compare(0, 2, "19") == 0) {
         if (auto* category = topUpCategory(itemId.substr(2, 1), itemId.substr(3, 4))) {
             const int64_t face = integerOf(Value(itemId.substr(7, 4)));
-            title = std::string(category->name) + " " + std::to_string(face) + category->unit + " 充值 " + number;
+            card = std::string(category->name) + " " + std::to_string(face) + category->unit;
+            faceName = std::to_string(face) + category->unit;
             price = topUpPrice(*category, face);
         }
     }
@@ -198,22 +218,39 @@ Answer MarketplaceMethods::chargeOrder(LocalMarketplace& market, const Call& cal
         const std::string created = localTime(now());
         // Paid to the cards' seller, whom the cashier names as the counterparty.
         const Value seller = topUpSeller(market.shopOf(textOf(listOf(market.catalogue_["shops"])[0]["shopId"])));
+        const std::string picture = market.origin(LocalMarketplace::Host::Pictures) + "/modules/topup.png";
+        // The card is the trade's one line; it is delivered to the number, never shipped.
+        Value order = Value::dictionary({{"oid", Value(tid + "1")},
+                                         {"num_iid", Value(itemId)},
+                                         {"iid", Value(itemId)},
+                                         {"sku_id", Value("")},
+                                         {"sku_properties_name", Value("面值:" + faceName)},
+                                         {"title", Value(card + " 充值 " + number)},
+                                         {"price", Value(yuan(price))},
+                                         {"num", Value(int64_t(1))},
+                                         {"pic_path", Value(picture)},
+                                         {"total_fee", Value(yuan(price))},
+                                         {"payment", Value(yuan(price))},
+                                         {"seller_nick", seller["sellerNick"]},
+                                         {"status", Value("WAIT_BUYER_PAY")}});
         Value trade = Value::dictionary({{"tid", Value(tid)},
                                          {"sid", Value(tid)},
                                          {"status", Value("WAIT_BUYER_PAY")},
                                          {"buyer_nick", call.user["nick"]},
                                          {"seller_nick", seller["sellerNick"]},
-                                         {"title", Value(title)},
+                                         {"title", Value(card + " 充值 " + number)},
+                                         {"pic_path", Value(picture)},
                                          {"num", Value(int64_t(1))},
                                          {"price", Value(yuan(price))},
                                          {"total_fee", Value(yuan(price))},
                                          {"post_fee", Value("0.00")},
                                          {"payment", Value(yuan(price))},
+                                         {"shipping_type", Value(MarketplaceMethods::kVirtualShipping)},
                                          {"created", Value(created)},
                                          {"modified", Value(created)},
                                          {"coinwell_no", Value("P" + tid)},
                                          {"buyer_rate", Value(false)},
-                                         {"orders", Value::dictionary({{"order", Value::array()}})}});
+                                         {"orders", Value::dictionary({{"order", Value::array({order})}})}});
         if (!market.store_->put("trade", tid, textOf(call.user["userId"]), trade)) return internalError();
     }
     return Answer::ok(Value::dictionary(

@@ -294,6 +294,8 @@ int64_t MarketplaceMethods::linesPostFee(const LocalMarketplace& market, const s
     return postFee;
 }
 
+int64_t MarketplaceMethods::sellingPrice(const Value& item) { return unitPrice(item, Value()); }
+
 // ---------------------------------------------------------------- trades
 
 // A new trade of one shop's lines, waiting for payment; its cart lines are gone.
@@ -540,6 +542,11 @@ Answer MarketplaceMethods::tradesBought(LocalMarketplace& market, const Call& ca
 }
 
 Value MarketplaceMethods::traceOf(const Value& trade) {
+    // Delivered without shipping: no company, no waybill, no steps.
+    if (textOf(trade["shipping_type"]) == kVirtualShipping)
+        return Value::dictionary({{"tid", trade["tid"]},
+                                  {"status", Value("无需物流")},
+                                  {"trace_list", Value::dictionary({{"transit_step_info", Value::array()}})}});
     Value steps = Value::array();
     std::string status = textOf(trade["status"]);
     if (status == "WAIT_BUYER_CONFIRM_GOODS" || status == "TRADE_FINISHED") {
@@ -748,6 +755,7 @@ Answer MarketplaceMethods::divisions(LocalMarketplace&, const Call& call) {
 namespace {
 
 constexpr const char* kRateScoreMissing = "请为每一项评分打上星级后再提交";
+constexpr const char* kRateDone = "该交易已评价，不能重复评价";
 
 }  // namespace
 
@@ -782,7 +790,7 @@ Value MarketplaceMethods::rateForm(const Value& trade) {
         subs.addObject(Value::dictionary(
             {{"key", order["oid"]},
              {"auctionInfo", item},
-             {"orderMerchandiseScore", stars("宝贝与描述相符")},
+             {"orderMerchandiseScore", stars("宝贝评分")},
              {"rateResult", Value::dictionary({{"type", Value("select")}, {"showName", Value("评价")},
                                                {"choiceValueEnum", Value::array({Value(int64_t(1)), Value(int64_t(0)), Value(int64_t(-1))})},
                                                {"choiceNameEnum", Value::array({Value("好评"), Value("中评"), Value("差评")})}})},
@@ -792,8 +800,10 @@ Value MarketplaceMethods::rateForm(const Value& trade) {
     }
     Value main = Value::dictionary({{"orderMerchandiseScore", stars("宝贝与描述相符")},
                                     {"serviceQualityScore", stars("卖家的服务态度")},
-                                    {"saleConsignmentScore", stars("卖家的发货速度")},
-                                    {"logisticsServiceScore", stars("物流公司的服务")}});
+                                    {"saleConsignmentScore", stars("卖家的发货速度")}});
+    // A trade delivered without shipping had no logistics company to rate.
+    if (textOf(trade["shipping_type"]) != kVirtualShipping)
+        main.setObjectForKey(stars("物流公司的服务"), "logisticsServiceScore");
     return Value::dictionary({{"orderType", Value("normal")}, {"subOrderRateInfos", subs}, {"mainOrderRateInfo", main}});
 }
 
@@ -803,27 +813,57 @@ Answer MarketplaceMethods::doRate(LocalMarketplace& market, const Call& call) {
     auto trade = market.store_->record("trade", tid);
     if (!trade || trade->owner != ownerOf(call)) return Answer::fail("ERRCODE_TRADE_NOT_EXIST", "交易不存在");
     if (textOf(trade->body["status"]) != "TRADE_FINISHED") return Answer::fail("ERRCODE_CANNOT_RATE", "交易完成后才能评价");
+    if (trade->body["buyer_rate"].boolValue()) return Answer::fail("ERRCODE_RATE_DONE", kRateDone);
     // Every score of the form (none may be left empty) must come with a number of stars: the
-    // item's of each sub order and the four of the order; the client sends only lit ones.
+    // item's of each sub order and those of the order; the client sends only lit ones.
     auto parsed = [](const Value& text) {
         auto value = JSON::parse(textOf(text));
         return value ? value.value() : Value();
     };
     const Value main = parsed(call.data["mainOrderRateInfo"]);
     const Value subs = parsed(call.data["subOrderRateInfo"]);
-    auto scored = [](const Value& part, const char* score) { return integerOf(part[score]) >= 1; };
+    auto scored = [](const Value& part, const std::string& score) { return integerOf(part[score]) >= 1; };
     bool complete = main.isDictionary() && subs.isArray();
-    for (const char* score : {"orderMerchandiseScore", "serviceQualityScore", "saleConsignmentScore", "logisticsServiceScore"})
-        complete = complete && scored(main, score);
-    for (const Value& order : listOf(trade->body["orders"]["order"])) {
-        bool rated = false;
+    const Value asked = rateForm(trade->body)["mainOrderRateInfo"];
+    if (asked.isDictionary())
+        for (const auto& [score, option] : *asked.dictionaryPtr()) complete = complete && scored(main, score);
+    auto subOf = [&](const Value& order) {
         for (const Value& sub : listOf(subs))
-            if (textOf(sub["key"]) == textOf(order["oid"])) rated = scored(sub, "orderMerchandiseScore");
-        complete = complete && rated;
-    }
+            if (textOf(sub["key"]) == textOf(order["oid"])) return sub;
+        return Value();
+    };
+    for (const Value& order : listOf(trade->body["orders"]["order"]))
+        complete = complete && scored(subOf(order), "orderMerchandiseScore");
     if (!complete) return Answer::fail("ERRCODE_RATE_SCORE_EMPTY", kRateScoreMissing);
+
+    // Each item's rate is kept, to be listed among the item's rates (itemRates).
+    const std::string stamp = localTime(now());
+    Value orders = Value::array();
+    for (const Value& order : listOf(trade->body["orders"]["order"])) {
+        const Value sub = subOf(order);
+        std::string result = textOf(sub["rateResult"]);
+        if (result != "1" && result != "0" && result != "-1") result = "1";
+        Value skuMap = Value::dictionary();
+        for (const std::string& pair : splitList(textOf(order["sku_properties_name"]), ";"))
+            if (auto colon = pair.find(':'); colon != std::string::npos)
+                skuMap.setObjectForKey(Value(pair.substr(colon + 1)), pair.substr(0, colon));
+        const Value rate = Value::dictionary({{"itemId", Value(textOf(order["num_iid"]))},
+                                              {"tid", Value(tid)},
+                                              {"userId", call.user["userId"]},
+                                              {"nick", call.user["nick"]},
+                                              {"anonymous", Value(textOf(sub["rateAnnoy"]) == "1")},
+                                              {"rateType", Value(result)},
+                                              {"feedback", Value(textOf(sub["feedback"]))},
+                                              {"date", Value(stamp)},
+                                              {"skuMap", skuMap}});
+        if (!market.store_->put("rate", textOf(order["oid"]), trade->owner, rate)) return internalError();
+        Value rated = order;
+        rated.setObjectForKey(Value(true), "buyer_rate");
+        orders.addObject(rated);
+    }
     Value body = trade->body;
     body.setObjectForKey(Value(true), "buyer_rate");
+    body.setObjectForKey(Value::dictionary({{"order", orders}}), "orders");
     (void)market.store_->put("trade", tid, trade->owner, body);
     return Answer::ok(Value::dictionary({{"result", Value("true")}}));
 }

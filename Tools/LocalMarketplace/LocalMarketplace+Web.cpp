@@ -2,6 +2,7 @@
 // documents, item and description pages, the web cashier, rate and logistics pages) and
 // the picture host (each picture drawn on request as what it stands for).
 #include <algorithm>
+#include <functional>
 
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/JSON.h"
@@ -298,18 +299,19 @@ Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& 
         if (!shopId.empty() && textOf(item["shopId"]) != shopId) continue;
         items.push_back(item);
     }
-    auto by = [](const char* key, bool up) {
-        return [key, up](const Value& a, const Value& b) {
-            return up ? integerOf(a[key]) < integerOf(b[key]) : integerOf(a[key]) > integerOf(b[key]);
-        };
+    // Prices as the item's page sells it: a promotion's while it runs.
+    auto by = [](const std::function<int64_t(const Value&)>& key, bool up) {
+        return [key, up](const Value& a, const Value& b) { return up ? key(a) < key(b) : key(a) > key(b); };
     };
-    if (order == "8") std::stable_sort(items.begin(), items.end(), by("price", true));
-    else if (order == "7") std::stable_sort(items.begin(), items.end(), by("price", false));
-    else if (order == "3") std::stable_sort(items.begin(), items.end(), by("soldCount", false));
+    auto sold = [](const Value& item) { return integerOf(item["soldCount"]); };
+    if (order == "8") std::stable_sort(items.begin(), items.end(), by(MarketplaceMethods::sellingPrice, true));
+    else if (order == "7") std::stable_sort(items.begin(), items.end(), by(MarketplaceMethods::sellingPrice, false));
+    else if (order == "3") std::stable_sort(items.begin(), items.end(), by(sold, false));
     for (const Value& item : items) {
         std::string id = textOf(item["itemId"]);
-        rows.addObject(imageRow(pictureURL(id, 0), textOf(item["title"]), "¥" + yuan(integerOf(item["price"])) + "  已售" +
-                                                                            textOf(item["soldCount"]) + "件",
+        std::string price = "¥" + yuan(MarketplaceMethods::sellingPrice(item));
+        if (item["promotion"].isDictionary()) price += "  " + textOf(item["promotion"]["name"]);
+        rows.addObject(imageRow(pictureURL(id, 0), textOf(item["title"]), price + "  已售" + textOf(item["soldCount"]) + "件",
                                 "quenda://go/item?id=" + id));
     }
     return pageTable(name, "Page_Category", Value::array({section(name, rows)}));
@@ -359,6 +361,17 @@ Value LocalMarketplace::featuredCategoriesPage() const {
 namespace {
 // Who a flight order is paid to.
 constexpr const char* kFlightSeller = "趣达机票";
+// The hidden field that names one rendering of the cashier's form.
+constexpr const char* kCashierFormToken = "form_token";
+
+// Where a trade stands, as the cashier says it beside a trade it does not (or no longer) take.
+std::string cashierTradeState(const std::string& status) {
+    if (status == "WAIT_BUYER_PAY") return "等待付款";
+    if (status == "WAIT_SELLER_SEND_GOODS") return "已付款，等待卖家发货";
+    if (status == "WAIT_BUYER_CONFIRM_GOODS") return "已付款，卖家已发货";
+    if (status == "TRADE_FINISHED") return "已付款，交易完成";
+    return "交易已关闭";
+}
 }  // namespace
 
 std::vector<LocalMarketplace::CashierLine> LocalMarketplace::cashierLines(const std::vector<std::string>& numbers,
@@ -495,8 +508,11 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
     if (path == "/item.htm" || path == "/desc.htm" || shortItemPage) {
         Value item = itemOf(itemId);
         if (item.isNil()) return html("宝贝不存在", "<p>宝贝不存在。</p>", 404);
-        return html(textOf(item["title"]), "<h1>" + htmlEscaped(textOf(item["title"])) + "</h1><p>¥" +
-                                               yuan(integerOf(item["price"])) + "</p>" + descriptionMarkup(itemId, item));
+        std::string price = "¥" + yuan(MarketplaceMethods::sellingPrice(item));
+        if (item["promotion"].isDictionary())
+            price += " <s>¥" + yuan(integerOf(item["price"])) + "</s> " + htmlEscaped(textOf(item["promotion"]["name"]));
+        return html(textOf(item["title"]), "<h1>" + htmlEscaped(textOf(item["title"])) + "</h1><p>" + price + "</p>" +
+                                               descriptionMarkup(itemId, item));
     }
     if (path == "/my_bag.htm") return html("购物车", "<p>请在应用的购物车中查看。</p>");
     // The login panel's links (the configuration's account security and member sites).
@@ -512,34 +528,57 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         std::vector<std::string> numbers = splitList(get("coinwell_trade_no").empty() ? get("trade_nos") : get("coinwell_trade_no"), ",");
         Value user = sessionUser("sid", get("s_id"));
         if (user.isNil()) return html("请登录", "<p>登录信息已过期，请重新登录后再付款。</p>", 403);
-        std::string list;
+        // The trades still waiting for this page go into its form; the others say where they stand.
+        const std::string waiting = confirm ? "WAIT_BUYER_CONFIRM_GOODS" : "WAIT_BUYER_PAY";
+        std::string list, settled;
+        std::vector<std::string> open;
+        bool allPaid = true;
         int64_t total = 0;
         for (const CashierLine& line : cashierLines(numbers, user)) {
-            total += line.fen;
-            list += "<li>" + htmlEscaped(line.title) + " ¥" + yuan(line.fen) + "</li>";
+            const std::string entry = "<li>" + htmlEscaped(line.title) + " ¥" + yuan(line.fen);
+            if (line.status == waiting) {
+                total += line.fen;
+                list += entry + "</li>";
+                open.push_back(line.number);
+                continue;
+            }
+            settled += entry + " " + cashierTradeState(line.status) + "</li>";
+            allPaid = allPaid && cashierTradeState(line.status).rfind("已付款", 0) == 0;
         }
         // A known page: the cashier says there is nothing (left) to pay, as for a paid order opened again.
-        if (list.empty()) return html("收银台", "<p>没有可支付的交易。</p>");
+        if (list.empty() && settled.empty()) return html("收银台", "<p>没有可支付的交易。</p>");
+        if (list.empty()) {
+            const std::string heading = confirm ? "无需确认收货" : allPaid ? "已付款" : "无需付款";
+            return html(heading, "<h1>" + heading + "</h1><ul>" + settled + "</ul><p>" + kCashierWayBack + "</p>");
+        }
         std::string action = confirm ? "/w/confirm_submit.do" : "/w/pay_submit.do";
+        // Each form is settled once: a second sending (a double tap) is answered with the first's result.
+        const std::string token = "W" + std::to_string(store_->nextNumber("cashierForm"));
         return html(confirm ? "确认收货" : "收银台",
                     "<h1>" + std::string(confirm ? "确认收货" : "收银台") + "</h1><ul>" + list + "</ul>" +
                         (confirm ? "" : "<p>应付 ¥" + yuan(total) + "</p>") + "<form method=\"post\" action=\"" + action +
-                        "\"><input type=\"hidden\" name=\"trade_nos\" value=\"" + htmlEscaped(NSString::componentsJoinedByString(numbers, ",")) +
+                        "\"><input type=\"hidden\" name=\"trade_nos\" value=\"" + htmlEscaped(NSString::componentsJoinedByString(open, ",")) +
                         "\"><input type=\"hidden\" name=\"s_id\" value=\"" + htmlEscaped(get("s_id")) +
-                        "\">" +
+                        "\"><input type=\"hidden\" name=\"" + kCashierFormToken + "\" value=\"" + token + "\">" +
                         // The prepaid amount is hidden on narrow screens; the tablet's fix script shows it.
                         (confirm ? "" : "<p id=\"J_prepaidAmount\" style=\"display:none\">预付金额 ¥" + yuan(total) + "</p>") +
                         "<input type=\"submit\" class=\"J_submit\" value=\"" + (confirm ? "确认收货" : "确认付款") +
-                        "\"></form>");
+                        "\"></form>" + (settled.empty() ? "" : "<ul>" + settled + "</ul>"));
     }
     if (path == "/w/pay_submit.do" || path == "/w/confirm_submit.do") {
         if (request.method != "POST") return html("收银台", "<p>请从收银台提交。</p>", 405);
         bool confirm = path == "/w/confirm_submit.do";
         Value user = sessionUser("sid", get("s_id"));
         if (user.isNil()) return html("请登录", "<p>登录信息已过期，请重新登录后再付款。</p>", 403);
+        std::lock_guard lock(cashierFormMutex_);
+        const std::string token = get(kCashierFormToken), owner = textOf(user["userId"]);
+        if (auto first = token.empty() ? std::nullopt : store_->record("cashierForm", token); first && first->owner == owner)
+            return TestHTTPResponse::redirect(textOf(first->body["result"]));
         std::string done = NSString::componentsJoinedByString(settleAtCashier(splitList(get("trade_nos"), ","), user, confirm, "web"), ",");
-        return TestHTTPResponse::redirect(std::string(confirm ? "/w/confirm_result.htm" : "/w/pay_result.htm") +
-                                          "?trade_nos=" + done + "&is_success=" + (done.empty() ? "F" : "T"));
+        const std::string result = std::string(confirm ? "/w/confirm_result.htm" : "/w/pay_result.htm") + "?trade_nos=" + done +
+                                   "&is_success=" + (done.empty() ? "F" : "T");
+        if (!token.empty()) (void)store_->put("cashierForm", token, owner, Value::dictionary({{"result", Value(result)}}));
+        return TestHTTPResponse::redirect(result);
     }
     if (path == "/w/pay_result.htm" || path == "/w/confirm_result.htm") {
         bool ok = get("is_success") == "T";

@@ -341,6 +341,7 @@ private:
     std::string paymentCertificatePEM_, paymentKeyPEM_;
     std::mutex paymentMutex_;  // one payment step at a time (balances, sessions)
     std::mutex settleMutex_;   // one settlement at a time, whichever cashier: a trade is paid once
+    std::mutex cashierFormMutex_;  // one sending of a web cashier form at a time: it is settled once
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);

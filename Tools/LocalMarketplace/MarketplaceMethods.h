@@ -39,6 +39,7 @@ struct MarketplaceMethods {
     // catalogue (+Catalogue.cpp)
     static Answer itemDetail(LocalMarketplace&, const Call&);
     static Answer itemRates(LocalMarketplace&, const Call&);
+    static std::vector<Value> keptItemRates(const LocalMarketplace&, const std::string& itemId);
     static Answer shopInfo(LocalMarketplace&, const Call&);
     static Answer sellerRates(LocalMarketplace&, const Call&);
     static Answer shopList(LocalMarketplace&, const Call&);
@@ -49,6 +50,9 @@ struct MarketplaceMethods {
     static Answer favourites(LocalMarketplace&, const Call&);
     static Answer checkCollect(LocalMarketplace&, const Call&);
     static Answer userGet(LocalMarketplace&, const Call&);  // +Profiles.cpp
+    // A credit level's lowest score, as readers that take a score grade it; a demo user's buyer level.
+    static int64_t creditScoreOfLevel(int64_t level);
+    static int64_t buyerLevelOf(const std::string& userId);
     static Answer itemsSearch(LocalMarketplace&, const Call&);
     static Answer itemGet(LocalMarketplace&, const Call&);
     static Value swarmItem(const LocalMarketplace&, const Value& item);
@@ -68,6 +72,8 @@ struct MarketplaceMethods {
         int64_t quantity = 1;
     };
     static Answer choose(const LocalMarketplace&, const Value& data, std::string itemId, Choice& out);
+    // What a piece of the item sells for, in fen: its promotion's price while it has one.
+    static int64_t sellingPrice(const Value& item);
     static Value cartEntry(const LocalMarketplace&, const Value& line);
     static Value sellerConfig(const Value& shop);
     static std::vector<std::pair<std::string, std::vector<Value>>> cartLinesByShop(LocalMarketplace&, const Call&,
@@ -81,7 +87,10 @@ struct MarketplaceMethods {
     static std::string cartPostKey(const Value& shop);
     // The lines' own delivery fee in fen: the highest of their items'.
     static int64_t linesPostFee(const LocalMarketplace&, const std::vector<Value>& lines);
+    // The logistics of a trade: a shipped one's waybill and steps; a trade delivered without
+    // shipping (shipping_type kVirtualShipping, a top-up) has neither.
     static Value traceOf(const Value& trade);
+    static constexpr const char* kVirtualShipping = "virtual";
     // Moves a trade on as the web cashier does: paid (and shipped by the demo seller at
     // once, or left waiting for a seller who ships later), or received (finished). False when
     // the trade is not in the state before.

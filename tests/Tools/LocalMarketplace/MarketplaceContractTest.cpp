@@ -29,7 +29,18 @@
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightOrderViewController.h"
+#include "Libraries/QDXScreens/Account/QDMainOrderRateInfo.h"
+#include "Libraries/QDXScreens/Account/QDOrderRateInfo.h"
+#include "Libraries/QDXScreens/Account/QDOrderRateModel.h"
 #include "Libraries/QDXScreens/Account/QDRegionModel.h"
+#include "Libraries/QDXScreens/Account/QDSubOrderRateInfo.h"
+#include "Libraries/QDXScreens/Account/QDTraceDataSource.h"
+#include "Libraries/QDXScreens/Account/QDTraceModel.h"
+#include "Libraries/QDXScreens/Account/QDTraceShipmentItem.h"
+#include "Libraries/QDXScreens/Account/QDTraceSingleOrderItem.h"
+#include "Libraries/QDXScreens/Account/QDTraceSummaryItem.h"
+#include "Libraries/QDXScreens/Account/QDTradeDataSource.h"
+#include "Libraries/QDXScreens/Account/QDTradeHistoryModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemCollectionCheckModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemRateListModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemSellRecordModel.h"
@@ -62,6 +73,7 @@
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/TemporaryHome.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Support/TableFramework/ModelEventRecorder.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "XQMessengerKit/DataService/WebService/DataRequestDelegate.h"
@@ -730,6 +742,297 @@ TEST_F(MarketplaceContract, TheCashierNamesEveryLineAndTheTradeItsReceiver) {
     EXPECT_EQ(trade["receiver_name"].asString(), std::optional<std::string>("王小明"));
     EXPECT_EQ(trade["receiver_address"].asString(), std::optional<std::string>("文三路 90 号"));
     EXPECT_EQ(trade["receiver_city"].asString(), std::optional<std::string>("杭州市"));
+}
+
+}  // namespace
+
+namespace {
+
+// What a person sees of the answers through the client's readers, where the marketplace once
+// answered otherwise than they read.
+class MarketplaceReaders : public MarketplaceContract {
+public:
+    // A plain exchange with one of the marketplace's web hosts (a form when one is given).
+    std::shared_ptr<HTTPRequest> fetch(const std::string& url, const std::string& form = "") {
+        auto request = HTTPRequest::requestWithURL(NSURL::URLWithString(url));
+        if (!form.empty()) {
+            request->setRequestMethod("POST");
+            request->addRequestHeaderValue("Content-Type", "application/x-www-form-urlencoded");
+            request->setPostBody(Bytes(form.begin(), form.end()));
+        }
+        request->startSynchronous();
+        return request;
+    }
+    std::string page(const std::string& url, const std::string& form = "") {
+        return fetch(url, form)->responseString().value_or("");
+    }
+    // Sends the web cashier's form for the payment numbers ("pay" or "confirm").
+    std::string sendCashierForm(const char* kind, const std::string& numbers, const std::string& token = "") {
+        return page(market->origin(LocalMarketplace::Host::Web) + "/w/" + kind + "_submit.do",
+                    "trade_nos=" + numbers + "&s_id=" + VOX::wapSID() + (token.empty() ? "" : "&form_token=" + token));
+    }
+    // Runs a model's load and answers its failure (nullptr when it finished).
+    std::shared_ptr<NSError> failureOf(const std::shared_ptr<Model>& model, const std::function<void()>& start) {
+        auto recorder = std::make_shared<ModelEventRecorder>();
+        model->addDelegate(recorder);
+        start();
+        EXPECT_TRUE(main->runUntil([&] { return recorder->ended(0); }, 10)) << "no answer";
+        model->removeDelegate(recorder.get());
+        return recorder->errors.empty() ? nullptr : recorder->errors[0];
+    }
+    // The bought trades of a status, as the trades lists read them.
+    std::shared_ptr<QDTradeHistoryModel> trades(const char* status) {
+        auto model = std::make_shared<QDTradeHistoryModel>();
+        model->setStatus(status);
+        EXPECT_TRUE(load(model));
+        return model;
+    }
+    static Value highestChoice(const QDOrderRateInfoScoreOption& score) {
+        return score.choiceValueEnum[score.choiceValueEnum.count() - 1];
+    }
+    // Every score of a rating form starred fully and each item rated with the result, words and
+    // anonymity given: the two texts the rating screen sends.
+    static std::pair<std::string, std::string> rating(const QDOrderRateInfo& form, const std::string& result,
+                                                      const std::string& words, bool anonymous) {
+        Value main = Value::dictionary();
+        if (auto part = form.mainOrderRateInfo) {
+            const std::pair<const char*, std::shared_ptr<QDOrderRateInfoScoreOption>> scores[] = {
+                {"orderMerchandiseScore", part->orderMerchandiseScore},
+                {"serviceQualityScore", part->serviceQualityScore},
+                {"saleConsignmentScore", part->saleConsignmentScore},
+                {"logisticsServiceScore", part->logisticsServiceScore}};
+            for (const auto& [key, score] : scores)
+                if (score) main.setObjectForKey(highestChoice(*score), key);
+        }
+        Value subs = Value::array();
+        for (const auto& part : form.subOrderRateInfos)
+            subs.addObject(Value::dictionary({{"key", Value(part->key.value_or(""))},
+                                              {"orderMerchandiseScore", highestChoice(*part->orderMerchandiseScore)},
+                                              {"rateResult", Value(result)},
+                                              {"feedback", Value(words)},
+                                              {"rateAnnoy", Value(anonymous ? "1" : "0")}}));
+        return {JSON::write(main), JSON::write(subs)};
+    }
+};
+
+// The rating form names each of its scores apart; a buyer's rate is kept and listed first
+// under the item's 评价 (anonymous: the nick masked), counted with the others; a trade is
+// rated once.
+TEST_F(MarketplaceReaders, ARatingFormNamesEachScoreAndTheRateShowsUnderTheItemsRates) {
+    auto tid = market->placeEarlierOrder(kContractBuyer, kContractItem, true);
+    ASSERT_TRUE(tid);
+    logIn();
+    auto form = std::make_shared<QDOrderRateModel>(*tid);
+    ASSERT_TRUE(load(form, [&] { form->getRateInfo(); }));
+    auto info = form->rateInfo();
+    ASSERT_TRUE(info && info->mainOrderRateInfo);
+    ASSERT_EQ(info->subOrderRateInfos.size(), 1u);
+    std::vector<std::string> names;
+    for (const auto& score : {info->mainOrderRateInfo->orderMerchandiseScore, info->mainOrderRateInfo->serviceQualityScore,
+                              info->mainOrderRateInfo->saleConsignmentScore, info->mainOrderRateInfo->logisticsServiceScore,
+                              info->subOrderRateInfos[0]->orderMerchandiseScore}) {
+        ASSERT_TRUE(score);
+        names.push_back(score->showName.value_or(""));
+    }
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size())
+        << "each row of the form its own title: " << testing::PrintToString(names);
+
+    auto [main, subs] = rating(*info, "-1", "颜色比图片暗一些。", true);
+    ASSERT_TRUE(load(form, [&, main = main, subs = subs] { form->doRateWithMainOrderRateInfoSubOrderRateInfo(main, subs); }));
+    auto again = failureOf(form, [&, main = main, subs = subs] { form->doRateWithMainOrderRateInfoSubOrderRateInfo(main, subs); });
+    ASSERT_TRUE(std::dynamic_pointer_cast<QDErrorResponse>(again)) << "a trade is rated once";
+
+    auto rates = std::make_shared<QDItemRateListModel>(std::string(kContractItem));
+    ASSERT_TRUE(load(rates));
+    EXPECT_EQ(rates->totalCount(), 174) << "the catalogue's 173 and the buyer's";
+    EXPECT_EQ(rates->badCount(), 18);
+    ASSERT_FALSE(rates->itemRates().empty());
+    auto newest = rates->itemRates()[0];
+    EXPECT_EQ(newest->feedback, "颜色比图片暗一些。");
+    EXPECT_EQ(newest->rateType, "-1");
+    EXPECT_EQ(newest->userNick, "d***o") << "an anonymous rate shows no nick";
+    EXPECT_GT(std::stoi(newest->userStar.value_or("0")), 0) << "the rater's credit";
+    EXPECT_EQ(newest->feedbackDate.value_or("").size(), 19u);
+    rates->setParams(Dictionary{{"rateType", Value("-1")}});
+    ASSERT_TRUE(load(rates));
+    EXPECT_EQ(rates->totalCount(), 18);
+    EXPECT_EQ(rates->itemRates().at(0)->feedback, "颜色比图片暗一些。") << "under 差评 too";
+
+    auto detail = std::make_shared<QDKapiItemDetailModel>(std::string(kContractItem));
+    ASSERT_TRUE(load(detail));
+    EXPECT_EQ(detail->item->evaluateCount, "174");
+    auto finished = trades("TRADE_FINISHED");
+    ASSERT_EQ(finished->tradeArray().size(), 1u);
+    EXPECT_TRUE(finished->tradeArray()[0]->buyer_rate);
+    EXPECT_TRUE(finished->tradeArray()[0]->ordersNeedBuyerRate().empty());
+}
+
+// Listings (the category pages a person browses from the home page) sell an item at the price
+// its page sells it: a promotion's while one runs.
+TEST_F(MarketplaceReaders, ListingsAndTheItemPageSellAtOnePrice) {
+    auto detail = std::make_shared<QDKapiItemDetailModel>(std::string("1000000074"));
+    ASSERT_TRUE(load(detail));
+    ASSERT_EQ(detail->promotionPrice(), "¥79.20") << "the page's price";
+    const std::string web = market->origin(LocalMarketplace::Host::Web) + "/go/rgn/quenda4ipad/";
+    auto rowOf = [](const std::string& document, const std::string& title) {
+        auto parsed = JSON::parse(document);
+        std::string found;
+        std::function<void(const Value&)> walk = [&](const Value& value) {
+            if (value.isDictionary()) {
+                if (value["QDTableRow"].isDictionary() && JSON::write(value).find(title) != std::string::npos)
+                    found = JSON::write(value);
+                for (const auto& [key, child] : *value.dictionaryPtr()) walk(child);
+            } else if (value.isArray()) {
+                for (const auto& child : *value.arrayPtr()) walk(child);
+            }
+        };
+        if (parsed) walk(parsed.value());
+        return found;
+    };
+    for (const std::string& url : {web + "category.php?cid=50010850", web + "category.php?cid=&shop=70001"}) {
+        const std::string row = rowOf(page(url), "女装2号");
+        ASSERT_FALSE(row.empty()) << url;
+        EXPECT_NE(row.find("¥79.20"), std::string::npos) << row;
+        EXPECT_EQ(row.find("¥99.00"), std::string::npos) << row;
+    }
+}
+
+// The top-up's confirmation names the province the person chose (归属地) by its name.
+TEST_F(MarketplaceReaders, ThePhoneTopUpNamesTheChosenProvince) {
+    logIn();
+    struct Case {
+        const char* area;
+        const char* expected;  // nullptr: refused
+    } cases[] = {{"", "浙江移动"}, {"29400", "北京移动"}, {"30520", "海南移动"}, {"12345", nullptr}};
+    for (const auto& c : cases) {
+        auto card = std::make_shared<QDMobileEcardModel>();
+        card->setAccount(std::string("13801234567"));
+        card->setFaceVid(std::string("100"));
+        card->setCatId(std::string("1001"));
+        if (*c.area) card->setAreaId(std::string(c.area));
+        if (!c.expected) {
+            EXPECT_TRUE(failureOf(card, [&] { card->loadMore(0, false); })) << c.area;
+            continue;
+        }
+        ASSERT_TRUE(load(card)) << c.area;
+        EXPECT_EQ(card->mobileEcard()->areaAndCatName, c.expected) << c.area;
+    }
+}
+
+// 店铺收藏 shows a shop's credit as its page and the shop search do.
+TEST_F(MarketplaceReaders, AFavouriteShopShowsTheShopsOwnCredit) {
+    logIn();
+    auto add = std::make_shared<QDFavoriteAddItemModel>();
+    ASSERT_TRUE(load(add, [&] { add->addFavoriteItemType(kContractShop, "0"); }));
+    auto favourites = std::make_shared<QDFavoriteItemListModel>("0");
+    ASSERT_TRUE(load(favourites));
+    ASSERT_EQ(favourites->favoriteItemList().size(), 1u);
+    auto kept = favourites->favoriteItemList()[0]->shopItem();
+    auto search = std::make_shared<QDXShopSearchModel>();
+    search->searchRequest()->setQ(std::string(kContractSellerNick));
+    ASSERT_TRUE(load(search));
+    ASSERT_EQ(search->shopList().size(), 1u);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->sellerGrade(), search->shopList()[0]->sellerGrade());
+}
+
+// A top-up is a trade of one line, the card, delivered without shipping: once received it can
+// be rated (its form without a logistics score), and its logistics hold no waybill and no steps,
+// with the card in the trade block.
+TEST_F(MarketplaceReaders, ATopUpTradeCarriesItsCardAndNoLogistics) {
+    logIn();
+    auto card = std::make_shared<QDMobileEcardModel>();
+    card->setAccount(std::string("13812345678"));
+    card->setFaceVid(std::string("50"));
+    ASSERT_TRUE(load(card));
+    auto order = std::make_shared<QDChargeCreateOrderModel>();
+    order->setAccount(std::string("13812345678"));
+    order->setType(std::string("1"));
+    order->setItemId(card->mobileEcard()->itemId);
+    ASSERT_TRUE(load(order));
+    const std::string number = order->tradeNo().value_or("");
+    EXPECT_NE(sendCashierForm("pay", number).find("付款成功"), std::string::npos);
+
+    auto shipped = trades("WAIT_BUYER_CONFIRM_GOODS");
+    ASSERT_EQ(shipped->tradeArray().size(), 1u);
+    auto trade = shipped->tradeArray()[0];
+    ASSERT_EQ(trade->orders.size(), 1u) << "the card is the trade's line";
+    EXPECT_NE(trade->orders[0]->title.value_or("").find("中国移动 50元"), std::string::npos);
+    EXPECT_FALSE(trade->orders[0]->pic_path.value_or("").empty());
+    EXPECT_EQ(trade->orders[0]->num, 1u);
+    EXPECT_NE(QDTradeDataSource::shippingStringWithTrade(*trade).find("虚拟发货"), std::string::npos);
+
+    // Its logistics, as the quick view's column reads them.
+    auto trace = std::make_shared<QDTraceModel>();
+    trace->setTradeId(trade->tid->stringValue());
+    trace->setSellerNick(trade->seller_nick.value_or(""));
+    ASSERT_TRUE(load(trace));
+    ASSERT_TRUE(trace->traceResult());
+    EXPECT_TRUE(trace->traceResult()->out_sid.value_or("").empty()) << "no waybill";
+    EXPECT_TRUE(trace->stepInfo().empty()) << "no transit steps";
+    auto column = QDTraceDataSource::initWithModel(trace);
+    column->setSignalBill(true);
+    column->setTrade(trade);
+    column->tableViewDidLoadModel(nullptr);
+    auto block = std::dynamic_pointer_cast<QDTraceShipmentItem>(column->items().at(0));
+    ASSERT_TRUE(block);
+    auto line = std::dynamic_pointer_cast<QDTraceSingleOrderItem>(block->itemsArray().at(0));
+    ASSERT_TRUE(line) << "the card's row, not an empty row of pictures";
+    EXPECT_EQ(line->text(), trade->orders[0]->title.value_or(""));
+    auto summary = std::dynamic_pointer_cast<QDTraceSummaryItem>(block->itemsArray().at(1));
+    ASSERT_TRUE(summary);
+    EXPECT_NE(summary->text().find(">1<"), std::string::npos) << summary->text();
+    EXPECT_EQ(dynamic_cast<TableTextItem&>(*column->items().back()).text(), "运单号码:无");
+
+    EXPECT_NE(sendCashierForm("confirm", number).find("交易完成"), std::string::npos);
+    auto finished = trades("TRADE_FINISHED");
+    ASSERT_EQ(finished->tradeArray().size(), 1u);
+    auto list = QDTradeDataSource::initWithModel(finished);
+    EXPECT_EQ(list->fuctionButtonWithTradeIndex(*finished->tradeArray()[0], 0)->titleForState(0), "评价")
+        << "never rated";
+
+    auto form = std::make_shared<QDOrderRateModel>(trade->tid->stringValue());
+    ASSERT_TRUE(load(form, [&] { form->getRateInfo(); }));
+    ASSERT_TRUE(form->rateInfo() && form->rateInfo()->mainOrderRateInfo);
+    EXPECT_FALSE(form->rateInfo()->mainOrderRateInfo->logisticsServiceScore) << "nothing was shipped";
+    ASSERT_EQ(form->rateInfo()->subOrderRateInfos.size(), 1u);
+    auto [main, subs] = rating(*form->rateInfo(), "1", "", false);
+    ASSERT_TRUE(load(form, [&, main = main, subs = subs] { form->doRateWithMainOrderRateInfoSubOrderRateInfo(main, subs); }));
+    finished = trades("TRADE_FINISHED");
+    EXPECT_EQ(list->fuctionButtonWithTradeIndex(*finished->tradeArray()[0], 0)->titleForState(0), "已评价");
+}
+
+// The web cashier of a trade already paid says so and offers nothing to pay; its form is settled
+// once, and sending it again (a double tap on 确认付款) shows the first result.
+TEST_F(MarketplaceReaders, APaidTradesCashierSaysItIsPaidAndAFormIsSettledOnce) {
+    logIn();
+    auto line = market->putInCart(kContractBuyer, kContractItem, 1);
+    auto address = market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(line && address);
+    auto create = KAPIRequest::requestWithMethod("com.quenda.kapi.cart.createCartOrder");
+    create->addParam(Value(*line), "cartIds");
+    create->addParam(Value(*address), "addressId");
+    const std::string number = send(create)["orderIds"]["coinwellOrderIds"].asString().value_or("");
+    const std::string tid = number.substr(1);
+
+    const std::string cashier = page(VOX::tradePayURL(number));
+    ASSERT_NE(cashier.find("确认付款"), std::string::npos) << cashier;
+    const std::string marker = "name=\"form_token\" value=\"";
+    const auto at = cashier.find(marker);
+    ASSERT_NE(at, std::string::npos) << cashier;
+    const std::string token = cashier.substr(at + marker.size(), cashier.find('"', at + marker.size()) - at - marker.size());
+    const std::string first = sendCashierForm("pay", number, token);
+    EXPECT_NE(first.find("付款成功"), std::string::npos) << first;
+    const std::string repeat = sendCashierForm("pay", number, token);
+    EXPECT_NE(repeat.find("付款成功"), std::string::npos) << repeat;
+    EXPECT_EQ(repeat.find("没有交易被处理"), std::string::npos);
+    EXPECT_EQ(market->chargesOf(tid).size(), 1u) << "charged once";
+
+    const std::string paid = page(VOX::tradePayURL(number));
+    EXPECT_NE(paid.find("已付款"), std::string::npos) << paid;
+    EXPECT_EQ(paid.find("确认付款"), std::string::npos) << "nothing to pay: " << paid;
+    EXPECT_EQ(paid.find("<form"), std::string::npos);
+    EXPECT_NE(paid.find(LocalMarketplace::kCashierWayBack), std::string::npos) << "it tells the way back";
 }
 
 }  // namespace

@@ -237,7 +237,8 @@ TEST_F(PaymentKitServer, CouponAndSavedDebitCardPayTheTradeAsTheWebCashierDoes) 
 }
 
 TEST_F(PaymentKitServer, PhoneTopUpOrderNamesItsSellerAtTheCashier) {
-    // A top-up order is paid to the cards' seller, the catalogue's first shop: the cashier names it.
+    // A top-up order is paid to the cards' seller, the catalogue's first shop: the cashier names it,
+    // and the order's one line, the card for the number.
     LocalMarketplace::Call order{"", Value::dictionary({{"itemId", Value("19110010050")}, {"phone", Value("13800000001")}}),
                                  MarketplaceLogin::userNamed(*market, kKitBuyer), ""};
     auto placed = MarketplaceMethods::chargeOrder(*market, order);
@@ -245,7 +246,7 @@ TEST_F(PaymentKitServer, PhoneTopUpOrderNamesItsSellerAtTheCashier) {
     ASSERT_FALSE(number.empty());
     Session session = verifiedSession({number});
     Value cashier = gateway(action(session, "cashier", "getBalance"));
-    EXPECT_EQ(cashier["goodsname"].stringValue(), "中国移动 50元 充值 13800000001");
+    EXPECT_EQ(cashier["goodsname"].stringValue(), "中国移动 50元 充值 13800000001 × 1");
     EXPECT_EQ(cashier["merchantname"].stringValue(), "青禾小铺");
     EXPECT_FALSE(cashier["tradefee"].stringValue().empty());
 }
