@@ -31,6 +31,7 @@ void QDXTradeCoinwellWapController::webViewDidFinishLoad(UIWebView* webView) {
 }
 
 void QDXTradeCoinwellWapController::webViewDidFailLoadWithError(UIWebView* webView, const std::shared_ptr<NSError>& error) {
-    formSent_ = false;
+    // A sending replaced by a newer one (a double tap) leaves the newer one's answer to come.
+    if (!isCancelledLoad(error)) formSent_ = false;
     TradeCoinwellWapController::webViewDidFailLoadWithError(webView, error);
 }

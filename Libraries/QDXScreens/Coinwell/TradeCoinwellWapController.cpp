@@ -343,12 +343,19 @@ void TradeCoinwellWapController::webViewDidFinishLoad(UIWebView* webView) {
     stopLoadTimer();
 }
 
-void TradeCoinwellWapController::webViewDidFailLoadWithError(UIWebView*, const std::shared_ptr<NSError>& error) {
+bool TradeCoinwellWapController::isCancelledLoad(const std::shared_ptr<NSError>& error) {
+    return error && error->code() == kCancelledErrorCode;
+}
+
+void TradeCoinwellWapController::webViewDidFailLoadWithError(UIWebView* webView, const std::shared_ptr<NSError>& error) {
+    // A cancelled load was replaced by a newer one (a form sent again, a second tap on its
+    // button) or stopped by the page itself (its time-out, which tells its own message): no
+    // failure. While the newer load runs, its indicator and time-out stay.
+    const bool cancelled = isCancelledLoad(error);
+    if (cancelled && webView && webView->isLoading()) return;
     removeLoadingView();
     stopLoadTimer();
-    if (isloadTimeOut_) return;
-    // A load stopped while the page was away (left, or replaced by the next) is no failure to tell later.
-    if (!isViewAppearing_ && error && error->code() == kCancelledErrorCode) return;
+    if (isloadTimeOut_ || cancelled) return;
     showLoadFailure();
 }
 

@@ -110,6 +110,9 @@ public:
     void webViewDidFinishLoad(UIWebView* webView) override;
     void webViewDidFailLoadWithError(UIWebView* webView, const std::shared_ptr<NSError>& error) override;
     void webViewLoadTimeout(const std::shared_ptr<NSTimer>& timer);
+    // A failure that only says the load was cancelled: replaced by a newer load, or stopped by
+    // the page itself (its time-out).
+    static bool isCancelledLoad(const std::shared_ptr<NSError>& error);
 
     // ---- controller
     void loadView() override;

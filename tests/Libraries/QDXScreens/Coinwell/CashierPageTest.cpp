@@ -3,6 +3,8 @@
 // in virtual time.
 #include "Support/Coinwell/CoinwellTestSupport.h"
 
+#include <algorithm>
+
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDSDK/Classes/Models/QDTrade.h"
 #include "Platform/RunLoop/NSTimer.h"
@@ -395,6 +397,35 @@ TEST_F(CashierPageTest, APaymentNumberThatCannotBeAskedForIsToldAndAskedAgain) {
     EXPECT_EQ(openPlatformRequests(TradeCoinwellWapController::kTradeFullInfoMethod).size(), 2u);
     EXPECT_EQ(page->url(), VOX::tradePayURL("C77"));
     EXPECT_TRUE(page->failureLabel()->isHidden());
+}
+
+// A second tap on the cashier's 确认付款 while the first sending is on its way replaces that
+// sending: the replaced load is no failure (no alert, the page stays), and the answer to the
+// second tells the hand-off.
+TEST_F(CashierPageTest, ASendingReplacedByASecondTapIsNoFailure) {
+    site->hold("http://pay.test/held");
+    auto page = handTradeToWebCashier();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(UIAlertView::shownAlerts().empty());
+    auto asked = [&](const std::string& address) {
+        auto all = site->requested();
+        return std::find(all.begin(), all.end(), address) != all.end();
+    };
+    page->webView()->stringByEvaluatingJavaScriptFromString(
+        "document.body.insertAdjacentHTML('beforeend', '<form id=\"f\" method=\"post\" action=\"/held\">"
+        "<input type=\"hidden\" name=\"card\" value=\"1\"><input type=\"submit\" id=\"pay\" value=\"确认付款\"></form>');"
+        "document.getElementById('pay').click();");
+    ASSERT_TRUE(runUntil([&] { return asked("http://pay.test/held"); }));
+    page->webView()->stringByEvaluatingJavaScriptFromString(
+        "document.getElementById('f').action = '/paid'; document.getElementById('pay').click();");
+    ASSERT_TRUE(runUntil([&] { return asked("http://pay.test/paid") && !page->webView()->isLoading(); }));
+    runUntilPageIdle(*page);
+    settle();
+    EXPECT_TRUE(UIAlertView::shownAlerts().empty()) << UIAlertView::shownAlerts()[0]->message();
+    EXPECT_TRUE(page->failureLabel()->isHidden());
+    EXPECT_FALSE(page->webView()->isHidden()) << "the answer shows";
+    EXPECT_EQ(page->title(), "收银台");
+    EXPECT_EQ(mainScreen->countsAsked, 1u) << "the answer to the sending tells the hand-off";
 }
 
 }  // namespace
