@@ -1512,13 +1512,60 @@ def my_info_service_icon(width, height, colour, bound):
     return c
 
 
+def heart_outline(cx, top, lobe, tip, width):
+    """The inner band (width wide) of a heart's outline: two round lobes of radius lobe
+    whose centres lie lobe * 5 / 6 either side of cx on the line y = top + lobe, and the
+    straight sides tangent to them that meet at (cx, tip). Only the heart's own edge is
+    drawn: where the lobes cross each other and the sides inside the heart, nothing."""
+    cy = top + lobe
+    half = lobe * 5 / 6
+    dx, dy = -half, cy - tip  # from the tip to the left lobe's centre
+    d = math.hypot(dx, dy)
+    # The left side touches the left lobe at the point whose radius is square to it.
+    turn = math.asin(lobe / d)
+    along = math.atan2(dy, dx) - turn
+    length = math.sqrt(d * d - lobe * lobe)
+    touch = (cx + length * math.cos(along), tip + length * math.sin(along))
+    notch = cy - math.sqrt(lobe * lobe - half * half)
+    # The left lobe's edge runs over its top from the notch round to the touching point.
+    start = math.atan2(notch - cy, half)
+    end = math.atan2(touch[1] - cy, touch[0] - (cx - half))
+
+    def side(ax, ay, bx, by, x, y):
+        ux, uy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * ux + (y - ay) * uy) / (ux * ux + uy * uy)))
+        return math.hypot(x - ax - t * ux, y - ay - t * uy)
+
+    def lobe_edge(x, y):
+        ox, oy = x - (cx - half), y - cy
+        angle = math.atan2(oy, ox)
+        if angle <= start or angle >= end:
+            return abs(lobe - math.hypot(ox, oy))
+        return min(math.hypot(x - cx, y - notch), math.hypot(x - touch[0], y - touch[1]))
+
+    def inside_heart(x, y):
+        if (x - (cx - half)) ** 2 + (y - cy) ** 2 <= lobe * lobe:
+            return True
+        if y < cy:
+            return False
+        # Below the centres: between the two sides.
+        if y > tip:
+            return False
+        reach = cx - touch[0] if y <= touch[1] else (cx - touch[0]) * (tip - y) / (tip - touch[1])
+        return abs(x - cx) <= reach
+
+    def inside(x, y):
+        x = cx - abs(x - cx)  # the right half mirrors the left
+        if not inside_heart(x, y):
+            return False
+        return min(lobe_edge(x, y), side(touch[0], touch[1], cx, tip, x, y)) <= width
+    return inside
+
+
 def fav_empty_picture():
     """The empty favourites picture (140 x 140): a grey heart outline."""
     c = hollo.Canvas(140, 140)
-    c.fill(hollo.ring(50, 55, 24, 5), MY_INFO_GREY)
-    c.fill(hollo.ring(90, 55, 24, 5), MY_INFO_GREY)
-    c.fill(hollo.segment(29, 68, 70, 112, 5), MY_INFO_GREY)
-    c.fill(hollo.segment(111, 68, 70, 112, 5), MY_INFO_GREY)
+    c.fill(heart_outline(70, 31, 24, 112, 5), MY_INFO_GREY)
     return c
 
 

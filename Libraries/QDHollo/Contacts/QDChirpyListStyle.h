@@ -7,6 +7,7 @@
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
+#include "Platform/UIKit/UILabel.h"
 
 inline std::shared_ptr<UIColor> chirpyColour(int r, int g, int b) {
     return UIColor::colorWithRedGreenBlueAlpha(r / 255.0, g / 255.0, b / 255.0, 1);
@@ -20,4 +21,17 @@ inline std::shared_ptr<UIColor> chirpyListBackground() { return chirpyColour(84,
 inline std::shared_ptr<UIFont> chirpyFont(std::string_view name, double fallbackSize) {
     auto font = QDXStyleSheet::globalFont(name);
     return font ? font : UIFont::systemFontOfSize(fallbackSize);
+}
+
+// The words a list's search shows in a band at the top of its results when it found
+// nothing ("搜索结果为空"), or, in the contacts search, before the first search.
+inline constexpr double kChirpySearchNoteHeight = 200;
+inline constexpr const char* kChirpyNoSearchResultText = "搜索结果为空";
+
+// Their look: grey, centred, the sheet's normal font, on a clear ground.
+inline void styleChirpySearchNote(UILabel& label) {
+    label.setBackgroundColor(UIColor::clearColor());
+    label.setTextAlignment(UITextAlignmentCenter);
+    label.setFont(chirpyFont("normalFont", 16));
+    label.setTextColor(UIColor::colorWithWhiteAlpha(0.5, 0.8));
 }

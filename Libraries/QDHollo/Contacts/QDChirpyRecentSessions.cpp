@@ -1,5 +1,6 @@
 #include "Libraries/QDHollo/Contacts/QDChirpyRecentSessions.h"
 
+#include "Libraries/QDHollo/Contacts/QDChirpyListStyle.h"
 #include "Platform/ObjectStore/KeyPath.h"
 #include "Platform/ObjectStore/NSFetchRequest.h"
 #include "Platform/ObjectStore/NSFetchedResultsController.h"
@@ -56,6 +57,22 @@ void showRowsOrEmptyLabel(UIView& view, UITableView& table, const NSFetchedResul
     if (!emptyLabel) return;
     emptyLabel->setFrame(view.bounds());
     view.addSubview(emptyLabel);
+}
+
+void showNoteWhenNothingFound(UITableView& results, const NSFetchedResultsController* controller,
+                              std::shared_ptr<UILabel>& note) {
+    if (controller && !controller->fetchedObjects().empty()) {
+        if (note) note->removeFromSuperview();
+        return;
+    }
+    if (!note) {
+        note = std::make_shared<UILabel>();
+        styleChirpySearchNote(*note);
+        note->setText(kChirpyNoSearchResultText);
+        note->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    }
+    note->setFrame(CGRectMake(0, 0, results.bounds().size.width, kChirpySearchNoteHeight));
+    if (note->superview().get() != &results) results.addSubview(note);
 }
 
 }  // namespace QDChirpyRecentSessions

@@ -31,4 +31,10 @@ void deleteSession(const std::shared_ptr<NSManagedObject>& session);
 void showRowsOrEmptyLabel(UIView& view, UITableView& table, const NSFetchedResultsController* controller,
                           const std::shared_ptr<UILabel>& emptyLabel);
 
+// After a search: when the controller found nothing, the note "搜索结果为空" (made into
+// `note` on first use) lies in a band at the top of the results table; when it found
+// sessions, the note goes.
+void showNoteWhenNothingFound(UITableView& results, const NSFetchedResultsController* controller,
+                              std::shared_ptr<UILabel>& note);
+
 }  // namespace QDChirpyRecentSessions

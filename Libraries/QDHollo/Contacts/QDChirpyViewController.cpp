@@ -137,7 +137,14 @@ bool QDChirpyViewController::searchDisplayControllerShouldReloadTableForSearchSt
     if (!searchString.empty()) {
         if (auto controller = controllerForTable(nullptr)) QDChirpyRecentSessions::search(*controller, searchString);
     }
+    showSearchOutcome();
     return true;
+}
+
+void QDChirpyViewController::showSearchOutcome() {
+    if (!searchController_) return;
+    QDChirpyRecentSessions::showNoteWhenNothingFound(*searchController_->searchResultsTableView(),
+                                                     controllerForTable(nullptr).get(), noSearchResultLabel_);
 }
 
 int64_t QDChirpyViewController::tableViewNumberOfRowsInSection(UITableView* tableView, int64_t) {
@@ -185,7 +192,10 @@ void QDChirpyViewController::tableViewDidSelectRowAtIndexPath(UITableView* table
 
 void QDChirpyViewController::controllerDidChangeContent(NSFetchedResultsController& controller) {
     if (&controller == recentController_.get()) refreshRecentContacts();
-    else if (searchController_ && searchController_->isActive()) searchController_->searchResultsTableView()->reloadData();
+    else if (searchController_ && searchController_->isActive()) {
+        searchController_->searchResultsTableView()->reloadData();
+        showSearchOutcome();
+    }
 }
 
 void QDChirpyViewController::onClickChirpyActionButton() {

@@ -57,6 +57,8 @@ public:
     const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
     const std::shared_ptr<UISearchDisplayController>& searchController() const { return searchController_; }
     const std::shared_ptr<UILabel>& noRecentContactLabel() const { return noRecentContactLabel_; }
+    // "搜索结果为空" at the top of the search results while the search finds nothing.
+    const std::shared_ptr<UILabel>& noSearchResultLabel() const { return noSearchResultLabel_; }
     const std::shared_ptr<QDChirpyIAmSorryViewController>& chirpyActionViewController() const {
         return chirpyActionViewController_;
     }
@@ -64,11 +66,13 @@ public:
 private:
     std::shared_ptr<NSFetchedResultsController> recentController();
     std::shared_ptr<NSFetchedResultsController> controllerForTable(const UITableView* tableView);
+    void showSearchOutcome();
 
     std::shared_ptr<UISearchBar> searchBar_;
     std::shared_ptr<UITableView> tableView_;
     std::shared_ptr<UISearchDisplayController> searchController_;
     std::shared_ptr<UILabel> noRecentContactLabel_;
+    std::shared_ptr<UILabel> noSearchResultLabel_;
     std::shared_ptr<QDChirpyIAmSorryViewController> chirpyActionViewController_;
     std::shared_ptr<NSFetchedResultsController> recentController_;
     std::shared_ptr<NSFetchedResultsController> searchResultsController_;

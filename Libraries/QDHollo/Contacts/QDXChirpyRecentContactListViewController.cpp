@@ -106,6 +106,7 @@ void QDXChirpyRecentContactListViewController::viewDidUnload() {
     recentContactTableView_.reset();
     theSearchDisplayController_.reset();
     noRecentContactLabel_.reset();
+    noSearchResultLabel_.reset();
 }
 
 void QDXChirpyRecentContactListViewController::customTableView(UITableView& tableView) {
@@ -152,7 +153,14 @@ bool QDXChirpyRecentContactListViewController::searchDisplayControllerShouldRelo
     UISearchDisplayController* controller, const std::string& searchString) {
     searchContactWithKeyword(searchString);
     if (controller) customTableView(*controller->searchResultsTableView());
+    showSearchOutcome();
     return true;
+}
+
+void QDXChirpyRecentContactListViewController::showSearchOutcome() {
+    if (!theSearchDisplayController_) return;
+    QDChirpyRecentSessions::showNoteWhenNothingFound(*theSearchDisplayController_->searchResultsTableView(),
+                                                     searchContactResultsController().get(), noSearchResultLabel_);
 }
 
 void QDXChirpyRecentContactListViewController::searchDisplayControllerDidLoadSearchResultsTableView(
@@ -221,6 +229,7 @@ void QDXChirpyRecentContactListViewController::controllerDidChangeContent(NSFetc
         NSNotificationCenter::defaultCenter()->postNotificationNameObject(NOTIFICATION_HOLLO_RECENT_CONTACTS_CHANGE);
     } else if (theSearchDisplayController_ && theSearchDisplayController_->isActive()) {
         theSearchDisplayController_->searchResultsTableView()->reloadData();
+        showSearchOutcome();
     }
 }
 
@@ -239,5 +248,6 @@ void QDXChirpyRecentContactListViewController::holloDidLogin(const std::shared_p
     if (theSearchDisplayController_ && theSearchDisplayController_->isActive()) {
         searchContactResultsController_.reset();
         theSearchDisplayController_->searchResultsTableView()->reloadData();
+        showSearchOutcome();
     }
 }

@@ -75,17 +75,21 @@ public:
         return theSearchDisplayController_;
     }
     const std::shared_ptr<UILabel>& noRecentContactLabel() const { return noRecentContactLabel_; }
+    // "搜索结果为空" at the top of the search results while the search finds nothing.
+    const std::shared_ptr<UILabel>& noSearchResultLabel() const { return noSearchResultLabel_; }
     std::shared_ptr<NSFetchedResultsController> recentContactResultsController();
     std::shared_ptr<NSFetchedResultsController> searchContactResultsController();
 
 private:
     std::shared_ptr<NSFetchedResultsController> resultsControllerForTable(const UITableView* tableView);
     std::string currentTitle() const;
+    void showSearchOutcome();
 
     std::shared_ptr<QDXChirpySearchBar> recentContactSearchBar_;
     std::shared_ptr<UITableView> recentContactTableView_;
     std::shared_ptr<UISearchDisplayController> theSearchDisplayController_;
     std::shared_ptr<UILabel> noRecentContactLabel_;
+    std::shared_ptr<UILabel> noSearchResultLabel_;
     std::shared_ptr<NSFetchedResultsController> recentContactResultsController_;
     std::shared_ptr<NSFetchedResultsController> searchContactResultsController_;
     std::vector<std::shared_ptr<NSObject>> loginObservers_;

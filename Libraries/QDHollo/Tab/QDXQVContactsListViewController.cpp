@@ -366,10 +366,7 @@ std::shared_ptr<UITableViewCell> QDXQVContactsListViewController::tableViewCellF
             cell = std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, kSearchDefaultCellIdentifier);
             cell->setBackgroundColor(UIColor::clearColor());
             cell->setSelectionStyle(UITableViewCellSelectionStyleNone);
-            cell->textLabel()->setBackgroundColor(UIColor::clearColor());
-            cell->textLabel()->setTextAlignment(UITextAlignmentCenter);
-            cell->textLabel()->setFont(chirpyFont("normalFont", 16));
-            cell->textLabel()->setTextColor(UIColor::colorWithWhiteAlpha(0.5, 0.8));
+            styleChirpySearchNote(*cell->textLabel());
         }
         cell->textLabel()->setText(qvModel_->searchedKey() ? kNoResultText : kSearchHintText);
         return cell;

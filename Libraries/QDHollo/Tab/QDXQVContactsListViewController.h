@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "Libraries/QDHollo/Contacts/QDChirpyListStyle.h"
 #include "Platform/TableFramework/Model/ModelDelegate.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UISearchDisplayController.h"
@@ -37,7 +38,7 @@ public:
     static constexpr double kSearchBarHeight = 44;
     static constexpr double kSectionHeaderHeight = 40;
     static constexpr double kRowHeight = 56;
-    static constexpr double kSearchDefaultRowHeight = 200;
+    static constexpr double kSearchDefaultRowHeight = kChirpySearchNoteHeight;
     static constexpr double kRefreshDeltaY = -65;
     static constexpr double kGroupListRetryDelay = 0.5;
     static constexpr int kGroupListRetries = 2;  // retries while the count is at most this
@@ -51,7 +52,7 @@ public:
     static constexpr const char* kLoadedText = "加载成功";
     static constexpr const char* kLoadFailedText = "加载失败";
     static constexpr const char* kFriendsFailedText = "联系人加载失败";
-    static constexpr const char* kNoResultText = "搜索结果为空";
+    static constexpr const char* kNoResultText = kChirpyNoSearchResultText;
     static constexpr const char* kSearchHintText = "输入关键字,然后搜索";
     static constexpr const char* kRefreshTitle = "点击刷新";
     static constexpr const char* kReloginTitle = "重新登录";

@@ -17,6 +17,8 @@
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UISearchBar.h"
+#include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 
@@ -150,6 +152,27 @@ TEST_F(FullScreenRecentListTest, RowPresentsTheChatInANavigationControllerAndHel
     list->helpAction(nullptr);
     ASSERT_EQ(helper->tablePages.size(), 1u);
     EXPECT_EQ(helper->tablePages[0], navigation);
+}
+
+TEST_F(FullScreenRecentListTest, ASearchWithoutAMatchSaysSo) {
+    logInOnTheServer();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    addSession("vovuduraa", "seller", 1000);
+    show();
+    auto bar = list->searchBar();
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    bar->searchField()->insertText("zz");
+    auto results = list->searchController()->searchResultsTableView();
+    EXPECT_EQ(results->numberOfRowsInSection(0), 0);
+    auto note = list->noSearchResultLabel();
+    ASSERT_TRUE(note) << "no word in the empty results";
+    EXPECT_EQ(note->text(), "搜索结果为空");
+    EXPECT_TRUE(note->superview() == results) << "in the results";
+
+    for (int i = 0; i < 2; ++i) bar->searchField()->deleteBackward();
+    bar->searchField()->insertText("sel");
+    EXPECT_EQ(results->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(note->superview()) << "found: the words go";
 }
 
 TEST_F(FullScreenRecentListTest, SuggestionOrTheAppAtOnce) {

@@ -179,6 +179,38 @@ TEST_F(RecentContactListTest, SearchMatchesNicksIgnoringCaseAndAccents) {
     EXPECT_EQ(list->searchContactResultsController()->fetchedObjects().size(), 2u) << "emptied: nothing changes";
 }
 
+// A search that finds nobody says so at the top of the results, in words drawn on the list's
+// ground; a later text that finds someone takes the words away.
+TEST_F(RecentContactListTest, ASearchWithoutAMatchSaysSo) {
+    logInOnTheServer();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    addSession("vovudura1", "SellerOne", 1, 1000);
+    save();
+    showList();
+    auto bar = list->recentContactSearchBar();
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    bar->searchField()->insertText("zz");
+    auto results = list->theSearchDisplayController()->searchResultsTableView();
+    ASSERT_TRUE(results->isDescendantOfView(list->view().get())) << "the results cover the list";
+    EXPECT_TRUE(nicks(results).empty());
+    auto note = list->noSearchResultLabel();
+    ASSERT_TRUE(note) << "no word in the empty results";
+    EXPECT_EQ(note->text(), "搜索结果为空");
+    EXPECT_TRUE(note->superview() == results) << "in the results";
+    EXPECT_EQ(note->frame(), CGRectMake(0, 0, results->bounds().size.width, 200));
+
+    list->view()->layoutIfNeeded();
+    RenderedView shot(*list->view());
+    shot.save("RecentContactListTest-no-match");
+    const CGRect band = note->convertRectToView(note->bounds(), list->view().get());
+    EXPECT_GT(shot.countDiffering(band, {84, 86, 87, 255}), 40) << "the words are drawn";
+
+    for (int i = 0; i < 2; ++i) bar->searchField()->deleteBackward();
+    bar->searchField()->insertText("sel");
+    EXPECT_EQ(nicks(results), (std::vector<std::string>{"SellerOne"}));
+    EXPECT_FALSE(note->superview()) << "found: the words go";
+}
+
 TEST_F(RecentContactListTest, SelectingOpensTheChatUnlessItIsAlreadyShown) {
     logInOnTheServer();
     ASSERT_FALSE(testing::Test::HasFatalFailure());

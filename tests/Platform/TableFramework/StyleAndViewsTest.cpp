@@ -1,4 +1,5 @@
 #include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/Foundation/NSString.h"
 #include "Platform/TableFramework/Style/BlendStyle.h"
 #include "Platform/TableFramework/Style/BoxStyle.h"
 #include "Platform/TableFramework/Style/DefaultStyleSheet.h"
@@ -9,6 +10,7 @@
 #include "Platform/TableFramework/Style/SolidFillStyle.h"
 #include "Platform/TableFramework/Style/TextStyle.h"
 #include "Platform/Foundation/NSTimeZone.h"
+#include "Platform/TableFramework/TableFrameworkStrings.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
 #include "Platform/TableFramework/Views/DragRefreshHeaderView.h"
 #include "Platform/TableFramework/Views/RemoteImageView.h"
@@ -343,9 +345,10 @@ TEST_F(StyleTest, ActivityLabelStylesAndDragRefreshStatuses) {
     EXPECT_TRUE(box->activityIndicator()->isHidden());
 
     auto header = std::make_shared<DragRefreshHeaderView>(CGRectMake(0, -400, 320, 400));
-    EXPECT_EQ(header->statusLabel()->text(), "Pull down to update...");
+    // The texts of the framework's strings table, in the bundle's language.
+    EXPECT_EQ(header->statusLabel()->text(), TableFrameworkStrings::localizedString("Pull down to update..."));
     header->setStatus(DragRefreshHeaderStatusReleaseToReload);
-    EXPECT_EQ(header->statusLabel()->text(), "Release to update...");
+    EXPECT_EQ(header->statusLabel()->text(), TableFrameworkStrings::localizedString("Release to update..."));
     header->setStatus(DragRefreshHeaderStatusLoading);
     EXPECT_TRUE(header->activityView()->isAnimating());
     EXPECT_TRUE(header->arrowImageView()->isHidden());
@@ -353,5 +356,6 @@ TEST_F(StyleTest, ActivityLabelStylesAndDragRefreshStatuses) {
     EXPECT_EQ(header->status(), DragRefreshHeaderStatusLoading) << "unknown statuses are ignored";
     NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("Asia/Shanghai"));
     header->setUpdateDate(Date{0});
-    EXPECT_EQ(header->lastUpdatedLabel()->text(), "Last updated: 1970-01-01 08:00");
+    EXPECT_EQ(header->lastUpdatedLabel()->text(),
+              NSString::stringWithFormat(TableFrameworkStrings::localizedString("Last updated: %@"), "1970-01-01 08:00"));
 }

@@ -18,6 +18,7 @@
 #include "Platform/TableFramework/Items/TableSubtitleItem.h"
 #include "Platform/TableFramework/Model/URLRequestModel.h"
 #include "Platform/TableFramework/Network/URLDataResponse.h"
+#include "Platform/TableFramework/TableFrameworkStrings.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
 #include "Platform/TableFramework/Views/DragRefreshHeaderView.h"
 #include "Platform/TableFramework/Views/ErrorView.h"
@@ -117,7 +118,7 @@ TEST_F(TableFrameworkUITest, FailedLoadShowsTheErrorOverlayUntilASuccessfulReloa
     ASSERT_TRUE(screen->model()->isLoading());
     auto loading = std::dynamic_pointer_cast<ActivityLabel>(screen->loadingView());
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->text(), "Loading...");
+    EXPECT_EQ(loading->text(), TableFrameworkStrings::localizedString("Loading..."));
     EXPECT_EQ(loading->superview(), screen->view());
     EXPECT_EQ(loading->frame(), screen->tableView()->frame());
 

@@ -397,16 +397,19 @@ TEST_F(ContactsListTest, PullingPastSixtyFivePointsReloadsTheGroups) {
     auto touch = UITouchInjector::touchDown(window, start);
     UITouchInjector::touchMove(touch, CGPointMake(start.x, start.y + 30));
     ASSERT_TRUE(table->isDragging());
+    // The header speaks the application's language, as every other text does.
     struct Step {
         double offset;
         DragRefreshHeaderStatus status;
-    } steps[] = {{-66, DragRefreshHeaderStatusReleaseToReload},
-                 {-64, DragRefreshHeaderStatusPullToReload},
-                 {-66, DragRefreshHeaderStatusReleaseToReload},
-                 {-65, DragRefreshHeaderStatusReleaseToReload}};  // exactly -65 changes nothing
+        const char* text;
+    } steps[] = {{-66, DragRefreshHeaderStatusReleaseToReload, "松开即可刷新..."},
+                 {-64, DragRefreshHeaderStatusPullToReload, "下拉可以刷新..."},
+                 {-66, DragRefreshHeaderStatusReleaseToReload, "松开即可刷新..."},
+                 {-65, DragRefreshHeaderStatusReleaseToReload, "松开即可刷新..."}};  // exactly -65 changes nothing
     for (const auto& step : steps) {
         table->setContentOffset(CGPointMake(0, step.offset));
         EXPECT_EQ(header->status(), step.status) << step.offset;
+        EXPECT_EQ(header->statusLabel()->text(), step.text) << step.offset;
     }
     table->setContentOffset(CGPointMake(0, -64));
     list->scrollViewDidEndDraggingWillDecelerate(table.get(), false);

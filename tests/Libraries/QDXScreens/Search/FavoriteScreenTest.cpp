@@ -244,6 +244,37 @@ TEST_F(FavoritesScreen, HeaderEmptyStateAndEditMode) {
     EXPECT_EQ(rows(), 3);
 }
 
+// The empty list's picture is a heart's outline: its edge is drawn, and nothing inside it
+// (no lobes' inner arcs crossing in the middle or below them).
+TEST_F(FavoritesScreen, TheEmptyPictureIsTheOutlineOfAHeart) {
+    serveInTurn(kFavListMethod, {gatewayAnswer(R"({"total_results":"0","collects":[]})")});
+    open(1);
+    auto empty = std::dynamic_pointer_cast<QDErrorView>(fav->emptyView());
+    ASSERT_TRUE(empty);
+    auto picture = empty->imageView();
+    ASSERT_TRUE(picture->image());
+    ASSERT_EQ(picture->image()->size(), CGSizeMake(140, 140));
+    const CGRect frame = picture->convertRectToView(picture->bounds(), fav->view().get());
+    ASSERT_EQ(frame.size, CGSizeMake(140, 140));
+    RenderedView shot(*fav->view());
+    shot.save("Favorites_empty_heart");
+    auto at = [&](double x, double y) { return shot.at(frame.origin.x + x, frame.origin.y + y); };
+    const CGPixel ground = at(4, 4);
+    const CGPixel grey{170, 170, 170, 255};
+    struct Spot {
+        double x, y;
+        bool drawn;
+        const char* where;
+    } spots[] = {{50, 34, true, "the left lobe's top"},    {90, 34, true, "the right lobe's top"},
+                 {28, 55, true, "the left lobe's side"},   {112, 55, true, "the right lobe's side"},
+                 {70, 44, true, "the notch"},              {70, 108, true, "the tip"},
+                 {70, 55, false, "the middle"},            {50, 77, false, "below the left lobe"},
+                 {90, 77, false, "below the right lobe"},  {70, 90, false, "above the tip"}};
+    for (const auto& spot : spots)
+        EXPECT_TRUE(pixelNear(at(spot.x, spot.y), spot.drawn ? grey : ground, spot.drawn ? 40 : 8))
+            << spot.where << " " << testing::PrintToString(at(spot.x, spot.y));
+}
+
 TEST_F(FavoritesScreen, DeletionsGoOneAfterTheOtherAndAFailedOneComesBack) {
     serveInTurn(kFavListMethod, {page(0, 4)});
     open(1);
