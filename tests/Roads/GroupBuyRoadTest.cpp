@@ -29,11 +29,6 @@ constexpr const char* kOtherBuyerPassword = "qingqing8";
 constexpr const char* kGroupBuyFormMethod = "kapi.trade.queryTradeBuy";
 constexpr const char* kGroupBuyCreateMethod = "kapi.trade.createTradeOrder";
 
-// Whether the JSON text of a call's "data" holds the pair "key":"value…" (the value's start).
-bool groupBuyDataHas(const std::string& data, const std::string& key, const std::string& valueStart) {
-    return data.find("\"" + key + "\":\"" + valueStart) != std::string::npos;
-}
-
 class GroupBuyRoad : public road_test::RoadTest {
 protected:
     // It pays at the web cashier.
@@ -70,7 +65,7 @@ protected:
             ASSERT_TRUE(waitForText("确认订单")) << "the order form";
             auto asked = gatewayCalls(kGroupBuyFormMethod);
             ASSERT_FALSE(asked.empty());
-            EXPECT_TRUE(groupBuyDataHas(asked.back()["data"], "tgKey", "500"))
+            EXPECT_TRUE(road_test::callDataHas(asked.back()["data"], "tgKey", "500", false))
                 << "the join's key: " << asked.back()["data"];
             EXPECT_TRUE(waitForText(formTotal)) << "the group buy's price and the post";
         });
@@ -79,7 +74,7 @@ protected:
             ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
             auto created = gatewayCalls(kGroupBuyCreateMethod);
             ASSERT_EQ(created.size(), 1u);
-            EXPECT_TRUE(groupBuyDataHas(created[0]["data"], "swarmKey", "500")) << created[0]["data"];
+            EXPECT_TRUE(road_test::callDataHas(created[0]["data"], "swarmKey", "500", false)) << created[0]["data"];
             EXPECT_TRUE(road_test::webPageShows("应付 " + formTotal)) << "the cashier asks what the form showed";
             EXPECT_TRUE(waitUntil(road_test::cashierAmountDrawn())) << "the fix script's amount, drawn";
         });
@@ -115,7 +110,7 @@ TEST_F(GroupBuyRoad, JoinFromASearchOrderPayAndTheTradeWaitsForTheSeller) {
         EXPECT_EQ(charges[0]["fen"].longLongValue(), 2340) << "at the group buy's price";
         auto created = gatewayCalls(kGroupBuyCreateMethod);
         ASSERT_EQ(created.size(), 1u);
-        EXPECT_TRUE(groupBuyDataHas(created[0]["data"], "skuId", kGroupBuySku)) << created[0]["data"];
+        EXPECT_TRUE(road_test::callDataHas(created[0]["data"], "skuId", kGroupBuySku)) << created[0]["data"];
     });
 }
 
