@@ -445,7 +445,8 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
                                   {"feature", Value::dictionary({{"checked", Value(checked ? "checked" : "")}})}});
     };
     Value promInfo = Value::array();
-    if (item["promotion"].isDictionary())
+    // Under a group buy the item's own promotion is not the one in force.
+    if (item["promotion"].isDictionary() && !groupPrice)
         promInfo.addObject(Value::dictionary({{"type", Value("label")},
                                               {"name", item["promotion"]["name"]},
                                               {"key", Value("promotion")},

@@ -1343,10 +1343,10 @@ namespace {
 // key, and an order past the pieces a buyer may buy.
 TEST_F(LocalMarketplaceTest, AGroupBuyKeyServesItsBuyerAndItsItemAlone) {
     const std::string item = "1000001480", sku = "10000014800", otherItem = "1000000148";
-    auto joinAs = [&](const std::string& nick, const std::string& password) {
+    auto joinAs = [&](const std::string& nick, const std::string& password, const std::string& joinedItem = "1000001480") {
         logIn(nick, password);
         auto join = VOXRequest::requestWithMethod("quenda.bee.group.join");
-        join->addParam(Value(item), "item_id");
+        join->addParam(Value(joinedItem), "item_id");
         Reply joined = send(join);
         EXPECT_EQ(joined.json["result"]["result_code"].stringValue(), "SUCCESS_APPLY");
         return NSString::stringByReplacingPercentEscapesUsingEncoding(joined.json["result"]["key"].stringValue(),
@@ -1385,6 +1385,19 @@ TEST_F(LocalMarketplaceTest, AGroupBuyKeyServesItsBuyerAndItsItemAlone) {
         ASSERT_FALSE(reply.ok);
         EXPECT_EQ(reply.error->code(), std::optional<std::string>(c.code));
     }
+
+    // An item on a time-limited discount too: the form under the key prices and names the group
+    // buy alone.
+    const std::string discounted = "1000001258";
+    const std::string discountedKey = joinAs("小青", "qingqing8", discounted);
+    Reply form = gateway("kapi.trade.queryTradeBuy", {{"itemId", Value(discounted)},
+                                                      {"skuId", Value(std::string("10000012580"))},
+                                                      {"quantity", Value(std::string("1"))},
+                                                      {"tgKey", Value(discountedKey)}});
+    ASSERT_TRUE(form.ok);
+    EXPECT_EQ(form.json["itemInfo"]["promPrice"].stringValue(), "23.40");
+    for (const Value& node : *form.json["promInfo"].arrayPtr())
+        EXPECT_NE(node["key"].stringValue(), "promotion") << "no 限时折扣 row beside the group buy";
 }
 
 TEST_F(LocalMarketplaceTest, MalformedRequestsGetAnswersOnEveryHost) {
