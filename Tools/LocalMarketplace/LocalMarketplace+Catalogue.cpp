@@ -696,17 +696,6 @@ Answer MarketplaceMethods::swarmCities(LocalMarketplace& market, const Call&) {
     return Answer::ok(Value::dictionary({{"cities", Value::dictionary({{"string", list}})}}));
 }
 
-Answer MarketplaceMethods::swarmJoin(LocalMarketplace& market, const Call& call) {
-    if (call.user.isNil()) return sessionExpired();
-    Value item = market.itemOf(textOf(call.data["item_id"]));
-    if (!item["swarm"].isDictionary()) return Answer::fail("isv.item-not-exist", "团购宝贝不存在");
-    int64_t price = integerOf(item["swarm"]["price"]);
-    return Answer::ok(Value::dictionary(
-        {{"promotion", Value::dictionary({{"swarm_prom", Value::dictionary({{"price_range", Value(yuan(price))}})},
-                                          {"promotion_id", item["swarm"]["groupId"]}})},
-         {"is_success", Value(true)}}));
-}
-
 // ---------------------------------------------------------------- shared refusals
 
 Answer MarketplaceMethods::sessionExpired() { return Answer::fail("ERR_SID_INVALID", "SESSION过期"); }

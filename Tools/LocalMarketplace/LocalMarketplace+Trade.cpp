@@ -20,6 +20,8 @@ const char* const kTradeStatuses[] = {"WAIT_BUYER_PAY", "WAIT_SELLER_SEND_GOODS"
                                       "TRADE_FINISHED", "TRADE_CLOSED"};
 constexpr const char* kTradeShipDelayKey = MarketplaceMethods::kShipDelayKey;
 constexpr const char* kTradeShipDueKey = MarketplaceMethods::kShipDueKey;
+// A line of a group-buy order: the price of a piece under the group buy (fen).
+constexpr const char* kGroupBuyPriceKey = "groupBuyPrice";
 
 std::string ownerOf(const Call& call) { return textOf(call.user["userId"]); }
 
@@ -313,7 +315,7 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
         Value item = market.itemOf(textOf(line["itemId"]));
         Value sku = skuOf(item, textOf(line["skuId"]));
         int64_t quantity = integerOf(line["quantity"], 1);
-        int64_t price = unitPrice(item, sku);
+        int64_t price = line[kGroupBuyPriceKey].isNil() ? unitPrice(item, sku) : integerOf(line[kGroupBuyPriceKey]);
         total += price * quantity;
         std::string itemId = textOf(item["itemId"]);
         if (title.empty()) {
@@ -414,7 +416,11 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
     const Value& sku = choice.sku;
     int64_t quantity = choice.quantity;
     Value shop = market.shopOf(textOf(item["shopId"]));
-    int64_t price = unitPrice(item, sku), postFee = integerOf(item["postFee"]);
+    // A joined group buy's key ("tgKey") prices the form at the group buy's price.
+    std::optional<int64_t> groupPrice;
+    refusal = groupBuyPrice(market, call, choice, textOf(call.data["tgKey"]), false, groupPrice);
+    if (!refusal.code.empty()) return refusal;
+    int64_t price = groupPrice.value_or(unitPrice(item, sku)), postFee = integerOf(item["postFee"]);
 
     // The client writes each option as "desc:price元".
     Value postage = Value::array();
@@ -441,7 +447,8 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
                                   {"feature", Value::dictionary({{"checked", Value(checked ? "checked" : "")}})}});
     };
     Value promInfo = Value::array();
-    if (item["promotion"].isDictionary())
+    // Under a group buy the item's own promotion is not the one in force.
+    if (item["promotion"].isDictionary() && !groupPrice)
         promInfo.addObject(Value::dictionary({{"type", Value("label")},
                                               {"name", item["promotion"]["name"]},
                                               {"key", Value("promotion")},
@@ -496,13 +503,19 @@ Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call
     std::string addressId = textOf(call.data["deliverId"]).empty() ? textOf(call.data["addressId"]) : textOf(call.data["deliverId"]);
     auto address = market.store_->record("address", addressId);
     if (!address || address->owner != ownerOf(call)) return Answer::fail("ERRCODE_ADDRESS_EMPTY", "请选择收货地址");
+    const std::string groupKey = textOf(call.data["swarmKey"]);
+    std::optional<int64_t> groupPrice;
+    refusal = groupBuyPrice(market, call, choice, groupKey, true, groupPrice);
+    if (!refusal.code.empty()) return refusal;
     Value line = Value::dictionary(
         {{"itemId", Value(choice.itemId)}, {"skuId", Value(choice.skuId)}, {"quantity", Value(choice.quantity)}});
+    if (groupPrice) line.setObjectForKey(Value(*groupPrice), kGroupBuyPriceKey);
     // The delivery the buyer chose on the form prices the post; a service switched on adds its price.
     int64_t postFee = linesPostFee(market, {line});
     for (const auto& mode : kBuyNowPostages)
         if (textOf(call.data["shipping"]) == mode.shipping) postFee += mode.extraFen;
     Value trade = createTrade(market, call, textOf(choice.item["shopId"]), {line}, addressId, postFee);
+    if (groupPrice) noteGroupBuyOrder(market, groupKey, trade);
     std::string tid = textOf(trade["tid"]);
     if (textOf(call.data[kReturnInsuranceKey]) == "1") {
         trade.setObjectForKey(Value(yuan(fenOf(textOf(trade["total_fee"])) + postFee + kReturnInsuranceFen)), "payment");

@@ -63,7 +63,7 @@ struct MarketplaceMethods {
     static Answer swarmCityItems(LocalMarketplace&, const Call&);
     static Answer swarmTodayItems(LocalMarketplace&, const Call&);
     static Answer swarmCities(LocalMarketplace&, const Call&);
-    static Answer swarmJoin(LocalMarketplace&, const Call&);
+    static Answer swarmJoin(LocalMarketplace&, const Call&);  // +GroupBuy.cpp
 
     // buying (+Trade.cpp)
     struct Choice {
@@ -74,6 +74,13 @@ struct MarketplaceMethods {
     static Answer choose(const LocalMarketplace&, const Value& data, std::string itemId, Choice& out);
     // What a piece of the item sells for, in fen: its promotion's price while it has one.
     static int64_t sellingPrice(const Value& item);
+    // The price of one piece (fen) under the group-buy key a join handed the buyer, none without
+    // a key; a refusal for a key that is not the buyer's of this item's group buy, and, when
+    // ordering, while an order of it waits for payment or past its limit per buyer (+GroupBuy.cpp).
+    static Answer groupBuyPrice(const LocalMarketplace&, const Call&, const Choice&, const std::string& key,
+                                bool ordering, std::optional<int64_t>& price);
+    // Keeps the trade among the orders of the join whose key it was made with.
+    static void noteGroupBuyOrder(LocalMarketplace&, const std::string& key, const Value& trade);
     static Value cartEntry(const LocalMarketplace&, const Value& line);
     static Value sellerConfig(const Value& shop);
     static std::vector<std::pair<std::string, std::vector<Value>>> cartLinesByShop(LocalMarketplace&, const Call&,

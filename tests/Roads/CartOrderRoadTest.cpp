@@ -7,7 +7,9 @@
 #include "RoadTest.h"
 
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDXScreens/Cart/Screen/QDXCartViewController.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+#include "Libraries/QDXScreens/Search/QDXFavoriteViewController.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
@@ -170,5 +172,31 @@ TEST_F(CartOrderRoad, OneMoreSettlePickDeliveryPayAndLeaveTheCashier) {
         auto asked = openPlatformCalls("quenda.trades.bought.get");
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back()["status"], "WAIT_BUYER_CONFIRM_GOODS");
+    });
+}
+
+// The entry moves to the favourites: in the cart's editing mode its row offers 移到收藏夹; the
+// entry leaves the cart and the favourites list it among the items.
+TEST_F(CartOrderRoad, AnEntryMovesToTheFavourites) {
+    setRoad("cart-to-favourites");
+    startUp();
+    closeNotice();  // it covers the cart's header buttons
+    if (!logInFromToolbar(QDXMainViewController::kCartIndex)) return;
+    step("editing", [&] {
+        ASSERT_TRUE(waitForText(kCartTitle)) << "the entry put in the cart before";
+        ASSERT_TRUE(tap(QDXCartViewController::kEditTitle));
+        ASSERT_TRUE(waitForText(QDXCartViewController::kDoneTitle));
+    });
+    step("move-to-favourites", [&] {
+        ASSERT_TRUE(tap("移到收藏夹"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText(kCartTitle); })) << "the entry leaves the cart";
+        auto moved = gatewayCalls("com.quenda.kapi.cart.addFavor");
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_NE(moved[0]["data"].find(cartId), std::string::npos) << moved[0]["data"];
+    });
+    step("favourites", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kFavoriteIndex));
+        ASSERT_TRUE(waitForText(QDXFavoriteViewController::kItemsHeaderTitle));
+        EXPECT_TRUE(waitForText(kCartTitle)) << "the entry among the favourite items";
     });
 }

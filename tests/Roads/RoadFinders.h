@@ -17,6 +17,12 @@
 
 namespace road_test {
 
+// Whether the JSON text of a call's "data" holds the pair "key":"value" (with whole false: a
+// value that begins so).
+inline bool callDataHas(const std::string& data, const std::string& key, const std::string& value, bool whole = true) {
+    return data.find("\"" + key + "\":\"" + value + (whole ? "\"" : "")) != std::string::npos;
+}
+
 // The views of a kind shown under the view (neither hidden nor faded out), in order.
 template <class Kind>
 void shownViewsOf(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<Kind>>& into) {

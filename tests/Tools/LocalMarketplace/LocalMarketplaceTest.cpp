@@ -1339,6 +1339,67 @@ namespace {
 // Requests no client of the project sends: every host answers them (an error status or
 // an error answer) and nothing breaks. A fixed table of the shapes that matter, then
 // bounded pseudo-random mutations of real requests.
+// A group buy's key is its buyer's, for its item: the order form and the order refuse any other
+// key, and an order past the pieces a buyer may buy.
+TEST_F(LocalMarketplaceTest, AGroupBuyKeyServesItsBuyerAndItsItemAlone) {
+    const std::string item = "1000001480", sku = "10000014800", otherItem = "1000000148";
+    auto joinAs = [&](const std::string& nick, const std::string& password, const std::string& joinedItem = "1000001480") {
+        logIn(nick, password);
+        auto join = VOXRequest::requestWithMethod("quenda.bee.group.join");
+        join->addParam(Value(joinedItem), "item_id");
+        Reply joined = send(join);
+        EXPECT_EQ(joined.json["result"]["result_code"].stringValue(), "SUCCESS_APPLY");
+        return NSString::stringByReplacingPercentEscapesUsingEncoding(joined.json["result"]["key"].stringValue(),
+                                                                      NSUTF8StringEncoding)
+            .value_or("");
+    };
+    const std::string demoKey = joinAs(kBuyer, kPassword);
+    const std::string otherKey = joinAs("小青", "qingqing8");
+    ASSERT_NE(demoKey, otherKey);
+    const struct {
+        const char* what;
+        std::string itemId, key, quantity, method;
+        const char* code;
+    } cases[] = {
+        {"the buyer's own key", item, otherKey, "1", "kapi.trade.queryTradeBuy", nullptr},
+        {"another buyer's key", item, demoKey, "1", "kapi.trade.queryTradeBuy", "ERRCODE_SWARM_KEY_INVALID"},
+        {"a key for another item", otherItem, otherKey, "1", "kapi.trade.queryTradeBuy", "ERRCODE_SWARM_KEY_INVALID"},
+        {"a key nobody was given", item, "50040/1", "1", "kapi.trade.createTradeOrder", "ERRCODE_SWARM_KEY_INVALID"},
+        {"more than a buyer may buy", item, otherKey, "3", "kapi.trade.createTradeOrder", "ERRCODE_SWARM_LIMIT"},
+    };
+    auto address = market->keepAddress("小青", "王小青", "文三路 8 号");
+    ASSERT_TRUE(address);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool form = c.method == "kapi.trade.queryTradeBuy";
+        Reply reply = gateway(c.method, {{"itemId", Value(c.itemId)},
+                                         {"skuId", Value(c.itemId == item ? sku : std::string("10000001480"))},
+                                         {"quantity", Value(c.quantity)},
+                                         {"addressId", Value(*address)},
+                                         {form ? "tgKey" : "swarmKey", Value(c.key)}});
+        if (!c.code) {
+            ASSERT_TRUE(reply.ok);
+            EXPECT_EQ(reply.json["itemInfo"]["promPrice"].stringValue(), "23.40") << "the group buy's price";
+            continue;
+        }
+        ASSERT_FALSE(reply.ok);
+        EXPECT_EQ(reply.error->code(), std::optional<std::string>(c.code));
+    }
+
+    // An item on a time-limited discount too: the form under the key prices and names the group
+    // buy alone.
+    const std::string discounted = "1000001258";
+    const std::string discountedKey = joinAs("小青", "qingqing8", discounted);
+    Reply form = gateway("kapi.trade.queryTradeBuy", {{"itemId", Value(discounted)},
+                                                      {"skuId", Value(std::string("10000012580"))},
+                                                      {"quantity", Value(std::string("1"))},
+                                                      {"tgKey", Value(discountedKey)}});
+    ASSERT_TRUE(form.ok);
+    EXPECT_EQ(form.json["itemInfo"]["promPrice"].stringValue(), "23.40");
+    for (const Value& node : *form.json["promInfo"].arrayPtr())
+        EXPECT_NE(node["key"].stringValue(), "promotion") << "no 限时折扣 row beside the group buy";
+}
+
 TEST_F(LocalMarketplaceTest, MalformedRequestsGetAnswersOnEveryHost) {
     using Host = LocalMarketplace::Host;
     struct Case {

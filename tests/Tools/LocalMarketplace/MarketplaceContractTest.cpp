@@ -46,6 +46,10 @@
 #include "Libraries/QDXScreens/ItemDetail/QDItemSellRecordModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiSwarmItemInfo.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailViewController.h"
+#include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
+#include "Libraries/QDXScreens/Order/QDCreateTradeInfo.h"
+#include "Libraries/QDXScreens/Order/QDXOrderConfirmModel.h"
 #include "Libraries/QDXScreens/Order/QDChargeCatListModel.h"
 #include "Libraries/QDXScreens/Order/QDChargeCreateOrderModel.h"
 #include "Libraries/QDXScreens/Order/QDChargeGetSecSectionsModel.h"
@@ -66,6 +70,7 @@
 #include "Libraries/QDXScreens/Search/QDXShopSearchModel.h"
 #include "Libraries/QDSDK/Classes/Models/QDSwarmItem.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmItemsForIdsModel.h"
+#include "Libraries/QDXScreens/Swarm/QDSwarmJoinGroupForItemModel.h"
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/HTTPRequest.h"
 #include "Platform/Foundation/NSURL.h"
@@ -91,7 +96,8 @@ constexpr const char* kContractSeller = "880001";
 constexpr const char* kContractSellerNick = "青禾小铺";
 constexpr const char* kContractShop = "70001";
 constexpr const char* kContractSnackSeller = "880004";
-constexpr const char* kContractSwarmItem = "1000000148";
+constexpr const char* kContractSwarmItem = "1000000148";  // ¥19.90, ¥11.94 in the group buy, 2 a buyer
+constexpr const char* kContractSwarmSku = "10000001480";
 
 class MarketplaceContract : public ::testing::Test {
 public:
@@ -184,6 +190,48 @@ public:
         ended = true;
     }
 };
+
+// The item page's side of a group-buy join: hears the request its selectors are given.
+class ContractJoinScreen : public NSObject {
+    QD_CLASS(ContractJoinScreen, NSObject)
+public:
+    std::vector<std::shared_ptr<VOXRequest>> finished, failed;
+    void joinGroupSuccess(std::shared_ptr<VOXRequest> r) { finished.push_back(r); }
+    void joinGroupFailed(std::shared_ptr<VOXRequest> r) { failed.push_back(r); }
+};
+
+}  // namespace
+
+QD_REGISTER_CLASS(ContractJoinScreen, b) {
+    b.selector("joinGroupSuccess:", &ContractJoinScreen::joinGroupSuccess);
+    b.selector("joinGroupFailed:", &ContractJoinScreen::joinGroupFailed);
+}
+
+namespace {
+
+// Joins the group buy of the item as its page does and reads the answer's "result" with the
+// page's reader; nil when the join failed.
+std::shared_ptr<QDSwarmJoinResult> contractJoin(MarketplaceContract& t, const std::string& itemId) {
+    auto screen = std::make_shared<ContractJoinScreen>();
+    auto model = std::make_shared<QDSwarmJoinGroupForItemModel>();
+    model->setActionDelegate(screen);
+    model->setActionFinishedSelector("joinGroupSuccess:");
+    model->setActionFailedSelector("joinGroupFailed:");
+    auto item = std::make_shared<QDSwarmItem>();
+    item->item_id = NSDecimalNumber::decimalNumberWithString(itemId);
+    model->joinGroupForItem(item);
+    EXPECT_TRUE(t.main->runUntil([&] { return !screen->finished.empty() || !screen->failed.empty(); }, 10))
+        << "no answer";
+    if (screen->finished.empty()) return nullptr;
+    return QDModel::modelWithJSON<QDSwarmJoinResult>(screen->finished[0]->responseJSON()["result"]);
+}
+
+// The buyer's trades of a state, as the bought trades list asks them.
+Value contractTrades(MarketplaceContract& t, const std::string& status) {
+    auto trades = VOXRequest::requestWithMethod("quenda.trades.bought.get");
+    trades->addParam(Value(status), "status");
+    return t.send(trades)["trades"]["trade"];
+}
 
 struct ContractRow {
     const char* request;
@@ -448,6 +496,63 @@ const ContractRow kContractRows[] = {
          EXPECT_EQ("¥" + QDDataItem::moneyString(card->original_price / 100.0),
                    detail->itemPriceRange().value_or("").substr(0, detail->itemPriceRange().value_or("").find('~')));
          EXPECT_EQ(detail->promotionPrice(), "¥" + QDDataItem::moneyString(card->activity_price / 100.0));
+     }},
+    {"quenda.bee.group.join, then the order form and the order with its key",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto address = t.market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+         ASSERT_TRUE(address);
+         auto joined = contractJoin(t, kContractSwarmItem);
+         ASSERT_TRUE(joined);
+         EXPECT_EQ(joined->result_code, QDText(QDXItemDetailViewController::kJoinedCode)) << "the page goes on to buy";
+         auto promotion = joined->itemPromotionObject();
+         ASSERT_TRUE(promotion && promotion->hasSwarmsalePromotion()) << "the key the buy panel passes on";
+         const std::string key = promotion->swarm_prom()->swarmKey.value_or("");
+
+         // The order form asked with the key ("tgKey") prices the pieces at the group buy's price.
+         auto info = QDCreateTradeInfo::initWithAuctionIdAndQuantityAndSelectedSkuIdAndServiceIdAndActivityIdAndtgKeyAndExtraProperty(
+             std::string(kContractSwarmItem), 2, std::string(kContractSwarmSku), std::nullopt, std::nullopt, std::nullopt,
+             {{"swarmKey", key}});
+         auto form = std::make_shared<QDXOrderConfirmModel>(info);
+         ASSERT_TRUE(t.load(form));
+         ASSERT_TRUE(form->createTradeData() && form->createTradeData()->itemInfo);
+         EXPECT_EQ(form->createTradeData()->itemInfo->promPrice, "23.88") << "two pieces at ¥11.94";
+         EXPECT_EQ(form->createTradeData()->itemInfo->price, "39.80") << "struck: two at ¥19.90";
+
+         // The order submitted with the key ("swarmKey") costs what the form showed.
+         auto order = KAPIRequest::requestWithMethod("kapi.trade.createTradeOrder");
+         for (const auto& [name, value] : std::initializer_list<std::pair<const char*, std::string>>{
+                  {"itemId", kContractSwarmItem}, {"skuId", kContractSwarmSku}, {"quantity", "2"},
+                  {"addressId", *address}, {"swarmKey", key}})
+             order->addParam(Value(value), name);
+         const std::string payNumber = t.send(order)["coinwellOrderId"].asString().value_or("");
+         ASSERT_FALSE(payNumber.empty());
+         Value waiting = contractTrades(t, "WAIT_BUYER_PAY");
+         ASSERT_EQ(waiting.count(), 1u);
+         EXPECT_EQ(waiting[0]["total_fee"].asString(), std::optional<std::string>("23.88"));
+
+         // Joining again while that order waits: "ORDER_MADE" with the time it must be paid by,
+         // which the page turns into its message.
+         auto unpaid = contractJoin(t, kContractSwarmItem);
+         ASSERT_TRUE(unpaid);
+         EXPECT_EQ(unpaid->result_code, QDText("ORDER_MADE"));
+         const double payBy = std::stod(unpaid->message.value_or("0")) / 1000;
+         EXPECT_NEAR(payBy - VOX::timestamp().timeIntervalSince1970, 30 * 60, 120) << "half an hour to pay";
+         EXPECT_EQ(QDXItemDetailViewController::joinResultText(*unpaid).rfind("您已下单，但未付款，请在", 0), 0u);
+
+         // Paid, the buyer has bought the two pieces a buyer may: "ORDER_PAID".
+         auto paid = HTTPRequest::requestWithURL(
+             NSURL::URLWithString(t.market->origin(LocalMarketplace::Host::Web) + "/w/pay_submit.do"));
+         const std::string payForm = "trade_nos=" + payNumber + "&s_id=" + VOX::wapSID();
+         paid->setRequestMethod("POST");
+         paid->addRequestHeaderValue("Content-Type", "application/x-www-form-urlencoded");
+         paid->setPostBody(Bytes(payForm.begin(), payForm.end()));
+         paid->startSynchronous();
+         ASSERT_EQ(contractTrades(t, "WAIT_BUYER_PAY").count(), 0u);
+         auto bought = contractJoin(t, kContractSwarmItem);
+         ASSERT_TRUE(bought);
+         EXPECT_EQ(bought->result_code, QDText("ORDER_PAID"));
+         EXPECT_EQ(QDXItemDetailViewController::joinResultText(*bought), "抱歉，您已经购买过这个宝贝了。");
      }},
     {"com.quenda.kapi.deliver.getProvince / getDivisionChild",
      [](MarketplaceContract& t) {
