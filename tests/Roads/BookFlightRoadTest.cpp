@@ -113,6 +113,21 @@ protected:
         ASSERT_TRUE(tap("确定"));
         EXPECT_TRUE(waitUntil([&] { return !showsText("订单已付款"); }));
     }
+    // The flight home, as the main screen opens it (its form and 我的机票订单).
+    ::testing::AssertionResult openFlightHome() {
+        auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
+        if (!QDUINavigator::navigator()->openURLAction(open)) return ::testing::AssertionFailure() << "not opened";
+        return waitUntil([&] { return showsText("机票查询") && showsText("我的机票订单"); });
+    }
+    // On the login screen the fare's 在线支付 asked for: logged in, the fare bought again opens
+    // the order form.
+    void logInAndOpenTheOrderForm() {
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitForText("在线支付")) << "back on the fares";
+        ASSERT_TRUE(tap("在线支付"));
+        ASSERT_TRUE(waitForText("乘机人信息")) << "the order form";
+    }
     // The detail text of the order cards shown expanded (订单详情 unfolded).
     std::vector<std::string> unfoldedOrderDetails() const {
         std::vector<std::string> details;
@@ -143,9 +158,7 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
     setRoad("flight-booking");
     startUp();
     step("flight-home", [&] {
-        auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
-        ASSERT_TRUE(QDUINavigator::navigator()->openURLAction(open));
-        ASSERT_TRUE(waitForText("机票查询"));
+        ASSERT_TRUE(openFlightHome());
         EXPECT_TRUE(showsText("北京"));
         EXPECT_TRUE(showsText("杭州"));
     });
@@ -220,12 +233,8 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "buying needs the login";
     });
     step("logged-in-fill-order", [&] {
-        logInOnLoginScreen();
+        logInAndOpenTheOrderForm();
         if (HasFatalFailure()) return;
-        // Back on the fares, the buyer buys again.
-        ASSERT_TRUE(waitForText("在线支付"));
-        ASSERT_TRUE(tap("在线支付"));
-        ASSERT_TRUE(waitForText("乘机人信息")) << "the order form";
         EXPECT_TRUE(showsText("请输入联系人姓名"));
         EXPECT_TRUE(showsText("舱位等级：经济舱"));
     });
@@ -299,9 +308,7 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
     step("cashier-back", [&] { swipeBackFromTheCashier(mainScreen()->tripTradeController(), "back on the form"); });
     step("submit-again-lands-in-my-flight-orders", [&] { paidFormLandsInMyFlightOrders("北京-上海"); });
     step("my-flight-orders", [&] {
-        auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
-        ASSERT_TRUE(QDUINavigator::navigator()->openURLAction(open));
-        ASSERT_TRUE(waitForText("我的机票订单"));
+        ASSERT_TRUE(openFlightHome());
         ASSERT_TRUE(tap("我的机票订单"));
         ASSERT_TRUE(waitForText("机票订单"));
         ASSERT_TRUE(waitUntil([&] { return showsText("北京-上海"); })) << "the order's card";
@@ -319,9 +326,7 @@ TEST_F(SavedPassengerFlightRoad, ASavedPassengerIsBookedAndTheTicketCarriesHisNa
     setRoad("flight-saved-passenger");
     startUp();
     step("flight-home", [&] {
-        auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
-        ASSERT_TRUE(QDUINavigator::navigator()->openURLAction(open));
-        ASSERT_TRUE(waitForText("机票查询"));
+        ASSERT_TRUE(openFlightHome());
         EXPECT_TRUE(showsText("杭州")) << "the arrival city at first";
     });
     step("results", [&] {
@@ -336,13 +341,7 @@ TEST_F(SavedPassengerFlightRoad, ASavedPassengerIsBookedAndTheTicketCarriesHisNa
         ASSERT_TRUE(tap("在线支付"));
         ASSERT_TRUE(waitForText(kLoginButtonTitle));
     });
-    step("logged-in-fill-order", [&] {
-        logInOnLoginScreen();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitForText("在线支付"));
-        ASSERT_TRUE(tap("在线支付"));
-        ASSERT_TRUE(waitForText("乘机人信息")) << "the order form";
-    });
+    step("logged-in-fill-order", [&] { logInAndOpenTheOrderForm(); });
     step("saved-passengers", [&] {
         ASSERT_TRUE(tap("选择登机人"));
         ASSERT_TRUE(waitForText("常用登机人"));
