@@ -81,6 +81,21 @@ std::pair<std::string, std::string> addMinutes(const std::string& date, const st
     return {localTime(flightNoonOf(date, days), 10), hm};
 }
 
+// The passengers' names of an order's passenger text: the passengers separated by ",", each
+// its fields, every one but the type followed by ";". A stored passenger starts with its id
+// (all six fields, or a number first), a new one with its name. "" for a passenger without one.
+std::vector<std::string> flightPassengerNames(const std::string& list) {
+    std::vector<std::string> names;
+    for (const std::string& entry : splitList(list, ",")) {
+        const std::vector<std::string> fields = NSString::componentsSeparatedByString(entry, ";");
+        const bool numberFirst = !fields[0].empty() && std::all_of(fields[0].begin(), fields[0].end(),
+                                                                    [](char c) { return c >= '0' && c <= '9'; });
+        const bool idFirst = fields.size() >= 6 || (fields.size() > 1 && numberFirst);
+        names.push_back(idFirst ? fields[1] : fields[0]);
+    }
+    return names;
+}
+
 }  // namespace
 
 TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request) {
@@ -116,14 +131,8 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         const Value& flight = kept["flight"];
         const std::string state = textOf(kept["status"]);
         Value passengers = Value::array();
-        const std::string list = textOf(kept["passengers"]);
-        for (size_t start = 0; start < list.size();) {
-            size_t end = list.find(',', start);
-            if (end == std::string::npos) end = list.size();
-            const std::string entry = list.substr(start, end - start);
-            passengers.addObject(Value::dictionary({{"passenger_name", Value(entry.substr(0, entry.find(';')))}}));
-            start = end + 1;
-        }
+        for (const std::string& name : flightPassengerNames(textOf(kept["passengers"])))
+            passengers.addObject(Value::dictionary({{"passenger_name", Value(name)}}));
         std::string airline = textOf(flight["airline_code"]);
         if (auto table = AtomicFile::read(ApplicationEnvironment::resourcesDirectory() + "/ticket_airline.json", 1 << 20))
             if (auto airlines = JSON::parse(table.value()))
@@ -271,14 +280,16 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     if (call == "order/submit") {
         Value f = findFlight(get("depart_flight_id"));
         std::string date = dateOf(get("depart_date").substr(0, 10));
-        if (f.isNil() || date.empty() || get("depart_passengers").empty() || get("depart_contact_name").empty())
+        // Every passenger has a name, whichever form he comes in.
+        const std::vector<std::string> names = flightPassengerNames(get("depart_passengers"));
+        const bool named = !names.empty() && std::none_of(names.begin(), names.end(), [](auto& n) { return n.empty(); });
+        if (f.isNil() || date.empty() || !named || get("depart_contact_name").empty())
             return flightRefusal("fail", "PARAM_ERROR");
         std::string id = std::to_string(7000000 + store_->nextNumber("flightOrder"));
         // Each passenger pays the chosen cabin's fare with the fees and taxes.
-        const std::string passengers = get("depart_passengers");
         const int64_t fare = flightCabinFare(f, flightCabinOf(get("depart_cabin_id"))) +
                              integerOf(Value(kFlightFees)) + integerOf(Value(kFlightTaxes));
-        const int64_t total = fare * int64_t(1 + std::count(passengers.begin(), passengers.end(), ','));
+        const int64_t total = fare * int64_t(names.size());
         Value order = Value::dictionary({{"id", Value(integerOf(Value(id)))},
                                          {"flight", flightEntry(f, date)},
                                          {"passengers", Value(get("depart_passengers"))},
@@ -336,14 +347,11 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     }
     if (call == "passenger/add") {
         if (get("name").empty() || get("certificate_id").empty()) return flightRefusal("fail", "PARAM_ERROR");
-        std::string id = std::to_string(store_->nextNumber("passenger"));
-        Value passenger = Value::dictionary({{"id", Value(id)},
-                                             {"name", Value(get("name"))},
-                                             {"certificate_type", Value(get("certificate_type"))},
-                                             {"certificate_id", Value(get("certificate_id"))},
-                                             {"birthday", Value(get("birthday"))},
-                                             {"type", Value(get("type"))}});
-        if (!store_->put("passenger", owner + ":" + id, owner, passenger)) return flightRefusal("fail", "SYSTEM_BUSY");
+        Value fields = Value::dictionary();
+        for (const char* key : {"name", "certificate_type", "certificate_id", "birthday", "type"})
+            fields.setObjectForKey(Value(get(key)), key);
+        Value passenger = storePassenger(owner, fields);
+        if (passenger.isNil()) return flightRefusal("fail", "SYSTEM_BUSY");
         return flightAnswer(passenger);
     }
     if (call == "delete_passenger") {
@@ -352,6 +360,30 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     }
     if (call == "airline/create" || call == "airline/remove") return flightAnswer(Value::dictionary());
     return TestHTTPResponse::text("not found", 404);
+}
+
+Value LocalMarketplace::storePassenger(const std::string& owner, const Value& fields) {
+    const std::string id = std::to_string(store_->nextNumber("passenger"));
+    Value passenger = Value::dictionary({{"id", Value(id)}});
+    for (const char* key : {"name", "certificate_type", "certificate_id", "birthday", "type"})
+        passenger.setObjectForKey(Value(textOf(fields[key])), key);
+    if (!store_->put("passenger", owner + ":" + id, owner, passenger)) return Value();
+    return passenger;
+}
+
+Result<std::string> LocalMarketplace::keepPassenger(const std::string& nick, const std::string& name,
+                                                    const std::string& residentId, const std::string& birthday) {
+    if (Status prepared = prepare(); !prepared) return prepared.error();
+    Value user = MarketplaceLogin::userNamed(*this, nick);
+    if (user.isNil()) return NSError::make("LocalMarketplace", 20, "no user " + nick);
+    Value passenger = storePassenger(textOf(user["userId"]),
+                                     Value::dictionary({{"name", Value(name)},
+                                                        {"certificate_type", Value("0")},
+                                                        {"certificate_id", Value(residentId)},
+                                                        {"birthday", Value(birthday)},
+                                                        {"type", Value("0")}}));
+    if (passenger.isNil()) return NSError::make("LocalMarketplace", 21, "cannot keep the passenger");
+    return textOf(passenger["id"]);
 }
 
 namespace {

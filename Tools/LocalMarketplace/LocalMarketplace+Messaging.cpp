@@ -134,10 +134,13 @@ std::optional<std::string> LocalMarketplace::answerChat(const TestIMPacket& pack
 }
 
 // The messaging web services: offline messages and file upload (+SellerChat.cpp),
-// product-site profiles (+Profiles.cpp) and plugins.
+// profiles (+Profiles.cpp) and plugins.
 TestHTTPResponse LocalMarketplace::respondMessagingWeb(const TestHTTPRequest& request) {
     if (request.path == "/mobileimweb/offmsg/get") return respondOfflineMessages(request);
     if (request.path.find("upload") != std::string::npos) return respondUpload(request);
     if (request.path == "/api/v2/users/quenda/profiles.json") return respondQuendaProfiles(request);
+    if (request.path == "/api/v2/users/quenda/profile.json") return respondQuendaProfile(request);
+    if (request.path == "/api/v2/account/profile.json" && !parametersOf(request).count("PUT"))
+        return respondUserProfile(request);
     return jsonAnswer(Value::dictionary({{"code", Value(200)}, {"msg", Value("ok")}, {"result", Value::dictionary()}}));
 }

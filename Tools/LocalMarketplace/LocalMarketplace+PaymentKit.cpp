@@ -10,6 +10,8 @@
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/Storage/AtomicFile.h"
+#include <set>
+
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "Tools/LocalMarketplace/MarketplaceStore.h"
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
@@ -379,14 +381,18 @@ struct MarketplacePaymentKit {
         auto lines = call.market.cashierLines(sessionNumbers(call), userOf(call));
         if (lines.empty()) return kitFailure(kKitForceExit, kKitNothingToPay);
         int64_t fee = 0;
-        for (const auto& line : lines) fee += line.fen;
+        std::set<std::string> sellers;  // a trade and its insurance are paid to one seller
+        for (const auto& line : lines) {
+            fee += line.fen;
+            sellers.insert(line.seller);
+        }
         std::string goods = lines.front().title;
         if (lines.size() > 1) goods += " 等" + std::to_string(lines.size()) + "笔订单";
         const bool receipt = call.session["receipt"].boolValue();
         Value answer = Value::dictionary({{"success", Value("true")},
                                           {"logon_id", call.account["logonId"]},
                                           {"goodsname", Value(goods)},
-                                          {"merchantname", Value(lines.size() > 1 ? "多个卖家" : lines.front().seller)},
+                                          {"merchantname", Value(sellers.size() > 1 ? "多个卖家" : lines.front().seller)},
                                           {"paytype", Value(receipt ? "confirm" : "trade")},
                                           {"tradefee", Value(yuan(fee))},
                                           {"pwd", Value(receipt || needsPassword(call, fee) ? "true" : "false")},

@@ -1,6 +1,6 @@
 // Users' public profiles on the open platform ("quenda.user.get"): the demo users and the
 // shops' sellers, with an avatar on the picture host and their buyer and seller credit; and
-// the same people's product-site profiles for the messaging client.
+// the same people's messaging and product-site profiles for the messaging client.
 #include <algorithm>
 
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
@@ -68,26 +68,66 @@ Answer MarketplaceMethods::userGet(LocalMarketplace& market, const Call& call) {
     return Answer::ok(Value::dictionary({{"user", out}}));
 }
 
+Value LocalMarketplace::productSiteProfile(const std::string& id) const {
+    const std::string prefix = kMessagingSitePrefix;
+    if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0) return Value();
+    const std::string nick = id.substr(prefix.size());
+    std::string userId;
+    if (Value user = MarketplaceLogin::userNamed(*this, nick); !user.isNil()) userId = textOf(user["userId"]);
+    else if (Value shop = shopOfSeller(nick); !shop.isNil() && textOf(shop["sellerNick"]) == nick)
+        userId = textOf(shop["sellerId"]);
+    if (userId.empty()) return Value();
+    // The avatar the open platform's profile gives the same person (我的信息 shows it).
+    return Value::dictionary({{"qd_id", Value(id)},
+                              {"qd_nick", Value(nick)},
+                              {"avatar", Value(origin(Host::Pictures) + "/avatar/" + userId + ".jpg")}});
+}
+
+namespace {
+
+std::map<std::string, std::string> profileRequestFields(const TestHTTPRequest& request) {
+    std::map<std::string, std::string> fields = request.formItems();
+    for (auto& [key, value] : request.queryItems()) fields.emplace(key, value);
+    return fields;
+}
+
+TestHTTPResponse profileAnswer(Value data) {
+    return jsonAnswer(Value::dictionary({{"code", Value(200)}, {"msg", Value("ok")}, {"data", std::move(data)}}));
+}
+
+TestHTTPResponse profileRefusal(int64_t code, const char* message) {
+    return jsonAnswer(Value::dictionary({{"code", Value(code)}, {"msg", Value(message)}}));
+}
+
+}  // namespace
+
 // The messaging client's product-site profiles: "qd_ids" holds messaging ids ("vovudura" + nick),
 // each followed by ","; every id of a demo user or a shop's seller is answered with its nick and
 // its avatar on the picture host (the one the contacts list shows), ids of nobody are left out.
 TestHTTPResponse LocalMarketplace::respondQuendaProfiles(const TestHTTPRequest& request) {
-    std::map<std::string, std::string> fields = request.formItems();
-    for (auto& [key, value] : request.queryItems()) fields.emplace(key, value);
-    const std::string prefix = kMessagingSitePrefix;
     Value users = Value::array();
-    for (const std::string& id : splitList(fields["qd_ids"], ",")) {
-        if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string nick = id.substr(prefix.size());
-        std::string userId;
-        if (Value user = MarketplaceLogin::userNamed(*this, nick); !user.isNil()) userId = textOf(user["userId"]);
-        else if (Value shop = shopOfSeller(nick); !shop.isNil() && textOf(shop["sellerNick"]) == nick)
-            userId = textOf(shop["sellerId"]);
-        if (userId.empty()) continue;
-        users.addObject(Value::dictionary({{"qd_id", Value(id)},
-                                           {"qd_nick", Value(nick)},
-                                           {"avatar", Value(origin(Host::Pictures) + "/avatar/" + userId + ".jpg")}}));
-    }
-    return jsonAnswer(Value::dictionary(
-        {{"code", Value(200)}, {"msg", Value("ok")}, {"data", Value::dictionary({{"users", users}})}}));
+    for (const std::string& id : splitList(profileRequestFields(request)["qd_ids"], ","))
+        if (Value profile = productSiteProfile(id); !profile.isNil()) users.addObject(profile);
+    return profileAnswer(Value::dictionary({{"users", users}}));
+}
+
+// One product-site profile, of the messaging id in "qd_id" (the client asks its own user's at
+// login: the avatar its own chat messages show).
+TestHTTPResponse LocalMarketplace::respondQuendaProfile(const TestHTTPRequest& request) {
+    Value profile = productSiteProfile(profileRequestFields(request)["qd_id"]);
+    if (profile.isNil()) return profileRefusal(404, "用户不存在");
+    return profileAnswer(profile);
+}
+
+// The messaging profile of the caller (known by the token of his messaging login), or of the
+// messaging id in "uid": "user_id" (the messaging id), "name" (the nick) and "avatar".
+TestHTTPResponse LocalMarketplace::respondUserProfile(const TestHTTPRequest& request) {
+    auto fields = profileRequestFields(request);
+    const std::string caller = nickOfMessagingToken(fields["token"]);
+    if (caller.empty()) return profileRefusal(401, "token invalid");
+    const std::string id = fields["uid"].empty() ? kMessagingSitePrefix + caller : fields["uid"];
+    Value profile = productSiteProfile(id);
+    if (profile.isNil()) return profileRefusal(404, "用户不存在");
+    return profileAnswer(
+        Value::dictionary({{"user_id", Value(id)}, {"name", profile["qd_nick"]}, {"avatar", profile["avatar"]}}));
 }

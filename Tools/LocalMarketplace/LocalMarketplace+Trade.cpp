@@ -47,10 +47,13 @@ struct BuyNowPostage {
 };
 constexpr BuyNowPostage kBuyNowPostages[] = {{"快递", "1", 0}, {"EMS", "3", 1000}};
 
-// A service the order form offers with a switch, off at first; switched on, the trade costs its price more.
+// A service the order form offers with a switch, off at first; switched on, the trade carries the
+// freight insurance, which is paid as an order of its own beside it (its number "Y" and the trade's id).
 constexpr const char* kReturnInsuranceName = "退货运费险(1.00元)";
 constexpr const char* kReturnInsuranceKey = "returnPostInsurance";
 constexpr int64_t kReturnInsuranceFen = 100;
+constexpr const char* kInsuranceKind = "insurance";
+constexpr const char* kInsuranceTitle = "退货运费险";
 
 // A buyer without any address is told so before an order can be built: the cart confirmation
 // reads the code, the order form the detail (it offers "新建收货地址" for it).
@@ -303,7 +306,7 @@ int64_t MarketplaceMethods::sellingPrice(const Value& item) { return unitPrice(i
 // A new trade of one shop's lines, waiting for payment; its cart lines are gone.
 Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call, const std::string& shopId,
                                       const std::vector<Value>& lines, const std::string& addressId,
-                                      std::optional<int64_t> chosenPostFee) {
+                                      std::optional<int64_t> chosenPostFee, bool byEMS) {
     Value shop = market.shopOf(shopId);
     std::string tid = std::to_string(3000000000LL + market.store_->nextNumber("trade"));
     Value orders = Value::array();
@@ -348,6 +351,7 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
                                      {"price", Value(yuan(total))},
                                      {"total_fee", Value(yuan(total))},
                                      {"post_fee", Value(yuan(postFee))},
+                                     {"shipping_type", Value(byEMS ? "ems" : postFee == 0 ? "free" : "express")},
                                      {"payment", Value(yuan(total + postFee))},
                                      {"created", Value(created)},
                                      {"modified", Value(created)},
@@ -384,6 +388,7 @@ Answer MarketplaceMethods::createCartOrder(LocalMarketplace& market, const Call&
     if (groups.empty()) return Answer::fail("ERRCODE_CART_EMPTY", "请选择要结算的宝贝");
     // Each order's delivery as chosen on the confirmation, among those its build offered.
     std::vector<int64_t> postFees;
+    std::vector<bool> byEMS;
     for (auto& [shopId, lines] : groups) {
         Value modes = cartPostModes(linesPostFee(market, lines));
         Value chosen = call.data[cartPostKey(market.shopOf(shopId))];
@@ -392,11 +397,13 @@ Answer MarketplaceMethods::createCartOrder(LocalMarketplace& market, const Call&
             if (!chosen.isNil() && textOf(offered["mode"]) == textOf(chosen)) mode = offered;
         if (mode.isNil()) return Answer::fail("ERRCODE_POST_MODE_INVALID", "请选择运送方式");
         postFees.push_back(integerOf(mode["postFee"]));
+        byEMS.push_back(textOf(mode["name"]) == "EMS");
     }
     std::string tids, payIds;
     size_t order = 0;
     for (auto& [shopId, lines] : groups) {
-        Value trade = createTrade(market, call, shopId, lines, addressId, postFees[order++]);
+        Value trade = createTrade(market, call, shopId, lines, addressId, postFees[order], byEMS[order]);
+        ++order;
         tids += (tids.empty() ? "" : ",") + textOf(trade["tid"]);
         payIds += (payIds.empty() ? "" : ",") + textOf(trade["coinwell_no"]);
     }
@@ -512,24 +519,56 @@ Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call
     if (groupPrice) line.setObjectForKey(Value(*groupPrice), kGroupBuyPriceKey);
     // The delivery the buyer chose on the form prices the post; a service switched on adds its price.
     int64_t postFee = linesPostFee(market, {line});
+    bool byEMS = false;
     for (const auto& mode : kBuyNowPostages)
-        if (textOf(call.data["shipping"]) == mode.shipping) postFee += mode.extraFen;
-    Value trade = createTrade(market, call, textOf(choice.item["shopId"]), {line}, addressId, postFee);
+        if (textOf(call.data["shipping"]) == mode.shipping) {
+            postFee += mode.extraFen;
+            byEMS = std::string(mode.desc) == "EMS";
+        }
+    Value trade = createTrade(market, call, textOf(choice.item["shopId"]), {line}, addressId, postFee, byEMS);
     if (groupPrice) noteGroupBuyOrder(market, groupKey, trade);
     std::string tid = textOf(trade["tid"]);
+    // The trade is paid with its insurance, each under its own number.
+    std::string payNumbers = textOf(trade["coinwell_no"]);
+    std::string cashier = "/w/trade_pay.do?coinwell_trade_no=" + payNumbers;
     if (textOf(call.data[kReturnInsuranceKey]) == "1") {
-        trade.setObjectForKey(Value(yuan(fenOf(textOf(trade["total_fee"])) + postFee + kReturnInsuranceFen)), "payment");
-        (void)market.store_->put("trade", tid, ownerOf(call), trade);
+        const std::string number = "Y" + tid;
+        trade.setObjectForKey(Value(true), "has_yfx");
+        trade.setObjectForKey(Value(number), "yfx_id");
+        trade.setObjectForKey(Value(yuan(kReturnInsuranceFen)), "yfx_fee");
+        Value insurance = Value::dictionary({{"tid", Value(tid)}, {"fen", Value(kReturnInsuranceFen)}, {"paid", Value(false)}});
+        if (!market.store_->put(kInsuranceKind, number, ownerOf(call), insurance) ||
+            !market.store_->put("trade", tid, ownerOf(call), trade))
+            return internalError();
+        payNumbers += "," + number;
+        cashier = "/batch_payment.do?trade_nos=" + payNumbers;
     }
     return Answer::ok(Value::dictionary({{"bizOrderId", Value(tid)},
-                                         {"coinwellOrderId", trade["coinwell_no"]},
+                                         {"coinwellOrderId", Value(payNumbers)},
                                          {"buyerNumId", call.user["userId"]},
-                                         {"nextUrl", Value(market.origin(LocalMarketplace::Host::Web) +
-                                                           "/w/trade_pay.do?coinwell_trade_no=" + textOf(trade["coinwell_no"]) +
+                                         {"nextUrl", Value(market.origin(LocalMarketplace::Host::Web) + cashier +
                                                            "&s_id=" + textOf(call.user["sid"]))},
                                          {"secrityPay", Value("false")},
                                          {"time", Value(localTime(now()))},
                                          {"orderKey", Value(tid)}}));
+}
+
+std::optional<LocalMarketplace::CashierLine> LocalMarketplace::insuranceAtCashier(const std::string& number,
+                                                                                 const std::string& owner) const {
+    if (number.rfind('Y', 0) != 0) return std::nullopt;
+    auto insurance = store_->record(kInsuranceKind, number);
+    if (!insurance || insurance->owner != owner || insurance->body["paid"].boolValue()) return std::nullopt;
+    auto trade = store_->record("trade", textOf(insurance->body["tid"]));
+    if (!trade || textOf(trade->body["status"]) == "TRADE_CLOSED") return std::nullopt;
+    return CashierLine{number, number, kInsuranceTitle, "", "WAIT_BUYER_PAY", textOf(trade->body["seller_nick"]),
+                       integerOf(insurance->body["fen"]), false};
+}
+
+bool LocalMarketplace::payInsuranceAtCashier(const std::string& number, const std::string& owner) {
+    if (!insuranceAtCashier(number, owner)) return false;
+    Value body = store_->record(kInsuranceKind, number)->body;
+    body.setObjectForKey(Value(true), "paid");
+    return bool(store_->put(kInsuranceKind, number, owner, body));
 }
 
 Answer MarketplaceMethods::tradesBought(LocalMarketplace& market, const Call& call) {

@@ -383,6 +383,10 @@ std::vector<LocalMarketplace::CashierLine> LocalMarketplace::cashierLines(const 
             lines.push_back({number, number, flight->first, "", "WAIT_BUYER_PAY", kFlightSeller, fenOf(flight->second), true});
             continue;
         }
+        if (auto insurance = insuranceAtCashier(number, owner)) {
+            lines.push_back(*insurance);
+            continue;
+        }
         std::string tid = number.rfind('P', 0) == 0 ? number.substr(1) : number;
         auto trade = store_->record("trade", tid);
         if (!trade || trade->owner != owner) continue;
@@ -413,6 +417,12 @@ std::vector<std::string> LocalMarketplace::settleAtCashier(const std::vector<std
             auto flight = flightOrderAtCashier(number, owner);
             if (flight && payFlightOrderAtCashier(number, owner)) {
                 charge(number, fenOf(flight->second));
+                done.push_back(number);
+                continue;
+            }
+            auto insurance = insuranceAtCashier(number, owner);
+            if (insurance && payInsuranceAtCashier(number, owner)) {
+                charge(number, insurance->fen);
                 done.push_back(number);
                 continue;
             }

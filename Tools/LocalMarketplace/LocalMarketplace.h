@@ -133,6 +133,10 @@ public:
     Result<std::string> putInCart(const std::string& nick, const std::string& itemId, int64_t quantity);
     // The kept address becomes the user's default one.
     Result<std::string> keepAddress(const std::string& nick, const std::string& fullName, const std::string& addressDetail);
+    // A passenger the user keeps for flight orders (+Flights.cpp), an adult with a resident ID,
+    // as the add-passenger form keeps one; answers its id.
+    Result<std::string> keepPassenger(const std::string& nick, const std::string& name, const std::string& residentId,
+                                      const std::string& birthday);
 
     // What a microblog site ("sina", "douban") was given to post (+Posts.cpp), in order: the
     // poster's user id, the text, and the picture's type and size (none: empty, 0).
@@ -314,15 +318,23 @@ private:
     std::string nickOfMessagingToken(const std::string& token) const;
     TestHTTPResponse respondOfflineMessages(const TestHTTPRequest& request);
     TestHTTPResponse respondUpload(const TestHTTPRequest& request);
-    // The product-site profiles of the messaging ids in "qd_ids" (+Profiles.cpp).
+    // The product-site profiles of the messaging ids in "qd_ids" (+Profiles.cpp), and of the one
+    // in "qd_id".
     TestHTTPResponse respondQuendaProfiles(const TestHTTPRequest& request);
+    TestHTTPResponse respondQuendaProfile(const TestHTTPRequest& request);
+    // A messaging user's own profile (the caller's, by the messaging token; "uid" another's).
+    TestHTTPResponse respondUserProfile(const TestHTTPRequest& request);
+    // The product-site profile of a messaging id ("vovudura" + the nick of a demo user or a
+    // shop's seller): its id, nick and avatar; nil for an id of nobody.
+    Value productSiteProfile(const std::string& id) const;
     // Uploaded pictures and voices are served back from here on the picture host, as sent
     // (+Uploads.cpp); a thumbnail's address (a "_WxH" suffix) gives the same bytes.
     static constexpr const char* kUploadDirectory = "/upload/";
     TestHTTPResponse respondUploaded(const TestHTTPRequest& request);
 
     // The web cashier and the payment kit's servers pay the same way: one line per payment
-    // number the user may see there (a trade's, "P" + its id, or a flight order's), and the
+    // number the user may see there (a trade's, "P" + its id, a flight order's or a trade's
+    // insurance), and the
     // payment (or receipt) of the numbers, answering those done.
     struct CashierLine {
         std::string number, tid, title, picture, status, seller;
@@ -352,6 +364,14 @@ private:
                                                                            const std::string& owner) const;
     // Marks the buyer's flight order paid; false when it is not the buyer's or not waiting.
     bool payFlightOrderAtCashier(const std::string& number, const std::string& owner);
+    // A trade's freight insurance at the cashiers, paid as an order of its own under its number
+    // ("Y" and the trade's id): the buyer's unpaid insurance's line, or nothing for another's, a
+    // paid one or none; and its payment (false when it is not the buyer's or not waiting).
+    std::optional<CashierLine> insuranceAtCashier(const std::string& number, const std::string& owner) const;
+    bool payInsuranceAtCashier(const std::string& number, const std::string& owner);
+    // Keeps a passenger of the owner (its fields as the add-passenger form sends them); answers
+    // it with its new id, or nil when it cannot be kept.
+    Value storePassenger(const std::string& owner, const Value& fields);
     TestHTTPResponse respondOAuth(const TestHTTPRequest& request);
 
     Options options_;

@@ -85,9 +85,11 @@ struct MarketplaceMethods {
     static Value sellerConfig(const Value& shop);
     static std::vector<std::pair<std::string, std::vector<Value>>> cartLinesByShop(LocalMarketplace&, const Call&,
                                                                                    const std::string& cartIds);
-    // postFee in fen: the delivery chosen for the order (the lines' own fee when none was).
+    // postFee in fen: the delivery chosen for the order (the lines' own fee when none was), by
+    // EMS or else by express ("free" when it costs nothing), as the trade's "shipping_type" says.
     static Value createTrade(LocalMarketplace&, const Call&, const std::string& shopId, const std::vector<Value>& lines,
-                             const std::string& addressId, std::optional<int64_t> postFee = std::nullopt);
+                             const std::string& addressId, std::optional<int64_t> postFee = std::nullopt,
+                             bool byEMS = false);
     // The deliveries a cart order of the shop offers (快递 first, then EMS), fees in fen, and
     // the order's hidden key that carries the chosen one back ("<seller id>:1|post").
     static Value cartPostModes(int64_t postFee);

@@ -4,7 +4,8 @@
 // is refused, a valid one taken) and a contact, and the submitted order goes to the payment.
 // Paid, and back on the form, a second submit creates no second order and pays nothing: the
 // form says the order is paid and 我的机票订单 shows it paid in the form's place, as it does
-// when opened from the flight home.
+// when opened from the flight home. A passenger kept from earlier orders is ticked in
+// 常用登机人 and goes to the order under his id; the ticket carries his name, as 订单详情 shows.
 #include "RoadFinders.h"
 #include "RoadTest.h"
 
@@ -12,12 +13,14 @@
 #include "Libraries/QDShell/QDURLAction.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightDayButton.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightOrderCell.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightHotPriceButton.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIWindow.h"
 
 using road_test::webPageShows;
@@ -92,6 +95,61 @@ protected:
         auto window = UIApplication::sharedApplication()->keyWindow();
         return window && tapView(flightRoadDayButton(window, date));
     }
+    // Back on the form of a paid order: it says the order is paid (by itself once it has looked
+    // the order up after the cashier, or when 提交订单 is tapped again) and 我的机票订单 shows
+    // the order of the route, paid, in the form's place; no second order, no second payment.
+    void paidFormLandsInMyFlightOrders(const std::string& route) {
+        // The form looks its order up once the cashier has gone, so on a slow machine it may say
+        // the order is paid before 提交订单 is tapped again; otherwise the tap asks.
+        ASSERT_TRUE(waitUntil([&] { return showsText("订单已付款") || showsText("提交订单"); })) << "the form";
+        if (!showsText("订单已付款")) EXPECT_TRUE(tap("提交订单") || showsText("订单已付款"));
+        ASSERT_TRUE(waitForText("订单已付款")) << "the form says the order is paid";
+        ASSERT_TRUE(waitUntil([&] { return showsText(route); })) << "我的机票订单 with the order's card";
+        EXPECT_FALSE(road_test::shownWebView()) << "no second payment";
+        EXPECT_TRUE(showsText("已付款"));
+        EXPECT_FALSE(showsText("立即付款")) << "nothing to pay";
+        EXPECT_FALSE(showsText("乘机人信息")) << "the list in place of the form";
+        EXPECT_EQ(flightCalls("/api/ticket/order/submit").size(), 1u) << "one order";
+        ASSERT_TRUE(tap("确定"));
+        EXPECT_TRUE(waitUntil([&] { return !showsText("订单已付款"); }));
+    }
+    // The flight home, as the main screen opens it (its form and 我的机票订单).
+    ::testing::AssertionResult openFlightHome() {
+        auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
+        if (!QDUINavigator::navigator()->openURLAction(open)) return ::testing::AssertionFailure() << "not opened";
+        return waitUntil([&] { return showsText("机票查询") && showsText("我的机票订单"); });
+    }
+    // On the login screen the fare's 在线支付 asked for: logged in, the fare bought again opens
+    // the order form.
+    void logInAndOpenTheOrderForm() {
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitForText("在线支付")) << "back on the fares";
+        ASSERT_TRUE(tap("在线支付"));
+        ASSERT_TRUE(waitForText("乘机人信息")) << "the order form";
+    }
+    // The detail text of the order cards shown expanded (订单详情 unfolded).
+    std::vector<std::string> unfoldedOrderDetails() const {
+        std::vector<std::string> details;
+        for (const auto& card : road_test::shownViewsOnScreen<QDFlightOrderCell>())
+            if (card->frame().size.height >= QDFlightOrderCell::kExpandedHeight && card->detailInfoLabel())
+                details.push_back(card->detailInfoLabel()->text());
+        return details;
+    }
+};
+
+// The buyer keeps a passenger from earlier orders.
+class SavedPassengerFlightRoad : public BookFlightRoad {
+protected:
+    std::string passengerId;
+
+    void SetUp() override {
+        BookFlightRoad::SetUp();
+        if (HasFatalFailure()) return;
+        auto kept = market->keepPassenger(kBuyer, kPassengerName, kPassengerID, "1980-01-01");
+        ASSERT_TRUE(kept) << kept.error()->localizedDescription();
+        passengerId = *kept;
+    }
 };
 
 }  // namespace
@@ -100,9 +158,7 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
     setRoad("flight-booking");
     startUp();
     step("flight-home", [&] {
-        auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
-        ASSERT_TRUE(QDUINavigator::navigator()->openURLAction(open));
-        ASSERT_TRUE(waitForText("机票查询"));
+        ASSERT_TRUE(openFlightHome());
         EXPECT_TRUE(showsText("北京"));
         EXPECT_TRUE(showsText("杭州"));
     });
@@ -177,12 +233,8 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "buying needs the login";
     });
     step("logged-in-fill-order", [&] {
-        logInOnLoginScreen();
+        logInAndOpenTheOrderForm();
         if (HasFatalFailure()) return;
-        // Back on the fares, the buyer buys again.
-        ASSERT_TRUE(waitForText("在线支付"));
-        ASSERT_TRUE(tap("在线支付"));
-        ASSERT_TRUE(waitForText("乘机人信息")) << "the order form";
         EXPECT_TRUE(showsText("请输入联系人姓名"));
         EXPECT_TRUE(showsText("舱位等级：经济舱"));
     });
@@ -254,25 +306,9 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); })) << "the cashier's answer";
     });
     step("cashier-back", [&] { swipeBackFromTheCashier(mainScreen()->tripTradeController(), "back on the form"); });
-    step("submit-again-lands-in-my-flight-orders", [&] {
-        // The form looks its order up once the cashier has gone, so on a slow machine it may say
-        // the order is paid before 提交订单 is tapped again; otherwise the tap asks.
-        ASSERT_TRUE(waitUntil([&] { return showsText("订单已付款") || showsText("提交订单"); })) << "the form";
-        if (!showsText("订单已付款")) EXPECT_TRUE(tap("提交订单") || showsText("订单已付款"));
-        ASSERT_TRUE(waitForText("订单已付款")) << "the form says the order is paid";
-        ASSERT_TRUE(waitUntil([&] { return showsText("北京-上海"); })) << "我的机票订单 with the order's card";
-        EXPECT_FALSE(road_test::shownWebView()) << "no second payment";
-        EXPECT_TRUE(showsText("已付款"));
-        EXPECT_FALSE(showsText("立即付款")) << "nothing to pay";
-        EXPECT_FALSE(showsText("乘机人信息")) << "the list in place of the form";
-        EXPECT_EQ(flightCalls("/api/ticket/order/submit").size(), 1u) << "one order";
-        ASSERT_TRUE(tap("确定"));
-        EXPECT_TRUE(waitUntil([&] { return !showsText("订单已付款"); }));
-    });
+    step("submit-again-lands-in-my-flight-orders", [&] { paidFormLandsInMyFlightOrders("北京-上海"); });
     step("my-flight-orders", [&] {
-        auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kFlightHomeURL, "_portal", 0, nullptr);
-        ASSERT_TRUE(QDUINavigator::navigator()->openURLAction(open));
-        ASSERT_TRUE(waitForText("我的机票订单"));
+        ASSERT_TRUE(openFlightHome());
         ASSERT_TRUE(tap("我的机票订单"));
         ASSERT_TRUE(waitForText("机票订单"));
         ASSERT_TRUE(waitUntil([&] { return showsText("北京-上海"); })) << "the order's card";
@@ -283,5 +319,69 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         EXPECT_TRUE(showsText("已付款")) << "paid";
         EXPECT_FALSE(showsText("立即付款")) << "nothing to pay";
         EXPECT_FALSE(showsText("没有找到符合条件的记录"));
+    });
+}
+
+TEST_F(SavedPassengerFlightRoad, ASavedPassengerIsBookedAndTheTicketCarriesHisName) {
+    setRoad("flight-saved-passenger");
+    startUp();
+    step("flight-home", [&] {
+        ASSERT_TRUE(openFlightHome());
+        EXPECT_TRUE(showsText("杭州")) << "the arrival city at first";
+    });
+    step("results", [&] {
+        ASSERT_TRUE(tap("查 询"));
+        ASSERT_TRUE(waitForText("17:30")) << "the evening flight to 杭州";
+    });
+    step("fares", [&] {
+        ASSERT_TRUE(tap("17:30"));
+        ASSERT_TRUE(waitForText("在线支付"));
+    });
+    step("fare-asks-login", [&] {
+        ASSERT_TRUE(tap("在线支付"));
+        ASSERT_TRUE(waitForText(kLoginButtonTitle));
+    });
+    step("logged-in-fill-order", [&] { logInAndOpenTheOrderForm(); });
+    step("saved-passengers", [&] {
+        ASSERT_TRUE(tap("选择登机人"));
+        ASSERT_TRUE(waitForText("常用登机人"));
+        ASSERT_TRUE(waitForText(kPassengerName)) << "the kept passenger";
+    });
+    step("passenger-ticked", [&] {
+        ASSERT_TRUE(tap(kPassengerName));
+        ASSERT_TRUE(tap("确 定"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText("常用登机人"); })) << "back on the order form";
+        ASSERT_TRUE(waitForText(kPassengerID));
+        EXPECT_TRUE(showsText(kPassengerName));
+    });
+    step("contact", [&] {
+        ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
+        ASSERT_TRUE(typeInto("请输入联系人电话", "13800000000"));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDismissKey());
+    });
+    step("order-submitted", [&] {
+        ASSERT_TRUE(tap("提交订单"));
+        ASSERT_TRUE(waitUntil([&] { return !flightCalls("/api/ticket/order/submit").empty(); }));
+        // The kept passenger's fields, his id first.
+        EXPECT_EQ(flightCalls("/api/ticket/order/submit")[0]["depart_passengers"],
+                  passengerId + ";" + kPassengerName + ";0;" + kPassengerID + ";1980-01-01;0");
+        EXPECT_TRUE(flightCalls("/api/ticket/passenger/add").empty()) << "nobody new kept";
+    });
+    step("cashier", [&] {
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("收银台"); }));
+        EXPECT_TRUE(webPageShows("应付 ¥640.00")) << "one passenger's fare with fees and taxes";
+    });
+    step("paid", [&] {
+        ASSERT_TRUE(tap("确认付款"));
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); }));
+    });
+    step("cashier-back", [&] { swipeBackFromTheCashier(mainScreen()->tripTradeController(), "back on the form"); });
+    step("my-flight-orders", [&] { paidFormLandsInMyFlightOrders("北京-杭州"); });
+    step("order-detail", [&] {
+        ASSERT_TRUE(tap("北京-杭州"));
+        ASSERT_TRUE(waitUntil([&] { return !unfoldedOrderDetails().empty(); })) << "订单详情 unfolded";
+        const std::string detail = unfoldedOrderDetails()[0];
+        EXPECT_NE(detail.find(std::string("登机人:") + kPassengerName + " \r\n"), std::string::npos) << detail;
+        EXPECT_NE(detail.find("联系人:李四(13800000000)"), std::string::npos) << detail;
     });
 }

@@ -1,14 +1,19 @@
 // The messaging road: the buyer logs in, opens an item and, from its page, a chat with
 // the seller (messaging logs in), sends a text and a picture from the album (uploaded
-// first), and the seller's answers show; a message the seller writes while the buyer is
-// elsewhere raises the messaging badge; after leaving the application and a restart, what
-// the seller wrote meanwhile arrives as an offline message.
+// first), and the seller's answers show, each side's face beside its messages; a message
+// the seller writes while the buyer is elsewhere raises the messaging badge; after leaving
+// the application and a restart, what the seller wrote meanwhile arrives as an offline
+// message.
 #include "ChatRoadTest.h"
+#include "RoadFinders.h"
 
 #include <algorithm>
+#include <set>
 
 #include "App/AppDelegate.h"
 #include "Libraries/QDHollo/Chat/QDXChirpyChatViewController.h"
+#include "Libraries/QDHollo/MessageCell/QDMessageAvatarView.h"
+#include "Libraries/QDHollo/MessageCell/QDMessageViewCell.h"
 #include "Libraries/QDHollo/MessageInput/QDMessageInputView.h"
 #include "Libraries/QDHollo/User/QDHolloUser.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
@@ -36,6 +41,9 @@ constexpr const char* kChatKeyword = "连衣裙";
 constexpr const char* kChatItem = "1000000037";
 constexpr const char* kChatItemTitle = "简约连衣裙 女装1号";
 constexpr const char* kSeller = "青禾小铺";
+// The buyer's and the seller's numbers in the catalogue, which name their avatars.
+constexpr const char* kBuyerNumberId = "20130001";
+constexpr const char* kSellerNumberId = "880001";
 constexpr const char* kAskedText = "这件连衣裙有M码吗？";
 constexpr const char* kSellerNote = "M码今天到货了，需要的话可以直接下单。";
 constexpr const char* kSellerOfflineNote = "您看中的连衣裙明天开始打八折。";
@@ -114,6 +122,13 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
     });
     step("seller-answers", [&] {
         ASSERT_TRUE(waitForText(sellerAnswerTo(kAskedText))) << "the seller's answer in the chat";
+        // Each side's face beside its messages: the buyer's own (the one 我的信息 shows) and the seller's.
+        const std::string avatars = market->origin(LocalMarketplace::Host::Pictures) + "/avatar/";
+        std::set<std::string> own, seller;
+        for (const auto& cell : road_test::shownViewsOnScreen<QDMessageViewCell>())
+            (cell->aligment() == 1 ? own : seller).insert(cell->avatarView()->avatarURLPath().value_or(""));
+        EXPECT_EQ(own, std::set<std::string>{avatars + kBuyerNumberId + ".jpg"});
+        EXPECT_EQ(seller, std::set<std::string>{avatars + kSellerNumberId + ".jpg"});
     });
     step("picture-menu", [&] {
         auto chat = chatShown();

@@ -36,6 +36,7 @@
 #include "XQMessengerKit/DataService/Audio/AudioPlayer.h"
 #include "Platform/Foundation/NSString.h"
 #include "Support/Runtime/TestJSON.h"
+#include "MarketplaceExchanges.h"
 #include "Libraries/QDTrip/Common/API/CommonUtility.h"
 #include "Libraries/QDTrip/Common/API/QDFlightModule.h"
 #include "Libraries/QDTrip/Common/API/QDTripCore.h"
@@ -189,29 +190,13 @@ protected:
 
     // A plain exchange with one of the marketplace's web hosts.
     std::shared_ptr<HTTPRequest> fetch(const std::string& url, const std::string& form = "") {
-        auto request = HTTPRequest::requestWithURL(NSURL::URLWithString(url));
-        if (!form.empty()) {
-            request->setRequestMethod("POST");
-            request->addRequestHeaderValue("Content-Type", "application/x-www-form-urlencoded");
-            request->setPostBody(Bytes(form.begin(), form.end()));
-        }
-        request->startSynchronous();
-        return request;
+        return marketplace_test::exchange(url, form);
     }
 
     // A flight action through the flight module: how it ended ("finish", "failed" or "" when it
     // did not) and its table.
     std::pair<std::string, Value> flightAction(uint32_t id, const Value& parameters) {
-        QDTripCore::getInstance();
-        auto action = std::make_shared<EasyAction>(QDFlightModule::kModuleID, id);
-        action->copyToMetaTableFrom(parameters);
-        std::string event;
-        Value table;
-        EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
-            action, [&](const std::shared_ptr<EasyAction>& a) { event = "finish", table = a->metaTable().copy(); },
-            [&](const std::shared_ptr<EasyAction>& a) { event = "failed", table = a->metaTable().copy(); });
-        EXPECT_TRUE(main->runUntil([&] { return !event.empty(); }, 10)) << "no answer to " << id;
-        return {event, table};
+        return marketplace_test::flightAction(id, parameters);
     }
 
     static Value parsed(const std::shared_ptr<HTTPRequest>& request) {
@@ -367,8 +352,10 @@ TEST_F(LocalMarketplaceTest, CartOrderFormOrderAndWebCashierCarryOnePurchaseThro
     EXPECT_EQ(waiting["tid"].asString(), std::optional<std::string>(tid));
     EXPECT_EQ(waiting["post_fee"].asString(), postage[1]->price);
     EXPECT_DOUBLE_EQ(std::stod(waiting["payment"].asString().value_or("0")),
-                     std::stod(waiting["total_fee"].asString().value_or("0")) + std::stod(*postage[1]->price) +
-                         std::stod(serviceSwitch->feature()->price.value_or("0")));
+                     std::stod(waiting["total_fee"].asString().value_or("0")) + std::stod(*postage[1]->price));
+    // The service switched on is the trade's freight insurance, paid apart.
+    EXPECT_EQ(waiting["has_yfx"], Value(true));
+    EXPECT_EQ(waiting["yfx_fee"].asString(), serviceSwitch->feature()->price);
 
     // The web cashier at the address the client builds: its form "pays", then redirects.
     std::string payNumber = created.json["coinwellOrderId"].asString().value_or("");

@@ -28,10 +28,14 @@
 #include "Libraries/QDTrip/Common/API/QDTripCore.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
+#include "Libraries/QDTrip/Common/API/QDFlightHelper.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightOrderCell.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightOrderViewController.h"
 #include "Libraries/QDXScreens/Account/QDMainOrderRateInfo.h"
 #include "Libraries/QDXScreens/Account/QDOrderRateInfo.h"
 #include "Libraries/QDXScreens/Account/QDOrderRateModel.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+#include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
 #include "Libraries/QDXScreens/Account/QDRegionModel.h"
 #include "Libraries/QDXScreens/Account/QDSubOrderRateInfo.h"
 #include "Libraries/QDXScreens/Account/QDTraceDataSource.h"
@@ -82,7 +86,11 @@
 #include "Support/TableFramework/ModelEventRecorder.h"
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
 #include "XQMessengerKit/DataService/WebService/DataRequestDelegate.h"
+#include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
+#include "XQMessengerKit/DataService/WebService/GetQuendaProfileDataRequest.h"
 #include "XQMessengerKit/DataService/WebService/GetQuendaUsersProfileDataRequest.h"
+#include "XQMessengerKit/DataService/WebService/GetUserProfileDataRequest.h"
+#include "MarketplaceExchanges.h"
 
 namespace {
 
@@ -98,6 +106,10 @@ constexpr const char* kContractShop = "70001";
 constexpr const char* kContractSnackSeller = "880004";
 constexpr const char* kContractSwarmItem = "1000000148";  // ¥19.90, ¥11.94 in the group buy, 2 a buyer
 constexpr const char* kContractSwarmSku = "10000001480";
+// ¥39.00 without postage.
+constexpr const char* kContractInsuredItem = "1000000111";
+
+std::string textOfContract(const Value& value) { return value.isString() ? value.stringValue() : value.description(); }
 
 class MarketplaceContract : public ::testing::Test {
 public:
@@ -674,21 +686,16 @@ const ContractRow kContractRows[] = {
      [](MarketplaceContract& t) {
          t.logIn();
          // Six orders through the flight module, as the order form sends them.
-         QDTripCore::getInstance();
-         for (int n = 0; n < 6; ++n) {
-             auto submit = std::make_shared<EasyAction>(QDFlightModule::kModuleID, 300005);
-             submit->copyToMetaTableFrom(Value::dictionary(
-                 {{"depart_date", Value("2013-05-01")}, {"depart_flight_id", Value("HU8568-2013-05-01")},
-                  {"depart_cabin_id", Value("Y1")}, {"depart_contact_name", Value("李四")},
-                  {"depart_contact_phone", Value("13800000000")}, {"token", Value(VOX::wapSID())},
-                  {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}));
-             bool ended = false, created = false;
-             EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
-                 submit, [&](const std::shared_ptr<EasyAction>&) { ended = created = true; },
-                 [&](const std::shared_ptr<EasyAction>&) { ended = true; });
-             ASSERT_TRUE(t.main->runUntil([&] { return ended; }, 10));
-             ASSERT_TRUE(created) << "order " << n;
-         }
+         for (int n = 0; n < 6; ++n)
+             ASSERT_EQ(marketplace_test::flightAction(
+                           300005, Value::dictionary(
+                                       {{"depart_date", Value("2013-05-01")}, {"depart_flight_id", Value("HU8568-2013-05-01")},
+                                        {"depart_cabin_id", Value("Y1")}, {"depart_contact_name", Value("李四")},
+                                        {"depart_contact_phone", Value("13800000000")}, {"token", Value(VOX::wapSID())},
+                                        {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}))
+                           .first,
+                       "finish")
+                 << "order " << n;
          // The order list asks its first page as it opens, then the next one.
          auto list = std::dynamic_pointer_cast<QDFlightOrderViewController>(
              QDTripViewController::controllerWithClassNameFrame("QDFlightOrderViewController",
@@ -709,6 +716,124 @@ const ContractRow kContractRows[] = {
          std::set<std::string> ids;
          for (const auto& order : *list->orderInfoArray().arrayPtr()) ids.insert(order["id"].description());
          EXPECT_EQ(ids.size(), 6u) << "no order twice";
+     }},
+    {"/api/ticket/order/submit (the passengers' names)",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         const Value token = Value(VOX::wapSID());
+         // A passenger kept by the add-passenger form's action, as the chooser lists him back.
+         ASSERT_EQ(marketplace_test::flightAction(300011, Value::dictionary({{"name", Value("王五")},
+                                                                             {"token", token},
+                                                                             {"type", Value("0")},
+                                                                             {"certificate_type", Value("0")},
+                                                                             {"certificate_id", Value("110105198001010024")},
+                                                                             {"birthday", Value("1980-01-01")}}))
+                       .first,
+                   "finish");
+         const Value kept = marketplace_test::flightAction(300010, Value::dictionary({{"token", token}})).second["results"];
+         ASSERT_EQ(kept.count(), 1u);
+         // The order form sends him (his id first) and a new passenger (her name first).
+         const Value added = Value::dictionary({{"name", Value("李四")},
+                                                {"certificate_type", Value("0")},
+                                                {"certificate_id", Value("110105198001010040")},
+                                                {"birthday", Value("1980-01-01")},
+                                                {"type", Value("成人")}});
+         const std::string passengers = QDFlightHelper::passengerStringFromArray(Value::array({kept[0], added}));
+         ASSERT_EQ(passengers.rfind(textOfContract(kept[0]["id"]) + ";王五;", 0), 0u) << passengers;
+         ASSERT_EQ(marketplace_test::flightAction(
+                       300005, Value::dictionary({{"depart_date", Value("2013-05-01")},
+                                                  {"depart_flight_id", Value("HU8568-2013-05-01")},
+                                                  {"depart_cabin_id", Value("Y1")},
+                                                  {"depart_contact_name", Value("李四")},
+                                                  {"depart_contact_phone", Value("13800000000")},
+                                                  {"token", token},
+                                                  {"depart_passengers", Value(passengers)}}))
+                       .first,
+                   "finish");
+         // 订单详情 of the order list's card names both, each by name.
+         auto list = std::dynamic_pointer_cast<QDFlightOrderViewController>(
+             QDTripViewController::controllerWithClassNameFrame("QDFlightOrderViewController", CGRectMake(0, 0, 1024, 748)));
+         ASSERT_TRUE(list);
+         ASSERT_TRUE(t.main->runUntil([&] { return list->pageIndex() == 2 && !list->isLoading(); }, 10));
+         ASSERT_EQ(list->orderInfoArray().count(), 1u);
+         const std::string detail = QDFlightOrderCell::detailTextOfOrder(list->orderInfoArray()[0]);
+         EXPECT_NE(detail.find("登机人:王五,李四 \r\n"), std::string::npos) << detail;
+     }},
+    {"/api/v2/account/profile.json / /api/v2/users/quenda/profile.json (the own profile)",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         // The avatar 我的信息 shows.
+         auto me = std::make_shared<QDUserInfoModel>();
+         me->nick = kContractBuyer;
+         ASSERT_TRUE(t.load(me));
+         ASSERT_TRUE(me->userInfo() && me->userInfo()->avatar);
+         // The messaging client logged in with a messaging token, asking its own profiles as at its login.
+         const std::string token = t.send(KAPIRequest::requestWithMethod("com.quenda.wireless.sys.getLoginImToken"))["token"].stringValue();
+         ASSERT_FALSE(token.empty());
+         const std::string own = std::string(LocalMarketplace::kMessagingSitePrefix) + kContractBuyer;
+         auto env = DataEnvironment::sharedDataEnvironment();
+         env->saveLoginedUserInfoUseridNicknameLogintokenLoginSrvs(own, own, kContractBuyer, token,
+                                                                   Value::array({Value("127.0.0.1:1")}));
+         env->updateUserInfo();
+         auto profileEnd = std::make_shared<ContractRequestEnd>();
+         auto profile = GetUserProfileDataRequest::requestWithDelegate(profileEnd);
+         ASSERT_TRUE(t.main->runUntil([&] { return profileEnd->ended; }, 10));
+         EXPECT_TRUE(profile->isSuccess()) << profile->resultDic().description();
+         auto siteEnd = std::make_shared<ContractRequestEnd>();
+         auto site = GetQuendaProfileDataRequest::requestWithDelegateWithParameters(
+             siteEnd, Value::dictionary({{"qd_id", Value(own)}}));
+         ASSERT_TRUE(t.main->runUntil([&] { return siteEnd->ended; }, 10));
+         EXPECT_TRUE(site->isSuccess()) << site->resultDic().description();
+         // The chat shows the own messages with the UserInfo row's product-site avatar: the user's own.
+         auto row = env->getUserInfo();
+         ASSERT_TRUE(row);
+         EXPECT_EQ(row->valueForKey("avatarQV").asString(), me->userInfo()->avatar);
+         EXPECT_EQ(row->valueForKey("avatar").asString(), me->userInfo()->avatar);
+         EXPECT_EQ(row->valueForKey("name").asString(), std::optional<std::string>(kContractBuyer));
+     }},
+    {"kapi.trade.createTradeOrder (freight insurance) / quenda.trades.bought.get",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto address = t.market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+         ASSERT_TRUE(address);
+         // A ¥39.00 item without postage, ordered with the return insurance switched on.
+         auto create = KAPIRequest::requestWithMethod("kapi.trade.createTradeOrder");
+         create->addParam(Value(std::string(kContractInsuredItem)), "itemId");
+         create->addParam(Value("1"), "quantity");
+         create->addParam(Value(*address), "addressId");
+         create->addParam(Value("1"), "returnPostInsurance");
+         auto created = QDModel::modelWithJSON<QDCreateOrderResult>(t.send(create));
+         ASSERT_TRUE(created);
+         const std::vector<std::string> numbers = created->coinwellOrderIdArray();
+         ASSERT_EQ(numbers.size(), 2u) << "the trade and its insurance, each paid as an order";
+
+         auto trades = std::make_shared<QDTradeHistoryModel>();
+         trades->setStatus("WAIT_BUYER_PAY");
+         ASSERT_TRUE(t.load(trades));
+         ASSERT_EQ(trades->tradeArray().size(), 1u);
+         const QDTrade& trade = *trades->tradeArray()[0];
+         EXPECT_TRUE(trade.has_yfx);
+         EXPECT_EQ(trade.yfx_fee, "1.00");
+         EXPECT_EQ(trade.payment, "39.00") << "the trade's own payment, without the insurance";
+         // The trade row: 总价 with the insurance, which its shipping text names apart.
+         EXPECT_EQ(QDTradeDataSource::feeWithPaymentYfx(trade.payment, trade.yfx_fee), "40.00");
+         EXPECT_NE(QDTradeDataSource::shippingStringWithTrade(trade).find(" 运费险:￥1.00"), std::string::npos);
+         // Its payment: the trade's number, and the insurance's as an order of its own.
+         const auto orders = QDXCoinwellUtility::paymentOrdersOfTradeAction(trade, 1);
+         ASSERT_EQ(orders.size(), 2u);
+         EXPECT_EQ(orders[0]->tradeNum(), numbers[0]);
+         EXPECT_EQ(orders[1]->tradeNum(), numbers[1]);
+         EXPECT_EQ(trade.yfx_id, numbers[1]);
+         // The cashier lists both apart and charges the row's 总价.
+         const std::string page = marketplace_test::exchange(VOX::batchPayURL(numbers))->responseString().value_or("");
+         EXPECT_NE(page.find("新款风衣 女装3号 × 1 ¥39.00"), std::string::npos) << page;
+         EXPECT_NE(page.find("退货运费险 ¥1.00"), std::string::npos) << page;
+         EXPECT_NE(page.find("应付 ¥40.00"), std::string::npos) << page;
+         marketplace_test::exchange(t.market->origin(LocalMarketplace::Host::Web) + "/w/pay_submit.do",
+                                    "trade_nos=" + numbers[0] + "," + numbers[1] + "&s_id=" + VOX::wapSID());
+         int64_t charged = 0;
+         for (const Value& charge : t.market->chargesOf("")) charged += charge["fen"].integerValue();
+         EXPECT_EQ(charged, 4000);
      }},
     {"/api/v2/users/quenda/profiles.json",
      [](MarketplaceContract& t) {
@@ -737,32 +862,23 @@ const ContractRow kContractRows[] = {
     {"/api/ticket/relations/list",
      [](MarketplaceContract& t) {
          t.logIn();
-         QDTripCore::getInstance();
-         auto push = [&](const std::shared_ptr<EasyAction>& action) {
-             bool ended = false, done = false;
-             EasyCore::getInstace()->pushEasyActionAsyncFinishFailed(
-                 action, [&](const std::shared_ptr<EasyAction>&) { ended = done = true; },
-                 [&](const std::shared_ptr<EasyAction>&) { ended = true; });
-             EXPECT_TRUE(t.main->runUntil([&] { return ended; }, 10));
-             return done;
-         };
          // Three orders with two contact persons, the first one twice.
          const std::pair<const char*, const char*> contacts[] = {
              {"李四", "13800000000"}, {"王五", "13911112222"}, {"李四", "13800000000"}};
-         for (const auto& [name, phone] : contacts) {
-             auto submit = std::make_shared<EasyAction>(QDFlightModule::kModuleID, 300005);
-             submit->copyToMetaTableFrom(Value::dictionary(
-                 {{"depart_date", Value("2013-05-01")}, {"depart_flight_id", Value("HU8568-2013-05-01")},
-                  {"depart_cabin_id", Value("Y1")}, {"depart_contact_name", Value(name)},
-                  {"depart_contact_phone", Value(phone)}, {"token", Value(VOX::wapSID())},
-                  {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}));
-             ASSERT_TRUE(push(submit)) << name;
-         }
+         for (const auto& [name, phone] : contacts)
+             ASSERT_EQ(marketplace_test::flightAction(
+                           300005, Value::dictionary(
+                                       {{"depart_date", Value("2013-05-01")}, {"depart_flight_id", Value("HU8568-2013-05-01")},
+                                        {"depart_cabin_id", Value("Y1")}, {"depart_contact_name", Value(name)},
+                                        {"depart_contact_phone", Value(phone)}, {"token", Value(VOX::wapSID())},
+                                        {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}))
+                           .first,
+                       "finish")
+                 << name;
          // The contact chooser's list: the persons of the orders, the newest first, each once.
-         auto list = std::make_shared<EasyAction>(QDFlightModule::kModuleID, 300018);
-         list->copyToMetaTableFrom(Value::dictionary({{"token", Value(VOX::wapSID())}}));
-         ASSERT_TRUE(push(list));
-         const Value relations = list->metaTable()["results"];
+         auto [ended, table] = marketplace_test::flightAction(300018, Value::dictionary({{"token", Value(VOX::wapSID())}}));
+         ASSERT_EQ(ended, "finish");
+         const Value relations = table["results"];
          ASSERT_EQ(relations.count(), 2u) << relations.description();
          EXPECT_EQ(relations[0]["relation_name"].stringValue(), "李四");
          EXPECT_EQ(relations[0]["relation_phone"].stringValue(), "13800000000");

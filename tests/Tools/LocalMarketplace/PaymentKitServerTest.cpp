@@ -251,6 +251,33 @@ TEST_F(PaymentKitServer, PhoneTopUpOrderNamesItsSellerAtTheCashier) {
     EXPECT_FALSE(cashier["tradefee"].stringValue().empty());
 }
 
+TEST_F(PaymentKitServer, ATradesFreightInsuranceIsPaidBesideItToTheSameSeller) {
+    auto address = market->keepAddress(kKitBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(address);
+    LocalMarketplace::Call order{"kapi.trade.createTradeOrder",
+                                 Value::dictionary({{"itemId", Value(kKitCheapItem)},
+                                                    {"addressId", Value(*address)},
+                                                    {"returnPostInsurance", Value("1")}}),
+                                 MarketplaceLogin::userNamed(*market, kKitBuyer), ""};
+    const std::vector<std::string> numbers =
+        NSString::componentsSeparatedByString(
+            MarketplaceMethods::createTradeOrder(*market, order).data["coinwellOrderId"].stringValue(), ",");
+    ASSERT_EQ(numbers.size(), 2u) << "the trade and its insurance";
+    Session session = verifiedSession(numbers);
+    Value cashier = gateway(action(session, "cashier", "getBalance"));
+    EXPECT_EQ(cashier["tradefee"].stringValue(), "40.00");
+    EXPECT_EQ(cashier["merchantname"].stringValue(), "青禾小铺") << "one seller";
+    Value result = gateway(action(session, "cashier", "pay",
+                                  Value::dictionary({{"cardid", Value(kKitDebitCard)},
+                                                     {"coupon", Value("true")},
+                                                     {"pwd", Value(kKitPayPassword)}})));
+    EXPECT_EQ(result["tradefee"].stringValue(), "40.00");
+    EXPECT_EQ(result["successcount"].stringValue(), "2");
+    int64_t charged = 0;
+    for (const Value& charge : market->chargesOf("")) charged += charge["fen"].integerValue();
+    EXPECT_EQ(charged, 4000) << "the trade's ¥39.00 and the insurance's ¥1.00";
+}
+
 TEST_F(PaymentKitServer, SavedCreditCardPaysAloneAfterItsCodesWithTheBanksDiscount) {
     const std::string number = waitingTrade(kKitBuyer, kKitDearItem);
     Session session = verifiedSession({number});
