@@ -40,6 +40,12 @@ QDXItemSellRecordCell::Columns QDXItemSellRecordCell::Columns::forRootOrientatio
     return forLandscape(QDOrientation::rootOrientationIsLandscape());
 }
 
+QDXItemSellRecordCell::Columns QDXItemSellRecordCell::Columns::forRootOrientationAndRowWidth(double rowWidth) {
+    const Columns columns = forRootOrientation();
+    if (columns.buyerAndPriceWidth(rowWidth) >= kMinimumBuyerAndPriceWidth) return columns;
+    return forLandscape(false);
+}
+
 double QDXItemSellRecordCell::Columns::buyerAndPriceWidth(double rowWidth) const {
     return std::trunc((rowWidth - (sku + time + quantity + 2 * kColumnGap)) / 2);
 }
@@ -109,10 +115,10 @@ void QDXItemSellRecordCell::refreshDisplay() {
 
 void QDXItemSellRecordCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
-    setColumns(Columns::forRootOrientation());
-    const Columns& c = columns();
     auto parent = superview();
     const double width = parent ? parent->bounds().size.width : bounds().size.width;
+    setColumns(Columns::forRootOrientationAndRowWidth(width));
+    const Columns& c = columns();
     const double skuHeight = skuTextHeight(skuPropLabel_->text());
     const double height = rowHeightForSkuText(skuPropLabel_->text());
     const double g = c.buyerAndPriceWidth(width);

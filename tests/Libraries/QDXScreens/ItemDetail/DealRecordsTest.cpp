@@ -245,14 +245,23 @@ TEST_F(DealRows, ColumnsFollowTheOrientationAndTheRowWidth) {
         double width;
         bool landscape;
         double g;
+        bool wideColumns;  // the landscape widths
     };
-    for (const Case& c : {Case{600, false, 125}, Case{601, false, 125}, Case{700, true, 100}, Case{1024, true, 262}}) {
+    // A landscape row narrower than 700 (a home category's pane) takes the portrait widths,
+    // which leave buyer and price their room.
+    for (const Case& c : {Case{600, false, 125, false}, Case{601, false, 125, false}, Case{700, true, 100, true},
+                          Case{1024, true, 262, true}, Case{699, true, 174, false}, Case{560, true, 105, false}}) {
         SCOPED_TRACE(c.width);
-        auto cell = laidOut(record("a:1", "30"), c.width, c.landscape);
+        auto cell = laidOut(record("a:1", "250"), c.width, c.landscape);
         const auto& columns = QDXItemSellRecordCell::columns();
-        EXPECT_EQ(columns.sku, c.landscape ? 240 : 140);
-        EXPECT_EQ(columns.time, c.landscape ? 160 : 140);
-        EXPECT_EQ(columns.quantity, c.landscape ? 80 : 50);
+        EXPECT_EQ(columns.sku, c.wideColumns ? 240 : 140);
+        EXPECT_EQ(columns.time, c.wideColumns ? 160 : 140);
+        EXPECT_EQ(columns.quantity, c.wideColumns ? 80 : 50);
+        // The buyer's five hearts end before the price column.
+        ASSERT_EQ(cell->buyerCreditView()->subviews().size(), 5u);
+        EXPECT_LE(CGRectGetMaxX(cell->buyerCreditView()->convertRectToView(
+                      cell->buyerCreditView()->subviews().back()->frame(), cell->contentView().get())),
+                  cell->priceLabel()->frame().origin.x);
         EXPECT_EQ(columns.buyerAndPriceWidth(c.width), c.g);
         EXPECT_EQ(cell->buyerNameLabel()->frame(), CGRectMake(0, 7, c.g - 10, 20));
         EXPECT_EQ(cell->priceLabel()->frame(), CGRectMake(c.g, 20, c.g - 10, 20));
