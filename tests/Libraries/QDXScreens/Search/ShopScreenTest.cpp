@@ -808,7 +808,8 @@ TEST_F(ShopScreen, TheWholeScreenKeepsFiveColumnsInLandscapeAndThreeInPortraitWi
     for (int i = 0; i < 30; ++i)
         list += (i ? "," : "") + std::string(R"({"auctionId":")") + std::to_string(70 + i) +
                 R"(","title":"羊毛衫","salePrice":"199.00","sold":"12"})";
-    serveInTurn(kShopScreenItemsMethod, {gatewayAnswer(R"({"totalResults":"30","shopTitle":"小店","itemsArray":[)" + list + "]}")});
+    for (const char* method : {kShopScreenItemsMethod, kShopScreenSearchMethod})
+        serveInTurn(method, {gatewayAnswer(R"({"totalResults":"30","shopTitle":"小店","itemsArray":[)" + list + "]}")});
     showLoadedShop();
     auto table = items()->tableView();
     auto header = table->tableHeaderView();
