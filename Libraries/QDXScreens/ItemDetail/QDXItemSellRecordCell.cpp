@@ -1,5 +1,6 @@
 #include "Libraries/QDXScreens/ItemDetail/QDXItemSellRecordCell.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Libraries/QDCore/QDOrientation.h"
@@ -43,7 +44,12 @@ QDXItemSellRecordCell::Columns QDXItemSellRecordCell::Columns::forRootOrientatio
 QDXItemSellRecordCell::Columns QDXItemSellRecordCell::Columns::forRootOrientationAndRowWidth(double rowWidth) {
     const Columns columns = forRootOrientation();
     if (columns.buyerAndPriceWidth(rowWidth) >= kMinimumBuyerAndPriceWidth) return columns;
-    return forLandscape(false);
+    Columns narrow = forLandscape(false);
+    if (narrow.buyerAndPriceWidth(rowWidth) >= kMinimumBuyerAndPriceWidth) return narrow;
+    // Narrower still: the SKU column gives up what buyer and price lack.
+    const double rest = rowWidth - (2 * kMinimumBuyerAndPriceWidth + narrow.time + narrow.quantity + 2 * kColumnGap);
+    narrow.sku = std::max(kMinimumSkuWidth, std::floor(rest));
+    return narrow;
 }
 
 double QDXItemSellRecordCell::Columns::buyerAndPriceWidth(double rowWidth) const {

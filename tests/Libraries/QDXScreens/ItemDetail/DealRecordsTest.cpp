@@ -245,16 +245,19 @@ TEST_F(DealRows, ColumnsFollowTheOrientationAndTheRowWidth) {
         double width;
         bool landscape;
         double g;
-        bool wideColumns;  // the landscape widths
+        bool wideColumns;  // the landscape widths of time and quantity
+        double sku;
     };
     // A landscape row narrower than 700 (a home category's pane) takes the portrait widths,
-    // which leave buyer and price their room.
-    for (const Case& c : {Case{600, false, 125, false}, Case{601, false, 125, false}, Case{700, true, 100, true},
-                          Case{1024, true, 262, true}, Case{699, true, 174, false}, Case{560, true, 105, false}}) {
+    // which leave buyer and price their room; narrower than 550 the SKU column gives way.
+    for (const Case& c : {Case{600, false, 125, false, 140}, Case{601, false, 125, false, 140},
+                          Case{700, true, 100, true, 240}, Case{1024, true, 262, true, 240},
+                          Case{699, true, 174, false, 140}, Case{560, true, 105, false, 140},
+                          Case{520, true, 100, false, 110}, Case{520, false, 100, false, 110}}) {
         SCOPED_TRACE(c.width);
         auto cell = laidOut(record("a:1", "250"), c.width, c.landscape);
         const auto& columns = QDXItemSellRecordCell::columns();
-        EXPECT_EQ(columns.sku, c.wideColumns ? 240 : 140);
+        EXPECT_EQ(columns.sku, c.sku);
         EXPECT_EQ(columns.time, c.wideColumns ? 160 : 140);
         EXPECT_EQ(columns.quantity, c.wideColumns ? 80 : 50);
         // The buyer's five hearts end before the price column.
