@@ -214,6 +214,17 @@ protected:
         ASSERT_TRUE(itemsLoaded(1));
     }
 
+    // A shop whose list (and every search in it) is thirty items, longer than the screen.
+    void showLoadedShopOfThirtyItems() {
+        std::string list;
+        for (int i = 0; i < 30; ++i)
+            list += (i ? "," : "") + std::string(R"({"auctionId":")") + std::to_string(70 + i) +
+                    R"(","title":"羊毛衫","salePrice":"199.00","sold":"12"})";
+        for (const char* method : {kShopScreenItemsMethod, kShopScreenSearchMethod})
+            serveInTurn(method, {gatewayAnswer(R"({"totalResults":"30","shopTitle":"小店","itemsArray":[)" + list + "]}")});
+        showLoadedShop();
+    }
+
     bool infoSettled() {
         bool ok = runUntil([&] { return !shop->shopInfoModel()->isLoading() && shop->shopInfoModel()->shopInfoRequest() &&
                                         !shop->shopInfoModel()->shopInfoRequest()->isRunning(); });
@@ -711,13 +722,7 @@ TEST_F(ShopScreen, AnEmptyResultKeepsTheSearchOnTheEmptyView) {
 // Searching in the shop while the device turns: the list is laid out for the new orientation
 // and the search field being edited stays in view above the keyboard.
 TEST_F(ShopScreen, TheSearchBeingEditedStaysInViewWhenTheDeviceTurns) {
-    std::string list;
-    for (int i = 0; i < 30; ++i)
-        list += (i ? "," : "") + std::string(R"({"auctionId":")") + std::to_string(70 + i) +
-                R"(","title":"羊毛衫","salePrice":"199.00","sold":"12"})";
-    for (const char* method : {kShopScreenItemsMethod, kShopScreenSearchMethod})
-        serveInTurn(method, {gatewayAnswer(R"({"totalResults":"30","shopTitle":"小店","itemsArray":[)" + list + "]}")});
-    showLoadedShop();
+    showLoadedShopOfThirtyItems();
     auto field = items()->searchField();
     auto table = items()->tableView();
     ASSERT_GT(table->numberOfRowsInSection(0), 5) << "a list longer than the screen";
@@ -804,13 +809,7 @@ TEST_F(ShopInAPane, TheGridFitsItsColumnsToTheWidthItIsGiven) {
 }
 
 TEST_F(ShopScreen, TheWholeScreenKeepsFiveColumnsInLandscapeAndThreeInPortraitWithTheSearchBandInSight) {
-    std::string list;
-    for (int i = 0; i < 30; ++i)
-        list += (i ? "," : "") + std::string(R"({"auctionId":")") + std::to_string(70 + i) +
-                R"(","title":"羊毛衫","salePrice":"199.00","sold":"12"})";
-    for (const char* method : {kShopScreenItemsMethod, kShopScreenSearchMethod})
-        serveInTurn(method, {gatewayAnswer(R"({"totalResults":"30","shopTitle":"小店","itemsArray":[)" + list + "]}")});
-    showLoadedShop();
+    showLoadedShopOfThirtyItems();
     auto table = items()->tableView();
     auto header = table->tableHeaderView();
     ASSERT_TRUE(header);
