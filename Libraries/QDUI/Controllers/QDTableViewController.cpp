@@ -1,5 +1,7 @@
 #include "Libraries/QDUI/Controllers/QDTableViewController.h"
 
+#include <algorithm>
+
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/QDSDKRequestModel.h"
 #include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
@@ -269,6 +271,7 @@ void QDTableViewController::keyboardWillDisappearWithBounds(bool, const CGRect& 
             CGRect frame = table->frame();
             frame.size.height += shrunk;
             table->setFrame(frame);
+            keepContentWithinTable(*table);
         }
         return;
     }
@@ -279,6 +282,17 @@ void QDTableViewController::keyboardWillDisappearWithBounds(bool, const CGRect& 
     frame.size.height += bounds.size.height - gap;
     table->setFrame(frame);
     if (frame.size.height > view()->bounds().size.height) table->setFrame(remembered);
+    keepContentWithinTable(*table);
+}
+
+void QDTableViewController::keepContentWithinTable(UITableView& table) {
+    // The rows were scrolled up for the input over the keyboard; in the taller table that
+    // offset may lie past the end of the rows, which would leave the first rows out of
+    // sight and a blank below the last.
+    const CGPoint offset = table.contentOffset();
+    const CGPoint lowest = table.minimumContentOffset(), highest = table.maximumContentOffset();
+    const CGPoint inside = CGPointMake(std::clamp(offset.x, lowest.x, highest.x), std::clamp(offset.y, lowest.y, highest.y));
+    if (inside != offset) table.setContentOffsetAnimated(inside, false);
 }
 
 void QDTableViewController::keyboardDidDisappearWithBounds(bool animated, const CGRect& bounds) {

@@ -92,7 +92,8 @@ public:
     void keyboardWillAppearWithBounds(bool animated, const CGRect& bounds) override;
     // Nothing.
     void keyboardDidAppearWithBounds(bool animated, const CGRect& bounds) override {}
-    // The table grows back, unless it would then be taller than the view. When the input
+    // The table grows back, unless it would then be taller than the view, and its rows are
+    // scrolled no further than their end. When the input
     // has already let go of the keyboard (it hides because the input resigned), the table
     // gets back what it gave up for the keyboard.
     void keyboardWillDisappearWithBounds(bool animated, const CGRect& bounds) override;
@@ -105,6 +106,8 @@ private:
     bool hasFirstResponderInView();
     // The largest y of the screen's bounds in the coordinates of the table's superview.
     double screenBottomInTableSuperview();
+    // The table's content offset brought back within its rows (after the table grew).
+    static void keepContentWithinTable(UITableView& table);
 
     bool defaultHideNavigationBar_ = false;
     // How much height the table gave up for the keyboard that is up.

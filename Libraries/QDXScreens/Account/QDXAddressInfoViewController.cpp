@@ -1,5 +1,7 @@
 #include "Libraries/QDXScreens/Account/QDXAddressInfoViewController.h"
 
+#include <cmath>
+
 #include "Libraries/QDUI/Controllers/QDContainerViewController.h"
 #include "Libraries/QDUI/Controllers/QDListDataSource.h"
 #include "Libraries/QDUI/Controllers/QDXVerifyViewController.h"
@@ -29,6 +31,8 @@ namespace {
 
 // The change button's title colour (RGB 179, 160, 150).
 constexpr double kAddressInfoChangeRed = 179, kAddressInfoChangeGreen = 160, kAddressInfoChangeBlue = 150;
+// Between the title picture and the default-address mark after it.
+constexpr double kAddressInfoMarkGap = 8;
 
 // The window's root controller, which slides the confirm panel in and out.
 std::shared_ptr<QDContainerViewController> addressInfoRootContainer(UIViewController& screen) {
@@ -107,7 +111,18 @@ void QDXAddressInfoViewController::loadView() {
     root->addSubview(changeButton_);
     if (isDefaultAddress()) {
         defaultMarkView_ = UIImageViewQDAdditions::initWithFrameImageName(kDefaultMarkFrame, kDefaultMarkImageName);
-        root->addSubview(defaultMarkView_);
+        // The title picture lies in the card's title band, where the mark's place would cover
+        // it: the mark stands in that band right after the title, centred on it.
+        auto title = titleImageView();
+        if (auto card = title ? title->superview() : nullptr) {
+            const CGRect words = title->frame();
+            defaultMarkView_->setFrame(CGRectMake(CGRectGetMaxX(words) + kAddressInfoMarkGap,
+                                                  std::floor(CGRectGetMidY(words) - kDefaultMarkFrame.size.height / 2),
+                                                  kDefaultMarkFrame.size.width, kDefaultMarkFrame.size.height));
+            card->addSubview(defaultMarkView_);
+        } else {
+            root->addSubview(defaultMarkView_);
+        }
     }
 }
 

@@ -3,21 +3,6 @@
 // runs sizeChanged, so the screen lays itself out again.
 #pragma once
 
-#include <functional>
+#include "Libraries/QDUI/Views/QDSizeReportingView.h"
 
-#include "Platform/UIKit/UIView.h"
-
-class QDXItemDetailRootView : public UIView {
-public:
-    using UIView::UIView;
-    std::function<void()> sizeChanged;
-    void layoutSubviews() override {
-        UIView::layoutSubviews();
-        if (bounds().size == laidOutSize_) return;
-        laidOutSize_ = bounds().size;
-        if (sizeChanged) sizeChanged();
-    }
-
-private:
-    CGSize laidOutSize_{};
-};
+using QDXItemDetailRootView = QDSizeReportingView;

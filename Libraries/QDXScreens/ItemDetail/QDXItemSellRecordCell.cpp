@@ -1,5 +1,6 @@
 #include "Libraries/QDXScreens/ItemDetail/QDXItemSellRecordCell.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Libraries/QDCore/QDOrientation.h"
@@ -38,6 +39,17 @@ QDXItemSellRecordCell::Columns QDXItemSellRecordCell::Columns::forLandscape(bool
 
 QDXItemSellRecordCell::Columns QDXItemSellRecordCell::Columns::forRootOrientation() {
     return forLandscape(QDOrientation::rootOrientationIsLandscape());
+}
+
+QDXItemSellRecordCell::Columns QDXItemSellRecordCell::Columns::forRootOrientationAndRowWidth(double rowWidth) {
+    const Columns columns = forRootOrientation();
+    if (columns.buyerAndPriceWidth(rowWidth) >= kMinimumBuyerAndPriceWidth) return columns;
+    Columns narrow = forLandscape(false);
+    if (narrow.buyerAndPriceWidth(rowWidth) >= kMinimumBuyerAndPriceWidth) return narrow;
+    // Narrower still: the SKU column gives up what buyer and price lack.
+    const double rest = rowWidth - (2 * kMinimumBuyerAndPriceWidth + narrow.time + narrow.quantity + 2 * kColumnGap);
+    narrow.sku = std::max(kMinimumSkuWidth, std::floor(rest));
+    return narrow;
 }
 
 double QDXItemSellRecordCell::Columns::buyerAndPriceWidth(double rowWidth) const {
@@ -109,10 +121,10 @@ void QDXItemSellRecordCell::refreshDisplay() {
 
 void QDXItemSellRecordCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
-    setColumns(Columns::forRootOrientation());
-    const Columns& c = columns();
     auto parent = superview();
     const double width = parent ? parent->bounds().size.width : bounds().size.width;
+    setColumns(Columns::forRootOrientationAndRowWidth(width));
+    const Columns& c = columns();
     const double skuHeight = skuTextHeight(skuPropLabel_->text());
     const double height = rowHeightForSkuText(skuPropLabel_->text());
     const double g = c.buyerAndPriceWidth(width);

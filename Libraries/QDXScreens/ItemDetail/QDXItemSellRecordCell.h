@@ -6,7 +6,10 @@
 // 60 high, or the SKU text's height + 20 when that is above 40.
 //
 // The widths are shared by all cells: each cell's layout sets them from the root
-// controller's orientation, and row heights are measured with the last ones set.
+// controller's orientation and the row's width, and row heights are measured with the
+// last ones set. A row narrower than the landscape widths need (a home category's
+// pane) takes the portrait ones, so buyer and price keep at least 100 points; where even
+// these leave less, the SKU column narrows (to 80 at the least).
 #pragma once
 
 #include <memory>
@@ -25,10 +28,15 @@ public:
         double sku = 200, time = 140, quantity = 50;  // before the first layout
         static Columns forLandscape(bool landscape);
         static Columns forRootOrientation();
+        // The root orientation's widths, or the portrait ones where the landscape ones
+        // would leave buyer and price less than kMinimumBuyerAndPriceWidth, with a
+        // narrower SKU column where the portrait ones would too.
+        static Columns forRootOrientationAndRowWidth(double rowWidth);
         // G for a row of that width.
         double buyerAndPriceWidth(double rowWidth) const;
     };
     static constexpr double kColumnGap = 10;
+    static constexpr double kMinimumBuyerAndPriceWidth = 100, kMinimumSkuWidth = 80;
     static constexpr double kLabelHeight = 20;
     static constexpr double kBuyerBlockHeight = 46, kCreditOffset = 26;
     static constexpr double kTimeBlockHeight = 24;

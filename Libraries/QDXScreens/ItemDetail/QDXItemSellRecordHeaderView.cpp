@@ -59,7 +59,7 @@ QDXItemSellRecordHeaderView::QDXItemSellRecordHeaderView(const QDText& price) : 
 
 void QDXItemSellRecordHeaderView::layoutSubviews() {
     UIView::layoutSubviews();
-    columns_ = QDXItemSellRecordCell::Columns::forRootOrientation();
+    columns_ = QDXItemSellRecordCell::Columns::forRootOrientationAndRowWidth(bounds().size.width);
     const double g = columns_.buyerAndPriceWidth(bounds().size.width);
     const double gap = QDXItemSellRecordCell::kColumnGap;
     placeSellRecordHeaderLabel(*buyerLabel_, 0, kTitleTop, g - gap);

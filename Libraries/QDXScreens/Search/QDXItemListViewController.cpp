@@ -8,6 +8,7 @@
 #include "Libraries/QDUI/Controllers/QDTransitionAnimations.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDNavigationController.h"
 #include "Libraries/QDUI/Views/QDFont.h"
+#include "Libraries/QDUI/Views/QDSizeReportingView.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
 #include "Platform/UIKit/UIButton.h"
@@ -17,6 +18,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "QDItemTableViewItem.h"
 #include "QDXListTitleBar.h"
+#include "QDXMultiItemViewCell.h"
 
 QD_REGISTER_CLASS(QDXItemListViewController, b) {
     b.selector("qdAuctionDidSelected:", &QDXItemListViewController::qdAuctionDidSelected);
@@ -65,11 +67,32 @@ void QDXItemListViewController::setViewMode(int mode) {
     reArrangeTableData();
 }
 
+uint32_t QDXItemListViewController::itemsPerLine() {
+    if (viewMode_ == kListViewMode) return 1;
+    const uint32_t wanted = QDOrientation::rootOrientationIsLandscape() ? kGridItemsLandscape : kGridItemsPortrait;
+    // Inside a narrower pane (a home category's) the grid takes as many as its width holds.
+    if (!isViewLoaded()) return wanted;
+    return QDXMultiItemViewCell::tilesFittingRowWidth(tableView()->bounds().size.width, wanted);
+}
+
 void QDXItemListViewController::initializeNumberOfLines() {
-    auto source = itemDataSource_;
-    if (!source) return;
-    if (viewMode_ == kListViewMode) source->setNumberOfItemsPerLine(1);
-    else source->setNumberOfItemsPerLine(QDOrientation::rootOrientationIsLandscape() ? 5 : 3);
+    if (auto source = itemDataSource_) source->setNumberOfItemsPerLine(itemsPerLine());
+}
+
+void QDXItemListViewController::loadView() {
+    QDTableViewController::loadView();
+    // The root view tells a change of its size, so the grid fits its columns to the width
+    // a container gives it after the appearance calls.
+    auto plain = view();
+    auto root = std::make_shared<QDSizeReportingView>(plain->frame());
+    root->setAutoresizingMask(plain->autoresizingMask());
+    for (const auto& subview : std::vector<std::shared_ptr<UIView>>(plain->subviews())) root->addSubview(subview);
+    root->sizeChanged = [weak = weakSelf<QDXItemListViewController>()] {
+        auto self = weak.lock();
+        if (self && self->itemDataSource_ && self->itemsPerLine() != self->itemDataSource_->numberOfItemsPerLine())
+            self->reArrangeTableData();
+    };
+    setView(root);
 }
 
 bool QDXItemListViewController::isOnScreen() { return isViewLoaded() && view()->window() != nullptr; }
@@ -93,7 +116,10 @@ void QDXItemListViewController::reArrangeTableData() {
         }
     const uint32_t after = std::max<uint32_t>(source->numberOfItemsPerLine(), 1);
     const int64_t row = firstRow * int64_t(before) / int64_t(after);
-    if (!source->items().empty() && row < table->numberOfRowsInSection(0))
+    // The first items keep the list at its voz, where a header above the rows (the shop's
+    // search band) stays in sight.
+    if (row == 0) table->setContentOffsetAnimated(CGPointMake(0, -table->contentInset().top), true);
+    else if (!source->items().empty() && row < table->numberOfRowsInSection(0))
         table->scrollToRowAtIndexPathAtScrollPositionAnimated(NSIndexPath(0, row), UITableViewScrollPositionTop, true);
 }
 

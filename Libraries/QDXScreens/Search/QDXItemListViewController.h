@@ -37,6 +37,8 @@ public:
     static constexpr int kListViewMode = 1;
     static constexpr int kGridViewMode = 0;
     static constexpr int kSortButtonCount = 4;
+    static constexpr uint32_t kGridItemsLandscape = 5;
+    static constexpr uint32_t kGridItemsPortrait = 3;
     static constexpr auto kTitleBarHeight = QDXListTitleBar::kHeight;
     static constexpr auto kTitleFontSize = QDXListTitleBar::kTitleFontSize;
     static constexpr auto kTitleLabelFrame = QDXListTitleBar::kTitleLabelFrame;
@@ -78,7 +80,10 @@ public:
     int viewMode() const { return viewMode_; }
     // Another mode is kept and the rows rearranged.
     void setViewMode(int mode);
-    // 1 in list mode, else 5 in landscape and 3 in portrait.
+    // 1 in list mode, else 5 in landscape and 3 in portrait, as far as the table's width
+    // holds them (QDXMultiItemViewCell::tilesFittingRowWidth).
+    uint32_t itemsPerLine();
+    // The data source's items per row set to itemsPerLine.
     void initializeNumberOfLines();
     void reArrangeTableData();
     void refreshTitleView();
@@ -99,6 +104,7 @@ public:
 
     // ----- table screen
     void createModel() override;
+    void loadView() override;
     void viewDidLoad() override;
     void viewDidUnload() override;
     void viewWillAppear(bool animated) override;

@@ -1,6 +1,7 @@
 #include "QDXMultiItemViewCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Libraries/QDUtility/UIView+FindUIViewController.h"
 #include "QDXItemView.h"
@@ -16,8 +17,16 @@ namespace {
 
 constexpr double kMultiItemSideMargin = 20;
 constexpr double kMultiItemSingleSpacing = 20;
+// The least room between two tiles, which keeps their titles apart.
+constexpr double kMultiItemMinimumSpacing = 10;
 
 }  // namespace
+
+uint32_t QDXMultiItemViewCell::tilesFittingRowWidth(double rowWidth, uint32_t wanted) {
+    const double room = rowWidth - 2 * kMultiItemSideMargin + kMultiItemMinimumSpacing;
+    const double fitting = std::floor(room / (kTileImageViewSize + kMultiItemMinimumSpacing));
+    return std::max<uint32_t>(1, std::min<uint32_t>(wanted, fitting > 0 ? uint32_t(fitting) : 0));
+}
 
 QDXMultiItemViewCell::QDXMultiItemViewCell() { setSelectionStyle(UITableViewCellSelectionStyleNone); }
 

@@ -6,7 +6,8 @@
 // less 40, s the tile width and n the row item's numberOfItems, tile i stands at
 // x 20 + i (d + s), where d = 20 for n < 2 and (W - s n) / (n - 1) otherwise: full rows
 // spread over the whole width, and a shorter last row keeps the places of the rows
-// above. A null item leaves its place empty.
+// above. A null item leaves its place empty. The list asks tilesFittingRowWidth how
+// many tiles a row of its width holds, so tiles never cover one another.
 //
 // A reused cell clears its pictures and forgets its row, so the row it shows next is
 // filled again (also when it is the same row).
@@ -33,6 +34,10 @@ public:
     static constexpr const char* kAuctionDidSelectedSelector = "qdAuctionDidSelected:";
 
     QDXMultiItemViewCell();
+
+    // How many tiles a row of this width holds side by side with at least 10 points
+    // between them: at most `wanted`, never fewer than one.
+    static uint32_t tilesFittingRowWidth(double rowWidth, uint32_t wanted);
 
     const std::shared_ptr<QDItemListTableItem>& listItem() const { return listItem_; }
     const QDItemListTableItem::Items& auctions() const { return auctions_; }

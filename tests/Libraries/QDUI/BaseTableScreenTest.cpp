@@ -440,11 +440,12 @@ protected:
     std::shared_ptr<TableScreenTestScreen> screen;
     std::shared_ptr<UITextField> field;
 
-    // A screen whose view has the frame given and whose table the frame given in it.
-    void showScreen(const CGRect& viewFrame, const CGRect& tableFrame) {
+    // A screen whose view has the frame given and whose table the frame given in it, with
+    // that many rows.
+    void showScreen(const CGRect& viewFrame, const CGRect& tableFrame, int rows = 1) {
         screen = std::make_shared<TableScreenTestScreen>();
         auto source = std::make_shared<TableScreenTestDataSource>();
-        source->items() = {tableScreenText("地址")};
+        for (int i = 0; i < rows; ++i) source->items().push_back(tableScreenText("地址" + std::to_string(i)));
         screen->setDataSource(source);
         screen->setAutoresizesForKeyboard(true);
         show(screen);
@@ -499,6 +500,35 @@ TEST_F(TableScreenKeyboardTest, TheTableGrowsBackWhenItsInputLetGoOfTheKeyboardB
     post(UIKeyboardDidHideNotification);
     post(UIKeyboardWillHideNotification);
     EXPECT_EQ(tableFrame(), CGRectMake(0, 0, 768, 824)) << "given back once";
+}
+
+TEST_F(TableScreenKeyboardTest, RowsScrolledForTheInputLieWithinTheTableOnceTheKeyboardHasGone) {
+    struct Case {
+        const char* name;
+        bool resignFirst;  // the input lets go of the keyboard before it hides
+    };
+    for (const Case& c : {Case{"input still editing", false}, Case{"input resigned first", true}}) {
+        SCOPED_TRACE(c.name);
+        // Rows a little shorter than the whole table, an input at the foot of the last.
+        showScreen(CGRectMake(0, 0, 768, 924), CGRectMake(0, 0, 768, 924), 18);
+        screen->tableView()->layoutIfNeeded();
+        const double contentHeight = screen->tableView()->contentSize().height;
+        ASSERT_GT(contentHeight, 724);
+        ASSERT_LT(contentHeight, 924);
+        field->setFrame(CGRectMake(10, contentHeight - 30, 200, 30));
+        ASSERT_TRUE(field->becomeFirstResponder());
+        post(UIKeyboardWillShowNotification);
+        // Where the scroll to the input ends: the last row at the foot of the shorter table.
+        screen->tableView()->setContentOffset(screen->tableView()->maximumContentOffset());
+        ASSERT_GT(screen->tableView()->contentOffset().y, 0);
+        if (c.resignFirst) ASSERT_TRUE(field->resignFirstResponder());
+        post(UIKeyboardWillHideNotification);
+        post(UIKeyboardDidHideNotification);
+        EXPECT_EQ(tableFrame(), CGRectMake(0, 0, 768, 924));
+        EXPECT_EQ(screen->tableView()->contentOffset(), CGPointMake(0, 0)) << "the first rows in sight again";
+        field->resignFirstResponder();
+        window->setRootViewController(nullptr);
+    }
 }
 
 TEST_F(TableScreenKeyboardTest, WithoutAFirstResponderInItsViewTheScreenIgnoresTheKeyboard) {

@@ -77,8 +77,17 @@ TEST_F(AddressDetail, TheDefaultAddressShowsItsMarkAnyOtherTheDefaultButton) {
         EXPECT_EQ(deleteButton()->frame(), CGRectMake(20, 10, 355, 48));
         if (c.isDefault) {
             ASSERT_TRUE(detail->defaultMarkView());
-            EXPECT_EQ(detail->defaultMarkView()->frame(), CGRectMake(171, 105, 106, 20));
-            EXPECT_EQ(detail->defaultMarkView()->superview(), detail->view());
+            // In the card's title band beside the title, covering none of it.
+            auto title = detail->titleImageView();
+            ASSERT_TRUE(title);
+            auto mark = detail->defaultMarkView();
+            EXPECT_EQ(mark->frame().size, CGSizeMake(106, 20));
+            EXPECT_EQ(mark->superview(), title->superview());
+            EXPECT_FALSE(CGRectIntersectsRect(mark->convertRectToView(mark->bounds(), nullptr),
+                                              title->convertRectToView(title->bounds(), nullptr)));
+            EXPECT_TRUE(CGRectContainsPoint(CGRectMake(title->frame().origin.x, title->frame().origin.y, 10000,
+                                                       title->frame().size.height),
+                                            CGPointMake(CGRectGetMidX(mark->frame()), CGRectGetMidY(mark->frame()))));
             EXPECT_FALSE(detail->defaultButton());
             EXPECT_EQ(footer->subviews().size(), 1u);
         } else {

@@ -245,14 +245,26 @@ TEST_F(DealRows, ColumnsFollowTheOrientationAndTheRowWidth) {
         double width;
         bool landscape;
         double g;
+        bool wideColumns;  // the landscape widths of time and quantity
+        double sku;
     };
-    for (const Case& c : {Case{600, false, 125}, Case{601, false, 125}, Case{700, true, 100}, Case{1024, true, 262}}) {
+    // A landscape row narrower than 700 (a home category's pane) takes the portrait widths,
+    // which leave buyer and price their room; narrower than 550 the SKU column gives way.
+    for (const Case& c : {Case{600, false, 125, false, 140}, Case{601, false, 125, false, 140},
+                          Case{700, true, 100, true, 240}, Case{1024, true, 262, true, 240},
+                          Case{699, true, 174, false, 140}, Case{560, true, 105, false, 140},
+                          Case{520, true, 100, false, 110}, Case{520, false, 100, false, 110}}) {
         SCOPED_TRACE(c.width);
-        auto cell = laidOut(record("a:1", "30"), c.width, c.landscape);
+        auto cell = laidOut(record("a:1", "250"), c.width, c.landscape);
         const auto& columns = QDXItemSellRecordCell::columns();
-        EXPECT_EQ(columns.sku, c.landscape ? 240 : 140);
-        EXPECT_EQ(columns.time, c.landscape ? 160 : 140);
-        EXPECT_EQ(columns.quantity, c.landscape ? 80 : 50);
+        EXPECT_EQ(columns.sku, c.sku);
+        EXPECT_EQ(columns.time, c.wideColumns ? 160 : 140);
+        EXPECT_EQ(columns.quantity, c.wideColumns ? 80 : 50);
+        // The buyer's five hearts end before the price column.
+        ASSERT_EQ(cell->buyerCreditView()->subviews().size(), 5u);
+        EXPECT_LE(CGRectGetMaxX(cell->buyerCreditView()->convertRectToView(
+                      cell->buyerCreditView()->subviews().back()->frame(), cell->contentView().get())),
+                  cell->priceLabel()->frame().origin.x);
         EXPECT_EQ(columns.buyerAndPriceWidth(c.width), c.g);
         EXPECT_EQ(cell->buyerNameLabel()->frame(), CGRectMake(0, 7, c.g - 10, 20));
         EXPECT_EQ(cell->priceLabel()->frame(), CGRectMake(c.g, 20, c.g - 10, 20));

@@ -24,6 +24,8 @@
 #include "Libraries/QDXScreens/Search/QDXShopInfoViewController.h"
 #include "Libraries/QDXScreens/Search/QDXShopRateViewController.h"
 #include "Libraries/QDXScreens/Search/QDXShopViewController.h"
+#include "Libraries/QDXScreens/Search/QDXMultiItemViewCell.h"
+#include "Libraries/QDXScreens/Search/QDXItemView.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
@@ -210,6 +212,17 @@ protected:
         ASSERT_TRUE(infoSettled());
         ASSERT_TRUE(items());
         ASSERT_TRUE(itemsLoaded(1));
+    }
+
+    // A shop whose list (and every search in it) is thirty items, longer than the screen.
+    void showLoadedShopOfThirtyItems() {
+        std::string list;
+        for (int i = 0; i < 30; ++i)
+            list += (i ? "," : "") + std::string(R"({"auctionId":")") + std::to_string(70 + i) +
+                    R"(","title":"羊毛衫","salePrice":"199.00","sold":"12"})";
+        for (const char* method : {kShopScreenItemsMethod, kShopScreenSearchMethod})
+            serveInTurn(method, {gatewayAnswer(R"({"totalResults":"30","shopTitle":"小店","itemsArray":[)" + list + "]}")});
+        showLoadedShop();
     }
 
     bool infoSettled() {
@@ -709,13 +722,7 @@ TEST_F(ShopScreen, AnEmptyResultKeepsTheSearchOnTheEmptyView) {
 // Searching in the shop while the device turns: the list is laid out for the new orientation
 // and the search field being edited stays in view above the keyboard.
 TEST_F(ShopScreen, TheSearchBeingEditedStaysInViewWhenTheDeviceTurns) {
-    std::string list;
-    for (int i = 0; i < 30; ++i)
-        list += (i ? "," : "") + std::string(R"({"auctionId":")") + std::to_string(70 + i) +
-                R"(","title":"羊毛衫","salePrice":"199.00","sold":"12"})";
-    for (const char* method : {kShopScreenItemsMethod, kShopScreenSearchMethod})
-        serveInTurn(method, {gatewayAnswer(R"({"totalResults":"30","shopTitle":"小店","itemsArray":[)" + list + "]}")});
-    showLoadedShop();
+    showLoadedShopOfThirtyItems();
     auto field = items()->searchField();
     auto table = items()->tableView();
     ASSERT_GT(table->numberOfRowsInSection(0), 5) << "a list longer than the screen";
@@ -735,3 +742,91 @@ TEST_F(ShopScreen, TheSearchBeingEditedStaysInViewWhenTheDeviceTurns) {
         EXPECT_FALSE(CGRectIntersectsRect(onScreen, UIKeyboard::sharedKeyboard()->frame())) << "above the keyboard";
     }
 }
+
+namespace {
+
+// A shop shown in a pane of a wider screen (a home category's, 640 points of the landscape
+// screen) and in the whole screen in both orientations.
+class ShopInAPane : public ShopScreen {
+protected:
+    std::shared_ptr<UIViewController> host;
+
+    void TearDown() override {
+        host.reset();
+        ShopScreen::TearDown();
+    }
+    // The shop in a navigation stack whose view is a pane of that width at the host's right.
+    void showInPane(double paneWidth) {
+        shop = QDShopSplitViewController::init();
+        shop->setSellerId(std::string("880"));
+        stack = QDNavigationController::initWithRootViewController(shop);
+        host = std::make_shared<UIViewController>();
+        QDOrientation::setRootViewController(host);
+        window->setRootViewController(host);
+        const CGRect bounds = host->view()->bounds();
+        host->addChildViewController(stack);
+        stack->view()->setFrame(CGRectMake(bounds.size.width - paneWidth, 0, paneWidth, bounds.size.height));
+        stack->view()->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleHeight);
+        host->view()->addSubview(stack->view());
+        // The pane's container tells its stack, as the main screen does.
+        stack->beginAppearanceTransition(true, false);
+        stack->endAppearanceTransition();
+        window->layoutIfNeeded();
+        advance(1);
+    }
+    // The tiles of the grid's first row, each ending at least 10 points before the next
+    // starts, the last within the row.
+    void expectTilesApart(const char* where) {
+        SCOPED_TRACE(where);
+        auto table = items()->tableView();
+        window->layoutIfNeeded();
+        auto row = std::dynamic_pointer_cast<QDXMultiItemViewCell>(table->cellForRowAtIndexPath(NSIndexPath(0, 0)));
+        ASSERT_TRUE(row) << "a grid row";
+        const auto& tiles = row->itemViews();
+        ASSERT_GE(tiles.size(), 2u);
+        for (size_t i = 0; i + 1 < tiles.size(); ++i)
+            EXPECT_LE(CGRectGetMaxX(tiles[i]->frame()) + 10, tiles[i + 1]->frame().origin.x) << "tile " << i;
+        EXPECT_LE(CGRectGetMaxX(tiles.back()->frame()), row->contentView()->bounds().size.width);
+    }
+};
+
+}  // namespace
+
+TEST_F(ShopInAPane, TheGridFitsItsColumnsToTheWidthItIsGiven) {
+    showInPane(640);
+    ASSERT_TRUE(infoSettled());
+    ASSERT_TRUE(items());
+    ASSERT_TRUE(itemsLoaded(1));
+    EXPECT_EQ(items()->tableView()->bounds().size.width, items()->view()->bounds().size.width);
+    EXPECT_LT(items()->tableView()->bounds().size.width, 640);
+    expectTilesApart("landscape pane");
+    EXPECT_EQ(items()->itemDataSource()->numberOfItemsPerLine(), 3u);
+    RenderedView(*window).save("ShopScreen_gridInAPane");
+
+    ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(UIInterfaceOrientationPortrait));
+    advance(1);
+    expectTilesApart("portrait pane");
+}
+
+TEST_F(ShopScreen, TheWholeScreenKeepsFiveColumnsInLandscapeAndThreeInPortraitWithTheSearchBandInSight) {
+    showLoadedShopOfThirtyItems();
+    auto table = items()->tableView();
+    auto header = table->tableHeaderView();
+    ASSERT_TRUE(header);
+    struct Turn {
+        UIInterfaceOrientation orientation;
+        uint32_t columns;
+    };
+    EXPECT_EQ(items()->itemDataSource()->numberOfItemsPerLine(), 5u);
+    for (const Turn& turn : {Turn{UIInterfaceOrientationPortrait, 3}, Turn{UIInterfaceOrientationLandscapeLeft, 5}}) {
+        SCOPED_TRACE(turn.columns);
+        ASSERT_TRUE(UIApplication::sharedApplication()->rotateToInterfaceOrientation(turn.orientation));
+        advance(1);
+        window->layoutIfNeeded();
+        EXPECT_EQ(items()->itemDataSource()->numberOfItemsPerLine(), turn.columns);
+        // The search band above the first row shows without being pulled down.
+        EXPECT_TRUE(CGRectContainsRect(table->bounds(), header->frame()))
+            << NSStringFromCGRect(header->frame()) << " in " << NSStringFromCGRect(table->bounds());
+    }
+}
+
