@@ -4,7 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UITouch.h"
@@ -163,12 +165,49 @@ private:
     std::vector<std::shared_ptr<UIView>> reusable_;
 };
 
+// The selection band: a tinted glass bar one row high across the middle of the wheels,
+// edged above and below by a darker line; touches pass through it to the wheels.
+class UIPickerSelectionBand : public UIView {
+public:
+    UIPickerSelectionBand() : UIView(CGRectZero) {
+        setUserInteractionEnabled(false);
+        setOpaque(false);
+        setBackgroundColor(UIColor::clearColor());
+    }
+
+    void drawRect(const CGRect&) override {
+        CGContext* context = UIGraphicsGetCurrentContext();
+        if (!context) return;
+        const CGRect b = bounds();
+        UIColor::colorWithRedGreenBlueAlpha(UIPickerView::kBandRed, UIPickerView::kBandGreen, UIPickerView::kBandBlue,
+                                            UIPickerView::kBandAlpha)
+            ->setFill();
+        context->fillRect(b);
+        UIColor::colorWithRedGreenBlueAlpha(UIPickerView::kBandEdgeRed, UIPickerView::kBandEdgeGreen,
+                                            UIPickerView::kBandEdgeBlue, 1)
+            ->setFill();
+        context->fillRect(CGRectMake(0, 0, b.size.width, 1));
+        context->fillRect(CGRectMake(0, b.size.height - 1, b.size.width, 1));
+    }
+};
+
 UIPickerView::UIPickerView() : UIPickerView(CGRectMake(0, 0, 320, kDefaultHeight)) {}
 
 UIPickerView::UIPickerView(const CGRect& frame) : UIView(frame) {
     setBackgroundColor(UIColor::colorWithWhiteAlpha(0.3, 1));
     setClipsToBounds(true);
+    band_ = std::make_shared<UIPickerSelectionBand>();
+    band_->setHidden(true);
+    addSubview(band_);
 }
+
+void UIPickerView::setShowsSelectionIndicator(bool s) {
+    showsSelectionIndicator_ = s;
+    band_->setHidden(!s);
+    setNeedsLayout();
+}
+
+std::shared_ptr<UIView> UIPickerView::selectionBand() const { return band_; }
 
 void UIPickerView::setDataSource(WeakDelegate<UIPickerViewDataSource> d) {
     dataSource_ = std::move(d);
@@ -198,11 +237,12 @@ void UIPickerView::rebuild() {
     }
     while (int64_t(wheels_.size()) < count) {
         auto w = std::make_shared<UIPickerComponentView>(this, int64_t(wheels_.size()));
-        addSubview(w);
+        insertSubviewBelowSubview(w, band_);
         wheels_.push_back(w);
     }
     layoutSubviews();
     for (auto& w : wheels_) w->reload();
+    placeBand();
 }
 
 int64_t UIPickerView::numberOfComponents() {
@@ -247,6 +287,7 @@ void UIPickerView::reloadAllComponents() {
 
 void UIPickerView::reloadComponent(int64_t c) {
     if (auto* w = wheel(c)) w->reload();
+    placeBand();
 }
 
 std::shared_ptr<UIView> UIPickerView::viewForRowForComponent(int64_t row, int64_t c) {
@@ -274,6 +315,17 @@ void UIPickerView::layoutSubviews() {
         }
         x += w + kComponentGap;
     }
+    placeBand();
+}
+
+void UIPickerView::placeBand() {
+    // One row high (the tallest wheel's) across the middle; the wheels lie below it.
+    double row = 0;
+    for (auto& wheel : wheels_) row = std::max(row, wheel->rowHeight());
+    if (row <= 0) row = kDefaultRowHeight;
+    CGRect b = bounds();
+    const CGRect frame = CGRectMake(0, std::round((b.size.height - row) / 2), b.size.width, row);
+    if (band_->frame() != frame) band_->setFrame(frame);
 }
 
 void UIPickerView::wheelDidSettle(int64_t component, int64_t row) {

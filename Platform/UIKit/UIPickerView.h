@@ -1,5 +1,5 @@
 // A picker: side-by-side wheels (components) of rows, one row of each selected in
-// the band across the middle. Each wheel is a scroll view of its rows: a drag
+// the band across the middle (drawn while showsSelectionIndicator is on). Each wheel is a scroll view of its rows: a drag
 // spins it, and when it comes to rest it settles on the nearest row, which becomes
 // selected, and the delegate hears didSelectRow. A tap on another row turns the
 // wheel to it the same way. Selecting from code moves the wheel without telling the
@@ -53,6 +53,9 @@ public:
     static constexpr double kDefaultHeight = 216;
     static constexpr double kDefaultRowHeight = 44;
     static constexpr double kComponentGap = 4;
+    // The selection band's tint and its edge lines.
+    static constexpr double kBandRed = 0.55, kBandGreen = 0.65, kBandBlue = 0.85, kBandAlpha = 0.35;
+    static constexpr double kBandEdgeRed = 0.45, kBandEdgeGreen = 0.52, kBandEdgeBlue = 0.65;
 
     UIPickerView();
     explicit UIPickerView(const CGRect& frame);
@@ -62,7 +65,10 @@ public:
     UIPickerViewDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(WeakDelegate<UIPickerViewDelegate> d);
     bool showsSelectionIndicator() const { return showsSelectionIndicator_; }
-    void setShowsSelectionIndicator(bool s) { showsSelectionIndicator_ = s; setNeedsDisplay(); }
+    // The band across the middle that marks the selected rows.
+    void setShowsSelectionIndicator(bool s);
+    // The band (hidden while the indicator is not shown).
+    std::shared_ptr<UIView> selectionBand() const;
 
     int64_t numberOfComponents();
     int64_t numberOfRowsInComponent(int64_t component);
@@ -91,10 +97,12 @@ private:
     // The wheel of a component (loaded first), else null.
     UIPickerComponentView* wheel(int64_t component);
     void rebuild();
+    void placeBand();
 
     WeakDelegate<UIPickerViewDataSource> dataSource_;
     WeakDelegate<UIPickerViewDelegate> delegate_;
     bool showsSelectionIndicator_ = false;
     bool loaded_ = false;
     std::vector<std::shared_ptr<UIPickerComponentView>> wheels_;
+    std::shared_ptr<UIView> band_;
 };

@@ -1,5 +1,7 @@
 // Catalogue answers: items, shops, categories, search, favourites and group buying.
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <set>
 
 #include "Tools/LocalMarketplace/LocalMarketplace.h"
@@ -41,6 +43,20 @@ const char* itemRateType(int64_t n) { return n % 10 < 8 ? "1" : n % 10 == 8 ? "0
 
 // A buyer's rate sent without words.
 constexpr const char* kRateWithoutWords = "此用户没有填写评价。";
+
+// A seller's rates: this many for each of its items, typed by itemRateType in turn.
+constexpr int kSellerRatesPerItem = 2;
+
+// The share of a seller's rates that are good, as the shop's card shows it ("87.50%"); none without rates.
+std::optional<std::string> sellerGoodPercent(int64_t items) {
+    const int64_t rates = items * kSellerRatesPerItem;
+    if (rates <= 0) return std::nullopt;
+    int64_t good = 0;
+    for (int64_t n = 0; n < rates; ++n) good += std::string(itemRateType(n)) == "1";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", 100.0 * double(good) / double(rates));
+    return std::string(text);
+}
 
 // How many of an item's count rates are of a type ("" all).
 int64_t itemRateCount(int64_t count, const std::string& type) {
@@ -244,7 +260,7 @@ Answer MarketplaceMethods::itemDetail(LocalMarketplace& market, const Call& call
     if (item["promotion"].isDictionary())
         data.setObjectForKey(Value::array({Value::dictionary({{"name", item["promotion"]["name"]},
                                                               {"price", Value(yuan(integerOf(item["promotion"]["price"])))},
-                                                              {"promotionDetail", item["promotion"]["detail"]}})}),
+                                                              {"description", item["promotion"]["detail"]}})}),
                              "promotion");
     else
         data.setObjectForKey(Value::array(), "promotion");
@@ -363,6 +379,10 @@ Answer MarketplaceMethods::shopInfo(LocalMarketplace& market, const Call& call) 
         if (item["shopId"] == shop["shopId"]) ++produce;
     std::string location = textOf(shop["location"]);
     auto space = location.find(' ');
+    Value dsr = Value::dictionary({{"merchandisScore", Value("4.8")},
+                                   {"serviceScore", Value("4.9")},
+                                   {"consignmentScore", Value("4.8")}});
+    if (auto good = sellerGoodPercent(produce)) dsr.setObjectForKey(Value(*good), "sellerGoodPercent");
     return Answer::ok(Value::dictionary({{"id", shop["shopId"]},
                                          {"title", shop["title"]},
                                          {"isMall", Value("false")},
@@ -380,9 +400,7 @@ Answer MarketplaceMethods::shopInfo(LocalMarketplace& market, const Call& call) 
                                          {"rateSum", Value(textOf(shop["creditLevel"]))},
                                          {"starts", Value(localTime(now() - 400 * 86400.0, 10))},
                                          {"produceCount", Value(std::to_string(produce))},
-                                         {"shopDSRScore", Value::dictionary({{"merchandisScore", Value("4.8")},
-                                                                             {"serviceScore", Value("4.9")},
-                                                                             {"consignmentScore", Value("4.8")}})}}));
+                                         {"shopDSRScore", dsr}}));
 }
 
 // The rates buyers gave a seller's items, newest first, a page at a time ("pageNo",
@@ -397,7 +415,7 @@ Answer MarketplaceMethods::sellerRates(LocalMarketplace& market, const Call& cal
     int64_t n = 0;
     for (auto& [id, item] : market.items_) {
         if (item["shopId"] != shop["shopId"]) continue;
-        for (int r = 0; r < 2; ++r, ++n) {
+        for (int r = 0; r < kSellerRatesPerItem; ++r, ++n) {
             std::string rateResult = itemRateType(n);
             if (result == "1" || result == "0" || result == "-1")
                 if (rateResult != result) continue;

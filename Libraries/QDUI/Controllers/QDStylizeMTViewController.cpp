@@ -1,5 +1,7 @@
 #include "Libraries/QDUI/Controllers/QDStylizeMTViewController.h"
 
+#include <algorithm>
+
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDUI/Controllers/QDGlobal.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
@@ -110,7 +112,27 @@ void QDStylizeMTViewController::addPickViewToSubviews() {
             QDSimpleComponentPickViewController::initWithOrigin(CGPointMake(marginLeft() + kTableInset, kPickerY));
         pickViewController_->setDelegate(this);
     }
-    if (!PickViewOnView()) view()->addSubview(pickViewController_->view());
+    if (!PickViewOnView()) {
+        auto picker = pickViewController_->view();
+        CGRect frame = picker->frame();
+        frame.origin.y = pickerYClearOfConfirmButton(frame.size.height);
+        picker->setFrame(frame);
+        view()->addSubview(picker);
+    }
+}
+
+double QDStylizeMTViewController::pickerYClearOfConfirmButton(double pickerHeight) {
+    // The picker opens at kPickerY; where the rows push the confirm button down into it,
+    // it opens under the button, or, without room there, above it, so that the button
+    // always stays in sight.
+    auto footer = isViewLoaded() ? tableView()->tableFooterView() : nullptr;
+    if (!footer || footer->subviews().empty()) return kPickerY;
+    auto button = footer->subviews().front();
+    const CGRect confirm = button->convertRectToView(button->bounds(), view().get());
+    if (CGRectGetMaxY(confirm) <= kPickerY || confirm.origin.y >= kPickerY + pickerHeight) return kPickerY;
+    const double below = CGRectGetMaxY(confirm) + kPickerGap;
+    if (below + pickerHeight <= view()->bounds().size.height) return below;
+    return std::max(0.0, confirm.origin.y - kPickerGap - pickerHeight);
 }
 
 void QDStylizeMTViewController::setPickViewTitlesArray(const std::vector<std::string>& titles) {

@@ -44,6 +44,8 @@ public:
     static constexpr CGRect kTitleImageFrame{{20, 14}, {158, 27}};
     static constexpr CGRect kUserPromptFrame{{190, 27}, {200, 20}};
     static constexpr double kPickerY = 380;
+    // Between the picker and a confirm button it moves clear of.
+    static constexpr double kPickerGap = 6;
     static constexpr UIEdgeInsets kTableBackgroundCapInsets{80, 10, 40, 10};
     static constexpr CGSize kFooterSize{396, 68};
     static constexpr CGRect kConfirmButtonFrame{{20, 10}, {355, 48}};
@@ -79,7 +81,8 @@ public:
 
     // ---- the picker
     // Made on first use at (marginLeft + 3, 380) with the screen as delegate; its view
-    // goes onto the screen unless it is there already.
+    // goes onto the screen unless it is there already, at y 380 unless the confirm button
+    // lies there (then just under the button, or above it when the screen has no room).
     void addPickViewToSubviews();
     void setPickViewTitlesArray(const std::vector<std::string>& titles);
     void setPickViewSelectedRow(int row);
@@ -111,6 +114,8 @@ public:
     void viewDidUnload() override;
 
 private:
+    double pickerYClearOfConfirmButton(double pickerHeight);
+
     std::shared_ptr<QDUserPromptView> userPromptView_;
     std::weak_ptr<UIImageView> titleImageView_;
     std::shared_ptr<QDSimpleComponentPickViewController> pickViewController_;

@@ -33,7 +33,8 @@ constexpr const char* kSafetyEntryPageBackgroundName = "image_background_default
 constexpr const char* kSafetyEntryTitleURL = "bundle://myquenda_safety_code_setting_title.png";
 constexpr const char* kSafetyEntryPanelURL = "bundle://user_image_table_background_long.png";
 constexpr const char* kSafetyEntryBoxURL = "bundle://safety_code_setting_inputbox_background.png";
-constexpr CGPoint kSafetyEntryTitleOrigin{20.0, 20.0};
+// In the panel's head band, as the form screens' titles: the page's top lies under the notice strip.
+constexpr CGPoint kSafetyEntryTitleOrigin{20.0, 14.0};
 constexpr CGRect kSafetyEntryPanelFrame{{160.0, 86.0}, {398.0, 577.0}};
 constexpr double kSafetyEntryTipY = 78.0, kSafetyEntryTipHeight = 20.0;
 constexpr CGPoint kSafetyEntryFirstBoxOrigin{38.0, 124.0};
@@ -62,16 +63,16 @@ void SafetyEntry::loadView() {
         root->setBackgroundColor(UIColor::colorWithPatternImage(tile));
     setView(root);
 
-    auto title = std::make_shared<UIImageView>(URLImageResponse::cachedImageForURL(kSafetyEntryTitleURL));
-    CGRect titleFrame = title->frame();
-    titleFrame.origin = kSafetyEntryTitleOrigin;
-    title->setFrame(titleFrame);
-    root->addSubview(title);
-
     auto panel = std::make_shared<UIImageView>(formCardImage(kSafetyEntryPanelURL));
     panel->setFrame(kSafetyEntryPanelFrame);
     panel->setUserInteractionEnabled(true);
     root->addSubview(panel);
+
+    auto title = std::make_shared<UIImageView>(URLImageResponse::cachedImageForURL(kSafetyEntryTitleURL));
+    CGRect titleFrame = title->frame();
+    titleFrame.origin = kSafetyEntryTitleOrigin;
+    title->setFrame(titleFrame);
+    panel->addSubview(title);
 
     tipLabel_ = std::make_shared<UILabel>(
         CGRectMake(0, kSafetyEntryTipY, kSafetyEntryPanelFrame.size.width, kSafetyEntryTipHeight));

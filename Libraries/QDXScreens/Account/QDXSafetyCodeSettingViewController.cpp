@@ -28,7 +28,8 @@ constexpr const char* kSafetySettingTitleURL = "bundle://myquenda_safety_code_se
 constexpr const char* kSafetySettingButtonURL = "bundle://myinfo_safety_code_setting_button_background.png";
 constexpr const char* kSafetySettingButtonAltURL = "bundle://myinfo_safety_code_setting_button_alt_background.png";
 constexpr CGRect kSafetySettingPanelFrame{{161.0, 120.0}, {396.0, 436.0}};
-constexpr CGPoint kSafetySettingTitleOrigin{20.0, 20.0};
+// In the panel's head band, as the form screens' titles: the page's top lies under the notice strip.
+constexpr CGPoint kSafetySettingTitleOrigin{20.0, 14.0};
 constexpr CGRect kSafetySettingSwitchFrame{{84.0, 114.0}, {231.0, 52.0}};
 constexpr CGRect kSafetySettingChangeFrame{{84.0, 204.0}, {231.0, 52.0}};
 constexpr CGRect kSafetySettingNoteFrame{{84.0, 300.0}, {231.0, 75.0}};
@@ -62,7 +63,8 @@ void QDXSafetyCodeSettingViewController::loadView() {
     CGRect titleFrame = title->frame();
     titleFrame.origin = kSafetySettingTitleOrigin;
     title->setFrame(titleFrame);
-    root->addSubview(title);
+    panel->addSubview(title);
+    titleImageView_ = title;
 
     auto normal = safetySettingButtonBackground(kSafetySettingButtonURL);
     auto highlighted = safetySettingButtonBackground(kSafetySettingButtonAltURL);

@@ -30,6 +30,8 @@ public:
     const std::shared_ptr<UIButton>& safetyCodeSettingButton() const { return safetyCodeSettingButton_; }
     const std::shared_ptr<UIButton>& safetyCodeChangeButton() const { return safetyCodeChangeButton_; }
     const std::shared_ptr<UILabel>& noteLabel() const { return noteLabel_; }
+    // The title picture, in the head of the panel.
+    std::shared_ptr<UIImageView> titleImageView() const { return titleImageView_.lock(); }
 
     // The buttons' targets: push an entry screen (step 5 or 0, and 2), animated.
     void _setSafetyCode(const std::shared_ptr<NSObject>& sender);
@@ -43,6 +45,7 @@ public:
     bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) const override { return true; }
 
 private:
+    std::weak_ptr<UIImageView> titleImageView_;
     void pushEntryWithStep(int32_t step);
     void stopObserving();
 

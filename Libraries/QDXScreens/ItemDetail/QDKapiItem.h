@@ -38,6 +38,9 @@ public:
     bool isSkuItem() const { return QDDataItem::isTrue(sku); }
     // The tag parameter of that name as a text, nil when absent.
     QDText tagParam(std::string_view name) const;
+    // The buyer's own collecting or uncollecting: favcount moves by delta (an absent count
+    // reads 0; it never goes below 0).
+    void shiftFavcount(int delta);
 
     Class classForKey(std::string_view propertyName) const override;
 };

@@ -127,12 +127,8 @@ void QDXItemDetailSummaryCell::setItemDetailModel(std::shared_ptr<QDKapiItemDeta
     content->addSubview(photoBrowseView_);
 
     // 2, 3. The summary rows beside it.
-    summaryView_ = std::make_shared<QDKapiItemSummaryView>(CGRect{{0, 0}, kSummarySize}, summaryItems());
-    summaryView_->sizeToFit();
-    summaryView_->setAutoresizingMask(UIViewAutoresizingFlexibleRightMargin | UIViewAutoresizingFlexibleBottomMargin);
-    CGRect summary = summaryView_->frame();
-    summary.origin = {kSummaryX, 0};
-    summaryView_->setFrame(summary);
+    summaryView_ = makeSummaryView();
+    const CGRect summary = summaryView_->frame();
     content->addSubview(summaryView_);
 
     // 4. The buy button under them.
@@ -142,6 +138,24 @@ void QDXItemDetailSummaryCell::setItemDetailModel(std::shared_ptr<QDKapiItemDeta
     // 5, 6. The separator, and the cell's height.
     separator_ = QDXItemDetailRowSeparator::addToContentView(*content);
     setFrame(CGRectMake(0, 0, kCellWidth, CGRectGetMaxY(buyButton_->frame()) + kBottomMargin));
+}
+
+std::shared_ptr<QDKapiItemSummaryView> QDXItemDetailSummaryCell::makeSummaryView() const {
+    auto view = std::make_shared<QDKapiItemSummaryView>(CGRect{{0, 0}, kSummarySize}, summaryItems());
+    view->sizeToFit();
+    view->setAutoresizingMask(UIViewAutoresizingFlexibleRightMargin | UIViewAutoresizingFlexibleBottomMargin);
+    CGRect frame = view->frame();
+    frame.origin = {kSummaryX, 0};
+    view->setFrame(frame);
+    return view;
+}
+
+void QDXItemDetailSummaryCell::refreshSummary() {
+    if (!itemDetailModel_ || !summaryView_) return;
+    auto fresh = makeSummaryView();
+    contentView()->insertSubviewAboveSubview(fresh, summaryView_);
+    summaryView_->removeFromSuperview();
+    summaryView_ = std::move(fresh);
 }
 
 void QDXItemDetailSummaryCell::buildBuyButton(double summaryHeight) {

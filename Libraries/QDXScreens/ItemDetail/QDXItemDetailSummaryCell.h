@@ -49,6 +49,8 @@ public:
     const std::shared_ptr<QDKapiItemDetailModel>& itemDetailModel() const { return itemDetailModel_; }
     // Builds the cell for the item (nothing for the same model).
     void setItemDetailModel(std::shared_ptr<QDKapiItemDetailModel> model);
+    // Shows the summary rows again from the model (after the buyer changed a count).
+    void refreshSummary();
 
     const std::shared_ptr<FlatPhotoBrowseView>& photoBrowseView() const { return photoBrowseView_; }
     const std::shared_ptr<QDKapiItemSummaryView>& summaryView() const { return summaryView_; }
@@ -70,6 +72,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<QDKapiItemSummaryItem>> summaryItems() const;
+    // The summary rows beside the photo strip, sized to their rows.
+    std::shared_ptr<QDKapiItemSummaryView> makeSummaryView() const;
     void buildBuyButton(double summaryHeight);
 
     std::shared_ptr<QDKapiItemDetailModel> itemDetailModel_;

@@ -501,6 +501,7 @@ void QDXItemDetailTabBarController::favoriteChanged(bool faved) {
         faved ? kTabBarFavoriteAdded : kTabBarFavoriteRemoved, actions::kHUDResultDelay);
     isItemFavrited_ = faved;
     if (detailHeaderView_) detailHeaderView_->setFaved(faved);
+    if (itemDetailViewController_) itemDetailViewController_->favoriteChanged(faved);
     NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
         actions::kFavoriteBadgeNotification, Value(),
         QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(-1, faved ? 1 : -1, true));

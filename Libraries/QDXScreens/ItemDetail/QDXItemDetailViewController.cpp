@@ -287,6 +287,12 @@ std::shared_ptr<UIImage> QDXItemDetailViewController::imageForError(const std::s
     return QDModelViewController::imageForError(error);
 }
 
+void QDXItemDetailViewController::favoriteChanged(bool faved) {
+    if (!itemDetailModel_ || !itemDetailModel_->item) return;
+    itemDetailModel_->item->shiftFavcount(faved ? 1 : -1);
+    if (detailSummaryCell_) detailSummaryCell_->refreshSummary();
+}
+
 void QDXItemDetailViewController::setupCells() {
     const double width = view()->bounds().size.width;
     detailSummaryCell_ = std::make_shared<QDXItemDetailSummaryCell>();

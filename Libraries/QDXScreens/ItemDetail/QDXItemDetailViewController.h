@@ -105,6 +105,8 @@ public:
     void startLoadWebData();
     void cleanupItemWebView();
     void startBuy(const std::shared_ptr<NSObject>& sender);
+    // The buyer collected (YES) or uncollected the item: its 收藏人气 count follows at once.
+    void favoriteChanged(bool faved);
     void startBuyWithAuthenticated();
     void joinGroupSuccess(const std::shared_ptr<NSObject>& request);
     void joinGroupFailed(const std::shared_ptr<NSObject>& request);

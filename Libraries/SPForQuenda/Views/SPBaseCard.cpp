@@ -146,10 +146,12 @@ void SPBaseCard::loadsetting(const std::shared_ptr<SPCardInfo>&) {
         titleLabel_->setText(cardinfomation_->instName().empty() ? cardinfomation_->bankName()
                                                                  : cardinfomation_->instName());
         addSubview(titleLabel_);
-        // What the card pays, offer or none: a card with an offer would otherwise show no amount at all.
-        discountlabel_ = std::make_shared<SPDiscountLabel>(CGRectMake(0, kSavedAmountY, width, kTextLineHeight));
-        addSubview(discountlabel_);
-        fillSavedCardAmount();
+        // The amount to pay, on a card without a usable offer only (the offer's badge speaks for the others).
+        if (!haveDiscount()) {
+            discountlabel_ = std::make_shared<SPDiscountLabel>(CGRectMake(0, kSavedAmountY, width, kTextLineHeight));
+            addSubview(discountlabel_);
+            fillSavedCardAmount();
+        }
     } else {
         auto arrow = SPUIToolsFunction::loadimage(kCardArrowInactive);
         CGSize arrowSize = cardPictureSize(arrow);
@@ -276,19 +278,10 @@ bool SPBaseCard::appendOfferTexts(bool building) {
     return true;
 }
 
-SPAmount SPBaseCard::savedCardAmount() const {
-    // A spend-and-save offer that the amount reaches takes its reduction off.
-    const auto& discount = cardinfomation_ ? cardinfomation_->discountInfo() : nullptr;
-    if (!haveDiscount() || discount->perferentType() != 1 || SPAmount::fromText(discount->baseline()) > paymoney_)
-        return paymoney_;
-    SPAmount left = paymoney_ - SPAmount::fromText(discount->redceamt());
-    return left.isPositive() ? left : SPAmount();
-}
-
 void SPBaseCard::fillSavedCardAmount() {
     discountlabel_->reSetArray();
     if (paymoney_.isPositive())
-        discountlabel_->addDiscountTextSetBaseText("该卡需要支付", "￥" + savedCardAmount().text());
+        discountlabel_->addDiscountTextSetBaseText("该卡需要支付", "￥" + paymoney_.text());
     discountlabel_->setHidden(!centerFlags_);
     discountlabel_->setNeedsDisplay();
 }

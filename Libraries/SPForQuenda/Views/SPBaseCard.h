@@ -180,7 +180,6 @@ private:
     // unknown kind.
     bool appendOfferTexts(bool building);
     void fillSavedCardAmount();
-    SPAmount savedCardAmount() const;
     void setNextArrowActive(bool active);
     void removeErrorTip();
     bool isSavedCard() const { return carType_ == kSPCardTypeSavedCard; }

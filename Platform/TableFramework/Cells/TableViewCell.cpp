@@ -29,7 +29,13 @@ TableViewCell::TableViewCell(UITableViewCellStyle style, std::string reuseIdenti
 
 void TableViewCell::setObject(std::shared_ptr<NSObject> object) { object_ = std::move(object); }
 
-void TableViewCell::prepareForReuse() { UITableViewCell::prepareForReuse(); }
+void TableViewCell::prepareForReuse() {
+    UITableViewCell::prepareForReuse();
+    // A reused cell takes its next object afresh, even the one it showed before: the
+    // object may have changed since (a reloaded row), and the cells skip the work for
+    // the object they already show.
+    object_.reset();
+}
 
 double TableViewCell::tableViewRowHeightForObject(UITableView* tableView, const std::shared_ptr<NSObject>&) const {
     return tableView ? tableView->rowHeight() : kDefaultRowHeight;

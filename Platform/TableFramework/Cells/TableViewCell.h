@@ -27,6 +27,7 @@ public:
 
     const std::shared_ptr<NSObject>& object() const { return object_; }
     virtual void setObject(std::shared_ptr<NSObject> object);
+    // Forgets the object, so that the next setObject shows it as it is now.
     void prepareForReuse() override;
 
     // The height of a row showing the object in the table; the table's row height

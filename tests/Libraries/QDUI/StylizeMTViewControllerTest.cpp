@@ -257,9 +257,19 @@ TEST_F(StylizeMTViewControllerTest, ThePickerChoosesOneTitle) {
 
     RenderedView shot(*picker->view());
     shot.save("StylizeMTViewControllerTest_picker");
-    EXPECT_TRUE(pixelNear(shot.at(385, 150), {255, 0, 0, 255}));  // beside the wheel
+    EXPECT_TRUE(pixelNear(shot.at(385, 100), {255, 0, 0, 255}));  // beside the wheel, above the band
     EXPECT_TRUE(pixelNear(shot.at(100, 20), {0, 0, 0, 255}));     // the black bar
     EXPECT_GT(shot.countDiffering(CGRectMake(0, 45 + 87, 392, 45), {255, 255, 255, 255}), 40);  // "10元"
+    // The selection band across the middle row: the wheel's white is tinted there and
+    // edged by a darker line, and stays white above and below it.
+    const CGPixel white{255, 255, 255, 255};
+    EXPECT_TRUE(pixelNear(shot.at(20, 45 + 40), white));
+    EXPECT_TRUE(pixelNear(shot.at(20, 45 + 200), white));
+    const CGPixel inBand = shot.at(20, 45 + 110 + 12);
+    EXPECT_FALSE(pixelNear(inBand, white, 12)) << "the band tints the chosen row";
+    EXPECT_LT(inBand.r, inBand.b) << "a bluish glass";
+    const CGPixel edge = shot.at(20, 45 + 88);
+    EXPECT_LT(int(edge.r) + edge.g + edge.b, int(inBand.r) + inBand.g + inBand.b) << "a darker edge above it";
 
     // Turning the wheel records the row; "完成" hands it over and closes the picker.
     auto row2 = wheel->viewForRowForComponent(2, 0);

@@ -1162,6 +1162,29 @@ TEST_F(LocalMarketplaceTest, FlightDaysFollowTheClockPricesAreNumbersAndAFlightO
         << "a paid order is not paid twice";
 }
 
+TEST_F(LocalMarketplaceTest, OnEveryRouteAFlightsFareFollowsItsDiscount) {
+    // A list shows each fare with its discount; a fuller fare never costs less than a more discounted one.
+    auto rate = [](const Value& discount) {
+        return discount.asString() == std::optional<std::string>("全价") ? 10.0 : discount.doubleValue();
+    };
+    const char* cities[] = {"BJS", "SHA", "CAN", "SZX", "CTU", "HGH"};
+    for (const char* from : cities)
+        for (const char* to : cities) {
+            if (std::string(from) == to) continue;
+            SCOPED_TRACE(std::string(from) + "-" + to);
+            auto [event, table] = flightAction(300001, Value::dictionary({{"depart_city_code", Value(from)},
+                                                                         {"arrive_city_code", Value(to)},
+                                                                         {"depart_dates", Value("2013-05-01")}}));
+            ASSERT_EQ(event, "finish") << table.description();
+            const Value& flights = table["results"];
+            for (size_t i = 0; i < flights.count(); ++i)
+                for (size_t j = 0; j < flights.count(); ++j)
+                    if (rate(flights[i]["discount"]) < rate(flights[j]["discount"]))
+                        EXPECT_LE(flights[i]["price"].doubleValue(), flights[j]["price"].doubleValue())
+                            << flights[i]["discount"].description() << " against " << flights[j]["discount"].description();
+        }
+}
+
 TEST_F(LocalMarketplaceTest, BothMicroblogSitesBindThroughTheWebLoginAndTakeAShare) {
     UIApplication::sharedApplication()->resetForTesting();
     auto root = std::make_shared<UIViewController>();

@@ -103,6 +103,8 @@ constexpr const char* kContractItemTitle = "简约连衣裙 女装1号";
 constexpr const char* kContractSeller = "880001";
 constexpr const char* kContractSellerNick = "青禾小铺";
 constexpr const char* kContractShop = "70001";
+// An item of the catalogue on a time-limited discount ("限时折扣", "限时8折").
+constexpr const char* kContractPromotionItem = "1000000074";
 constexpr const char* kContractSnackSeller = "880004";
 constexpr const char* kContractSwarmItem = "1000000148";  // ¥19.90, ¥11.94 in the group buy, 2 a buyer
 constexpr const char* kContractSwarmSku = "10000001480";
@@ -395,6 +397,18 @@ const ContractRow kContractRows[] = {
          EXPECT_FALSE(info->starts.value_or("").empty());
          ASSERT_TRUE(info->shopDSRScore);
          EXPECT_FALSE(info->shopDSRScore->merchandisScore.value_or("").empty());
+         // The card's 好评 line: the share of the seller's rates that are good.
+         const std::string good = info->shopDSRScore->sellerGoodPercent.value_or("");
+         ASSERT_FALSE(good.empty());
+         EXPECT_EQ(good.back(), '%');
+         EXPECT_GT(std::stod(good), 0);
+         EXPECT_LE(std::stod(good), 100);
+     }},
+    {"kapi.wdetail.getItemDetail (a promotion)",
+     [](MarketplaceContract& t) {
+         auto detail = std::make_shared<QDKapiItemDetailModel>(std::string(kContractPromotionItem));
+         ASSERT_TRUE(t.load(detail));
+         EXPECT_EQ(detail->promotionInfo(), "限时折扣: 限时8折") << "the page's promotion line names the offer";
      }},
     {"com.quenda.search.api.getCatInfoInShop",
      [](MarketplaceContract& t) {

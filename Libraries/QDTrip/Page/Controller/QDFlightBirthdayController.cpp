@@ -10,11 +10,16 @@
 
 QD_REGISTER_CLASS(QDFlightBirthdayController, b) {
     b.selector("onTapOKButton:", &QDFlightBirthdayController::onTapOKButton);
+    b.selector("onTapBackButton:", &QDFlightBirthdayController::onTapBackButton);
 }
 
 void QDFlightBirthdayController::viewDidLoad() {
     QDTripViewController::viewDidLoad();
+    // Back leaves the page without a choice, as the certificate list's does.
+    backButton_ = QDFlightPageKit::backButton(this, "onTapBackButton:");
+    view()->addSubview(backButton_);
     titleLabel_ = QDFlightPageKit::titleLabel("生日选择");
+    titleLabel_->setTextAlignment(UITextAlignmentLeft);
     view()->addSubview(titleLabel_);
     datePicker_ = std::make_shared<UIDatePicker>(CGRectZero);
     datePicker_->setDatePickerMode(UIDatePickerModeDate);
@@ -37,17 +42,18 @@ void QDFlightBirthdayController::viewWillAppear(bool animated) {
 
 void QDFlightBirthdayController::updateLayout(UIInterfaceOrientation orientation) {
     const CGSize size = view()->bounds().size;
-    titleLabel_->setFrame(CGRectMake(10, 10, size.width - 20, 40));
+    backButton_->setFrame(QDFlightPageKit::kBackButtonFrame);
+    titleLabel_->setFrame(CGRectMake(70, 10, size.width - 80, 40));
     datePicker_->setFrame(CGRectMake(0, 80, size.width, 150));
     okButton_->setFrame(QDFlightPageKit::completeButtonFrame(size));
     QDTripViewController::updateLayout(orientation);
 }
 
 void QDFlightBirthdayController::onTapOKButton(const std::shared_ptr<NSObject>&) {
-    auto navigator = innerNaviController();
-    auto navi = getMetadataWithKey("navi").objectAs<QDTripNavigationInfo>();
-    if (!navigator || !navi) return;
-    auto keep = shared_from_this();
-    navigator->backToPageAndDestroyWith(
-        navi, Value::dictionary({{"birthday", CommonUtility::dateToString(datePicker_->date())}}));
+    QDFlightPageKit::backToOpener(*this,
+                                  Value::dictionary({{"birthday", CommonUtility::dateToString(datePicker_->date())}}));
+}
+
+void QDFlightBirthdayController::onTapBackButton(const std::shared_ptr<NSObject>&) {
+    QDFlightPageKit::backToOpener(*this, Value());
 }

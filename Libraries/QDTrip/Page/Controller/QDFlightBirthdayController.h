@@ -2,7 +2,7 @@
 // navigator: a date picker (latest date the moment the page was built) set to the
 // "birthday" it is opened with ("yyyy-MM-dd"; an empty or unreadable one leaves it on
 // today). OK hands the picked day back under "birthday" to the page that opened it and
-// drops this page.
+// drops this page; the back button returns to it without a day.
 #pragma once
 
 #include <memory>
@@ -22,12 +22,15 @@ public:
     void viewWillAppear(bool animated) override;
     void updateLayout(UIInterfaceOrientation orientation) override;
     void onTapOKButton(const std::shared_ptr<NSObject>& sender);
+    void onTapBackButton(const std::shared_ptr<NSObject>& sender);
 
     const std::shared_ptr<UIDatePicker>& datePicker() const { return datePicker_; }
     const std::shared_ptr<UIButton>& okButton() const { return okButton_; }
+    const std::shared_ptr<UIButton>& backButton() const { return backButton_; }
 
 private:
     std::shared_ptr<UILabel> titleLabel_;
     std::shared_ptr<UIDatePicker> datePicker_;
     std::shared_ptr<UIButton> okButton_;
+    std::shared_ptr<UIButton> backButton_;
 };

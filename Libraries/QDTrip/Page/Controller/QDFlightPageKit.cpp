@@ -39,6 +39,14 @@ std::shared_ptr<UIButton> completeButton(NSObject* target, const std::string& se
 
 CGRect completeButtonFrame(CGSize size) { return CGRectMake((size.width - 268) / 2, size.height - 60, 268, 40); }
 
+std::shared_ptr<UIButton> backButton(NSObject* target, const std::string& selector) {
+    auto button = std::make_shared<UIButton>(kBackButtonFrame);
+    button->setBackgroundImageForState(UIImage::imageNamed("trip_back_normal.png"), UIControlStateNormal);
+    button->setBackgroundImageForState(UIImage::imageNamed("trip_back_highlight.png"), UIControlStateHighlighted);
+    button->addTargetActionForControlEvents(target, selector, UIControlEventTouchUpInside);
+    return button;
+}
+
 std::shared_ptr<EasyAction> flightAction(uint32_t actionID, const Value& parameters) {
     QDTripCore::getInstance();
     auto action = std::make_shared<EasyAction>(QDFlightModule::kModuleID, actionID);
@@ -54,6 +62,8 @@ void popStepWithData(const UIViewController& controller, const Value& data) {
 
 }  // namespace QDFlightPageKit
 
+#include "Libraries/QDTrip/Common/Controller/QDTripInnerNaviController.h"
+#include "Libraries/QDTrip/Common/Controller/QDTripNavigationInfo.h"
 #include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
 #include "Platform/UIKit/UITableView.h"
 
@@ -96,4 +106,12 @@ Value QDFlightPageKit::failureErrorInfo(const std::shared_ptr<EasyAction>& actio
     if (table["errorInfo"].isDictionary()) return table["errorInfo"];
     // An empty status finds the action's default message, else the table's.
     return ErrorHelper::errorMsgFromResponseActionID(Value::dictionary({{"status", ""}}), action->actionID());
+}
+
+void QDFlightPageKit::backToOpener(QDTripViewController& page, const Value& data) {
+    auto navigator = page.innerNaviController();
+    auto navi = page.getMetadataWithKey("navi").objectAs<QDTripNavigationInfo>();
+    if (!navigator || !navi) return;
+    auto keep = page.shared_from_this();
+    navigator->backToPageAndDestroyWith(navi, data);
 }

@@ -30,6 +30,9 @@ std::shared_ptr<UILabel> titleLabel(const std::string& text);
 std::shared_ptr<UIButton> completeButton(NSObject* target, const std::string& selector);
 // The frame of that button in a view of that size: centred, its top 60 above the bottom.
 CGRect completeButtonFrame(CGSize size);
+// The 50 x 32 back button at (10, 10) with the "trip_back" images sending the selector to the target.
+std::shared_ptr<UIButton> backButton(NSObject* target, const std::string& selector);
+constexpr CGRect kBackButtonFrame{{10, 10}, {50, 32}};
 
 // A flight action (module 30000) with the parameters in its metaTable; the flight
 // modules are registered first, so a page reached without the flight home still works.
@@ -74,6 +77,9 @@ void pushObserved(Screen* screen, const std::shared_ptr<EasyAction>& action,
 // The look of a chooser row: the title in the app's main font at 16, grey; an orange
 // (255,99,39) background while selected.
 void styleChooserCell(UITableViewCell& cell);
+// Returns from a page the inner navigation opened to the page that opened it (its "navi"
+// metadata), with the data as that page's "back" (nil: nothing chosen), and drops the page.
+void backToOpener(QDTripViewController& page, const Value& data);
 // The choosers' refresh button ("trip_refresh" images) sending onTapRefreshButton: to the target.
 std::shared_ptr<UIButton> refreshButton(NSObject* target);
 }  // namespace QDFlightPageKit

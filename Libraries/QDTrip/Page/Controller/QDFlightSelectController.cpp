@@ -14,10 +14,7 @@ QD_REGISTER_CLASS(QDFlightSelectController, b) {
 
 void QDFlightSelectController::viewDidLoad() {
     QDTripViewController::viewDidLoad();
-    backButton_ = std::make_shared<UIButton>(CGRectMake(10, 10, 50, 32));
-    backButton_->setBackgroundImageForState(UIImage::imageNamed("trip_back_normal.png"), UIControlStateNormal);
-    backButton_->setBackgroundImageForState(UIImage::imageNamed("trip_back_highlight.png"), UIControlStateHighlighted);
-    backButton_->addTargetActionForControlEvents(this, "onTapBackButton:", UIControlEventTouchUpInside);
+    backButton_ = QDFlightPageKit::backButton(this, "onTapBackButton:");
     view()->addSubview(backButton_);
     titleLabel_ = QDFlightPageKit::titleLabel("选择证件类型");
     titleLabel_->setTextAlignment(UITextAlignmentLeft);
@@ -45,7 +42,7 @@ void QDFlightSelectController::viewWillAppear(bool animated) {
 void QDFlightSelectController::updateLayout(UIInterfaceOrientation orientation) {
     QDTripViewController::updateLayout(orientation);
     const CGSize size = view()->bounds().size;
-    backButton_->setFrame(CGRectMake(10, 10, 50, 32));
+    backButton_->setFrame(QDFlightPageKit::kBackButtonFrame);
     titleLabel_->setFrame(CGRectMake(70, 10, size.width - 80, 40));
     tableView_->setFrame(CGRectMake(0, 60, size.width, std::max(0.0, size.height - 70)));
 }
@@ -77,10 +74,4 @@ void QDFlightSelectController::tableViewDidSelectRowAtIndexPath(UITableView*, co
 
 void QDFlightSelectController::onTapBackButton(const std::shared_ptr<NSObject>&) { backWithData(Value()); }
 
-void QDFlightSelectController::backWithData(const Value& data) {
-    auto navigator = innerNaviController();
-    auto navi = getMetadataWithKey("navi").objectAs<QDTripNavigationInfo>();
-    if (!navigator || !navi) return;
-    auto keep = shared_from_this();
-    navigator->backToPageAndDestroyWith(navi, data);
-}
+void QDFlightSelectController::backWithData(const Value& data) { QDFlightPageKit::backToOpener(*this, data); }

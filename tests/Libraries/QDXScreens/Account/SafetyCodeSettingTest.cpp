@@ -182,6 +182,14 @@ TEST_F(SafetyCodeSettingTest, TheScreensDrawTheirPanels) {
     showSetting();
     RenderedView setting(*steps->view());
     setting.save("SafetyCodeSetting_on");
+    // The title fills the panel's head band, clear of the notice strip over the page's top.
+    auto title = screen->titleImageView();
+    ASSERT_TRUE(title);
+    const CGRect head = title->convertRectToView(title->bounds(), steps->view().get());
+    const CGRect panel = title->superview()->convertRectToView(title->superview()->bounds(), steps->view().get());
+    EXPECT_GE(head.origin.y, panel.origin.y + 10);
+    EXPECT_LE(CGRectGetMaxY(head), panel.origin.y + 50) << "within the head band";
+    EXPECT_GT(setting.countDiffering(head, {255, 255, 255, 255}), 40) << "the title is drawn there";
     // The note sits under the buttons inside the panel, grey on white.
     auto note = screen->noteLabel();
     EXPECT_GT(note->frame().size.height, 20);

@@ -142,12 +142,14 @@ TEST_F(ChargeForm, GameAndQQRowsOpenTheirPickersInTurn) {
         EXPECT_EQ(requestsOf(QDGameQQEcardModel::kMethod), cards);
         pickRow(0);
         EXPECT_EQ(rowText(1), "魔兽世界");
+        EXPECT_EQ(shownText(1), "魔兽世界") << "the row shows the choice at 完成";
         EXPECT_EQ(source().chargeCatId(), "k1");
 
         tapRow(2);
         EXPECT_EQ(charge->pickViewController()->titlesArray(), (std::vector<std::string>{"30点", "60点"}));
         pickRow(1);
         EXPECT_EQ(rowText(2), "60点");
+        EXPECT_EQ(shownText(2), "60点");
         EXPECT_EQ(source().chargeFaceVID(), "f60");
         // The picker opens on the chosen row.
         tapRow(2);
@@ -160,6 +162,8 @@ TEST_F(ChargeForm, GameAndQQRowsOpenTheirPickersInTurn) {
         pickRow(1);
         EXPECT_EQ(rowText(1), "梦幻西游");
         EXPECT_EQ(rowText(2), "请选择");
+        EXPECT_EQ(shownText(1), "梦幻西游");
+        EXPECT_EQ(shownText(2), "请选择");
         EXPECT_FALSE(source().chargeFaceVID());
         EXPECT_FALSE(source().chargeFaceName());
         TearDown();

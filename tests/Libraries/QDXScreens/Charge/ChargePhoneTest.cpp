@@ -47,14 +47,28 @@ TEST_F(ChargePhone, AnUnplacedNumberBringsTheCarrierAndProvinceRowsOnce) {
     // the face value chosen on load.
     tapRow(2);
     EXPECT_EQ(charge->pickViewController()->titlesArray(), (std::vector<std::string>{"移动", "联通"}));
+    {
+        // The open picker leaves 确认充值 in sight, below the rows it lies under.
+        auto footer = table().tableFooterView();
+        ASSERT_TRUE(footer && !footer->subviews().empty());
+        auto button = footer->subviews().front();
+        const CGRect confirm = button->convertRectToView(button->bounds(), charge->view().get());
+        const CGRect picker = charge->pickViewController()->view()->frame();
+        EXPECT_FALSE(CGRectIntersectsRect(confirm, picker)) << "confirm " << confirm.origin.y << "-" << CGRectGetMaxY(confirm)
+                                                            << " picker " << picker.origin.y << "-" << CGRectGetMaxY(picker)
+                                                            << " view " << charge->view()->bounds().size.height;
+        RenderedView(*charge->view()).save("ChargePhone_pickerAndConfirm");
+    }
     pickRow(1);
     EXPECT_EQ(rowText(2), "联通");
+    EXPECT_EQ(shownText(2), "联通") << "the row shows the choice at 完成";
     EXPECT_EQ(source().chargeFaceVID(), "v50");  // another carrier keeps the face value
     tapRow(3);
     ASSERT_EQ(charge->pickViewController()->titlesArray().size(), 34u);
     EXPECT_EQ(charge->pickViewController()->titlesArray()[20], "浙江");
     pickRow(20);
     EXPECT_EQ(rowText(3), "浙江");
+    EXPECT_EQ(shownText(3), "浙江");
     tapRow(3);
     EXPECT_EQ(charge->pickViewController()->selectedRow(), 20);
     charge->removeKeyboard();

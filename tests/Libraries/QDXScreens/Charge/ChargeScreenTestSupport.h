@@ -89,6 +89,13 @@ protected:
         auto item = std::dynamic_pointer_cast<TableTextItem>(source().items().at(size_t(row)));
         return item ? item->text() : "(no text row)";
     }
+    // What the row's cell shows as its choice (its detail label), as the person sees it.
+    std::string shownText(int row) {
+        auto cell = table().cellForRowAtIndexPath(NSIndexPath(0, row));
+        if (!cell) return "(no cell)";
+        auto detail = cell->detailTextLabel();
+        return detail ? detail->text() : "(no detail)";
+    }
     std::string prompt(QDStylizeMTViewController& screen) {
         auto label = screen.userPromptView()->label();
         return label->text();

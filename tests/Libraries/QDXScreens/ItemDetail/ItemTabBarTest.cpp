@@ -7,6 +7,8 @@
 #include "Libraries/QDShell/Web/QDXH5ItemDetailViewController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemAddToCartSkuViewController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarCell.h"
+#include "Libraries/QDXScreens/ItemDetail/QDKapiItemSummaryView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailSummaryCell.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarItem.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemRateListViewController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemShareListViewController.h"
@@ -34,6 +36,16 @@ protected:
         advance(0.5);
     }
     void headerAction(int type) { tabBar()->itemDetailHeaderViewActionWithType(tabBar()->detailHeaderView().get(), type); }
+    // The value the summary's 收藏人气 row shows.
+    std::string shownFavcount() {
+        auto cell = tabBar()->itemDetailViewController()->detailSummaryCell();
+        if (!cell || !cell->summaryView()) return "(no summary)";
+        auto summary = cell->summaryView();
+        for (size_t i = 0; i < summary->summaryItems().size(); ++i)
+            if (summary->summaryItems()[i]->title() == "收藏人气")
+                if (auto label = std::dynamic_pointer_cast<UILabel>(summary->valueViews().at(i))) return label->text();
+        return "(no row)";
+    }
     std::vector<std::string> alerts() {
         std::vector<std::string> out;
         for (const auto& alert : UIAlertView::shownAlerts()) {
@@ -118,7 +130,8 @@ TEST_F(ItemTabBar, TheSelectedTabAgainOnlyRecordsTheClickAndANewTabFillsTheConta
 }
 
 TEST_F(ItemTabBar, FavouritesAddAndRemoveThroughTheLoginGateWithTheirBadges) {
-    openPage(itemPageAnswer());
+    openPage(itemPageAnswer(R"(,"favcount":"0")"));
+    EXPECT_EQ(shownFavcount(), "0");
     headerAction(1);
     EXPECT_TRUE(sentTo(kFavoriteAddMethod).empty()) << "nothing before the login";
     serveInTurn(kFavoriteAddMethod, {gatewayAnswer("{}")});
@@ -129,6 +142,7 @@ TEST_F(ItemTabBar, FavouritesAddAndRemoveThroughTheLoginGateWithTheirBadges) {
     EXPECT_EQ(hudText(), "添加收藏成功");
     EXPECT_TRUE(QDProgressHUDHelper::sharedHUDHelper()->hud()->customView()) << "the check-mark";
     EXPECT_TRUE(tabBar()->isItemFavrited());
+    EXPECT_EQ(shownFavcount(), "1") << "the buyer's own collecting counts at once";
     EXPECT_EQ(favoriteBadges, std::vector<std::string>{badge("-1", "1", "1", "1")});
     advance(0.7);
     EXPECT_TRUE(QDProgressHUDHelper::sharedHUDHelper()->hud()->isShown()) << "shown for 1.0 s";
@@ -143,6 +157,7 @@ TEST_F(ItemTabBar, FavouritesAddAndRemoveThroughTheLoginGateWithTheirBadges) {
     EXPECT_EQ(sentTextsTo(kFavoriteDeleteMethod)[0], text(json(R"({"infoId":"421","type":"1","sid":"sid-77"})")));
     EXPECT_EQ(hudText(), "取消收藏成功");
     EXPECT_FALSE(tabBar()->isItemFavrited());
+    EXPECT_EQ(shownFavcount(), "0");
     EXPECT_EQ(favoriteBadges.back(), badge("-1", "-1", "1", "1"));
     const auto clicks = detailClicks();
     EXPECT_EQ(std::count(clicks.begin(), clicks.end(), "Page_Detail_Button-AddToFavorite"), 2);

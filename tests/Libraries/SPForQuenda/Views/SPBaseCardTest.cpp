@@ -465,25 +465,16 @@ TEST_F(SPBaseCardTest, SavedCardOffers) {
         auto card = face();
         card->setTypeAndInfoSetCardInfo(kSPCardTypeSavedCard, savedCard("CMB", row.discount));
         EXPECT_EQ(card->haveDiscount(), row.usable);
-        // Every saved card tells what it pays, with an offer or without.
-        ASSERT_TRUE(card->discountlabel());
+        // Only a card without a usable offer has the amount line, and it shows the amount as it is charged.
         card->setMoney(SPAmount::fromText("69"));
-        EXPECT_EQ(card->discountlabel()->texts(), (std::vector<std::string>{"该卡需要支付", "￥69.00"}));
+        if (row.usable) {
+            EXPECT_FALSE(card->discountlabel());
+        } else {
+            ASSERT_TRUE(card->discountlabel());
+            EXPECT_EQ(card->discountlabel()->texts(), (std::vector<std::string>{"该卡需要支付", "￥69.00"}));
+        }
         EXPECT_EQ(bool(card->discountcontrol()), bool(row.discount));
     }
-    // A spend-and-save offer that the amount reaches takes its reduction off what the card pays.
-    struct AmountRow {
-        const char* amount;
-        const char* pays;
-    };
-    for (const AmountRow& row : {AmountRow{"99.99", "￥99.99"}, AmountRow{"100", "￥90.00"}, AmountRow{"120", "￥110.00"}}) {
-        SCOPED_TRACE(row.amount);
-        auto card = face();
-        card->setTypeAndInfoSetCardInfo(kSPCardTypeSavedCard, savedCard("CMB", offer(1, 1, "100", "10")));
-        card->setMoney(SPAmount::fromText(row.amount));
-        EXPECT_EQ(card->discountlabel()->texts(), (std::vector<std::string>{"该卡需要支付", row.pays}));
-    }
-
     // A spend-and-save badge ("满100" over "减10") shows while the amount reaches the threshold.
     auto card = face();
     card->setTypeAndInfoSetCardInfo(kSPCardTypeSavedCard, savedCard("CMB", offer(1, 1, "100", "10")));

@@ -236,6 +236,19 @@ TEST_F(AddPassengerFormTest, TheBirthdayPageShowsTheBirthdayAndHandsThePickedDay
     EXPECT_EQ(alertText(lastAlert()).substr(0, 21), "暂不支持婴儿票");
     EXPECT_EQ(info("birthday"), "2006-02-03");
     EXPECT_EQ(info("type"), "儿童");
+
+    // The page's back button returns without a day: another turned to is not taken.
+    tapRow(3);
+    page = std::dynamic_pointer_cast<QDFlightBirthdayController>(shownPage());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->backButton());
+    EXPECT_EQ(page->backButton()->frame(), CGRectMake(10, 10, 50, 32));
+    page->datePicker()->setDate(*CommonUtility::stringToDate("1990-07-08"));
+    ASSERT_TRUE(UITouchInjector::tap(page->backButton()));
+    EXPECT_EQ(shownPage(), form);
+    EXPECT_EQ(container->contentController()->pageTable().size(), 1u);
+    EXPECT_EQ(info("birthday"), "2006-02-03");
+    EXPECT_EQ(info("type"), "儿童");
 }
 
 TEST_F(AddPassengerFormTest, AnEmptyOrUnreadableBirthdayLeavesThePickerOnToday) {
