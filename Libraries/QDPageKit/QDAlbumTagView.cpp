@@ -56,12 +56,25 @@ void QDAlbumTagView::reloadIfNeeded() {
 
 void QDAlbumTagView::requestDidFinishLoad(const std::shared_ptr<URLRequest>& request) {
     const Value document = load_.finish(*request);
-    if (document.isNil()) return;
+    if (document.isNil()) {
+        albumsFailed();
+        return;
+    }
     pageSize_ = document["pageSize"].stringValue();
     alumData_.clear();
     for (auto& album : QDModel::modelArrayWithJSON<QDAlbum>(document["album"]))
         if (album->catId && *album->catId == categoryId_) alumData_.push_back(album);
     addAlumTags();
+    if (alumData_.empty()) albumsFailed();
+}
+
+void QDAlbumTagView::requestDidFailLoadWithError(const std::shared_ptr<URLRequest>&, const std::shared_ptr<NSError>&) {
+    albumsFailed();
+}
+
+void QDAlbumTagView::albumsFailed() {
+    load_.forget();
+    if (auto* delegate = albumDelegate_.get()) delegate->albumTagsFailed();
 }
 
 void QDAlbumTagView::addAlumTags() {

@@ -6,7 +6,8 @@
 // A touch on a sort segment asks the page for the sort it leads to ("价 格" alternates "8"
 // and "7" from "8") when that differs from the page's current one; the segments then show
 // the page's current sort. A document without albums of the category leaves the heading
-// and the segments, 90 points high; a failed or unreadable one changes nothing.
+// and the segments, 90 points high; a failed or unreadable one changes nothing. Either
+// is told to the delegate (albumTagsFailed) and forgotten, so the next load asks again.
 //
 // Main thread only.
 #pragma once
@@ -32,6 +33,8 @@ public:
     virtual void didSelectAlbum(const std::shared_ptr<QDAlbum>& album) = 0;
     virtual std::string currentAlbumSortType() = 0;
     virtual void changeToSortType(const std::string& sortType) = 0;
+    // The album document failed, was unreadable or had no album of the category.
+    virtual void albumTagsFailed() {}
 };
 
 class QDAlbumTagView : public UIView, public URLRequestDelegate, public SegmentedControlDelegate {
@@ -69,11 +72,14 @@ public:
     void updateSortButtonsStatus();
 
     void requestDidFinishLoad(const std::shared_ptr<URLRequest>& request) override;
+    void requestDidFailLoadWithError(const std::shared_ptr<URLRequest>& request, const std::shared_ptr<NSError>& error) override;
     std::shared_ptr<UIButton> buttonForAtIndex(SegmentedControl* segmentedControl, int index) override;
     void touchDownAtSegmentIndex(int index) override;
 
 private:
     std::string currentSortType() const;
+    // Forgets the document and tells the delegate.
+    void albumsFailed();
 
     std::string categoryId_, pageSize_;
     std::vector<std::shared_ptr<QDAlbum>> alumData_;

@@ -1,5 +1,7 @@
 #include "Libraries/QDPageKit/QDPageTable.h"
 
+#include <algorithm>
+
 #include "Libraries/QDPageKit/QDLayout.h"
 #include "Libraries/QDPageKit/QDPageUtil.h"
 #include "Libraries/QDPageKit/QDTableRow.h"
@@ -37,6 +39,12 @@ void QDPageTable::setPaginationTemplate(const Value& rowTemplate) {
 bool QDPageTable::hasNextPage() const {
     if (!isPaginationDataLoaded_) return true;
     return int64_t(currentPage_) * int64_t(pageSize_) < totalCount_;
+}
+
+bool QDPageTable::showsNothing() const {
+    if (headerLayout_ || footerLayout_ || (paginationEnabled_ && hasNextPage())) return false;
+    return std::none_of(sections_.begin(), sections_.end(),
+                        [](const auto& section) { return section && !section->rows().empty(); });
 }
 
 void QDPageTable::addSection(std::shared_ptr<QDTableSection> section) {

@@ -75,6 +75,10 @@ public:
     void setRowItemRate(int rate) { rowItemRate_ = rate < 1 ? 1 : rate; }
 
     bool hasNextPage() const;
+    // Nothing to show: no row in any section, no header or footer layout, and no next page to
+    // load (a damaged document whose sections did not come through). Main thread: prebuilt
+    // sections make their rows when asked.
+    bool showsNothing() const;
     void addSection(std::shared_ptr<QDTableSection> section);
     // Nothing when the table has no section.
     void addRow(std::shared_ptr<QDTableRow> row);

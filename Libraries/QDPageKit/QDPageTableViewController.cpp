@@ -70,6 +70,11 @@ std::shared_ptr<QDPageTable> QDPageTableViewController::pageTable() {
     return model ? std::dynamic_pointer_cast<QDPageTable>(model->page()) : nullptr;
 }
 
+bool QDPageTableViewController::pageShowsNothing(const std::shared_ptr<QDPage>& page) {
+    auto table = std::dynamic_pointer_cast<QDPageTable>(page);
+    return !table || table->showsNothing();
+}
+
 std::shared_ptr<UITableView> QDPageTableViewController::makeTableView(const CGRect& frame, UITableViewStyle style) {
     return std::make_shared<UITableView>(frame, style);
 }

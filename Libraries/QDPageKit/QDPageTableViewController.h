@@ -110,6 +110,8 @@ public:
 protected:
     // What initWithPageURL does to a new controller (subclasses' initialisers call it).
     void initializeWithPageURL(const std::string& pageURL);
+    // No page table, or one without rows, header, footer or a next page.
+    bool pageShowsNothing(const std::shared_ptr<QDPage>& page) override;
     // The screen's model (the page model) is loading.
     bool isScreenModelLoading();
     // The table when it has been made (layoutPageTableView of subclasses places it).

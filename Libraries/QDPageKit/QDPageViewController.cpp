@@ -357,7 +357,18 @@ void QDPageViewController::modelDidFailLoadWithError(const std::shared_ptr<Model
     }
 }
 
+bool QDPageViewController::pageShowsNothing(const std::shared_ptr<QDPage>& page) { return !page; }
+
 void QDPageViewController::modelDidFinishLoad(const std::shared_ptr<Model>& model) {
+    if (model && pageModel_ && model == std::static_pointer_cast<Model>(pageModel_) && pageModel_->pageDataURL().empty() &&
+        pageShowsNothing(pageModel_->page())) {
+        // A document that yields nothing to show is a failed load, not a blank page: it leaves
+        // the cache, and the error view (or the built-in page) offers the reload.
+        QDPageParsing::removeCachedURL(pageURL_);
+        pageModel_->clearPages();
+        modelDidFailLoadWithError(model, QDPageParsing::pageKitError("QDPageError"));
+        return;
+    }
     QDModelViewController::modelDidFinishLoad(model);
     if (refreshingActivityView_) {
         refreshingActivityView_->stopAnimating();
@@ -371,7 +382,7 @@ void QDPageViewController::modelDidFinishLoad(const std::shared_ptr<Model>& mode
     pageModel_->setPageContent(Value(filled));
     pageModel_->parsePagesWithPageContent(filled);
     pageModel_->scrapItemObjectsFromPageData(dataModel->pageData());
-    if (pageModel_->page()) {
+    if (!pageShowsNothing(pageModel_->page())) {
         pageModel_->setPageContent(Value());
         showLoading(false);
         didLoadModel(false);

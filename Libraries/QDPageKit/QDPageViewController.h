@@ -2,7 +2,8 @@
 // model (the page document) and, when the document names a data URL, the page-data model;
 // it fills the document with the page data, shows the page's title bar (or a default one
 // with defaultTitle) with a refresh button, the loading and error overlays below the title
-// bar, and a screen asking for a newer version when the page is not supported here.
+// bar, and a screen asking for a newer version when the page is not supported here. A load
+// whose page has nothing to show (pageShowsNothing) is a failed load.
 //
 // The page URL's "_data_params_" (a JSON object) configures the screen: a key without a
 // leading "_" sets the controller's registered property of that name, a key with one sets
@@ -108,6 +109,9 @@ protected:
     void initializeWithPageURL(const std::string& pageURL);
     // Names the resource a failed load of the page falls back to (once, until a load finishes).
     void setBuiltInPageResource(std::string name) { builtInPageResource_ = std::move(name); }
+    // Whether the page, as loaded (and filled with its data), has nothing to show: then the
+    // load counts as failed. Here: no page at all.
+    virtual bool pageShowsNothing(const std::shared_ptr<QDPage>& page);
     // This controller as a delegate of the page models.
     std::shared_ptr<ModelDelegate> asModelDelegate();
 

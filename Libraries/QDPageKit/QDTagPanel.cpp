@@ -1,5 +1,6 @@
 #include "Libraries/QDPageKit/QDTagPanel.h"
 
+#include "Libraries/QDPageKit/QDPageParsing.h"
 #include "Libraries/QDShell/QDUncachedJSONLoad.h"
 #include "Libraries/QDShell/SystemHelper.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
@@ -46,6 +47,11 @@ bool TagDocumentLoad::isOutdated() const {
 Value TagDocumentLoad::finish(const URLRequest& request) {
     loadedTime_ = request.timestamp();
     return QDUncachedJSONLoad::answerObject(request);
+}
+
+void TagDocumentLoad::forget() {
+    loadedTime_.reset();
+    if (request_) QDPageParsing::removeCachedURL(request_->cacheKey());
 }
 
 std::shared_ptr<UILabel> headingLabel(const std::string& text, const CGRect& frame) {

@@ -44,6 +44,9 @@ public:
     bool wantsLoad() const { return !isLoading() && (!isLoaded() || isOutdated()); }
     // Records the answer's time; the JSON object of its UTF-8 text, nil when it is none.
     Value finish(const URLRequest& request);
+    // Forgets an answer that gave nothing to show: not loaded, and out of the URL cache, so
+    // that the next load asks the network.
+    void forget();
 
 private:
     std::shared_ptr<URLRequest> request_;

@@ -1,5 +1,6 @@
 #include "Libraries/QDPageKit/QDXCategoryViewController.h"
 
+#include "Libraries/QDPageKit/QDPageParsing.h"
 #include "Libraries/QDPageKit/QDTagPanel.h"
 #include "Libraries/QDSDK/Classes/Models/QDGlobalBrand.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
@@ -41,6 +42,21 @@ void QDXCategoryViewController::didSelectAlbum(const std::shared_ptr<QDAlbum>& a
     layoutPageTableView();
 }
 
+void QDXCategoryViewController::albumTagsFailed() {
+    if (!pageURL().empty()) return;
+    modelDidFailLoadWithError(model(), QDPageParsing::pageKitError("QDPageError"));
+}
+
+void QDXCategoryViewController::forceReload() {
+    if (!pageURL().empty()) {
+        QDXPageTableViewController::forceReload();
+        return;
+    }
+    setModelError(nullptr);
+    invalidateView();
+    albumTagView()->getAlbumTags();
+}
+
 void QDXCategoryViewController::changeToSortType(const std::string& sortType) {
     QDXPage::ctrlClickedOnPage(kCategorySortClickPrefix + sortType, Value(self()));
     currentSortType_ = sortType;
@@ -54,6 +70,11 @@ void QDXCategoryViewController::layoutPageTableView() {
 
 void QDXCategoryViewController::showLoading(bool show) {
     QDXPageTableViewController::showLoading(show);
+    if (albumTagView_ && isViewLoaded()) QDTagPanel::bringPanelToFront(*view(), albumTagView_);
+}
+
+void QDXCategoryViewController::showError(bool show) {
+    QDXPageTableViewController::showError(show);
     if (albumTagView_ && isViewLoaded()) QDTagPanel::bringPanelToFront(*view(), albumTagView_);
 }
 

@@ -6,7 +6,8 @@
 //
 // The album document is asked for 0.33 s after each appearance (not when the page leaves
 // before) and loaded when not yet loaded or more than an hour old; each load selects the
-// first album. The sort survives album changes and is "1" again only when the view loads
+// first album; a document that gives no album of the category fails the page (its error
+// view, whose reload asks again). The sort survives album changes and is "1" again only when the view loads
 // again. Clicks: "Button-Album" and "Button-Sort" followed by the sort type. Tracking data:
 // "_pageName_" "Page_Category_<id>" when the page has none, "categoryId" and the chosen
 // album's name as "tagName".
@@ -41,9 +42,14 @@ public:
     void didSelectAlbum(const std::shared_ptr<QDAlbum>& album) override;
     std::string currentAlbumSortType() override { return currentSortType_; }
     void changeToSortType(const std::string& sortType) override;
+    // Before an album has been chosen, the page's error view, whose reload asks for the album
+    // document again; afterwards the chosen album's page stays.
+    void albumTagsFailed() override;
+    void forceReload() override;
 
     void layoutPageTableView() override;
     void showLoading(bool show) override;
+    void showError(bool show) override;
     Value dataForUserTrack() const override;
 
     void loadView() override;

@@ -220,9 +220,9 @@ Status LocalMarketplace::loadConsumerCredentials() {
 Status LocalMarketplace::start() {
     if (auto st = prepare(); !st) return st;
     if (!servers_.empty()) return Ok{};
-    if (options_.damageRate > 0)
-        damage_ = std::make_unique<MarketplaceDamage>(
-            MarketplaceDamage::Settings{options_.damageSeed, options_.damageRate, options_.damageOnly, options_.damageOn});
+    if (options_.damageRate > 0 || !options_.damagePlan.empty())
+        damage_ = std::make_unique<MarketplaceDamage>(MarketplaceDamage::Settings{
+            options_.damageSeed, options_.damageRate, options_.damageOnly, options_.damageOn, options_.damagePlan});
     try {
         for (int i = 0; i < int(Host::Count); ++i) {
             uint16_t port = options_.port ? uint16_t(options_.port + i) : 0;

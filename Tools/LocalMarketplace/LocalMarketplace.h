@@ -78,11 +78,13 @@ public:
         bool recordsRequests = false;   // keep every request for requestsTo() (tests; a long run would grow)
         // Damage mode (MarketplaceDamage.h): with a rate above 0 that share of the answers is
         // damaged, reproducibly from the seed, per host; damageOnly replays one damage by name;
-        // damageOn damages only the answers of the call it names (a method).
+        // damageOn damages only the answers of the call it names (a method); damagePlan gives
+        // calls their own damage, every answer of them damaged (MarketplaceDamage::Settings::plan).
         uint64_t damageSeed = 0;
         double damageRate = 0;
         std::string damageOnly;
         std::string damageOn;
+        std::vector<std::pair<std::string, std::string>> damagePlan;
         // Seconds after answering a chat a seller writes again (0: never; the tool's default is
         // kSellerFollowUpSeconds, tests choose, so that their chats hold what they expect).
         double sellerFollowUpSeconds = 0;

@@ -175,11 +175,36 @@ std::vector<std::string> MarketplaceDamage::log() const {
     return log_;
 }
 
+std::optional<std::vector<std::pair<std::string, std::string>>> MarketplaceDamage::parsePlan(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> plan;
+    for (size_t at = 0; at <= text.size();) {
+        size_t comma = text.find(',', at);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string pair = text.substr(at, comma - at);
+        const size_t equals = pair.rfind('=');
+        if (equals == std::string::npos || equals == 0 || !isKnown(pair.substr(equals + 1))) return std::nullopt;
+        plan.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+        at = comma + 1;
+    }
+    return plan;
+}
+
 TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& request, TestHTTPResponse answer) {
     if (!isActive() || hostIndex < 0 || answer.action != TestHTTPResponse::Action::Respond) return answer;
-    if (!settings_.on.empty() && request.target.find(settings_.on) == std::string::npos &&
-        request.body.find(settings_.on) == std::string::npos)
+    auto asks = [&](const std::string& call) {
+        return request.target.find(call) != std::string::npos || request.body.find(call) != std::string::npos;
+    };
+    std::string planned;
+    if (!settings_.plan.empty()) {
+        for (const auto& [call, damage] : settings_.plan)
+            if (asks(call)) {
+                planned = damage;
+                break;
+            }
+        if (planned.empty()) return answer;
+    } else if (!settings_.on.empty() && !asks(settings_.on)) {
         return answer;
+    }
     std::lock_guard lock(mutex_);
     while (sequences_.size() <= size_t(hostIndex))
         sequences_.emplace_back(settings_.seed * 0x9E3779B97F4A7C15ull + sequences_.size() + 1);
@@ -188,7 +213,8 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
     // shift the next answer's.
     const double chance = std::uniform_real_distribution<double>(0, 1)(draw);
     const uint64_t pick = draw(), where = draw();
-    if (chance >= settings_.rate) return answer;
+    if (planned.empty() && chance >= settings_.rate) return answer;
+    const std::string& only = planned.empty() ? settings_.only : planned;
 
     auto parsed = JSON::parse(answer.body);
     const bool isJSON = parsed.ok() && (parsed.value().isDictionary() || parsed.value().isArray());
@@ -200,8 +226,8 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
                                name == "many-items";
         const bool needsPicture = name == "not-a-picture" || name == "huge-picture";
         if ((needsJSON && !isJSON) || (needsPicture && !isPicture)) continue;
-        if (!settings_.only.empty() && name != settings_.only) continue;
-        if (name == "closed" && settings_.only != name) continue;
+        if (!only.empty() && name != only) continue;
+        if (name == "closed" && only != name) continue;
         fitting.push_back(name);
     }
     if (fitting.empty()) return answer;

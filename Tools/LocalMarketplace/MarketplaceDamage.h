@@ -10,10 +10,12 @@
 // same damages. `only` names one damage (from names()) to replay: every damaged answer
 // gets that one (an answer it does not fit stays whole). `on` narrows the damage to the
 // answers of one call ("kapi.trade.createTradeOrder"): the others stay whole and draw nothing.
+// `plan` names a damage per call instead (several calls, each its own damage).
 #pragma once
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +29,10 @@ public:
         double rate = 0;   // 0..1: the share of answers damaged
         std::string only;  // one damage by name, or "" for any that fits the answer
         std::string on;    // only requests naming this (a method) in their target or body, or "" for all
+        // A plan of damages by call, (call, damage) pairs: every answer of a request naming the
+        // call (in its target or body; the first pair that matches) gets that damage, whatever
+        // the rate; the other answers stay whole. The seed still picks where in an answer.
+        std::vector<std::pair<std::string, std::string>> plan;
     };
 
     // Every damage by name:
@@ -55,7 +61,9 @@ public:
 
     explicit MarketplaceDamage(Settings settings);
 
-    bool isActive() const { return settings_.rate > 0; }
+    bool isActive() const { return settings_.rate > 0 || !settings_.plan.empty(); }
+    // "call=damage,call=damage" as a plan; nullopt when a pair is malformed or names no damage.
+    static std::optional<std::vector<std::pair<std::string, std::string>>> parsePlan(const std::string& text);
     // The answer as it goes out, damaged or whole; hostIndex picks the host's sequence.
     TestHTTPResponse apply(int hostIndex, const TestHTTPRequest& request, TestHTTPResponse answer);
     // Every damage done so far, in order: "<host index> <damage> <method> <target>".

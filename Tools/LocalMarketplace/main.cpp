@@ -16,6 +16,7 @@ const char* kUsage =
     "usage: quenda-local-marketplace --data DIR [--config-out FILE] [--port N] [--reset]\n"
     "                                [--catalogue FILE] [--base-config FILE] [--web-cashier]\n"
     "                                [--damage-rate R [--damage-seed N] [--damage-only NAME] [--damage-on METHOD]]\n"
+    "                                [--damage-plan CALL=DAMAGE,...]\n"
     "  --data DIR         folder of the marketplace's state (created when missing)\n"
     "  --config-out FILE  write the application's configuration, every host pointed here\n"
     "  --port N           first port to use (then one more per server); default: unused ones\n"
@@ -27,7 +28,8 @@ const char* kUsage =
     "  --damage-rate R    damage that share (0..1) of the answers (see README.md); default 0\n"
     "  --damage-seed N    the damage mode's seed (default 0)\n"
     "  --damage-only NAME every damaged answer gets this one damage\n"
-    "  --damage-on METHOD damage only the answers of this call (\"kapi.trade.createTradeOrder\")";
+    "  --damage-on METHOD damage only the answers of this call (\"kapi.trade.createTradeOrder\")\n"
+    "  --damage-plan CALL=DAMAGE,...  every answer of each call gets its damage, the others none";
 
 }  // namespace
 
@@ -74,6 +76,13 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--damage-on") {
             options.damageOn = value();
+        } else if (arg == "--damage-plan") {
+            auto plan = MarketplaceDamage::parsePlan(value());
+            if (!plan) {
+                std::fprintf(stderr, "quenda-local-marketplace: bad damage plan (CALL=DAMAGE,...)\n");
+                return 2;
+            }
+            options.damagePlan = std::move(*plan);
         }
         else if (arg == "--port") {
             int64_t port = MarketplaceSupport::integerOf(Value(value()), -1);

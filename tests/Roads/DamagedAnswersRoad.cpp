@@ -544,10 +544,41 @@ TEST_P(DamagedAddToCartRoad, ALostAddIsToldOnThePanel) {
 }
 
 // The flight walk, a suite of its own so that it runs beside the search-to-cart walk.
-class DamagedFlightsRoad : public DamagedAnswersRoad {};
+class DamagedFlightsRoad : public DamagedAnswersRoad {
+protected:
+    void walkFlightBooking();
+};
 
 TEST_P(DamagedFlightsRoad, FlightBookingUnderDamage) {
     setRoad("damaged-flights-seed" + std::to_string(GetParam()));
+    walkFlightBooking();
+}
+
+// The flight walk with a plan of damages seen together with a shared count touched after
+// its object had gone at exit: every flight search answer with a megabyte text, every price
+// calendar, home document and portal configuration damaged as named; the seed picks the places.
+constexpr std::pair<const char*, const char*> kFlightDamagePlan[] = {
+    {"/api/ticket/search?", "huge-string"},
+    {"/api/ticket/onsale/price_calendar", "retyped"},
+    {"/go/rgn/quenda4ipad/home.php", "truncated"},
+    {"/go/rgn/quenda4ipad/portal_configuration.php", "retyped"},
+};
+
+class DamagedFlightsPlanRoad : public DamagedFlightsRoad {
+protected:
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageSeed = GetParam();
+        options.damageRate = 0;
+        options.damagePlan.assign(std::begin(kFlightDamagePlan), std::end(kFlightDamagePlan));
+    }
+};
+
+TEST_P(DamagedFlightsPlanRoad, FlightBookingUnderPlannedDamage) {
+    setRoad("damaged-flights-plan-seed" + std::to_string(GetParam()));
+    walkFlightBooking();
+}
+
+void DamagedFlightsRoad::walkFlightBooking() {
     walkStartUp();
     // The search form with its default cities (北京 to 杭州) and date; the hot prices beside it
     // load on their own.
@@ -578,6 +609,8 @@ TEST_P(DamagedFlightsRoad, FlightBookingUnderDamage) {
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAnswersRoad, ::testing::ValuesIn(damageSeeds()),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedFlightsRoad, ::testing::ValuesIn(damageSeeds()),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Planned, DamagedFlightsPlanRoad, ::testing::Values(1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Lost, DamagedAddToCartRoad, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) {

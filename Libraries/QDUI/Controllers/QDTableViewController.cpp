@@ -8,6 +8,7 @@
 #include "Libraries/QDUI/Controllers/UIViewController+Responder.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDUI/Views/QDLeftImageErrorView.h"
+#include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
 #include "Libraries/QDUI/Views/QDXStyleSheet.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
@@ -132,8 +133,13 @@ void QDTableViewController::showError(bool show) {
         setErrorView(nullptr);
         return;
     }
-    if (model()->isLoaded() && canShowModel()) {  // the rows stay
+    if (model()->isLoaded() && canShowModel()) {  // the rows stay, and a passing notice tells of the failure
         endLoadingRows();
+        if (isViewLoaded() && modelError() && modelError() != toldError_.lock()) {
+            toldError_ = modelError();
+            QDProgressHUDHelper::sharedHUDHelper()->showTextInViewHideAfterDelay(kRefusedReloadNotice, view(),
+                                                                                kRefusedReloadNoticeSeconds);
+        }
         return;
     }
     setErrorView(createErrorViewForStyle(styleForError(modelError())));

@@ -7,7 +7,8 @@
 //   registered as "QDAllTraceDataSource", gives its button the trace backgrounds),
 //   1 the compact QDLeftImageErrorView; any other style gives no view. Either way the
 //   table loses its data source while the view shows;
-// - keeps the rows of a loaded model on a failed reload;
+// - keeps the rows of a loaded model on a failed reload (or a failed next page) and tells of
+//   the failure in a passing notice (kRefusedReloadNotice), once per error;
 // - has the error button rules of the table screens (see actionButtonTitleForError),
 //   logs in again through the login gate (gotoLogin) and performs the selectors of
 //   extra action models (QDActionModel), as QDModelViewController does;
@@ -33,6 +34,9 @@ public:
     // View styles of the error and empty views.
     static constexpr int kCentredViewStyle = 0;
     static constexpr int kLeftImageViewStyle = 1;
+    // The passing notice of a load that failed over rows that stay, and how long it stands.
+    static constexpr const char* kRefusedReloadNotice = "刷新失败，请稍后重试";
+    static constexpr double kRefusedReloadNoticeSeconds = 2;
 
     explicit QDTableViewController(UITableViewStyle style = UITableViewStylePlain) : TableViewController(style) {}
 
@@ -110,6 +114,8 @@ private:
     static void keepContentWithinTable(UITableView& table);
 
     bool defaultHideNavigationBar_ = false;
+    // The last error told in a passing notice over rows that stayed (each is told once).
+    std::weak_ptr<NSError> toldError_;
     // How much height the table gave up for the keyboard that is up.
     double keyboardShrink_ = 0;
 };

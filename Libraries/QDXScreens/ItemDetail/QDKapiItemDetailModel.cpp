@@ -1,6 +1,7 @@
 #include "QDKapiItemDetailModel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "Libraries/QDSDK/Classes/RequestModels/QDRequestModelSupport.h"
@@ -27,6 +28,17 @@ constexpr const char* kDefaultMarketplaceTimeZone = "Asia/Shanghai";
 constexpr const char* kDefaultItemWebURL = "https://item.quenda.example";
 
 std::string yen(double fen) { return kYen + QDDataItem::moneyString(fen / 100.0); }
+
+// An answer the page can show: its item has a title and a price that read as texts (a
+// number, a list or an object where they belong, an empty title or a price that is no
+// amount make an unreadable answer, never an item titled "0" for ¥0.00).
+bool itemDetailAnswerIsReadable(const Value& data) {
+    const Value item = data["item"];
+    const Value title = item["title"], price = item["price"];
+    if (!item.isDictionary() || !title.isString() || !price.isString()) return false;
+    const std::string& priceText = *price.stringPtr();
+    return !title.stringPtr()->empty() && !priceText.empty() && std::isdigit(static_cast<unsigned char>(priceText[0]));
+}
 
 // The one formatter of seckill start times, in the marketplace's zone.
 NSDateFormatter& seckillFormatter() {
@@ -69,8 +81,9 @@ void QDKapiItemDetailModel::startLoadData() {
 
 void QDKapiItemDetailModel::requestDidFinishLoad(const std::shared_ptr<NSObject>& request) {
     Value data = QDRequestModelSupport::responseJSONOf(request);
-    if (!data.isDictionary()) {
-        // An answer without its detail object is a failed load, not an empty item.
+    if (!data.isDictionary() || !itemDetailAnswerIsReadable(data)) {
+        // An answer without its detail object, or with an item that has no readable title
+        // and price, is a failed load, not an empty item.
         requestDidLoadFailed(request);
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "Libraries/QDPageKit/QDAlbumTagView.h"
 #include "Libraries/QDPageKit/QDXCategoryViewController.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDSDK/Classes/Models/QDGlobalBrand.h"
 #include "Libraries/QDSDK/Classes/NSString+QueryString.h"
 #include "Platform/TableFramework/Network/URLImageResponse.h"
@@ -61,10 +62,11 @@ protected:
         EXPECT_TRUE(page);
         if (!page) return nullptr;
         EXPECT_EQ(page->categoryId(), category);
+        const size_t asked = requestsTo(kAlbumDocumentPath);
         window->setRootViewController(page);
         settle(0.5);
         auto panel = page->albumTagView();
-        runUntil([&] { return panel->isLoaded(); });
+        runUntil([&] { return requestsTo(kAlbumDocumentPath) > asked && !panel->isLoading(); });
         settle();
         return page;
     }
@@ -192,7 +194,9 @@ TEST_F(CategoryAlbumPageTest, SortSegmentsReopenTheAlbumWithTheirOrder) {
     EXPECT_EQ(clicksNamed("Button-Sort1").size(), 1u);
 }
 
-TEST_F(CategoryAlbumPageTest, WithoutAlbumsOfItsCategoryThePageStaysWithoutAURL) {
+// A document without albums of the category (or none readable) leaves nothing to show
+// under the panel: the page's error view, whose reload asks the server again.
+TEST_F(CategoryAlbumPageTest, WithoutAlbumsOfItsCategoryThePageFailsWithAReload) {
     *albumDocument = albums(4, "777", false);
     auto page = showAlbums("50010");
     ASSERT_TRUE(page);
@@ -204,6 +208,11 @@ TEST_F(CategoryAlbumPageTest, WithoutAlbumsOfItsCategoryThePageStaysWithoutAURL)
     EXPECT_TRUE(page->pageURL().empty());
     EXPECT_FALSE(page->currentSelectedAlbum());
     EXPECT_TRUE(clicksNamed("Button-Album").empty());
+    auto errorShown = [&](QDXCategoryViewController& screen) {
+        return screen.modelError() && screen.errorView()->window() && screen.errorView()->actionButton();
+    };
+    EXPECT_TRUE(errorShown(*page));
+    EXPECT_EQ(page->view()->subviews().back(), panel) << "the panel stays above the error view";
 
     // A sort chosen before any album keeps the page without a URL.
     ASSERT_TRUE(UITouchInjector::tap(panel->sortTypeSegmentedControl()->buttons()[1]));
@@ -214,14 +223,30 @@ TEST_F(CategoryAlbumPageTest, WithoutAlbumsOfItsCategoryThePageStaysWithoutAURL)
     EXPECT_TRUE(data["tagName"].isNil());
     EXPECT_EQ(data["categoryId"].stringValue(), "50010");
 
-    // A document that is not JSON changes nothing.
-    *albumDocument = "<html>busy</html>";
-    cache->removeAll(true);
-    auto other = showAlbums("60020");
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->albumTagView()->frame().size.height, 0);
-    EXPECT_TRUE(other->albumTagView()->subviews().empty());
-    EXPECT_TRUE(other->pageURL().empty());
+    // The reload asks the network again (the empty document left the cache): the albums come.
+    *albumDocument = albums(2, "50010");
+    ASSERT_EQ(requestsTo(kAlbumDocumentPath), 1u);
+    ASSERT_TRUE(UITouchInjector::tap(page->errorView()->actionButton()));
+    ASSERT_TRUE(runUntil([&] { return requestsTo(kAlbumDocumentPath) == 2 && !panel->isLoading(); }));
+    settle();
+    EXPECT_EQ(queryOf(page->pageURL()), "album0");
+    EXPECT_FALSE(page->modelError());
+    ASSERT_TRUE(shown(*page));
+
+    // A document that is not JSON, or whose album list is retyped, leaves the panel as it
+    // was and fails the page the same way.
+    for (const char* document : {"<html>busy</html>", R"({"pageSize": "20", "album": "not a list"})"}) {
+        SCOPED_TRACE(document);
+        *albumDocument = document;
+        cache->removeAll(true);
+        auto other = showAlbums("60020");
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->albumTagView()->frame().size.height, std::string(document)[0] == '<' ? 0 : 90);
+        EXPECT_TRUE(other->pageURL().empty());
+        EXPECT_TRUE(errorShown(*other));
+        window->setRootViewController(nullptr);
+        settle();
+    }
 }
 
 TEST_F(CategoryAlbumPageTest, LeavingWithinAThirdOfASecondAsksForNoAlbums) {

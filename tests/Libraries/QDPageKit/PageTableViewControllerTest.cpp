@@ -628,3 +628,53 @@ TEST_F(PageTableViewControllerTest, ADocumentBeyondTheLayoutBudgetShowsTheErrorV
     EXPECT_FALSE(controller->pageTable());
     EXPECT_TRUE(controller->QDModelViewController::overlayView()->window());
 }
+
+// A document that yields nothing to show (its sections retyped, its rows gone, no page at
+// all, or page data whose sections did not come through) is a failed load: the error view,
+// the document out of the cache, and the reload brings the page once the server answers.
+TEST_F(PageTableViewControllerTest, ADocumentWithNothingToShowIsAFailedLoadWithAReload) {
+    const std::string good = R"({"QDPageTable": {"_sections": [)" + section(rows(2, 100)) + "]}}";
+    const std::string dataPage = R"({"_dataURL": ")" + server.url("/data") +
+                                 R"(", "QDPageTable": {"_sections": "{$sections$}"}})";
+    const struct {
+        const char* name;
+        std::string document, data;
+    } cases[] = {
+        {"sections retyped", R"({"QDPageTable": {"_sections": "not a list"}})", ""},
+        {"rows gone", R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_title": "特色服务", "_rows": 12345}}]}})", ""},
+        {"no page", R"({"nothing": {"unexpected": true}})", ""},
+        {"page data without sections", dataPage, R"({"sections": 12345})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = std::make_shared<std::string>(c.document);
+        server.route("/empty", [document](const TestHTTPRequest&) { return TestHTTPResponse::json(*document); });
+        auto data = std::make_shared<std::string>(c.data);
+        server.route("/data", [data](const TestHTTPRequest&) { return TestHTTPResponse::json(*data); });
+        cache->removeAll(true);
+        auto controller = QDPageTableViewController::initWithPageURL(server.url("/empty"));
+        show(controller);
+        auto errorView = [&]() -> std::shared_ptr<QDErrorView> {
+            for (const auto& view : controller->QDModelViewController::overlayView()->subviews())
+                if (auto found = std::dynamic_pointer_cast<QDErrorView>(view)) return found;
+            return nullptr;
+        };
+        ASSERT_TRUE(runUntil([&] { return errorView() != nullptr; }));
+        EXPECT_TRUE(controller->QDModelViewController::overlayView()->window());
+        EXPECT_FALSE(cache->hasDataForURL(server.url("/empty")));
+        ASSERT_TRUE(errorView()->actionButton());
+
+        // The server mended: the reload shows the page's rows.
+        if (c.data.empty()) *document = good;
+        else *data = R"({"sections": [)" + section(rows(2, 100)) + "]}";
+        ASSERT_TRUE(UITouchInjector::tap(errorView()->actionButton()));
+        ASSERT_TRUE(runUntil([&] {
+            return controller->pageTable() && controller->tableView() && controller->tableView()->superview() &&
+                   controller->tableView()->numberOfSections() == 1 && !controller->modelError();
+        }));
+        EXPECT_EQ(controller->tableView()->numberOfRowsInSection(0), 2);
+        EXPECT_FALSE(controller->QDModelViewController::overlayView()->window());
+        window->setRootViewController(nullptr);
+        NSRunLoop::mainRunLoop()->runUntilIdle();
+    }
+}

@@ -10,6 +10,7 @@
 #include "Libraries/QDUI/Views/LoadingPromptTableViewCell.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDUI/Views/QDLeftImageErrorView.h"
+#include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
 #include "Libraries/QDUI/Views/QDTableCaptionItem.h"
 #include "Libraries/QDUI/Views/QDTableCaptionItemCell.h"
 #include "Libraries/QDUI/Views/QDTableControlCell.h"
@@ -361,15 +362,33 @@ TEST_F(BaseTableScreenTest, EveryDataSourceAnswersTheAppsLoadingAndEmptyTexts) {
 
 // ----- reload rules
 
-TEST_F(BaseTableScreenTest, AFailedReloadOfALoadedListKeepsItsRows) {
+// The rows stay, and a passing notice over the screen tells that the reload failed: once
+// per failure (the screen drawn again tells nothing new), again for the next failure.
+TEST_F(BaseTableScreenTest, AFailedReloadOfALoadedListKeepsItsRowsAndSaysSo) {
     auto [screen, source] = shownScreen();
     source->items() = {tableScreenText("一"), tableScreenText("二")};
     source->scripted().finish();
     ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
+    auto notice = [&] { return QDProgressHUDHelper::sharedHUDHelper()->hud(); };
+    auto noticeShown = [&, view = screen->view()] {
+        auto hud = notice();
+        return hud && hud->superview() == view && !hud->isHidden() &&
+               hud->labelText() == QDTableViewController::kRefusedReloadNotice;
+    };
+    EXPECT_FALSE(noticeShown());
     screen->reload();
     source->scripted().fail(transportError());
     EXPECT_FALSE(screen->errorView());
     EXPECT_FALSE(tableDetached(*screen));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(noticeShown());
+    const auto told = notice();
+    screen->invalidateView();
+    EXPECT_EQ(notice(), told) << "the same failure is told once";
+    screen->reload();
+    source->scripted().fail(transportError());
+    EXPECT_NE(notice(), told);
+    EXPECT_TRUE(noticeShown());
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
 }
 

@@ -128,6 +128,22 @@ TEST(MarketplaceDamage, OnOneCallOnlyThatCallsAnswersAreDamaged) {
     EXPECT_EQ(damage.log(), (std::vector<std::string>{"0 redirect-self GET " + order, "0 redirect-self POST /rest/api3.do"}));
 }
 
+// A plan gives each named call its own damage, at any rate; the calls it does not name go
+// out whole. A plan is read from "call=damage,..." and refused when a damage is unknown.
+TEST(MarketplaceDamage, APlanDamagesEachNamedCallItsOwnWay) {
+    auto plan = MarketplaceDamage::parsePlan("/search?=status-404,calendar=redirect-self");
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(*plan, (std::vector<std::pair<std::string, std::string>>{{"/search?", "status-404"}, {"calendar", "redirect-self"}}));
+    for (const char* bad : {"", "/search?", "=status-404", "/search?=no-such-damage", "a=html,"})
+        EXPECT_FALSE(MarketplaceDamage::parsePlan(bad)) << bad;
+    MarketplaceDamage damage({.seed = 3, .rate = 0, .plan = *plan});
+    EXPECT_TRUE(damage.isActive());
+    EXPECT_EQ(damage.apply(0, damageTestRequest("/search?q=1"), damageTestAnswer()).status, 404);
+    EXPECT_EQ(damage.apply(0, damageTestRequest("/calendar?d=2"), damageTestAnswer()).status, 302);
+    EXPECT_EQ(damage.apply(0, damageTestRequest("/search/agent"), damageTestAnswer()).body, damageTestAnswer().body);
+    EXPECT_EQ(damage.log(), (std::vector<std::string>{"0 status-404 GET /search?q=1", "0 redirect-self GET /calendar?d=2"}));
+}
+
 TEST(MarketplaceDamage, TheSameSeedGivesTheSameDamagesAndHostsDrawApart) {
     auto run = [](uint64_t seed, int host) {
         MarketplaceDamage damage({.seed = seed, .rate = 0.5});

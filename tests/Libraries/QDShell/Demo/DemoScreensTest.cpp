@@ -220,7 +220,7 @@ TEST_F(DemoScreens, TheContentDemosBackButtonPopsItsStack) {
 TEST_F(DemoScreens, TheTimingScreensOpenFromControllerURLsAndKeepTheirTimes) {
     Configuration::setOverride(TestNativePageViewController::kPageURLKey, Value(server.url("/test_page.php")));
     server.route("/test_page.php", [](const TestHTTPRequest&) {
-        return TestHTTPResponse::text(R"({"QDPageTable":{"_navigationTitle":"测试","_sections":[]}})", 200, "application/json");
+        return TestHTTPResponse::text(R"({"QDPageTable":{"_navigationTitle":"测试","_sections":[{"QDTableSection":{"_rows":[{"QDTableRow":{"_layout":{"QDLinerLayout":{"_width":768,"_height":60}}}}]}}]}})", 200, "application/json");
     });
     auto web = std::dynamic_pointer_cast<TestH5WebViewController>(
         NSURLQDXAdditions::toViewController(*NSURL::URLWithString("controller://TestH5WebViewController")));

@@ -126,8 +126,20 @@ TEST_F(ItemDetailLoading, OneRequestPerLoadAndTheStates) {
     EXPECT_EQ(server.requestCount(), 3u);
 }
 
+// Answers the page cannot show as an item: no detail object, or an item without a title
+// and a price that read as texts (a damaged answer's numbers where texts belong).
 TEST_F(ItemDetailLoading, AnswersWithoutADetailObjectFail) {
-    for (const char* body : {R"({"ret":["SUCCESS"]})", R"({"ret":["SUCCESS"],"data":[1]})"}) {
+    for (const char* body : {
+             R"({"ret":["SUCCESS"]})",
+             R"({"ret":["SUCCESS"],"data":[1]})",
+             R"({"ret":["SUCCESS"],"data":{"seller":{"nick":"店主"}}})",
+             R"({"ret":["SUCCESS"],"data":{"item":[1,"two"]}})",
+             R"({"ret":["SUCCESS"],"data":{"item":{"title":12345,"price":"1999"}}})",
+             R"({"ret":["SUCCESS"],"data":{"item":{"title":"杯子","price":12345}}})",
+             R"({"ret":["SUCCESS"],"data":{"item":{"title":"","price":"1999"}}})",
+             R"({"ret":["SUCCESS"],"data":{"item":{"title":"杯子"}}})",
+             R"({"ret":["SUCCESS"],"data":{"item":{"title":"杯子","price":"not a number"}}})",
+         }) {
         first->errors.clear();
         answer(body);
         model->loadMore(URLRequestCachePolicyDefault, false);
