@@ -9,6 +9,7 @@
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDShell/Portal/QDXFeaturedCategoriesViewController.h"
 #include "Libraries/QDShell/Portal/QDXPortalViewController.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDShell/QDKAPIUserInfoModel.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/QDXLoginViewController.h"
@@ -364,6 +365,44 @@ TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchAndTheSharingAccounts) {
         EXPECT_EQ(bar->searchedString(), c.forgets ? "" : "连衣裙");
         EXPECT_EQ(bar->searchBarStatus(), c.forgets ? QDXSearchBar::kNormalStatus : QDXSearchBar::kSearchedStatus);
         EXPECT_EQ(MainTestSharingRegistry::logoutsOfAll(), c.forgets ? 1 : 0);
+    }
+}
+
+// Another user's login logs the last user's messaging out as a logout does (his chats, drafts
+// and name must not reach the next person); the same user's login keeps it.
+TEST_F(MainAccount, LogoutAndAnotherUserLogTheMessagingUserOut) {
+    for (const auto& c : accountChanges()) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        logIn();
+        QDUserHelper::setUserNick("buyer");
+        c.change();
+        settle();
+        EXPECT_EQ(MainTestHolloUser::logouts(), c.forgets ? 1 : 0);
+    }
+}
+
+// The session layer ending the session by itself (a silent log-in refused) leaves nobody
+// logged in: the last user's counts go from the toolbar as at a logout. A report that comes
+// after a new login has nothing to clear.
+TEST_F(MainAccount, ASessionEndedWithoutANewUserResetsTheBadges) {
+    for (const bool loggedInAgain : {false, true}) {
+        SCOPED_TRACE(loggedInAgain ? "a new login before the report" : "nobody logged in");
+        TearDown();
+        SetUp();
+        if (loggedInAgain) logIn();
+        auto cart = QDNotificationCountView::initWithNotifyname("cart_notification_QDNotificationCountView");
+        auto waiting = QDNotificationCountView::initWithNotifyname(kMainBadgeOrder[0]);
+        for (const char* name : {"cart_notification_QDNotificationCountView", kMainBadgeOrder[0]})
+            NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
+                name, Value(), QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(2, 0, false));
+        NSNotificationCenter::defaultCenter()->postNotificationNameObject(kQDNotificationUserLoggedOut);
+        settle();
+        const char* expected = loggedInAgain ? "2" : "0";
+        EXPECT_EQ(QDNotificationCountView::lastCountTextForName("cart_notification_QDNotificationCountView"), expected);
+        EXPECT_EQ(QDNotificationCountView::lastCountTextForName(kMainBadgeOrder[0]), expected);
+        EXPECT_EQ(cart->isHidden(), !loggedInAgain);
     }
 }
 
