@@ -142,6 +142,16 @@ protected:
                 if (title->currentTitle() == name) return cell;
         return nullptr;
     }
+    // The item opened from home as tester: its favourite asked for him, no heart of demo's.
+    void openItemWithoutDemosHeart() {
+        const size_t checks = gatewayCalls("kapi.favorite.checkUserCollect").size();
+        openItemFromHome();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitUntil([&] { return gatewayCalls("kapi.favorite.checkUserCollect").size() > checks; }))
+            << "the favourite asked for tester";
+        EXPECT_FALSE(itemPage()->detailHeaderView()->isFaved()) << "no heart of demo's";
+        EXPECT_FALSE(itemPage()->isItemFavrited());
+    }
     // Home, then the category on the featured categories page, its items loaded.
     void openCategoryFromHome() {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
@@ -265,15 +275,7 @@ TEST_F(AccountChangeRoad, LogoutAndAnotherUser) {
         ASSERT_TRUE(waitForText(LocalMarketplace::kModulesSectionTitle)) << "the portal's root";
         EXPECT_FALSE(itemPage());
     });
-    step("the-item-without-demos-heart", [&] {
-        const size_t checks = gatewayCalls("kapi.favorite.checkUserCollect").size();
-        openItemFromHome();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitUntil([&] { return gatewayCalls("kapi.favorite.checkUserCollect").size() > checks; }))
-            << "the favourite asked for tester";
-        EXPECT_FALSE(itemPage()->detailHeaderView()->isFaved()) << "no heart of demo's";
-        EXPECT_FALSE(itemPage()->isItemFavrited());
-    });
+    step("the-item-without-demos-heart", [&] { openItemWithoutDemosHeart(); });
     step("waiting-for-the-seller", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
         ASSERT_TRUE(waitForText("等待卖家发货"));
@@ -460,12 +462,7 @@ TEST_F(AccountChangeRoad, AnotherUserAfterTheSessionLapsed) {
     });
     step("the-item-without-demos-heart", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
-        const size_t checks = gatewayCalls("kapi.favorite.checkUserCollect").size();
-        openItemFromHome();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitUntil([&] { return gatewayCalls("kapi.favorite.checkUserCollect").size() > checks; }))
-            << "the favourite asked for tester";
-        EXPECT_FALSE(itemPage()->detailHeaderView()->isFaved()) << "no heart of demo's";
+        openItemWithoutDemosHeart();
     });
     searchFor(kChangeKeyword, kChangeKeywordResult);
     step("chat-as-tester", [&] {

@@ -346,9 +346,10 @@ TEST_F(MainAccount, LogoutAndAnotherUserDropTheCategoryStacksThePortalKept) {
 }
 
 // A logout or another user's login empties the search field (no searched look of the last
-// query stays) and logs every bound microblog account out through the sharing registry; the
-// same user's login keeps both.
-TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchAndTheSharingAccounts) {
+// query stays), logs every bound microblog account out through the sharing registry and logs
+// the messaging user out (the last user's chats, drafts and name must not reach the next
+// person); the same user's login keeps all three.
+TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchTheSharingAccountsAndMessaging) {
     for (const auto& c : accountChanges()) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -365,20 +366,6 @@ TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchAndTheSharingAccounts) {
         EXPECT_EQ(bar->searchedString(), c.forgets ? "" : "连衣裙");
         EXPECT_EQ(bar->searchBarStatus(), c.forgets ? QDXSearchBar::kNormalStatus : QDXSearchBar::kSearchedStatus);
         EXPECT_EQ(MainTestSharingRegistry::logoutsOfAll(), c.forgets ? 1 : 0);
-    }
-}
-
-// Another user's login logs the last user's messaging out as a logout does (his chats, drafts
-// and name must not reach the next person); the same user's login keeps it.
-TEST_F(MainAccount, LogoutAndAnotherUserLogTheMessagingUserOut) {
-    for (const auto& c : accountChanges()) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        logIn();
-        QDUserHelper::setUserNick("buyer");
-        c.change();
-        settle();
         EXPECT_EQ(MainTestHolloUser::logouts(), c.forgets ? 1 : 0);
     }
 }
