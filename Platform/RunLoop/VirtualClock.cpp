@@ -45,6 +45,11 @@ void VirtualClock::setLoopWaitTimeout(double seconds) {
 void VirtualClock::sleepUntil(double deadline) {
     std::unique_lock lock(mutex_);
     const auto self = std::this_thread::get_id();
+    if (advancingThread_ == self) {
+        lock.unlock();
+        setNow(deadline);
+        return;
+    }
     sleeping_[self] = deadline;
     sleepers_.wait(lock, [&] { return now_ >= deadline; });
     sleeping_.erase(self);
@@ -117,10 +122,13 @@ void VirtualClock::advance(double seconds) {
     }
     auto self = NSRunLoop::currentRunLoop();
     std::shared_ptr<NSRunLoop> previous;
+    std::optional<std::thread::id> previousThread;
     {
         std::lock_guard lock(mutex_);
         previous = advancer_;
         advancer_ = self;
+        previousThread = advancingThread_;
+        advancingThread_ = std::this_thread::get_id();
     }
     // Loops that did not run their due timers within the bound are left alone for the
     // rest of this advance, so that time still moves on.
@@ -141,5 +149,6 @@ void VirtualClock::advance(double seconds) {
     {
         std::lock_guard lock(mutex_);
         advancer_ = previous;
+        advancingThread_ = previousThread;
     }
 }

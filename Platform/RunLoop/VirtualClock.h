@@ -34,7 +34,9 @@ public:
     // Starts at 0.
     double now() const override;
     double timeIntervalSince1970() const override;
-    // Blocks until another thread has advanced the clock past the deadline.
+    // Blocks until another thread has advanced the clock past the deadline. A thread that
+    // sleeps while it is itself advancing the clock (a timer it fires sleeps) holds every other
+    // advance off: its sleep moves the clock to the deadline at once instead of waiting for ever.
     void sleepUntil(double deadline) override;
     bool isVirtual() const override { return true; }
     void runLoopDidRun() override;
@@ -64,4 +66,5 @@ private:
     double loopWaitTimeout_ = 10;
     std::shared_ptr<NSRunLoop> advancer_;
     std::recursive_mutex advanceMutex_;
+    std::optional<std::thread::id> advancingThread_;  // the thread inside advance(), guarded by mutex_
 };

@@ -62,6 +62,12 @@ Value LocalMarketplace::sessionUser(const std::string& key, const std::string& v
     return Value();
 }
 
+void LocalMarketplace::endSessionsOf(const std::string& nick) {
+    for (auto& record : store_->records("session"))
+        if (textOf(record.body["nick"]) == nick) (void)store_->remove("session", record.id);
+    (void)store_->remove("autoLogin", nick);
+}
+
 // ---------------------------------------------------------------- gateway
 
 bool LocalMarketplace::gatewaySignatureMatches(const std::map<std::string, std::string>& envelope,

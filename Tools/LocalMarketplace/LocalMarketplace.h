@@ -130,6 +130,10 @@ public:
     // and shipped (by a seller who ships later: paid now, waiting for him), and with received
     // also finished. Answers the trade's id.
     Result<std::string> placeEarlierOrder(const std::string& nick, const std::string& itemId, bool received);
+    // The user's session lapses (+Gateway.cpp): every gateway and open-platform session of the
+    // user and the auto-login token are forgotten, as a restart with a reset forgets them, so
+    // the client's next call is refused as expired and its silent log-in too.
+    void endSessionsOf(const std::string& nick);
     // What the user had put in the cart before (+CartSeed.cpp): the item (its first SKU) in the
     // quantity; answers the cart line's id. And an address the user keeps; answers its id.
     Result<std::string> putInCart(const std::string& nick, const std::string& itemId, int64_t quantity);

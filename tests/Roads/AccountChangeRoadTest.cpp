@@ -8,10 +8,21 @@
 // The second walk: demo binds his Sina account on My information, searches, and opens an
 // order form for an item of the 女装 category; he logs out and tester logs in: no account is
 // bound, the search field is empty, and 女装 opens at its root with nothing of demo's.
-#include "RoadTest.h"
+//
+// The third walk changes user without a logout: demo, who has two orders on their way, makes
+// the item a favourite and chats with the seller of a dress he searched for; then his session lapses (the marketplace
+// forgets it). 交易管理 finds it gone and the silent log-in is refused: nobody is logged in.
+// The account icon opens the login panel, which remembers demo; tester
+// logs in there. Every module is tester's as after a logout: his badges, home at its root, the
+// item without demo's heart, and messaging: tester's (empty) recent chats, a chat with the
+// dress's seller without demo's words, and what he sends goes out as tester.
+#include "ChatRoadTest.h"
 #include "RoadFinders.h"
 
+#include "Libraries/QDHollo/User/QDHolloUser.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDShell/QDXLoginViewController.h"
+#include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDShell/Portal/QDXHomeViewController.h"
 #include "Libraries/QDShell/Portal/QDXFeaturedCategoriesViewController.h"
@@ -53,7 +64,11 @@ constexpr const char* kChangeKeywordResult = "简约连衣裙 女装1号";
 constexpr const char* kChangeSina = "RLYSina";
 constexpr const char* kChangeWebLoginHeading = "授权奎达分享";
 
-class AccountChangeRoad : public road_test::RoadTest {
+constexpr const char* kChangeDemoAsks = "这件开衫有白色的吗？";
+constexpr const char* kChangeTesterAsks = "请问开衫什么时候发货？";
+constexpr const char* kChangeNoRecentChats = "无最近联系人";
+
+class AccountChangeRoad : public road_test::ChatRoadTest {
 protected:
     std::string laterTid;
 
@@ -127,6 +142,16 @@ protected:
                 if (title->currentTitle() == name) return cell;
         return nullptr;
     }
+    // The item opened from home as tester: its favourite asked for him, no heart of demo's.
+    void openItemWithoutDemosHeart() {
+        const size_t checks = gatewayCalls("kapi.favorite.checkUserCollect").size();
+        openItemFromHome();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitUntil([&] { return gatewayCalls("kapi.favorite.checkUserCollect").size() > checks; }))
+            << "the favourite asked for tester";
+        EXPECT_FALSE(itemPage()->detailHeaderView()->isFaved()) << "no heart of demo's";
+        EXPECT_FALSE(itemPage()->isItemFavrited());
+    }
     // Home, then the category on the featured categories page, its items loaded.
     void openCategoryFromHome() {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
@@ -162,6 +187,22 @@ protected:
     std::string badge(const char* channel) const {
         auto found = badges.find(channel);
         return found == badges.end() ? std::string() : found->second;
+    }
+    // The four trade badges, in the order the main screen posts them.
+    std::vector<std::string> tradeBadges() const {
+        return {badge("waittosend_notification_QDNotificationCountView"),
+                badge("inthreemonth_notification_QDNotificationCountView"),
+                badge("waittoconfirm_notification_QDNotificationCountView"),
+                badge("waittobuy_notification_QDNotificationCountView")};
+    }
+    std::shared_ptr<QDXLoginViewController> loginPanel() const {
+        return std::dynamic_pointer_cast<QDXLoginViewController>(
+            mainScreen()->toolbarController()->embedModalViewController());
+    }
+    // The seller of the item on the page (its detail loaded).
+    std::string sellerOfTheItem() const {
+        auto page = itemPageWithChatIcon();
+        return page && page->itemDetailModel()->seller ? page->itemDetailModel()->seller->nick.value_or("") : std::string();
     }
     std::map<std::string, std::string> badges;
     std::vector<std::shared_ptr<NSObject>> badgeObservers;
@@ -234,15 +275,7 @@ TEST_F(AccountChangeRoad, LogoutAndAnotherUser) {
         ASSERT_TRUE(waitForText(LocalMarketplace::kModulesSectionTitle)) << "the portal's root";
         EXPECT_FALSE(itemPage());
     });
-    step("the-item-without-demos-heart", [&] {
-        const size_t checks = gatewayCalls("kapi.favorite.checkUserCollect").size();
-        openItemFromHome();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitUntil([&] { return gatewayCalls("kapi.favorite.checkUserCollect").size() > checks; }))
-            << "the favourite asked for tester";
-        EXPECT_FALSE(itemPage()->detailHeaderView()->isFaved()) << "no heart of demo's";
-        EXPECT_FALSE(itemPage()->isItemFavrited());
-    });
+    step("the-item-without-demos-heart", [&] { openItemWithoutDemosHeart(); });
     step("waiting-for-the-seller", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
         ASSERT_TRUE(waitForText("等待卖家发货"));
@@ -337,5 +370,116 @@ TEST_F(AccountChangeRoad, TheNextUserFindsNothingOfTheLast) {
         EXPECT_FALSE(onMainScreen<QDXCreateOrderSplitViewController>()) << "no order form of demo's";
         EXPECT_FALSE(showsText("确认订单"));
         EXPECT_FALSE(onMainScreen<QDXItemDetailTabBarController>()) << "no item page of demo's";
+    });
+}
+
+TEST_F(AccountChangeRoad, AnotherUserAfterTheSessionLapsed) {
+    setRoad("account-change-session-lapse");
+    for (const char* item : {kChangeShippedItem, kChangeReceivedItem}) {
+        auto placed = market->placeEarlierOrder(kBuyer, item, false);
+        ASSERT_TRUE(placed) << placed.error()->localizedDescription();
+    }
+    startUp();
+    closeNotice();
+    watchBadges();
+    if (!logInFromToolbar(QDXMainViewController::kMyInfoIndex)) return;
+    step("demos-badges", [&] {
+        EXPECT_TRUE(waitUntil([&] { return badge("waittoconfirm_notification_QDNotificationCountView") == "2"; }))
+            << "demo's two orders on their way";
+    });
+    step("item-from-home", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
+        openItemFromHome();
+    });
+    step("favourite-as-demo", [&] {
+        ASSERT_TRUE(tapHeart());
+        ASSERT_TRUE(waitForText("添加收藏成功"));
+        EXPECT_TRUE(waitUntil([&] { return itemPage() && itemPage()->detailHeaderView()->isFaved(); })) << "the heart";
+        ASSERT_TRUE(waitUntil([&] { return !showsText("添加收藏成功"); }));
+    });
+    std::string seller;
+    searchFor(kChangeKeyword, kChangeKeywordResult);
+    step("chat-as-demo", [&] {
+        ASSERT_TRUE(tap(kChangeKeywordResult));
+        ASSERT_TRUE(waitUntil([&] { return !sellerOfTheItem().empty(); })) << "the item page's chat icon";
+        seller = sellerOfTheItem();
+        ASSERT_TRUE(openChatFromItemPage());
+        ASSERT_TRUE(waitUntil([] { return QDHolloUser::currentUser()->isLogined(); })) << "messaging logged in";
+        ASSERT_TRUE(waitForText(seller)) << "the seller's nick in the chat's header";
+    });
+    step("send-as-demo", [&] {
+        ASSERT_TRUE(sendInChat(kChangeDemoAsks));
+        ASSERT_TRUE(waitForText(sellerAnswerTo(seller, kChangeDemoAsks))) << "the seller's answer";
+        ASSERT_EQ(sentBy(kBuyer, "text").size(), 1u);
+        EXPECT_TRUE(market->isOnMessaging(kBuyer));
+    });
+    step("session-lapses", [&] {
+        market->endSessionsOf(kBuyer);
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "the silent log-in refused, the session cleared";
+    });
+    step("login-panel-remembers-demo", [&] {
+        if (!loginPanel()) ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
+        ASSERT_TRUE(waitUntil([&] { return loginPanel() != nullptr; })) << "the account icon opens the login panel";
+        ASSERT_TRUE(waitForText(kLoginButtonTitle));
+        EXPECT_EQ(loginPanel()->usernameField()->text(), kBuyer);
+    });
+    // Another user's login logs demo's messaging out, which waits for the server on this thread.
+    step("log-in-as-tester", [&] {
+        whileClockRuns([&] {
+            logInOnLoginScreen(kChangeSecondUser, kChangeSecondPassword);
+            // The main screen has taken the new user in once it shows home.
+            EXPECT_TRUE(waitUntil([&] {
+                return mainScreen()->toolbarController()->contentViewController() ==
+                       mainScreen()->portalNavigationController();
+            })) << "home shows";
+        });
+    });
+    step("testers-badges", [&] {
+        EXPECT_TRUE(waitUntil([&] {
+            return tradeBadges() == std::vector<std::string>{"1", "1", "1", "0"};
+        })) << testing::PrintToString(tradeBadges());
+        EXPECT_FALSE(market->isOnMessaging(kBuyer)) << "demo's messaging logged out";
+    });
+    step("home-at-its-root", [&] {
+        ASSERT_TRUE(waitUntil([&] {
+            return mainScreen()->toolbarController()->contentViewController() == mainScreen()->portalNavigationController();
+        })) << "home shows";
+        EXPECT_EQ(mainScreen()->portalNavigationController()->viewControllers().size(), 1u);
+        ASSERT_TRUE(homeStack());
+        EXPECT_EQ(homeStack()->viewControllers().size(), 1u) << "no item page of demo's left on home";
+        EXPECT_FALSE(chatShown());
+    });
+    step("testers-recent-chats", [&] {
+        const size_t logins = market->messagingLoginCount();
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMessagingIndex));
+        ASSERT_TRUE(waitUntil([&] { return market->isOnMessaging(kChangeSecondUser); })) << "messaging logs in as tester";
+        EXPECT_GT(market->messagingLoginCount(), logins);
+        EXPECT_FALSE(market->isOnMessaging(kBuyer));
+        EXPECT_TRUE(waitForText(kChangeNoRecentChats)) << "tester has chatted with nobody";
+        EXPECT_FALSE(showsText(seller)) << "demo's chat is not among tester's";
+        EXPECT_EQ(QDHolloUser::currentUser()->originalUserId(), kChangeSecondUser);
+    });
+    step("the-item-without-demos-heart", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
+        openItemWithoutDemosHeart();
+    });
+    searchFor(kChangeKeyword, kChangeKeywordResult);
+    step("chat-as-tester", [&] {
+        ASSERT_TRUE(tap(kChangeKeywordResult));
+        ASSERT_TRUE(waitUntil([&] { return !sellerOfTheItem().empty(); })) << "the item page's chat icon";
+        EXPECT_EQ(sellerOfTheItem(), seller);
+        ASSERT_TRUE(openChatFromItemPage());
+        ASSERT_TRUE(waitUntil([] { return QDHolloUser::currentUser()->isLogined(); })) << "messaging logged in";
+        ASSERT_TRUE(waitForText(seller)) << "the seller's nick in the chat's header";
+        EXPECT_FALSE(showsText(kChangeDemoAsks)) << "demo's words are not in tester's chat";
+    });
+    step("send-as-tester", [&] {
+        ASSERT_TRUE(sendInChat(kChangeTesterAsks));
+        ASSERT_TRUE(waitForText(sellerAnswerTo(seller, kChangeTesterAsks))) << "the seller answers tester";
+        ASSERT_EQ(sentBy(kChangeSecondUser, "text").size(), 1u) << "sent as tester";
+        EXPECT_EQ(sentBy(kChangeSecondUser, "text")[0]["text"].stringValue(), kChangeTesterAsks);
+        EXPECT_EQ(sentBy(kBuyer, "text").size(), 1u) << "nothing more went out as demo";
+        EXPECT_FALSE(showsText(kChangeDemoAsks));
     });
 }

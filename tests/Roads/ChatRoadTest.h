@@ -2,12 +2,19 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Libraries/QDHollo/Chat/QDXChirpyChatViewController.h"
+#include "Libraries/QDHollo/MessageInput/QDMessageInputView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemDetailIconTableViewController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailSplitViewController.h"
+#include "Platform/UIKit/GrowingTextView.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UITextView.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "RoadTest.h"
 
 namespace road_test {
@@ -36,6 +43,41 @@ protected:
             NSIndexPath::indexPathForRowInSection(page->holloIconIndex(), 0));
         if (!icon || !tapView(icon)) return ::testing::AssertionFailure() << "the messaging icon could not be tapped";
         return waitUntil([&] { return chatShown() != nullptr; }, kWaitSeconds, "the chat panel");
+    }
+    // Types the text into the chat on screen and sends it with the return key.
+    ::testing::AssertionResult sendInChat(const std::string& text) {
+        auto chat = chatShown();
+        if (!chat) return ::testing::AssertionFailure() << "no chat on screen";
+        if (!tapView(chat->messageInputView()->textInputView()->textView()))
+            return ::testing::AssertionFailure() << "the input could not be tapped";
+        if (!waitUntil([] { return UIKeyboard::sharedKeyboard()->isVisible(); }, 3, "the keyboard")) {
+            auto input = chat->messageInputView()->textInputView()->textView();
+            auto window = input->window();
+            CGRect frame = input->convertRectToView(input->bounds(), window.get());
+            auto hit = window ? window->hitTest(CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)), nullptr) : nullptr;
+            auto first = window ? window->firstResponder() : nullptr;
+            return ::testing::AssertionFailure() << "no keyboard; the finger landed on "
+                                                 << (hit ? NSStringFromClass(hit->getClass()) : std::string("nothing"))
+                                                 << ", the first responder is "
+                                                 << (first ? NSStringFromClass(first->getClass()) : std::string("none"))
+                                                 << (first && first->canResignFirstResponder() ? "" : " (keeps it)");
+        }
+        if (!UIKeyboard::sharedKeyboard()->typeText(text) || !UIKeyboard::sharedKeyboard()->pressReturnKey())
+            return ::testing::AssertionFailure() << "the keyboard took no text";
+        return ::testing::AssertionSuccess();
+    }
+    // The seller's automatic answer to a text.
+    static std::string sellerAnswerTo(const std::string& seller, const std::string& text) {
+        return "您好，我是" + seller + "，已收到您的消息：“" + text + "”。本店商品均为演示数据，欢迎随便逛逛！";
+    }
+    // What the user's chats carried that the user sent (the key: "text" or "picture"), as the
+    // marketplace kept them.
+    std::vector<Value> sentBy(const std::string& nick, const std::string& key) const {
+        std::vector<Value> sent;
+        const std::string from = std::string(LocalMarketplace::kMessagingSitePrefix) + nick;
+        for (auto& message : market->chatMessagesOf(nick))
+            if (message["from"].stringValue() == from && message[key].isString()) sent.push_back(message);
+        return sent;
     }
 };
 

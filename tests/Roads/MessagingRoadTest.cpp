@@ -55,9 +55,7 @@ protected:
     static std::string messagingBadge() {
         return QDNotificationCountView::lastCountTextForName(AppDelegate::kBadgeNotification);
     }
-    static std::string sellerAnswerTo(const std::string& text) {
-        return std::string("您好，我是") + kSeller + "，已收到您的消息：“" + text + "”。本店商品均为演示数据，欢迎随便逛逛！";
-    }
+    static std::string sellerAnswerTo(const std::string& text) { return ChatRoadTest::sellerAnswerTo(kSeller, text); }
     static std::string sellerAnswerToPicture() {
         return std::string("您好，我是") + kSeller + "，图片已收到，我们看看。本店商品均为演示数据，欢迎随便逛逛！";
     }
@@ -80,13 +78,7 @@ protected:
         return "";
     }
     // What the buyer's chats carried, as the marketplace kept them.
-    std::vector<Value> sentBy(const std::string& key) const {
-        std::vector<Value> sent;
-        const std::string buyer = std::string(LocalMarketplace::kMessagingSitePrefix) + kBuyer;
-        for (auto& message : market->chatMessagesOf(kBuyer))
-            if (message["from"].stringValue() == buyer && message[key].isString()) sent.push_back(message);
-        return sent;
-    }
+    std::vector<Value> sentBy(const std::string& key) const { return ChatRoadTest::sentBy(kBuyer, key); }
 };
 
 }  // namespace
@@ -110,11 +102,7 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
         EXPECT_TRUE(waitForText(kSeller)) << "the seller's nick in the chat's header";
     });
     step("send-text", [&] {
-        auto chat = chatShown();
-        ASSERT_TRUE(chat);
-        ASSERT_TRUE(tapView(chat->messageInputView()->textInputView()->textView()));
-        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(kAskedText));
-        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressReturnKey());
+        ASSERT_TRUE(sendInChat(kAskedText));
         ASSERT_TRUE(waitForText(kAskedText)) << "the buyer's own bubble";
         ASSERT_TRUE(waitUntil([&] { return !sentBy("text").empty(); })) << "the messaging server got the text";
         EXPECT_EQ(sentBy("text").back()["text"].stringValue(), kAskedText);

@@ -18,6 +18,7 @@
 #include "Libraries/QDUI/Views/QDToolbar.h"
 #include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
+#include "Libraries/QDShell/QDXLoginViewController.h"
 #include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
@@ -42,8 +43,6 @@ namespace road_test {
 
 namespace {
 
-constexpr const char* kUsernamePlaceholder = "用户名";
-constexpr const char* kPasswordPlaceholder = "用户密码";
 constexpr int kRoadCrashSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE};
 
 // Shown: not hidden, not transparent, up to its window.
@@ -336,8 +335,17 @@ bool RoadTest::searchFor(const std::string& keyword, const std::string& resultTe
 
 void RoadTest::logInOnLoginScreen(const std::string& user, const std::string& password) {
     const size_t before = gatewayCalls(KAPILoginRequest::kLoginMethod).size();
-    ASSERT_TRUE(typeInto(kUsernamePlaceholder, user));
-    ASSERT_TRUE(typeInto(kPasswordPlaceholder, password));
+    auto login = std::dynamic_pointer_cast<QDXLoginViewController>(
+        mainScreen()->toolbarController()->embedModalViewController());
+    ASSERT_TRUE(login && login->usernameField() && login->passwordField()) << "the login panel";
+    for (const auto& [field, typed] : {std::pair{login->usernameField(), user}, std::pair{login->passwordField(), password}}) {
+        ASSERT_TRUE(tapView(field));
+        // What the panel remembered of the last login is deleted key by key first.
+        for (int keys = 0; keys < 100 && !field->text().empty(); ++keys)
+            ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDeleteKey());
+        ASSERT_EQ(field->text(), "");
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(typed));
+    }
     ASSERT_TRUE(tap(kLoginButtonTitle));
     ASSERT_TRUE(waitUntil([&] { return VOX::isLoggedIn() && !showsText(kLoginButtonTitle); }));
     EXPECT_EQ(VOX::userNick(), user);

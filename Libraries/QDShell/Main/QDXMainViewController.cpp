@@ -78,6 +78,7 @@ QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("didHolloReceiveLoginCheckCode:", &T::didHolloReceiveLoginCheckCode);
     b.selector("didQuendaLogout:", &T::didQuendaLogout);
     b.selector("didQuendaLogin:", &T::didQuendaLogin);
+    b.selector("didSessionEnd:", &T::didSessionEnd);
     b.selector("cartH5EnabledChanged:", &T::cartH5EnabledChanged);
     b.selector("tradListInfoLoadFinished:", &T::tradListInfoLoadFinished);
     b.selector("cartModelLoadFinished:", &T::cartModelLoadFinished);
@@ -198,6 +199,7 @@ void QDXMainViewController::setUpMainViewController() {
     center->addObserverSelectorNameObject(self, "didHolloReceiveLoginCheckCode:", kNeedAuthCodeNotification, Value());
     center->addObserverSelectorNameObject(self, "didQuendaLogout:", kDidLogoutNotification, Value());
     center->addObserverSelectorNameObject(self, "didQuendaLogin:", kDidLoginNotification, Value());
+    center->addObserverSelectorNameObject(self, "didSessionEnd:", kQDNotificationUserLoggedOut, Value());
     center->addObserverSelectorNameObject(self, "cartH5EnabledChanged:", QDPrefsHelper::kCartH5EnabledChangedNotification,
                                           Value());
     observing_ = true;
@@ -1258,6 +1260,9 @@ void QDXMainViewController::didQuendaLogin(const std::shared_ptr<NSNotification>
         if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);
         resetMyQuenda();
         forgetTheUsersScreensAndAccounts();
+        // Another person: the last user's chats, drafts and name go with him, as at a logout;
+        // the new user's messaging logs in at its next use.
+        logOutMessagingUser();
         refreshMyQuendaWhenActive(nullptr);
     }
     auto defaults = NSUserDefaults::standardUserDefaults();
@@ -1282,10 +1287,22 @@ void QDXMainViewController::didQuendaLogout(const std::shared_ptr<NSNotification
     myAvatarButton()->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
     resetMyQuenda();
     forgetTheUsersScreensAndAccounts();
+    logOutMessagingUser();
+    KAPILoginRequest::Logout();
+}
+
+void QDXMainViewController::logOutMessagingUser() {
     if (Class hollo = NSClassFromString("QDHolloUser")) {
         if (auto user = performClassSelector(hollo, "currentUser").objectAs<NSObject>()) user->performSelector("logout");
     }
-    KAPILoginRequest::Logout();
+}
+
+void QDXMainViewController::didSessionEnd(const std::shared_ptr<NSNotification>&) {
+    // The session layer ended the session by itself (a silent log-in refused): nobody is
+    // logged in, so no count of the last user stays on the toolbar. A late report after a
+    // new login changes nothing.
+    if (QDSession::sharedSession()->isLoggedIn()) return;
+    QDNotificationCountView::resetAllCountViews();
 }
 
 void QDXMainViewController::cartH5EnabledChanged(const std::shared_ptr<NSNotification>&) {

@@ -227,6 +227,12 @@ public:
     void didHolloReceiveLoginCheckCode(const std::shared_ptr<NSNotification>& notification);
     void didQuendaLogout(const std::shared_ptr<NSNotification>& notification);
     void didQuendaLogin(const std::shared_ptr<NSNotification>& notification);
+    // "QD_NOTIFICATION_USER_LOGGED_OUT": the session was cleared without a new user (a silent
+    // log-in that failed); the badges reset as at a logout.
+    void didSessionEnd(const std::shared_ptr<NSNotification>& notification);
+    // "logout" of the messaging user ("QDHolloUser", by name): at a logout and at another
+    // user's login.
+    static void logOutMessagingUser();
     void cartH5EnabledChanged(const std::shared_ptr<NSNotification>& notification);
     // Drops every per-user stack (the portal, the search stacks, about and feedback stay).
     void resetMyQuenda();

@@ -76,7 +76,15 @@ void QDWebBroswerViewController::refreshToolbar() {
 }
 
 void QDWebBroswerViewController::refreshAction() {
-    if (auto web = webView()) web->reload();
+    auto web = webView();
+    if (!web) return;
+    // Nothing shown yet (the first load failed): the web view has no page to reload, so the
+    // page's address is loaded again.
+    if (!web->request() && !web->isLoading()) {
+        openURL(URL() ? URL() : homeURL());
+        return;
+    }
+    web->reload();
 }
 
 void QDWebBroswerViewController::forwardAction() {

@@ -48,6 +48,7 @@ public:
 
     // Forward and back follow the web view; the loading label shows while it loads.
     void refreshToolbar();
+    // Reloads the page; after a failed first load (no page shown) loads its address again.
     void refreshAction();
     void forwardAction();
     void backAction();

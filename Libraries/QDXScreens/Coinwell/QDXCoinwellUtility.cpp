@@ -237,6 +237,7 @@ void QDXCoinwellUtility::showInCoinwellAlertBackup(std::function<void()> block) 
 
 void QDXCoinwellUtility::backup() {
     auto shared = sharedCoinwellUtility();
+    if (shared->endsUntold()) shared->paymentDidEnd();
     shared->destoryBottom([shared] {
         shared->destoryVoz([shared] {
             shared->destoryCashier();
@@ -298,6 +299,8 @@ void QDXCoinwellUtility::destoryViewControllerWithType(int32_t type) {
     auto cashier = [self] { self->destoryCashier(); };
     switch (type) {
     case 0:
+        // The whole payment ends: a refusal, the kit closed without a payment, or its result.
+        if (endsUntold()) paymentDidEnd();
         destoryBottom([self, cashier] { self->destoryVoz(cashier); });
         break;
     case 1:
@@ -368,6 +371,12 @@ void QDXCoinwellUtility::_notifyToReloadTradeList() {
 void QDXCoinwellUtility::paymentReslutStatusType(int32_t) {
     resultShown_ = true;
     paymentDidEnd();
+}
+
+bool QDXCoinwellUtility::endsUntold() const {
+    // A result told the screens already; a cashier still on its step navigation tells them as
+    // it is popped.
+    return !resultShown_ && !(cashierPushed_ && cashierStillShown());
 }
 
 void QDXCoinwellUtility::paymentDidEnd() {

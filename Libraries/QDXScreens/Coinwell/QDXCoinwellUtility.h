@@ -125,6 +125,11 @@ public:
     // screen asks the trade counts again ("refreshMyQuendaWhenActive:") and every list
     // reloads ("QDXRefreshTradeListNotification", object: the hand-off).
     void paymentDidEnd();
+    // The payment ending now (the kit's close request 0, or the guard's leaving) would leave
+    // the screens untold: no result was reported and no cashier is there whose pop tells them.
+    // A refusal ("没有可支付的交易。") or a kit closed before its cashier (the identity check
+    // left) ends so, and then paymentDidEnd runs at once.
+    bool endsUntold() const;
 
     // ---- step navigation delegate
     void stepNavigationControllerWillPopToViewController(QDStepNavigationController* stepNavigationController,

@@ -272,6 +272,21 @@ TEST_F(MainRunLoopTest, SleepingThreadWakesWhenVirtualTimePassesItsDeadline) {
     EXPECT_EQ(clock->sleepDeadline(sleeperId.load()), std::nullopt);
 }
 
+// A timer that sleeps while the clock's own advance fires it: no other thread can move the
+// clock then, so the sleep moves it to its deadline instead of blocking for ever; the advance
+// goes on from there to its target.
+TEST_F(MainRunLoopTest, ASleepInsideTheAdvanceMovesTheClockItself) {
+    std::optional<double> wokeAt;
+    NSTimer::scheduledTimerWithTimeInterval(1.0, false, [&](const std::shared_ptr<NSTimer>&) {
+        NSThread::sleepForTimeInterval(0.5);
+        wokeAt = Clock::currentTime();
+    });
+    clock->advance(3.0);
+    ASSERT_TRUE(wokeAt);
+    EXPECT_DOUBLE_EQ(*wokeAt, 1.5);
+    EXPECT_DOUBLE_EQ(clock->now(), 3.0);
+}
+
 TEST(ClockTest, WallTimeFollowsTheVirtualClockAndTheSystemClockIsBack) {
     auto clock = VirtualClock::install(1000.0);
     EXPECT_DOUBLE_EQ(Clock::currentTimeIntervalSince1970(), 1000.0);

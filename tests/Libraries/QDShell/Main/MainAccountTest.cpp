@@ -9,6 +9,7 @@
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDShell/Portal/QDXFeaturedCategoriesViewController.h"
 #include "Libraries/QDShell/Portal/QDXPortalViewController.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDShell/QDKAPIUserInfoModel.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/QDXLoginViewController.h"
@@ -345,9 +346,10 @@ TEST_F(MainAccount, LogoutAndAnotherUserDropTheCategoryStacksThePortalKept) {
 }
 
 // A logout or another user's login empties the search field (no searched look of the last
-// query stays) and logs every bound microblog account out through the sharing registry; the
-// same user's login keeps both.
-TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchAndTheSharingAccounts) {
+// query stays), logs every bound microblog account out through the sharing registry and logs
+// the messaging user out (the last user's chats, drafts and name must not reach the next
+// person); the same user's login keeps all three.
+TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchTheSharingAccountsAndMessaging) {
     for (const auto& c : accountChanges()) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -364,6 +366,30 @@ TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchAndTheSharingAccounts) {
         EXPECT_EQ(bar->searchedString(), c.forgets ? "" : "连衣裙");
         EXPECT_EQ(bar->searchBarStatus(), c.forgets ? QDXSearchBar::kNormalStatus : QDXSearchBar::kSearchedStatus);
         EXPECT_EQ(MainTestSharingRegistry::logoutsOfAll(), c.forgets ? 1 : 0);
+        EXPECT_EQ(MainTestHolloUser::logouts(), c.forgets ? 1 : 0);
+    }
+}
+
+// The session layer ending the session by itself (a silent log-in refused) leaves nobody
+// logged in: the last user's counts go from the toolbar as at a logout. A report that comes
+// after a new login has nothing to clear.
+TEST_F(MainAccount, ASessionEndedWithoutANewUserResetsTheBadges) {
+    for (const bool loggedInAgain : {false, true}) {
+        SCOPED_TRACE(loggedInAgain ? "a new login before the report" : "nobody logged in");
+        TearDown();
+        SetUp();
+        if (loggedInAgain) logIn();
+        auto cart = QDNotificationCountView::initWithNotifyname("cart_notification_QDNotificationCountView");
+        auto waiting = QDNotificationCountView::initWithNotifyname(kMainBadgeOrder[0]);
+        for (const char* name : {"cart_notification_QDNotificationCountView", kMainBadgeOrder[0]})
+            NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
+                name, Value(), QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(2, 0, false));
+        NSNotificationCenter::defaultCenter()->postNotificationNameObject(kQDNotificationUserLoggedOut);
+        settle();
+        const char* expected = loggedInAgain ? "2" : "0";
+        EXPECT_EQ(QDNotificationCountView::lastCountTextForName("cart_notification_QDNotificationCountView"), expected);
+        EXPECT_EQ(QDNotificationCountView::lastCountTextForName(kMainBadgeOrder[0]), expected);
+        EXPECT_EQ(cart->isHidden(), !loggedInAgain);
     }
 }
 

@@ -21,6 +21,8 @@ class WebBroswerTest : public WebTest {
 protected:
     std::shared_ptr<TestGate> gate;
     std::atomic<int> stalledChecks{0};
+    // While set, the page "/down.htm" gets no answer (its connection is closed).
+    std::atomic<bool> pageServerDown{false};
 
     void SetUp() override {
         WebTest::SetUp();
@@ -41,6 +43,7 @@ protected:
                                 "<button type=\"submit\" name=\"go\" value=\"1\">go</button></form></body></html>";
             // The first request for it never gets an answer.
             if (request.path == "/stall.htm" && stalledChecks++ == 0) return TestHTTPResponse::stall();
+            if (request.path == "/down.htm" && pageServerDown) return TestHTTPResponse::closeConnection();
             if (gate) response.waitFor(gate);
             return response;
         });
@@ -313,6 +316,37 @@ TEST_F(WebBroswerTest, TheButtonsFollowTheHistoryAndTheLabelShowsWhileLoading) {
     RenderedView loaded(*browser->view());
     loaded.save("WebBroswerTest_loaded");
     EXPECT_EQ(loaded.countDiffering(labelFrame, {255, 255, 255, 255}), 0);
+}
+
+// A page opened while its server cannot be reached shows nothing: the refresh button (never
+// disabled) loads its address again, and once the server answers the page shows.
+TEST_F(WebBroswerTest, RefreshAfterAFailedFirstLoadLoadsThePageAgain) {
+    pageServerDown = true;
+    const std::string address = siteURL("outside.example", "/down.htm");
+    auto browser = QDWebBroswerViewController::initWithURL(address);
+    window->setRootViewController(browser);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() > 0; }));
+    ASSERT_TRUE(runUntilLoaded(*browser->webView()));
+    EXPECT_FALSE(browser->webView()->request()) << "no page shown";
+    auto refresh = browser->refreshButton();
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+
+    pageServerDown = false;
+    server.clearRequests();
+    ASSERT_TRUE(UITouchInjector::tap(refresh));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() > 0; })) << "the address asked for again";
+    ASSERT_TRUE(runUntilLoaded(*browser->webView()));
+    EXPECT_EQ(title(*browser), "outside.example/down.htm");
+    ASSERT_TRUE(browser->webView()->request());
+    EXPECT_EQ(browser->webView()->request()->url, address);
+
+    // A page shown is reloaded as it is.
+    server.clearRequests();
+    ASSERT_TRUE(UITouchInjector::tap(refresh));
+    ASSERT_TRUE(runUntilLoaded(*browser->webView()));
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(title(*browser), "outside.example/down.htm");
 }
 
 TEST_F(WebBroswerTest, TheNavigatorMakesItByNameForPlainWebAddresses) {

@@ -519,5 +519,75 @@ TEST_F(HandOffTest, APaymentsResultAndLeavingItsCashierAskTheCountsAndReloadTheL
     EXPECT_EQ(noteCount(QDXCoinwellUtility::kRefreshTradeListNotification), 2u);
 }
 
+// However a kit payment ends, the screens learn of it once: a refusal before any cashier
+// ("没有可支付的交易。", the kit's tip, then close request 0), the identity check of a device
+// the kit does not trust yet left by its question or by the toolbar, the cashier closed, a
+// result. Each asks the trade counts again and reloads the lists exactly once.
+TEST_F(HandOffTest, EveryWayAKitPaymentEndsAsksTheCountsOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    auto bottom = [this] {
+        handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 2);
+        settle();
+    };
+    auto voz = [this] {
+        handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 1);
+        settle();
+    };
+    auto cashier = [this] {
+        handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 0);
+        settle();
+    };
+    const std::vector<Case> cases = {
+        {"refused before any cashier",
+         [&] {
+             bottom();
+             handOff->destoryViewControllerWithType(0);
+         }},
+        {"the identity check left by its question",
+         [&] {
+             voz();
+             bottom();  // "安全认证尚未成功，确认退出快捷支付？"
+             handOff->destoryViewControllerWithType(0);
+         }},
+        {"the identity check left by the toolbar",
+         [&] {
+             voz();
+             QDXCoinwellUtility::showInCoinwellAlertBackup([] {});
+             settle();
+             QDXCoinwellUtility::backup();
+         }},
+        {"the cashier closed without a payment",
+         [&] {
+             cashier();
+             bottom();
+             handOff->destoryViewControllerWithType(0);
+         }},
+        {"a result without a cashier",
+         [&] {
+             bottom();
+             handOff->paymentReslutStatusType(1);
+             handOff->destoryViewControllerWithType(0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QDPrefsHelper::setCoinwellSecurityEnabled(true);
+        QDXCoinwellUtility::gotoCoinwellForOrderIdsFromControllerToUrlActionFortiva(std::vector<std::string>{"T1"},
+                                                                                  nullptr, std::nullopt, 1, true);
+        settle();
+        notes.clear();
+        c.end();
+        settle(3);
+        EXPECT_FALSE(QDXCoinwellUtility::isInCoinwelling());
+        EXPECT_EQ(mainScreen->countsAsked, 1u);
+        EXPECT_EQ(noteCount(QDXCoinwellUtility::kRefreshTradeListNotification), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace coinwell_test
