@@ -45,11 +45,6 @@ constexpr const char* kBuyNowService = "退货运费险(1.00元)";
 constexpr const char* kFormMethod = "kapi.trade.queryTradeBuy";
 constexpr const char* kCreateMethod = "kapi.trade.createTradeOrder";
 
-// Whether the JSON text of a call's "data" holds the pair "key":"value".
-bool buyNowDataHas(const std::string& data, const std::string& key, const std::string& value) {
-    return data.find("\"" + key + "\":\"" + value + "\"") != std::string::npos;
-}
-
 class BuyNowOrderRoad : public road_test::RoadTest {
 protected:
     // It pays at the web cashier.
@@ -138,9 +133,9 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         ASSERT_TRUE(waitForText("确认订单")) << "the order form";
         auto asked = gatewayCalls(kFormMethod);
         ASSERT_FALSE(asked.empty());
-        EXPECT_TRUE(buyNowDataHas(asked.back()["data"], "itemId", kBuyNowItem)) << asked.back()["data"];
-        EXPECT_TRUE(buyNowDataHas(asked.back()["data"], "skuId", kBuyNowSku)) << asked.back()["data"];
-        EXPECT_TRUE(buyNowDataHas(asked.back()["data"], "quantity", "2")) << asked.back()["data"];
+        EXPECT_TRUE(road_test::callDataHas(asked.back()["data"], "itemId", kBuyNowItem)) << asked.back()["data"];
+        EXPECT_TRUE(road_test::callDataHas(asked.back()["data"], "skuId", kBuyNowSku)) << asked.back()["data"];
+        EXPECT_TRUE(road_test::callDataHas(asked.back()["data"], "quantity", "2")) << asked.back()["data"];
         EXPECT_TRUE(waitForText(kBuyNowTitle));
         EXPECT_TRUE(showsText("2件")) << "the quantity";
         EXPECT_TRUE(showsText("¥124.00")) << "two units at ¥59.00 and the first delivery's ¥6.00";
@@ -184,14 +179,14 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         auto created = gatewayCalls(kCreateMethod);
         ASSERT_EQ(created.size(), 1u);
         const std::string& sent = created[0]["data"];
-        EXPECT_TRUE(buyNowDataHas(sent, "itemId", kBuyNowItem)) << sent;
-        EXPECT_TRUE(buyNowDataHas(sent, "skuId", kBuyNowSku)) << sent;
-        EXPECT_TRUE(buyNowDataHas(sent, "quantity", "2")) << sent;
-        EXPECT_TRUE(buyNowDataHas(sent, "shipping", "3")) << "EMS: " << sent;
-        EXPECT_TRUE(buyNowDataHas(sent, "addressId", addressId)) << sent;
-        EXPECT_TRUE(buyNowDataHas(sent, "payType", "1")) << sent;
-        EXPECT_TRUE(buyNowDataHas(sent, "memo", kBuyNowMemo)) << sent;
-        EXPECT_TRUE(buyNowDataHas(sent, "returnPostInsurance", "1")) << "the service switched on: " << sent;
+        EXPECT_TRUE(road_test::callDataHas(sent, "itemId", kBuyNowItem)) << sent;
+        EXPECT_TRUE(road_test::callDataHas(sent, "skuId", kBuyNowSku)) << sent;
+        EXPECT_TRUE(road_test::callDataHas(sent, "quantity", "2")) << sent;
+        EXPECT_TRUE(road_test::callDataHas(sent, "shipping", "3")) << "EMS: " << sent;
+        EXPECT_TRUE(road_test::callDataHas(sent, "addressId", addressId)) << sent;
+        EXPECT_TRUE(road_test::callDataHas(sent, "payType", "1")) << sent;
+        EXPECT_TRUE(road_test::callDataHas(sent, "memo", kBuyNowMemo)) << sent;
+        EXPECT_TRUE(road_test::callDataHas(sent, "returnPostInsurance", "1")) << "the service switched on: " << sent;
         EXPECT_EQ(created[0]["sign"].size(), 32u) << "signed";
         EXPECT_TRUE(road_test::webPageShows(kBuyNowTitle));
         EXPECT_TRUE(road_test::webPageShows("应付 ¥135.00")) << "the cashier asks what the form showed";
