@@ -1035,4 +1035,42 @@ TEST_F(MarketplaceReaders, APaidTradesCashierSaysItIsPaidAndAFormIsSettledOnce) 
     EXPECT_NE(paid.find(LocalMarketplace::kCashierWayBack), std::string::npos) << "it tells the way back";
 }
 
+// A cashier page opened before its trade was paid elsewhere (another page, another device) answers
+// its form with where the trade stands, and a result says only what happened: a seller who ships
+// later has not shipped yet.
+TEST_F(MarketplaceReaders, ACashierFormOfATradePaidMeanwhileSaysItIsPaid) {
+    logIn();
+    auto line = market->putInCart(kContractBuyer, "1000001406", 1);  // a seller who ships half an hour later
+    auto address = market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(line && address);
+    auto create = KAPIRequest::requestWithMethod("com.quenda.kapi.cart.createCartOrder");
+    create->addParam(Value(*line), "cartIds");
+    create->addParam(Value(*address), "addressId");
+    const std::string number = send(create)["orderIds"]["coinwellOrderIds"].asString().value_or("");
+    const std::string tid = number.substr(1);
+    auto tokenOf = [](const std::string& cashier) {
+        const std::string marker = "name=\"form_token\" value=\"";
+        const auto at = cashier.find(marker);
+        if (at == std::string::npos) return std::string();
+        return cashier.substr(at + marker.size(), cashier.find('"', at + marker.size()) - at - marker.size());
+    };
+    const std::string stale = tokenOf(page(VOX::tradePayURL(number)));
+    const std::string current = tokenOf(page(VOX::tradePayURL(number)));
+    ASSERT_FALSE(stale.empty() || current.empty());
+
+    const std::string first = sendCashierForm("pay", number, current);
+    EXPECT_NE(first.find("付款成功"), std::string::npos) << first;
+    EXPECT_NE(first.find("等待卖家发货"), std::string::npos) << first;
+    EXPECT_EQ(first.find("卖家已发货"), std::string::npos) << "he ships later: " << first;
+
+    const std::string late = sendCashierForm("pay", number, stale);
+    EXPECT_EQ(late.find("没有交易被处理"), std::string::npos) << late;
+    EXPECT_NE(late.find("已付款"), std::string::npos) << late;
+    EXPECT_EQ(late.find("确认付款"), std::string::npos) << late;
+    EXPECT_EQ(market->chargesOf(tid).size(), 1u) << "charged once";
+
+    // A form for nothing of the user's still settles nothing and says so.
+    EXPECT_NE(sendCashierForm("pay", "P9999999999").find("没有交易被处理"), std::string::npos);
+}
+
 }  // namespace
