@@ -585,18 +585,41 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         if (auto first = token.empty() ? std::nullopt : store_->record("cashierForm", token); first && first->owner == owner)
             return TestHTTPResponse::redirect(textOf(first->body["result"]));
         std::string done = NSString::componentsJoinedByString(settleAtCashier(splitList(get("trade_nos"), ","), user, confirm, "web"), ",");
+        // The result page says where the trades stand, those settled now or, with none, those the form named.
         const std::string result = std::string(confirm ? "/w/confirm_result.htm" : "/w/pay_result.htm") + "?trade_nos=" + done +
-                                   "&is_success=" + (done.empty() ? "F" : "T");
+                                   "&is_success=" + (done.empty() ? "F" : "T") + "&asked=" +
+                                   NSString::stringByAddingPercentEscapes(get("trade_nos"), NSUTF8StringEncoding,
+                                                                          NSString::kURLReservedCharacters) +
+                                   "&s_id=" + NSString::stringByAddingPercentEscapes(get("s_id"), NSUTF8StringEncoding,
+                                                                                     NSString::kURLReservedCharacters);
         if (!token.empty()) (void)store_->put("cashierForm", token, owner, Value::dictionary({{"result", Value(result)}}));
         return TestHTTPResponse::redirect(result);
     }
     if (path == "/w/pay_result.htm" || path == "/w/confirm_result.htm") {
         bool ok = get("is_success") == "T";
         bool confirm = path == "/w/confirm_result.htm";
-        return html(ok ? (confirm ? "确认收货成功" : "付款成功") : "操作未完成",
-                    (ok ? std::string(confirm ? "<p>已确认收货，交易完成。</p>" : "<p>付款成功，卖家已发货。</p>")
-                        : std::string("<p>没有交易被处理。</p>")) +
-                        "<p>" + kCashierWayBack + "</p>");
+        Value user = sessionUser("sid", get("s_id"));
+        std::vector<CashierLine> lines;
+        if (!user.isNil()) lines = cashierLines(splitList(ok ? get("trade_nos") : get("asked"), ","), user);
+        // Nothing settled by this form, yet every trade it named was settled before (by another page,
+        // another device or the payment kit): the trades are paid (received), as a payment service says.
+        bool settledBefore = !ok && !lines.empty();
+        std::string states;
+        for (const CashierLine& line : lines) {
+            states += "<li>" + htmlEscaped(line.title) + " ¥" + yuan(line.fen) + " " + cashierTradeState(line.status) + "</li>";
+            settledBefore = settledBefore && (confirm ? line.status == "TRADE_FINISHED"
+                                                      : cashierTradeState(line.status).rfind("已付款", 0) == 0);
+        }
+        const std::string list = states.empty() ? "" : "<ul>" + states + "</ul>";
+        const std::string way = "<p>" + std::string(kCashierWayBack) + "</p>";
+        if (ok)
+            return html(confirm ? "确认收货成功" : "付款成功",
+                        std::string(confirm ? "<p>已确认收货，交易完成。</p>" : "<p>付款成功。</p>") + list + way);
+        if (settledBefore)
+            return html(confirm ? "已确认收货" : "已付款",
+                        std::string(confirm ? "<p>交易已确认收货，无需再次确认。</p>" : "<p>交易已付款，无需再次付款。</p>") +
+                            list + way);
+        return html("操作未完成", "<p>没有交易被处理。</p>" + way);
     }
 
     // The rating page and the logistics partner's trace (JSON).

@@ -1006,6 +1006,23 @@ public:
         return page(market->origin(LocalMarketplace::Host::Web) + "/w/" + kind + "_submit.do",
                     "trade_nos=" + numbers + "&s_id=" + VOX::wapSID() + (token.empty() ? "" : "&form_token=" + token));
     }
+    // A cart order of one of the item, to the buyer's kept address: its payment number (empty when refused).
+    std::string cartOrderOf(const std::string& itemId) {
+        auto line = market->putInCart(kContractBuyer, itemId, 1);
+        auto address = market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+        if (!line || !address) return "";
+        auto create = KAPIRequest::requestWithMethod("com.quenda.kapi.cart.createCartOrder");
+        create->addParam(Value(*line), "cartIds");
+        create->addParam(Value(*address), "addressId");
+        return send(create)["orderIds"]["coinwellOrderIds"].asString().value_or("");
+    }
+    // The token of one rendering of the web cashier's form (empty: the page offers no form).
+    static std::string formTokenOf(const std::string& cashier) {
+        const std::string marker = "name=\"form_token\" value=\"";
+        const auto at = cashier.find(marker);
+        if (at == std::string::npos) return "";
+        return cashier.substr(at + marker.size(), cashier.find('"', at + marker.size()) - at - marker.size());
+    }
     // Runs a model's load and answers its failure (nullptr when it finished).
     std::shared_ptr<NSError> failureOf(const std::shared_ptr<Model>& model, const std::function<void()>& start) {
         auto recorder = std::make_shared<ModelEventRecorder>();
@@ -1241,21 +1258,14 @@ TEST_F(MarketplaceReaders, ATopUpTradeCarriesItsCardAndNoLogistics) {
 // once, and sending it again (a double tap on 确认付款) shows the first result.
 TEST_F(MarketplaceReaders, APaidTradesCashierSaysItIsPaidAndAFormIsSettledOnce) {
     logIn();
-    auto line = market->putInCart(kContractBuyer, kContractItem, 1);
-    auto address = market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
-    ASSERT_TRUE(line && address);
-    auto create = KAPIRequest::requestWithMethod("com.quenda.kapi.cart.createCartOrder");
-    create->addParam(Value(*line), "cartIds");
-    create->addParam(Value(*address), "addressId");
-    const std::string number = send(create)["orderIds"]["coinwellOrderIds"].asString().value_or("");
+    const std::string number = cartOrderOf(kContractItem);
+    ASSERT_FALSE(number.empty());
     const std::string tid = number.substr(1);
 
     const std::string cashier = page(VOX::tradePayURL(number));
     ASSERT_NE(cashier.find("确认付款"), std::string::npos) << cashier;
-    const std::string marker = "name=\"form_token\" value=\"";
-    const auto at = cashier.find(marker);
-    ASSERT_NE(at, std::string::npos) << cashier;
-    const std::string token = cashier.substr(at + marker.size(), cashier.find('"', at + marker.size()) - at - marker.size());
+    const std::string token = formTokenOf(cashier);
+    ASSERT_FALSE(token.empty()) << cashier;
     const std::string first = sendCashierForm("pay", number, token);
     EXPECT_NE(first.find("付款成功"), std::string::npos) << first;
     const std::string repeat = sendCashierForm("pay", number, token);
@@ -1268,6 +1278,33 @@ TEST_F(MarketplaceReaders, APaidTradesCashierSaysItIsPaidAndAFormIsSettledOnce) 
     EXPECT_EQ(paid.find("确认付款"), std::string::npos) << "nothing to pay: " << paid;
     EXPECT_EQ(paid.find("<form"), std::string::npos);
     EXPECT_NE(paid.find(LocalMarketplace::kCashierWayBack), std::string::npos) << "it tells the way back";
+}
+
+// A cashier page opened before its trade was paid elsewhere (another page, another device) answers
+// its form with where the trade stands, and a result says only what happened: a seller who ships
+// later has not shipped yet.
+TEST_F(MarketplaceReaders, ACashierFormOfATradePaidMeanwhileSaysItIsPaid) {
+    logIn();
+    const std::string number = cartOrderOf("1000001406");  // a seller who ships half an hour later
+    ASSERT_FALSE(number.empty());
+    const std::string tid = number.substr(1);
+    const std::string stale = formTokenOf(page(VOX::tradePayURL(number)));
+    const std::string current = formTokenOf(page(VOX::tradePayURL(number)));
+    ASSERT_FALSE(stale.empty() || current.empty());
+
+    const std::string first = sendCashierForm("pay", number, current);
+    EXPECT_NE(first.find("付款成功"), std::string::npos) << first;
+    EXPECT_NE(first.find("等待卖家发货"), std::string::npos) << first;
+    EXPECT_EQ(first.find("卖家已发货"), std::string::npos) << "he ships later: " << first;
+
+    const std::string late = sendCashierForm("pay", number, stale);
+    EXPECT_EQ(late.find("没有交易被处理"), std::string::npos) << late;
+    EXPECT_NE(late.find("已付款"), std::string::npos) << late;
+    EXPECT_EQ(late.find("确认付款"), std::string::npos) << late;
+    EXPECT_EQ(market->chargesOf(tid).size(), 1u) << "charged once";
+
+    // A form for nothing of the user's still settles nothing and says so.
+    EXPECT_NE(sendCashierForm("pay", "P9999999999").find("没有交易被处理"), std::string::npos);
 }
 
 }  // namespace
