@@ -14,8 +14,10 @@ std::mutex& currentMutex() {
     return m;
 }
 std::shared_ptr<NSLocale>& current() {
-    static std::shared_ptr<NSLocale> locale = std::make_shared<NSLocale>(NSLocale::kDefaultCurrentLocaleIdentifier);
-    return locale;
+    // Never destroyed: threads still at work while the program ends may ask for it.
+    static auto* locale =
+        new std::shared_ptr<NSLocale>(std::make_shared<NSLocale>(NSLocale::kDefaultCurrentLocaleIdentifier));
+    return *locale;
 }
 }  // namespace
 

@@ -5,8 +5,9 @@
 QD_IMPLEMENT_CLASS(QDTripAirLineHelper)
 
 std::shared_ptr<QDTripAirLineHelper> QDTripAirLineHelper::getInstance() {
-    static const auto instance = std::make_shared<QDTripAirLineHelper>();
-    return instance;
+    // Never destroyed: the flight core's threads may reach it while the program ends.
+    static const auto* instance = new std::shared_ptr<QDTripAirLineHelper>(std::make_shared<QDTripAirLineHelper>());
+    return *instance;
 }
 
 QDTripAirLineHelper::QDTripAirLineHelper(Value airlines) : source_(std::move(airlines)) {}

@@ -5,8 +5,10 @@
 QD_IMPLEMENT_CLASS(QDTripCertificateTypeHelper)
 
 std::shared_ptr<QDTripCertificateTypeHelper> QDTripCertificateTypeHelper::getInstance() {
-    static const auto instance = std::make_shared<QDTripCertificateTypeHelper>();
-    return instance;
+    // Never destroyed: the flight core's threads may reach it while the program ends.
+    static const auto* instance =
+        new std::shared_ptr<QDTripCertificateTypeHelper>(std::make_shared<QDTripCertificateTypeHelper>());
+    return *instance;
 }
 
 QDTripCertificateTypeHelper::QDTripCertificateTypeHelper()

@@ -33,8 +33,9 @@ std::vector<std::string> lookUp(const std::unordered_map<std::string, std::strin
 }  // namespace
 
 std::shared_ptr<QDTripCityHelper> QDTripCityHelper::getInstance() {
-    static const auto instance = std::make_shared<QDTripCityHelper>();
-    return instance;
+    // Never destroyed: the flight core's threads may reach it while the program ends.
+    static const auto* instance = new std::shared_ptr<QDTripCityHelper>(std::make_shared<QDTripCityHelper>());
+    return *instance;
 }
 
 QDTripCityHelper::QDTripCityHelper(Value cities) : source_(std::move(cities)) {}

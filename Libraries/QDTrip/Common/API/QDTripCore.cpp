@@ -7,8 +7,9 @@
 QD_IMPLEMENT_CLASS(QDTripCore)
 
 std::shared_ptr<QDTripCore> QDTripCore::getInstance() {
-    static const std::shared_ptr<QDTripCore> instance(new QDTripCore());
-    return instance;
+    // Never destroyed, like the core whose threads run its modules until the program ends.
+    static const auto* instance = new std::shared_ptr<QDTripCore>(new QDTripCore());
+    return *instance;
 }
 
 QDTripCore::QDTripCore() : netModule_(std::make_shared<NetModule>()), flightModule_(std::make_shared<QDFlightModule>()) {

@@ -35,8 +35,9 @@ bool refuse(const std::string& path, const char* reason, std::shared_ptr<NSError
 }  // namespace
 
 std::shared_ptr<FileKit> FileKit::getInstance() {
-    static const std::shared_ptr<FileKit> instance = std::make_shared<FileKit>();
-    return instance;
+    // Never destroyed: the flight core's threads may reach it while the program ends.
+    static const auto* instance = new std::shared_ptr<FileKit>(std::make_shared<FileKit>());
+    return *instance;
 }
 
 FileKit::FileKit() : fileManager_(std::make_shared<NSFileManager>()) {}
