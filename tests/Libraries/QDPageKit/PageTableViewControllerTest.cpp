@@ -66,6 +66,12 @@ protected:
         window->layoutIfNeeded();
         NSRunLoop::mainRunLoop()->runUntilIdle();
     }
+    // The error view the screen shows over its content, if any.
+    static std::shared_ptr<QDErrorView> errorViewOf(QDPageTableViewController& controller) {
+        for (const auto& view : controller.QDModelViewController::overlayView()->subviews())
+            if (auto found = std::dynamic_pointer_cast<QDErrorView>(view)) return found;
+        return nullptr;
+    }
     bool tableShown(QDPageTableViewController& controller) {
         return runUntil([&] {
             return controller.pageTable() && !controller.pageModel()->isLoading() && controller.tableView() &&
@@ -401,11 +407,7 @@ TEST_F(PageTableViewControllerTest, APaginationFailureShowsTheErrorWhoseButtonRe
     server.route("/list", [](const TestHTTPRequest&) { return TestHTTPResponse::text("not JSON"); });
     auto controller = showPage("/page");
     std::shared_ptr<QDErrorView> error;
-    ASSERT_TRUE(runUntil([&] {
-        for (const auto& view : controller->QDModelViewController::overlayView()->subviews())
-            if ((error = std::dynamic_pointer_cast<QDErrorView>(view))) return true;
-        return false;
-    }));
+    ASSERT_TRUE(runUntil([&] { return (error = errorViewOf(*controller)) != nullptr; }));
     EXPECT_EQ(controller->modelError()->domain(), "QDPaginationDataError");
     EXPECT_EQ(controller->QDModelViewController::overlayView()->superview(), controller->view());
     ASSERT_TRUE(error->actionButton());
@@ -619,11 +621,7 @@ TEST_F(PageTableViewControllerTest, ADocumentBeyondTheLayoutBudgetShowsTheErrorV
     servePageTable("/page", section(list));
     auto controller = QDPageTableViewController::initWithPageURL(server.url("/page"));
     show(controller);
-    auto errorView = [&]() -> std::shared_ptr<QDErrorView> {
-        for (const auto& view : controller->QDModelViewController::overlayView()->subviews())
-            if (auto found = std::dynamic_pointer_cast<QDErrorView>(view)) return found;
-        return nullptr;
-    };
+    auto errorView = [&] { return errorViewOf(*controller); };
     ASSERT_TRUE(runUntil([&] { return errorView() != nullptr; }));
     EXPECT_FALSE(controller->pageTable());
     EXPECT_TRUE(controller->QDModelViewController::overlayView()->window());
@@ -654,11 +652,7 @@ TEST_F(PageTableViewControllerTest, ADocumentWithNothingToShowIsAFailedLoadWithA
         cache->removeAll(true);
         auto controller = QDPageTableViewController::initWithPageURL(server.url("/empty"));
         show(controller);
-        auto errorView = [&]() -> std::shared_ptr<QDErrorView> {
-            for (const auto& view : controller->QDModelViewController::overlayView()->subviews())
-                if (auto found = std::dynamic_pointer_cast<QDErrorView>(view)) return found;
-            return nullptr;
-        };
+        auto errorView = [&] { return errorViewOf(*controller); };
         ASSERT_TRUE(runUntil([&] { return errorView() != nullptr; }));
         EXPECT_TRUE(controller->QDModelViewController::overlayView()->window());
         EXPECT_FALSE(cache->hasDataForURL(server.url("/empty")));

@@ -989,14 +989,7 @@ class MarketplaceReaders : public MarketplaceContract {
 public:
     // A plain exchange with one of the marketplace's web hosts (a form when one is given).
     std::shared_ptr<HTTPRequest> fetch(const std::string& url, const std::string& form = "") {
-        auto request = HTTPRequest::requestWithURL(NSURL::URLWithString(url));
-        if (!form.empty()) {
-            request->setRequestMethod("POST");
-            request->addRequestHeaderValue("Content-Type", "application/x-www-form-urlencoded");
-            request->setPostBody(Bytes(form.begin(), form.end()));
-        }
-        request->startSynchronous();
-        return request;
+        return marketplace_test::exchange(url, form);
     }
     std::string page(const std::string& url, const std::string& form = "") {
         return fetch(url, form)->responseString().value_or("");
