@@ -454,7 +454,8 @@ TEST_F(AccountChangeRoad, AnotherUserAfterTheSessionLapsed) {
         const size_t logins = market->messagingLoginCount();
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMessagingIndex));
         ASSERT_TRUE(waitUntil([&] { return market->isOnMessaging(kChangeSecondUser); })) << "messaging logs in as tester";
-        EXPECT_GT(market->messagingLoginCount(), logins);
+        // The server counts a login once its answer has left, a little after it takes the user in.
+        EXPECT_TRUE(waitUntil([&] { return market->messagingLoginCount() > logins; })) << "a login of its own";
         EXPECT_FALSE(market->isOnMessaging(kBuyer));
         EXPECT_TRUE(waitForText(kChangeNoRecentChats)) << "tester has chatted with nobody";
         EXPECT_FALSE(showsText(seller)) << "demo's chat is not among tester's";

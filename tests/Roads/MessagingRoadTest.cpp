@@ -98,7 +98,8 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
     step("open-chat", [&] {
         ASSERT_TRUE(openChatFromItemPage()) << "the messaging icon of the item page opens the chat";
         EXPECT_EQ(chatShown()->targetHolloId(), std::string(LocalMarketplace::kMessagingSitePrefix) + kSeller);
-        EXPECT_GT(market->messagingLoginCount(), loginsBefore) << "messaging logged in for the chat";
+        EXPECT_TRUE(waitUntil([&] { return market->messagingLoginCount() > loginsBefore; }))
+            << "messaging logged in for the chat";
         EXPECT_TRUE(waitForText(kSeller)) << "the seller's nick in the chat's header";
     });
     step("send-text", [&] {

@@ -419,6 +419,11 @@ TEST_F(CashierPageTest, ASendingReplacedByASecondTapIsNoFailure) {
     page->webView()->stringByEvaluatingJavaScriptFromString(
         "document.getElementById('f').action = '/paid'; document.getElementById('pay').click();");
     ASSERT_TRUE(runUntil([&] { return asked("http://pay.test/paid") && !page->webView()->isLoading(); }));
+    // The engine may tell the replaced sending's end before it starts the second: the page is
+    // idle for a moment before the answer comes.
+    runUntil([&] {
+        return mainScreen->countsAsked > 0 || !UIAlertView::shownAlerts().empty() || !page->failureLabel()->isHidden();
+    });
     runUntilPageIdle(*page);
     settle();
     EXPECT_TRUE(UIAlertView::shownAlerts().empty()) << UIAlertView::shownAlerts()[0]->message();
