@@ -29,10 +29,11 @@ std::string encode(std::string_view bytes, Lines lines) {
             *o++ = '\n';
         }
     };
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         startGroup(i / 3);
-        const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        const uint32_t v = uint32_t(b[i]) << 16 | uint32_t(b[i + 1]) << 8 | b[i + 2];
         o[0] = kAlphabet[v >> 18];
         o[1] = kAlphabet[(v >> 12) & 63];
         o[2] = kAlphabet[(v >> 6) & 63];
@@ -41,7 +42,7 @@ std::string encode(std::string_view bytes, Lines lines) {
     }
     if (const size_t rest = bytes.size() - i) {
         startGroup(i / 3);
-        const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | (rest == 2 ? uint32_t(uint8_t(bytes[i + 1])) << 8 : 0);
+        const uint32_t v = uint32_t(b[i]) << 16 | (rest == 2 ? uint32_t(b[i + 1]) << 8 : 0);
         o[0] = kAlphabet[v >> 18];
         o[1] = kAlphabet[(v >> 12) & 63];
         o[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';

@@ -11,6 +11,7 @@
 #include "AtomicFile.h"
 #include "NSPathUtilities.h"
 #include "StoredPropertyList.h"
+#include "StorageCodecs.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ KeychainState& keychainState() {
 }
 
 // Items are stored as data so that any bytes survive the XML form.
-Value data(const std::string& s) { return Value(Bytes(s.begin(), s.end())); }
+Value data(const std::string& s) { return Value(storage_codecs::bytesOfText(s)); }
 std::optional<std::string> text(const Value& v) {
-    if (v.isData()) return std::string(v.dataPtr()->begin(), v.dataPtr()->end());
+    if (v.isData()) return std::string(reinterpret_cast<const char*>(v.dataPtr()->data()), v.dataPtr()->size());
     return std::nullopt;
 }
 

@@ -349,7 +349,7 @@ Result<Bytes> NSPropertyListSerialization::dataWithPropertyList(const Value& pli
     Writer w;
     if (!w.write(out, plist, 0)) return NSError::make(kErrorDomain, kWriteInvalidError, w.error);
     out += "</plist>\n";
-    return Bytes(out.begin(), out.end());
+    return storage_codecs::bytesOfText(out);
 }
 
 bool NSPropertyListSerialization::propertyListIsValid(const Value& plist) {
