@@ -25,6 +25,8 @@ struct KeychainState {
     std::string path;
     std::vector<Item> items;
     bool mayWrite = true;  // false while an unreadable file that could not be set aside is in place
+    int batches = 0;       // open batches: changes wait for the outermost one to close
+    std::optional<std::vector<Item>> beforeBatch;  // the items when the open batch's first change came
 };
 
 // The largest keychain file read or written.
@@ -48,6 +50,7 @@ void refreshLocked(KeychainState& s) {
     if (s.generation == g) return;
     s.generation = g;
     s.items.clear();
+    s.beforeBatch.reset();  // what an open batch changed belonged to the other home
     s.path = Keychain::storePath();
     struct stat st {};
     if (::stat(s.path.c_str(), &st) == 0 && (st.st_mode & 077)) {
@@ -63,7 +66,7 @@ void refreshLocked(KeychainState& s) {
     }
 }
 
-bool saveLocked(KeychainState& s) {
+bool writeLocked(KeychainState& s) {
     if (!s.mayWrite) {
         std::fprintf(stderr, "Keychain: %s could not be read and is kept; nothing is written over it\n", s.path.c_str());
         return false;
@@ -76,7 +79,36 @@ bool saveLocked(KeychainState& s) {
     return bool(st);
 }
 
+// Writes the change just made (the items before it in `before`), or leaves it to the open batch;
+// a failed write undoes it.
+bool saveLocked(KeychainState& s, std::vector<Item>& before) {
+    if (s.batches > 0) {
+        if (!s.beforeBatch) s.beforeBatch = std::move(before);
+        return true;
+    }
+    if (writeLocked(s)) return true;
+    s.items = std::move(before);
+    return false;
+}
+
 }  // namespace
+
+Keychain::Batch::Batch() {
+    KeychainState& s = keychainState();
+    std::lock_guard lock(s.mutex);
+    ++s.batches;
+}
+
+Keychain::Batch::~Batch() {
+    KeychainState& s = keychainState();
+    std::lock_guard lock(s.mutex);
+    if (--s.batches > 0 || !s.beforeBatch) return;
+    auto before = std::move(*s.beforeBatch);
+    s.beforeBatch.reset();
+    // A home changed meanwhile has its own items, read from its own file: nothing of the batch is left.
+    if (s.generation != ApplicationEnvironment::generation()) return;
+    if (!writeLocked(s)) s.items = std::move(before);
+}
 
 std::string Keychain::storePath() { return path::join(NSHomeDirectory(), "Library/Keychains/keychain.plist"); }
 
@@ -103,9 +135,7 @@ bool Keychain::setPasswordForAccountService(const std::string& password, const s
             break;
         }
     if (!found) s.items.push_back({account, service, password});
-    if (saveLocked(s)) return true;
-    s.items = std::move(before);
-    return false;
+    return saveLocked(s, before);
 }
 
 bool Keychain::deletePasswordForAccountService(const std::string& account, const std::string& service) {
@@ -115,7 +145,5 @@ bool Keychain::deletePasswordForAccountService(const std::string& account, const
     auto before = s.items;
     std::erase_if(s.items, [&](const Item& i) { return i.account == account && i.service == service; });
     if (s.items.size() == before.size()) return false;
-    if (saveLocked(s)) return true;
-    s.items = std::move(before);
-    return false;
+    return saveLocked(s, before);
 }

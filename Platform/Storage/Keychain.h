@@ -22,4 +22,15 @@ public:
     static bool deletePasswordForAccountService(const std::string& account, const std::string& service);
 
     static std::string storePath();
+
+    // Changes made while a batch is open (a login storing several items) are written to the file
+    // once, when the outermost batch closes; should that write fail, they are undone. Reads see
+    // them at once.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 };

@@ -10,6 +10,7 @@
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/Security/Digest.h"
+#include "Platform/Storage/Keychain.h"
 
 QD_REGISTER_CLASS(KAPILoginRequest, b) {
     b.selector("appTokenRequestSuccess:", &KAPILoginRequest::appTokenRequestSuccess);
@@ -196,6 +197,7 @@ void KAPILoginRequest::responseSuccess() {
 
     if (rememberMe_) {
         if (!nick.empty() && nick != username_) username_ = nick;
+        Keychain::Batch stores;  // one write for the login's items (the session can be large)
         QDSDKStoreUsername(username_);
         QDSDKStoreUid(userId);
         QDSDKStorePassword(password_);

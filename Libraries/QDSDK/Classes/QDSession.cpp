@@ -92,6 +92,7 @@ bool QDSession::isReactivating() { return launch().reactivating; }
 
 void QDSession::clearSession() {
     VOX::clearSession();
+    Keychain::Batch deletions;
     for (const char* account : {kUsernameAccount, kPasswordAccount, kAutoLoginTokenAccount, kWapSessionAccount,
                                 kVoxSessionAccount, kWapECodeAccount})
         Keychain::deletePasswordForAccountService(account, kKeychainService);
@@ -108,6 +109,7 @@ bool QDSession::isLoggedIn() const { return VOX::isLoggedIn(); }
 std::string QDSession::currentUsername() const { return VOX::userNick(); }
 
 void QDSession::saveSession() {
+    Keychain::Batch stores;
     store(kWapSessionAccount, VOX::wapSID());
     store(kVoxSessionAccount, VOX::session());
     store(kWapECodeAccount, VOX::wapECode());

@@ -57,6 +57,45 @@ TEST_F(KeychainTest, ReadAddReplaceDelete) {
     EXPECT_EQ(Keychain::passwordForAccountService("kUserDefaultKeyLoginToken", "com.quenda.ipad"), "token");
 }
 
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Changes inside a batch (nested ones too) are read at once and reach the file together when the
+// outermost batch closes; a batch whose home changed meanwhile leaves the new home's file alone.
+TEST_F(KeychainTest, ABatchWritesItsChangesOnceWhenItCloses) {
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("before", "a", "svc"));
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("gone", "c", "svc"));
+    const std::string written = fileText(Keychain::storePath());
+    {
+        Keychain::Batch outer;
+        EXPECT_TRUE(Keychain::setPasswordForAccountService("1", "a", "svc"));
+        {
+            Keychain::Batch inner;
+            EXPECT_TRUE(Keychain::setPasswordForAccountService("2", "b", "svc"));
+            EXPECT_TRUE(Keychain::deletePasswordForAccountService("c", "svc"));
+        }
+        EXPECT_EQ(Keychain::passwordForAccountService("a", "svc"), "1");
+        EXPECT_EQ(Keychain::passwordForAccountService("b", "svc"), "2");
+        EXPECT_FALSE(Keychain::passwordForAccountService("c", "svc"));
+        EXPECT_EQ(fileText(Keychain::storePath()), written) << "nothing written while the batch is open";
+    }
+    home.relaunch();
+    EXPECT_EQ(Keychain::passwordForAccountService("a", "svc"), "1");
+    EXPECT_EQ(Keychain::passwordForAccountService("b", "svc"), "2");
+    EXPECT_FALSE(Keychain::passwordForAccountService("c", "svc"));
+
+    {
+        Keychain::Batch batch;
+        EXPECT_TRUE(Keychain::setPasswordForAccountService("3", "a", "svc"));
+        home.relaunch();
+        EXPECT_EQ(Keychain::passwordForAccountService("a", "svc"), "1") << "the file as it was";
+    }
+    home.relaunch();
+    EXPECT_EQ(Keychain::passwordForAccountService("a", "svc"), "1");
+}
+
 TEST_F(KeychainTest, AnyBytesSurvive) {
     std::string odd = std::string("\x00\x01\xff<&>\n", 7) + "中文";
     ASSERT_TRUE(Keychain::setPasswordForAccountService(odd, "acc\x02", "svc"));
