@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -26,7 +27,7 @@ struct KeychainState {
     std::vector<Item> items;
     bool mayWrite = true;  // false while an unreadable file that could not be set aside is in place
     int batches = 0;       // open batches: changes wait for the outermost one to close
-    std::optional<std::vector<Item>> beforeBatch;  // the items when the open batch's first change came
+    std::optional<std::vector<Item>> undo;  // the items before the unwritten changes, restored if their write fails
 };
 
 // The largest keychain file read or written.
@@ -50,7 +51,7 @@ void refreshLocked(KeychainState& s) {
     if (s.generation == g) return;
     s.generation = g;
     s.items.clear();
-    s.beforeBatch.reset();  // what an open batch changed belonged to the other home
+    s.undo.reset();  // what an open batch changed belonged to the other home
     s.path = Keychain::storePath();
     struct stat st {};
     if (::stat(s.path.c_str(), &st) == 0 && (st.st_mode & 077)) {
@@ -79,15 +80,18 @@ bool writeLocked(KeychainState& s) {
     return bool(st);
 }
 
-// Writes the change just made (the items before it in `before`), or leaves it to the open batch;
-// a failed write undoes it.
-bool saveLocked(KeychainState& s, std::vector<Item>& before) {
-    if (s.batches > 0) {
-        if (!s.beforeBatch) s.beforeBatch = std::move(before);
-        return true;
-    }
+// Called before a change: keeps the items a failed write restores (once for all changes of a batch).
+void keepUndoLocked(KeychainState& s) {
+    if (!s.undo) s.undo = s.items;
+}
+
+// Writes the unwritten changes, unless a batch is open; a failed write undoes them.
+bool saveLocked(KeychainState& s) {
+    if (s.batches > 0 || !s.undo) return true;
+    auto undo = std::move(*s.undo);
+    s.undo.reset();
     if (writeLocked(s)) return true;
-    s.items = std::move(before);
+    s.items = std::move(undo);
     return false;
 }
 
@@ -102,12 +106,10 @@ Keychain::Batch::Batch() {
 Keychain::Batch::~Batch() {
     KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
-    if (--s.batches > 0 || !s.beforeBatch) return;
-    auto before = std::move(*s.beforeBatch);
-    s.beforeBatch.reset();
+    if (--s.batches > 0) return;
     // A home changed meanwhile has its own items, read from its own file: nothing of the batch is left.
-    if (s.generation != ApplicationEnvironment::generation()) return;
-    if (!writeLocked(s)) s.items = std::move(before);
+    if (s.generation != ApplicationEnvironment::generation()) s.undo.reset();
+    saveLocked(s);
 }
 
 std::string Keychain::storePath() { return path::join(NSHomeDirectory(), "Library/Keychains/keychain.plist"); }
@@ -126,7 +128,7 @@ bool Keychain::setPasswordForAccountService(const std::string& password, const s
     KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
     refreshLocked(s);
-    auto before = s.items;
+    keepUndoLocked(s);
     bool found = false;
     for (Item& i : s.items)
         if (i.account == account && i.service == service) {
@@ -135,15 +137,16 @@ bool Keychain::setPasswordForAccountService(const std::string& password, const s
             break;
         }
     if (!found) s.items.push_back({account, service, password});
-    return saveLocked(s, before);
+    return saveLocked(s);
 }
 
 bool Keychain::deletePasswordForAccountService(const std::string& account, const std::string& service) {
     KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
     refreshLocked(s);
-    auto before = s.items;
-    std::erase_if(s.items, [&](const Item& i) { return i.account == account && i.service == service; });
-    if (s.items.size() == before.size()) return false;
-    return saveLocked(s, before);
+    auto matches = [&](const Item& i) { return i.account == account && i.service == service; };
+    if (std::none_of(s.items.begin(), s.items.end(), matches)) return false;
+    keepUndoLocked(s);
+    std::erase_if(s.items, matches);
+    return saveLocked(s);
 }
