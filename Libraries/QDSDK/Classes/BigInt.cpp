@@ -1,7 +1,11 @@
 #include "BigInt.h"
 
+#include <openssl/bn.h>
+
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -324,8 +328,44 @@ std::string BigInt::toHexString() const {
     return out;
 }
 
+namespace {
+
+// base^exponent mod |modulus| on OpenSSL's binary integers, for a base of at least zero, an
+// exponent above zero and a modulus other than zero: the digit-by-digit loop below takes
+// a fifth of a second for a 1024-bit key in an unoptimized build. Nothing when OpenSSL
+// fails (out of memory); the caller then takes the long way.
+std::optional<std::string> modularPower(const std::string& base, const std::string& exponent,
+                                        const std::string& modulus) {
+    struct Free {
+        void operator()(BIGNUM* n) const { BN_free(n); }
+        void operator()(BN_CTX* c) const { BN_CTX_free(c); }
+        void operator()(char* text) const { OPENSSL_free(text); }
+    };
+    auto read = [](const std::string& text) {
+        BIGNUM* n = nullptr;
+        if (!BN_dec2bn(&n, text.c_str())) return std::unique_ptr<BIGNUM, Free>();
+        return std::unique_ptr<BIGNUM, Free>(n);
+    };
+    auto b = read(base), e = read(exponent), m = read(modulus);
+    std::unique_ptr<BIGNUM, Free> r(BN_new());
+    std::unique_ptr<BN_CTX, Free> context(BN_CTX_new());
+    if (!b || !e || !m || !r || !context) return std::nullopt;
+    BN_set_negative(m.get(), 0);
+    if (!BN_mod_exp(r.get(), b.get(), e.get(), m.get(), context.get())) return std::nullopt;
+    std::unique_ptr<char, Free> text(BN_bn2dec(r.get()));
+    if (!text) return std::nullopt;
+    return std::string(text.get());
+}
+
+}  // namespace
+
 BigInt BigInt::powMod(const BigInt& exponent, const BigInt& modulus) const {
     if (!exponent.positive_) throw BigIntError("Error BIGINT14: Negative exponent not supported.");
+    // A negative base keeps the truncating division's signs: only the long way gives them.
+    if (positive_ && !exponent.isZero() && !modulus.isZero()) {
+        if (auto power = modularPower(toDecimalString(), exponent.toDecimalString(), modulus.toDecimalString()))
+            return BigInt(*power);
+    }
     // The exponent's bits, least significant first, by repeated division by two.
     std::vector<bool> bits;
     BigInt e = exponent, q, r;

@@ -61,8 +61,9 @@ public:
     // 4096 bits are exact): two digits per byte from the highest non-zero byte down.
     std::string toHexString() const;
 
-    // this^exponent mod modulus by square-and-multiply over the exponent's bits, the
-    // base used as it is; exponent 0 gives 1. A negative exponent: "Error BIGINT14: ...".
+    // this^exponent mod modulus, as square-and-multiply over the exponent's bits with
+    // truncating divisions gives it (a base of at least zero is worked on OpenSSL's
+    // integers); exponent 0 gives 1. A negative exponent: "Error BIGINT14: ...".
     BigInt powMod(const BigInt& exponent, const BigInt& modulus) const;
 
 private:

@@ -88,6 +88,32 @@ TEST(BigInt, Arithmetic) {
 TEST(BigInt, PowerModulo) {
     EXPECT_EQ(BigInt("4").powMod(BigInt("13"), BigInt("497")).toDecimalString(), "445");
     EXPECT_EQ(BigInt("12345").powMod(BigInt("0"), BigInt("97")).toDecimalString(), "1");
+    // Expected values from Python's integers; a negative modulus counts by its size, a
+    // negative base keeps the sign of a truncating division.
+    struct Case {
+        std::string base, exponent, modulus, power;
+    } cases[] = {
+        {"7", "10", "1", "0"},
+        {"10000000000000000000000000000000000000007", "12345678901234567", "18446744073709551616",
+         "12227783651365862647"},
+        {"123456789", "3", "-1000", "69"},
+        {"-7", "3", "10", "-3"},
+        {"-7", "2", "10", "9"},
+        {"0", "5", "13", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BigInt(c.base).powMod(BigInt(c.exponent), BigInt(c.modulus)).toDecimalString(), c.power)
+            << c.base << "^" << c.exponent << " mod " << c.modulus;
+    // A base above the modulus is reduced: (n + 5)^65537 mod n is 5^65537 mod n.
+    BigInt n(kModulus309);
+    EXPECT_EQ((n + BigInt(5u)).powMod(BigInt(65537u), n).toDecimalString(),
+              BigInt(5u).powMod(BigInt(65537u), n).toDecimalString());
+    try {
+        BigInt("2").powMod(BigInt("3"), BigInt("0"));
+        FAIL();
+    } catch (const BigIntError& e) {
+        EXPECT_STREQ(e.what(), "Error BIGINT: Division by zero.");
+    }
     try {
         BigInt("2").powMod(BigInt("-1"), BigInt("97"));
         FAIL();
