@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -214,7 +215,14 @@ std::string substringWithRange(std::string_view s, NSRange range) {
 }
 
 bool isValidUTF8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
+    const char* bytes = s.data();
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        // ASCII needs no decoding: it goes by eight bytes, then by one.
+        uint64_t word;
+        while (i + 8 <= n && (std::memcpy(&word, bytes + i, 8), (word & 0x8080808080808080ull) == 0)) i += 8;
+        while (i < n && uint8_t(bytes[i]) < 0x80) ++i;
+        if (i == n) break;
         size_t start = i;
         char32_t c = decodeUTF8(s, i);
         if (c == 0xFFFD && (i - start != 3 || s.compare(start, 3, "\xEF\xBF\xBD") != 0)) return false;

@@ -95,6 +95,13 @@ public:
     bool contains(char32_t c) const {
         return c < 0x80 ? ascii_[c] : std::find(others_.begin(), others_.end(), c) != others_.end();
     }
+    // Where a run of ASCII characters that stand as they are ends, from `i`.
+    size_t asciiRunEnd(std::string_view s, size_t i) const {
+        const bool* kept = ascii_.data();
+        const char* bytes = s.data();
+        while (i < s.size() && uint8_t(bytes[i]) < 0x80 && kept[uint8_t(bytes[i])]) ++i;
+        return i;
+    }
 
 private:
     std::array<bool, 0x80> ascii_{};
@@ -156,10 +163,8 @@ std::string stringByAddingPercentEscapes(std::string_view s, NSStringEncoding en
     };
     for (size_t i = 0; i < s.size();) {
         // A run of ASCII characters that stand as they are goes over at once.
-        if (uint8_t(s[i]) < 0x80 && kept.contains(uint8_t(s[i]))) {
+        if (size_t end = kept.asciiRunEnd(s, i); end > i) {
             flush();
-            size_t end = i + 1;
-            while (end < s.size() && uint8_t(s[end]) < 0x80 && kept.contains(uint8_t(s[end]))) ++end;
             out.append(s.substr(i, end - i));
             runStart = runEnd = i = end;
             continue;

@@ -2,16 +2,25 @@
 
 #include "Platform/Foundation/NSURL.h"
 
+#include <array>
+
 namespace {
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-bool allowedCharacter(char c) {
+constexpr bool allowedCharacter(char c) {
     if (isAlpha(c) || isDigit(c)) return true;
     return std::string_view("-._~!$&'()*+,;=:@/?#[]").find(c) != std::string_view::npos;
 }
+
+// The characters that stand as they are anywhere in the text ("%" and "#" are read apart).
+constexpr std::array<bool, 256> kPlainCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 128; ++c) table[size_t(c)] = allowedCharacter(char(c)) && c != '#';
+    return table;
+}();
 
 bool validScheme(std::string_view s) {
     if (s.empty() || !isAlpha(s[0])) return false;
@@ -25,8 +34,10 @@ bool validScheme(std::string_view s) {
 std::optional<NSURLComponents> NSURLComponents::componentsWithString(std::string_view text) {
     if (text.empty()) return std::nullopt;
     bool seenHash = false;
+    const char* bytes = text.data();
     for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+        char c = bytes[i];
+        if (kPlainCharacters[uint8_t(c)]) continue;
         if (c == '%') {
             if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return std::nullopt;
             i += 2;

@@ -144,7 +144,13 @@ private:
 
 void writeString(std::string& out, std::string_view s) {
     out += '"';
-    for (unsigned char c : s) {
+    const char* bytes = s.data();
+    size_t plain = 0;  // start of the run of characters written as they are
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = uint8_t(bytes[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(bytes + plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -153,16 +159,14 @@ void writeString(std::string& out, std::string_view s) {
         case '\t': out += "\\t"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += char(c);
-            }
+        default: {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        }
         }
     }
+    out.append(bytes + plain, s.size() - plain);
     out += '"';
 }
 

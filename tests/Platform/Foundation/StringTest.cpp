@@ -40,6 +40,20 @@ TEST(StringUTF16, LengthIndexAndSubstringCountUTF16Units) {
     EXPECT_EQ(substringFromIndex(bad, 3), "y");
     EXPECT_EQ(fromUTF16(toUTF16(s)), s);
     EXPECT_EQ(fromUTF16(u"\xD800x"), "\xEF\xBF\xBDx");  // an unpaired surrogate
+
+    // ASCII is read by eight bytes at a time: a bad byte or a character is seen at every
+    // place of a word, and a replacement character as written stays valid.
+    for (size_t at : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 23u}) {
+        std::string text(24, 'x');
+        text.insert(at, "\xff");
+        EXPECT_FALSE(isValidUTF8(text)) << at;
+        text.replace(at, 1, "中");
+        EXPECT_TRUE(isValidUTF8(text)) << at;
+        text.replace(at, 3, "\xE4\xB8");  // cut short
+        EXPECT_FALSE(isValidUTF8(text)) << at;
+        text.replace(at, 2, "\xEF\xBF\xBD");
+        EXPECT_TRUE(isValidUTF8(text)) << at;
+    }
 }
 
 TEST(StringEditing, SearchSplitJoinReplaceTrimCase) {

@@ -47,7 +47,7 @@ TEST(URL, RefusesTextsThatAreNotURLs) {
     const char* bad[] = {
         "", "http://h/a b", "http://h/中文", "http://h/%zz", "http://h/%4", "http://h/a#b#c", "http://h:port/",
         "http://h:99999/", "1http://h", "http://h/\"", "http://h/<x>", "http://h/{}", "http://h|x", "http://h/[x]",
-        "http://[::1/", "\t",
+        "http://[::1/", "\t", "http://h/abcdefghijklmnop#q#r", "http://h/abcdefgh\x80",
     };
     for (const char* b : bad) EXPECT_FALSE(NSURL::URLWithString(b)) << b;
     // Escaping makes such a text a URL.

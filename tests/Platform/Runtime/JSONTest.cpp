@@ -15,6 +15,17 @@ TEST(JSON, RoundTripKeepsOrderKindsAndSlashes) {
     EXPECT_TRUE(v["a"][2].isNull());
     EXPECT_EQ(JSON::write(v), text);
     EXPECT_EQ(JSON::write(Value::dictionary({{"n", 3.0}, {"s", "a/b"}})), R"({"n":3,"s":"a/b"})");
+    // Escapes at either end, side by side and between plain runs.
+    struct {
+        std::string text, written;
+    } strings[] = {
+        {"", R"("")"},
+        {"\"", R"("\"")"},
+        {"\x01" "abc\\", R"("\u0001abc\\")"},
+        {"a\n\t\r\b\fb", R"("a\n\t\r\b\fb")"},
+        {"中\"文\x1f", R"("中\"文\u001f")"},
+    };
+    for (const auto& s : strings) EXPECT_EQ(JSON::write(Value(s.text)), s.written) << s.written;
 }
 
 // Containers of many sizes in turn at one depth (the reader reuses its room between
