@@ -219,8 +219,10 @@ bool isValidUTF8(std::string_view s) {
     const size_t n = s.size();
     for (size_t i = 0; i < n;) {
         // ASCII needs no decoding: it goes by eight bytes, then by one.
-        uint64_t word;
-        while (i + 8 <= n && (std::memcpy(&word, bytes + i, 8), (word & 0x8080808080808080ull) == 0)) i += 8;
+        for (uint64_t word; i + 8 <= n; i += 8) {
+            std::memcpy(&word, bytes + i, 8);
+            if (word & 0x8080808080808080ull) break;
+        }
         while (i < n && uint8_t(bytes[i]) < 0x80) ++i;
         if (i == n) break;
         size_t start = i;
