@@ -1,6 +1,7 @@
 // Catalogue answers: items, shops, categories, search, favourites and group buying.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -104,14 +105,18 @@ std::string LocalMarketplace::shortPicturePath(const std::string& itemId, int in
     return "i" + itemId.substr(itemId.size() - 1) + "/" + itemId + "_" + std::to_string(index) + ".jpg";
 }
 
-// An item as the search lists give it.
+// An item as the search lists give it: its price, struck through, and the price its page
+// sells it at ("promotionPrice") where that is another.
 Value LocalMarketplace::wapItem(const Value& item) const {
     std::string id = textOf(item["itemId"]);
     Value shop = shopOf(textOf(item["shopId"]));
+    const int64_t listed = integerOf(item["price"]), selling = MarketplaceMethods::sellingPrice(item);
+    // A group buy's price is the one in force, not the item's own promotion.
+    const bool limitPromotion = item["promotion"].isDictionary() && !item["swarm"].isDictionary();
     Value out = Value::dictionary({{"item_id", Value(id)},
                                    {"num_iid", Value(id)},
                                    {"title", item["title"]},
-                                   {"price", Value(yuan(integerOf(item["price"])))},
+                                   {"price", Value(yuan(listed))},
                                    {"pic_path", Value(pictureURL(id, 0) + kListPictureSuffix)},
                                    {"nick", shop["sellerNick"]},
                                    {"userId", shop["sellerId"]},
@@ -124,9 +129,8 @@ Value LocalMarketplace::wapItem(const Value& item) const {
                                    {"post_fee", Value(yuan(integerOf(item["postFee"])))},
                                    {"fastPostFee", Value(yuan(integerOf(item["postFee"])))},
                                    {"auctionURL", Value(origin(Host::Web) + "/item.htm?id=" + id)},
-                                   {"isInLimitPromotion", Value(item["promotion"].isDictionary() ? "true" : "false")}});
-    if (item["promotion"].isDictionary())
-        out.setObjectForKey(Value(yuan(integerOf(item["promotion"]["price"]))), "promotionPrice");
+                                   {"isInLimitPromotion", Value(limitPromotion ? "true" : "false")}});
+    if (selling != listed) out.setObjectForKey(Value(yuan(selling)), "promotionPrice");
     return out;
 }
 
@@ -136,7 +140,8 @@ std::vector<Value> LocalMarketplace::searchItems(const std::string& keyword, con
     std::vector<Value> found;
     for (const Value& item : listOf(catalogue_["items"])) {
         if (!cid.empty() && textOf(item["cid"]) != cid) continue;
-        int64_t price = integerOf(item["price"]);
+        // Filtered and sorted by the price the list shows: the one the item's page sells at.
+        int64_t price = MarketplaceMethods::sellingPrice(item);
         if (filters.freeShipping && integerOf(item["postFee"]) != 0) continue;
         if (filters.lowestPrice > 0 && price < filters.lowestPrice * 100) continue;
         if (filters.highestPrice > 0 && price > filters.highestPrice * 100) continue;
@@ -158,17 +163,18 @@ std::vector<Value> LocalMarketplace::searchItems(const std::string& keyword, con
         }
         found.push_back(item);
     }
-    auto by = [&](const char* key, bool ascending) {
+    auto by = [&](const std::function<int64_t(const Value&)>& key, bool ascending) {
         std::stable_sort(found.begin(), found.end(), [&](const Value& a, const Value& b) {
-            int64_t x = integerOf(a[key]), y = integerOf(b[key]);
+            int64_t x = key(a), y = key(b);
             return ascending ? x < y : x > y;
         });
     };
+    auto field = [](const char* key) { return [key](const Value& item) { return integerOf(item[key]); }; };
     // The search site's and the open platform's sort names.
-    if (sort == "bid" || sort == "price:asc") by("price", true);
-    else if (sort == "_bid" || sort == "price:desc") by("price", false);
-    else if (sort == "_sale" || sort == "hotsell" || sort == "volume") by("soldCount", false);
-    else if (sort == "_ratesum" || sort == "seller_credit") by("rateCount", false);
+    if (sort == "bid" || sort == "price:asc") by(MarketplaceMethods::sellingPrice, true);
+    else if (sort == "_bid" || sort == "price:desc") by(MarketplaceMethods::sellingPrice, false);
+    else if (sort == "_sale" || sort == "hotsell" || sort == "volume") by(field("soldCount"), false);
+    else if (sort == "_ratesum" || sort == "seller_credit") by(field("rateCount"), false);
     return found;
 }
 
@@ -475,11 +481,14 @@ Answer MarketplaceMethods::shopItems(LocalMarketplace& market, const Call& call)
     int64_t lowest = integerOf(call.data["startPrice"]), highest = integerOf(call.data["endPrice"]);
     for (auto& item : found) {
         int64_t price = integerOf(item["price"]);
-        if ((lowest > 0 && price < lowest * 100) || (highest > 0 && price > highest * 100)) continue;
+        const int64_t selling = MarketplaceMethods::sellingPrice(item);
+        if ((lowest > 0 && selling < lowest * 100) || (highest > 0 && selling > highest * 100)) continue;
         Value row = market.wapItem(item);
         row.setObjectForKey(item["itemId"], "auctionId");
         row.setObjectForKey(Value(market.pictureURL(textOf(item["itemId"]), 0)), "picUrl");
-        row.setObjectForKey(Value(yuan(price)), "salePrice");
+        // The shop's rows read the price their page sells at, and the item's price struck through.
+        row.setObjectForKey(Value(yuan(selling)), "salePrice");
+        row.setObjectForKey(Value(yuan(price)), "reservePrice");
         row.setObjectForKey(Value("b"), "auctionType");
         items.push_back(row);
     }
@@ -569,6 +578,9 @@ Answer MarketplaceMethods::favourites(LocalMarketplace& market, const Call& call
             Value shop = market.shopOf(textOf(item["shopId"]));
             const std::string sellerScore = scoreOf(shop);
             entry = market.wapItem(item);
+            // The list shows one price: the one the item's page sells at.
+            entry.setObjectForKey(Value(yuan(sellingPrice(item))), "price");
+            entry.removeObjectForKey("promotionPrice");
             entry.setObjectForKey(Value(id), "itemNumId");
             entry.setObjectForKey(shop["sellerNick"], "ownernick");
             entry.setObjectForKey(Value(textOf(shop["sellerId"])), "ownerNumid");

@@ -299,7 +299,11 @@ int64_t MarketplaceMethods::linesPostFee(const LocalMarketplace& market, const s
     return postFee;
 }
 
-int64_t MarketplaceMethods::sellingPrice(const Value& item) { return unitPrice(item, Value()); }
+int64_t MarketplaceMethods::sellingPrice(const Value& item) {
+    // A group-buy item's page offers the group's price and no other.
+    if (item["swarm"].isDictionary()) return integerOf(item["swarm"]["price"]);
+    return unitPrice(item, Value());
+}
 
 // ---------------------------------------------------------------- trades
 

@@ -237,17 +237,18 @@ Value LocalMarketplace::portalPage() const {
     Value featured = Value::array();
     int n = 0;
     for (const Value& item : listOf(catalogue_["items"])) {
-        if (!item["promotion"].isDictionary() || n++ >= 6) continue;
+        // A group-buy item is sold at the group's price alone: it is listed under 今日团购.
+        if (!item["promotion"].isDictionary() || item["swarm"].isDictionary() || n++ >= 6) continue;
         std::string id = textOf(item["itemId"]);
         featured.addObject(imageRow(pictureURL(id, 0), textOf(item["title"]),
-                                    "¥" + yuan(integerOf(item["promotion"]["price"])) + "  " + textOf(item["promotion"]["name"]),
+                                    "¥" + yuan(MarketplaceMethods::sellingPrice(item)) + "  " + textOf(item["promotion"]["name"]),
                                     "quenda://go/item?id=" + id));
     }
     sections.addObject(section("限时折扣", featured));
     Value swarm = Value::array();
     for (auto& item : MarketplaceMethods::swarmItems(*this, "", "*"))
         swarm.addObject(imageRow(pictureURL(textOf(item["itemId"]), 0), textOf(item["title"]),
-                                 "团购价 ¥" + yuan(integerOf(item["swarm"]["price"])),
+                                 "团购价 ¥" + yuan(MarketplaceMethods::sellingPrice(item)),
                                  "quenda://go/item?id=" + textOf(item["itemId"])));
     sections.addObject(section("今日团购", swarm));
     sections.addObject(section("更多", moreRows()));
@@ -299,7 +300,7 @@ Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& 
         if (!shopId.empty() && textOf(item["shopId"]) != shopId) continue;
         items.push_back(item);
     }
-    // Prices as the item's page sells it: a promotion's while it runs.
+    // Prices as the item's page sells it: a group buy's, else a promotion's while it runs.
     auto by = [](const std::function<int64_t(const Value&)>& key, bool up) {
         return [key, up](const Value& a, const Value& b) { return up ? key(a) < key(b) : key(a) > key(b); };
     };
@@ -310,7 +311,8 @@ Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& 
     for (const Value& item : items) {
         std::string id = textOf(item["itemId"]);
         std::string price = "¥" + yuan(MarketplaceMethods::sellingPrice(item));
-        if (item["promotion"].isDictionary()) price += "  " + textOf(item["promotion"]["name"]);
+        if (item["swarm"].isDictionary()) price += "  团购价";
+        else if (item["promotion"].isDictionary()) price += "  " + textOf(item["promotion"]["name"]);
         rows.addObject(imageRow(pictureURL(id, 0), textOf(item["title"]), price + "  已售" + textOf(item["soldCount"]) + "件",
                                 "quenda://go/item?id=" + id));
     }
@@ -519,7 +521,9 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         Value item = itemOf(itemId);
         if (item.isNil()) return html("宝贝不存在", "<p>宝贝不存在。</p>", 404);
         std::string price = "¥" + yuan(MarketplaceMethods::sellingPrice(item));
-        if (item["promotion"].isDictionary())
+        if (item["swarm"].isDictionary())
+            price += " <s>¥" + yuan(integerOf(item["price"])) + "</s> 团购价";
+        else if (item["promotion"].isDictionary())
             price += " <s>¥" + yuan(integerOf(item["price"])) + "</s> " + htmlEscaped(textOf(item["promotion"]["name"]));
         return html(textOf(item["title"]), "<h1>" + htmlEscaped(textOf(item["title"])) + "</h1><p>" + price + "</p>" +
                                                descriptionMarkup(itemId, item));

@@ -72,7 +72,8 @@ struct MarketplaceMethods {
         int64_t quantity = 1;
     };
     static Answer choose(const LocalMarketplace&, const Value& data, std::string itemId, Choice& out);
-    // What a piece of the item sells for, in fen: its promotion's price while it has one.
+    // What a piece of the item sells for, in fen, as its page and every listing name it: the group
+    // buy's price while it has one, else its promotion's while it has one, else its price.
     static int64_t sellingPrice(const Value& item);
     // The price of one piece (fen) under the group-buy key a join handed the buyer, none without
     // a key; a refusal for a key that is not the buyer's of this item's group buy, and, when

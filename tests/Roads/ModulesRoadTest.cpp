@@ -75,7 +75,7 @@ TEST_F(ModulesRoad, EveryModuleOpensFromTheHomePage) {
         ASSERT_TRUE(waitUntil([&] { return above("简约连衣裙 女装1号", "精选半身裙 女装4号"); })) << "as listed";
         ASSERT_TRUE(tap("价 格"));
         EXPECT_TRUE(waitUntil([&] { return above("精选半身裙 女装4号", "简约连衣裙 女装1号"); }))
-            << "cheapest first: ¥19.90 above ¥59.00";
+            << "cheapest first: ¥11.94 in the group buy above ¥59.00";
         ASSERT_TRUE(tap("价 格"));
         EXPECT_TRUE(waitUntil([&] { return above("轻薄半身裙 女装12号", "简约针织开衫 女装6号"); }))
             << "dearest first: ¥259.00 above ¥128.00";

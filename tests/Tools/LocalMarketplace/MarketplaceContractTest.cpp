@@ -20,6 +20,8 @@
 #include "Libraries/QDSDK/Classes/Models/QDWapShop.h"
 #include "Libraries/QDSDK/Classes/QDModel.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPISearchRequest.h"
+#include "Libraries/QDSDK/Classes/Requests/KAPIShopItemsRequest.h"
+#include "Libraries/QDSDK/Classes/Requests/VOXSearchRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDHolloModel.h"
 #include "Libraries/QDShell/QDKAPIUserInfoModel.h"
@@ -63,6 +65,7 @@
 #include "Libraries/QDXScreens/Search/QDFavoriteDeleteItemModel.h"
 #include "Libraries/QDXScreens/Search/QDFavoriteItemListModel.h"
 #include "Libraries/QDXScreens/Search/QDKAPISmartNavigationModel.h"
+#include "Libraries/QDXScreens/Search/QDItemListCellSupport.h"
 #include "Libraries/QDXScreens/Search/QDKapiShopItemListModel.h"
 #include "Libraries/QDXScreens/Search/QDKeyWordSuggestModel.h"
 #include "Libraries/QDXScreens/Search/QDVozSearchModel.h"
@@ -77,6 +80,7 @@
 #include "Libraries/QDXScreens/Swarm/QDSwarmJoinGroupForItemModel.h"
 #include "Platform/Network/HTTPEngine.h"
 #include "Platform/Network/HTTPRequest.h"
+#include "Platform/Foundation/NSString.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
@@ -245,6 +249,68 @@ Value contractTrades(MarketplaceContract& t, const std::string& status) {
     auto trades = VOXRequest::requestWithMethod("quenda.trades.bought.get");
     trades->addParam(Value(status), "status");
     return t.send(trades)["trades"]["trade"];
+}
+
+// Items whose pages sell below their price: promotions (with SKUs and without), group buys over
+// a promotion and group buys alone, of three shops. Every listing names the price the page sells
+// at, and strikes through, where it strikes one, the price the page strikes.
+struct PagePrice {
+    const char* item;
+    const char* title;  // what a search for the item alone types
+    const char* seller;
+    const char* shop;
+    const char* cid;
+    const char* selling;  // the page's price
+    const char* struck;   // the page's struck price (the first of a range)
+};
+constexpr PagePrice kPagePrices[] = {
+    {"1000001406", "家居2号", "880003", "70003", "50016348", "¥23.92", "¥29.90"},
+    {"1000001554", "家居6号", "880003", "70003", "50016348", "¥55.20", "¥69.00"},
+    {"1000001702", "家居10号", "880003", "70003", "50016348", "¥35.40", "¥59.00"},
+    {"1000001480", "家居4号", "880003", "70003", "50016348", "¥23.40", "¥39.00"},
+    {"1000001258", "手机数码10号", "880002", "70002", "1512", "¥23.40", "¥39.00"},
+    {"1000000148", "女装4号", "880001", "70001", "50010850", "¥11.94", "¥19.90"},
+    {"1000000370", "女装10号", "880001", "70001", "50010850", "¥76.80", "¥128.00"},
+};
+
+// The items of a list answer as the result lists read them.
+std::vector<std::shared_ptr<QDWapItem>> wapItemsOf(const Value& items) {
+    std::vector<std::shared_ptr<QDWapItem>> out;
+    if (items.isArray())
+        for (auto& entry : *items.arrayPtr())
+            if (auto item = entry.objectAs<QDWapItem>()) out.push_back(item);
+    return out;
+}
+
+// The list's row (grid: tile) of the item shows the page's price, and strikes through the
+// page's struck price or nothing.
+void expectListedAtThePagesPrice(const std::vector<std::shared_ptr<QDWapItem>>& items, const PagePrice& priced,
+                                 bool grid, const std::string& list) {
+    auto at = std::find_if(items.begin(), items.end(), [&](const auto& item) {
+        return item && item->num_iid() && item->num_iid()->stringValue() == priced.item;
+    });
+    ASSERT_NE(at, items.end()) << list << " lists " << priced.title;
+    const auto shown = QDItemListCellSupport::priceTextsOfItem(**at, grid);
+    EXPECT_EQ(shown.price, priced.selling) << list << ", " << priced.title << (grid ? " (grid)" : "");
+    if (!shown.struckPrice.empty())
+        EXPECT_EQ(shown.struckPrice, priced.struck) << list << ", " << priced.title << (grid ? " (grid)" : "");
+}
+
+// The JSON of the page document's row that names the title ("" when none does).
+std::string pageRowNaming(const std::string& document, const std::string& title) {
+    auto parsed = JSON::parse(document);
+    std::string found;
+    std::function<void(const Value&)> walk = [&](const Value& value) {
+        if (value.isDictionary()) {
+            if (value["QDTableRow"].isDictionary() && JSON::write(value).find(title) != std::string::npos)
+                found = JSON::write(value);
+            for (const auto& [key, child] : *value.dictionaryPtr()) walk(child);
+        } else if (value.isArray()) {
+            for (const auto& child : *value.arrayPtr()) walk(child);
+        }
+    };
+    if (parsed) walk(parsed.value());
+    return found;
 }
 
 struct ContractRow {
@@ -449,6 +515,118 @@ const ContractRow kContractRows[] = {
          EXPECT_EQ(pictures.size(), answer["items"].count()) << "every result its own picture";
          EXPECT_EQ(pictures.count(""), 0u);
      }},
+    {"kapi.wdetail.getItemDetail (the prices every listing names)",
+     [](MarketplaceContract& t) {
+         for (const auto& priced : kPagePrices) {
+             auto detail = std::make_shared<QDKapiItemDetailModel>(std::string(priced.item));
+             ASSERT_TRUE(t.load(detail)) << priced.title;
+             EXPECT_EQ(detail->promotionPrice(), priced.selling) << priced.title;
+             const std::string range = detail->itemPriceRange().value_or("");
+             EXPECT_EQ(range.substr(0, range.find('~')), priced.struck) << priced.title;
+         }
+     }},
+    {"/search.htm (the page's prices)",
+     [](MarketplaceContract& t) {
+         for (const auto& priced : kPagePrices) {
+             auto search = std::make_shared<KAPISearchRequest>();
+             search->setKeyword(std::string(priced.title));
+             const auto items = wapItemsOf(t.send(search)["items"]);
+             expectListedAtThePagesPrice(items, priced, false, "the search list");
+             expectListedAtThePagesPrice(items, priced, true, "the search list");
+         }
+     }},
+    {"quenda.items.search (the page's prices)",
+     [](MarketplaceContract& t) {
+         for (const auto& priced : kPagePrices) {
+             auto search = std::make_shared<VOXSearchRequest>();
+             search->setKeyword(std::string(priced.title));
+             expectListedAtThePagesPrice(wapItemsOf(t.send(search)["items"]), priced, false, "the open search");
+         }
+     }},
+    {"com.quenda.search.api.getShopItemList (the page's prices)",
+     [](MarketplaceContract& t) {
+         for (const auto& priced : kPagePrices) {
+             // The shop's grid, and the search inside the shop.
+             auto shop = std::make_shared<QDKapiShopItemListModel>(std::string(priced.seller));
+             ASSERT_TRUE(t.load(shop));
+             expectListedAtThePagesPrice(shop->itemList(), priced, true, "the shop's grid");
+             expectListedAtThePagesPrice(shop->itemList(), priced, false, "the shop's list");
+             auto search = std::make_shared<QDKapiShopItemListModel>(std::string(priced.seller));
+             search->searchRequest()->setKeyword(std::string(priced.title));
+             ASSERT_TRUE(t.load(search));
+             expectListedAtThePagesPrice(search->itemList(), priced, true, "the search in the shop");
+         }
+     }},
+    {"com.quenda.search.api.getShopItemByCatId (the page's prices)",
+     [](MarketplaceContract& t) {
+         for (const auto& priced : kPagePrices) {
+             auto request = std::make_shared<KAPIShopItemsRequest>();
+             request->setShopOwnerUserId(std::string(priced.seller));
+             request->setCategoryId(std::string(priced.cid));
+             request->setPageSize(40);
+             expectListedAtThePagesPrice(wapItemsOf(t.send(request)["items"]), priced, true, "the shop's category");
+         }
+     }},
+    {"com.quenda.favorite.api.getCollects (the page's prices)",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         for (const auto& priced : kPagePrices) {
+             auto add = std::make_shared<QDFavoriteAddItemModel>();
+             ASSERT_TRUE(t.load(add, [&] { add->addFavoriteItemType(priced.item, "1"); }));
+         }
+         auto list = std::make_shared<QDFavoriteItemListModel>("1");
+         ASSERT_TRUE(t.load(list));
+         for (const auto& priced : kPagePrices) {
+             auto at = std::find_if(list->favoriteItemList().begin(), list->favoriteItemList().end(),
+                                    [&](const auto& entry) { return entry->collectInfoId == std::string(priced.item) + "1"; });
+             ASSERT_NE(at, list->favoriteItemList().end()) << priced.title;
+             // 宝贝收藏 shows the entry's one price.
+             EXPECT_EQ("¥" + (*at)->price().value_or(""), priced.selling) << priced.title;
+         }
+     }},
+    {"quenda.bee.todayitems.get (the page's prices)",
+     [](MarketplaceContract& t) {
+         Value cards = t.send(VOXRequest::requestWithMethod("quenda.bee.todayitems.get"))["item_list"]["item_data"];
+         for (const auto& priced : kPagePrices) {
+             auto swarm = std::make_shared<QDKapiItemDetailModel>(std::string(priced.item));
+             ASSERT_TRUE(t.load(swarm));
+             std::shared_ptr<QDSwarmItem> card;
+             for (size_t i = 0; i < cards.count(); ++i)
+                 if (auto read = QDModel::modelWithJSON<QDSwarmItem>(cards[i]);
+                     read && read->item_id && read->item_id->stringValue() == priced.item)
+                     card = read;
+             EXPECT_EQ(bool(card), bool(swarm->swarmItemInfo)) << "the group buys list " << priced.title;
+             if (!card) continue;
+             EXPECT_EQ("¥" + QDDataItem::moneyString(card->activity_price / 100.0), priced.selling) << priced.title;
+             EXPECT_EQ("¥" + QDDataItem::moneyString(card->original_price / 100.0), priced.struck) << priced.title;
+         }
+     }},
+    {"/go/rgn/quenda4ipad/home10.php, category.php, /album/items.json (the page's prices)",
+     [](MarketplaceContract& t) {
+         const std::string web = t.market->origin(LocalMarketplace::Host::Web);
+         const std::string pages = web + "/go/rgn/quenda4ipad/";
+         const std::string home = marketplace_test::exchange(pages + "home.php")->responseString().value_or("");
+         for (const auto& priced : kPagePrices) {
+             const std::string album = NSString::stringByAddingPercentEscapes(
+                 JSON::write(Value::dictionary({{"cid", Value(priced.cid)}, {"shop", Value("")}, {"order", Value("1")}})),
+                 NSUTF8StringEncoding, NSString::kURLReservedCharacters);
+             // Its category, its brand's page and the category's album list it at the page's price.
+             for (const std::string& url : {pages + "category.php?cid=" + priced.cid,
+                                            pages + "category.php?cid=&shop=" + priced.shop,
+                                            web + "/album/items.json?data=" + album}) {
+                 const std::string row =
+                     pageRowNaming(marketplace_test::exchange(url)->responseString().value_or(""), priced.title);
+                 ASSERT_FALSE(row.empty()) << url << " lists " << priced.title;
+                 EXPECT_NE(row.find(priced.selling), std::string::npos) << row;
+                 EXPECT_EQ(row.find(priced.struck), std::string::npos) << row;
+             }
+             // The home page's sections, where they list it.
+             const std::string row = pageRowNaming(home, priced.title);
+             if (row.empty()) continue;
+             EXPECT_NE(row.find(priced.selling), std::string::npos) << row;
+             EXPECT_EQ(row.find(priced.struck), std::string::npos) << row;
+         }
+     }},
     {"/search.htm with location and filters",
      [](MarketplaceContract& t) {
          auto located = std::make_shared<KAPISearchRequest>();
@@ -470,7 +648,8 @@ const ContractRow kContractRows[] = {
          ASSERT_GT(answer["items"].count(), 0u);
          for (auto& entry : *answer["items"].arrayPtr()) {
              auto item = entry.objectAs<QDWapItem>();
-             double price = std::stod(item->price().value_or("0"));
+             // The price the row shows, after its "¥".
+             double price = std::stod(QDItemListCellSupport::priceTextsOfItem(*item, false).price.substr(2));
              EXPECT_TRUE(price >= 60 && price <= 200) << price;
              EXPECT_EQ(std::stod(item->post_fee().value_or("1")), 0) << "免运费";
          }
@@ -1119,21 +1298,7 @@ TEST_F(MarketplaceReaders, ListingsAndTheItemPageSellAtOnePrice) {
     ASSERT_TRUE(load(detail));
     ASSERT_EQ(detail->promotionPrice(), "¥79.20") << "the page's price";
     const std::string web = market->origin(LocalMarketplace::Host::Web) + "/go/rgn/quenda4ipad/";
-    auto rowOf = [](const std::string& document, const std::string& title) {
-        auto parsed = JSON::parse(document);
-        std::string found;
-        std::function<void(const Value&)> walk = [&](const Value& value) {
-            if (value.isDictionary()) {
-                if (value["QDTableRow"].isDictionary() && JSON::write(value).find(title) != std::string::npos)
-                    found = JSON::write(value);
-                for (const auto& [key, child] : *value.dictionaryPtr()) walk(child);
-            } else if (value.isArray()) {
-                for (const auto& child : *value.arrayPtr()) walk(child);
-            }
-        };
-        if (parsed) walk(parsed.value());
-        return found;
-    };
+    auto rowOf = pageRowNaming;
     for (const std::string& url : {web + "category.php?cid=50010850", web + "category.php?cid=&shop=70001"}) {
         const std::string row = rowOf(page(url), "女装2号");
         ASSERT_FALSE(row.empty()) << url;
