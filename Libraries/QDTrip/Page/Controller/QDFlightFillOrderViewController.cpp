@@ -516,10 +516,24 @@ void QDFlightFillOrderViewController::processaAddPassengerBack(const Value& inco
                 return;
             }
     }
+    // One certificate is one traveller, kept or new: a passenger whose certificate type and
+    // number (letters in either case) are those of one already listed, or added just before
+    // from the same list, is not added again, whatever his "id" (a new one has none).
+    auto certificateOf = [](const Value& passenger) {
+        const std::string number = NSString::uppercaseString(
+            NSString::stringByTrimmingWhitespace(textOf(passenger["certificate_id"])));
+        return number.empty() ? std::string() : textOf(passenger["certificate_type"]) + "/" + number;
+    };
+    auto listedCertificate = [&](const std::string& certificate, const Array& added) {
+        auto same = [&](const Value& present) { return certificateOf(present) == certificate; };
+        return !certificate.empty() &&
+               (std::any_of(passengerArray_.arrayPtr()->begin(), passengerArray_.arrayPtr()->end(), same) ||
+                std::any_of(added.begin(), added.end(), same));
+    };
     Array added;
     for (const Value& passenger : *incoming.arrayPtr()) {
         const Value id = passenger["id"];
-        bool known = false;
+        bool known = listedCertificate(certificateOf(passenger), added);
         if (!id.isNilOrNull())
             for (const Value& present : *passengerArray_.arrayPtr())
                 if (const Value other = present["id"]; !other.isNilOrNull() && other.doubleValue() == id.doubleValue())

@@ -9,7 +9,9 @@
 // It asks the ticket prices (300004) at every did-appear until they have arrived (a
 // failure closes the order: the portal stack pops it) and the refund and change rules
 // (300016) once. Passengers and the contact come back from the passenger and contact
-// steps as "back"; the address from the order form's address chooser. Submitting checks
+// steps as "back" (a traveller is listed once: a passenger whose "id", or whose certificate
+// type and number, are those of one listed is not added again); the address from the order
+// form's address chooser. Submitting checks
 // the form, sends the order (300005) under the HUD "提交订单中", parks the step navigation
 // as the main screen's "tripTradeController" and hands the payment order numbers to the
 // payment hand-off with action 3. Once the order exists, a later tap hands the same

@@ -382,7 +382,9 @@ TEST_F(FillOrderTest, PassengersComingBackAreAddedOnce) {
     // A stored passenger twice keeps one row; two new ones of one name are both kept.
     addPassengers({adult("存", Value(7))});
     addPassengers({adult("存", Value("7"))});
-    addPassengers({adult("同名"), adult("同名")});
+    Value twin = adult("同名");
+    twin.setObjectForKey(Value("ID同名2"), "certificate_id");
+    addPassengers({adult("同名"), twin});
     EXPECT_EQ(screen->passengers().count(), 4u);
     EXPECT_EQ(screen->fillInfoTableView()->numberOfRowsInSection(0), 4);
 
@@ -392,6 +394,36 @@ TEST_F(FillOrderTest, PassengersComingBackAreAddedOnce) {
     EXPECT_EQ(screen->passengers().count(), 4u);
     EXPECT_EQ(alertTexts(), std::vector<std::string>{"不支持儿童票 / 亲，本航班不支持儿童票 / ok"});
     EXPECT_TRUE(trackedControl(home.path(), "Button_AddFromMaillist"));
+}
+
+// One certificate is one traveller: the passenger just added (and kept by 保存登机人) comes
+// back from 选择登机人 with an "id" of his own, and stays one row, one ticket.
+TEST_F(FillOrderTest, ATravellerListedByHisCertificateIsNotAddedAgain) {
+    open();
+    auto traveller = [](const char* name, Value type, const char* number, Value id = Value()) {
+        Value p = adult(name, std::move(id));
+        p.setObjectForKey(std::move(type), "certificate_type");
+        p.setObjectForKey(Value(number), "certificate_id");
+        return p;
+    };
+    addPassengers({traveller("张三", Value(0), "110105198001010024")});
+    addPassengers({traveller("李四", Value(0), "44010419900101123X")});
+    struct Case {
+        const char* what;
+        Value incoming;
+        size_t rows;  // after it
+    } cases[] = {
+        {"the new passenger again, kept with an id", Value::array({traveller("张三", Value("0"), "110105198001010024", Value(7))}), 2},
+        {"his number with a blank and a small x", Value::array({traveller("李四", Value(0), " 44010419900101123x", Value(8))}), 2},
+        {"the same number of another certificate", Value::array({traveller("张三", Value(1), "110105198001010024")}), 3},
+        {"one certificate twice in one list", Value::array({traveller("王五", Value(0), "G1234567"), traveller("王五", Value(0), "G1234567")}), 4},
+    };
+    for (const auto& c : cases) {
+        screen->processaAddPassengerBack(c.incoming);
+        EXPECT_EQ(screen->passengers().count(), c.rows) << c.what;
+        EXPECT_EQ(screen->fillInfoTableView()->numberOfRowsInSection(0), int64_t(c.rows)) << c.what;
+    }
+    EXPECT_EQ(screen->orderInfoLabel()->text(), "共4人 价格:");
 }
 
 TEST_F(FillOrderTest, TheChoosersOpenAsStepsOfTheirWidth) {
