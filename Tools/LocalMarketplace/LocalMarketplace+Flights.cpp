@@ -81,19 +81,41 @@ std::pair<std::string, std::string> addMinutes(const std::string& date, const st
     return {localTime(flightNoonOf(date, days), 10), hm};
 }
 
-// The passengers' names of an order's passenger text: the passengers separated by ",", each
-// its fields, every one but the type followed by ";". A stored passenger starts with its id
-// (all six fields, or a number first), a new one with its name. "" for a passenger without one.
-std::vector<std::string> flightPassengerNames(const std::string& list) {
-    std::vector<std::string> names;
+// The passengers of an order's passenger text: the passengers separated by ",", each its
+// fields (name, certificate type, certificate number, birthday, type), every one but the type
+// followed by ";". A stored passenger starts with its id (all six fields, or a number first), a
+// new one with its name. A field a passenger lacks is "".
+struct FlightPassenger {
+    std::string name, certificateType, certificateNumber;
+};
+std::vector<FlightPassenger> flightPassengers(const std::string& list) {
+    std::vector<FlightPassenger> passengers;
     for (const std::string& entry : splitList(list, ",")) {
         const std::vector<std::string> fields = NSString::componentsSeparatedByString(entry, ";");
         const bool numberFirst = !fields[0].empty() && std::all_of(fields[0].begin(), fields[0].end(),
                                                                     [](char c) { return c >= '0' && c <= '9'; });
-        const bool idFirst = fields.size() >= 6 || (fields.size() > 1 && numberFirst);
-        names.push_back(idFirst ? fields[1] : fields[0]);
+        const size_t first = fields.size() >= 6 || (fields.size() > 1 && numberFirst) ? 1 : 0;
+        auto field = [&](size_t n) { return first + n < fields.size() ? fields[first + n] : std::string(); };
+        passengers.push_back({field(0), field(1), field(2)});
     }
+    return passengers;
+}
+
+std::vector<std::string> flightPassengerNames(const std::string& list) {
+    std::vector<std::string> names;
+    for (const FlightPassenger& passenger : flightPassengers(list)) names.push_back(passenger.name);
     return names;
+}
+
+// Whether two passengers of the text hold one certificate (its type and number, letters in
+// either case): one traveller, who flies on one ticket.
+bool namesACertificateTwice(const std::string& list) {
+    std::set<std::string> seen;
+    for (const FlightPassenger& passenger : flightPassengers(list)) {
+        const std::string number = NSString::uppercaseString(NSString::stringByTrimmingWhitespace(passenger.certificateNumber));
+        if (!number.empty() && !seen.insert(passenger.certificateType + "/" + number).second) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -285,6 +307,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         const bool named = !names.empty() && std::none_of(names.begin(), names.end(), [](auto& n) { return n.empty(); });
         if (f.isNil() || date.empty() || !named || get("depart_contact_name").empty())
             return flightRefusal("fail", "PARAM_ERROR");
+        if (namesACertificateTwice(get("depart_passengers"))) return flightRefusal("fail", "PASSENGER_REPEATED");
         std::string id = std::to_string(7000000 + store_->nextNumber("flightOrder"));
         // Each passenger pays the chosen cabin's fare with the fees and taxes.
         const int64_t fare = flightCabinFare(f, flightCabinOf(get("depart_cabin_id"))) +

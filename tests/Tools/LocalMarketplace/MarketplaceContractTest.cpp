@@ -952,6 +952,52 @@ const ContractRow kContractRows[] = {
          const std::string detail = QDFlightOrderCell::detailTextOfOrder(list->orderInfoArray()[0]);
          EXPECT_NE(detail.find("登机人:王五,李四 \r\n"), std::string::npos) << detail;
      }},
+    {"/api/ticket/order/submit (one traveller twice)",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         const Value token = Value(VOX::wapSID());
+         // A kept passenger and a new one with his certificate (a small x in hers): one traveller.
+         ASSERT_EQ(marketplace_test::flightAction(300011, Value::dictionary({{"name", Value("王五")},
+                                                                             {"token", token},
+                                                                             {"type", Value("0")},
+                                                                             {"certificate_type", Value("0")},
+                                                                             {"certificate_id", Value("11010519800101003X")},
+                                                                             {"birthday", Value("1980-01-01")}}))
+                       .first,
+                   "finish");
+         const Value kept = marketplace_test::flightAction(300010, Value::dictionary({{"token", token}})).second["results"];
+         ASSERT_EQ(kept.count(), 1u);
+         auto order = [&](const Value& passengers) {
+             return marketplace_test::flightAction(
+                 300005, Value::dictionary({{"depart_date", Value("2013-05-01")},
+                                            {"depart_flight_id", Value("HU8568-2013-05-01")},
+                                            {"depart_cabin_id", Value("Y1")},
+                                            {"depart_contact_name", Value("李四")},
+                                            {"depart_contact_phone", Value("13800000000")},
+                                            {"token", token},
+                                            {"depart_passengers", Value(QDFlightHelper::passengerStringFromArray(passengers))}}));
+         };
+         auto passenger = [](const char* name, const char* type, const char* number) {
+             return Value::dictionary({{"name", Value(name)}, {"certificate_type", Value(type)},
+                                       {"certificate_id", Value(number)}, {"birthday", Value("1980-01-01")},
+                                       {"type", Value("成人")}});
+         };
+         const Value twice[] = {Value::array({kept[0], passenger("王五", "0", "11010519800101003x")}),
+                                Value::array({passenger("赵六", "1", "G1234567"), passenger("赵六", "1", "G1234567")})};
+         for (const Value& passengers : twice) {
+             auto [ended, table] = order(passengers);
+             ASSERT_EQ(ended, "failed") << passengers.description();
+             // The form's alert: the message table's words for the refusal.
+             EXPECT_EQ(table["errorInfo"]["title"].asString(), std::optional<std::string>("登机人重复"));
+             EXPECT_FALSE(table["errorInfo"]["msg"].stringValue().empty());
+         }
+         // One number of two certificate types is two certificates.
+         EXPECT_EQ(order(Value::array({kept[0], passenger("王五", "1", "11010519800101003X")})).first, "finish");
+         EXPECT_EQ(marketplace_test::flightAction(300007, Value::dictionary({{"token", token}, {"page_number", Value("1")}}))
+                       .second["results"]["orders"].count(),
+                   1u)
+             << "the refused orders were not made";
+     }},
     {"/api/v2/account/profile.json / /api/v2/users/quenda/profile.json (the own profile)",
      [](MarketplaceContract& t) {
          t.logIn();
