@@ -1,7 +1,8 @@
 // The flight road: from the main screen the buyer opens the flight home, picks the arrival
 // city and a date, searches, sorts and filters the results and opens a flight's fares; buying
 // a fare asks for the login first, then the order form takes a passenger (a wrong resident ID
-// is refused, a valid one taken) and a contact, and the submitted order goes to the payment.
+// is refused, a valid one taken and kept; chosen again from 常用登机人 he stays one row) and a
+// contact, and the submitted order goes to the payment.
 // Paid, and back on the form, a second submit creates no second order and pays nothing: the
 // form says the order is paid and 我的机票订单 shows it paid in the form's place, as it does
 // when opened from the flight home. A passenger kept from earlier orders is ticked in
@@ -127,6 +128,12 @@ protected:
         ASSERT_TRUE(waitForText("在线支付")) << "back on the fares";
         ASSERT_TRUE(tap("在线支付"));
         ASSERT_TRUE(waitForText("乘机人信息")) << "the order form";
+    }
+    // How many labels shown read the text (a passenger's name or number: the form's rows, the chooser's).
+    int labelsReading(const std::string& text) const {
+        int shown = 0;
+        for (const auto& label : road_test::shownViewsOnScreen<UILabel>()) shown += label->text() == text;
+        return shown;
     }
     // The detail text of the order cards shown expanded (订单详情 unfolded).
     std::vector<std::string> unfoldedOrderDetails() const {
@@ -276,6 +283,19 @@ TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
         EXPECT_EQ(stored[0]["certificate_id"], kPassengerID);
         EXPECT_EQ(stored[0]["birthday"], "1980-01-01");
         EXPECT_EQ(stored[0]["digest"].size(), 32u);
+    });
+    step("kept-passenger-chosen-again", [&] {
+        // 常用登机人 lists the passenger just kept; ticked, he comes back as the traveller the form
+        // already holds: one row, one ticket.
+        ASSERT_TRUE(tap("选择登机人"));
+        ASSERT_TRUE(waitForText("常用登机人"));
+        ASSERT_TRUE(waitUntil([&] { return labelsReading(kPassengerName) == 2; })) << "the kept passenger listed beside the form's";
+        ASSERT_TRUE(tap(kPassengerName));
+        ASSERT_TRUE(tap("确 定"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText("常用登机人"); })) << "back on the order form";
+        EXPECT_EQ(labelsReading(kPassengerID), 1) << "one row for the traveller";
+        EXPECT_TRUE(showsText("共1人 价格:"));
+        EXPECT_TRUE(showsText("1440.00")) << "one fare";
     });
     step("contact", [&] {
         ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
