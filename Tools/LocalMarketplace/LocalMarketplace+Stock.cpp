@@ -104,6 +104,11 @@ Answer MarketplaceMethods::stockRefusal(const LocalMarketplace& market, const Va
                                                           : "库存不足，" + what + "已售完");
 }
 
+std::string MarketplaceMethods::tradeStatusNow(const Value& trade) {
+    const std::string status = textOf(trade["status"]);
+    return status == kWaitingForPayment && overdue(trade, now()) ? kClosed : status;
+}
+
 void MarketplaceMethods::closeOverdueTrades(LocalMarketplace& market, const std::string& owner) {
     const double clock = now();
     for (auto& trade : market.store_->records("trade", owner)) {

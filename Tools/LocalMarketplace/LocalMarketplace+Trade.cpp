@@ -650,9 +650,8 @@ Value MarketplaceMethods::traceOf(const Value& trade) {
 }
 
 bool MarketplaceMethods::advanceTrade(Value& body, bool received, const std::string& stamp) {
-    std::string status = textOf(body["status"]);
     // Past its pay-by time an unpaid trade is closed (closeOverdueTrades), not paid.
-    if (const int64_t payBy = integerOf(body[kPayByKey]); !received && payBy > 0 && double(payBy) <= now()) return false;
+    std::string status = tradeStatusNow(body);
     if (!received && status == "WAIT_BUYER_PAY") {
         body.removeObjectForKey(kPayByKey);
         body.setObjectForKey(Value(stamp), "pay_time");

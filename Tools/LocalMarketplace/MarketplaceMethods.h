@@ -113,6 +113,9 @@ struct MarketplaceMethods {
     // Closes the owner's (every owner's when empty) unpaid trades whose pay-by time has passed:
     // their pieces are given back. Every reader of trades runs it first (with shipDueTrades).
     static void closeOverdueTrades(LocalMarketplace&, const std::string& owner);
+    // The trade's status as of now: an unpaid one past its pay-by time is closed, whether or not
+    // a reader has closed it yet (the cashiers take it so).
+    static std::string tradeStatusNow(const Value& trade);
     static Value cartEntry(const LocalMarketplace&, const Value& line);
     static Value sellerConfig(const Value& shop);
     static std::vector<std::pair<std::string, std::vector<Value>>> cartLinesByShop(LocalMarketplace&, const Call&,

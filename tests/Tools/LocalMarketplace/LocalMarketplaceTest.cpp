@@ -1503,6 +1503,11 @@ TEST_F(LocalMarketplaceTest, NoMoreThanIsLeftIsTakenAndAnUnpaidOrderHoldsItsPiec
     // Unpaid past its pay-by time an order closes and gives its pieces back; the cashier no longer
     // takes it.
     clock.setTimeIntervalSince1970(clock.timeIntervalSince1970() + kThreeDays);
+    const std::string cashier = fetch(VOX::tradePayURL(heldOne.json["coinwellOrderId"].stringValue()))
+                                    ->responseString()
+                                    .value_or("");
+    EXPECT_NE(cashier.find("交易已关闭"), std::string::npos) << cashier;
+    EXPECT_EQ(cashier.find("确认付款"), std::string::npos) << "no form to pay it";
     EXPECT_EQ(pay(heldOne).find("付款成功"), std::string::npos);
     EXPECT_EQ(status(heldOne), "TRADE_CLOSED");
     EXPECT_EQ(status(heldTwo), "TRADE_CLOSED");
