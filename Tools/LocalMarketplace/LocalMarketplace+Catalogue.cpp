@@ -121,7 +121,7 @@ Value LocalMarketplace::wapItem(const Value& item) const {
                                    {"nick", shop["sellerNick"]},
                                    {"userId", shop["sellerId"]},
                                    {"sold", Value(textOf(item["soldCount"]))},
-                                   {"quantity", Value(textOf(item["quantity"]))},
+                                   {"quantity", Value(std::to_string(MarketplaceMethods::piecesLeft(*this, item, "")))},
                                    {"ratesum", Value(textOf(shop["creditLevel"]))},
                                    {"sellerLoc", shop["location"]},
                                    {"location", shop["location"]},
@@ -182,7 +182,8 @@ std::vector<Value> LocalMarketplace::searchItems(const std::string& keyword, con
 
 Answer MarketplaceMethods::itemDetail(LocalMarketplace& market, const Call& call) {
     std::string id = textOf(call.data["itemNumId"]);
-    Value item = market.itemOf(id);
+    // The item's and its SKUs' quantities are what is left of them.
+    Value item = withStock(market, market.itemOf(id));
     if (item.isNil()) return Answer::fail("ERRCODE_QUERY_DETAIL_FAIL", "宝贝不存在");
     Value shop = market.shopOf(textOf(item["shopId"]));
     Value pictures = Value::array();
@@ -649,6 +650,7 @@ Value MarketplaceMethods::swarmItem(const LocalMarketplace& market, const Value&
     Value swarm = item["swarm"];
     Value shop = market.shopOf(textOf(item["shopId"]));
     std::string id = textOf(item["itemId"]);
+    const StockTally stock = stockTally(market);
     return Value::dictionary({{"item_id", Value(integerOf(item["itemId"]))},
                               {"platform_id", Value(1)},
                               {"category_id", item["cid"]},
@@ -660,7 +662,8 @@ Value MarketplaceMethods::swarmItem(const LocalMarketplace& market, const Value&
                               {"activity_price", Value(textOf(swarm["price"]))},
                               {"discount", Value("6.0")},
                               {"pay_postage", Value("0")},
-                              {"current_stock", Value(textOf(item["quantity"]))},
+                              {"current_stock", Value(std::to_string(piecesLeft(stock, item, "")))},
+                              {"exist_hold_stock", Value(piecesHeld(stock, item) > 0)},
                               {"sold_count", Value(textOf(item["soldCount"]))},
                               {"item_status", swarm["status"]},
                               {"pic_url", Value(market.shortPicturePath(id, 0))},

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kSwarmJoinKind = "swarmJoin";
 // An order of a group buy holds its pieces this long; the join answer of an unpaid one names
 // the end ("ORDER_MADE" with milliseconds since 1970).
-constexpr int64_t kSwarmHoldSeconds = 30 * 60;
+constexpr int64_t kSwarmHoldSeconds = MarketplaceMethods::kGroupBuyPaySeconds;
 
 std::string swarmBuyerOf(const Call& call) { return textOf(call.user["userId"]); }
 std::string swarmJoinId(const Value& item, const Call& call) {
@@ -57,7 +57,8 @@ Answer MarketplaceMethods::swarmJoin(LocalMarketplace& market, const Call& call)
     if (call.user.isNil()) return sessionExpired();
     Value item = market.itemOf(textOf(call.data["item_id"]));
     if (!item["swarm"].isDictionary()) return Answer::fail("isv.item-not-exist", "团购宝贝不存在");
-    if (textOf(item["swarm"]["status"]) != "AVAIL_BUY" || integerOf(item["quantity"]) < 1)
+    closeOverdueTrades(market, swarmBuyerOf(call));
+    if (textOf(item["swarm"]["status"]) != "AVAIL_BUY" || piecesLeft(market, item, "") < 1)
         return swarmJoinResult("NO_STOCK_WITHOUT_HOLD");
     const std::string id = swarmJoinId(item, call);
     Value join = Value::dictionary({{"itemId", item["itemId"]}, {"orders", Value::dictionary()}});

@@ -6,7 +6,7 @@
 #include "Tools/LocalMarketplace/MarketplaceSupport.h"
 
 Result<LocalMarketplace::SeedLine> LocalMarketplace::seedLine(const std::string& nick, const std::string& itemId,
-                                                             int64_t quantity) {
+                                                             int64_t quantity, const std::string& chosenSku) {
     if (Status prepared = prepare(); !prepared) return prepared.error();
     Value user = MarketplaceLogin::userNamed(*this, nick);
     if (user.isNil()) return NSError::make("LocalMarketplace", 20, "no user " + nick);
@@ -14,14 +14,22 @@ Result<LocalMarketplace::SeedLine> LocalMarketplace::seedLine(const std::string&
     if (item.isNil()) return NSError::make("LocalMarketplace", 21, "no item " + itemId);
     Value skus = item["skus"];
     std::string skuId = skus.isArray() && skus.count() ? textOf(skus[size_t(0)]["skuId"]) : std::string();
+    if (!chosenSku.empty()) {
+        bool known = false;
+        for (size_t i = 0; i < skus.count(); ++i) known = known || textOf(skus[i]["skuId"]) == chosenSku;
+        if (!known) return NSError::make("LocalMarketplace", 23, "no SKU " + chosenSku + " of " + itemId);
+        skuId = chosenSku;
+    }
     Value line = Value::dictionary({{"itemId", Value(itemId)}, {"skuId", Value(skuId)}, {"quantity", Value(quantity)}});
     return SeedLine{std::move(user), std::move(item), std::move(line)};
 }
 
 Result<std::string> LocalMarketplace::placeEarlierOrder(const std::string& nick, const std::string& itemId,
-                                                        bool received) {
-    auto seed = seedLine(nick, itemId, 1);
+                                                        bool received, const std::string& skuId) {
+    auto seed = seedLine(nick, itemId, 1, skuId);
     if (!seed) return seed.error();
+    if (MarketplaceMethods::piecesLeft(*this, seed->item, textOf(seed->line["skuId"])) < 1)
+        return NSError::make("LocalMarketplace", 24, "nothing left of " + itemId);
     Call call{"", Value::dictionary(), seed->user, ""};
     Value trade = MarketplaceMethods::createTrade(*this, call, textOf(seed->item["shopId"]), {seed->line}, "");
     std::string tid = textOf(trade["tid"]);

@@ -79,6 +79,17 @@ Answer MarketplaceMethods::choose(const LocalMarketplace& market, const Value& d
     return Answer::ok(Value());
 }
 
+Answer MarketplaceMethods::linesStockRefusal(const LocalMarketplace& market,
+                                             const std::vector<std::pair<std::string, std::vector<Value>>>& groups) {
+    for (const auto& [shopId, lines] : groups)
+        for (const Value& line : lines) {
+            Answer lack = stockRefusal(market, market.itemOf(textOf(line["itemId"])), textOf(line["skuId"]),
+                                       integerOf(line["quantity"], 1), false);
+            if (!lack.code.empty()) return lack;
+        }
+    return Answer::ok(Value());
+}
+
 // ---------------------------------------------------------------- system
 
 Answer MarketplaceMethods::timestamp(LocalMarketplace&, const Call&) {
@@ -160,11 +171,15 @@ Answer MarketplaceMethods::addCart(LocalMarketplace& market, const Call& call) {
     std::string owner = ownerOf(call);
     for (auto& line : market.store_->records("cart", owner)) {
         if (textOf(line.body["itemId"]) != itemId || textOf(line.body["skuId"]) != skuId) continue;
+        // The line takes the pieces added: together no more than is left.
+        const int64_t together = std::min(kMaxQuantity, integerOf(line.body["quantity"]) + quantity);
+        if (Answer lack = stockRefusal(market, choice.item, skuId, together, true); !lack.code.empty()) return lack;
         Value body = line.body;
-        body.setObjectForKey(Value(std::min(kMaxQuantity, integerOf(body["quantity"]) + quantity)), "quantity");
+        body.setObjectForKey(Value(together), "quantity");
         if (!market.store_->put("cart", line.id, owner, body)) return internalError();
         return Answer::ok(Value::dictionary({{"cartId", Value(line.id)}}));
     }
+    if (Answer lack = stockRefusal(market, choice.item, skuId, quantity, true); !lack.code.empty()) return lack;
     std::string cartId = std::to_string(100000 + market.store_->nextNumber("cart"));
     Value line = Value::dictionary({{"cartId", Value(cartId)},
                                     {"itemId", Value(itemId)},
@@ -206,6 +221,10 @@ Answer MarketplaceMethods::updateCart(LocalMarketplace& market, const Call& call
     if (!line || line->owner != ownerOf(call)) return Answer::fail("ERRCODE_CART_NOT_EXIST", "购物车中没有该宝贝");
     int64_t quantity = integerOf(call.data["quantity"], -1);
     if (quantity <= 0 || quantity > kMaxQuantity) return Answer::fail("ERRCODE_QUANTITY_INVALID", "购买数量不正确");
+    if (Answer lack = stockRefusal(market, market.itemOf(textOf(line->body["itemId"])), textOf(line->body["skuId"]),
+                                   quantity, true);
+        !lack.code.empty())
+        return lack;
     Value body = line->body;
     body.setObjectForKey(Value(quantity), "quantity");
     if (!market.store_->put("cart", line->id, line->owner, body)) return internalError();
@@ -257,6 +276,7 @@ Answer MarketplaceMethods::buildCartOrder(LocalMarketplace& market, const Call& 
     std::string cartIds = textOf(call.data["cartIds"]);
     auto groups = cartLinesByShop(market, call, cartIds);
     if (groups.empty()) return Answer::fail("ERRCODE_CART_EMPTY", "请选择要结算的宝贝");
+    if (Answer lack = linesStockRefusal(market, groups); !lack.code.empty()) return lack;
     Value orders = Value::array();
     for (auto& [shopId, lines] : groups) {
         Value shop = market.shopOf(shopId);
@@ -344,6 +364,10 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
                                             {"status", Value(kTradeStatuses[0])}}));
     }
     std::string created = localTime(now());
+    // Unpaid, it holds its pieces until then: a group buy's half an hour, as its page says.
+    bool groupBuy = false;
+    for (auto& line : lines) groupBuy = groupBuy || !line[kGroupBuyPriceKey].isNil();
+    const int64_t payBy = int64_t(now()) + (groupBuy ? kGroupBuyPaySeconds : kPaySeconds);
     Value trade = Value::dictionary({{"tid", Value(tid)},
                                      {"sid", Value(tid)},  // the id as text, which the rating asks with
                                      {"status", Value(kTradeStatuses[0])},
@@ -362,6 +386,7 @@ Value MarketplaceMethods::createTrade(LocalMarketplace& market, const Call& call
                                      {"coinwell_no", Value("P" + tid)},
                                      {"addressId", Value(addressId)},
                                      {"buyer_rate", Value(false)},
+                                     {kPayByKey, Value(payBy)},
                                      {"orders", Value::dictionary({{"order", orders}})}});
     if (int64_t minutes = integerOf(shop["shipsAfterMinutes"]); minutes > 0)
         trade.setObjectForKey(Value(minutes * 60), kTradeShipDelayKey);
@@ -388,8 +413,11 @@ Answer MarketplaceMethods::createCartOrder(LocalMarketplace& market, const Call&
     if (market.store_->records("address", ownerOf(call)).empty()) return noAddressYet();
     std::string addressId = textOf(call.data["addressId"]);
     if (addressId.empty()) return Answer::fail("ERRCODE_ADDRESS_EMPTY", "请选择收货地址");
+    // What is left is checked and taken at once, by one order at a time.
+    std::lock_guard stock(market.stockMutex_);
     auto groups = cartLinesByShop(market, call, textOf(call.data["cartIds"]));
     if (groups.empty()) return Answer::fail("ERRCODE_CART_EMPTY", "请选择要结算的宝贝");
+    if (Answer lack = linesStockRefusal(market, groups); !lack.code.empty()) return lack;
     // Each order's delivery as chosen on the confirmation, among those its build offered.
     std::vector<int64_t> postFees;
     std::vector<bool> byEMS;
@@ -420,6 +448,8 @@ Answer MarketplaceMethods::queryTradeBuy(LocalMarketplace& market, const Call& c
     if (call.user.isNil()) return sessionExpired();
     Choice choice;
     Answer refusal = choose(market, call.data, textOf(call.data["itemId"]), choice);
+    if (!refusal.code.empty()) return refusal;
+    refusal = stockRefusal(market, choice.item, choice.skuId, choice.quantity, false);
     if (!refusal.code.empty()) return refusal;
     const std::string& itemId = choice.itemId;
     const std::string& skuId = choice.skuId;
@@ -518,6 +548,10 @@ Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call
     std::optional<int64_t> groupPrice;
     refusal = groupBuyPrice(market, call, choice, groupKey, true, groupPrice);
     if (!refusal.code.empty()) return refusal;
+    // What is left is checked and taken at once, by one order at a time.
+    std::lock_guard stock(market.stockMutex_);
+    refusal = stockRefusal(market, choice.item, choice.skuId, choice.quantity, false);
+    if (!refusal.code.empty()) return refusal;
     Value line = Value::dictionary(
         {{"itemId", Value(choice.itemId)}, {"skuId", Value(choice.skuId)}, {"quantity", Value(choice.quantity)}});
     if (groupPrice) line.setObjectForKey(Value(*groupPrice), kGroupBuyPriceKey);
@@ -587,6 +621,7 @@ Answer MarketplaceMethods::tradesBought(LocalMarketplace& market, const Call& ca
         trade.removeObjectForKey("addressId");
         trade.removeObjectForKey(kTradeShipDelayKey);
         trade.removeObjectForKey(kTradeShipDueKey);
+        trade.removeObjectForKey(kPayByKey);
         trades.push_back(trade);
     }
     int64_t size = integerOf(call.data["page_size"], 10), page = std::max<int64_t>(1, integerOf(call.data["page_no"], 1));
@@ -619,8 +654,10 @@ Value MarketplaceMethods::traceOf(const Value& trade) {
 }
 
 bool MarketplaceMethods::advanceTrade(Value& body, bool received, const std::string& stamp) {
-    std::string status = textOf(body["status"]);
+    // Past its pay-by time an unpaid trade is closed (closeOverdueTrades), not paid.
+    std::string status = tradeStatusNow(body);
     if (!received && status == "WAIT_BUYER_PAY") {
+        body.removeObjectForKey(kPayByKey);
         body.setObjectForKey(Value(stamp), "pay_time");
         if (int64_t delay = integerOf(body[kTradeShipDelayKey]); delay > 0) {
             // Paid; this seller ships after a while (shipDueTrades).
@@ -644,6 +681,7 @@ bool MarketplaceMethods::advanceTrade(Value& body, bool received, const std::str
 }
 
 void MarketplaceMethods::shipDueTrades(LocalMarketplace& market, const std::string& owner) {
+    closeOverdueTrades(market, owner);
     const double clock = now();
     for (auto& trade : market.store_->records("trade", owner)) {
         if (textOf(trade.body["status"]) != "WAIT_SELLER_SEND_GOODS") continue;

@@ -397,7 +397,7 @@ std::vector<LocalMarketplace::CashierLine> LocalMarketplace::cashierLines(const 
         for (const Value& order : listOf(trade->body["orders"]["order"]))
             names += (names.empty() ? "" : "、") + textOf(order["title"]) + " × " + textOf(order["num"]);
         if (names.empty()) names = textOf(trade->body["title"]);
-        lines.push_back({number, tid, names, textOf(trade->body["pic_path"]), textOf(trade->body["status"]),
+        lines.push_back({number, tid, names, textOf(trade->body["pic_path"]), MarketplaceMethods::tradeStatusNow(trade->body),
                          textOf(trade->body["seller_nick"]), fenOf(textOf(trade->body["payment"])), false});
     }
     return lines;

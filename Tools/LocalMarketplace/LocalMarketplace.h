@@ -126,10 +126,11 @@ public:
     // Every damage done so far in damage mode (MarketplaceDamage::log()); empty otherwise.
     std::vector<std::string> damageLog() const;
 
-    // An order the user placed earlier (+History.cpp): one of the item (its first SKU), paid
-    // and shipped (by a seller who ships later: paid now, waiting for him), and with received
-    // also finished. Answers the trade's id.
-    Result<std::string> placeEarlierOrder(const std::string& nick, const std::string& itemId, bool received);
+    // An order the user placed earlier (+History.cpp): one of the item (its first SKU, or the
+    // SKU named), paid and shipped (by a seller who ships later: paid now, waiting for him), and
+    // with received also finished; an error when nothing is left of it. Answers the trade's id.
+    Result<std::string> placeEarlierOrder(const std::string& nick, const std::string& itemId, bool received,
+                                          const std::string& skuId = "");
     // The user's session lapses (+Gateway.cpp): every gateway and open-platform session of the
     // user and the auto-login token are forgotten, as a restart with a reset forgets them, so
     // the client's next call is refused as expired and its silent log-in too.
@@ -242,13 +243,15 @@ private:
     static const std::map<std::string, Method>& gatewayMethods();
     static const std::map<std::string, Method>& openPlatformMethods();
 
-    // A seeded purchase line: the user named, and one unit of the item in its first SKU.
+    // A seeded purchase line: the user named, and the units of the item in its first SKU (or
+    // the SKU named).
     struct SeedLine {
         Value user;
         Value item;
         Value line;  // {"itemId", "skuId", "quantity"}
     };
-    Result<SeedLine> seedLine(const std::string& nick, const std::string& itemId, int64_t quantity);
+    Result<SeedLine> seedLine(const std::string& nick, const std::string& itemId, int64_t quantity,
+                              const std::string& skuId = "");
     // A fresh state's addresses: each catalogue user's "address", kept as the default one (once per state).
     Status seedStartingAddresses();
 
@@ -360,6 +363,7 @@ private:
     std::mutex paymentMutex_;  // one payment step at a time (balances, sessions)
     std::mutex settleMutex_;   // one settlement at a time, whichever cashier: a trade is paid once
     std::mutex cashierFormMutex_;  // one sending of a web cashier form at a time: it is settled once
+    std::mutex stockMutex_;  // one order at a time checks what is left and takes it
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);

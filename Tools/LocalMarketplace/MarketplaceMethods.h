@@ -2,6 +2,7 @@
 // header): one function each, reached through LocalMarketplace's method tables.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,6 +83,40 @@ struct MarketplaceMethods {
                                 bool ordering, std::optional<int64_t>& price);
     // Keeps the trade among the orders of the join whose key it was made with.
     static void noteGroupBuyOrder(LocalMarketplace&, const std::string& key, const Value& trade);
+    // Stock (+Stock.cpp). The pieces trades not closed took of each SKU ("<itemId>/<skuId>", the
+    // SKU id empty for an item without SKUs), and of those the pieces unpaid trades hold.
+    struct Taken {
+        int64_t taken = 0, held = 0;
+    };
+    using StockTally = std::map<std::string, Taken>;
+    static StockTally stockTally(const LocalMarketplace&);
+    // What is left of the item's SKU, or of the item (its SKUs together) when skuId is empty.
+    static int64_t piecesLeft(const StockTally&, const Value& item, const std::string& skuId);
+    static int64_t piecesLeft(const LocalMarketplace&, const Value& item, const std::string& skuId);
+    static int64_t piecesHeld(const StockTally&, const Value& item);
+    // A copy of the catalogue's item whose "quantity" and SKUs' "quantity" are what is left.
+    static Value withStock(const LocalMarketplace&, const Value& item);
+    // None (code empty) when the quantity is left of the SKU (or item); else the refusal: the
+    // cart's ("FAIL_BIZ" with kCartQuantityLack, which its screens put in their own words) or an
+    // order's, which names the item and what is left.
+    static Answer stockRefusal(const LocalMarketplace&, const Value& item, const std::string& skuId, int64_t quantity,
+                               bool cart);
+    static constexpr const char* kCartQuantityLack = "CART_ITEM_QUANTITY_LACK";
+    // The first cart line of the groups (cartLinesByShop) that asks for more than is left, as an
+    // order's refusal; none when every line's pieces are left.
+    static Answer linesStockRefusal(const LocalMarketplace&,
+                                    const std::vector<std::pair<std::string, std::vector<Value>>>& groups);
+    // Kept in a trade waiting for payment, never answered: when it closes unpaid (seconds since
+    // 1970), a group buy's after kGroupBuyPaySeconds, any other after kPaySeconds.
+    static constexpr const char* kPayByKey = "_payBy";
+    static constexpr int64_t kGroupBuyPaySeconds = 30 * 60;
+    static constexpr int64_t kPaySeconds = 3 * 24 * 60 * 60;
+    // Closes the owner's (every owner's when empty) unpaid trades whose pay-by time has passed:
+    // their pieces are given back. Every reader of trades runs it first (with shipDueTrades).
+    static void closeOverdueTrades(LocalMarketplace&, const std::string& owner);
+    // The trade's status as of now: an unpaid one past its pay-by time is closed, whether or not
+    // a reader has closed it yet (the cashiers take it so).
+    static std::string tradeStatusNow(const Value& trade);
     static Value cartEntry(const LocalMarketplace&, const Value& line);
     static Value sellerConfig(const Value& shop);
     static std::vector<std::pair<std::string, std::vector<Value>>> cartLinesByShop(LocalMarketplace&, const Call&,

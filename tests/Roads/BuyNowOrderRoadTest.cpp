@@ -113,7 +113,7 @@ TEST_F(BuyNowOrderRoad, ItemBuyFillsTheOrderFormAndHandsOffPayment) {
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kBuyCountTitle)) << "the buy panel, once logged in";
         EXPECT_TRUE(showsText(QDXKapiItemBuyController::kConfirmTitle));
-        EXPECT_TRUE(showsText("(库存291件)")) << "the item's stock before a SKU is chosen";
+        EXPECT_TRUE(showsText("(库存65件)")) << "the item's stock before a SKU is chosen: its SKUs' together";
     });
     step("choose-sku", [&] {
         ASSERT_TRUE(tap(kBuyNowColor));

@@ -19,10 +19,10 @@ namespace {
 
 constexpr const char* kGroupBuyKeyword = "蜡烛";
 constexpr const char* kGroupBuyTitle = "轻薄香薰蜡烛 家居4号";  // ¥39.00, ¥23.40 in the group buy, free post
-constexpr const char* kGroupBuySkuName = "小号";
+constexpr const char* kGroupBuySkuName = "小号";  // 18 in stock
 constexpr const char* kGroupBuySku = "10000014800";
 constexpr const char* kListedTitle = "轻薄移动电源 手机数码10号";  // ¥39.00, ¥23.40 in the group buy, ¥6.00 post
-constexpr const char* kListedSkuName = "白色";
+constexpr const char* kListedSkuName = "白色";  // 31 in stock
 constexpr const char* kJoinButton = "参团购买";
 constexpr const char* kOtherBuyer = "小青";
 constexpr const char* kOtherBuyerPassword = "qingqing8";
@@ -56,7 +56,7 @@ protected:
         });
         step("choose-sku", [&] {
             ASSERT_TRUE(tap(skuName));
-            // Under the group buy a SKU changes neither the price nor the stock shown.
+            // Under the group buy a SKU keeps the price; the stock shown is the SKU's.
             EXPECT_TRUE(waitForText("(库存" + stock + "件)"));
             EXPECT_TRUE(showsText("¥23.40")) << "the group buy's price stays";
         });
@@ -99,7 +99,7 @@ TEST_F(GroupBuyRoad, JoinFromASearchOrderPayAndTheTradeWaitsForTheSeller) {
         ASSERT_TRUE(tap(kGroupBuyTitle));
         ASSERT_TRUE(waitForText(kJoinButton));
     });
-    joinOrderAndPay(kGroupBuySkuName, "25", "¥23.40", kBuyer, kBuyerPassword);
+    joinOrderAndPay(kGroupBuySkuName, "18", "¥23.40", kBuyer, kBuyerPassword);
     step("waits-for-the-seller", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
         ASSERT_TRUE(waitForText("等待卖家发货"));
@@ -127,7 +127,7 @@ TEST_F(GroupBuyRoad, AnotherUserBuysFromTheGroupBuyingPage) {
         ASSERT_TRUE(tap(kListedTitle));
         ASSERT_TRUE(waitForText(kJoinButton));
     });
-    joinOrderAndPay(kListedSkuName, "259", "¥29.40", kOtherBuyer, kOtherBuyerPassword);
+    joinOrderAndPay(kListedSkuName, "31", "¥29.40", kOtherBuyer, kOtherBuyerPassword);
     step("waits-for-receipt", [&] {
         // 山月数码 ships at once.
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));

@@ -254,10 +254,14 @@ void QDXItemAddToCartSkuViewController::skuItemAddCartFailed(const std::shared_p
         reloginAlert_ = cart_panel_actions::showReloginAlert(request, this, 0);
         return;
     }
-    hud->hideWithTextAfterDelay(kFailedText, cart_panel_actions::kHUDResultDelay);
+    // More than is left of the SKU is told as the item page tells it.
+    auto error = cart_panel_actions::errorOf(request);
+    const char* text = error && error->msg() == std::optional<std::string>(kQuantityLackCode) ? kQuantityLackText
+                                                                                             : kFailedText;
+    hud->hideWithTextAfterDelay(text, cart_panel_actions::kHUDResultDelay);
     // The passing notice may go unseen: the panel's prompt line keeps the failure until the
     // next confirm.
-    if (checkErrorView_) checkErrorView_->setPromptViewString(std::string(kFailedText));
+    if (checkErrorView_) checkErrorView_->setPromptViewString(std::string(text));
 }
 
 void QDXItemAddToCartSkuViewController::alertViewClickedButtonAtIndex(UIAlertView*, int64_t buttonIndex) {

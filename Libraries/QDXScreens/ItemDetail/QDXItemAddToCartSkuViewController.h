@@ -58,6 +58,9 @@ public:
     static constexpr const char* kAddingText = "正在加入购物车";
     static constexpr const char* kAddedText = "加入购物车成功";
     static constexpr const char* kFailedText = "添加到购物车失败";
+    // A refusal whose msg is the code: more than is left of the SKU.
+    static constexpr const char* kQuantityLackCode = "CART_ITEM_QUANTITY_LACK";
+    static constexpr const char* kQuantityLackText = "库存不足,添加到购物车失败";
     static constexpr const char* kConfirmImageURL = "bundle://detail_orange_button_bkg.png";
     static constexpr const char* kConfirmHighlightedImageURL = "bundle://detail_orange_button_bkg_highlighted.png";
     static constexpr const char* kLoginGateClassName = "QDXUserAuthorizer";

@@ -281,12 +281,15 @@ void QDXKapiItemBuyController::skuChanged(const std::shared_ptr<NSObject>&) {
         checkErrorView_->setPromptViewString(skuSelectionControl_->selectedSku()
                                                  ? std::nullopt
                                                  : std::optional(QDKapiSkuSelectionControl::choosePrompt(skuSelectionControl_.get())));
-    if (const auto& external = itemDetailModel_->externalPromotion(); external && external->hasSwarmsalePromotion()) return;
+    // The stock shown is the chosen SKU's, under a group buy too: the confirmation checks the
+    // quantity against it.
     const auto sku = skuSelectionControl_ ? skuSelectionControl_->selectedSku() : nullptr;
     if (storeCountLabel_)
         storeCountLabel_->setText(storeCountText(sku ? sku->quantity
                                                      : (itemDetailModel_->item ? itemDetailModel_->item->quantity
                                                                                : std::nullopt)));
+    // A joined group buy keeps its price whatever the SKU.
+    if (const auto& external = itemDetailModel_->externalPromotion(); external && external->hasSwarmsalePromotion()) return;
     priceLookup_->skuChanged();
 }
 

@@ -1410,6 +1410,165 @@ TEST_F(LocalMarketplaceTest, AGroupBuyKeyServesItsBuyerAndItsItemAlone) {
         EXPECT_NE(node["key"].stringValue(), "promotion") << "no 限时折扣 row beside the group buy";
 }
 
+// What is left of a SKU bounds what the cart takes and what is ordered; an order holds its
+// pieces while it waits for payment and gives them back when it closes unpaid; a sale keeps them.
+TEST_F(LocalMarketplaceTest, NoMoreThanIsLeftIsTakenAndAnUnpaidOrderHoldsItsPiecesUntilItCloses) {
+    VirtualClock& clock = *environment->clock;
+    struct WallTimeRestorer {
+        VirtualClock& clock;
+        double before = clock.timeIntervalSince1970();
+        ~WallTimeRestorer() { clock.setTimeIntervalSince1970(before); }
+    } restorer{clock};
+    constexpr const char* kCoat = "1000000259";      // 轻薄风衣 女装7号: 33 pieces in four SKUs
+    constexpr const char* kOneLeft = "10000002591";  // 米白/M: 1 piece
+    constexpr const char* kTwoLeft = "10000002592";  // 藏青/M: 2 pieces
+    constexpr double kThreeDays = 3 * 24 * 3600;
+    logIn();
+    auto address = market->keepAddress(kBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(address);
+    // What the item page says is left of a SKU ("" the item).
+    auto left = [&](const std::string& sku) {
+        Value data = gateway("kapi.wdetail.getItemDetail", {{"itemNumId", Value(kCoat)}}).json;
+        if (sku.empty()) return data["item"]["quantity"].asString().value_or("");
+        Value skus = data["sku"]["skus"];
+        for (size_t i = 0; i < skus.count(); ++i)
+            if (skus[i]["skuId"].asString() == std::optional<std::string>(sku))
+                return skus[i]["quantity"].asString().value_or("");
+        return std::string("(no SKU)");
+    };
+    auto refusal = [](const Reply& reply) {
+        return reply.ok || !reply.error ? std::string("(accepted)") : reply.error->msg().value_or("");
+    };
+    auto addToCart = [&](const char* sku) {
+        auto add = std::make_shared<KAPIAddCartRequest>();
+        add->setItemNumId(std::string(kCoat));
+        add->setSkuId(std::string(sku));
+        add->setQuantity(1);
+        return send(add);
+    };
+    auto order = [&](const char* method, const char* sku, const char* quantity) {
+        return gateway(method, {{"itemId", Value(kCoat)}, {"skuId", Value(sku)}, {"quantity", Value(quantity)},
+                                {"deliverId", Value(*address)}});
+    };
+    const std::string web = market->origin(LocalMarketplace::Host::Web);
+    auto pay = [&](const Reply& created) {
+        return fetch(web + "/w/pay_submit.do", "trade_nos=" + created.json["coinwellOrderId"].stringValue() +
+                                                   "&s_id=" + VOX::wapSID())
+            ->responseString()
+            .value_or("");
+    };
+    auto status = [&](const Reply& created) {
+        auto request = VOXRequest::requestWithMethod("quenda.trades.bought.get");
+        Value list = send(request).json["trades"]["trade"];
+        for (size_t i = 0; i < list.count(); ++i)
+            if (list[i]["tid"].stringValue() == created.json["bizOrderId"].stringValue()) {
+                EXPECT_TRUE(list[i]["_payBy"].isNil()) << "kept, never answered";
+                return list[i]["status"].stringValue();
+            }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(left(kOneLeft), "1");
+    EXPECT_EQ(left(""), "33") << "the item: its SKUs together";
+
+    // The cart takes the one piece; a second is refused, added or asked by the line's stepper.
+    ASSERT_TRUE(addToCart(kOneLeft).ok);
+    EXPECT_EQ(refusal(addToCart(kOneLeft)), "CART_ITEM_QUANTITY_LACK");
+    Value line = gateway("com.quenda.kapi.cart.queryCartList").json["CartList"]["validList"][0]["cartList"][0];
+    const std::string cartId = line["cartItemHiddenPart"]["cartId"].stringValue();
+    EXPECT_EQ(refusal(gateway("com.quenda.kapi.cart.updateCartCount",
+                              {{"cartId", Value(cartId)}, {"quantity", Value("2")}})),
+              "CART_ITEM_QUANTITY_LACK");
+    line = gateway("com.quenda.kapi.cart.queryCartList").json["CartList"]["validList"][0]["cartList"][0];
+    EXPECT_EQ(line["cartItemDisplayPart"]["quantity"].stringValue(), "1") << "the line keeps what was accepted";
+
+    // The form and the order of more than is left are refused, naming what is left.
+    for (const char* method : {"kapi.trade.queryTradeBuy", "kapi.trade.createTradeOrder"})
+        EXPECT_EQ(refusal(order(method, kTwoLeft, "3")), "库存不足，轻薄风衣 女装7号（藏青/M）仅剩2件") << method;
+
+    // The two ordered: held while unpaid, so nothing is left for anybody.
+    Reply heldTwo = order("kapi.trade.createTradeOrder", kTwoLeft, "2");
+    ASSERT_TRUE(heldTwo.ok);
+    EXPECT_EQ(left(kTwoLeft), "0");
+    EXPECT_EQ(left(""), "31");
+    EXPECT_EQ(refusal(order("kapi.trade.queryTradeBuy", kTwoLeft, "1")), "库存不足，轻薄风衣 女装7号（藏青/M）已售完");
+    // The cart's piece bought at once: its line can no longer be settled.
+    Reply heldOne = order("kapi.trade.createTradeOrder", kOneLeft, "1");
+    ASSERT_TRUE(heldOne.ok);
+    for (const char* method : {"com.quenda.kapi.cart.buildConfirmOrderInfo", "com.quenda.kapi.cart.createCartOrder"})
+        EXPECT_EQ(refusal(gateway(method, {{"cartIds", Value(cartId)}, {"addressId", Value(*address)}})),
+                  "库存不足，轻薄风衣 女装7号（米白/M）已售完")
+            << method;
+    EXPECT_EQ(status(heldTwo), "WAIT_BUYER_PAY");
+
+    // Unpaid past its pay-by time an order closes and gives its pieces back; the cashier no longer
+    // takes it.
+    clock.setTimeIntervalSince1970(clock.timeIntervalSince1970() + kThreeDays);
+    const std::string cashier = fetch(VOX::tradePayURL(heldOne.json["coinwellOrderId"].stringValue()))
+                                    ->responseString()
+                                    .value_or("");
+    EXPECT_NE(cashier.find("交易已关闭"), std::string::npos) << cashier;
+    EXPECT_EQ(cashier.find("确认付款"), std::string::npos) << "no form to pay it";
+    EXPECT_EQ(pay(heldOne).find("付款成功"), std::string::npos);
+    EXPECT_EQ(status(heldOne), "TRADE_CLOSED");
+    EXPECT_EQ(status(heldTwo), "TRADE_CLOSED");
+    EXPECT_EQ(left(kTwoLeft), "2");
+    EXPECT_EQ(left(kOneLeft), "1");
+    EXPECT_TRUE(gateway("com.quenda.kapi.cart.buildConfirmOrderInfo",
+                        {{"cartIds", Value(cartId)}, {"addressId", Value(*address)}}).ok);
+
+    // A sale takes them for good.
+    Reply sold = order("kapi.trade.createTradeOrder", kTwoLeft, "2");
+    ASSERT_TRUE(sold.ok);
+    EXPECT_NE(pay(sold).find("付款成功"), std::string::npos);
+    clock.setTimeIntervalSince1970(clock.timeIntervalSince1970() + kThreeDays);
+    EXPECT_EQ(status(sold), "WAIT_BUYER_CONFIRM_GOODS");
+    EXPECT_EQ(left(kTwoLeft), "0");
+    EXPECT_EQ(left(""), "31");
+}
+
+// A group buy's listing counts what is left and says whether unpaid orders hold pieces; its
+// orders close unpaid after half an hour, as its page says.
+TEST_F(LocalMarketplaceTest, AGroupBuysListingFollowsItsStockAndItsHeldPieces) {
+    VirtualClock& clock = *environment->clock;
+    struct WallTimeRestorer {
+        VirtualClock& clock;
+        double before = clock.timeIntervalSince1970();
+        ~WallTimeRestorer() { clock.setTimeIntervalSince1970(before); }
+    } restorer{clock};
+    const std::string item = "1000001258", white = "10000012580";  // 轻薄移动电源: 白色 31, 黑色 3
+    logIn();
+    auto address = market->keepAddress(kBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(address);
+    auto listed = [&] {
+        Value list = send(VOXRequest::requestWithMethod("quenda.bee.todayitems.get")).json["item_list"]["item_data"];
+        for (size_t i = 0; i < list.count(); ++i)
+            if (list[i]["item_id"].description() == item)
+                return std::make_pair(list[i]["current_stock"].asString().value_or(""),
+                                      list[i]["exist_hold_stock"].boolValue());
+        return std::make_pair(std::string("(not listed)"), false);
+    };
+    auto join = [&] {
+        auto request = VOXRequest::requestWithMethod("quenda.bee.group.join");
+        request->addParam(Value(item), "item_id");
+        return send(request).json["result"];
+    };
+    EXPECT_EQ(listed(), std::make_pair(std::string("34"), false));
+    const Value joined = join();
+    ASSERT_EQ(joined["result_code"].stringValue(), "SUCCESS_APPLY");
+    const std::string key =
+        NSString::stringByReplacingPercentEscapesUsingEncoding(joined["key"].stringValue(), NSUTF8StringEncoding).value_or("");
+    Reply created = gateway("kapi.trade.createTradeOrder", {{"itemId", Value(item)}, {"skuId", Value(white)},
+                                                            {"quantity", Value("2")}, {"deliverId", Value(*address)},
+                                                            {"swarmKey", Value(key)}});
+    ASSERT_TRUE(created.ok);
+    EXPECT_EQ(listed(), std::make_pair(std::string("32"), true));
+    EXPECT_EQ(join()["result_code"].stringValue(), "ORDER_MADE");
+
+    clock.setTimeIntervalSince1970(clock.timeIntervalSince1970() + 30 * 60);
+    EXPECT_EQ(listed(), std::make_pair(std::string("34"), false)) << "closed unpaid: given back";
+    EXPECT_EQ(join()["result_code"].stringValue(), "SUCCESS_APPLY") << "no order waits any more";
+}
+
 TEST_F(LocalMarketplaceTest, MalformedRequestsGetAnswersOnEveryHost) {
     using Host = LocalMarketplace::Host;
     struct Case {

@@ -36,6 +36,10 @@
 #include "Libraries/QDXScreens/Account/QDMainOrderRateInfo.h"
 #include "Libraries/QDXScreens/Account/QDOrderRateInfo.h"
 #include "Libraries/QDXScreens/Account/QDOrderRateModel.h"
+#include "Libraries/QDXScreens/Cart/QDBuildCartOrderModel.h"
+#include "Libraries/QDXScreens/Cart/QDCartChangeModels.h"
+#include "Libraries/QDXScreens/Cart/QDCartModel.h"
+#include "Libraries/QDXScreens/Cart/QDCreateCartOrderModel.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/Order/QDCreateOrderResult.h"
 #include "Libraries/QDXScreens/Account/QDRegionModel.h"
@@ -52,10 +56,12 @@
 #include "Libraries/QDXScreens/ItemDetail/QDItemSellRecordModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiSwarmItemInfo.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailViewController.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeData.h"
 #include "Libraries/QDXScreens/Order/QDCreateTradeInfo.h"
 #include "Libraries/QDXScreens/Order/QDXOrderConfirmModel.h"
+#include "Libraries/QDXScreens/Order/QDXOrderSubmitModel.h"
 #include "Libraries/QDXScreens/Order/QDChargeCatListModel.h"
 #include "Libraries/QDXScreens/Order/QDChargeCreateOrderModel.h"
 #include "Libraries/QDXScreens/Order/QDChargeGetSecSectionsModel.h"
@@ -114,6 +120,10 @@ constexpr const char* kContractSwarmItem = "1000000148";  // ¥19.90, ¥11.94 in
 constexpr const char* kContractSwarmSku = "10000001480";
 // ¥39.00 without postage.
 constexpr const char* kContractInsuredItem = "1000000111";
+// An item with short SKUs: 轻薄风衣 女装7号, 米白/M 1 piece left, 藏青/M 2.
+constexpr const char* kContractShortItem = "1000000259";
+constexpr const char* kContractOneLeftSku = "10000002591";
+constexpr const char* kContractTwoLeftSku = "10000002592";
 
 std::string textOfContract(const Value& value) { return value.isString() ? value.stringValue() : value.description(); }
 
@@ -226,6 +236,31 @@ QD_REGISTER_CLASS(ContractJoinScreen, b) {
 }
 
 namespace {
+
+// Runs what starts a load of the model until it ends: the message of the server's refusal the
+// screens show ("" when it finished).
+std::string contractRefusal(MarketplaceContract& t, const std::shared_ptr<Model>& model,
+                            const std::function<void()>& start) {
+    auto recorder = std::make_shared<ModelEventRecorder>();
+    model->addDelegate(recorder);
+    start();
+    EXPECT_TRUE(t.main->runUntil([&] { return recorder->ended(0); }, 10)) << "no answer";
+    model->removeDelegate(recorder.get());
+    if (recorder->errors.empty()) return "";
+    auto error = std::dynamic_pointer_cast<QDErrorResponse>(recorder->errors[0]);
+    return error ? error->msg().value_or("") : std::string("(not the server's)");
+}
+
+// Buys pieces of a SKU at once, as the order form submits them (the buyer's kept address).
+bool contractBuyNow(MarketplaceContract& t, const std::string& itemId, const std::string& skuId, const char* quantity) {
+    auto address = t.market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+    if (!address) return false;
+    auto order = KAPIRequest::requestWithMethod("kapi.trade.createTradeOrder");
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"itemId", itemId}, {"skuId", skuId}, {"quantity", quantity}, {"addressId", *address}})
+        order->addParam(Value(value), name);
+    return !t.send(order)["bizOrderId"].asString().value_or("").empty();
+}
 
 // Joins the group buy of the item as its page does and reads the answer's "result" with the
 // page's reader; nil when the join failed.
@@ -758,6 +793,70 @@ const ContractRow kContractRows[] = {
          ASSERT_TRUE(bought);
          EXPECT_EQ(bought->result_code, QDText("ORDER_PAID"));
          EXPECT_EQ(QDXItemDetailViewController::joinResultText(*bought), "抱歉，您已经购买过这个宝贝了。");
+     }},
+    {"com.quenda.kapi.cart.addCart / updateCartCount: more than is left",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         // The cart takes the one piece left; a second is refused with the code the item page
+         // and the cart's stepper put in their words (库存不足).
+         auto add = std::make_shared<QDAuctionAddCartModel>();
+         auto addOne = [&] { add->addCartItemItemSKU(kContractShortItem, Value(kContractOneLeftSku)); };
+         EXPECT_EQ(contractRefusal(t, add, addOne), "");
+         EXPECT_EQ(contractRefusal(t, add, addOne), QDXItemDetailTabBarController::kQuantityLackCode);
+         auto cart = std::make_shared<QDCartModel>();
+         ASSERT_TRUE(t.load(cart));
+         ASSERT_EQ(cart->validCartItemList.size(), 1u);
+         ASSERT_EQ(cart->validCartItemList[0]->items.size(), 1u);
+         auto entry = cart->validCartItemList[0]->items[0];
+         EXPECT_EQ(entry->quantity, QDText("1"));
+         auto update = std::make_shared<QDCartUpdateItemModel>();
+         EXPECT_EQ(contractRefusal(t, update, [&] { update->updateItemQuantity(entry, 2); }), "CART_ITEM_QUANTITY_LACK");
+         ASSERT_TRUE(t.load(cart));
+         EXPECT_EQ(cart->validCartItemList.at(0)->items.at(0)->quantity, QDText("1")) << "the line keeps its one";
+     }},
+    {"kapi.trade.queryTradeBuy / createTradeOrder, cart.buildConfirmOrderInfo / createCartOrder: more than is left",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         ASSERT_TRUE(t.market->keepAddress(kContractBuyer, "王小明", "文三路 90 号"));
+         // The order form of three of the two left: its error view's title names what is left.
+         auto formOf = [](const char* quantity) {
+             return std::make_shared<QDXOrderConfirmModel>(
+                 QDCreateTradeInfo::initWithAuctionIdAndQuantityAndSelectedSkuIdAndServiceIdAndActivityIdAndtgKeyAndExtraProperty(
+                     std::string(kContractShortItem), std::stoi(quantity), std::string(kContractTwoLeftSku), std::nullopt,
+                     std::nullopt, std::nullopt, {}));
+         };
+         auto three = formOf("3");
+         EXPECT_EQ(contractRefusal(t, three, [&] { three->loadMore(0, false); }),
+                   "库存不足，轻薄风衣 女装7号（藏青/M）仅剩2件");
+         // The form of two loads; one of them sold meanwhile, its order is refused with the words
+         // the form's tip shows.
+         auto two = formOf("2");
+         ASSERT_TRUE(t.load(two));
+         ASSERT_TRUE(contractBuyNow(t, kContractShortItem, kContractTwoLeftSku, "1"));
+         auto submit = std::make_shared<QDXOrderSubmitModel>(two);
+         EXPECT_EQ(contractRefusal(t, submit, [&] { submit->loadMore(0, false); }),
+                   "库存不足，轻薄风衣 女装7号（藏青/M）仅剩1件");
+
+         // The cart's order of the one piece left, built; the piece sold meanwhile: its creation is
+         // refused, and so is building it again (the confirmation's overlay title).
+         auto add = std::make_shared<QDAuctionAddCartModel>();
+         ASSERT_EQ(contractRefusal(t, add, [&] { add->addCartItemItemSKU(kContractShortItem, Value(kContractOneLeftSku)); }), "");
+         auto cart = std::make_shared<QDCartModel>();
+         ASSERT_TRUE(t.load(cart));
+         const std::string cartId = cart->validCartItemList.at(0)->items.at(0)->cartId.value_or("");
+         auto addresses = t.market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+         ASSERT_TRUE(addresses);
+         auto build = std::make_shared<QDBuildCartOrderModel>();
+         auto buildIt = [&] { build->buildOrderWithCartItemIdsAddressIdCartType(cartId, *addresses, std::nullopt); };
+         ASSERT_EQ(contractRefusal(t, build, buildIt), "");
+         ASSERT_TRUE(contractBuyNow(t, kContractShortItem, kContractOneLeftSku, "1"));
+         auto create = std::make_shared<QDCreateCartOrderModel>();
+         EXPECT_EQ(contractRefusal(t, create, [&] {
+                       create->createOrderWithCartTypeCartItemsAddressIdOrderHiddenAttributes(
+                           std::nullopt, build->cartOrderItems, *addresses, build->cartAllOrderHiddenAttributes);
+                   }),
+                   "库存不足，轻薄风衣 女装7号（米白/M）已售完");
+         EXPECT_EQ(contractRefusal(t, build, buildIt), "库存不足，轻薄风衣 女装7号（米白/M）已售完");
      }},
     {"com.quenda.kapi.deliver.getProvince / getDivisionChild",
      [](MarketplaceContract& t) {

@@ -138,13 +138,25 @@ TEST_F(AddToCartPanel, ARefusedSessionOffersANewLoginAndCancelOnlyClosesTheAlert
     EXPECT_EQ(steps->viewControllers().size(), 2u) << "the panel stays with its choice";
     EXPECT_TRUE(panel->skuSelectionControl()->selectedSku());
 
-    // Another failure only tells.
-    serveInTurn(kAddCartMethod, {gatewayAnswer("{}", "FAIL_BIZ::别的")});
-    confirm();
-    passLoginGate();
-    ASSERT_TRUE(answered(kAddCartMethod, 2, hudReads("添加到购物车失败")));
-    EXPECT_EQ(UIAlertView::shownAlerts().size(), 1u);
-    EXPECT_TRUE(cartBadges.empty());
+    // Another failure only tells: more than is left of the SKU in the item page's words, any
+    // other as a failure; the prompt line keeps it.
+    const struct {
+        const char* answer;
+        const char* told;
+    } failures[] = {{"FAIL_BIZ::CART_ITEM_QUANTITY_LACK", "库存不足,添加到购物车失败"},
+                    {"FAIL_BIZ::别的", "添加到购物车失败"}};
+    size_t sent = 1;
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.answer);
+        serveInTurn(kAddCartMethod, {gatewayAnswer("{}", f.answer)});
+        confirm();
+        passLoginGate();
+        ASSERT_TRUE(answered(kAddCartMethod, ++sent, hudReads(f.told)));
+        EXPECT_EQ(prompt(), f.told);
+        EXPECT_EQ(UIAlertView::shownAlerts().size(), 1u);
+        EXPECT_TRUE(cartBadges.empty());
+        advance(2);
+    }
 }
 
 // An add answered with a redirect (to itself: a loop) or whose connection is closed without

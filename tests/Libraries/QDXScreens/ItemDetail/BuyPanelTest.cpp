@@ -312,7 +312,8 @@ TEST_F(BuyPanel, SinglePricesAndJoinedGroupBuysKeepTheirPrice) {
     EXPECT_EQ(price(), "¥8.00");
     EXPECT_EQ(stock(), "(库存4件)");
 
-    // A joined group buy: neither price nor stock move.
+    // A joined group buy: the price stays, the stock is the chosen SKU's (3 of 红/S, not the
+    // item's 9), which the confirmation checks the quantity against.
     auto model = skuItem(kColourSizeSku, R"("promotion":[{"name":"限时","price":"8.00-18.00"}])");
     auto swarm = QDModel::model<QDItemSwarmPromotion>();
     swarm->swarmKey = "swarm-key-7";
@@ -324,9 +325,14 @@ TEST_F(BuyPanel, SinglePricesAndJoinedGroupBuysKeepTheirPrice) {
     tapValue(0, 0);
     tapValue(1, 0);
     EXPECT_EQ(price(), before);
-    EXPECT_EQ(stock(), "(库存9件)");
+    EXPECT_EQ(stock(), "(库存3件)");
     main->runUntilIdle();
     EXPECT_EQ(promotionRequests(), 0u);
+    panel->buyNumberStepper()->numField()->setText("4");
+    confirm();
+    EXPECT_EQ(prompt(), "购买数量超过宝贝库存");
+    EXPECT_TRUE(loginGateCompletions().empty());
+    panel->buyNumberStepper()->numField()->setText("3");
     confirm();
     ASSERT_EQ(loginGateCompletions().size(), 1u);
     loginGateCompletions()[0](true);
