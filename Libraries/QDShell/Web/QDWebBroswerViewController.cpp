@@ -197,10 +197,11 @@ void QDWebBroswerViewController::webViewDidFailLoadWithError(UIWebView* webView,
     QDWebViewController::webViewDidFailLoadWithError(webView, error);
     // A load cancelled by another, a scheme the engine does not load or a load a decision
     // refused is no failure to tell.
-    const bool told = error && !(error->domain() == UIWebView::kURLErrorDomain &&
-                                 (error->code() == UIWebView::kErrorCancelled ||
-                                  error->code() == UIWebView::kErrorUnsupportedURL)) &&
-                      error->domain() != UIWebView::kWebKitErrorDomain;
+    const bool told = error &&
+                      !(error->domain() == UIWebView::kURLErrorDomain &&
+                        (error->code() == UIWebView::kErrorCancelled || error->code() == UIWebView::kErrorUnsupportedURL)) &&
+                      !(error->domain() == UIWebView::kWebKitErrorDomain &&
+                        error->code() == UIWebView::kErrorFrameLoadInterrupted);
     showLoadFailure(told || failureShown);
     refreshToolbar();
 }
