@@ -34,6 +34,7 @@ void UITextView::setText(const std::string& text) {
     selection_ = NSMakeRange(UITextEditing::length(text_), 0);
     updateContentSize();
     setNeedsDisplay();
+    if (editing_) scrollCaretToVisible();
 }
 
 void UITextView::setFont(std::shared_ptr<UIFont> f) {
@@ -47,7 +48,14 @@ void UITextView::setEditable(bool e) {
     if (!e && isFirstResponder()) resignFirstResponder();
 }
 
-void UITextView::setSelectedRange(NSRange range) { selection_ = UITextEditing::clampRange(text_, range); }
+void UITextView::setSelectedRange(NSRange range) {
+    selection_ = UITextEditing::clampRange(text_, range);
+    if (editing_) scrollCaretToVisible();
+}
+
+bool UITextView::endsInBlankLineUnmeasured(const std::vector<TextLine>& wrapped) const {
+    return !text_.empty() && text_.back() == '\n' && (wrapped.empty() || wrapped.back().begin < text_.size());
+}
 
 double UITextView::textHeight() const {
     double width = std::max(0.0, bounds().size.width - 2 * kTextInset);
@@ -55,8 +63,9 @@ double UITextView::textHeight() const {
     if (!text_.empty() && width > 0) {
         auto wrapped = TextMeasurer::shared().wrap(text_, *font_, width, UILineBreakModeWordWrap);
         lines = std::max<double>(1, double(wrapped.size()));
-        // A line break at the very end starts a new, empty line.
-        if (text_.back() == '\n' && (wrapped.empty() || wrapped.back().end >= text_.size())) lines += 1;
+        // A line break at the very end starts a new, empty line (where the measurer has not
+        // already given it as a line of its own).
+        if (endsInBlankLineUnmeasured(wrapped)) lines += 1;
     }
     return std::ceil(lines * font_->lineHeight()) + 2 * kTextInset;
 }
@@ -67,19 +76,38 @@ void UITextView::updateContentSize() {
 }
 
 void UITextView::layoutSubviews() {
-    if (bounds().size.width != laidOutWidth_) updateContentSize();
+    const CGSize size = bounds().size;
+    if (size.width != laidOutWidth_) updateContentSize();
+    // A view that grows or shrinks while it edits (a growing input, a screen resized for the
+    // keyboard) still shows the caret.
+    if (editing_ && size != caretShownInSize_) scrollCaretToVisible();
+}
+
+size_t UITextView::lineOfUnit(size_t location) const {
+    const double width = std::max(0.0, bounds().size.width - 2 * kTextInset);
+    if (text_.empty() || width <= 0) return 0;
+    // The byte where the location starts, found in the lines of the whole text (a prefix alone
+    // may wrap its last word otherwise).
+    const size_t byte = NSString::fromUTF16(NSString::toUTF16(text_).substr(0, location)).size();
+    auto wrapped = TextMeasurer::shared().wrap(text_, *font_, width, UILineBreakModeWordWrap);
+    if (wrapped.empty()) return 0;
+    // After a line break at the very end the caret stands on a new, empty line.
+    if (byte >= text_.size() && endsInBlankLineUnmeasured(wrapped)) return wrapped.size();
+    size_t line = 0;
+    for (size_t i = 1; i < wrapped.size() && wrapped[i].begin <= byte; ++i) line = i;
+    return line;
 }
 
 void UITextView::scrollRangeToVisible(NSRange range) {
     range = UITextEditing::clampRange(text_, range);
-    // The height of the text up to the range's start gives its line.
-    std::u16string units = NSString::toUTF16(text_);
-    std::string before = NSString::fromUTF16(units.substr(0, range.location));
-    double width = std::max(0.0, bounds().size.width - 2 * kTextInset);
-    double lines = before.empty() || width <= 0 ? 1 : double(TextMeasurer::shared().wrap(before, *font_, width, UILineBreakModeWordWrap).size());
-    double lineHeight = font_->lineHeight();
-    double top = kTextInset + std::max(0.0, lines - 1) * lineHeight;
-    scrollRectToVisibleAnimated(CGRectMake(0, top, bounds().size.width, lineHeight + kTextInset), false);
+    const double lineHeight = font_->lineHeight();
+    const double top = kTextInset + double(lineOfUnit(range.location)) * lineHeight;
+    scrollRectToVisibleAnimated(CGRectMake(0, top - kTextInset, bounds().size.width, lineHeight + 2 * kTextInset), false);
+}
+
+void UITextView::scrollCaretToVisible() {
+    caretShownInSize_ = bounds().size;
+    scrollRangeToVisible(selection_);
 }
 
 void UITextView::drawRect(const CGRect&) {
@@ -108,6 +136,7 @@ bool UITextView::becomeFirstResponder() {
                [this] {
                    editing_ = true;
                    selection_ = NSMakeRange(UITextEditing::length(text_), 0);
+                   scrollCaretToVisible();
                },
                [this] {
                    if (auto* d = textDelegate_.get()) d->textViewDidBeginEditing(this);
@@ -142,6 +171,8 @@ void UITextView::replace(NSRange range, const std::string& replacement) {
     UITextEditing::applyEdit(text_, selection_, range, replacement);
     updateContentSize();
     setNeedsDisplay();
+    // The caret stays in sight as the text grows or shrinks.
+    scrollCaretToVisible();
     if (auto* d = textDelegate_.get()) d->textViewDidChange(this);
     postNotification(UITextViewTextDidChangeNotification);
 }

@@ -7,11 +7,14 @@
 // with textViewDidChange and posted. Setting the text from code tells nobody.
 //
 // The text is laid out with word wrap inside an inset of 8 points; the content
-// size follows it, so a view can grow with its text.
+// size follows it, so a view can grow with its text. While it edits, the view keeps the
+// caret's line in sight: after each change of the text or of the selection, when editing
+// begins and when the view's size changes.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Foundation/FoundationTypes.h"
 #include "Platform/UIKit/UIScrollView.h"
@@ -71,7 +74,7 @@ public:
     void setDataDetectorTypes(unsigned t) { dataDetectorTypes_ = t; }
     NSRange selectedRange() const { return selection_; }
     void setSelectedRange(NSRange range);
-    // Scrolls so that the line of the range's start shows.
+    // Scrolls so that the line of the range's start shows, with the inset around it.
     void scrollRangeToVisible(NSRange range);
     // The height the text takes at the view's width, insets included.
     double textHeight() const;
@@ -96,6 +99,11 @@ public:
 
 private:
     void replace(NSRange range, const std::string& replacement);
+    // The text ends in a line break and the wrapped lines have no line after it.
+    bool endsInBlankLineUnmeasured(const std::vector<TextLine>& wrapped) const;
+    // The wrapped line (from 0) on which the location, in UTF-16 units, stands.
+    size_t lineOfUnit(size_t location) const;
+    void scrollCaretToVisible();
     void updateContentSize();
     void postNotification(const char* name);
 
@@ -108,4 +116,6 @@ private:
     NSRange selection_{};
     WeakDelegate<UITextViewDelegate> textDelegate_;
     double laidOutWidth_ = -1;
+    // The size the caret was last brought into sight in.
+    CGSize caretShownInSize_{-1, -1};
 };

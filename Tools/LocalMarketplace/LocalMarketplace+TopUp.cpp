@@ -26,11 +26,13 @@ struct TopUpCategory {
     const char* unit;            // how a face value reads: "元", "个" (QQ coins), "点" ...
 };
 
+// The phone form offers the first carrier's face values for any number, so every carrier
+// sells the same ones: an offered value is never refused for the number's carrier.
 const std::vector<TopUpCategory>& topUpCategories() {
     static const std::vector<TopUpCategory> all = {
         {"1", "1001", "中国移动", {30, 50, 100, 300}, "元"},
         {"1", "1002", "中国联通", {30, 50, 100, 300}, "元"},
-        {"1", "1003", "中国电信", {50, 100, 300}, "元"},
+        {"1", "1003", "中国电信", {30, 50, 100, 300}, "元"},
         {"2", "2001", "梦幻西游点卡", {15, 30, 50}, "元"},
         {"2", "2002", "魔兽世界点卡", {30, 90}, "元"},
         {"3", "3001", "QQ币", {10, 30, 100}, "个"},

@@ -602,6 +602,16 @@ std::optional<LocalMarketplace::CashierLine> LocalMarketplace::insuranceAtCashie
                        integerOf(insurance->body["fen"]), false};
 }
 
+std::optional<LocalMarketplace::CashierLine> LocalMarketplace::paidInsuranceAtCashier(const std::string& number,
+                                                                                     const std::string& owner) const {
+    if (number.rfind('Y', 0) != 0) return std::nullopt;
+    auto insurance = store_->record(kInsuranceKind, number);
+    if (!insurance || insurance->owner != owner || !insurance->body["paid"].boolValue()) return std::nullopt;
+    auto trade = store_->record("trade", textOf(insurance->body["tid"]));
+    return CashierLine{number, number, kInsuranceTitle, "", kInsurancePaid,
+                       trade ? textOf(trade->body["seller_nick"]) : std::string(), integerOf(insurance->body["fen"]), false};
+}
+
 bool LocalMarketplace::payInsuranceAtCashier(const std::string& number, const std::string& owner) {
     if (!insuranceAtCashier(number, owner)) return false;
     Value body = store_->record(kInsuranceKind, number)->body;

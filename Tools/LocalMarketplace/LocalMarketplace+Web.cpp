@@ -369,6 +369,7 @@ constexpr const char* kCashierFormToken = "form_token";
 // Where a trade stands, as the cashier says it beside a trade it does not (or no longer) take.
 std::string cashierTradeState(const std::string& status) {
     if (status == "WAIT_BUYER_PAY") return "等待付款";
+    if (status == LocalMarketplace::kInsurancePaid) return "已付款";
     if (status == "WAIT_SELLER_SEND_GOODS") return "已付款，等待卖家发货";
     if (status == "WAIT_BUYER_CONFIRM_GOODS") return "已付款，卖家已发货";
     if (status == "TRADE_FINISHED") return "已付款，交易完成";
@@ -603,8 +604,15 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
         bool ok = get("is_success") == "T";
         bool confirm = path == "/w/confirm_result.htm";
         Value user = sessionUser("sid", get("s_id"));
+        // Everything the form paid: the trades and, paid with them, their return insurance.
         std::vector<CashierLine> lines;
-        if (!user.isNil()) lines = cashierLines(splitList(ok ? get("trade_nos") : get("asked"), ","), user);
+        if (!user.isNil())
+            for (const std::string& number : splitList(ok ? get("trade_nos") : get("asked"), ",")) {
+                auto found = cashierLines({number}, user);
+                if (auto paid = found.empty() ? paidInsuranceAtCashier(number, textOf(user["userId"])) : std::nullopt)
+                    found.push_back(*paid);
+                lines.insert(lines.end(), found.begin(), found.end());
+            }
         // Nothing settled by this form, yet every trade it named was settled before (by another page,
         // another device or the payment kit): the trades are paid (received), as a payment service says.
         bool settledBefore = !ok && !lines.empty();

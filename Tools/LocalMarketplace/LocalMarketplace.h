@@ -66,6 +66,8 @@ public:
     // What the cashier's result pages say about going back: the cashier page knows no link to
     // leave by; the application's step stack takes it away on a right swipe over the page.
     static constexpr const char* kCashierWayBack = "向右滑动本页，即可返回。";
+    // The status of a cashier line for a return insurance that is paid.
+    static constexpr const char* kInsurancePaid = "INSURANCE_PAID";
     // The home page's first section: the entries of the modules (flight booking, group buying, ...).
     static constexpr const char* kModulesSectionTitle = "特色服务";
 
@@ -378,6 +380,8 @@ private:
     // ("Y" and the trade's id): the buyer's unpaid insurance's line, or nothing for another's, a
     // paid one or none; and its payment (false when it is not the buyer's or not waiting).
     std::optional<CashierLine> insuranceAtCashier(const std::string& number, const std::string& owner) const;
+    // A return insurance already paid, as the cashier's result lists it (status kInsurancePaid).
+    std::optional<CashierLine> paidInsuranceAtCashier(const std::string& number, const std::string& owner) const;
     bool payInsuranceAtCashier(const std::string& number, const std::string& owner);
     // Keeps a passenger of the owner (its fields as the add-passenger form sends them); answers
     // it with its new id, or nil when it cannot be kept.

@@ -6,6 +6,7 @@
 #include "Libraries/QDShell/NSURL+QDXAdditions.h"
 #include "Libraries/QDShell/Web/QDWebToolbarButtons.h"
 #include "Libraries/QDUI/Controllers/QDGlobal.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
@@ -75,9 +76,39 @@ void QDWebBroswerViewController::refreshToolbar() {
     view()->addSubview(label);
 }
 
+bool QDWebBroswerViewController::showsLoadFailure() const {
+    return loadFailureView_ && loadFailureView_->superview();
+}
+
+void QDWebBroswerViewController::showLoadFailure(bool show) {
+    if (!show) {
+        if (loadFailureView_) loadFailureView_->removeFromSuperview();
+        return;
+    }
+    auto web = webView();
+    if (!web) return;
+    if (!loadFailureView_) {
+        auto global = QDGlobal::globalObject();
+        loadFailureView_ = QDErrorView::initWithImageTitleSubtitleActionButtonTitleTargetSelector(
+            global->imageForError(nullptr), global->titleForError(nullptr), global->subtitleForError(nullptr),
+            global->actionButtonTitleForError(nullptr), this, "refreshAction");
+        loadFailureView_->setBackgroundColor(UIColor::whiteColor());
+        loadFailureView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    }
+    loadFailureView_->setFrame(web->frame());
+    // Over the page, under the buttons and the loading label.
+    if (!showsLoadFailure()) view()->insertSubviewAboveSubview(loadFailureView_, web);
+}
+
 void QDWebBroswerViewController::refreshAction() {
     auto web = webView();
     if (!web) return;
+    // The last load failed: the address that failed (a link, or the page itself) is loaded
+    // again; a plain reload would only reload the page shown before it.
+    if (showsLoadFailure() && !web->isLoading()) {
+        openURL(URL() ? URL() : homeURL());
+        return;
+    }
     // Nothing shown yet (the first load failed): the web view has no page to reload, so the
     // page's address is loaded again.
     if (!web->request() && !web->isLoading()) {
@@ -108,6 +139,7 @@ void QDWebBroswerViewController::viewDidUnload() {
     forwardButton_.reset();
     backButton_.reset();
     loadingActivityLabel_.reset();
+    loadFailureView_.reset();
 }
 
 // ---------------------------------------------------------------- load decisions
@@ -155,10 +187,21 @@ void QDWebBroswerViewController::webViewDidStartLoad(UIWebView* webView) {
 
 void QDWebBroswerViewController::webViewDidFinishLoad(UIWebView* webView) {
     QDWebViewController::webViewDidFinishLoad(webView);
+    showLoadFailure(false);  // a page loaded (a failure puts the notice back after this step)
     refreshToolbar();
 }
 
 void QDWebBroswerViewController::webViewDidFailLoadWithError(UIWebView* webView, const std::shared_ptr<NSError>& error) {
+    // The base treats a failure like a finish; only a page that loaded takes the notice away.
+    const bool failureShown = showsLoadFailure();
     QDWebViewController::webViewDidFailLoadWithError(webView, error);
+    // A load cancelled by another, a scheme the engine does not load or a load a decision
+    // refused is no failure to tell.
+    const bool told = error &&
+                      !(error->domain() == UIWebView::kURLErrorDomain &&
+                        (error->code() == UIWebView::kErrorCancelled || error->code() == UIWebView::kErrorUnsupportedURL)) &&
+                      !(error->domain() == UIWebView::kWebKitErrorDomain &&
+                        error->code() == UIWebView::kErrorFrameLoadInterrupted);
+    showLoadFailure(told || failureShown);
     refreshToolbar();
 }

@@ -12,6 +12,12 @@
 // loaded; anything else (no shop, a failed or timed-out check, a shop the navigator
 // cannot open) loads the page. Reloads, back and forward and other loads never check.
 //
+// A load that fails (no connection, a time-out, an untrusted server; not a load cancelled
+// by another or refused by a decision) says so over the page: the error view with "加载失败",
+// "请检查您的网络是否连接" and "重新加载", under the buttons, until a page finishes loading.
+// Meanwhile the refresh (and "重新加载") loads the address that failed, so that the page
+// shows once its server is back.
+//
 // Main thread only.
 #pragma once
 
@@ -23,6 +29,7 @@
 
 class UIButton;
 class ActivityLabel;
+class QDErrorView;
 
 class QDWebBroswerViewController : public QDWebViewController, public QDShopURLCheckerDelegate {
     QD_CLASS(QDWebBroswerViewController, QDWebViewController)
@@ -45,10 +52,14 @@ public:
     std::shared_ptr<ActivityLabel> loadingActivityLabel();
     // Made on first use for the first address, with this screen as its delegate.
     std::shared_ptr<QDShopURLChecker> shopURLChecker();
+    // The failure notice; nil until a load first fails. It is on the view while it shows.
+    const std::shared_ptr<QDErrorView>& loadFailureView() const { return loadFailureView_; }
+    bool showsLoadFailure() const;
 
     // Forward and back follow the web view; the loading label shows while it loads.
     void refreshToolbar();
-    // Reloads the page; after a failed first load (no page shown) loads its address again.
+    // Reloads the page; after a failed load (the notice shown, or no page shown) loads the
+    // address that failed again.
     void refreshAction();
     void forwardAction();
     void backAction();
@@ -68,9 +79,11 @@ public:
 private:
     // YES when the load decision asks the page's server first.
     bool shouldCheckShop(const NSURL& url, UIWebViewNavigationType navigationType) const;
+    void showLoadFailure(bool show);
 
     bool onlyCheckShopURLWithQuendaVozLevelDomain_ = false;
     std::shared_ptr<UIButton> refreshButton_, forwardButton_, backButton_;
     std::shared_ptr<ActivityLabel> loadingActivityLabel_;
+    std::shared_ptr<QDErrorView> loadFailureView_;
     std::shared_ptr<QDShopURLChecker> shopURLChecker_;
 };

@@ -79,6 +79,7 @@ void QDStylizeMTViewController::loadView() {
             kConfirmButtonFrame, confirmButtonImageName(), confirmButtonHighlightedImageName(), confirmTitle,
             QDXStyleSheet::globalFont("normalFont"), UIColor::whiteColor(), "confirmAction", this));
         table->setTableFooterView(footer);
+        confirmFooter_ = footer;
     } else {
         table->setTableFooterView(std::make_shared<UIView>(CGRectZero));
     }
@@ -102,6 +103,37 @@ void QDStylizeMTViewController::viewDidUnload() {
     QDTableViewController::viewDidUnload();
     pickViewController_.reset();
     userPromptView_.reset();
+    confirmFooter_.reset();
+}
+
+void QDStylizeMTViewController::showModel(bool show) {
+    QDTableViewController::showModel(show);
+    placeConfirmButton();
+}
+
+void QDStylizeMTViewController::placeConfirmButton() {
+    if (!confirmFooter_ || !keepsConfirmButtonInView() || !isViewLoaded()) return;
+    auto table = tableView();
+    const CGRect full = tableViewFrame();
+    const double footerHeight = confirmFooter_->frame().size.height;
+    const bool inTable = table->tableFooterView() == confirmFooter_;
+    table->layoutIfNeeded();
+    const double rows = table->contentSize().height - (inTable ? footerHeight : 0);
+    if (rows + footerHeight <= full.size.height) {
+        if (inTable) return;
+        // Room again: back to the end of the rows.
+        confirmFooter_->removeFromSuperview();
+        table->setFrame(full);
+        table->setTableFooterView(confirmFooter_);
+        return;
+    }
+    // The rows scroll in a table shortened by the footer, which stands under it on the card.
+    table->setFrame(CGRectMake(full.origin.x, full.origin.y, full.size.width, full.size.height - footerHeight));
+    if (inTable) table->setTableFooterView(std::make_shared<UIView>(CGRectZero));
+    confirmFooter_->setFrame(CGRectMake(full.origin.x, CGRectGetMaxY(full) - footerHeight, confirmFooter_->frame().size.width,
+                                        footerHeight));
+    confirmFooter_->setAutoresizingMask(tableAutoresizingMask());
+    view()->insertSubviewAboveSubview(confirmFooter_, table);
 }
 
 // ---------------------------------------------------------------- picker
@@ -125,8 +157,8 @@ double QDStylizeMTViewController::pickerYClearOfConfirmButton(double pickerHeigh
     // The picker opens at kPickerY; where the rows push the confirm button down into it,
     // it opens under the button, or, without room there, above it, so that the button
     // always stays in sight.
-    auto footer = isViewLoaded() ? tableView()->tableFooterView() : nullptr;
-    if (!footer || footer->subviews().empty()) return kPickerY;
+    auto footer = isViewLoaded() ? confirmFooter_ : nullptr;
+    if (!footer || footer->subviews().empty() || !footer->superview()) return kPickerY;
     auto button = footer->subviews().front();
     const CGRect confirm = button->convertRectToView(button->bounds(), view().get());
     if (CGRectGetMaxY(confirm) <= kPickerY || confirm.origin.y >= kPickerY + pickerHeight) return kPickerY;

@@ -78,6 +78,18 @@ public:
     virtual std::string confirmButtonImageName() { return "charge_image_next"; }
     virtual std::string confirmButtonHighlightedImageName() { return "charge_image_next_highlighted"; }
     virtual std::string modelLoadingText() { return "正在加载..."; }
+    // NO: the confirm button scrolls with the rows in the table's footer. YES: while the rows
+    // leave it no room in the table, it stands under them at the card's bottom instead (the
+    // table shorter by the footer's height), so it never goes out of sight.
+    virtual bool keepsConfirmButtonInView() { return false; }
+
+    // ---- the confirm button
+    // The footer holding the confirm button: the table's footer, or under the table while it
+    // is kept in view; none without a confirm title.
+    const std::shared_ptr<UIView>& confirmFooterView() const { return confirmFooter_; }
+    // Puts the confirm footer where keepsConfirmButtonInView wants it for the rows shown now;
+    // called after every reload of the table (subclasses that reload it themselves call it).
+    void placeConfirmButton();
 
     // ---- the picker
     // Made on first use at (marginLeft + 3, 380) with the screen as delegate; its view
@@ -112,6 +124,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidUnload() override;
+    void showModel(bool show) override;
 
 private:
     double pickerYClearOfConfirmButton(double pickerHeight);
@@ -119,5 +132,6 @@ private:
     std::shared_ptr<QDUserPromptView> userPromptView_;
     std::weak_ptr<UIImageView> titleImageView_;
     std::shared_ptr<QDSimpleComponentPickViewController> pickViewController_;
+    std::shared_ptr<UIView> confirmFooter_;
     int pickAtCellIndex_ = 0;
 };

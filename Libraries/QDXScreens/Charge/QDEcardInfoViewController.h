@@ -3,6 +3,8 @@
 // "充值信息" and "宝贝信息", under QDEcardInfoTableViewDelegate's headers, and the voz-up
 // order behind "确认充值".
 //
+// - "确认充值" never leaves the card: when the rows outgrow the table, it stands under them
+//   at the card's bottom (the styled form's keepsConfirmButtonInView).
 // - The order model is made on the first confirmation with the kind, the account and the
 //   card's item; one request runs at a time (a tap while it runs sends nothing), and
 //   prepareOrder sets the subclass's choices before every send.
@@ -43,6 +45,8 @@ public:
     static std::shared_ptr<NSObject> captionRow(const std::string& caption, const std::string& text);
 
     std::string confrmButtonTitle() override { return kConfirmTitle; }
+    // "确认充值" stays on the card however many rows the choices bring.
+    bool keepsConfirmButtonInView() override { return true; }
     void confirmAction() override { sendOrder(); }
     // The two sections of rechargeRows and itemRows.
     void createModel() override;

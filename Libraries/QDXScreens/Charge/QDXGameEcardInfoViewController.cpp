@@ -105,7 +105,9 @@ QDEcardInfoViewController::Rows& QDXGameEcardInfoViewController::firstSection() 
 }
 
 void QDXGameEcardInfoViewController::reloadTable() {
-    if (isViewLoaded()) tableView()->reloadData();
+    if (!isViewLoaded()) return;
+    tableView()->reloadData();
+    placeConfirmButton();
 }
 
 void QDXGameEcardInfoViewController::updateItemWithIndexText(int index, const std::string& text) {

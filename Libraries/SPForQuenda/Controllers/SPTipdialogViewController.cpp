@@ -63,9 +63,6 @@ void SPTipdialogViewController::createDialogWithInfo(const SPTipDialogInfo& info
     auto sheet = view();
     double viewWidth = sheet->bounds().size.width;
     double columnX = (viewWidth - kColumnWidth) / 2;
-    auto column = std::make_shared<UIView>(CGRectMake(columnX, 0, kColumnWidth, kSheetHeight));
-    column->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin);
-    sheet->addSubview(column);
 
     bool hasDetails = !info.content().empty() || !info.accountInfo().empty() || !info.tipsArray().empty();
     double top = hasDetails ? kTopWithDetails : kTopTitleOnly;
@@ -101,12 +98,25 @@ void SPTipdialogViewController::createDialogWithInfo(const SPTipDialogInfo& info
     if (!info.deviceName().empty()) contentHeight += kTipSmallLineAdvance;
     contentHeight += kTipSmallLineAdvance * double(info.tipsArray().size());
 
+    // The sheet grows upward (the buttons going down with the band) until every line shows;
+    // only lines beyond the tallest sheet scroll.
+    const double grow = std::clamp(contentHeight - (kContentBottom - top), 0.0, kTallestSheetHeight - kSheetHeight);
+    const double sheetHeight = kSheetHeight + grow;
+    CGRect sheetFrame = sheet->frame();
+    sheetFrame.origin.y += sheetFrame.size.height - sheetHeight;
+    sheetFrame.size.height = sheetHeight;
+    sheet->setFrame(sheetFrame);
+    auto column = std::make_shared<UIView>(CGRectMake(columnX, 0, kColumnWidth, sheetHeight));
+    column->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin);
+    sheet->addSubview(column);
+
     // Where the lines go: the column, or a scrolling band above the buttons.
     std::shared_ptr<UIView> lines = column;
     double y = top;
-    bool scrolls = contentHeight > kContentBottom - top;
+    const double contentBottom = kContentBottom + grow;
+    bool scrolls = contentHeight > contentBottom - top;
     if (scrolls) {
-        tipScrollView_ = std::make_shared<UIScrollView>(CGRectMake(0, top, viewWidth, kContentBottom - top));
+        tipScrollView_ = std::make_shared<UIScrollView>(CGRectMake(0, top, viewWidth, contentBottom - top));
         tipScrollView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleLeftMargin |
                                             UIViewAutoresizingFlexibleRightMargin);
         tipScrollView_->setContentSize(CGSizeMake(viewWidth, contentHeight));
@@ -150,28 +160,29 @@ void SPTipdialogViewController::createDialogWithInfo(const SPTipDialogInfo& info
         lineBottoms.push_back(y + kSmallLineHeight);
         y += kSmallLineHeight + kLineGap;
     }
-    if (scrolls) showWholeLinesAndScrollMark(lineBottoms, top);
+    if (scrolls) showWholeLinesAndScrollMark(lineBottoms, contentBottom - top);
 
-    // The buttons, placed in the 340-point column even when the column spans the sheet.
+    // The buttons, placed in the 340-point column even when the column spans the sheet, under
+    // the band as far as it grew.
     double columnLeft = scrolls ? int(columnX) : 0;
+    const double buttonsY = kButtonsY + grow;
     if (info.dialogtype() == 2) {
-        SPSheetButton::addTo(*column, "comfirm", "确定", CGPointMake(columnLeft + kQuestionConfirmX, kButtonsY),
+        SPSheetButton::addTo(*column, "comfirm", "确定", CGPointMake(columnLeft + kQuestionConfirmX, buttonsY),
                              kTipButtonTitleGap, this, "confirmBtnClick:");
-        SPSheetButton::addTo(*column, "back", "返回", CGPointMake(columnLeft + kQuestionBackX, kButtonsY),
+        SPSheetButton::addTo(*column, "back", "返回", CGPointMake(columnLeft + kQuestionBackX, buttonsY),
                              kTipButtonTitleGap, this, "backBtnClick:");
     } else {
         // Only a success confirms under the tick; a failure or a tip has a button of its own.
         double x = (column->bounds().size.width - SPSheetButton::kSize) / 2;
         SPSheetButton::addTo(*column, info.dialogtype() == 0 ? "comfirm" : kNoticeConfirmPicture, "确定",
-                             CGPointMake(x, kButtonsY), kTipButtonTitleGap, this, "confirmBtnClick:");
+                             CGPointMake(x, buttonsY), kTipButtonTitleGap, this, "confirmBtnClick:");
     }
 }
 
 // The band ends under the last line that shows whole (none is cut at its edge), and a mark at
 // its right edge, as long as the band is against the content, tells that the lines scroll
 // and how far: it follows the scrolling.
-void SPTipdialogViewController::showWholeLinesAndScrollMark(const std::vector<double>& lineBottoms, double top) {
-    const double room = kContentBottom - top;
+void SPTipdialogViewController::showWholeLinesAndScrollMark(const std::vector<double>& lineBottoms, double room) {
     double whole = 0;
     for (double bottom : lineBottoms)
         if (bottom <= room) whole = std::max(whole, bottom);

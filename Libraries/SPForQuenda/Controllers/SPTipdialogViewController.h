@@ -3,13 +3,15 @@
 // "pop_type" failure or partial success), the title and the status type sent back
 // to the session controller when the payer confirms.
 //
-// The sheet is built once, in the initialiser: as wide as the screen and 290
+// The sheet is built once, in the initialiser: as wide as the screen and at least 290
 // points high, with a 340-point column holding the title (24 points, wrapped by
 // characters), then the content, the account ("币泉账户: …"), the order count
 // ("成功订单: …笔" for a success, else "未付订单: …笔"), the device ("当前设备: …")
-// and one line per tip, each only when present. Content higher than the band
-// above the buttons scrolls: the band then ends under the last line it shows whole,
-// and a grey mark right of the lines follows the scrolling. A question (kind 2) has
+// and one line per tip, each only when present. Content higher than the band above
+// the buttons makes the sheet taller (the band and the buttons move down with it), so
+// that every line shows without a drag, up to the tallest sheet (kTallestSheetHeight).
+// Only content beyond that scrolls: the band then ends under the last line it shows
+// whole, and a grey mark right of the lines follows the scrolling. A question (kind 2) has
 // "确定" and "返回", every other kind "确定" alone, under the tick ("comfirm") for a
 // success and under a picture of its own ("tipconfirm", an exclamation mark) for a
 // failure or tip: "确定" hands the status type to the session controller, "返回"
@@ -50,8 +52,11 @@ public:
     // The first line's y, with and without lines under the title.
     static constexpr double kTopWithDetails = 35;
     static constexpr double kTopTitleOnly = 60;
-    // Content higher than this band above the buttons scrolls.
+    // The band above the buttons in a sheet of kSheetHeight; content higher than it grows the sheet.
     static constexpr double kContentBottom = 165;
+    // The tallest sheet: the screen's short side less the status bar and kSheetBottomGap, so
+    // that it stands whole in either turn of the device.
+    static constexpr double kTallestSheetHeight = 768 - 20 - kSheetBottomGap;
     static constexpr double kLineGap = 10;
     static constexpr double kSmallLineHeight = 14;
     static constexpr double kTipWidth = 580;
@@ -90,7 +95,8 @@ public:
 
 private:
     void createDialogWithInfo(const SPTipDialogInfo& info);
-    void showWholeLinesAndScrollMark(const std::vector<double>& lineBottoms, double top);
+    // room: the band's height before it is cut to the last whole line.
+    void showWholeLinesAndScrollMark(const std::vector<double>& lineBottoms, double room);
 
     std::shared_ptr<SPTipDialogInfo> dialoginfo_;
     int32_t dialogType_ = 0;

@@ -196,3 +196,33 @@ TEST_F(FeedbackScreen, ThePartsMoveWithTheOrientationAndTheStoreButtonOpensTheRe
     EXPECT_EQ(URLOpener::openedURLs()[0], QDXFeedbackViewController::reviewURL());
     EXPECT_NE(URLOpener::openedURLs()[0].find("424242"), std::string::npos);
 }
+
+// A long remark keeps its end in sight while it is typed: the box scrolls to the caret's line
+// (1,000 characters fill about 25 lines of the box's 8), in either turn of the device.
+TEST_F(FeedbackScreen, ALongRemarkKeepsItsEndInSight) {
+    std::string remark;
+    for (int i = 0; i < 250; ++i) remark += "意见反馈";
+    type(remark + "\n\n\n\n\n尾");
+    auto box = feedback->feedbackTextView();
+    ASSERT_EQ(box->text().size(), remark.size() + 5 + std::string("尾").size());
+    EXPECT_EQ(box->contentOffset().y, box->contentSize().height - box->bounds().size.height);
+
+    const CGPixel white{255, 255, 255, 255};
+    for (auto orientation : {UIInterfaceOrientationLandscapeLeft, UIInterfaceOrientationPortrait}) {
+        rotate(orientation);
+        main->runUntilIdle();
+        RenderedView shot(*feedback->view());
+        shot.save(std::string("FeedbackScreen_long_remark_") + std::to_string(int(orientation)));
+        const CGRect frame = box->convertRectToView(box->bounds(), feedback->view().get());
+        const double lastLine = CGRectGetMaxY(frame) - UITextView::kTextInset - 19.2;
+        // The last line's character shows at the box's bottom; the empty lines above it show
+        // nothing (the remark's first lines would fill them).
+        EXPECT_GT(shot.countDiffering(CGRectMake(frame.origin.x + 8, lastLine, 16, 19), white), 10) << orientation;
+        EXPECT_EQ(shot.countDiffering(CGRectMake(frame.origin.x + 8, lastLine - 4 * 19.2, 600, 3 * 19.2), white), 0)
+            << orientation;
+    }
+
+    // The caret taken back to the start brings the first line back.
+    box->setSelectedRange(NSMakeRange(0, 0));
+    EXPECT_EQ(box->contentOffset().y, 0);
+}

@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UIKeyboardKeysView.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UISearchDisplayController.h"
+#include "Platform/UIKit/UITextEditing.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UITouchInjector.h"
@@ -427,6 +428,51 @@ TEST_F(TextInputTest, TextViewEditsLinesAndGrowsItsContent) {
     EXPECT_FALSE(tv->becomeFirstResponder());
 }
 
+// While it edits, a text view keeps the caret's line in sight: as the text grows past its
+// height, as the caret moves, and as the view itself changes size.
+TEST_F(TextInputTest, TextViewKeepsTheCaretInSight) {
+    auto tv = std::make_shared<UITextView>(CGRectMake(0, 0, 216, 100));
+    tv->setFont(UIFont::systemFontOfSize(10));  // 12-point lines, 40 narrow characters a line
+    window->addSubview(tv);
+    ASSERT_TRUE(tv->becomeFirstResponder());
+    // The caret's line, from the view's top edge as the user sees it.
+    auto caretTop = [&](size_t line) { return 8 + 12.0 * double(line) - tv->contentOffset().y; };
+    auto shows = [&](size_t line) { return caretTop(line) >= 0 && caretTop(line) + 12 <= 100; };
+
+    for (int i = 1; i <= 20; ++i) {
+        keyboard().typeText("line " + std::to_string(i) + "\n");
+        ASSERT_TRUE(shows(size_t(i))) << "typed " << i << " lines: the caret on line " << i;
+    }
+    EXPECT_EQ(tv->contentSize().height, 21 * 12 + 16);
+    EXPECT_EQ(tv->contentOffset().y, 21 * 12 + 16 - 100) << "the end and its inset show";
+
+    // One long paragraph wraps: typing at its end follows the wrapped lines.
+    keyboard().typeText(std::string(200, 'x'));
+    EXPECT_TRUE(shows(20 + 4)) << "the fifth wrapped line of the paragraph";
+    EXPECT_EQ(tv->contentOffset().y, tv->contentSize().height - 100);
+
+    // The caret moved up brings its line back; deleting there keeps it in sight.
+    tv->setSelectedRange(NSMakeRange(0, 0));
+    EXPECT_EQ(tv->contentOffset().y, 0);
+    tv->setSelectedRange(NSMakeRange(7 * 7, 0));  // "line 1\n" ... the start of "line 8"
+    EXPECT_TRUE(shows(7));
+    keyboard().pressDeleteKey();
+    EXPECT_TRUE(shows(6));
+    EXPECT_EQ(tv->text().substr(0, 14), "line 1\nline 2\n");
+
+    // Shrunk while it edits (a screen making room for the keyboard), the view still shows it.
+    tv->setSelectedRange(NSMakeRange(UITextEditing::length(tv->text()), 0));
+    tv->setFrame(CGRectMake(0, 0, 216, 40));
+    tv->layoutIfNeeded();
+    EXPECT_EQ(tv->contentOffset().y, tv->contentSize().height - 40);
+
+    // Not editing, it stays where the user left it.
+    ASSERT_TRUE(tv->resignFirstResponder());
+    tv->setContentOffset(CGPointMake(0, 0));
+    tv->setSelectedRange(NSMakeRange(UITextEditing::length(tv->text()), 0));
+    EXPECT_EQ(tv->contentOffset().y, 0);
+}
+
 TEST_F(TextInputTest, GrowingTextViewAnnouncesEachNewHeightWithinItsLineLimits) {
     struct Delegate : NSObject, GrowingTextViewDelegate {
         std::vector<std::string> events;
@@ -448,6 +494,12 @@ TEST_F(TextInputTest, GrowingTextViewAnnouncesEachNewHeightWithinItsLineLimits) 
     EXPECT_EQ(d->events, (std::vector<std::string>{"will 40 from 28", "did 40", "will 52 from 40", "did 52"}));
     EXPECT_EQ(growing->frame(), CGRectMake(0, 100, 216, 52));  // three lines at most
     EXPECT_TRUE(growing->textView()->isScrollEnabled());
+    // Beyond its three lines the input scrolls to the line being typed.
+    keyboard().typeText("\ne\nf");
+    growing->layoutIfNeeded();
+    auto text = growing->textView();
+    EXPECT_EQ(text->contentSize().height, 6 * 12 + 16);
+    EXPECT_EQ(text->contentOffset().y, text->contentSize().height - text->bounds().size.height);
     growing->setText("");
     EXPECT_EQ(growing->frame().size.height, 28);
 }

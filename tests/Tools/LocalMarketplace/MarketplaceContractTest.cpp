@@ -930,6 +930,19 @@ const ContractRow kContractRows[] = {
          EXPECT_EQ(model->chargeNameArray().at(0), "中国移动");
          ASSERT_FALSE(model->catDataArray()[0]->faceValues.empty()) << "top-up shows its face values";
          EXPECT_EQ(model->catDataArray()[0]->faceValues[0]->faceName, "30元");
+
+         // The phone form offers the first carrier's face values for any number: each is sold for
+         // a number of every carrier.
+         t.logIn();
+         for (const char* number : {"13812345678", "13012345678", "13312345678", "18912345678"})
+             for (const auto& face : model->catDataArray()[0]->faceValues) {
+                 SCOPED_TRACE(std::string(number) + " " + face->faceName.value_or(""));
+                 auto card = std::make_shared<QDMobileEcardModel>();
+                 card->setAccount(std::string(number));
+                 card->setFaceVid(face->faceVID);
+                 ASSERT_TRUE(t.load(card));
+                 ASSERT_TRUE(card->mobileEcard());
+             }
      }},
     {"kapi.ecard.charge.getMobileEcardItemInfo / com.quenda.kzr.api.charge.createOrder",
      [](MarketplaceContract& t) {
@@ -1167,8 +1180,15 @@ const ContractRow kContractRows[] = {
          EXPECT_NE(page.find("新款风衣 女装3号 × 1 ¥39.00"), std::string::npos) << page;
          EXPECT_NE(page.find("退货运费险 ¥1.00"), std::string::npos) << page;
          EXPECT_NE(page.find("应付 ¥40.00"), std::string::npos) << page;
-         marketplace_test::exchange(t.market->origin(LocalMarketplace::Host::Web) + "/w/pay_submit.do",
-                                    "trade_nos=" + numbers[0] + "," + numbers[1] + "&s_id=" + VOX::wapSID());
+         const std::string result =
+             marketplace_test::exchange(t.market->origin(LocalMarketplace::Host::Web) + "/w/pay_submit.do",
+                                        "trade_nos=" + numbers[0] + "," + numbers[1] + "&s_id=" + VOX::wapSID())
+                 ->responseString()
+                 .value_or("");
+         // The result lists what was paid: the item and the insurance paid with it.
+         EXPECT_NE(result.find("付款成功"), std::string::npos) << result;
+         EXPECT_NE(result.find("新款风衣 女装3号 × 1 ¥39.00"), std::string::npos) << result;
+         EXPECT_NE(result.find("退货运费险 ¥1.00 已付款"), std::string::npos) << result;
          int64_t charged = 0;
          for (const Value& charge : t.market->chargesOf("")) charged += charge["fen"].integerValue();
          EXPECT_EQ(charged, 4000);

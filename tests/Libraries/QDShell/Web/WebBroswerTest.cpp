@@ -7,6 +7,8 @@
 #include "Libraries/QDShell/QDAppConfiguration.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/Web/QDWebBroswerViewController.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/TableFramework/Views/ActivityLabel.h"
 #include "Platform/UIKit/UIButton.h"
@@ -347,6 +349,59 @@ TEST_F(WebBroswerTest, RefreshAfterAFailedFirstLoadLoadsThePageAgain) {
     ASSERT_TRUE(runUntilLoaded(*browser->webView()));
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(title(*browser), "outside.example/down.htm");
+}
+
+// A load that fails says so: a link opened while its server is down, and a page reloaded
+// while its server is down, show "加载失败" over the page; the refresh (or "重新加载") loads the
+// address that failed, and once the server is back the page shows and the notice goes.
+TEST_F(WebBroswerTest, AFailedLoadSaysSoAndTheRefreshLoadsItOnceTheServerIsBack) {
+    auto browser = showBrowser();
+    const std::string down = siteURL("outside.example", "/down.htm");
+    auto notice = [&]() -> std::shared_ptr<QDErrorView> {
+        return browser->showsLoadFailure() ? browser->loadFailureView() : nullptr;
+    };
+    auto textShown = [&](const char* what) {
+        RenderedView shot(*browser->view());
+        shot.save(std::string("WebBroswerTest_failed_") + what);
+        const CGRect middle = CGRectInset(browser->view()->bounds(), 100, 200);
+        return shot.countDiffering(middle, {255, 255, 255, 255});
+    };
+    EXPECT_FALSE(notice());
+
+    // A link to a server that is down.
+    pageServerDown = true;
+    click(*browser, down);
+    ASSERT_TRUE(runUntil([&] { return bool(notice()); })) << "the failure is told";
+    EXPECT_EQ(notice()->titleLabel()->text(), "加载失败");
+    EXPECT_EQ(notice()->subtitleLabel()->text(), "请检查您的网络是否连接");
+    ASSERT_TRUE(notice()->actionButton());
+    EXPECT_EQ(notice()->actionButton()->titleForState(UIControlStateNormal), "重新加载");
+    EXPECT_EQ(notice()->frame(), browser->webView()->frame());
+    auto subviews = browser->view()->subviews();
+    auto at = [&](const std::shared_ptr<UIView>& v) { return std::find(subviews.begin(), subviews.end(), v) - subviews.begin(); };
+    EXPECT_LT(at(notice()), at(browser->refreshButton())) << "the buttons stay over it";
+    EXPECT_GT(textShown("link"), 40) << "its words are drawn";
+
+    // The server back: the refresh loads the link that failed, not the page shown before it.
+    pageServerDown = false;
+    server.clearRequests();
+    ASSERT_TRUE(UITouchInjector::tap(browser->refreshButton()));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() > 0 && !browser->webView()->isLoading(); }));
+    ASSERT_TRUE(runUntilLoaded(*browser->webView()));
+    EXPECT_EQ(title(*browser), "outside.example/down.htm");
+    EXPECT_FALSE(notice());
+
+    // The page shown reloaded while its server is down; "重新加载" brings it back.
+    pageServerDown = true;
+    ASSERT_TRUE(UITouchInjector::tap(browser->refreshButton()));
+    ASSERT_TRUE(runUntil([&] { return bool(notice()); })) << "a failed reload is told too";
+    pageServerDown = false;
+    server.clearRequests();
+    ASSERT_TRUE(UITouchInjector::tap(notice()->actionButton()));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() > 0 && !browser->webView()->isLoading(); }));
+    ASSERT_TRUE(runUntilLoaded(*browser->webView()));
+    EXPECT_EQ(title(*browser), "outside.example/down.htm");
+    EXPECT_FALSE(notice());
 }
 
 TEST_F(WebBroswerTest, TheNavigatorMakesItByNameForPlainWebAddresses) {

@@ -115,13 +115,14 @@ protected:
     }
     void tapRow(int64_t row) { tapRowOf(*charge, 0, row); }
 
-    // Taps the confirm button in the table's footer.
+    // Taps the confirm button in the table's footer (scrolled to), or under the table.
     void tapConfirmOf(QDStylizeMTViewController& screen) {
-        auto footer = screen.tableView()->tableFooterView();
+        auto footer = screen.confirmFooterView();
         ASSERT_TRUE(footer);
         ASSERT_FALSE(footer->subviews().empty());
         auto button = footer->subviews().front();
-        screen.tableView()->scrollRectToVisibleAnimated(footer->frame(), false);
+        if (footer == screen.tableView()->tableFooterView())
+            screen.tableView()->scrollRectToVisibleAnimated(footer->frame(), false);
         screen.tableView()->layoutIfNeeded();
         const CGRect r = button->convertRectToView(button->bounds(), window.get());
         UITouchInjector::tapAt(window, CGPointMake(CGRectGetMidX(r), CGRectGetMidY(r)));

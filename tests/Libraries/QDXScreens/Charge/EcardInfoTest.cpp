@@ -12,6 +12,7 @@
 #include "Platform/TableFramework/DataSources/SectionedDataSource.h"
 #include "Platform/TableFramework/Items/TableCaptionItem.h"
 #include "Platform/TableFramework/Items/TableControlItem.h"
+#include "Platform/UIKit/UITouchInjector.h"
 #include "Support/Renderer/RenderedView.h"
 
 using namespace charge_screen_test;
@@ -187,6 +188,73 @@ TEST_F(EcardInfo, GameChoicesAreCheckedInOrderAndTheAreaBringsItsServers) {
     EXPECT_EQ(order["fstSectionId"].stringValue(), "a2");
     EXPECT_FALSE(order["secSectionId"]);
     EXPECT_EQ(order["zwAccount"].stringValue(), "pass-1");
+}
+
+// The game's choices bring rows until they outgrow the card's table: "确认充值" then stands under
+// them at the card's bottom, drawn and tapped where it is without a scroll; the rows scroll above it.
+TEST_F(EcardInfo, TheConfirmButtonStaysOnTheCardWhateverRowsTheChoicesBring) {
+    auto screen = game(kEcardGameCard);
+    showOver(2, screen);
+    auto card = screen->titleImageView()->superview();
+    ASSERT_TRUE(card);
+    auto footer = screen->confirmFooterView();
+    ASSERT_TRUE(footer);
+    auto button = footer->subviews().front();
+    // Where the person sees the button: inside the card and inside the table's shown part or under it.
+    auto buttonOnCard = [&] {
+        screen->view()->layoutIfNeeded();
+        const CGRect shown = button->convertRectToView(button->bounds(), screen->view().get());
+        const CGRect table = screen->tableView()->frame();
+        const bool inTable = footer->superviewPointer() == screen->tableView().get();
+        return CGRectContainsRect(card->frame(), shown) &&
+               (!inTable || CGRectGetMaxY(shown) <= CGRectGetMaxY(table));
+    };
+    auto tapButtonWhereItIs = [&] {
+        const CGRect r = button->convertRectToView(button->bounds(), window.get());
+        UITouchInjector::tapAt(window, CGPointMake(CGRectGetMidX(r), CGRectGetMidY(r)));
+        settle();
+        layOut();
+    };
+    EXPECT_TRUE(buttonOnCard()) << "pass, game, account, amount, type and area";
+
+    screen->zwTextField()->setText("pass-1");
+    tapRowOf(*screen, 0, screen->skuItemIndex());
+    pickRowOf(*screen, 0);
+    serveInTurn(QDChargeGetSecSectionsModel::kMethod, {gatewayAnswer(kEcardServers)});
+    tapRowOf(*screen, 0, screen->fstItemIndex());
+    pickRowOf(*screen, 0);
+    runUntil([&] { return screen->secItemIndex() >= 0; });
+    layOut();
+    ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 7);
+    // Ten rows and two headers no longer leave the footer room in the table.
+    EXPECT_NE(footer->superviewPointer(), screen->tableView().get());
+    EXPECT_TRUE(buttonOnCard()) << "with the server row";
+    EXPECT_EQ(CGRectGetMaxY(screen->tableView()->frame()), footer->frame().origin.y) << "the rows end above it";
+    {
+        RenderedView shot(*screen->view());
+        shot.save("EcardInfo_confirmOnCard");
+        const CGRect r = button->convertRectToView(button->bounds(), screen->view().get());
+        const CGPixel drawn = shot.at(CGRectGetMidX(r) - 60, CGRectGetMidY(r));  // beside the title
+        const CGPixel cardWhite = shot.at(CGRectGetMidX(r) - 60, CGRectGetMaxY(r) + 4);
+        EXPECT_FALSE(pixelNear(drawn, cardWhite, 30)) << "the button's picture is drawn on the card";
+    }
+    // Tapped where it shows, it asks for the server.
+    tapButtonWhereItIs();
+    EXPECT_EQ(prompt(*screen), "请选择游戏服务器");
+    // The picker opens clear of it.
+    tapRowOf(*screen, 0, screen->secItemIndex());
+    ASSERT_TRUE(screen->PickViewOnView());
+    const CGRect picker = screen->pickViewController()->view()->frame();
+    EXPECT_FALSE(CGRectIntersectsRect(picker, button->convertRectToView(button->bounds(), screen->view().get())));
+    pickRowOf(*screen, 0);
+
+    // An area without servers takes the row away: the button goes back under the rows.
+    serveInTurn(QDChargeGetSecSectionsModel::kMethod, {gatewayAnswer(R"({"sections":[]})")});
+    tapRowOf(*screen, 0, screen->fstItemIndex());
+    pickRowOf(*screen, 1);
+    runUntil([&] { return screen->secItemIndex() < 0; });
+    layOut();
+    EXPECT_TRUE(buttonOnCard()) << "without the server row";
 }
 
 TEST_F(EcardInfo, ACreatedOrderGoesToThePaymentKitAndAFailedOneCanBeSentAgain) {

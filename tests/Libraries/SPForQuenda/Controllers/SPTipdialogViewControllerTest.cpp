@@ -214,34 +214,82 @@ TEST_F(SPTipdialogViewControllerTest, AWrappedTitleEndingInAClosingMarkIsWider) 
     EXPECT_EQ(labels[1]->frame(), CGRectMake(0, 103, 345, 20));
 }
 
-TEST_F(SPTipdialogViewControllerTest, ManyTipsScrollAboveTheButtons) {
+// A result with more lines than the band above the buttons (a payment with a red packet, points,
+// balance and a card lists each share) grows the sheet upward until every line shows: nothing
+// needs a drag, in either turn of the device.
+TEST_F(SPTipdialogViewControllerTest, MoreLinesGrowTheSheetSoThatEveryLineShows) {
+    for (auto orientation : {UIInterfaceOrientationPortrait, UIInterfaceOrientationLandscapeLeft}) {
+        SCOPED_TRACE(orientation);
+        UIApplication::sharedApplication()->setStatusBarOrientation(orientation);
+        const double screenWidth = orientation == UIInterfaceOrientationPortrait ? 768 : 1024;
+        const double screenHeight = orientation == UIInterfaceOrientationPortrait ? 1024 : 768;
+        auto info = tip(0, "成功付款69.00元！", "payment_result");
+        info->setAccountInfo("13800000001");
+        info->setDeviceName("本机");
+        info->setTipsArray({"红包抵扣¥10.00", "点数泉抵扣¥6.00", "余额支付¥20.00", "招商银行(尾号1024)支付¥33.00"});
+        auto dialog = SPTipdialogViewController::init(info);
+        // 29 + (20 + 10) + 24 + 4 x 24 = 179 points of lines where the band holds 130: 49 more.
+        EXPECT_FALSE(dialog->tipScrollView());
+        EXPECT_FALSE(dialog->scrollMark());
+        EXPECT_EQ(dialog->view()->frame(), CGRectMake(0, screenHeight - 339 - 70, screenWidth, 339));
+        EXPECT_EQ(column(dialog)->frame().size.height, 339);
+        auto confirm = sheetButton(dialog->view(), "确定");
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(confirm->frame().origin.y, 180 + 49);
+
+        auto labels = lines(dialog);
+        ASSERT_EQ(labels.size(), 7u);
+        EXPECT_EQ(labels.back()->frame(), CGRectMake(0, 35 + 165, 580, 14));
+        window->addSubview(dialog->view());
+        RenderedView shot(*dialog->view());
+        shot.save("SPTipdialog_grown_" + std::to_string(int(orientation)));
+        const double columnX = (screenWidth - 340) / 2;
+        for (const auto& label : labels) {
+            CGRect frame = label->frame();
+            frame.origin.x += columnX;
+            frame.size.width = 60;
+            EXPECT_LT(CGRectGetMaxY(frame), confirm->frame().origin.y) << label->text();
+            EXPECT_GT(shot.countDiffering(frame, {255, 255, 255, 255}), 10) << label->text() << " is drawn";
+        }
+        EXPECT_TRUE(pixelNear(shot.at(screenWidth / 2, 180 + 49 + 30), kConfirmColour));
+        dialog->view()->removeFromSuperview();
+    }
+    UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
+}
+
+TEST_F(SPTipdialogViewControllerTest, LinesBeyondTheTallestSheetScrollAboveTheButtons) {
     auto info = tip(1, "支付失败", "payment_result");
     info->setAccountInfo("x");
-    info->setTipsArray({"一", "二", "三", "四", "五", "六"});
+    std::vector<std::string> tips;
+    for (int i = 1; i <= 30; ++i) tips.push_back("提示" + std::to_string(i));
+    info->setTipsArray(tips);
     auto dialog = SPTipdialogViewController::init(info);
-    // 29 + (20 + 10) + 6 x 24 = 203 points of content in a band of 165 - 35.
+    // 29 + (20 + 10) + 30 x 24 = 779 points of content; the tallest sheet (768 - 20 - 70 = 678)
+    // has a band of 678 - 290 + 165 - 35 = 518.
+    EXPECT_EQ(dialog->view()->frame(), CGRectMake(0, 1024 - 678 - 70, 768, 678));
     auto scroll = dialog->tipScrollView();
     ASSERT_TRUE(scroll);
-    // The band ends under the last line it shows whole: the fourth tip (93 + 14) would be cut at 130.
-    EXPECT_EQ(scroll->frame(), CGRectMake(0, 35, 768, 107));
-    EXPECT_EQ(scroll->contentSize(), CGSizeMake(768, 203));
-    EXPECT_EQ(column(dialog)->frame(), CGRectMake(0, 0, 768, 290));
+    // The band ends under the last line it shows whole: the nineteenth tip (69 + 18 x 24 + 14 = 515).
+    EXPECT_EQ(scroll->frame(), CGRectMake(0, 35, 768, 515));
+    EXPECT_EQ(scroll->contentSize(), CGSizeMake(768, 779));
+    EXPECT_EQ(column(dialog)->frame(), CGRectMake(0, 0, 768, 678));
     ASSERT_EQ(scroll->subviews().size(), 1u);
     auto content = scroll->subviews()[0];
-    EXPECT_EQ(content->frame(), CGRectMake(214, 0, 340, 203));
+    EXPECT_EQ(content->frame(), CGRectMake(214, 0, 340, 779));
 
     auto labels = lines(dialog);
-    ASSERT_EQ(labels.size(), 8u);
+    ASSERT_EQ(labels.size(), 32u);
     EXPECT_EQ(labels[0]->superview(), content);
     EXPECT_EQ(labels[0]->frame(), CGRectMake(0, 0, 340, 29));
     EXPECT_EQ(labels[1]->frame(), CGRectMake(0, 39, 340, 20));
     EXPECT_EQ(labels[2]->frame(), CGRectMake(0, 69, 580, 14));
-    EXPECT_EQ(labels[7]->frame(), CGRectMake(0, 189, 580, 14));
+    EXPECT_EQ(labels[31]->frame(), CGRectMake(0, 765, 580, 14));
 
-    // The button stays at y 180, in the middle of the sheet.
+    // The button stays under the band, in the middle of the sheet.
+    const double buttonsY = 180 + 388;
     auto confirm = sheetButton(dialog->view(), "确定");
     ASSERT_TRUE(confirm);
-    EXPECT_EQ(confirm->frame(), CGRectMake(354, 180, 60, 60));
+    EXPECT_EQ(confirm->frame(), CGRectMake(354, buttonsY, 60, 60));
 
     // A grey mark right of the lines shows that they scroll: as high as the band is against the
     // content, at the band's top.
@@ -249,24 +297,24 @@ TEST_F(SPTipdialogViewControllerTest, ManyTipsScrollAboveTheButtons) {
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->frame().origin, CGPointMake(214 + 340 + 6, 35));
     EXPECT_EQ(mark->frame().size.width, 3);
-    EXPECT_NEAR(mark->frame().size.height, 107.0 * 107 / 203, 0.01);
+    EXPECT_NEAR(mark->frame().size.height, 515.0 * 515 / 779, 0.01);
     window->addSubview(dialog->view());
+    const CGPixel white{255, 255, 255, 255};
+    const CGRect underBand = CGRectMake(0, 35 + 515, 768, buttonsY - 1 - 35 - 515);
     {
         RenderedView top(*dialog->view());
-        EXPECT_GT(top.countDiffering(CGRectMake(560, 36, 3, 40), {255, 255, 255, 255}), 60) << "the mark at the top";
-        EXPECT_EQ(top.countDiffering(CGRectMake(0, 35 + 107, 768, 179 - 35 - 107), {255, 255, 255, 255}), 0)
-            << "no line cut under the band";
+        EXPECT_GT(top.countDiffering(CGRectMake(560, 36, 3, 40), white), 60) << "the mark at the top";
+        EXPECT_EQ(top.countDiffering(underBand, white), 0) << "no line cut under the band";
     }
 
     // Scrolled to the end, the last tip shows in the band and the mark at its bottom; the buttons do not move.
-    scroll->setContentOffset(CGPointMake(0, 203 - 107));
-    EXPECT_NEAR(CGRectGetMaxY(mark->frame()), 35 + 107, 0.01);
+    scroll->setContentOffset(CGPointMake(0, 779 - 515));
+    EXPECT_NEAR(CGRectGetMaxY(mark->frame()), 35 + 515, 0.01);
     RenderedView shot(*dialog->view());
     shot.save("SPTipdialog_scrolled");
-    const CGPixel white{255, 255, 255, 255};
-    EXPECT_GT(shot.countDiffering(CGRectMake(214, 35 + 189 - 96, 40, 14), white), 10);  // "六"
-    EXPECT_EQ(shot.countDiffering(CGRectMake(0, 35 + 107, 768, 179 - 35 - 107), white), 0);  // nothing below the band
-    EXPECT_TRUE(pixelNear(shot.at(384, 210), kNoticeColour));
+    EXPECT_GT(shot.countDiffering(CGRectMake(214, 35 + 765 - 264, 40, 14), white), 10);  // "提示30"
+    EXPECT_EQ(shot.countDiffering(underBand, white), 0);  // nothing below the band
+    EXPECT_TRUE(pixelNear(shot.at(384, buttonsY + 30), kNoticeColour));
 }
 
 TEST_F(SPTipdialogViewControllerTest, TheExitQuestionOffersConfirmAndBack) {
@@ -314,7 +362,7 @@ TEST_F(SPTipdialogViewControllerTest, ConfirmHandsTheStatusTypeToTheController) 
 
 TEST_F(SPTipdialogViewControllerTest, AfterARotationTheScrollingContentIsAsWideAsTheScreen) {
     auto info = tip(1, "支付失败");
-    info->setTipsArray({"一", "二", "三", "四", "五", "六"});
+    info->setTipsArray(std::vector<std::string>(30, "一"));
     auto dialog = SPTipdialogViewController::init(info);
     EXPECT_TRUE(dialog->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
     auto scroll = dialog->tipScrollView();
