@@ -138,7 +138,11 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
     static const std::vector<std::string> open = {"search", "search/agent", "onsale/flights_by_city", "detail",
                                                   "onsale/price_calendar", "tuigaiqian", "flight_info", "cabin/check"};
     Value user = sessionUser("sid", get("token"));
-    if (std::find(open.begin(), open.end(), call) == open.end() && user.isNil()) return flightRefusal("fail", "INVALID_TOKEN");
+    // A call of the user's own without a valid token (none, or a session that lapsed) is refused
+    // in the flight API's own terms, status "unauthorized": the one status no action's entry of
+    // the client's error table overrides, so every flight screen asks for a login.
+    if (std::find(open.begin(), open.end(), call) == open.end() && user.isNil())
+        return flightRefusal("unauthorized", get("token").empty() ? "USER_NOT_LOGIN" : "INVALID_TOKEN");
     const std::string owner = textOf(user["userId"]);
 
     std::map<std::string, std::string> airports;  // city code -> city name

@@ -57,15 +57,24 @@ std::string rsaDecrypt(const std::string& hex, const std::string& modulus, const
 
 Value LocalMarketplace::sessionUser(const std::string& key, const std::string& value) const {
     if (value.empty()) return Value();
-    for (auto& record : store_->records("session"))
-        if (textOf(record.body[key]) == value) return record.body;
+    for (auto& record : store_->records("session")) {
+        if (textOf(record.body[key]) != value) continue;
+        // A session past its lifetime has lapsed: forgotten as a server forgets it (its
+        // auto-login token stays, so the client's silent log-in opens a new one).
+        const double lifetime = options_.sessionLifetimeSeconds;
+        if (lifetime > 0 && now() - record.body["opened"].doubleValue() >= lifetime) {
+            (void)store_->remove("session", record.id);
+            return Value();
+        }
+        return record.body;
+    }
     return Value();
 }
 
-void LocalMarketplace::endSessionsOf(const std::string& nick) {
+void LocalMarketplace::endSessionsOf(const std::string& nick, AutoLogin autoLogin) {
     for (auto& record : store_->records("session"))
         if (textOf(record.body["nick"]) == nick) (void)store_->remove("session", record.id);
-    (void)store_->remove("autoLogin", nick);
+    if (autoLogin == AutoLogin::forget) (void)store_->remove("autoLogin", nick);
 }
 
 // ---------------------------------------------------------------- gateway
@@ -151,7 +160,10 @@ TestHTTPResponse LocalMarketplace::respondOpenPlatform(const TestHTTPRequest& re
     for (auto& [name, value] : form) parameters.setObjectForKey(Value(value), name);
     Value user = sessionUser("voxSession", valueOf(form, "session"));
     Answer answer = found->second(*this, Call{method, parameters, user});
-    if (answer.code == "27") return refuse(27, "Invalid session");
+    // A lapsed or unknown session in the open platform's own terms, whichever way the method
+    // refused it: code 27, on which the client logs in again silently.
+    if (answer.code == "27" || answer.code == MarketplaceMethods::sessionExpired().code)
+        return refuse(27, "Invalid session");
     if (!answer.code.empty())
         return jsonAnswer(Value::dictionary({{"error_response", Value::dictionary({{"code", Value(answer.code)},
                                                                                   {"msg", Value(answer.message)}})}}));
@@ -200,7 +212,8 @@ Answer MarketplaceLogin::openSession(LocalMarketplace& market, const Value& user
                                        {"nick", user["nick"]},
                                        {"userId", Value(userId)},
                                        {"token", Value(LocalMarketplace::randomHex(16))},
-                                       {"ecode", Value(LocalMarketplace::randomHex(8))}});
+                                       {"ecode", Value(LocalMarketplace::randomHex(8))},
+                                       {"opened", Value(now())}});
     if (!market.store_->put("session", textOf(session["sid"]), userId, session) ||
         !market.store_->put("autoLogin", textOf(user["nick"]), userId, session["token"]))
         return Answer::fail("FAIL_SYS_INTERNAL", "系统繁忙");

@@ -93,6 +93,9 @@ public:
         // The secure-pay switch of the app configuration it serves: on, an order hand-off
         // opens the payment kit (+PaymentKit.cpp); off, the web cashier.
         bool securePay = true;
+        // Seconds a login's session lasts (on the platform's clock; 0: until a reset or
+        // endSessionsOf). A lapsed session is refused as expired; the auto-login token stays.
+        double sessionLifetimeSeconds = 0;
     };
 
     explicit LocalMarketplace(Options options);
@@ -134,9 +137,12 @@ public:
     Result<std::string> placeEarlierOrder(const std::string& nick, const std::string& itemId, bool received,
                                           const std::string& skuId = "");
     // The user's session lapses (+Gateway.cpp): every gateway and open-platform session of the
-    // user and the auto-login token are forgotten, as a restart with a reset forgets them, so
-    // the client's next call is refused as expired and its silent log-in too.
-    void endSessionsOf(const std::string& nick);
+    // user is forgotten, so the client's next call is refused as expired. With the auto-login
+    // token forgotten too (as a restart with a reset forgets it) its silent log-in is refused
+    // as well; with the token kept (as a server whose sessions time out keeps it) the silent
+    // log-in opens a new session and the client goes on.
+    enum class AutoLogin { forget, keep };
+    void endSessionsOf(const std::string& nick, AutoLogin autoLogin = AutoLogin::forget);
     // What the user had put in the cart before (+CartSeed.cpp): the item (its first SKU) in the
     // quantity; answers the cart line's id. And an address the user keeps; answers its id.
     Result<std::string> putInCart(const std::string& nick, const std::string& itemId, int64_t quantity);

@@ -27,10 +27,10 @@ Result<std::unique_ptr<MarketplaceStore>> MarketplaceStore::open(const std::stri
     auto db = SQLiteDatabase::open(path);
     if (!db) return db.error();
     auto& database = *db.value();
+    // The counters outlive a reset: an id it gives (a message's, a trade's) is never given
+    // again, so that a client which still holds the earlier one takes the new one as new.
     if (reset) {
-        if (auto st = database.exec("DROP TABLE IF EXISTS records; DROP TABLE IF EXISTS counters;");
-            !st)
-            return st.error();
+        if (auto st = database.exec("DROP TABLE IF EXISTS records;"); !st) return st.error();
     }
     if (auto st = database.exec(kSchema); !st) return st.error();
     return std::unique_ptr<MarketplaceStore>(new MarketplaceStore(std::move(db.value())));

@@ -24,8 +24,8 @@ public:
         Value body;
     };
 
-    // Opens (creating) the file; with reset, every record and counter is removed first (the
-    // settings, which hold the signing material, stay).
+    // Opens (creating) the file; with reset, every record is removed first (the counters stay,
+    // so that no id is given twice, and so do the settings, which hold the signing material).
     static Result<std::unique_ptr<MarketplaceStore>> open(const std::string& path, bool reset);
     ~MarketplaceStore();
 
@@ -35,7 +35,7 @@ public:
     // Writes a record; an existing one keeps its place in the order.
     Status put(const std::string& kind, const std::string& id, const std::string& owner, const Value& body);
     Status remove(const std::string& kind, const std::string& id);
-    // 1, 2, 3, ... per counter name, kept across restarts.
+    // 1, 2, 3, ... per counter name, kept across restarts and resets.
     int64_t nextNumber(const std::string& counter);
 
     std::optional<std::string> setting(const std::string& key) const;

@@ -15,6 +15,7 @@ namespace {
 const char* kUsage =
     "usage: quenda-local-marketplace --data DIR [--config-out FILE] [--port N] [--reset]\n"
     "                                [--catalogue FILE] [--base-config FILE] [--web-cashier]\n"
+    "                                [--session-lifetime SECONDS]\n"
     "                                [--damage-rate R [--damage-seed N] [--damage-only NAME] [--damage-on METHOD]]\n"
     "                                [--damage-plan CALL=DAMAGE,...]\n"
     "  --data DIR         folder of the marketplace's state (created when missing)\n"
@@ -25,6 +26,8 @@ const char* kUsage =
     "  --base-config FILE the configuration to start from (default: Resources/Configuration.json)\n"
     "  --web-cashier      payments go to the web cashier (the app's secure-pay switch off);\n"
     "                     default: the payment kit\n"
+    "  --session-lifetime SECONDS  a login's session lapses after this long (its auto-login\n"
+    "                     token stays: the app's silent log-in opens a new one); default: never\n"
     "  --damage-rate R    damage that share (0..1) of the answers (see README.md); default 0\n"
     "  --damage-seed N    the damage mode's seed (default 0)\n"
     "  --damage-only NAME every damaged answer gets this one damage\n"
@@ -52,6 +55,16 @@ int main(int argc, char** argv) {
         else if (arg == "--base-config") options.baseConfiguration = value();
         else if (arg == "--reset") options.reset = true;
         else if (arg == "--web-cashier") options.securePay = false;
+        else if (arg == "--session-lifetime") {
+            std::string text = value();
+            char* end = nullptr;
+            double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(seconds > 0 && seconds <= 1e9)) {
+                std::fprintf(stderr, "quenda-local-marketplace: bad session lifetime (seconds above 0)\n");
+                return 2;
+            }
+            options.sessionLifetimeSeconds = seconds;
+        }
         else if (arg == "--damage-seed") {
             int64_t seed = MarketplaceSupport::integerOf(Value(value()), -1);
             if (seed < 0) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Libraries/QDSDK/Classes/Models/QDItem.h"
@@ -25,6 +27,7 @@
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/QDModel.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPIAddCartRequest.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPIItemDetailRequest.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPIQueryTradeBuyRequest.h"
@@ -139,6 +142,7 @@ protected:
         options.dataFolder = home.path() + "/market";
         options.reset = reset;
         options.sellerFollowUpSeconds = sellerFollowUpSeconds;
+        options.sessionLifetimeSeconds = sessionLifetime;
         market = std::make_unique<LocalMarketplace>(options);
         auto st = market->start();
         ASSERT_TRUE(st) << st.error()->localizedDescription();
@@ -170,11 +174,16 @@ protected:
         return send(request);
     }
 
-    void logIn(const std::string& nick = kBuyer, const std::string& password = kPassword) {
+    // A login's session lifetime for the next start (0: no end).
+    double sessionLifetime = 0;
+
+    // Logs in; a remembered login keeps the user's name and auto-login token for the silent
+    // log-in.
+    void logIn(const std::string& nick = kBuyer, const std::string& password = kPassword, bool remember = false) {
         auto login = std::make_shared<KAPILoginRequest>();
         login->setUsername(nick);
         login->setPassword(password);
-        login->setRememberMe(false);
+        login->setRememberMe(remember);
         std::atomic<int> reports{0};
         auto token = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
             "QD_NOTIFICATION_USER_LOGGED_IN", Value(), [&](const std::shared_ptr<NSNotification>&) { ++reports; });
@@ -1263,6 +1272,76 @@ TEST_F(LocalMarketplaceTest, StateSurvivesARestartAndResetEmptiesIt) {
     VOX::clearSession();
     logIn();
     EXPECT_EQ(gateway("com.quenda.kapi.cart.queryCartList").json["CartList"]["validList"].count(), 0u);
+}
+
+// Ids it gives are never given again, a reset between them: a seller's answer after a reset
+// carries an id the client does not hold yet (it drops a message whose id it holds), and so
+// does a cart line.
+TEST_F(LocalMarketplaceTest, IdsItGivesStayUniqueAcrossAReset) {
+    std::set<int64_t> answerIds;
+    std::set<std::string> cartLines;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) start(true);
+        {
+            MarketplaceMessagingClient client;
+            ASSERT_FALSE(client.logIn(kBuyer, kPassword).empty());
+            auto reply = client.askSeller("vovudura山月数码", "耳机有货吗？", 42);
+            ASSERT_TRUE(reply) << "the seller did not answer";
+            CImNtfImmessage answer;
+            ASSERT_EQ(answer.unpackBody(*reply), 0);
+            EXPECT_TRUE(answerIds.insert(answer.msgId).second) << "the answer's id " << answer.msgId << " came again";
+        }
+        auto written = market->sellerWrites("青禾小铺", kBuyer, "新品到了");  // kept offline: nobody is connected
+        ASSERT_TRUE(written);
+        auto line = market->putInCart(kBuyer, kPlainItem, 1);
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(cartLines.insert(*line).second) << "the cart line " << *line << " came again";
+    }
+    EXPECT_EQ(answerIds.size(), 3u);
+}
+
+// A session past its lifetime lapses as a server's does: the next call is refused as expired
+// ("27"), the silent log-in it starts is taken with the kept auto-login token, and the call
+// made again goes through on the new session. Ending the user's sessions while keeping the
+// token does the same at once.
+TEST_F(LocalMarketplaceTest, ALapsedSessionIsRenewedByTheSilentLogIn) {
+    constexpr double kLifetime = 1800;
+    sessionLifetime = kLifetime;
+    start(false);
+    VirtualClock& clock = *environment->clock;
+    logIn(kBuyer, kPassword, true);
+    auto renewed = [&](const std::string& lapsed) {
+        return main->runUntil(
+            [&] { return !QDSession::isReactivating() && !VOX::wapSID().empty() && VOX::wapSID() != lapsed; }, 10);
+    };
+    struct Lapse {
+        const char* how;
+        std::function<void()> make;
+    } lapses[] = {
+        {"its lifetime passes", [&] { clock.advance(kLifetime + 1); }},
+        {"its sessions end, the token kept", [&] { market->endSessionsOf(kBuyer, LocalMarketplace::AutoLogin::keep); }},
+    };
+    for (const Lapse& lapse : lapses) {
+        SCOPED_TRACE(lapse.how);
+        ASSERT_TRUE(gateway("com.quenda.kapi.cart.queryCartList").ok) << "the session serves";
+        clock.advance(kLifetime / 2);
+        ASSERT_TRUE(gateway("com.quenda.kapi.cart.queryCartList").ok) << "still within its lifetime";
+        const std::string lapsed = VOX::wapSID();
+        lapse.make();
+        Reply refused = gateway("com.quenda.kapi.cart.queryCartList");
+        ASSERT_TRUE(refused.error);
+        EXPECT_TRUE(refused.error->isSessinInvalid()) << refused.error->code().value_or("");
+        ASSERT_TRUE(renewed(lapsed)) << "the silent log-in opened a new session";
+        EXPECT_TRUE(VOX::isLoggedIn());
+        EXPECT_TRUE(gateway("com.quenda.kapi.cart.queryCartList").ok) << "the call made again goes through";
+    }
+    // Without the token (as after a reset) the silent log-in is refused and nobody is logged in.
+    const std::string lapsed = VOX::wapSID();
+    market->endSessionsOf(kBuyer);
+    EXPECT_TRUE(gateway("com.quenda.kapi.cart.queryCartList").error);
+    EXPECT_TRUE(main->runUntil([] { return !QDSession::isReactivating() && !VOX::isLoggedIn(); }, 10));
+    EXPECT_NE(VOX::wapSID(), lapsed);
 }
 
 TEST_F(LocalMarketplaceTest, DemoUsersStartWithADefaultAddressAndABuyerWithoutOneIsToldSo) {

@@ -19,6 +19,13 @@
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
 #include "Libraries/QDSDK/Classes/Models/QDWapShop.h"
 #include "Libraries/QDSDK/Classes/QDModel.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
+#include "Libraries/SPForQuenda/Controllers/SPSafecertifyViewController.h"
+#include "Libraries/SPForQuenda/Controllers/SPTipdialogViewController.h"
+#include "Libraries/SPForQuenda/Models/SPTipDialogInfo.h"
+#include "Libraries/SPForQuenda/Service/SPForQuendaLib.h"
+#include "Libraries/SPForQuenda/Service/SPLibService.h"
+#include "Libraries/SPForQuenda/Widgets/SPLoadingView.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPISearchRequest.h"
 #include "Libraries/QDSDK/Classes/Requests/KAPIShopItemsRequest.h"
 #include "Libraries/QDSDK/Classes/Requests/VOXSearchRequest.h"
@@ -150,11 +157,12 @@ public:
         market.reset();
     }
 
-    void logIn() {
+    // Logs in; a remembered login keeps the name and the auto-login token for the silent log-in.
+    void logIn(bool remember = false) {
         auto login = std::make_shared<KAPILoginRequest>();
         login->setUsername(kContractBuyer);
         login->setPassword(kContractPassword);
-        login->setRememberMe(false);
+        login->setRememberMe(remember);
         int reports = 0;
         auto in = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
             "QD_NOTIFICATION_USER_LOGGED_IN", Value(), [&](const std::shared_ptr<NSNotification>&) { ++reports; });
@@ -181,6 +189,42 @@ public:
     }
     bool load(const std::shared_ptr<Model>& model) {
         return load(model, [&] { model->loadMore(0, false); });
+    }
+    // The failure a load of the model ends with (nullptr when it finished).
+    std::shared_ptr<QDErrorResponse> failureOfLoad(const std::shared_ptr<Model>& model, const std::function<void()>& start) {
+        auto recorder = std::make_shared<ModelEventRecorder>();
+        model->addDelegate(recorder);
+        start();
+        EXPECT_TRUE(main->runUntil([&] { return recorder->ended(0); }, 10)) << "no answer";
+        model->removeDelegate(recorder.get());
+        if (recorder->errors.empty()) return nullptr;
+        auto error = std::dynamic_pointer_cast<QDErrorResponse>(recorder->errors[0]);
+        EXPECT_TRUE(error) << "not the service client's error";
+        return error;
+    }
+
+    // A remembered login whose session then lapses as a server's does, its auto-login token
+    // kept: answers the lapsed gateway session id.
+    std::string lapsedLogin() {
+        logIn(true);
+        const std::string lapsed = VOX::wapSID();
+        market->endSessionsOf(kContractBuyer, LocalMarketplace::AutoLogin::keep);
+        return lapsed;
+    }
+    // A gateway call of another screen, its outcome aside (refused as expired, it starts the
+    // silent log-in).
+    void callGateway() {
+        auto request = KAPIRequest::requestWithMethod("com.quenda.favorite.api.getCollects");
+        bool done = false;
+        request->setSuccessBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+        request->setFailBlock([&](const std::shared_ptr<VOXRequest>&) { done = true; });
+        request->sendRequest();
+        EXPECT_TRUE(main->runUntil([&] { return done; }, 10)) << "no answer";
+    }
+    // Whether the silent log-in, started by a refusal as expired, opened a new session.
+    bool renewedAfter(const std::string& lapsed) {
+        return main->runUntil(
+            [&] { return !QDSession::isReactivating() && !VOX::wapSID().empty() && VOX::wapSID() != lapsed; }, 10);
     }
 
     // A request of the service client sent on its own: its answer as the client read it.
@@ -1262,11 +1306,155 @@ const ContractRow kContractRows[] = {
      }},
 };
 
+// The payment kit's host in the lapsed-session row: keeps the screens the kit hands it.
+class ContractPaymentHost : public NSObject, public SPForQuendaLibDelegate {
+public:
+    std::vector<std::pair<int32_t, std::shared_ptr<UIViewController>>> shown;
+    std::vector<int32_t> closed;
+    void viewControllerWithOrderViewControllerAndviewControllerType(const SPOrderList&,
+                                                                    const std::shared_ptr<UIViewController>& screen,
+                                                                    int32_t type) override {
+        shown.emplace_back(type, screen);
+    }
+    void destoryViewControllerWithType(int32_t type) override { closed.push_back(type); }
+    void paymentReslutStatusType(int32_t) override {}
+};
+
+// A payment of the numbers through the kit with the session id the host hands it; answers the
+// first screen the kit shows.
+std::pair<int32_t, std::shared_ptr<UIViewController>> contractKitPayment(MarketplaceContract& t,
+                                                                         const std::string& number,
+                                                                         const std::string& sid) {
+    auto host = std::make_shared<ContractPaymentHost>();
+    SPForQuendaLib::resetForTesting();
+    SPLibService::initialSPServiceWithOrderWithSessionIDDelegate(
+        {SPOrder::initWithImageTradeNum(QDXCoinwellUtility::placeholderPictureURL(), number)}, sid, host);
+    EXPECT_TRUE(t.main->runUntil([&] { return !host->shown.empty(); }, 10)) << "the kit showed nothing";
+    SPLoadingView::share()->dismissLoading();
+    if (host->shown.empty()) return {-1, nullptr};
+    return host->shown.front();
+}
+
+// Every service answers a lapsed session in its own terms, read by the client as the call
+// that renews it (the gateway and the open platform: "27", on which the silent log-in opens a
+// new session), as a login to ask for (the flight API: "unauthorized_user") or as the payment
+// kit's own tip that ends the payment; after the renewal the same call goes through.
+const ContractRow kLapsedSessionRows[] = {
+    {"lapsed session: com.quenda.favorite.api.getCollects (gateway, ERR_SID_INVALID)",
+     [](MarketplaceContract& t) {
+         const std::string lapsed = t.lapsedLogin();
+         auto list = std::make_shared<QDFavoriteItemListModel>("1");
+         auto error = t.failureOfLoad(list, [&] { list->loadMore(0, false); });
+         ASSERT_TRUE(error);
+         EXPECT_EQ(error->code(), std::optional<std::string>("27"));
+         ASSERT_TRUE(t.renewedAfter(lapsed));
+         EXPECT_TRUE(t.load(list)) << "the screen's reload goes through";
+     }},
+    {"lapsed session: quenda.trades.bought.get (open platform)",
+     [](MarketplaceContract& t) {
+         const std::string lapsed = t.lapsedLogin();
+         auto trades = std::make_shared<QDTradeHistoryModel>();
+         trades->setStatus("WAIT_BUYER_PAY");
+         auto error = t.failureOfLoad(trades, [&] { trades->loadMore(0, false); });
+         ASSERT_TRUE(error);
+         EXPECT_EQ(error->code(), std::optional<std::string>("27"));
+         ASSERT_TRUE(t.renewedAfter(lapsed));
+         EXPECT_TRUE(t.load(trades)) << "the list's reload goes through";
+     }},
+    {"lapsed session: quenda.bee.group.join (open platform)",
+     [](MarketplaceContract& t) {
+         const std::string lapsed = t.lapsedLogin();
+         auto screen = std::make_shared<ContractJoinScreen>();
+         auto model = std::make_shared<QDSwarmJoinGroupForItemModel>();
+         model->setActionDelegate(screen);
+         model->setActionFinishedSelector("joinGroupSuccess:");
+         model->setActionFailedSelector("joinGroupFailed:");
+         auto item = std::make_shared<QDSwarmItem>();
+         item->item_id = NSDecimalNumber::decimalNumberWithString(kContractSwarmItem);
+         model->joinGroupForItem(item);
+         ASSERT_TRUE(t.main->runUntil([&] { return !screen->finished.empty() || !screen->failed.empty(); }, 10));
+         ASSERT_EQ(screen->failed.size(), 1u);
+         ASSERT_TRUE(screen->failed[0]->responseError());
+         EXPECT_EQ(screen->failed[0]->responseError()->code(), std::optional<std::string>("27"));
+         ASSERT_TRUE(t.renewedAfter(lapsed)) << "the join's refusal renews the session";
+         EXPECT_TRUE(contractJoin(t, kContractSwarmItem)) << "joining again goes through";
+     }},
+    {"lapsed session: /api/ticket/order/submit (flight API)",
+     [](MarketplaceContract& t) {
+         const std::string lapsed = t.lapsedLogin();
+         auto order = [&] {
+             return marketplace_test::flightAction(
+                 300005, Value::dictionary({{"depart_date", Value("2013-05-01")},
+                                            {"depart_flight_id", Value("HU8568-2013-05-01")},
+                                            {"depart_cabin_id", Value("Y1")},
+                                            {"depart_contact_name", Value("李四")},
+                                            {"depart_contact_phone", Value("13800000000")},
+                                            {"token", Value(VOX::wapSID())},
+                                            {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}));
+         };
+         auto [ended, table] = order();
+         ASSERT_EQ(ended, "failed");
+         // The order form asks for a login: its screen reads "unauthorized_user".
+         EXPECT_TRUE(table["errorInfo"].isDictionary()) << table.description();
+         EXPECT_FALSE(table["errorInfo"].objectForKey("unauthorized_user").isNil()) << table["errorInfo"].description();
+         // Once a gateway call has renewed the session, the same form goes through on it.
+         t.callGateway();
+         ASSERT_TRUE(t.renewedAfter(lapsed));
+         EXPECT_EQ(order().first, "finish");
+     }},
+    {"lapsed session: kapi.qv.login (messaging)",
+     [](MarketplaceContract& t) {
+         const std::string lapsed = t.lapsedLogin();
+         auto contacts = std::make_shared<QDHolloModel>();
+         auto error = t.failureOfLoad(contacts, [&] { contacts->login(); });
+         ASSERT_TRUE(error);
+         EXPECT_EQ(error->code(), std::optional<std::string>("27"));
+         EXPECT_FALSE(contacts->hasLoggedIn());
+         ASSERT_TRUE(t.renewedAfter(lapsed));
+         ASSERT_TRUE(t.load(contacts, [&] { contacts->login(); })) << "the contacts' login goes through";
+         EXPECT_TRUE(contacts->hasLoggedIn());
+     }},
+    {"lapsed session: /gateway.do initial validate (payment kit)",
+     [](MarketplaceContract& t) {
+         t.logIn(true);
+         auto line = t.market->putInCart(kContractBuyer, kContractItem, 1);
+         auto address = t.market->keepAddress(kContractBuyer, "王小明", "文三路 90 号");
+         ASSERT_TRUE(line && address);
+         auto create = KAPIRequest::requestWithMethod("com.quenda.kapi.cart.createCartOrder");
+         create->addParam(Value(*line), "cartIds");
+         create->addParam(Value(*address), "addressId");
+         const std::string number = t.send(create)["orderIds"]["coinwellOrderIds"].asString().value_or("");
+         ASSERT_FALSE(number.empty());
+         auto certificate = AtomicFile::read(t.market->paymentCertificatePath(), 1 << 16);
+         ASSERT_TRUE(certificate);
+         HTTPEngine::shared().addTrustedCertificatePEM(std::string(certificate->begin(), certificate->end()));
+         const std::string lapsed = VOX::wapSID();
+         t.market->endSessionsOf(kContractBuyer, LocalMarketplace::AutoLogin::keep);
+
+         // The kit's own terms: a tip with the service's message whose confirmation ends the payment.
+         auto [type, screen] = contractKitPayment(t, number, lapsed);
+         auto tip = std::dynamic_pointer_cast<SPTipdialogViewController>(screen);
+         ASSERT_TRUE(tip) << "a tip, as a bottom sheet";
+         EXPECT_EQ(type, 2);
+         EXPECT_EQ(tip->dialoginfo()->title(), "登录信息已过期，请重新登录后再付款。");
+         EXPECT_EQ(tip->dialoginfo()->statusType(), "force_exit");
+         // After a renewal the kit, handed the new session, starts the payment.
+         t.callGateway();
+         ASSERT_TRUE(t.renewedAfter(lapsed));
+         auto [nextType, next] = contractKitPayment(t, number, VOX::wapSID());
+         EXPECT_TRUE(std::dynamic_pointer_cast<SPSafecertifyViewController>(next)) << "the identity check";
+         EXPECT_EQ(nextType, 1);
+         SPForQuendaLib::resetForTesting();
+         HTTPEngine::shared().removeAdditionalTrustedCertificates();
+     }},
+};
+
 class MarketplaceContractRow : public MarketplaceContract, public ::testing::WithParamInterface<ContractRow> {};
 
 TEST_P(MarketplaceContractRow, TheClientReadsTheAnswerFilled) { GetParam().check(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Requests, MarketplaceContractRow, ::testing::ValuesIn(kContractRows), contractRowName);
+INSTANTIATE_TEST_SUITE_P(LapsedSession, MarketplaceContractRow, ::testing::ValuesIn(kLapsedSessionRows), contractRowName);
 
 }  // namespace
 
