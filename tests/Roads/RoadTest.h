@@ -130,6 +130,9 @@ protected:
     // checks the login call went signed with the password enciphered. Use inside a step (it asserts).
     void logInOnLoginScreen(const std::string& user = kBuyer, const std::string& password = kBuyerPassword);
     static constexpr const char* kLoginButtonTitle = "登    录";
+    // The add-to-cart SKU panel's confirm button and the words it answers an added line with.
+    static constexpr const char* kSkuPanelConfirm = "确   定";
+    static constexpr const char* kSkuPanelAdded = "加入购物车成功";
 
     // ----- what the marketplace received
     // The calls of a method, in order, with their parameters (query and form): the gateway's

@@ -37,8 +37,6 @@ constexpr const char* kSkuColor = "米白";
 constexpr const char* kSkuSize = "S";
 constexpr const char* kChosenSku = "10000000370";  // 米白, S
 constexpr const char* kAddCartMethod = "com.quenda.kapi.cart.addCart";
-constexpr const char* kSkuPanelConfirm = "确   定";
-constexpr const char* kSkuPanelAdded = "加入购物车成功";
 // The item's newest rate and deal as the marketplace makes them, and what the heart says.
 constexpr const char* kNewestRateWords = "质量很好，和描述一致。";
 constexpr const char* kNewestDealBuyer = "买**371";
