@@ -73,6 +73,9 @@ std::string shapeTree(int depth, size_t& leaf) {
 struct PageShape {
     const char* name;
     std::string document;
+    // The fonts it names are new to the process each round (the text layer keeps every font it
+    // made; a document of sizes of its own meets them for the first time).
+    bool freshFonts = false;
 };
 
 // The shapes, each scaled to what a document may hold within the page kit's limits.
@@ -106,6 +109,17 @@ const std::vector<PageShape>& pageShapes() {
         all.push_back({"2 rows of 490 pictures, 100 a line", shapeTable(joined(2, [](size_t i) {
                            return shapePictureRow(490, 100, 12, i);
                        }))});
+        // One-character labels, each in a font size of its own, six a row (as many as the budget
+        // lets in): the work is making the fonts.
+        all.push_back({"90 one-character labels, each in a font size of its own", shapeTable(joined(15, [](size_t row) {
+                           return shapeRow(shapeLine(joined(6, [row](size_t i) {
+                                                         return R"({"QDViewItem": {"_viewClass": "UILabel", "font": ")" +
+                                                                std::to_string(10 + double(row * 6 + i) / 8) +
+                                                                R"(", "text": "价"}})";
+                                                     }),
+                                                     0));
+                       })),
+                       true});
         return all;
     }();
     return shapes;
@@ -148,6 +162,7 @@ void BM_PageShapeLayout(benchmark::State& state) {
         state.PauseTiming();
         // Nothing measured in an earlier round is kept.
         TextMeasurer::cache().clear();
+        if (pageShapes()[shape].freshFonts) TextMeasurer::cache().fontsChanged();
         auto table = std::dynamic_pointer_cast<QDPageTable>(NSDictionaryPageView::toObject(*document.dictionaryPtr()));
         auto layouts = shapeRowLayouts(table);
         rows = layouts.size();
@@ -207,5 +222,7 @@ QD_PEER_RATIO("page shape on the main thread: a binary tree of linear layouts 10
               "its JSON parse", "BM_PageShapeJSON/6", 80);
 QD_PEER_RATIO("page shape on the main thread: 2 rows of 490 pictures, 100 a line", "BM_PageShapeLayout/7",
               "its JSON parse", "BM_PageShapeJSON/7", 740);
+QD_PEER_RATIO("page shape on the main thread: 90 one-character labels, each in a font size of its own",
+              "BM_PageShapeLayout/8", "its JSON parse", "BM_PageShapeJSON/8", 1400);
 
 }  // namespace
