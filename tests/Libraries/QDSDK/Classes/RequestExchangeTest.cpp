@@ -210,6 +210,9 @@ TEST_F(RequestExchange, TransportFailures) {
     EXPECT_EQ(refused->responseError()->code(), std::optional<std::string>("httprequest-failed"));
     EXPECT_EQ(refused->responseError()->msg(), std::optional<std::string>("HTTPRequest failed"));
     EXPECT_TRUE(refused->responseError()->isNetworkError());
+    // The transport's own error, beside the texts.
+    EXPECT_EQ(refused->responseError()->domain(), HTTPRequestErrorDomain);
+    EXPECT_EQ(static_cast<const NSError&>(*refused->responseError()).code(), HTTPConnectionFailureErrorType);
 
     Configuration::setOverride("serviceClient.openPlatformURL", Value(server.origin()));
     server.route("/router/rest", [](const TestHTTPRequest&) { return TestHTTPResponse::stall(); });
