@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "Libraries/QDPageKit/QDImageLayout.h"
 #include "Libraries/QDPageKit/QDLayout.h"
 #include "Libraries/QDPageKit/QDMultiImageButtonsRow.h"
+#include "Libraries/QDPageKit/QDPageUtil.h"
 #include "Libraries/QDPageKit/QDRegaloTableSection.h"
 #include "Libraries/QDPageKit/QDViewItem.h"
 #include "Platform/Foundation/NSString.h"
@@ -16,6 +20,7 @@
 #include "Platform/TableFramework/Network/URLDataResponse.h"
 #include "Platform/TableFramework/Network/URLRequest.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
+#include "Platform/UIKit/UIFont.h"
 
 namespace QDPageParsing {
 
@@ -90,6 +95,14 @@ public:
                     reason = key + " " + member.description() + " (at most " + std::to_string(kMaxItemsPerLine) + ")";
                     return;
                 }
+                if (isFontKey(key) && member.isString() && fonts_.insert(fontOf(member.stringValue())).second) {
+                    layoutWork_ += kLayoutWorkPerFont;
+                    if (layoutWork_ > kMaxLayoutWork) {
+                        reason = "a first layout of more than " + std::to_string(kMaxLayoutWork) +
+                                 " units of work (" + std::to_string(fonts_.size()) + " fonts)";
+                        return;
+                    }
+                }
                 visit(member, depth + 1);
             }
         }
@@ -101,6 +114,24 @@ private:
     size_t values_ = 0;
     size_t layoutElements_ = 0;
     size_t layoutWork_ = 0;
+    std::unordered_set<std::string> fonts_;  // the faces and sizes named so far
+
+    // A member that names a font: "font" of labels and styles, "titleFont", "subtitleFont",
+    // "textFont" of items (with their "_" or "*" marks).
+    static bool isFontKey(std::string_view key) {
+        while (!key.empty() && (key.front() == '*' || key.front() == '_')) key.remove_prefix(1);
+        return key == "font" || key.ends_with("Font");
+    }
+    // The face and size a font text names, as the page objects will read it.
+    static std::string fontOf(const std::string& text) {
+        auto font = QDPageUtil::fontFromString(text);
+        if (!font) return text;
+        // The size's every bit: sizes that differ in the least tell two fonts apart to the text layer too.
+        const double size = font->pointSize();
+        char bits[sizeof size];
+        std::memcpy(bits, &size, sizeof size);
+        return font->fontName() + '\0' + std::string(bits, sizeof bits);
+    }
 
     static bool isClassObject(const Value& value) {
         auto& object = value.dictionaryPtr();

@@ -34,8 +34,13 @@ inline constexpr size_t kMaxLayoutElements = 5000;             // view items and
 // share; a shown text byte counts kTextWorkPerFourBytes / 4 units, as wrapping a byte costs
 // more. The costliest shapes a unit (labels wrapped whole, deep trees of layouts) take about
 // 0.3 µs a unit on the Release build of a quiet machine (bench_qdpagekit), so the budget is
-// about 90 ms of main-thread time; a marketplace home page counts under 5,000.
+// about 90 ms of main-thread time; a marketplace home page counts under 10,000.
+// Each font a document names ("font", "titleFont", ... : a face and size) counts once,
+// kLayoutWorkPerFont units: the text layer makes a font of a face and size it has not met
+// (fontconfig's match, the faces set up at that size) in about a millisecond and keeps it,
+// so a document of a font size per label costs that per label, whatever its texts.
 inline constexpr size_t kLayoutWorkPerElement = 64;
+inline constexpr size_t kLayoutWorkPerFont = 3200;
 inline constexpr size_t kTextWorkPerFourBytes = 5;
 inline constexpr size_t kTextWorkPerLine = 512;
 inline constexpr size_t kScreenTextLines = 96;

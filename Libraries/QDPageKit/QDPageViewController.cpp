@@ -1,6 +1,7 @@
 #include "Libraries/QDPageKit/QDPageViewController.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "Libraries/QDPageKit/NSDictionary+PageView.h"
 #include "Libraries/QDPageKit/NSObject+PageView.h"
@@ -379,15 +380,22 @@ void QDPageViewController::modelDidFinishLoad(const std::shared_ptr<Model>& mode
     const Value content = pageModel_->pageContent();
     Dictionary filled;
     if (auto& raw = content.dictionaryPtr()) filled = NSDictionaryPageView::updateWithPageDataLocationSuffix(*raw, dataModel->pageData());
-    pageModel_->setPageContent(Value(filled));
-    pageModel_->parsePagesWithPageContent(filled);
-    pageModel_->scrapItemObjectsFromPageData(dataModel->pageData());
-    if (!pageShowsNothing(pageModel_->page())) {
-        pageModel_->setPageContent(Value());
-        showLoading(false);
-        didLoadModel(false);
-        didShowModel(false);
-        return;
+    // The data can make a small document large (texts, fonts, whole tables): the filled document is held to the
+    // same limits as a document itself.
+    if (auto reason = QDPageParsing::documentBeyondLimits(Value(filled)); !reason.empty()) {
+        std::fprintf(stderr, "Page kit: %s refused once filled with its data: %s\n",
+                     pageURL_.substr(0, pageURL_.find('?')).c_str(), reason.c_str());
+    } else {
+        pageModel_->setPageContent(Value(filled));
+        pageModel_->parsePagesWithPageContent(filled);
+        pageModel_->scrapItemObjectsFromPageData(dataModel->pageData());
+        if (!pageShowsNothing(pageModel_->page())) {
+            pageModel_->setPageContent(Value());
+            showLoading(false);
+            didLoadModel(false);
+            didShowModel(false);
+            return;
+        }
     }
     QDPageParsing::removeCachedURL(pageURL_);
     QDPageParsing::removeCachedURL(dataModel->dataURL());

@@ -4,6 +4,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,6 +30,36 @@ struct OwnedLayout {
 
 }  // namespace
 
+// A font as Pango knows it, made once: the description every layout of it is given, the
+// fontset loaded for it (which holds fontconfig's match and the faces set up at the size, so
+// that Pango finds them again once its own cache has let go of the font) and its metrics,
+// asked once.
+struct PangoTextMeasurer::KeptFont {
+    PangoFontDescription* description = nullptr;
+    PangoFontset* fontset = nullptr;
+    std::optional<FontMetrics> metrics;
+
+    KeptFont(PangoFontDescription* d, PangoFontset* f) : description(d), fontset(f) {}
+    KeptFont(KeptFont&& other) noexcept
+        : description(std::exchange(other.description, nullptr)),
+          fontset(std::exchange(other.fontset, nullptr)),
+          metrics(other.metrics) {}
+    KeptFont& operator=(KeptFont&& other) noexcept {
+        std::swap(description, other.description);
+        std::swap(fontset, other.fontset);
+        std::swap(metrics, other.metrics);
+        return *this;
+    }
+    ~KeptFont() {
+        if (fontset) g_object_unref(fontset);
+        if (description) pango_font_description_free(description);
+    }
+};
+
+struct PangoTextMeasurer::KeptFonts {
+    LRUCache<KeptFont> fonts{kKeptFonts};
+};
+
 struct PangoTextMeasurer::LineLayouts {
     LRUCache<OwnedLayout> layouts{kLineLayouts};
     OwnedLayout passing{nullptr};  // the last long text's, until the next call
@@ -42,7 +73,8 @@ std::string PangoTextMeasurer::validUTF8(std::string_view text) {
     return out;
 }
 
-PangoTextMeasurer::PangoTextMeasurer() : lines_(std::make_unique<LineLayouts>()) {
+PangoTextMeasurer::PangoTextMeasurer()
+    : lines_(std::make_unique<LineLayouts>()), fonts_(std::make_unique<KeptFonts>()) {
     PangoFontMap* map = pango_cairo_font_map_new();
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
     fontMap_ = map;
@@ -58,6 +90,7 @@ PangoTextMeasurer::PangoTextMeasurer() : lines_(std::make_unique<LineLayouts>())
 
 PangoTextMeasurer::~PangoTextMeasurer() {
     lines_.reset();
+    fonts_.reset();
     if (context_) g_object_unref(context_);
     if (fontMap_) g_object_unref(static_cast<PangoFontMap*>(fontMap_));
 }
@@ -65,6 +98,8 @@ PangoTextMeasurer::~PangoTextMeasurer() {
 void PangoTextMeasurer::fontsChanged() {
     lines_->layouts.clear();
     lines_->passing = OwnedLayout(nullptr);
+    // A registered file may answer for a face differently now.
+    fonts_->fonts.clear();
     auto* map = static_cast<PangoFontMap*>(fontMap_);
     if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
     pango_context_changed(context_);
@@ -79,20 +114,30 @@ PangoFontDescription* PangoTextMeasurer::describe(const UIFont& font) {
     return d;
 }
 
+PangoTextMeasurer::KeptFont& PangoTextMeasurer::keptFont(const UIFont& font) {
+    std::string key = TextMeasurementCache::fontKey(font);
+    if (KeptFont* kept = fonts_->fonts.find(key)) return *kept;
+    PangoFontDescription* d = describe(font);
+    PangoFontset* fontset = pango_font_map_load_fontset(static_cast<PangoFontMap*>(fontMap_), context_, d,
+                                                        pango_context_get_language(context_));
+    ++fontsMade_;
+    return fonts_->fonts.insert(std::move(key), KeptFont(d, fontset));
+}
+
+size_t PangoTextMeasurer::keptFonts() const { return fonts_->fonts.size(); }
+
 PangoLayout* PangoTextMeasurer::layoutFor(std::string_view text, const UIFont& font) {
     PangoLayout* layout = pango_layout_new(context_);
-    PangoFontDescription* d = describe(font);
-    pango_layout_set_font_description(layout, d);
-    pango_font_description_free(d);
+    pango_layout_set_font_description(layout, keptFont(font).description);
     std::string t = validUTF8(text);
     pango_layout_set_text(layout, t.data(), int(t.size()));
     return layout;
 }
 
 FontMetrics PangoTextMeasurer::metrics(const UIFont& font) {
-    PangoFontDescription* d = describe(font);
-    PangoFontMetrics* m = pango_context_get_metrics(context_, d, nullptr);
-    pango_font_description_free(d);
+    KeptFont& kept = keptFont(font);
+    if (kept.metrics) return *kept.metrics;
+    PangoFontMetrics* m = pango_context_get_metrics(context_, kept.description, nullptr);
     FontMetrics out;
     out.ascender = double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
     out.descender = -double(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
@@ -102,6 +147,7 @@ FontMetrics PangoTextMeasurer::metrics(const UIFont& font) {
     out.capHeight = out.ascender * 0.8;
     out.xHeight = out.ascender * 0.6;
     pango_font_metrics_unref(m);
+    kept.metrics = out;
     return out;
 }
 

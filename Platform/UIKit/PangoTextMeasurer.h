@@ -3,7 +3,12 @@
 // that one point is one unit. The renderer draws with the same context, and draws
 // a line of text with the very layout that measured it: single lines are shaped once
 // and kept (kLineLayouts of them, the least recently used forgotten; a text longer than
-// kKeptLineBytes, which no drawn line is, only until the next call). Main thread only.
+// kKeptLineBytes, which no drawn line is, only until the next call). A font is made once per
+// face, traits and size and kept (kKeptFonts of them, the least recently used forgotten): its
+// description, the fonts Pango loaded for it and its metrics. Making one costs about a
+// millisecond (fontconfig's match and the faces set up at that size), so a text of a size met
+// before costs none of it again, however many other sizes came in between (Pango's own cache
+// lets go of a font after a few hundred others). Main thread only.
 #pragma once
 
 #include <memory>
@@ -22,6 +27,8 @@ public:
     // Long texts are measured on one line to be cut to a line's width; their large layouts,
     // were they kept, would slow all later text work (by half, seen with a 600 KB label).
     static constexpr size_t kKeptLineBytes = 4096;
+    // Fonts kept: far more than a screen or a page document within its budget uses.
+    static constexpr size_t kKeptFonts = 1024;
 
     PangoTextMeasurer();
     ~PangoTextMeasurer() override;
@@ -36,15 +43,25 @@ public:
     // until the next call.
     PangoLayout* lineLayout(std::string_view text, const UIFont& font);
     size_t keptLineLayouts() const;
+    // Fonts kept now, and fonts made since this measurer was made (each face, traits and size
+    // once while it is kept).
+    size_t keptFonts() const;
+    size_t fontsMade() const { return fontsMade_; }
     // A new description of the font (the caller frees it with pango_font_description_free).
     static PangoFontDescription* describe(const UIFont& font);
     // Pango wants valid UTF-8: invalid bytes become U+FFFD, so measuring and drawing never fail.
     static std::string validUTF8(std::string_view text);
 
 private:
+    struct KeptFont;
+    struct KeptFonts;
+    // The font kept for this face, traits and size, made now when it is not.
+    KeptFont& keptFont(const UIFont& font);
     PangoLayout* layoutFor(std::string_view text, const UIFont& font);
     void* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;
     struct LineLayouts;
     std::unique_ptr<LineLayouts> lines_;
+    std::unique_ptr<KeptFonts> fonts_;
+    size_t fontsMade_ = 0;
 };

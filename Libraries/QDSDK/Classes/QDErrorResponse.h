@@ -1,6 +1,8 @@
 // The one error type of the service side: every failed request carries one,
 // whether the server refused the call, the answer was not valid JSON or the
-// network failed. No error domain or numeric code is set; the fields are texts.
+// network failed. Its fields are texts; no error domain or numeric code is set,
+// except for a transport failure, which carries the transport's own error (its
+// domain, code and description) besides its texts.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,9 @@ class QDErrorResponse : public NSError {
     QD_CLASS(QDErrorResponse, NSError)
 public:
     QDErrorResponse() = default;
+    // An error whose domain, code and user info are those of the transport's error.
+    explicit QDErrorResponse(const NSError& transportError)
+        : NSError(transportError.domain(), transportError.code(), transportError.userInfo()) {}
     // A new error filled from a dictionary (see initWithDictionary).
     static std::shared_ptr<QDErrorResponse> modelWithJSON(const Value& dictionary);
     // raw = the dictionary's "raw" entry when present, else the dictionary itself; code,

@@ -22,6 +22,10 @@ std::string encrypt(std::string_view plainText, std::string_view publicKey) {
     if (n.length() < kMinimumKeyDigits) throw BigIntError("Error RSA01: Keys must be at least 8 digits long.");
 
     size_t blockSize = (n.length() - 2) / 3;
+    // The server reads one block only: a longer text can give no ciphertext, and is told as such.
+    if (plainText.size() > blockSize)
+        throw BigIntError("Error RSA02: Input text too long: the key takes at most " + std::to_string(blockSize) +
+                          " bytes, the text has " + std::to_string(plainText.size()) + ".");
     static const BigInt base(256u);
     std::string joined;
     for (size_t start = 0; start < plainText.size(); start += blockSize) {

@@ -18,9 +18,9 @@ public:
     // The lower-case hexadecimal RSA ciphertext of the text's UTF-8 bytes under a key
     // "<modulus>\n<exponent>" (decimal). The server's protocol: no padding, the bytes
     // read as one big-endian number per block of (digits(n) - 2) / 3 bytes; only a text
-    // that fills one block gives a ciphertext. Failures are errors in kRSAErrorDomain
-    // whose description is the failure's text ("Error RSA01: Keys must be at least 8
-    // digits long.", "Error BIGINT04: ...").
+    // that fills one block gives a ciphertext (a longer text: "Error RSA02: Input text too
+    // long: ..."). Failures are errors in kRSAErrorDomain whose description is the failure's
+    // text ("Error RSA01: Keys must be at least 8 digits long.", "Error BIGINT04: ...").
     static Result<std::string> rsaEncrypt(std::string_view plainText, std::string_view publicKey);
 
     // 32 / 40 lower-case hexadecimal digits; nullopt for empty data.

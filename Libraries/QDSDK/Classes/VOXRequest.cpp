@@ -220,8 +220,9 @@ void VOXRequest::requestFinished(const std::shared_ptr<HTTPRequest>& request) {
 
 void VOXRequest::requestFailed(const std::shared_ptr<HTTPRequest>& request) {
     auto keep = self<VOXRequest>();
-    auto error = std::make_shared<QDErrorResponse>();
     auto& cause = request->error();
+    // The transport's error itself (domain, code, what went wrong), with the texts screens read.
+    auto error = cause ? std::make_shared<QDErrorResponse>(*cause) : std::make_shared<QDErrorResponse>();
     int64_t kind = cause && cause->domain() == HTTPRequestErrorDomain ? cause->code() : 0;
     if (kind == HTTPConnectionFailureErrorType) error->setCode(Value("httprequest-failed"));
     else if (kind == HTTPRequestTimedOutErrorType) error->setCode(Value("httprequest-timeout"));

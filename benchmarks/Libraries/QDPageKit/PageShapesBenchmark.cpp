@@ -73,6 +73,9 @@ std::string shapeTree(int depth, size_t& leaf) {
 struct PageShape {
     const char* name;
     std::string document;
+    // The fonts it names are new to the process each round (the text layer keeps every font it
+    // made; a document of sizes of its own meets them for the first time).
+    bool freshFonts = false;
 };
 
 // The shapes, each scaled to what a document may hold within the page kit's limits.
@@ -90,7 +93,7 @@ const std::vector<PageShape>& pageShapes() {
         // One label of 600,000 bytes, of two lines.
         all.push_back({"one label of 600 KB", shapeTable(shapeRow(shapeLine(shapeLabel(shapeText(600000, 1), 2, 14, 700), 1)))});
         // Pictures with long titles (a picture row is a row of its own, not a row's layout).
-        all.push_back({"pictures with titles of 3 KB", shapeTable(shapePictureRow(190, 10, 3000, 0))});
+        all.push_back({"pictures with titles of 3 KB", shapeTable(shapePictureRow(189, 10, 3000, 0))});
         // Rows with their own widths, fonts and texts: nothing is shared between rows.
         all.push_back({"rows each of its own shape", shapeTable(joined(400, [](size_t i) {
                            return shapeRow(shapeLine(shapeLabel(shapeText(60 + i % 40, i), 2, 10 + int(i % 12), 300 + int(i)), 0));
@@ -106,6 +109,17 @@ const std::vector<PageShape>& pageShapes() {
         all.push_back({"2 rows of 490 pictures, 100 a line", shapeTable(joined(2, [](size_t i) {
                            return shapePictureRow(490, 100, 12, i);
                        }))});
+        // One-character labels, each in a font size of its own, six a row (as many as the budget
+        // lets in): the work is making the fonts.
+        all.push_back({"90 one-character labels, each in a font size of its own", shapeTable(joined(15, [](size_t row) {
+                           return shapeRow(shapeLine(joined(6, [row](size_t i) {
+                                                         return R"({"QDViewItem": {"_viewClass": "UILabel", "font": ")" +
+                                                                std::to_string(10 + double(row * 6 + i) / 8) +
+                                                                R"(", "text": "价"}})";
+                                                     }),
+                                                     0));
+                       })),
+                       true});
         return all;
     }();
     return shapes;
@@ -148,6 +162,7 @@ void BM_PageShapeLayout(benchmark::State& state) {
         state.PauseTiming();
         // Nothing measured in an earlier round is kept.
         TextMeasurer::cache().clear();
+        if (pageShapes()[shape].freshFonts) TextMeasurer::cache().fontsChanged();
         auto table = std::dynamic_pointer_cast<QDPageTable>(NSDictionaryPageView::toObject(*document.dictionaryPtr()));
         auto layouts = shapeRowLayouts(table);
         rows = layouts.size();
@@ -184,7 +199,17 @@ void BM_PageShapeJSON(benchmark::State& state) {
 void shapeArguments(benchmark::internal::Benchmark* b) {
     for (size_t i = 0; i < pageShapes().size(); ++i) b->Arg(int64_t(i));
 }
-BENCHMARK(BM_PageShapeLayout)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
+// Shapes whose fonts are made afresh: Pango matches a new font on a thread of its own while the
+// main thread waits, so their time is real time.
+void shapeArgumentsOfFonts(benchmark::internal::Benchmark* b, bool fresh) {
+    for (size_t i = 0; i < pageShapes().size(); ++i)
+        if (pageShapes()[i].freshFonts == fresh) b->Arg(int64_t(i));
+}
+BENCHMARK(BM_PageShapeLayout)->Apply([](auto* b) { shapeArgumentsOfFonts(b, false); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageShapeLayout)
+    ->Apply([](auto* b) { shapeArgumentsOfFonts(b, true); })
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageShapeJSON)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
 
 // Budgets: 100 ms of the main thread (what a page may hold it) over the shape's JSON parse as
@@ -197,7 +222,7 @@ QD_PEER_RATIO("page shape on the main thread: 23 labels of 10 KB of 400 lines", 
               "its JSON parse", "BM_PageShapeJSON/1", 280);
 QD_PEER_RATIO("page shape on the main thread: one label of 600 KB", "BM_PageShapeLayout/2", "its JSON parse",
               "BM_PageShapeJSON/2", 115);
-QD_PEER_RATIO("page shape on the main thread: 190 pictures with titles of 3 KB", "BM_PageShapeLayout/3",
+QD_PEER_RATIO("page shape on the main thread: 189 pictures with titles of 3 KB", "BM_PageShapeLayout/3",
               "its JSON parse", "BM_PageShapeJSON/3", 115);
 QD_PEER_RATIO("page shape on the main thread: 400 rows each of its own shape", "BM_PageShapeLayout/4",
               "its JSON parse", "BM_PageShapeJSON/4", 155);
@@ -207,5 +232,7 @@ QD_PEER_RATIO("page shape on the main thread: a binary tree of linear layouts 10
               "its JSON parse", "BM_PageShapeJSON/6", 80);
 QD_PEER_RATIO("page shape on the main thread: 2 rows of 490 pictures, 100 a line", "BM_PageShapeLayout/7",
               "its JSON parse", "BM_PageShapeJSON/7", 740);
+QD_PEER_RATIO("page shape on the main thread: 90 one-character labels, each in a font size of its own",
+              "BM_PageShapeLayout/8", "its JSON parse", "BM_PageShapeJSON/8", 1400);
 
 }  // namespace

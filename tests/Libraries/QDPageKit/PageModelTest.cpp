@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 
 
@@ -255,6 +256,20 @@ std::string pageModelLabelRows(size_t count, size_t bytes, int lines) {
     return pageModelTable(rows);
 }
 
+// Rows of `perRow` one-character labels side by side, `rows` of them, label i in the font `font(i)`.
+std::string pageModelFontRows(size_t rows, size_t perRow, const std::function<std::string(size_t)>& font) {
+    std::string out;
+    for (size_t r = 0; r < rows; ++r) {
+        std::string labels;
+        for (size_t i = 0; i < perRow; ++i)
+            labels += std::string(i ? "," : "") + R"({"QDViewItem": {"_viewClass": "UILabel", "font": ")" +
+                      font(r * perRow + i) + R"(", "text": "价"}})";
+        out += std::string(r ? "," : "") + R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [)" + labels +
+               "]}}}}";
+    }
+    return pageModelTable(out);
+}
+
 // A picture row of `pictures` pictures, `perLine` a line, with titles of `titleBytes` bytes.
 std::string pageModelTitledPictures(size_t pictures, size_t perLine, size_t titleBytes, size_t seed) {
     std::string urls, titles;
@@ -367,6 +382,30 @@ TEST_F(PageModelDocumentTest, DocumentsBeyondTheLimitsAreRefusedAsUnreadable) {
              return pageModelTable(R"({"QDTableRow": {"_layout": )" + pageModelTree(10, leaf) + "}}");
          }(),
          false},
+        // A font of a face and size not met before costs about a millisecond to make, whatever its
+        // text: 2,400 one-character labels each in a size of its own are refused, in a dozen sizes
+        // (some bold, some written otherwise) they are let in.
+        {"2,400 one-character labels, each in a font size of its own",
+         pageModelFontRows(400, 6, [](size_t i) { return std::to_string(10 + double(i) / 100); }), true},
+        {"2,400 one-character labels in 12 font sizes",
+         pageModelFontRows(400, 6,
+                           [](size_t i) {
+                               const size_t size = 10 + i % 6;
+                               return i % 12 < 6 ? std::to_string(size) : "bold_" + std::to_string(size) + ".0";
+                           }),
+         false},
+        {"100 labels and picture titles, each in a font size of its own (half of them in styles)",
+         [] {
+             std::string rows;
+             for (size_t i = 0; i < 100; ++i)
+                 rows += std::string(i ? "," : "") + (i % 2 ? R"({"QDMultiImageButtonsRow": {"_titleFont": ")" +
+                                                                  std::to_string(20 + i) + R"(", "_imageURLs": ["bundle://a.png"]}})"
+                                                            : R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [)"
+                                                              R"({"QDViewItem": {"_viewClass": "UILabel", "style": {"font": ")" +
+                                                                  std::to_string(20 + i) + R"("}, "text": "价"}}]}}}})");
+             return pageModelTable(rows);
+         }(),
+         true},
     };
     int index = 0;
     for (const auto& c : cases) {

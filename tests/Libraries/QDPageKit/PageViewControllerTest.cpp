@@ -211,6 +211,50 @@ TEST_F(PageViewControllerTest, PageDataFillsTheDocumentOrBothCacheEntriesGo) {
     EXPECT_FALSE(cache->hasDataForURL(server.url("/data")));
 }
 
+// The page data can make a document within the limits large: here 2,400 labels whose font sizes,
+// counted once before the data came, are put together from the data's parts, each its own size.
+// The filled document is held to the limits: the error view, and both cache entries go.
+TEST_F(PageViewControllerTest, APageFilledBeyondTheLimitsByItsDataIsRefused) {
+    auto rows = [](bool ownSizes) {
+        std::string out;
+        for (size_t r = 0; r < 400; ++r) {
+            std::string labels;
+            for (size_t i = 0; i < 6; ++i) {
+                const size_t n = r * 6 + i;
+                const std::string font = ownSizes ? "{$a" + std::to_string(n / 48) + "$}.{$b" + std::to_string(n % 48) + "$}" : "{$a0$}";
+                labels += std::string(i ? "," : "") + R"({"QDViewItem": {"_viewClass": "UILabel", "font": ")" + font +
+                          R"(", "text": "价"}})";
+            }
+            out += std::string(r ? "," : "") + R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [)" + labels +
+                   "]}}}}";
+        }
+        return out;
+    };
+    std::string data = "{";
+    for (int i = 0; i < 50; ++i) data += R"("a)" + std::to_string(i) + R"(": ")" + std::to_string(10 + i) + R"(", )";
+    for (int i = 0; i < 48; ++i) data += std::string(i ? ", " : "") + R"("b)" + std::to_string(i) + R"(": ")" + std::to_string(i + 1) + "\"";
+    data += "}";
+    server.route("/data", [data](const TestHTTPRequest&) { return TestHTTPResponse::json(data); });
+    for (bool ownSizes : {false, true}) {
+        SCOPED_TRACE(ownSizes ? "each label in a size of its own" : "every label in one size");
+        const std::string pagePath = ownSizes ? "/own" : "/one";
+        serveText(pagePath, R"({"_dataURL": ")" + server.url("/data") +
+                                R"(", "_portrait": {"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" +
+                                rows(ownSizes) + "]}}]}}}");
+        auto controller = QDPageViewController::initWithPageURL(server.url(pagePath));
+        show(controller);
+        if (!ownSizes) {
+            ASSERT_TRUE(pageShown(*controller));
+            EXPECT_FALSE(overlayShown(*controller));
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return inOverlay<QDErrorView>(*controller) != nullptr; }));
+        EXPECT_FALSE(shownPage(*controller));
+        EXPECT_FALSE(cache->hasDataForURL(server.url(pagePath)));
+        EXPECT_FALSE(cache->hasDataForURL(server.url("/data")));
+    }
+}
+
 TEST_F(PageViewControllerTest, ReloadTakesThePageDataFromTheNetworkOnce) {
     auto url = pageWithData("/page");
     server.route("/data", [](const TestHTTPRequest&) { return TestHTTPResponse::json(R"({"page": {"QDPageTable": {}}})"); });

@@ -1,6 +1,8 @@
 #include <cfloat>
 #include <algorithm>
 
+#include <pango/pangocairo.h>
+
 #include "Platform/Foundation/LRUCache.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/PangoTextMeasurer.h"
@@ -106,6 +108,53 @@ TEST(PangoMeasurer, MeasuresChineseAndLatinWithRealFonts) {
     auto lines = m.wrap("你好你好你好你好你好", *font, 60, UILineBreakModeWordWrap);
     EXPECT_GE(lines.size(), 2u);
     for (auto& l : lines) EXPECT_LE(l.width, 60 + 1e-6);
+}
+
+// A font is made once per face, traits and size and kept: a size met before is measured with the
+// very faces Pango set up for it the first time, however many other sizes came in between (more
+// than Pango's own cache keeps), and nothing of it is made again.
+TEST(PangoMeasurer, KeepsAFontPerFaceTraitsAndSize) {
+    PangoTextMeasurer m;
+    // The face Pango holds for a font's description, marked or asked for its mark.
+    auto face = [&](const UIFont& font) {
+        PangoFontDescription* d = PangoTextMeasurer::describe(font);
+        PangoFont* loaded = pango_font_map_load_font(pango_context_get_font_map(m.context()), m.context(), d);
+        pango_font_description_free(d);
+        return loaded;
+    };
+    auto measure = [&](const UIFont& font) {
+        m.metrics(font);
+        m.wrap("连衣裙 spring dress", font, 60, UILineBreakModeWordWrap);
+    };
+    auto font = UIFont::systemFontOfSize(14);
+    measure(*font);
+    PangoFont* first = face(*font);
+    ASSERT_TRUE(first);
+    g_object_set_data(G_OBJECT(first), "first-face", GINT_TO_POINTER(1));
+    g_object_unref(first);
+
+    for (int i = 0; i < 300; ++i) measure(*UIFont::systemFontOfSize(15 + i * 0.25));
+    measure(*font);
+    m.lineWidth("连衣裙", *font);
+    PangoFont* again = face(*font);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(g_object_get_data(G_OBJECT(again), "first-face")) << "the face was made again";
+    g_object_unref(again);
+    EXPECT_EQ(m.fontsMade(), 301u);
+    EXPECT_EQ(m.keptFonts(), 301u);
+
+    // The same face and size by another name is the same font; bold, another face or another
+    // size are fonts of their own.
+    measure(*UIFont::fontWithNameSize("Helvetica", 14));
+    EXPECT_EQ(m.fontsMade(), 301u);
+    measure(*UIFont::boldSystemFontOfSize(14));
+    measure(*UIFont::fontWithNameSize("Georgia", 14));
+    measure(*UIFont::systemFontOfSize(14.5));
+    EXPECT_EQ(m.fontsMade(), 304u);
+
+    // Bounded: the least recently used are let go.
+    for (size_t i = 0; i < PangoTextMeasurer::kKeptFonts; ++i) m.metrics(*UIFont::systemFontOfSize(100 + double(i) / 8));
+    EXPECT_EQ(m.keptFonts(), PangoTextMeasurer::kKeptFonts);
 }
 
 // Widths beyond Pango's integer units (FLT_MAX is the usual "no bound") lay the text out on one line.

@@ -139,8 +139,9 @@ TEST(RSA, EncryptsOneBlockAsTheServerExpects) {
               "010ecb7fdca8ad37d6847c89831b041cd6293dbf07ed856aef764e163fa1ad44e171065889ff248e016c75f359693fff99a9582ab"
               "84771049a7c1bd9821d3d8959b061ef48e8b7d371234deb53eba9dd8322700e5c88a3cefad16bebcf00478a25b7b38a50dd715569"
               "76a752f9ba9d4f2ddf5bb8871ecaa5d2b85915d7a5b468ed");
+    // A longer text is refused as too long, saying how long it may be.
     EXPECT_EQ(errorText(QDSDKUtility::rsaEncrypt(block + "x", key)),
-              "Error BIGINT04: Input string contains characters other than digits.");
+              "Error RSA02: Input text too long: the key takes at most 102 bytes, the text has 103.");
     // Bytes above 0x7f count as 0 to 255: "中" is E4 B8 AD, 14989485.
     auto han = QDSDKUtility::rsaEncrypt("中", "98765432101\n65537");
     ASSERT_TRUE(han) << errorText(han);
@@ -153,9 +154,14 @@ TEST(RSA, Failures) {
               "Error RSA01: Keys must be at least 8 digits long.");
     // An 8-digit modulus takes blocks of two bytes.
     EXPECT_TRUE(QDSDKUtility::rsaEncrypt("ab", "12345678\n3"));
-    // Three bytes with a 10-digit modulus are two blocks: nothing to read back.
+    // Three bytes with a 10-digit modulus would be two blocks: too long.
     EXPECT_EQ(errorText(QDSDKUtility::rsaEncrypt("abc", "1234567890\n3")),
-              "Error BIGINT04: Input string contains characters other than digits.");
+              "Error RSA02: Input text too long: the key takes at most 2 bytes, the text has 3.");
+    // A password of 50 characters (30 of them Chinese, three bytes each) against a 309-digit key.
+    std::string password(20, 'p');
+    for (int i = 0; i < 30; ++i) password += "密";
+    EXPECT_EQ(errorText(QDSDKUtility::rsaEncrypt(password, std::string(kModulus309) + "\n65537")),
+              "Error RSA02: Input text too long: the key takes at most 102 bytes, the text has 110.");
     EXPECT_EQ(errorText(QDSDKUtility::rsaEncrypt("ab", "12345678")), "Error BIGINT03: Input string empty.");
     EXPECT_EQ(errorText(QDSDKUtility::rsaEncrypt("ab", "1234x678\n3")),
               "Error BIGINT04: Input string contains characters other than digits.");

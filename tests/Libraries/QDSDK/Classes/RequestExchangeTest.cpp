@@ -1,6 +1,10 @@
 // Open-platform and gateway requests against a loopback server playing both services.
 #include "QDSDKTestSupport.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <stdexcept>
 
 #include "Libraries/QDSDK/Classes/DroppableNetworkQueue.h"
@@ -8,6 +12,7 @@
 #include "Libraries/QDSDK/Classes/Requests/QDJSONPageRequest.h"
 #include "Platform/Device/Reachability.h"
 #include "Platform/Network/FormDataRequest.h"
+#include "Platform/Network/NetworkQueue.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Runtime/JSON.h"
 
@@ -205,6 +210,9 @@ TEST_F(RequestExchange, TransportFailures) {
     EXPECT_EQ(refused->responseError()->code(), std::optional<std::string>("httprequest-failed"));
     EXPECT_EQ(refused->responseError()->msg(), std::optional<std::string>("HTTPRequest failed"));
     EXPECT_TRUE(refused->responseError()->isNetworkError());
+    // The transport's own error, beside the texts.
+    EXPECT_EQ(refused->responseError()->domain(), HTTPRequestErrorDomain);
+    EXPECT_EQ(static_cast<const NSError&>(*refused->responseError()).code(), HTTPConnectionFailureErrorType);
 
     Configuration::setOverride("serviceClient.openPlatformURL", Value(server.origin()));
     server.route("/router/rest", [](const TestHTTPRequest&) { return TestHTTPResponse::stall(); });
@@ -367,24 +375,59 @@ TEST_F(RequestExchange, RequestKeepsItselfAliveWhileRunning) {
     EXPECT_TRUE(weak.expired());
 }
 
+// A call sent again while its first answer is held goes on at once: the cancelled exchange keeps
+// neither its place in the network queue (the other three places are taken by held calls), nor a
+// connection, nor a transfer of the engine. Counted while every held answer is still held.
 TEST_F(RequestExchange, ResendingCancelsTheRunningExchange) {
-    auto gate = std::make_shared<TestGate>();
-    int calls = 0;
-    server.route("/router/rest", [&, gate](const TestHTTPRequest&) {
-        if (++calls == 1) return TestHTTPResponse::json(R"({"error_response":{"code":"OLD"}})").waitFor(gate);
+    auto first = std::make_shared<TestGate>(), others = std::make_shared<TestGate>();
+    // The first exchange is the one whose handler the server runs before the call is sent again
+    // (the order in which the server's connection threads record requests is not that of their
+    // handlers: an exchange sent later may be handled first).
+    std::atomic<int> openCalls{0}, heldGatewayCalls{0};
+    std::promise<void> firstHandled;
+    server.route("/router/rest", [&, first](const TestHTTPRequest&) {
+        if (openCalls.fetch_add(1) == 0) {
+            firstHandled.set_value();
+            return TestHTTPResponse::json(R"({"error_response":{"code":"OLD"}})").waitFor(first);
+        }
         return TestHTTPResponse::json(R"({"items_search_response":{"n":2}})");
     });
+    server.route("/rest/api3.do", [&, others](const TestHTTPRequest&) {
+        ++heldGatewayCalls;
+        return TestHTTPResponse::json(R"({"ret":["SUCCESS"],"data":{}})").waitFor(others);
+    });
+    const int queuePlaces = NetworkQueue::sharedQueue()->maxConcurrentOperationCount();
+    std::vector<std::shared_ptr<KAPIRequest>> held;
+    for (int i = 0; i + 1 < queuePlaces; ++i) {
+        held.push_back(KAPIRequest::requestWithMethod("kapi.item.detail"));
+        held.back()->sendRequest();
+    }
+    ASSERT_TRUE(runUntil([&] { return heldGatewayCalls.load() == queuePlaces - 1; }));
     auto request = openRequest();
     request->sendRequest();
-    ASSERT_TRUE(server.waitForRequestCount(1));
+    // Waited for without running the main loop, so the exchange's start is not reported yet.
+    ASSERT_EQ(firstHandled.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(NetworkQueue::sharedQueue()->runningCount(), size_t(queuePlaces)) << "the queue is full";
+
     request->sendRequest();
     ASSERT_TRUE(runUntil([&] { return !request->isRunning(); }));
-    gate->open();
-    main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
-    main->runUntilIdle();
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_EQ(openCalls.load(), 2);
+    EXPECT_EQ(request->responseJSON()["n"], Value(2));
     // The first exchange reports nothing, not even its start.
     EXPECT_EQ(events(), (std::vector<std::string>{"delegate:start", "delegate:success"}));
-    EXPECT_EQ(request->responseJSON()["n"], Value(2));
+    EXPECT_EQ(NetworkQueue::sharedQueue()->runningCount(), size_t(queuePlaces - 1)) << "only the held calls run";
+    EXPECT_TRUE(runUntil([] { return HTTPEngine::shared().activeTransferCount() == size_t(NetworkQueue::sharedQueue()->runningCount()); }))
+        << "the cancelled exchange's transfer ends";
+
+    first->open();
+    others->open();
+    ASSERT_TRUE(runUntil([&] {
+        return std::none_of(held.begin(), held.end(), [](const auto& call) { return call->isRunning(); });
+    }));
+    main->runUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }, 10);
+    main->runUntilIdle();
+    EXPECT_EQ(events(), (std::vector<std::string>{"delegate:start", "delegate:success"}));
 }
 
 TEST_F(RequestExchange, CancelReportsNothingAndTheRequestCanRunAgain) {

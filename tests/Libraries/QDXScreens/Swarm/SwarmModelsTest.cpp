@@ -10,6 +10,7 @@
 #include "Libraries/QDXScreens/Swarm/QDSwarmItemIdsofPageNoModel.h"
 #include "Libraries/QDXScreens/Swarm/QDSwarmJoinGroupForItemModel.h"
 #include "Platform/Foundation/NSString.h"
+#include "Platform/Network/HTTPRequest.h"
 #include "Platform/Runtime/JSON.h"
 
 using namespace swarm_test;
@@ -462,3 +463,50 @@ TEST_F(SwarmModels, JoiningSendsTheItemAndTheTerminalOnly) {
     join->joinGroupForItem(nullptr);
     EXPECT_FALSE(join->isLoading());
 }
+
+// A join whose exchange fails tells its delegates the exchange's own error, the one the page's
+// request carries too: its domain, code and what went wrong (it was blank, domain "" and code 0),
+// beside the texts the screens read.
+TEST_F(SwarmModels, AFailedJoinTellsTheExchangesError) {
+    logIn();
+    const struct {
+        const char* name;
+        TestHTTPResponse answer;
+        int64_t code;
+        const char* text;
+    } cases[] = {
+        {"the connection closed without an answer", TestHTTPResponse::closeConnection(), HTTPConnectionFailureErrorType,
+         "httprequest-failed"},
+        {"no answer within the time-out", TestHTTPResponse::stall(), HTTPRequestTimedOutErrorType, "httprequest-timeout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/router/rest", [answer = c.answer](const TestHTTPRequest&) { return answer; });
+        server.clearRequests();
+        auto events = std::make_shared<Recorder>();
+        auto screen = std::make_shared<JoinScreen>();
+        auto join = std::make_shared<QDSwarmJoinGroupForItemModel>();
+        join->addDelegate(events);
+        join->setActionDelegate(screen);
+        join->setActionFinishedSelector("joinGroupSuccess:");
+        join->setActionFailedSelector("joinGroupFailed:");
+        join->joinGroupForItem(QDModel::modelWithJSON<QDSwarmItem>(JSON::parse(R"({"item_id":123})").value()));
+        ASSERT_TRUE(server.waitForRequestCount(1));
+        HTTPEngine::shared().sync();  // the send's progress is stamped before the clock moves
+        advance(HTTPRequest::kDefaultTimeOutSeconds + 1);
+        ASSERT_TRUE(runUntil([&] { return events->ends() > 0; }));
+        ASSERT_EQ(events->errors.size(), 1u);
+        auto error = events->errors[0];
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->domain(), HTTPRequestErrorDomain);
+        EXPECT_EQ(error->code(), c.code);
+        EXPECT_FALSE(error->userInfo()[NSLocalizedDescriptionKey].stringValue().empty());
+        auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->code(), std::optional<std::string>(c.text));
+        EXPECT_TRUE(response->isNetworkError());
+        ASSERT_EQ(screen->failed.size(), 1u);
+        EXPECT_EQ(std::static_pointer_cast<NSError>(screen->failed[0]->responseError()), error);
+    }
+}
+
