@@ -91,6 +91,9 @@ public:
         // The secure-pay switch of the app configuration it serves: on, an order hand-off
         // opens the payment kit (+PaymentKit.cpp); off, the web cashier.
         bool securePay = true;
+        // Tests: the steps of a group-buy order, on the server thread making it: "queued" when it
+        // waits for another join or order of a group buy, "checked" once its key has let it through.
+        std::function<void(const char* step)> groupBuyOrderStep;
     };
 
     explicit LocalMarketplace(Options options);
@@ -360,6 +363,8 @@ private:
     std::mutex paymentMutex_;  // one payment step at a time (balances, sessions)
     std::mutex settleMutex_;   // one settlement at a time, whichever cashier: a trade is paid once
     std::mutex cashierFormMutex_;  // one sending of a web cashier form at a time: it is settled once
+    std::mutex groupBuyMutex_;  // one group-buy join or order at a time: a key makes one order
+    std::unique_lock<std::mutex> lockGroupBuys();  // (+GroupBuy.cpp)
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);
