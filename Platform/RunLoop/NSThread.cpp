@@ -3,6 +3,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 #include "Platform/RunLoop/Clock.h"
 
 QD_IMPLEMENT_CLASS(NSThread)
@@ -23,6 +28,68 @@ bool callerIsMainThread() {
     // On Linux the process's first thread has the process id as its thread id.
     thread_local const bool isMain = ::syscall(SYS_gettid) == ::getpid();
     return isMain;
+}
+
+// The threads started here that may still run, and whether each one's body is a run loop (no
+// block of its own: the default body or a subclass's). Never destroyed: threads start and end
+// while the process exits.
+struct StartedThreads {
+    struct Entry {
+        std::weak_ptr<NSThread> thread;
+        bool bodyIsRunLoop = false;
+    };
+    std::mutex mutex;
+    std::vector<Entry> entries;
+};
+
+StartedThreads& startedThreads() {
+    static auto* threads = new StartedThreads;
+    return *threads;
+}
+
+// How long the end of the process waits for one of our threads to finish what it is doing. Real
+// time on purpose: no clock of the run loops moves any more. A thread that waits for the main
+// thread (which runs no more calls) is given up after it.
+constexpr auto kProcessEndWait = std::chrono::seconds(5);
+
+// When the main thread ends the process (main returns, or exit() is called on it), the C
+// library runs the main thread's thread_local destructors before any atexit handler and any
+// static destructor. This one stops our run-loop threads there and waits for them: a thread
+// still delivering an answer afterwards would use objects the static destructors have already
+// destroyed. Each is cancelled (its run loop's runs return once the calls they are making have
+// returned; what is queued stays queued, never run); a thread whose body is a run loop, or that
+// is inside a run of its run loop now, is waited for.
+void stopThreadsAtProcessEnd() {
+    std::vector<std::pair<std::shared_ptr<NSThread>, bool>> running;
+    {
+        StartedThreads& started = startedThreads();
+        std::lock_guard lock(started.mutex);
+        for (const auto& entry : started.entries)
+            if (auto thread = entry.thread.lock(); thread && thread->isExecuting())
+                running.emplace_back(std::move(thread), entry.bodyIsRunLoop);
+        started.entries.clear();
+    }
+    for (const auto& [thread, bodyIsRunLoop] : running) thread->cancel();
+    const auto deadline = std::chrono::steady_clock::now() + kProcessEndWait;
+    for (const auto& [thread, bodyIsRunLoop] : running) {
+        if (!bodyIsRunLoop && !thread->runLoop()->isRunning()) continue;
+        while (!thread->isFinished() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (thread->isFinished()) thread->join();
+        else std::fprintf(stderr, "NSThread: \"%s\" still runs as the process ends\n", thread->name().c_str());
+    }
+}
+
+struct ProcessEndGuard {
+    ~ProcessEndGuard() { stopThreadsAtProcessEnd(); }
+};
+
+// Arms the guard on the main thread (a thread_local is made, and its destructor registered,
+// where it is first used).
+void armProcessEndGuard() {
+    if (!callerIsMainThread()) return;
+    static thread_local ProcessEndGuard guard;
+    (void)guard;
 }
 
 }  // namespace
@@ -85,6 +152,7 @@ std::shared_ptr<NSThread> NSThread::mainThread() {
 std::shared_ptr<NSThread> NSThread::currentThread() {
     if (tlsCurrent.thread) return tlsCurrent.thread;
     if (callerIsMainThread()) {
+        armProcessEndGuard();
         tlsCurrent.thread = mainThread();
         return tlsCurrent.thread;
     }
@@ -110,6 +178,16 @@ void NSThread::start() {
     State expected = State::Created;
     if (!state_.compare_exchange_strong(expected, State::Executing)) return;
     auto self = std::static_pointer_cast<NSThread>(shared_from_this());
+    armProcessEndGuard();
+    {
+        StartedThreads& started = startedThreads();
+        std::lock_guard lock(started.mutex);
+        std::erase_if(started.entries, [](const StartedThreads::Entry& e) {
+            auto thread = e.thread.lock();
+            return !thread || thread->isFinished();
+        });
+        started.entries.push_back({self, !block_});
+    }
     std::lock_guard lock(joinMutex_);
     thread_ = std::thread([self]() mutable {
         self->runningId_ = std::this_thread::get_id();

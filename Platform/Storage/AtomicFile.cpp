@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "AtomicFileTesting.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -62,7 +63,27 @@ std::string parentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+struct TestingRefusal {
+    std::mutex mutex;
+    AtomicFileTesting::Refusal refusal;
+};
+
+TestingRefusal& testingRefusal() {
+    static TestingRefusal r;
+    return r;
+}
+
 }  // namespace
+
+void AtomicFileTesting::setRefusal(Refusal refusal) {
+    std::lock_guard lock(testingRefusal().mutex);
+    testingRefusal().refusal = std::move(refusal);
+}
+
+bool AtomicFileTesting::refuses(std::string_view step, const std::string& path) {
+    std::lock_guard lock(testingRefusal().mutex);
+    return testingRefusal().refusal && testingRefusal().refusal(step, path);
+}
 
 Status AtomicFile::write(const std::string& path, std::span<const uint8_t> data, mode_t mode) {
     if (path.empty()) return NSError::make(kErrorDomain, kWriteError, "No path to write to");
@@ -105,8 +126,9 @@ Status AtomicFile::write(const std::string& path, std::span<const uint8_t> data,
         ::unlink(tmp.c_str());
         return errnoError(kWriteError, "Cannot close", path, err);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
+    const bool refused = AtomicFileTesting::refuses("replace", path);
+    if (refused || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = refused ? EACCES : errno;
         ::unlink(tmp.c_str());
         return errnoError(kWriteError, "Cannot replace", path, err);
     }

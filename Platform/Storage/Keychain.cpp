@@ -1,15 +1,21 @@
 #include "Keychain.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "ApplicationEnvironment.h"
 #include "AtomicFile.h"
+#include "AtomicFileTesting.h"
+#include "NSPropertyListSerialization.h"
 #include "NSPathUtilities.h"
 #include "StoredPropertyList.h"
 #include "StorageCodecs.h"
@@ -28,6 +34,10 @@ struct KeychainState {
     bool mayWrite = true;  // false while an unreadable file that could not be set aside is in place
     int batches = 0;       // open batches: changes wait for the outermost one to close
     std::optional<std::vector<Item>> undo;  // the items before the unwritten changes, restored if their write fails
+    // Among the unwritten changes: the items deleted (they stay deleted when the write fails) and
+    // whether any item was added or replaced.
+    std::vector<std::pair<std::string, std::string>> deleted;
+    bool stored = false;
 };
 
 // The largest keychain file read or written.
@@ -52,6 +62,8 @@ void refreshLocked(KeychainState& s) {
     s.generation = g;
     s.items.clear();
     s.undo.reset();  // what an open batch changed belonged to the other home
+    s.deleted.clear();
+    s.stored = false;
     s.path = Keychain::storePath();
     struct stat st {};
     if (::stat(s.path.c_str(), &st) == 0 && (st.st_mode & 077)) {
@@ -67,17 +79,64 @@ void refreshLocked(KeychainState& s) {
     }
 }
 
+Value rootOf(const std::vector<Item>& items) {
+    Array root;
+    for (const Item& i : items)
+        root.push_back(Value::dictionary({{"account", data(i.account)}, {"service", data(i.service)}, {"password", data(i.password)}}));
+    return Value(std::move(root));
+}
+
 bool writeLocked(KeychainState& s) {
     if (!s.mayWrite) {
         std::fprintf(stderr, "Keychain: %s could not be read and is kept; nothing is written over it\n", s.path.c_str());
         return false;
     }
-    Array items;
-    for (const Item& i : s.items)
-        items.push_back(Value::dictionary({{"account", data(i.account)}, {"service", data(i.service)}, {"password", data(i.password)}}));
-    Status st = StoredPropertyList::save(Value(std::move(items)), s.path, kMaxFileSize);
+    Status st = StoredPropertyList::save(rootOf(s.items), s.path, kMaxFileSize);
     if (!st) std::fprintf(stderr, "Keychain: %s\n", st.error()->localizedDescription().c_str());
     return bool(st);
+}
+
+// Writes the items over the file where it lies: no new file, so no room is needed beyond what
+// the larger file took. Not atomic: a crash midway leaves a damaged file, which the next start
+// sets aside (and the secrets with it).
+bool overwriteInPlaceLocked(KeychainState& s) {
+    auto bytes = NSPropertyListSerialization::dataWithPropertyList(rootOf(s.items));
+    if (!bytes) return false;
+    if (AtomicFileTesting::refuses("overwrite", s.path)) return false;
+    int fd = ::open(s.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes->size()) {
+        ssize_t n = ::pwrite(fd, bytes->data() + done, bytes->size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ok = ok && ::ftruncate(fd, off_t(bytes->size())) == 0 && ::fsync(fd) == 0;
+    return (::close(fd) == 0) && ok;
+}
+
+// Deletions whose write failed must still leave the file: a secret removed (the last user's login,
+// at a logout or the next login) would come back at the next start. Rewrites the file in place,
+// else removes it and writes the items that remain into the room that frees; answers whether the
+// file no longer holds the deleted items.
+bool eraseFromFileLocked(KeychainState& s) {
+    struct stat st {};
+    if (::lstat(s.path.c_str(), &st) != 0 && errno == ENOENT) return true;
+    // A file that could not be read is kept as it is; none of its items was read from it either.
+    if (!s.mayWrite) return false;
+    if (overwriteInPlaceLocked(s)) {
+        std::fprintf(stderr, "Keychain: %s rewritten where it lies, the deleted items taken out\n", s.path.c_str());
+        return true;
+    }
+    if (AtomicFileTesting::refuses("remove", s.path) || ::unlink(s.path.c_str()) != 0) {
+        std::fprintf(stderr, "Keychain: %s cannot be changed; it still holds deleted items\n", s.path.c_str());
+        return false;
+    }
+    if (!s.items.empty() && !writeLocked(s))
+        std::fprintf(stderr, "Keychain: %s removed; its other items are kept until the next write\n", s.path.c_str());
+    return true;
 }
 
 // Called before a change: keeps the items a failed write restores (once for all changes of a batch).
@@ -85,14 +144,34 @@ void keepUndoLocked(KeychainState& s) {
     if (!s.undo) s.undo = s.items;
 }
 
-// Writes the unwritten changes, unless a batch is open; a failed write undoes them.
+// Writes the unwritten changes, unless a batch is open. When the write fails, what was added or
+// replaced is undone (never kept in memory as if stored), while what was deleted stays deleted
+// and is taken out of the file as far as it can be. Answers whether the file holds the changes.
 bool saveLocked(KeychainState& s) {
     if (s.batches > 0 || !s.undo) return true;
     auto undo = std::move(*s.undo);
     s.undo.reset();
+    auto deleted = std::move(s.deleted);
+    s.deleted.clear();
+    const bool stored = std::exchange(s.stored, false);
     if (writeLocked(s)) return true;
     s.items = std::move(undo);
-    return false;
+    if (deleted.empty()) return false;
+    for (const auto& key : deleted)
+        std::erase_if(s.items, [&](const Item& i) { return i.account == key.first && i.service == key.second; });
+    return eraseFromFileLocked(s) && !stored;
+}
+
+// Closes one batch: the outermost writes what the batches changed.
+bool closeBatchLocked(KeychainState& s) {
+    if (--s.batches > 0) return true;
+    // A home changed meanwhile has its own items, read from its own file: nothing of the batch is left.
+    if (s.generation != ApplicationEnvironment::generation()) {
+        s.undo.reset();
+        s.deleted.clear();
+        s.stored = false;
+    }
+    return saveLocked(s);
 }
 
 }  // namespace
@@ -104,12 +183,18 @@ Keychain::Batch::Batch() {
 }
 
 Keychain::Batch::~Batch() {
+    if (closed_) return;
     KeychainState& s = keychainState();
     std::lock_guard lock(s.mutex);
-    if (--s.batches > 0) return;
-    // A home changed meanwhile has its own items, read from its own file: nothing of the batch is left.
-    if (s.generation != ApplicationEnvironment::generation()) s.undo.reset();
-    saveLocked(s);
+    closeBatchLocked(s);
+}
+
+bool Keychain::Batch::commit() {
+    if (closed_) return true;
+    closed_ = true;
+    KeychainState& s = keychainState();
+    std::lock_guard lock(s.mutex);
+    return closeBatchLocked(s);
 }
 
 std::string Keychain::storePath() { return path::join(NSHomeDirectory(), "Library/Keychains/keychain.plist"); }
@@ -137,6 +222,7 @@ bool Keychain::setPasswordForAccountService(const std::string& password, const s
             break;
         }
     if (!found) s.items.push_back({account, service, password});
+    s.stored = true;
     return saveLocked(s);
 }
 
@@ -148,5 +234,6 @@ bool Keychain::deletePasswordForAccountService(const std::string& account, const
     if (std::none_of(s.items.begin(), s.items.end(), matches)) return false;
     keepUndoLocked(s);
     std::erase_if(s.items, matches);
+    s.deleted.emplace_back(account, service);
     return saveLocked(s);
 }

@@ -4,9 +4,11 @@
 // that is private to the user: the folder is created 0700 and the file 0600
 // from the start (never wider, not even for a moment); a file found with wider
 // permissions is narrowed before it is read. Nothing of an item is ever logged.
-// Failures are silent for callers, as the system expects: a failed read looks
-// like a missing item, the write and delete answers may be ignored. Safe from
-// any thread.
+// A failed read looks like a missing item. A change whose write fails is not
+// kept as if stored: an item added or replaced is undone, while an item deleted
+// stays deleted and is taken out of the file even when the file cannot be
+// replaced (rewritten where it lies, else removed), so that a secret deleted
+// never comes back at the next start. Safe from any thread.
 #pragma once
 
 #include <optional>
@@ -18,19 +20,26 @@ public:
     // Adds the item or replaces the password of an existing one; YES when stored on disk.
     static bool setPasswordForAccountService(const std::string& password, const std::string& account,
                                              const std::string& service);
-    // YES when an item was removed and the file updated.
+    // YES when an item was removed and the file updated (NO when none was there, or the file
+    // still holds it).
     static bool deletePasswordForAccountService(const std::string& account, const std::string& service);
 
     static std::string storePath();
 
     // Changes made while a batch is open (a login storing several items) are written to the file
-    // once, when the outermost batch closes; should that write fail, they are undone. Reads see
-    // them at once.
+    // once, when the outermost batch closes; should that write fail, they are undone as single
+    // changes are (deletions stay). Reads see them at once.
     class Batch {
     public:
         Batch();
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+        // Closes the batch now; YES when its changes are in the file (an inner batch: YES, the
+        // outermost decides). Later calls and the destructor do nothing.
+        bool commit();
+
+    private:
+        bool closed_ = false;
     };
 };

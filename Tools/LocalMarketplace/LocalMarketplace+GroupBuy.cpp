@@ -61,6 +61,8 @@ Answer MarketplaceMethods::swarmJoin(LocalMarketplace& market, const Call& call)
     if (textOf(item["swarm"]["status"]) != "AVAIL_BUY" || piecesLeft(market, item, "") < 1)
         return swarmJoinResult("NO_STOCK_WITHOUT_HOLD");
     const std::string id = swarmJoinId(item, call);
+    // Read and written whole: an order of the key noted meanwhile would be lost.
+    auto step = market.lockGroupBuys();
     Value join = Value::dictionary({{"itemId", item["itemId"]}, {"orders", Value::dictionary()}});
     if (auto kept = market.store_->record(kSwarmJoinKind, id)) join = kept->body;
     const SwarmStanding standing = swarmStandingOf(*market.store_, join);
@@ -88,6 +90,14 @@ Answer MarketplaceMethods::groupBuyPrice(const LocalMarketplace& market, const C
     }
     price = integerOf(choice.item["swarm"]["price"]);
     return Answer::ok(Value());
+}
+
+std::unique_lock<std::mutex> LocalMarketplace::lockGroupBuys() {
+    std::unique_lock lock(groupBuyMutex_, std::try_to_lock);
+    if (lock.owns_lock()) return lock;
+    if (options_.groupBuyOrderStep) options_.groupBuyOrderStep("queued");
+    lock.lock();
+    return lock;
 }
 
 void MarketplaceMethods::noteGroupBuyOrder(LocalMarketplace& market, const std::string& key, const Value& trade) {

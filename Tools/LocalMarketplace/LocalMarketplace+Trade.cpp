@@ -545,9 +545,14 @@ Answer MarketplaceMethods::createTradeOrder(LocalMarketplace& market, const Call
     auto address = market.store_->record("address", addressId);
     if (!address || address->owner != ownerOf(call)) return Answer::fail("ERRCODE_ADDRESS_EMPTY", "请选择收货地址");
     const std::string groupKey = textOf(call.data["swarmKey"]);
+    // A key's check and the order it lets through are one step: a second order of the key sent
+    // at the same instant waits, and then finds the first.
+    std::unique_lock<std::mutex> groupBuyStep;
+    if (!groupKey.empty()) groupBuyStep = market.lockGroupBuys();
     std::optional<int64_t> groupPrice;
     refusal = groupBuyPrice(market, call, choice, groupKey, true, groupPrice);
     if (!refusal.code.empty()) return refusal;
+    if (groupPrice && market.options_.groupBuyOrderStep) market.options_.groupBuyOrderStep("checked");
     // What is left is checked and taken at once, by one order at a time.
     std::lock_guard stock(market.stockMutex_);
     refusal = stockRefusal(market, choice.item, choice.skuId, choice.quantity, false);

@@ -96,6 +96,9 @@ public:
         // Seconds a login's session lasts (on the platform's clock; 0: until a reset or
         // endSessionsOf). A lapsed session is refused as expired; the auto-login token stays.
         double sessionLifetimeSeconds = 0;
+        // Tests: the steps of a group-buy order, on the server thread making it: "queued" when it
+        // waits for another join or order of a group buy, "checked" once its key has let it through.
+        std::function<void(const char* step)> groupBuyOrderStep;
     };
 
     explicit LocalMarketplace(Options options);
@@ -372,6 +375,8 @@ private:
     std::mutex settleMutex_;   // one settlement at a time, whichever cashier: a trade is paid once
     std::mutex cashierFormMutex_;  // one sending of a web cashier form at a time: it is settled once
     std::mutex stockMutex_;  // one order at a time checks what is left and takes it
+    std::mutex groupBuyMutex_;  // one group-buy join or order at a time: a key makes one order
+    std::unique_lock<std::mutex> lockGroupBuys();  // (+GroupBuy.cpp)
 
     // flights and OAuth
     TestHTTPResponse respondFlight(const TestHTTPRequest& request);

@@ -204,6 +204,19 @@ void KAPILoginRequest::responseSuccess() {
         QDSDKStoreAutoLoginToken(autoToken);
         session->saveSession();
         password_.clear();
+        if (!stores.commit()) {
+            // Nothing of this login is stored (a full disk, a file that cannot be replaced), and
+            // the keychain still holds the last user's login, which the next start and the next
+            // silent re-login would read: the login fails, and the stored one is cleared.
+            session->clearSession();
+            auto error = std::make_shared<QDErrorResponse>();
+            error->setCode(Value(kStoreFailedCode));
+            error->setMsg(std::string("The login could not be stored in the keychain"));
+            error->setSub_msg(std::string(kStoreFailedMessage));
+            setResponseError(std::move(error));
+            responseFailed();
+            return;
+        }
     }
     PushdeviceUpdateRequest();
     responseToDelegate(true);

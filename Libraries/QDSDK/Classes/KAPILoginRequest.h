@@ -46,6 +46,10 @@ public:
     static constexpr const char* kMissingCredentialsCode = "login-missing-credentials";
     static constexpr const char* kEncryptionFailedCode = "login-encrypt-failed";
     static constexpr const char* kIncompleteAnswerCode = "login-incomplete-answer";
+    // A remembered login whose credentials the keychain could not store; the login screen shows
+    // the message.
+    static constexpr const char* kStoreFailedCode = "login-store-failed";
+    static constexpr const char* kStoreFailedMessage = "登录信息无法保存，请检查设备存储空间后重新登录";
 
     // A public key is refused when its modulus has more digits than the ciphertext can
     // be written with (4096 bits), or its exponent more than a 64-bit number has:

@@ -90,12 +90,13 @@ bool QDSession::isReactivating() { return launch().reactivating; }
 
 // ---------------------------------------------------------------- session values
 
-void QDSession::clearSession() {
+bool QDSession::clearSession() {
     VOX::clearSession();
     Keychain::Batch deletions;
     for (const char* account : {kUsernameAccount, kPasswordAccount, kAutoLoginTokenAccount, kWapSessionAccount,
                                 kVoxSessionAccount, kWapECodeAccount})
         Keychain::deletePasswordForAccountService(account, kKeychainService);
+    return deletions.commit();
 }
 
 void QDSession::logout() {

@@ -55,8 +55,9 @@ public:
     // A silent re-login is in flight.
     static bool isReactivating();
 
-    // VOX's session forgotten; the keychain entries deleted except the user id.
-    void clearSession();
+    // VOX's session forgotten; the keychain entries deleted except the user id. NO when the
+    // keychain file still holds some of them (it could not be changed at all).
+    bool clearSession();
     // Posts WILL_LOGOUT, clears the session, posts LOGGED_OUT.
     void logout();
     bool isLoggedIn() const;

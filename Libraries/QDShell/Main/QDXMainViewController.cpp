@@ -19,6 +19,7 @@
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "Platform/TableFramework/Model/URLRequestCachePolicy.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Libraries/QDShell/Portal/QDXPortalViewController.h"
@@ -1280,7 +1281,14 @@ void QDXMainViewController::didQuendaLogout(const std::shared_ptr<NSNotification
     defaults->setObjectForKey(Value(""), QDXLoginViewController::kPasswordDefaultsKey);
     defaults->synchronize();
     QDXUtility::cleanCookies();
-    if (Class gate = NSClassFromString(kAuthorizerClass)) performClassSelector(gate, "clearQDSession");
+    if (Class gate = NSClassFromString(kAuthorizerClass)) {
+        // The stored login could not be taken out of the keychain: the next start would sign
+        // the user in again, so the person is told.
+        if (Value cleared = performClassSelector(gate, "clearQDSession"); cleared.isBool() && !cleared.boolValue())
+            std::make_shared<UIAlertView>("", kLoginNotClearedText, WeakDelegate<UIAlertViewDelegate>(),
+                                          std::optional<std::string>(kLoginNotClearedButton), std::vector<std::string>{})
+                ->show();
+    }
     QDUserHelper::setUserNick("");
     QDNotificationCountView::resetAllCountViews();
     if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);

@@ -93,6 +93,9 @@ public:
     static constexpr const char* kShopSearchClick = "Page_Home_Button-ShopSearch";
 
     static constexpr const char* kAuthorizerClass = "QDXUserAuthorizer";
+    // Told at a logout whose stored login the keychain could not give up.
+    static constexpr const char* kLoginNotClearedText = "退出登录时无法清除保存的登录信息，请检查设备存储空间";
+    static constexpr const char* kLoginNotClearedButton = "知道了";
     static constexpr const char* kPaymentGuardClass = "QDXCoinwellUtility";
 
     // Fields only; use init.

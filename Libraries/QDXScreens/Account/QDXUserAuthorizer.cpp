@@ -76,8 +76,9 @@ void QDXUserAuthorizer::authorizeBySafetyCodeWithCompletion(Completion completio
         check, CGSizeMake(kSafetyCodePopUpWidth, kSafetyCodePopUpHeight), true, nullptr);
 }
 
-void QDXUserAuthorizer::clearQDSession() {
-    QDSession::sharedSession()->clearSession();
+bool QDXUserAuthorizer::clearQDSession() {
+    const bool cleared = QDSession::sharedSession()->clearSession();
     auto store = NSHTTPCookieStorage::sharedHTTPCookieStorage();
     for (const auto& cookie : store->cookies()) store->deleteCookie(cookie);
+    return cleared;
 }

@@ -49,8 +49,9 @@ public:
     // Safety code only (the passed flag is not looked at): completion(YES) at once while
     // the code is off, else the pop-up.
     static void authorizeBySafetyCodeWithCompletion(Completion completion);
-    // Forgets the stored login session, then deletes every cookie of the shared store.
-    static void clearQDSession();
+    // Forgets the stored login session, then deletes every cookie of the shared store. NO when
+    // the keychain still holds the stored login (its file could not be changed).
+    static bool clearQDSession();
 
     static bool passed();
     static void resetPassedForTesting();

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/RunLoop/NSThread.h"
@@ -214,4 +219,64 @@ TEST_F(ThreadTest, AdvanceReturnsOnlyAfterAWorkersDueCallsHaveReturned) {
     EXPECT_TRUE(finished);
     worker->cancel();
     worker->join();
+}
+
+namespace {
+
+// What a thread still at work when the process ends touches: a function-local static, as every
+// process-wide object of ours is. Its destructor runs with the other static destructors; a
+// thread that has not finished by then is the fault (exit status 3).
+std::atomic<bool> processEndWorkerStarted{false};
+std::atomic<bool> processEndWorkerDone{false};
+
+struct ProcessEndProbe {
+    std::string text = "alive";
+    ~ProcessEndProbe() {
+        if (!processEndWorkerDone) {
+            std::fputs("a thread was still at work while the static objects were destroyed\n", stderr);
+            std::_Exit(3);
+        }
+    }
+};
+
+ProcessEndProbe& processEndProbe() {
+    static ProcessEndProbe probe;
+    return probe;
+}
+
+// A call on the thread that works until the thread is stopped, then touches the probe.
+void workUntilStopped() {
+    processEndWorkerStarted = true;
+    while (!NSThread::currentThread()->isCancelled()) std::this_thread::yield();
+    EXPECT_EQ(processEndProbe().text, "alive");
+    processEndWorkerDone = true;
+}
+
+}  // namespace
+
+// The process ends (exit on the main thread, as returning from main does) while a thread of ours
+// is in the middle of a call on its run loop: the thread is stopped and joined before the static
+// objects are destroyed, whether its body is the plain run loop or a subclass's.
+TEST(ThreadProcessEndTest, ARunLoopThreadAtWorkWhenTheProcessEndsIsStoppedBeforeTheStaticObjectsGo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<NSThread>()> make;
+    } cases[] = {
+        {"the plain run loop", [] { return std::make_shared<NSThread>(); }},
+        {"a subclass's run loop", [] { return std::static_pointer_cast<NSThread>(std::make_shared<TickThread>()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                processEndProbe();
+                auto worker = c.make();
+                worker->start();
+                worker->post(workUntilStopped);
+                while (!processEndWorkerStarted) std::this_thread::yield();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }

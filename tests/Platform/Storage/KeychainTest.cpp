@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "Platform/Storage/AtomicFileTesting.h"
 #include "Platform/Storage/Keychain.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Support/Storage/TestFiles.h"
@@ -94,6 +98,49 @@ TEST_F(KeychainTest, ABatchWritesItsChangesOnceWhenItCloses) {
     }
     home.relaunch();
     EXPECT_EQ(Keychain::passwordForAccountService("a", "svc"), "1");
+}
+
+// A change whose write fails: what was added or replaced is undone, in memory as on disk; what was
+// deleted stays deleted and leaves the file however the file can still be changed (rewritten where
+// it lies, else removed and written anew); only a file that cannot be changed at all keeps it.
+TEST_F(KeychainTest, AFailedWriteUndoesStoresButDeletionsLeaveTheFile) {
+    struct LiftRefusal {
+        ~LiftRefusal() { AtomicFileTesting::setRefusal(nullptr); }
+    } lift;
+    const struct {
+        const char* what;
+        std::vector<std::string> refused;  // steps refused on the keychain file while it exists
+        bool deletionAnswer, otherItemKept;
+    } cases[] = {
+        {"the file cannot be replaced", {"replace"}, true, true},
+        {"nor rewritten where it lies", {"replace", "overwrite"}, true, true},
+        {"nor changed at all", {"replace", "overwrite", "remove"}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Keychain::setPasswordForAccountService("token-of-a", "token", "svc"));
+        ASSERT_TRUE(Keychain::setPasswordForAccountService("device", "device", "other"));
+        AtomicFileTesting::setRefusal([refused = c.refused](std::string_view step, const std::string& path) {
+            return path == Keychain::storePath() && fs::exists(path) &&
+                   std::find(refused.begin(), refused.end(), step) != refused.end();
+        });
+        EXPECT_FALSE(Keychain::setPasswordForAccountService("token-of-b", "token", "svc"));
+        EXPECT_EQ(Keychain::passwordForAccountService("token", "svc"), "token-of-a") << "not kept as if stored";
+        {
+            Keychain::Batch batch;
+            Keychain::setPasswordForAccountService("x", "added", "svc");
+            EXPECT_FALSE(batch.commit());
+        }
+        EXPECT_FALSE(Keychain::passwordForAccountService("added", "svc"));
+
+        EXPECT_EQ(Keychain::deletePasswordForAccountService("token", "svc"), c.deletionAnswer);
+        EXPECT_FALSE(Keychain::passwordForAccountService("token", "svc")) << "deleted in memory";
+        AtomicFileTesting::setRefusal(nullptr);
+        home.relaunch();
+        EXPECT_EQ(Keychain::passwordForAccountService("token", "svc").has_value(), !c.deletionAnswer) << "in the file";
+        EXPECT_EQ(Keychain::passwordForAccountService("device", "other").has_value(), c.otherItemKept);
+        Keychain::deletePasswordForAccountService("token", "svc");
+    }
 }
 
 TEST_F(KeychainTest, AnyBytesSurvive) {

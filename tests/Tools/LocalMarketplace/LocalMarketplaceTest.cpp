@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <functional>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <set>
+#include <mutex>
 #include <string>
 
 #include "Libraries/QDSDK/Classes/Models/QDItem.h"
@@ -125,6 +128,7 @@ protected:
     TemporaryHome home;
     std::unique_ptr<LocalMarketplace> market;
     std::shared_ptr<NSRunLoop> main = NSRunLoop::mainRunLoop();
+    std::function<void(const char*)> groupBuyOrderStep;  // given to the marketplace start() starts
 
     void SetUp() override { start(false); }
 
@@ -143,6 +147,7 @@ protected:
         options.reset = reset;
         options.sellerFollowUpSeconds = sellerFollowUpSeconds;
         options.sessionLifetimeSeconds = sessionLifetime;
+        options.groupBuyOrderStep = groupBuyOrderStep;
         market = std::make_unique<LocalMarketplace>(options);
         auto st = market->start();
         ASSERT_TRUE(st) << st.error()->localizedDescription();
@@ -1646,6 +1651,79 @@ TEST_F(LocalMarketplaceTest, AGroupBuysListingFollowsItsStockAndItsHeldPieces) {
     clock.setTimeIntervalSince1970(clock.timeIntervalSince1970() + 30 * 60);
     EXPECT_EQ(listed(), std::make_pair(std::string("34"), false)) << "closed unpaid: given back";
     EXPECT_EQ(join()["result_code"].stringValue(), "SUCCESS_APPLY") << "no order waits any more";
+}
+
+// The same group-buy key ordered twice at the same instant, each order on a connection of its own:
+// the first through the key's check holds there until the second is in the server as well (through
+// its check too, or waiting behind the first). One order is made; the other is told one waits for
+// payment.
+TEST_F(LocalMarketplaceTest, AGroupBuyKeyOrderedTwiceAtOnceMakesOneOrder) {
+    struct Steps {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int checked = 0, queued = 0;
+        bool together = false;  // the second order was in the server while the first held
+    };
+    auto steps = std::make_shared<Steps>();
+    groupBuyOrderStep = [steps](const char* step) {
+        std::unique_lock lock(steps->mutex);
+        (std::string(step) == "checked" ? steps->checked : steps->queued) += 1;
+        steps->changed.notify_all();
+        if (std::string(step) != "checked" || steps->checked != 1) return;
+        // A safety net only: the second order comes at once, as both are sent together.
+        steps->together = steps->changed.wait_for(lock, std::chrono::seconds(30),
+                                                  [&] { return steps->checked + steps->queued >= 2; });
+    };
+    start(false);
+    logIn();
+    auto join = VOXRequest::requestWithMethod("quenda.bee.group.join");
+    join->addParam(Value("1000001480"), "item_id");
+    Reply joined = send(join);
+    ASSERT_EQ(joined.json["result"]["result_code"].stringValue(), "SUCCESS_APPLY");
+    const std::string key = NSString::stringByReplacingPercentEscapesUsingEncoding(joined.json["result"]["key"].stringValue(),
+                                                                                  NSUTF8StringEncoding)
+                                .value_or("");
+    auto address = market->keepAddress(kBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(address);
+    auto unpaidTrades = [&] {
+        auto bought = VOXRequest::requestWithMethod("quenda.trades.bought.get");
+        bought->addParam(Value("WAIT_BUYER_PAY"), "status");
+        bought->addParam(Value("100"), "page_size");
+        Reply unpaid = send(bought);
+        EXPECT_TRUE(unpaid.ok);
+        return unpaid.json["trades"]["trade"].count();
+    };
+    const size_t unpaidBefore = unpaidTrades();
+
+    std::vector<std::shared_ptr<Reply>> replies;
+    for (int i = 0; i < 2; ++i) {
+        auto reply = replies.emplace_back(std::make_shared<Reply>());
+        auto order = KAPIRequest::requestWithMethod("kapi.trade.createTradeOrder");
+        for (auto& [name, value] : Dictionary{{"itemId", Value("1000001480")},
+                                              {"skuId", Value("10000014800")},
+                                              {"quantity", Value("1")},
+                                              {"addressId", Value(*address)},
+                                              {"swarmKey", Value(key)}})
+            order->addParam(value, name);
+        order->setSuccessBlock([reply](const std::shared_ptr<VOXRequest>& r) {
+            reply->ok = true;
+            reply->json = r->responseJSON();
+        });
+        order->setFailBlock([reply](const std::shared_ptr<VOXRequest>& r) {
+            reply->error = r->responseError() ? r->responseError() : std::make_shared<QDErrorResponse>();
+        });
+        order->sendRequest();
+    }
+    ASSERT_TRUE(main->runUntil([&] { return std::all_of(replies.begin(), replies.end(), [](auto& r) { return r->ok || r->error; }); }, 60));
+    {
+        std::lock_guard lock(steps->mutex);
+        EXPECT_TRUE(steps->together) << "the two orders were not in the server at the same time";
+    }
+    const int made = int(replies[0]->ok) + int(replies[1]->ok);
+    EXPECT_EQ(made, 1) << "one order per key";
+    for (const auto& reply : replies)
+        if (!reply->ok) EXPECT_EQ(reply->error->code(), std::optional<std::string>("ORDER_MADE"));
+    EXPECT_EQ(unpaidTrades(), unpaidBefore + 1);
 }
 
 TEST_F(LocalMarketplaceTest, MalformedRequestsGetAnswersOnEveryHost) {

@@ -13,6 +13,7 @@
 #include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Runtime/JSON.h"
+#include "Platform/Storage/AtomicFileTesting.h"
 #include "Platform/Storage/Keychain.h"
 #include "Platform/Storage/NSPropertyListSerialization.h"
 
@@ -531,6 +532,64 @@ TEST_F(LoginSession, RefusedSilentReloginDeletesTheCredentialsAFailedOneKeepsThe
     EXPECT_EQ(QDSDKStoredAutoLoginToken(), "auto-0");
     EXPECT_EQ(QDSDKStoredPassword(), "old-pass");
     EXPECT_TRUE(VOX::isLoggedIn());  // the app-token call failed: VOX kept the restored session
+}
+
+// The keychain file cannot be replaced (a full disk, a refused rename) while another user's
+// remembered login is stored: a new remembered login fails with a message for the person, keeps
+// nothing of the new user as if stored, and leaves none of the last user's login for the next
+// start or the next silent re-login. A logout in the same state takes the login out of the file
+// too; one whose file cannot be changed at all answers so.
+TEST_F(LoginSession, ALoginOrLogoutWhoseKeychainCannotBeWrittenLeavesNoUsersLoginBehind) {
+    struct LiftRefusal {
+        ~LiftRefusal() { AtomicFileTesting::setRefusal(nullptr); }
+    } lift;
+    storeLogin("buyer", "auto-0");
+    home.relaunch();
+    ASSERT_TRUE(QDSession::sharedSession()->isLoggedIn());
+    AtomicFileTesting::setRefusal([](std::string_view step, const std::string& path) {
+        return step == "replace" && path == Keychain::storePath();
+    });
+
+    services->onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", FakeServices::sessionData("newcomer", "auto-9"));
+    auto login = passwordLogin("newcomer", "new-pass");
+    runLogin(login);
+    EXPECT_EQ(recorder->reports, std::vector<bool>{false});
+    ASSERT_TRUE(login->responseError());
+    EXPECT_EQ(login->responseError()->code(), std::optional<std::string>(KAPILoginRequest::kStoreFailedCode));
+    EXPECT_EQ(login->responseError()->sub_msg(), std::optional<std::string>(KAPILoginRequest::kStoreFailedMessage));
+    EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedOut});
+    EXPECT_FALSE(VOX::isLoggedIn());
+    EXPECT_TRUE(pushUsers.empty());
+    for (const char* account : {"qdsdk_session_uname", "qdsdk_session_passwd", "qdsdk_session_auto_login_token",
+                                "qdsdk_wap_session", "qdsdk_vox_session", "qdsdk_wap_session_ecode"})
+        EXPECT_FALSE(entry(account)) << account << " in memory";
+    // A silent re-login now has no stored login to send.
+    QDSession::sharedSession()->reactivateSessionWithoutCheck();
+    waitForRelogin();
+    EXPECT_TRUE(gatewayCalls(KAPILoginRequest::kAutoLoginMethod).empty());
+    home.relaunch();
+    EXPECT_EQ(storedAccounts(), std::vector<std::string>{"qdsdk_session_uid"}) << "the file after the failed login";
+    EXPECT_FALSE(QDSession::sharedSession()->isLoggedIn());
+
+    // A logout, the file still not replaceable.
+    AtomicFileTesting::setRefusal(nullptr);
+    storeLogin("buyer", "auto-0");
+    AtomicFileTesting::setRefusal([](std::string_view step, const std::string& path) {
+        return step == "replace" && path == Keychain::storePath();
+    });
+    home.relaunch();
+    QDSession::sharedSession()->logout();
+    home.relaunch();
+    EXPECT_EQ(storedAccounts(), std::vector<std::string>{"qdsdk_session_uid"}) << "the file after the logout";
+    EXPECT_FALSE(QDSession::sharedSession()->isLoggedIn());
+
+    // Nothing about the file can be changed: the clearing says so.
+    AtomicFileTesting::setRefusal(nullptr);
+    storeLogin("buyer", "auto-0");
+    AtomicFileTesting::setRefusal([](std::string_view, const std::string& path) { return path == Keychain::storePath(); });
+    home.relaunch();
+    EXPECT_FALSE(QDSession::sharedSession()->clearSession());
+    EXPECT_FALSE(QDSDKStoredAutoLoginToken()) << "not kept in memory either";
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "Support/Gateway/LoopbackGatewayTest.h"
 #include "Support/Network/RequestsEnded.h"
 #include "Support/QDUI/AppScreenLook.h"
+#include "Support/UIKit/ShownAlerts.h"
 
 namespace {
 
@@ -224,6 +225,29 @@ TEST_F(MainAccount, LogoutForgetsTheUserAndDropsThePerUserScreens) {
     EXPECT_EQ(portal->viewControllers().size(), 1u);
     EXPECT_NE(screen->cartNavigationController(), cart);
     EXPECT_EQ(MainTestHolloUser::logouts(), 1);
+}
+
+// A logout whose stored login the keychain could not give up is told; one that could, is not.
+TEST_F(MainAccount, ALogoutThatCannotClearTheStoredLoginIsTold) {
+    for (bool clearable : {true, false}) {
+        SCOPED_TRACE(clearable ? "cleared" : "kept");
+        UIAlertView::resetForTesting();
+        MainTestGate::sessionClearable() = clearable;
+        logIn();
+        NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification);
+        settle();
+        MainTestGate::sessionClearable() = true;
+        auto alert = alert_test::lastShownAlert();
+        if (clearable) {
+            EXPECT_FALSE(alert);
+            continue;
+        }
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), QDXMainViewController::kLoginNotClearedText);
+        alert_test::pressAlertButton(alert, QDXMainViewController::kLoginNotClearedButton);
+        settle();
+        EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+    }
 }
 
 // Screens of the previous user left on the stacks a logout keeps: an item page with its SKU

@@ -84,7 +84,15 @@ struct MainTestGate {
         static int count = 0;
         return count;
     }
-    static void clearQDSession() { ++sessionClears(); }
+    // What the next clearings answer: NO as when the keychain could not give the login up.
+    static bool& sessionClearable() {
+        static bool clearable = true;
+        return clearable;
+    }
+    static bool clearQDSession() {
+        ++sessionClears();
+        return sessionClearable();
+    }
 };
 
 // Lets every login the gate was asked for through (or not), oldest first.
