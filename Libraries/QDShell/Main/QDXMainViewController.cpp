@@ -1324,17 +1324,37 @@ void QDXMainViewController::didSessionLapse(const std::shared_ptr<NSNotification
     auto keep = shared_from_this();
     QDXUtility::cleanCookies();  // the web pages' session of the last user
     QDNotificationCountView::resetAllCountViews();
-    if (auto toolbar = toolbarController()->toolbar()) toolbar->setSelectedIndex(kHomeIndex);
     myAvatarButton()->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
-    resetMyQuenda();
-    forgetTheUsersScreens();
     logOutMessagingUser();
-    // The login panel, and the word why over it: the alert closes only itself.
-    authorize("authorizeWithCompletion:", nullptr);
     auto alert = std::make_shared<UIAlertView>(kSessionLapsedTitle, kSessionLapsedMessage,
                                                WeakDelegate<UIAlertViewDelegate>(), kSessionLapsedButton,
                                                std::vector<std::string>{});
     alert->show();
+    showHomeAfterLapse();
+}
+
+void QDXMainViewController::showHomeAfterLapse() {
+    // A panel still sliding (a payment's panel closing as its list reloaded) takes no switch and
+    // no other panel: home and the login panel come once it has stopped.
+    auto toolbar = toolbarController();
+    if (toolbar->embedAnimating() || (toolbar->toolbar() && toolbar->toolbar()->isAnimating())) {
+        NSTimer::scheduledTimerWithTimeInterval(QDToolbarController::kEmbedSlideDuration, false,
+                                                [weak = weakSelf<QDXMainViewController>()](const std::shared_ptr<NSTimer>&) {
+                                                    if (auto self = weak.lock()) self->showHomeAfterLapse();
+                                                });
+        return;
+    }
+    if (QDSession::sharedSession()->isLoggedIn()) return;  // logged in again meanwhile
+    // Home, past the payment guard: a payment of the lapsed login cannot go on (the kit's own
+    // sheet, if one is up, stays for its 确定).
+    showMaskView(false);
+    closeKeyboard();
+    markToolbarIndex(kHomeIndex);
+    toolbar->setContentViewControllerWithTransitionStyle(portalNavigationController(), QDTransitionStyleNone);
+    resetMyQuenda();
+    forgetTheUsersScreens();
+    // The login panel, under the alert that says why: the alert closes only itself.
+    authorize("authorizeWithCompletion:", nullptr);
 }
 
 void QDXMainViewController::cartH5EnabledChanged(const std::shared_ptr<NSNotification>&) {

@@ -238,6 +238,8 @@ public:
     static constexpr const char* kSessionLapsedTitle = "登录已过期";
     static constexpr const char* kSessionLapsedMessage = "您的登录已过期，请重新登录。";
     static constexpr const char* kSessionLapsedButton = "确定";
+    // Home at the user's stacks' expense, then the login panel (once the toolbar is still).
+    void showHomeAfterLapse();
     // "logout" of the messaging user ("QDHolloUser", by name): at a logout and at another
     // user's login.
     static void logOutMessagingUser();

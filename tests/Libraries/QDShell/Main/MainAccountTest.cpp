@@ -462,6 +462,37 @@ TEST_F(MainAccount, ALapsedSessionForgetsTheUsersScreensAndTellsOnceWithTheLogin
     UIAlertView::resetForTesting();
 }
 
+// The lapse comes while a payment shows (the kit refused it for the lapsed login and the list
+// behind it reloaded) and while a panel slides: the payment cannot go on, so home shows past
+// the payment guard, and the login panel opens once the slot is still.
+TEST_F(MainAccount, ALapseDuringAPaymentShowsHomeAndTheLoginPanelOnceTheToolbarIsStill) {
+    logIn();
+    postLogin("", "buyer");
+    screen->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleTradesToPay, false);
+    mainAnswerLogins(true);
+    settle();
+    ASSERT_EQ(content(), screen->tradeStepNavigationController());
+    auto panel = std::make_shared<UIViewController>();
+    screen->toolbarController()->presentEmbedModalViewControllerTypeWithHeightAnimated(panel, QDEmbedModalTypeFlashOnTap,
+                                                                                       188, false);
+    settle();
+    screen->toolbarController()->dismissEmbedModalViewControllerAnimatedCompletion(true, nullptr);
+    ASSERT_TRUE(screen->toolbarController()->embedAnimating());
+    MainTestGuard::paying() = true;
+    UIAlertView::resetForTesting();
+
+    QDSession::sharedSession()->reactivateSessionWithoutCheck();
+    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u) << "told at once";
+    EXPECT_TRUE(MainTestGate::logins().empty()) << "no panel while the slot slides";
+    advance(QDToolbarController::kEmbedSlideDuration * 2);
+    settle();
+    EXPECT_EQ(content(), screen->portalNavigationController()) << "home shows";
+    EXPECT_EQ(MainTestGate::logins().size(), 1u) << "the login panel";
+    EXPECT_TRUE(MainTestGuard::questions().empty()) << "nothing asked about the dead payment";
+    MainTestGuard::paying() = false;
+    UIAlertView::resetForTesting();
+}
+
 // A lapse reported after a new login, or while nobody was logged in, ends and tells nothing.
 TEST_F(MainAccount, ALapseReportWithoutTheUsersScreensChangesNothing) {
     for (const bool loggedInAgain : {false, true}) {
