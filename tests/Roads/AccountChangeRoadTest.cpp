@@ -11,8 +11,8 @@
 //
 // The third walk changes user without a logout: demo, who has two orders on their way, makes
 // the item a favourite and chats with the seller of a dress he searched for; then his session lapses (the marketplace
-// forgets it). 交易管理 finds it gone and the silent log-in is refused: nobody is logged in.
-// The account icon opens the login panel, which remembers demo; tester
+// forgets it). 交易管理 finds it gone and the silent log-in is refused: nobody is logged in,
+// and the person is told so over the login panel, which remembers demo; tester
 // logs in there. Every module is tester's as after a logout: his badges, home at its root, the
 // item without demo's heart, and messaging: tester's (empty) recent chats, a chat with the
 // dress's seller without demo's words, and what he sends goes out as tester.
@@ -413,14 +413,19 @@ TEST_F(AccountChangeRoad, AnotherUserAfterTheSessionLapsed) {
         ASSERT_EQ(sentBy(kBuyer, "text").size(), 1u);
         EXPECT_TRUE(market->isOnMessaging(kBuyer));
     });
+    // The lapse logs demo's messaging out, which waits for the server on this thread.
     step("session-lapses", [&] {
         market->endSessionsOf(kBuyer);
-        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
-        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "the silent log-in refused, the session cleared";
+        whileClockRuns([&] {
+            ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+            ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "the silent log-in refused, the session cleared";
+            ASSERT_TRUE(waitForText(QDXMainViewController::kSessionLapsedMessage)) << "the person is told";
+        });
     });
     step("login-panel-remembers-demo", [&] {
-        if (!loginPanel()) ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
-        ASSERT_TRUE(waitUntil([&] { return loginPanel() != nullptr; })) << "the account icon opens the login panel";
+        ASSERT_TRUE(tap(QDXMainViewController::kSessionLapsedButton));
+        ASSERT_TRUE(waitUntil([&] { return !showsText(QDXMainViewController::kSessionLapsedMessage); }));
+        ASSERT_TRUE(waitUntil([&] { return loginPanel() != nullptr; })) << "the login panel under the alert";
         ASSERT_TRUE(waitForText(kLoginButtonTitle));
         EXPECT_EQ(loginPanel()->usernameField()->text(), kBuyer);
     });

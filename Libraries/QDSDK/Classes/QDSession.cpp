@@ -191,12 +191,15 @@ void QDSession::reactivateSessionWithoutCheck() {
     }
     s.reactivating = false;
     clearSession();
+    post(kQDNotificationUserSessionLapsed);
     post(kQDNotificationUserLoggedOut);
 }
 
 void QDSession::qdLoginRequestIsSuccess(const std::shared_ptr<KAPILoginRequest>& request, bool success) {
     // Only the gateway's refusal ends the stored login; a failure on the way (offline,
     // time-out, an unreadable answer) keeps it for the next attempt.
-    if (!success && request && request->isRefusedByServer()) clearSession();
+    const bool lapsed = !success && request && request->isRefusedByServer();
+    if (lapsed) clearSession();
     launch().reactivating = false;
+    if (lapsed) post(kQDNotificationUserSessionLapsed);
 }

@@ -29,6 +29,9 @@ class VOXRequest;
 inline constexpr const char* kQDNotificationUserLoggedIn = "QD_NOTIFICATION_USER_LOGGED_IN";
 inline constexpr const char* kQDNotificationUserLoggedOut = "QD_NOTIFICATION_USER_LOGGED_OUT";
 inline constexpr const char* kQDNotificationUserWillLogout = "QD_NOTIFICATION_USER_WILL_LOGOUT";
+// A silent re-login could not mend a dead session and the stored login is gone: the user
+// is logged out without having asked. Posted before the login's "…_LOGGED_OUT" report.
+inline constexpr const char* kQDNotificationUserSessionLapsed = "QD_NOTIFICATION_USER_SESSION_LAPSED";
 
 // The stored credentials (nullopt when missing).
 std::optional<std::string> QDSDKStoredUsername();

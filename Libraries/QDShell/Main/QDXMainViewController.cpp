@@ -80,6 +80,7 @@ QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("didQuendaLogout:", &T::didQuendaLogout);
     b.selector("didQuendaLogin:", &T::didQuendaLogin);
     b.selector("didSessionEnd:", &T::didSessionEnd);
+    b.selector("didSessionLapse:", &T::didSessionLapse);
     b.selector("cartH5EnabledChanged:", &T::cartH5EnabledChanged);
     b.selector("tradListInfoLoadFinished:", &T::tradListInfoLoadFinished);
     b.selector("cartModelLoadFinished:", &T::cartModelLoadFinished);
@@ -201,9 +202,11 @@ void QDXMainViewController::setUpMainViewController() {
     center->addObserverSelectorNameObject(self, "didQuendaLogout:", kDidLogoutNotification, Value());
     center->addObserverSelectorNameObject(self, "didQuendaLogin:", kDidLoginNotification, Value());
     center->addObserverSelectorNameObject(self, "didSessionEnd:", kQDNotificationUserLoggedOut, Value());
+    center->addObserverSelectorNameObject(self, "didSessionLapse:", kQDNotificationUserSessionLapsed, Value());
     center->addObserverSelectorNameObject(self, "cartH5EnabledChanged:", QDPrefsHelper::kCartH5EnabledChangedNotification,
                                           Value());
     observing_ = true;
+    userShown_ = QDSession::sharedSession()->isLoggedIn();  // a session restored at launch
 }
 
 std::string QDXMainViewController::controlNameForToolbarIndex(int32_t index) {
@@ -1237,24 +1240,31 @@ void QDXMainViewController::closeUserDataScreens() {
     for (const auto& stack : stacks) mainCloseUserDataScreensIn(stack, seen);
 }
 
-void QDXMainViewController::forgetTheUsersScreensAndAccounts() {
+void QDXMainViewController::forgetTheUsersScreens() {
     returnPortalToRoot();
     closeUserDataScreens();
     if (searchBar_) {
         searchBar_->setSearchBarStatus(QDXSearchBar::kNormalStatus);
         if (auto field = searchBar_->searchField()) field->setText("");
     }
+}
+
+void QDXMainViewController::forgetTheUsersScreensAndAccounts() {
+    forgetTheUsersScreens();
     if (Class registry = NSClassFromString(kSharingRegistryClass)) performClassSelector(registry, "logoutOfAll");
 }
 
 void QDXMainViewController::didQuendaLogin(const std::shared_ptr<NSNotification>& notification) {
+    // The same user back after a lapse finds his counts again, as at a first login.
+    const bool afterLapse = !userShown_;
+    userShown_ = true;
     auto avatar = myAvatarButton();
     avatar->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
     avatar->setNickName(VOX::userNick());
     Value info = notification ? notification->userInfo() : Value();
     const std::string oldNick = info.objectForKey("oldUserNick").isString() ? info.objectForKey("oldUserNick").stringValue() : "";
     const std::string newNick = info.objectForKey("userNick").isString() ? info.objectForKey("userNick").stringValue() : "";
-    if (oldNick.empty()) {
+    if (oldNick.empty() || (afterLapse && oldNick == newNick)) {
         refreshMyQuendaWhenActive(nullptr);
     } else if (oldNick != newNick) {
         QDNotificationCountView::resetAllCountViews();
@@ -1276,6 +1286,7 @@ void QDXMainViewController::didQuendaLogin(const std::shared_ptr<NSNotification>
 
 void QDXMainViewController::didQuendaLogout(const std::shared_ptr<NSNotification>&) {
     auto keep = shared_from_this();
+    userShown_ = false;
     auto defaults = NSUserDefaults::standardUserDefaults();
     defaults->setObjectForKey(Value(""), QDXLoginViewController::kUsernameDefaultsKey);
     defaults->setObjectForKey(Value(""), QDXLoginViewController::kPasswordDefaultsKey);
@@ -1311,6 +1322,46 @@ void QDXMainViewController::didSessionEnd(const std::shared_ptr<NSNotification>&
     // new login changes nothing.
     if (QDSession::sharedSession()->isLoggedIn()) return;
     QDNotificationCountView::resetAllCountViews();
+}
+
+void QDXMainViewController::didSessionLapse(const std::shared_ptr<NSNotification>&) {
+    // Told once per user shown; a report that comes after a new login has nothing to end.
+    if (!userShown_ || QDSession::sharedSession()->isLoggedIn()) return;
+    userShown_ = false;
+    auto keep = shared_from_this();
+    QDXUtility::cleanCookies();  // the web pages' session of the last user
+    QDNotificationCountView::resetAllCountViews();
+    myAvatarButton()->setImageForState(mainToolbarImage(kAvatarPlaceholderURL), UIControlStateNormal);
+    logOutMessagingUser();
+    auto alert = std::make_shared<UIAlertView>(kSessionLapsedTitle, kSessionLapsedMessage,
+                                               WeakDelegate<UIAlertViewDelegate>(), kSessionLapsedButton,
+                                               std::vector<std::string>{});
+    alert->show();
+    showHomeAfterLapse();
+}
+
+void QDXMainViewController::showHomeAfterLapse() {
+    // A panel still sliding (a payment's panel closing as its list reloaded) takes no switch and
+    // no other panel: home and the login panel come once it has stopped.
+    auto toolbar = toolbarController();
+    if (toolbar->embedAnimating() || (toolbar->toolbar() && toolbar->toolbar()->isAnimating())) {
+        NSTimer::scheduledTimerWithTimeInterval(QDToolbarController::kEmbedSlideDuration, false,
+                                                [weak = weakSelf<QDXMainViewController>()](const std::shared_ptr<NSTimer>&) {
+                                                    if (auto self = weak.lock()) self->showHomeAfterLapse();
+                                                });
+        return;
+    }
+    if (QDSession::sharedSession()->isLoggedIn()) return;  // logged in again meanwhile
+    // Home, past the payment guard: a payment of the lapsed login cannot go on (the kit's own
+    // sheet, if one is up, stays for its 确定).
+    showMaskView(false);
+    closeKeyboard();
+    markToolbarIndex(kHomeIndex);
+    toolbar->setContentViewControllerWithTransitionStyle(portalNavigationController(), QDTransitionStyleNone);
+    resetMyQuenda();
+    forgetTheUsersScreens();
+    // The login panel, under the alert that says why: the alert closes only itself.
+    authorize("authorizeWithCompletion:", nullptr);
 }
 
 void QDXMainViewController::cartH5EnabledChanged(const std::shared_ptr<NSNotification>&) {

@@ -233,6 +233,16 @@ public:
     // "QD_NOTIFICATION_USER_LOGGED_OUT": the session was cleared without a new user (a silent
     // log-in that failed); the badges reset as at a logout.
     void didSessionEnd(const std::shared_ptr<NSNotification>& notification);
+    // "QD_NOTIFICATION_USER_SESSION_LAPSED": a silent log-in could not mend the session and the
+    // stored login is gone. Once per user shown: the user's screens go as at a logout (the
+    // remembered name, the stored nick, by which the next login tells a change of user, and
+    // the bound microblog accounts stay), and the login panel shows under the alert below.
+    void didSessionLapse(const std::shared_ptr<NSNotification>& notification);
+    static constexpr const char* kSessionLapsedTitle = "登录已过期";
+    static constexpr const char* kSessionLapsedMessage = "您的登录已过期，请重新登录。";
+    static constexpr const char* kSessionLapsedButton = "确定";
+    // Home at the user's stacks' expense, then the login panel (once the toolbar is still).
+    void showHomeAfterLapse();
     // "logout" of the messaging user ("QDHolloUser", by name): at a logout and at another
     // user's login.
     static void logOutMessagingUser();
@@ -264,6 +274,8 @@ public:
     // account logged out through the sharing registry ("RLY", by name: "logoutOfAll"), so the
     // next user neither sees nor posts as the last one.
     void forgetTheUsersScreensAndAccounts();
+    // The same without the microblog accounts: a lapsed login is no change of user.
+    void forgetTheUsersScreens();
     static constexpr const char* kSharingRegistryClass = "RLY";
     // Posts the four trade counts as absolute badge counts, zeros included.
     void refreshNotificationViews();
@@ -349,4 +361,7 @@ private:
     std::shared_ptr<QDXUserGuideViewController> userGuideController_;
     std::shared_ptr<QDKAPIUserInfoModel> userInfoModel_;
     bool observing_ = false;
+    // A user's screens are up: set at a login (and at launch with a restored session), cleared
+    // at a logout and when the session lapses, so a lapse is told once.
+    bool userShown_ = false;
 };

@@ -59,6 +59,7 @@ void QDXCoinwellUtility::resetForTesting() {
     shared->resultShown_ = shared->closingCashier_ = false;
     shared->closingSheet_.reset();
     shared->waitingSheet_.reset();
+    shared->vozPanel_.reset();
 }
 
 // ---- routing
@@ -262,9 +263,13 @@ void QDXCoinwellUtility::viewControllerWithOrderViewControllerAndviewControllerT
         break;
     case 1:
         if (auto toolbar = QDXVozContainerHelper::toolbarController()) {
-            isShowingVoz_ = true;
             toolbar->presentEmbedModalViewControllerTypeWithHeightAnimated(controller, QDEmbedModalTypeFlashOnTap,
                                                                           kVozPanelHeight, true);
+            // The slot holds one panel: with another one up (the login panel) the kit's does not show.
+            if (toolbar->embedModalViewController() == controller) {
+                isShowingVoz_ = true;
+                vozPanel_ = controller;
+            }
         }
         break;
     case 2:
@@ -331,7 +336,9 @@ void QDXCoinwellUtility::destoryViewControllerWithType(int32_t type) {
 void QDXCoinwellUtility::destoryVoz(std::function<void()> completion) {
     isShowingVoz_ = false;
     auto toolbar = QDXVozContainerHelper::toolbarController();
-    if (!toolbar) {
+    auto panel = vozPanel_.lock();
+    vozPanel_.reset();
+    if (!toolbar || !panel || toolbar->embedModalViewController() != panel) {
         if (completion) completion();
         return;
     }

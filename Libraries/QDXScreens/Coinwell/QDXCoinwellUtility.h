@@ -169,6 +169,9 @@ private:
     // meanwhile, which slides in once that one is gone.
     std::weak_ptr<UIViewController> closingSheet_;
     std::weak_ptr<UIViewController> waitingSheet_;
+    // The kit's panel in the toolbar's embedded slot: closing the kit's panels closes it only,
+    // never a panel another screen showed there (the login panel).
+    std::weak_ptr<UIViewController> vozPanel_;
     // The buyer left the cashier (went back, or closed what holds it): the flag and the
     // kit's panels over it go.
     void cashierLeft();

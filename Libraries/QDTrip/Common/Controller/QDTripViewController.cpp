@@ -163,7 +163,12 @@ void QDTripViewController::updateLayout(UIInterfaceOrientation orientation) {
 
 void QDTripViewController::processEasyActionErrorInfo(const Value& errorInfo) {
     if (!errorInfo.isDictionary()) return;
-    if (errorInfo.dictionaryPtr()->contains(kTripUnauthorizedKey)) presentQDXUserAuthorizer();
+    if (errorInfo.dictionaryPtr()->contains(kTripUnauthorizedKey)) {
+        // The flight server refused the user's token: the session the app still holds has
+        // lapsed. The gate would let that user through and show nothing, so it goes first.
+        if (VOX::isLoggedIn()) VOX::clearSession();
+        presentQDXUserAuthorizer();
+    }
     auto alert = std::make_shared<UIAlertView>(tripErrorText(errorInfo, "title"), tripErrorText(errorInfo, "msg"),
                                                WeakDelegate<UIAlertViewDelegate>(),
                                                TableFrameworkStrings::localizedString("OK"), std::vector<std::string>{});

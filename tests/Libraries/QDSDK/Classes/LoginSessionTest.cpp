@@ -53,6 +53,7 @@ protected:
     std::unique_ptr<FakeServices> services;
     std::shared_ptr<LoginRecorder> recorder = std::make_shared<LoginRecorder>();
     std::vector<std::string> notes;  // notifications posted, in order
+    int lapses = 0;                  // "…_SESSION_LAPSED" posted
     std::vector<std::shared_ptr<NSObject>> tokens;
     std::vector<std::optional<std::string>> pushUsers;
 
@@ -65,6 +66,11 @@ protected:
         for (const char* name : {kQDNotificationUserLoggedIn, kQDNotificationUserLoggedOut, kQDNotificationUserWillLogout})
             tokens.push_back(center->addObserverForNameObjectUsingBlock(
                 name, {}, [this, name](const std::shared_ptr<NSNotification>&) { notes.push_back(name); }));
+        tokens.push_back(center->addObserverForNameObjectUsingBlock(
+            kQDNotificationUserSessionLapsed, {}, [this](const std::shared_ptr<NSNotification>&) {
+                ++lapses;
+                EXPECT_FALSE(VOX::isLoggedIn()) << "told once the session is cleared";
+            }));
     }
 
     void TearDown() override {
@@ -473,8 +479,10 @@ TEST_F(LoginSession, SilentReloginWithoutStoredTokenLogsOut) {
     EXPECT_FALSE(VOX::isLoggedIn());
     EXPECT_EQ(storedAccounts(), std::vector<std::string>{"qdsdk_session_uid"});
     EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedOut});
+    EXPECT_EQ(lapses, 1);
     session->reactivateSessionWithoutCheck();  // again, every time
     EXPECT_EQ(notes, (std::vector<std::string>{kQDNotificationUserLoggedOut, kQDNotificationUserLoggedOut}));
+    EXPECT_EQ(lapses, 2);
     EXPECT_EQ(server.requestCount(), 0u);
 
     // After a new remembered login, an expired session starts a new silent re-login.
@@ -502,6 +510,7 @@ TEST_F(LoginSession, RefusedSilentReloginDeletesTheCredentialsAFailedOneKeepsThe
     session->reactivateSessionWithoutCheck();
     waitForRelogin();
     EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedOut});
+    EXPECT_EQ(lapses, 1) << "the session lapsed";
     EXPECT_FALSE(VOX::isLoggedIn());
     EXPECT_EQ(storedAccounts(), std::vector<std::string>{"qdsdk_session_uid"});
 
@@ -532,6 +541,7 @@ TEST_F(LoginSession, RefusedSilentReloginDeletesTheCredentialsAFailedOneKeepsThe
     EXPECT_EQ(QDSDKStoredAutoLoginToken(), "auto-0");
     EXPECT_EQ(QDSDKStoredPassword(), "old-pass");
     EXPECT_TRUE(VOX::isLoggedIn());  // the app-token call failed: VOX kept the restored session
+    EXPECT_EQ(lapses, 1) << "a re-login that failed on the way ends nothing";
 }
 
 // The keychain file cannot be replaced (a full disk, a refused rename) while another user's

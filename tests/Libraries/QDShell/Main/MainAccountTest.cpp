@@ -25,6 +25,7 @@
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -112,19 +113,30 @@ protected:
             Value::dictionary({{"oldUserNick", Value(oldNick)}, {"userNick", Value(nick)}}));
     }
 
-    // The three ways the signed-in account changes; the first two forget the user's screens and data.
+    // The session lapses as the session layer ends it: a silent re-login with nothing stored
+    // to log in with clears the session and says so. The user was announced at his login.
+    void lapse() {
+        postLogin("", "buyer");
+        QDSession::sharedSession()->reactivateSessionWithoutCheck();
+    }
+
+    // The four ways the signed-in account changes; all but the same user's login forget the
+    // user's screens and data; a lapsed login keeps the bound microblog accounts (no change of
+    // user yet: the next login tells).
     struct AccountChange {
         const char* name;
         std::function<void()> change;
         bool forgets;
+        bool forgetsAccounts;
     };
     std::vector<AccountChange> accountChanges() {
         return {
             {"logout",
              [] { NSNotificationCenter::defaultCenter()->postNotificationNameObject(QDXMainViewController::kDidLogoutNotification); },
-             true},
-            {"another user", [this] { postLogin("buyer", "other"); }, true},
-            {"the same user again", [this] { postLogin("buyer", "buyer"); }, false},
+             true, true},
+            {"another user", [this] { postLogin("buyer", "other"); }, true, true},
+            {"the same user again", [this] { postLogin("buyer", "buyer"); }, false, false},
+            {"the session lapsed", [this] { lapse(); }, true, false},
         };
     }
     // Requests the server saw for the gateway method (or the path).
@@ -389,7 +401,7 @@ TEST_F(MainAccount, LogoutAndAnotherUserForgetTheSearchTheSharingAccountsAndMess
         settle();
         EXPECT_EQ(bar->searchedString(), c.forgets ? "" : "连衣裙");
         EXPECT_EQ(bar->searchBarStatus(), c.forgets ? QDXSearchBar::kNormalStatus : QDXSearchBar::kSearchedStatus);
-        EXPECT_EQ(MainTestSharingRegistry::logoutsOfAll(), c.forgets ? 1 : 0);
+        EXPECT_EQ(MainTestSharingRegistry::logoutsOfAll(), c.forgetsAccounts ? 1 : 0);
         EXPECT_EQ(MainTestHolloUser::logouts(), c.forgets ? 1 : 0);
     }
 }
@@ -414,6 +426,116 @@ TEST_F(MainAccount, ASessionEndedWithoutANewUserResetsTheBadges) {
         EXPECT_EQ(QDNotificationCountView::lastCountTextForName("cart_notification_QDNotificationCountView"), expected);
         EXPECT_EQ(QDNotificationCountView::lastCountTextForName(kMainBadgeOrder[0]), expected);
         EXPECT_EQ(cart->isHidden(), !loggedInAgain);
+    }
+}
+
+// A silent re-login that could not mend the session leaves nobody logged in: the last user's
+// per-user screens go as at a logout, home shows, and the person is told once, with the login
+// panel; the remembered login and the stored nick stay for the next login. The same user
+// logging in again finds his counts.
+TEST_F(MainAccount, ALapsedSessionForgetsTheUsersScreensAndTellsOnceWithTheLoginPanel) {
+    logIn();
+    QDUserHelper::setUserNick("buyer");
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setObjectForKey(Value("buyer"), QDXLoginViewController::kUsernameDefaultsKey);
+    postLogin("buyer", "buyer");
+    settle();
+    auto cart = screen->cartNavigationController();
+    auto trades = screen->tradeStepNavigationController();
+    auto info = screen->myInfoStepNavigationController();
+    screen->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleTradesToConfirm, false);
+    mainAnswerLogins(true);
+    settle();
+    ASSERT_EQ(content(), screen->tradeStepNavigationController()) << "the trades show";
+    auto badge = QDNotificationCountView::initWithNotifyname(kMainBadgeOrder[2]);
+    NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
+        kMainBadgeOrder[2], Value(), QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(2, 0, false));
+    UIAlertView::resetForTesting();
+
+    QDSession::sharedSession()->reactivateSessionWithoutCheck();  // nothing stored: the session lapses
+    settle();
+    EXPECT_EQ(content(), screen->portalNavigationController()) << "home shows";
+    EXPECT_NE(screen->cartNavigationController(), cart);
+    EXPECT_NE(screen->tradeStepNavigationController(), trades);
+    EXPECT_NE(screen->myInfoStepNavigationController(), info);
+    EXPECT_EQ(QDNotificationCountView::lastCountTextForName(kMainBadgeOrder[2]), "0");
+    EXPECT_EQ(MainTestHolloUser::logouts(), 1) << "the last user's messaging";
+    EXPECT_EQ(MainTestSharingRegistry::logoutsOfAll(), 0);
+    EXPECT_EQ(QDUserHelper::userNick(), "buyer") << "the next login tells a change of user";
+    EXPECT_EQ(defaults->objectForKey(QDXLoginViewController::kUsernameDefaultsKey).description(), "buyer");
+    ASSERT_EQ(MainTestGate::logins().size(), 1u) << "the login panel";
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::visibleAlerts()[0]->title(), QDXMainViewController::kSessionLapsedTitle);
+    EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), QDXMainViewController::kSessionLapsedMessage);
+
+    // Told once: the next request failing with "27" ends nothing more.
+    QDSession::sharedSession()->reactivateSessionWithoutCheck();
+    settle();
+    EXPECT_EQ(MainTestGate::logins().size(), 1u);
+    EXPECT_EQ(UIAlertView::shownAlerts().size(), 1u);
+    EXPECT_EQ(MainTestHolloUser::logouts(), 1);
+
+    // The same user logs in again on the panel: his counts come back.
+    serveInTurn(kMainTradeCountsMethod, {mainTradeCounts(0, 0, 2, 0)});
+    const size_t asked = requestsFor(kMainTradeCountsMethod);
+    logIn();
+    postLogin("buyer", "buyer");
+    settle();
+    EXPECT_EQ(requestsFor(kMainTradeCountsMethod), asked + 1);
+    EXPECT_EQ(QDNotificationCountView::lastCountTextForName(kMainBadgeOrder[2]), "2");
+    UIAlertView::resetForTesting();
+}
+
+// The lapse comes while a payment shows (the kit refused it for the lapsed login and the list
+// behind it reloaded) and while a panel slides: the payment cannot go on, so home shows past
+// the payment guard, and the login panel opens once the slot is still.
+TEST_F(MainAccount, ALapseDuringAPaymentShowsHomeAndTheLoginPanelOnceTheToolbarIsStill) {
+    logIn();
+    postLogin("", "buyer");
+    screen->gotoModulePageWithTypeAnimated(QDXMainViewController::kModuleTradesToPay, false);
+    mainAnswerLogins(true);
+    settle();
+    ASSERT_EQ(content(), screen->tradeStepNavigationController());
+    auto panel = std::make_shared<UIViewController>();
+    screen->toolbarController()->presentEmbedModalViewControllerTypeWithHeightAnimated(panel, QDEmbedModalTypeFlashOnTap,
+                                                                                       188, false);
+    settle();
+    screen->toolbarController()->dismissEmbedModalViewControllerAnimatedCompletion(true, nullptr);
+    ASSERT_TRUE(screen->toolbarController()->embedAnimating());
+    MainTestGuard::paying() = true;
+    UIAlertView::resetForTesting();
+
+    QDSession::sharedSession()->reactivateSessionWithoutCheck();
+    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u) << "told at once";
+    EXPECT_TRUE(MainTestGate::logins().empty()) << "no panel while the slot slides";
+    advance(QDToolbarController::kEmbedSlideDuration * 2);
+    settle();
+    EXPECT_EQ(content(), screen->portalNavigationController()) << "home shows";
+    EXPECT_EQ(MainTestGate::logins().size(), 1u) << "the login panel";
+    EXPECT_TRUE(MainTestGuard::questions().empty()) << "nothing asked about the dead payment";
+    MainTestGuard::paying() = false;
+    UIAlertView::resetForTesting();
+}
+
+// A lapse reported after a new login, or while nobody was logged in, ends and tells nothing.
+TEST_F(MainAccount, ALapseReportWithoutTheUsersScreensChangesNothing) {
+    for (const bool loggedInAgain : {false, true}) {
+        SCOPED_TRACE(loggedInAgain ? "a new login before the report" : "nobody was logged in");
+        TearDown();
+        SetUp();
+        UIAlertView::resetForTesting();
+        if (loggedInAgain) {
+            logIn();
+            postLogin("", "buyer");
+            settle();
+        }
+        auto cart = screen->cartNavigationController();
+        NSNotificationCenter::defaultCenter()->postNotificationNameObject(kQDNotificationUserSessionLapsed);
+        settle();
+        EXPECT_EQ(screen->cartNavigationController(), cart);
+        EXPECT_TRUE(MainTestGate::logins().empty());
+        EXPECT_TRUE(UIAlertView::shownAlerts().empty());
+        EXPECT_EQ(MainTestHolloUser::logouts(), 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/Runtime/NSBlock.h"
 #include "Platform/Storage/Keychain.h"
 #include "Platform/Storage/NSHTTPCookie.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIColor.h"
 
 namespace login_gate_test {
@@ -214,6 +215,25 @@ TEST_F(LoginGateCallTest, ACallWhileTheLoginPanelShowsOrWithoutTheMainScreenShow
     EXPECT_FALSE(main->toolbar->embedModalViewController());
     EXPECT_FALSE(main->centerPopedModalViewController());
     EXPECT_TRUE(calls->empty());
+}
+
+// A screen tells why over the login panel (a lapsed login, a refused payment): its alert's
+// button closes the alert and leaves the panel for the login.
+TEST_F(LoginGateCallTest, AnAlertOverTheLoginPanelClosesOnlyItself) {
+    QDXUserAuthorizer::authorizeWithCompletion(recorder());
+    advance(QDToolbarController::kEmbedSlideDuration);
+    auto login = loginPanel();
+    ASSERT_TRUE(login);
+    auto alert = std::make_shared<UIAlertView>("登录已过期", "您的登录已过期，请重新登录。",
+                                               WeakDelegate<UIAlertViewDelegate>(), "确定", std::vector<std::string>{});
+    alert->show();
+    ASSERT_TRUE(alert->buttonAtIndex(0));
+    ASSERT_TRUE(UITouchInjector::tap(alert->buttonAtIndex(0)));
+    advance(QDToolbarController::kEmbedSlideDuration);
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+    EXPECT_EQ(loginPanel(), login) << "the panel stays for the login";
+    logInThroughPanel("buyer");
+    EXPECT_EQ(*calls, std::vector<bool>{true});
 }
 
 TEST_F(LoginGateCallTest, ClearQDSessionForgetsTheSessionAndEveryCookie) {

@@ -259,6 +259,33 @@ TEST_F(HandOffTest, ASheetAskedForWhileTheLastOneSlidesOutFollowsIt) {
     EXPECT_FALSE(QDXCoinwellUtility::isInCoinwelling());
 }
 
+// A payment refused for a lapsed login ends with the kit's sheet over the login panel that
+// another screen opened: the kit closes what it showed, never that panel. A voz panel the kit
+// asks for while another panel is up cannot show, and holds nothing.
+TEST_F(HandOffTest, TheKitClosesOnlyItsOwnPanelsNeverTheLoginPanelUnderThem) {
+    handOff->setCurrentStepController(mainScreen->trades);
+    auto login = std::make_shared<UIViewController>();
+    mainScreen->toolbar->presentEmbedModalViewControllerTypeWithHeightAnimated(login, QDEmbedModalTypeDismissOnTap,
+                                                                               188, false);
+    settle();
+    ASSERT_EQ(mainScreen->toolbar->embedModalViewController(), login);
+
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, kitScreen(), 1);
+    settle();
+    EXPECT_EQ(mainScreen->toolbar->embedModalViewController(), login);
+    EXPECT_FALSE(handOff->isShowingVoz()) << "the kit's panel did not show";
+    auto refusal = kitScreen();
+    handOff->viewControllerWithOrderViewControllerAndviewControllerType({}, refusal, 2);
+    settle();
+    ASSERT_EQ(mainScreen->qdSlidedModalViewController(), refusal);
+
+    handOff->destoryViewControllerWithType(0);  // the refusal's 确定
+    settle(3);
+    EXPECT_FALSE(bottomShown());
+    EXPECT_EQ(mainScreen->toolbar->embedModalViewController(), login) << "the login panel stays";
+    EXPECT_FALSE(QDXCoinwellUtility::isInCoinwelling());
+}
+
 TEST_F(HandOffTest, CashierIsNarrowerInPortrait) {
     UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationPortrait);
     window->layoutIfNeeded();

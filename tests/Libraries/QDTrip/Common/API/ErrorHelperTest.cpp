@@ -101,3 +101,19 @@ TEST(ErrorHelperTest, TheShippedTableHasMessagesForOrdersAndTheLoginGate) {
 }
 
 }  // namespace
+
+// A lapsed login is refused the same way whichever flight request meets it, and the screen
+// can only offer the login when its message says so: no action's own "fail" default may
+// hide it (提交订单 once said "订单提交失败" to a lapsed login, and no login panel came).
+TEST(ErrorHelperTest, EveryFlightActionRefusedForALapsedLoginAsksForTheLogin) {
+    const std::pair<const char*, Value> refusals[] = {
+        {"fail", Value("INVALID_TOKEN")}, {"fail", Value("USER_NOT_LOGIN")}, {"unauthorized", Value()}};
+    for (uint32_t action = 300001; action <= 300018; ++action) {
+        for (const auto& [status, code] : refusals) {
+            SCOPED_TRACE(std::to_string(action) + " " + status + " " + code.description());
+            Value info = ErrorHelper::errorMsgFromResponseActionID(reply(status, code), action);
+            EXPECT_TRUE(info.dictionaryPtr() && info.dictionaryPtr()->contains("unauthorized_user"));
+            EXPECT_EQ(info["msg"], Value("您的登录已过期，请重新登录后再试"));
+        }
+    }
+}

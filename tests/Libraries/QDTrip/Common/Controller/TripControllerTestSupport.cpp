@@ -2,13 +2,19 @@
 
 #include <functional>
 
+#include "Libraries/QDSDK/Classes/VOX.h"
+
 namespace {
 
 // Stands in for the account part's login gate, under its name.
 class QDXUserAuthorizer : public NSObject {
     QD_CLASS(QDXUserAuthorizer, NSObject)
 public:
-    static void authorizeWithCompletion(std::function<void(bool)>) { ++TripTestLoginGate::calls(); }
+    static void authorizeWithCompletion(std::function<void(bool)>) {
+        ++TripTestLoginGate::calls();
+        // The real gate shows nothing to a user it believes logged in.
+        if (VOX::isLoggedIn()) ++TripTestLoginGate::callsWhileLoggedIn();
+    }
 };
 
 }  // namespace
@@ -33,6 +39,11 @@ std::vector<std::string> TripCallLog::take() {
 }
 
 int& TripTestLoginGate::calls() {
+    static int count = 0;
+    return count;
+}
+
+int& TripTestLoginGate::callsWhileLoggedIn() {
     static int count = 0;
     return count;
 }

@@ -21,6 +21,7 @@ struct TripCallLog {
 
 struct TripTestLoginGate {
     static int& calls();
+    static int& callsWhileLoggedIn();  // of those, the calls made while VOX held a session
 };
 
 class TripLoggingScreen : public QDTripViewController {
@@ -70,6 +71,7 @@ protected:
         QDUITest::SetUp();
         TripCallLog::take();
         TripTestLoginGate::calls() = 0;
+        TripTestLoginGate::callsWhileLoggedIn() = 0;
         UIAlertView::resetForTesting();
     }
     void TearDown() override {

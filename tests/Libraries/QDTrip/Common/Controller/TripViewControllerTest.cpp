@@ -205,6 +205,41 @@ TEST_F(TripViewControllerTest, FailedActionsShowTheirAlertAndOpenTheLoginGateFor
     }
 }
 
+// The flight server refused the user's token while the app still holds the session: the gate
+// would see a user logged in and show nothing, so the lapsed session goes first and the gate
+// shows the login panel. Any other failure keeps the session.
+TEST_F(TripViewControllerTest, ARejectedLoginClearsTheLapsedSessionBeforeTheGateAsks) {
+    const Value rejected = Value::dictionary({{"title", "温馨提示"}, {"msg", "您的登录已过期，请重新登录后再试"},
+                                              {"unauthorized_user", true}, {"status", "fail"}});
+    const Value failed = Value::dictionary({{"title", "提交订单失败"}, {"msg", "订单提交失败，请稍后再试"}});
+    struct Case {
+        const char* what;
+        bool loggedIn;
+        Value errorInfo;
+        bool loggedInAfter;
+        int gateCalls;
+    } cases[] = {
+        {"rejected while the session is held", true, rejected, false, 1},
+        {"rejected while logged out", false, rejected, false, 1},
+        {"another failure while logged in", true, failed, true, 0},
+    };
+    auto screen = tripScreen("S");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIAlertView::resetForTesting();
+        TripTestLoginGate::calls() = 0;
+        TripTestLoginGate::callsWhileLoggedIn() = 0;
+        VOX::clearSession();
+        if (c.loggedIn) tripLogIn();
+        screen->processEasyActionErrorInfo(c.errorInfo);
+        EXPECT_EQ(TripTestLoginGate::calls(), c.gateCalls);
+        EXPECT_EQ(TripTestLoginGate::callsWhileLoggedIn(), 0) << "the gate met a user it believes logged in";
+        EXPECT_EQ(VOX::isLoggedIn(), c.loggedInAfter);
+        ASSERT_EQ(UIAlertView::shownAlerts().size(), 1u) << "the message is told either way";
+        EXPECT_EQ(UIAlertView::shownAlerts()[0]->message(), c.errorInfo["msg"].stringValue());
+    }
+}
+
 TEST_F(TripViewControllerTest, TheLoginCheckOpensTheGateOnlyWhileLoggedOut) {
     auto screen = tripScreen("S");
     tripLogIn();
