@@ -56,18 +56,6 @@ protected:
                 return button;
         return nullptr;
     }
-    // The stepper's button on the side of its number field showing the text (its +/− carry no
-    // title): right for more, left for fewer.
-    std::shared_ptr<UIView> stepperButton(const std::string& number, bool more) const {
-        auto field = findText(number);
-        if (!field || !field->superview()) return nullptr;
-        for (auto& view : field->superview()->subviews())
-            if (auto button = std::dynamic_pointer_cast<UIButton>(view);
-                button && (more ? button->frame().origin.x >= CGRectGetMaxX(field->frame())
-                                : CGRectGetMaxX(button->frame()) <= field->frame().origin.x))
-                return button;
-        return nullptr;
-    }
     // The waiting-for-payment lists the marketplace was asked for.
     size_t tradesToPayAsked() const {
         size_t asked = 0;

@@ -23,6 +23,10 @@
 #include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDUI/Views/QDSegmentActionControl.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Libraries/QDXScreens/Account/QDXUserInfoViewController.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Platform/Device/Reachability.h"
@@ -223,6 +227,26 @@ bool RoadTest::tapView(const std::shared_ptr<UIView>& view) {
     if (!UITouchInjector::tap(view)) return false;
     main->runUntilIdle();
     return true;
+}
+
+std::shared_ptr<UIView> RoadTest::stepperButton(const std::string& number, bool more) const {
+    auto field = findText(number);
+    if (!field || !field->superview()) return nullptr;
+    for (auto& view : field->superview()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view);
+            button && (more ? button->frame().origin.x >= CGRectGetMaxX(field->frame())
+                            : CGRectGetMaxX(button->frame()) <= field->frame().origin.x))
+            return button;
+    return nullptr;
+}
+
+void RoadTest::tapAddToCartAndMeetTheLogin() {
+    auto page = onMainScreen<QDXItemDetailTabBarController>();
+    ASSERT_TRUE(page && page->detailHeaderView() && page->detailHeaderView()->actionSegmentControl());
+    auto buttons = page->detailHeaderView()->actionSegmentControl()->buttons();
+    ASSERT_GT(buttons.size(), size_t(QDXItemDetailHeaderView::kActionAddToCart));
+    ASSERT_TRUE(tapView(buttons[QDXItemDetailHeaderView::kActionAddToCart]));
+    ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
 }
 
 bool RoadTest::tap(const std::string& text) {

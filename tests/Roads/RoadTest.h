@@ -73,6 +73,12 @@ protected:
     // touches again (a slide under way ignores them); false when none shows.
     bool tap(const std::string& text);
     bool tapView(const std::shared_ptr<UIView>& view);
+    // The stepper's button on the side of its number field showing the number (its +/- carry no
+    // title): right for more, left for fewer.
+    std::shared_ptr<UIView> stepperButton(const std::string& number, bool more) const;
+    // On an item's page while nobody is logged in: taps the add-to-cart action and waits for the
+    // login screen it asks for first. Use inside a step (it asserts).
+    void tapAddToCartAndMeetTheLogin();
     // Taps the field (showing the text or placeholder) and types into it with the keyboard.
     bool typeInto(const std::string& fieldTextOrPlaceholder, const std::string& typed);
     // Runs a call that blocks the main thread on threads sleeping on the virtual clock

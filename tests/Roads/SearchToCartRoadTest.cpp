@@ -126,14 +126,7 @@ TEST_F(SearchToCartRoad, SearchOpenItemAndAddToCart) {
         EXPECT_TRUE(waitForText("立即购买"));
     });
     const int badgeBefore = cartBadge();
-    step("add-to-cart-gate", [&] {
-        auto page = onMainScreen<QDXItemDetailTabBarController>();
-        ASSERT_TRUE(page && page->detailHeaderView() && page->detailHeaderView()->actionSegmentControl());
-        auto buttons = page->detailHeaderView()->actionSegmentControl()->buttons();
-        ASSERT_GT(buttons.size(), size_t(QDXItemDetailHeaderView::kActionAddToCart));
-        ASSERT_TRUE(tapView(buttons[QDXItemDetailHeaderView::kActionAddToCart]));
-        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
-    });
+    step("add-to-cart-gate", [&] { tapAddToCartAndMeetTheLogin(); });
     step("log-in", [&] {
         logInOnLoginScreen();
         if (HasFatalFailure()) return;

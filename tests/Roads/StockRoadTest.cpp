@@ -53,18 +53,6 @@ protected:
         ASSERT_TRUE(address) << address.error()->localizedDescription();
     }
 
-    // The cart row stepper's button beside its number field showing the number: right for
-    // more, left for fewer (its +/− carry no title).
-    std::shared_ptr<UIView> cartStepperButton(const std::string& number, bool more) const {
-        auto field = findText(number);
-        if (!field || !field->superview()) return nullptr;
-        for (auto& view : field->superview()->subviews())
-            if (auto button = std::dynamic_pointer_cast<UIButton>(view);
-                button && (more ? button->frame().origin.x >= CGRectGetMaxX(field->frame())
-                                : CGRectGetMaxX(button->frame()) <= field->frame().origin.x))
-                return button;
-        return nullptr;
-    }
     bool searched = false;
     std::shared_ptr<QDNumberStepper> buyPanelStepper() const {
         auto panel = onMainScreen<QDXKapiItemBuyController>();
@@ -141,14 +129,7 @@ TEST_F(StockRoad, TheCartAndBuyNowTakeNoMoreThanIsLeftAndTheStockFalls) {
     startUp();
     closeNotice();
     openTheCoat("open-item");
-    step("add-to-cart-gate", [&] {
-        auto page = onMainScreen<QDXItemDetailTabBarController>();
-        ASSERT_TRUE(page && page->detailHeaderView() && page->detailHeaderView()->actionSegmentControl());
-        auto buttons = page->detailHeaderView()->actionSegmentControl()->buttons();
-        ASSERT_GT(buttons.size(), size_t(QDXItemDetailHeaderView::kActionAddToCart));
-        ASSERT_TRUE(tapView(buttons[QDXItemDetailHeaderView::kActionAddToCart]));
-        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
-    });
+    step("add-to-cart-gate", [&] { tapAddToCartAndMeetTheLogin(); });
     step("log-in", [&] {
         logInOnLoginScreen();
         if (HasFatalFailure()) return;
@@ -168,15 +149,15 @@ TEST_F(StockRoad, TheCartAndBuyNowTakeNoMoreThanIsLeftAndTheStockFalls) {
     step("cart", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kCartIndex));
         ASSERT_TRUE(waitForText(kStockTitle)) << "the line put in the cart";
-        EXPECT_TRUE(waitUntil([&] { return cartStepperButton("1", true) != nullptr; })) << "one piece";
+        EXPECT_TRUE(waitUntil([&] { return stepperButton("1", true) != nullptr; })) << "one piece";
     });
     step("one-more-refused", [&] {
-        ASSERT_TRUE(tapView(cartStepperButton("1", true)));
+        ASSERT_TRUE(tapView(stepperButton("1", true)));
         ASSERT_TRUE(waitForText(kCartLack)) << "the marketplace's refusal, in the cart's words";
         auto asked = gatewayCalls(kUpdateMethod);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_TRUE(road_test::callDataHas(asked[0]["data"], "quantity", "2")) << asked[0]["data"];
-        EXPECT_TRUE(waitUntil([&] { return cartStepperButton("1", false) != nullptr; })) << "the stepper keeps its one";
+        EXPECT_TRUE(waitUntil([&] { return stepperButton("1", false) != nullptr; })) << "the stepper keeps its one";
         EXPECT_TRUE(showsText("￥88.00")) << "one piece's amount";
     });
     step("settle", [&] {
