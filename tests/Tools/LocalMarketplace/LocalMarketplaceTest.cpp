@@ -123,6 +123,13 @@ struct Reply {
     std::shared_ptr<QDErrorResponse> error;
 };
 
+// Puts the clock's wall time back as it was when a test that moves it ends.
+struct WallTimeRestorer {
+    VirtualClock& clock;
+    double before = clock.timeIntervalSince1970();
+    ~WallTimeRestorer() { clock.setTimeIntervalSince1970(before); }
+};
+
 class LocalMarketplaceTest : public ::testing::Test {
 protected:
     TemporaryHome home;
@@ -882,11 +889,7 @@ TEST_F(LocalMarketplaceTest, ASellerWritesAgainLaterPushedOrKeptOffline) {
 // follow the lists, in the names the client's model reads.
 TEST_F(LocalMarketplaceTest, ASellerWhoShipsLaterKeepsThePaidTradeWaitingAndTheCountsFollow) {
     VirtualClock& clock = *environment->clock;
-    struct WallTimeRestorer {
-        VirtualClock& clock;
-        double before = clock.timeIntervalSince1970();
-        ~WallTimeRestorer() { clock.setTimeIntervalSince1970(before); }
-    } restorer{clock};
+    WallTimeRestorer restorer{clock};
     constexpr const char* kLaterSnack = "1000001887";  // 轻薄云南花茶 (no SKUs) of 远方食铺, which ships after 120 minutes
     constexpr double kPaid = 1363226700;               // 2013-03-14 10:05:00 in Shanghai
     clock.setTimeIntervalSince1970(kPaid - 60);
@@ -951,11 +954,7 @@ TEST_F(LocalMarketplaceTest, ASellerWhoShipsLaterKeepsThePaidTradeWaitingAndTheC
 TEST_F(LocalMarketplaceTest, EveryTimeItHandsOutIsThePlatformClocksTime) {
     VirtualClock& clock = *environment->clock;
     // The other tests go on from the time this one found.
-    struct WallTimeRestorer {
-        VirtualClock& clock;
-        double before = clock.timeIntervalSince1970();
-        ~WallTimeRestorer() { clock.setTimeIntervalSince1970(before); }
-    } restorer{clock};
+    WallTimeRestorer restorer{clock};
     // Shanghai times: ordered 2013-03-14 09:26:53, paid 10:05:00, received 2013-03-16 18:30:05,
     // a seller writes while the buyer is away 2013-04-02 21:15:40, the buyer comes back 21:17:00.
     constexpr double kOrdered = 1363224413, kPaid = 1363226700, kReceived = 1363429805;
@@ -1498,11 +1497,7 @@ TEST_F(LocalMarketplaceTest, AGroupBuyKeyServesItsBuyerAndItsItemAlone) {
 // pieces while it waits for payment and gives them back when it closes unpaid; a sale keeps them.
 TEST_F(LocalMarketplaceTest, NoMoreThanIsLeftIsTakenAndAnUnpaidOrderHoldsItsPiecesUntilItCloses) {
     VirtualClock& clock = *environment->clock;
-    struct WallTimeRestorer {
-        VirtualClock& clock;
-        double before = clock.timeIntervalSince1970();
-        ~WallTimeRestorer() { clock.setTimeIntervalSince1970(before); }
-    } restorer{clock};
+    WallTimeRestorer restorer{clock};
     constexpr const char* kCoat = "1000000259";      // 轻薄风衣 女装7号: 33 pieces in four SKUs
     constexpr const char* kOneLeft = "10000002591";  // 米白/M: 1 piece
     constexpr const char* kTwoLeft = "10000002592";  // 藏青/M: 2 pieces
@@ -1614,11 +1609,7 @@ TEST_F(LocalMarketplaceTest, NoMoreThanIsLeftIsTakenAndAnUnpaidOrderHoldsItsPiec
 // orders close unpaid after half an hour, as its page says.
 TEST_F(LocalMarketplaceTest, AGroupBuysListingFollowsItsStockAndItsHeldPieces) {
     VirtualClock& clock = *environment->clock;
-    struct WallTimeRestorer {
-        VirtualClock& clock;
-        double before = clock.timeIntervalSince1970();
-        ~WallTimeRestorer() { clock.setTimeIntervalSince1970(before); }
-    } restorer{clock};
+    WallTimeRestorer restorer{clock};
     const std::string item = "1000001258", white = "10000012580";  // 轻薄移动电源: 白色 31, 黑色 3
     logIn();
     auto address = market->keepAddress(kBuyer, "王小明", "文三路 90 号");
