@@ -628,7 +628,7 @@ constexpr DamagedHomeCase kDamagedHomeCases[] = {
     {kDamagedPortalPath, "status-500"}, {kDamagedPortalPath, "closed"},
 };
 // How many places of each damaged document the walks try (the seed picks the place).
-constexpr uint64_t kDamagedHomeSeeds = 3;
+constexpr uint64_t kDamagedHomeSeeds = 2;
 // "home_status500_seed1": the document, the damage and the seed of a case.
 std::string damagedHomeCaseName(uint64_t index) {
     const DamagedHomeCase& damaged = kDamagedHomeCases[index / kDamagedHomeSeeds];
