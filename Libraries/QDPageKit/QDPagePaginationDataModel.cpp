@@ -88,10 +88,21 @@ void QDPagePaginationDataModel::requestDidFinishLoad(const std::shared_ptr<URLRe
     auto generation = generation_.next();
     auto keep = self<QDPagePaginationDataModel>();
     auto receivers = paginationStabledDelegates(delegates());
+    ++parsesRunning_;
     QDPageParsing::parseInBackground([keep, request, generation, receivers] {
         // The flag is the receivers' own, safe to set from the parsing thread.
         paginationSendStabled(receivers, false);
-        return keep->handleRequestDidFinishLoadInBackground(request, generation);
+        auto install = keep->handleRequestDidFinishLoadInBackground(request, generation);
+        return std::function<void()>([keep, receivers, install = std::move(install)] {
+            // Whatever became of the answer (merged, unreadable, overtaken by a newer one), the
+            // screens are stable again once no parse of this model runs: a parse that started
+            // after another's end had set the flag must not leave the table without sections.
+            if (--keep->parsesRunning_ == 0) {
+                paginationSendStabled(receivers, true);
+                keep->markedStabledStatus(true);
+            }
+            if (install) install();
+        });
     });
 }
 

@@ -55,4 +55,5 @@ private:
     double dataExpirationAge_ = 0;
     std::vector<std::shared_ptr<NSObject>> itemObjectList_;
     QDPageParsing::AnswerGeneration generation_;
+    int parsesRunning_ = 0;  // answers being parsed (main thread)
 };

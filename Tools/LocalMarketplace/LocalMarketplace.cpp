@@ -220,9 +220,10 @@ Status LocalMarketplace::loadConsumerCredentials() {
 Status LocalMarketplace::start() {
     if (auto st = prepare(); !st) return st;
     if (!servers_.empty()) return Ok{};
-    if (options_.damageRate > 0 || !options_.damagePlan.empty())
-        damage_ = std::make_unique<MarketplaceDamage>(MarketplaceDamage::Settings{
-            options_.damageSeed, options_.damageRate, options_.damageOnly, options_.damageOn, options_.damagePlan});
+    // Made in every mode (it passes the answers on whole while no rate or plan is set), so that
+    // a plan can be given later (setDamagePlan).
+    damage_ = std::make_unique<MarketplaceDamage>(MarketplaceDamage::Settings{
+        options_.damageSeed, options_.damageRate, options_.damageOnly, options_.damageOn, options_.damagePlan});
     try {
         for (int i = 0; i < int(Host::Count); ++i) {
             uint16_t port = options_.port ? uint16_t(options_.port + i) : 0;
@@ -348,6 +349,10 @@ Value LocalMarketplace::configuration() const {
         setPath(config, "secrets", site + "ConsumerSecret", consumer.secretCipher.deepCopy());
     }
     return config;
+}
+
+void LocalMarketplace::setDamagePlan(std::vector<std::pair<std::string, std::string>> plan) {
+    if (damage_) damage_->setPlan(std::move(plan));
 }
 
 std::vector<std::string> LocalMarketplace::damageLog() const {

@@ -133,6 +133,9 @@ public:
     std::vector<std::string> unknownRequests() const;
     // Every damage done so far in damage mode (MarketplaceDamage::log()); empty otherwise.
     std::vector<std::string> damageLog() const;
+    // Another plan of damages by call from the next answer on, once started (Options::damagePlan;
+    // an empty plan ends the planned damages).
+    void setDamagePlan(std::vector<std::pair<std::string, std::string>> plan);
 
     // An order the user placed earlier (+History.cpp): one of the item (its first SKU, or the
     // SKU named), paid and shipped (by a seller who ships later: paid now, waiting for him), and

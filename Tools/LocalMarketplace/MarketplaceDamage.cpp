@@ -189,14 +189,29 @@ std::optional<std::vector<std::pair<std::string, std::string>>> MarketplaceDamag
     return plan;
 }
 
+bool MarketplaceDamage::isActive() const {
+    std::lock_guard lock(mutex_);
+    return settings_.rate > 0 || !settings_.plan.empty();
+}
+
+void MarketplaceDamage::setPlan(std::vector<std::pair<std::string, std::string>> plan) {
+    std::lock_guard lock(mutex_);
+    settings_.plan = std::move(plan);
+}
+
 TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& request, TestHTTPResponse answer) {
     if (!isActive() || hostIndex < 0 || answer.action != TestHTTPResponse::Action::Respond) return answer;
     auto asks = [&](const std::string& call) {
         return request.target.find(call) != std::string::npos || request.body.find(call) != std::string::npos;
     };
+    std::vector<std::pair<std::string, std::string>> plan;
+    {
+        std::lock_guard lock(mutex_);
+        plan = settings_.plan;
+    }
     std::string planned;
-    if (!settings_.plan.empty()) {
-        for (const auto& [call, damage] : settings_.plan)
+    if (!plan.empty()) {
+        for (const auto& [call, damage] : plan)
             if (asks(call)) {
                 planned = damage;
                 break;

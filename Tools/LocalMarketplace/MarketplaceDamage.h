@@ -61,7 +61,10 @@ public:
 
     explicit MarketplaceDamage(Settings settings);
 
-    bool isActive() const { return settings_.rate > 0 || !settings_.plan.empty(); }
+    bool isActive() const;
+    // Another plan from the next answer on (an empty one ends the planned damages): a walk
+    // damages a call from some point on, or lets the server answer again.
+    void setPlan(std::vector<std::pair<std::string, std::string>> plan);
     // "call=damage,call=damage" as a plan; nullopt when a pair is malformed or names no damage.
     static std::optional<std::vector<std::pair<std::string, std::string>>> parsePlan(const std::string& text);
     // The answer as it goes out, damaged or whole; hostIndex picks the host's sequence.

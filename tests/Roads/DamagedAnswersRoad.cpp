@@ -37,6 +37,9 @@
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDXScreens/Search/QDXItemListViewController.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
+#include "Libraries/QDPageKit/QDPageModel.h"
+#include "Libraries/QDShell/Portal/QDXHomeViewController.h"
+#include "Libraries/QDShell/Portal/QDXPortalViewController.h"
 #include "Libraries/QDShell/QDXUserGuideViewController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Views/QDSegmentActionControl.h"
@@ -57,6 +60,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITableViewCell.h"
+#include "Platform/UIKit/UITouchInjector.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace {
@@ -606,6 +610,152 @@ void DamagedFlightsRoad::walkFlightBooking() {
          Control::FromAnswer);
 }
 
+// The home's failures, one at a time: the home document or the portal configuration damaged
+// the same way on every answer, at start-up (nothing kept yet) and later (a home shown, then
+// a pull to refresh and a restart with the damage on). Wherever no home can be shown, the
+// first screen shows the error view, whose reload loads the home once the server answers
+// again; a home shown never leaves a blank pane ("下拉可以刷新..." alone) behind.
+struct DamagedHomeCase {
+    const char* call;
+    const char* damage;
+};
+constexpr const char* kDamagedHomePath = "/go/rgn/quenda4ipad/home.php";
+constexpr const char* kDamagedPortalPath = "/go/rgn/quenda4ipad/portal_configuration.php";
+constexpr DamagedHomeCase kDamagedHomeCases[] = {
+    {kDamagedHomePath, "status-500"},   {kDamagedHomePath, "html"},          {kDamagedHomePath, "closed"},
+    {kDamagedHomePath, "retyped"},      {kDamagedHomePath, "truncated"},     {kDamagedPortalPath, "truncated"},
+    {kDamagedPortalPath, "deep-array"}, {kDamagedPortalPath, "huge-string"}, {kDamagedPortalPath, "retyped"},
+    {kDamagedPortalPath, "status-500"}, {kDamagedPortalPath, "closed"},
+};
+// How many places of each damaged document the walks try (the seed picks the place).
+constexpr uint64_t kDamagedHomeSeeds = 2;
+// "home_status500_seed1": the document, the damage and the seed of a case.
+std::string damagedHomeCaseName(uint64_t index) {
+    const DamagedHomeCase& damaged = kDamagedHomeCases[index / kDamagedHomeSeeds];
+    std::string call = damaged.call;
+    call = call.substr(call.rfind('/') + 1);
+    std::string damage;
+    for (const char* c = damaged.damage; *c; ++c)
+        if (*c != '-') damage += *c;
+    return call.substr(0, call.find('.')) + "_" + damage + "_seed" + std::to_string(index % kDamagedHomeSeeds + 1);
+}
+
+class DamagedHomeRoad : public DamagedAnswersRoad {
+protected:
+    static const DamagedHomeCase& damaged() { return kDamagedHomeCases[GetParam() / kDamagedHomeSeeds]; }
+    static uint64_t seed() { return GetParam() % kDamagedHomeSeeds + 1; }
+    static std::string caseName() { return damagedHomeCaseName(GetParam()); }
+    std::vector<std::pair<std::string, std::string>> plan() const { return {{damaged().call, damaged().damage}}; }
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageSeed = seed();
+        options.damageRate = 0;
+        if (damagedFromTheStart_) options.damagePlan = plan();
+    }
+
+    std::shared_ptr<QDXPortalViewController> portal() const { return onMainScreen<QDXPortalViewController>(); }
+    // The home page on screen with rows of a document.
+    bool homeShown() const {
+        auto home = onMainScreen<QDXHomeViewController>();
+        if (!home || !home->isViewLoaded() || !home->view()->window() || home->pageModel()->isLoading()) return false;
+        auto table = home->pageTable() ? home->tableView() : nullptr;
+        if (!table || !table->window() || table->isHidden() || table->numberOfSections() == 0) return false;
+        for (int64_t section = 0; section < table->numberOfSections(); ++section)
+            if (table->numberOfRowsInSection(section) > 0) return true;
+        return false;
+    }
+    // The error view with its reload button, on the first screen.
+    static std::shared_ptr<QDErrorView> errorViewIn(const std::shared_ptr<UIView>& view) {
+        if (!view || view->isHidden() || view->alpha() <= 0.01) return nullptr;
+        if (auto error = std::dynamic_pointer_cast<QDErrorView>(view); error && error->actionButton()) return error;
+        for (const auto& subview : view->subviews())
+            if (auto found = errorViewIn(subview)) return found;
+        return nullptr;
+    }
+    std::shared_ptr<QDErrorView> firstScreenError() const {
+        auto shown = portal();
+        if (!shown || !shown->isViewLoaded() || !shown->view()->window()) return nullptr;
+        return errorViewIn(shown->view());
+    }
+    // The home's pane tells something: a home or the error view.
+    bool homeOrError() const { return homeShown() || firstScreenError(); }
+    // The served home (its modules' section), or the error view.
+    bool servedHomeOrError() const {
+        return (homeShown() && showsText(LocalMarketplace::kModulesSectionTitle)) || firstScreenError();
+    }
+
+    // Lets the application run `seconds` of virtual time (the answers of the loopback servers
+    // come meanwhile), or until the served home or the error view shows.
+    void settle(double seconds) {
+        for (double moved = 0; moved < seconds; moved += kOutcomeStep) {
+            if (main->runUntil([&] { return servedHomeOrError(); }, 0.05)) return;
+            clock->advance(kOutcomeStep);
+        }
+    }
+    // The home pane once every answer of the start has come (the portal's reload from the
+    // network 3 s after the kept configuration is shown, the home's fallback, their retries).
+    void homePaneAfterTheStart(const std::string& name) {
+        step(name, [&] {
+            ASSERT_TRUE(mainScreen());
+            UIApplication::sharedApplication()->simulateBecomeActive();
+            settle(20);
+            ASSERT_TRUE(waitUntil([&] { return homeOrError(); }, 30))
+                << caseName() << ": the home pane is blank after the start, and no error shows";
+        });
+    }
+    // Where the error view shows, its reload loads the served home once the server answers again.
+    void reloadFromTheErrorView() {
+        if (!firstScreenError() || homeShown()) return;
+        step("error-view-reload", [&] {
+            market->setDamagePlan({});
+            auto error = firstScreenError();
+            ASSERT_TRUE(error && tapView(error->actionButton()));
+            EXPECT_TRUE(waitUntil([&] { return homeShown() && showsText(LocalMarketplace::kModulesSectionTitle); }, 30))
+                << caseName() << ": the reload does not bring the home";
+        });
+    }
+
+    bool damagedFromTheStart_ = true;
+};
+
+TEST_P(DamagedHomeRoad, AtStartUp) {
+    setRoad("damaged-home-start-" + caseName());
+    homePaneAfterTheStart("start-up");
+    reloadFromTheErrorView();
+}
+
+class DamagedHomeLaterRoad : public DamagedHomeRoad {
+protected:
+    void SetUp() override {
+        damagedFromTheStart_ = false;
+        DamagedHomeRoad::SetUp();
+    }
+};
+
+TEST_P(DamagedHomeLaterRoad, AfterAHomeWasShown) {
+    setRoad("damaged-home-later-" + caseName());
+    step("start-up", [&] {
+        ASSERT_TRUE(mainScreen());
+        UIApplication::sharedApplication()->simulateBecomeActive();
+        ASSERT_TRUE(waitUntil([&] { return homeShown() && showsText(LocalMarketplace::kModulesSectionTitle); }, 30));
+    });
+    // The user pulls the home down to refresh it while the server damages it.
+    market->setDamagePlan(plan());
+    step("pull-to-refresh", [&] {
+        auto home = onMainScreen<QDXHomeViewController>();
+        ASSERT_TRUE(home && home->tableView());
+        ASSERT_TRUE(UITouchInjector::swipe(home->tableView(), CGSizeMake(0, 200), 10));
+        settle(10);
+        EXPECT_TRUE(waitUntil([&] { return homeOrError(); }, 30))
+            << caseName() << ": the home pane is blank after a refresh, and no error shows";
+    });
+    reloadFromTheErrorView();
+    // A restart with what the application keeps, the server still damaging.
+    market->setDamagePlan(plan());
+    relaunch();
+    homePaneAfterTheStart("restart");
+    reloadFromTheErrorView();
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAnswersRoad, ::testing::ValuesIn(damageSeeds()),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedFlightsRoad, ::testing::ValuesIn(damageSeeds()),
@@ -616,3 +766,9 @@ INSTANTIATE_TEST_SUITE_P(Lost, DamagedAddToCartRoad, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) {
                              return std::string(info.param ? "redirected" : "closed");
                          });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedHomeRoad,
+                         ::testing::Range(uint64_t(0), uint64_t(std::size(kDamagedHomeCases) * kDamagedHomeSeeds)),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) { return damagedHomeCaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedHomeLaterRoad,
+                         ::testing::Range(uint64_t(0), uint64_t(std::size(kDamagedHomeCases) * kDamagedHomeSeeds)),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) { return damagedHomeCaseName(info.param); });

@@ -7,6 +7,8 @@
 #include "Platform/TableFramework/Network/URLDataResponse.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
 
+#include <utility>
+
 QD_REGISTER_CLASS(QDXPortalModel, b) {
     using T = QDXPortalModel;
     b.readonlyProperty("portalConfiguration", &T::portalConfiguration);
@@ -32,7 +34,7 @@ void QDXPortalModel::requestDidFinishLoad(const std::shared_ptr<URLRequest>& req
         requestDidFailLoadWithError(request, NSError::errorWithDomainCodeUserInfo(kErrorDomain, 0));
         return;
     }
-    portalConfiguration_ = QDXPortalConfiguration::configurationWithDictionary(document);
+    replacedConfiguration_ = std::exchange(portalConfiguration_, QDXPortalConfiguration::configurationWithDictionary(document));
     if (previousCachedData_) {
         auto parsed = JSON::parse(*previousCachedData_);
         auto previous = QDXPortalConfiguration::configurationWithDictionary(parsed.ok() ? parsed.value() : Value());
@@ -43,4 +45,11 @@ void QDXPortalModel::requestDidFinishLoad(const std::shared_ptr<URLRequest>& req
     // A cached answer arrives inside send, before its answer is known there.
     setLoadedFromCache(request->respondedFromCache());
     QDURLRequestModel::requestDidFinishLoad(request);
+}
+
+void QDXPortalModel::discardLoadedConfiguration() {
+    auto cache = URLRequestQueue::mainQueue()->cache();
+    if (previousCachedData_) cache->storeDataForURL(*previousCachedData_, portalConfigurationURL_);
+    else cache->removeURL(portalConfigurationURL_, true);
+    portalConfiguration_ = std::exchange(replacedConfiguration_, nullptr);
 }

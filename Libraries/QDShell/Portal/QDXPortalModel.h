@@ -7,6 +7,8 @@
 // "QDXPortalConfigurationError" 0. Otherwise it becomes portalConfiguration; when the
 // previous bytes carry no stamp or the same stamp as the answer, they are stored again
 // over the answer, so the cache keeps the document it had for an unchanged version.
+// discardLoadedConfiguration takes back a finished document its screen cannot use: the
+// previous document and the bytes the cache held before the load come back.
 // Main thread only.
 #pragma once
 
@@ -41,10 +43,14 @@ public:
     // The "more" flag is ignored.
     void loadMore(unsigned cachePolicy, bool more) override;
     void requestDidFinishLoad(const std::shared_ptr<URLRequest>& request) override;
+    // The last finished document is of no use (its portal page shows nothing): the document
+    // before it is the configuration again, and the cache holds again what it held before
+    // that load (nothing, when it held nothing).
+    void discardLoadedConfiguration();
 
 private:
     std::string portalConfigurationURL_;
     double expirationAge_ = 0;
     std::optional<Bytes> previousCachedData_;
-    std::shared_ptr<QDXPortalConfiguration> portalConfiguration_;
+    std::shared_ptr<QDXPortalConfiguration> portalConfiguration_, replacedConfiguration_;
 };

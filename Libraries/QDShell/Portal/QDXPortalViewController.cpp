@@ -104,6 +104,13 @@ void QDXPortalViewController::modelDidFinishLoad(const std::shared_ptr<Model>& m
             return;
         }
     }
+    if (document && !prepareContent(*document)) {
+        // Nothing to show for it: the document the portal had stays, the load has failed.
+        portalModel_->discardLoadedConfiguration();
+        QDModelViewController::modelDidFailLoadWithError(
+            model, NSError::errorWithDomainCodeUserInfo(QDXPortalModel::kErrorDomain, 0));
+        return;
+    }
     forceUpdate_ = false;
     if (document) {
         QDPrefsHelper::setCoinwellSecurityEnabled(document->coinwellSecurityEnabled);
@@ -142,8 +149,14 @@ void QDXPortalViewController::refreshContent() {
             UIViewControllerQDAdditions::removeQdChildViewController(*this, old);
             old->viewDidDisappear(true);
         }
-        auto address = contentURL_.empty() ? nullptr : NSURL::URLWithString(contentURL_);
-        contentViewController_ = address ? NSURLQDXAdditions::toViewController(*address) : nullptr;
+        if (preparedContent_ && preparedURL_ == contentURL_) {
+            contentViewController_ = std::exchange(preparedContent_, nullptr);
+        } else {
+            auto address = contentURL_.empty() ? nullptr : NSURL::URLWithString(contentURL_);
+            contentViewController_ = address ? NSURLQDXAdditions::toViewController(*address) : nullptr;
+        }
+        preparedContent_ = nullptr;
+        preparedURL_.clear();
         if (auto split = std::dynamic_pointer_cast<QDSplitViewController>(contentViewController_))
             homeContainerController_ = split->detailViewController();
     }
@@ -155,6 +168,18 @@ void QDXPortalViewController::refreshContent() {
     view()->addSubview(contentView);
     contentViewController_->viewWillAppear(true);
     contentViewController_->viewDidAppear(true);
+}
+
+bool QDXPortalViewController::prepareContent(const QDXPortalConfiguration& document) {
+    const std::string pageURL = document.portalPageURL.value_or("");
+    if (contentViewController_ && pageURL == contentURL_) return true;
+    if (preparedContent_ && pageURL == preparedURL_) return true;
+    auto address = pageURL.empty() ? nullptr : NSURL::URLWithString(pageURL);
+    auto screen = address ? NSURLQDXAdditions::toViewController(*address) : nullptr;
+    if (!screen) return false;
+    preparedURL_ = pageURL;
+    preparedContent_ = std::move(screen);
+    return true;
 }
 
 void QDXPortalViewController::showSystemAlert() {

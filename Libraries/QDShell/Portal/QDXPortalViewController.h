@@ -10,7 +10,10 @@
 //   stamp of the last applied one. Applying stores the four switches (secure pay, mall and
 //   other item detail pages, cart page, in this order) and the stamp, and makes the next
 //   display rebuild the content (only when the portal page URL changed) and consider the
-//   notice.
+//   notice. A document whose portal page URL resolves to no screen is not applied (it would
+//   leave the first screen blank): the model takes it back (the previous document and
+//   cached bytes return) and the load fails, so the failover shows what the portal kept,
+//   or, with nothing to show, the error view whose reload asks again.
 // - Notice: shown while it is not empty, its end time lies ahead and is later than the end
 //   time of the last notice the user closed (closing stores that end time).
 // - Local cache: the document never expires in the URL cache; on view load the cache is
@@ -114,10 +117,16 @@ private:
     std::shared_ptr<QDXPortalConfiguration> configuration() const;
     // The featured categories page in the first navigation stack among the content's controllers.
     std::shared_ptr<QDXFeaturedCategoriesViewController> featuredCategoriesPage() const;
+    // Makes the screen of the document's portal page ahead of its display when it is not the
+    // one shown; false when the URL resolves to no screen.
+    bool prepareContent(const QDXPortalConfiguration& document);
 
     std::shared_ptr<QDXPortalModel> portalModel_;
     std::string contentURL_;
     std::shared_ptr<UIViewController> contentViewController_;
+    // The screen made for an applied document's page URL, until the display puts it in.
+    std::string preparedURL_;
+    std::shared_ptr<UIViewController> preparedContent_;
     std::shared_ptr<UIViewController> homeContainerController_;
     bool forceUpdate_ = false;
     bool forceUpdateView_ = false;

@@ -4,6 +4,7 @@
 
 #include "Libraries/QDPageKit/QDPagePaginationDataModel.h"
 #include "Libraries/QDPageKit/QDPageTable.h"
+#include "Libraries/QDPageKit/QDPageTableViewController.h"
 #include "Libraries/QDPageKit/QDPaginationDataLoadingCell.h"
 #include "Libraries/QDPageKit/QDTableRow.h"
 #include "Libraries/QDPageKit/QDTableSection.h"
@@ -146,6 +147,33 @@ TEST_F(PaginationTest, AnAnswerThatIsNotJSONLeavesThePageAndTheCacheAndIsAskedAg
     ASSERT_TRUE(loadModel(model, delegate));
     ASSERT_EQ(server.requestCount(), 2u);
     EXPECT_EQ(server.lastRequest().query, "page=1&size=10");
+}
+
+// The screen's table reports no sections while a page is parsed (isStatusStabled NO); whatever
+// becomes of the answer (merged, not readable, or overtaken by a newer one) the table is stable
+// again afterwards, else the screen stays blank for good.
+TEST_F(PaginationTest, TheScreenIsStableAgainWhateverBecomesOfTheAnswer) {
+    const struct {
+        const char* name;
+        std::string answer;
+        const char* domain;
+    } cases[] = {
+        {"a page", R"({"data": {"total": 20, "list": [{"id": "1-1"}, {"id": "1-2"}]}})", ""},
+        {"no JSON", "<html>busy</html>", "QDPaginationDataError"},
+        {"cut in half", R"({"data": {"total": 20, "li)", "QDPaginationDataError"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->removeAll(true);
+        server.route("/list", [answer = c.answer](const TestHTTPRequest&) { return TestHTTPResponse::text(answer); });
+        auto screen = QDPageTableViewController::initWithPageURL("");
+        auto model = QDPagePaginationDataModel::initWithPageTableDataExpirationAge(listTable(2, kPairRow), 36000);
+        model->addDelegate(std::shared_ptr<ModelDelegate>(screen, static_cast<ModelDelegate*>(screen.get())));
+        auto delegate = watch(model);
+        ASSERT_TRUE(loadModel(model, delegate, 4));
+        EXPECT_EQ(delegate->lastDomain(), c.domain);
+        EXPECT_TRUE(screen->isStatusStabled());
+    }
 }
 
 TEST_F(PaginationTest, ATableThatCannotPageFailsAtOnceWithoutARequest) {

@@ -142,6 +142,14 @@ TEST(MarketplaceDamage, APlanDamagesEachNamedCallItsOwnWay) {
     EXPECT_EQ(damage.apply(0, damageTestRequest("/calendar?d=2"), damageTestAnswer()).status, 302);
     EXPECT_EQ(damage.apply(0, damageTestRequest("/search/agent"), damageTestAnswer()).body, damageTestAnswer().body);
     EXPECT_EQ(damage.log(), (std::vector<std::string>{"0 status-404 GET /search?q=1", "0 redirect-self GET /calendar?d=2"}));
+    // Another plan from the next answer on; an empty one lets every answer out whole.
+    damage.setPlan({{"/search?", "status-500"}});
+    EXPECT_EQ(damage.apply(0, damageTestRequest("/search?q=1"), damageTestAnswer()).status, 500);
+    EXPECT_EQ(damage.apply(0, damageTestRequest("/calendar?d=2"), damageTestAnswer()).body, damageTestAnswer().body);
+    damage.setPlan({});
+    EXPECT_FALSE(damage.isActive());
+    EXPECT_EQ(damage.apply(0, damageTestRequest("/search?q=1"), damageTestAnswer()).status, damageTestAnswer().status);
+    EXPECT_EQ(damage.log().size(), 3u);
 }
 
 TEST(MarketplaceDamage, TheSameSeedGivesTheSameDamagesAndHostsDrawApart) {

@@ -260,6 +260,77 @@ TEST_F(PortalViewControllerTest, AnAnswerThatIsNotJSONFallsBackToTheBuiltInDocum
     EXPECT_EQ(portalAnswers->requests(), 1);
 }
 
+// A newer document whose portal page resolves to no screen (a damaged or missing page URL)
+// would blank the first screen: it is not applied, the portal keeps showing what it showed,
+// the cache keeps the document it had, and its stamp does not keep the next good document out.
+TEST_F(PortalViewControllerTest, ANewerDocumentWhosePageShowsNothingLeavesTheContentAndTheKeptDocument) {
+    const std::string later = "20130101000000";
+    auto withPage = [&](const Value& page) {
+        Value document = test_support::json(portalDocument(later, true, portalScreenURL("damaged"), "", "", true));
+        if (page.isNil()) document.removeObjectForKey("portalPageURL");
+        else document.setObjectForKey(page, "portalPageURL");
+        return JSON::write(document);
+    };
+    Value deep = Value(portalScreenURL("deep"));
+    for (int i = 0; i < 400; ++i) deep = Value::array({deep});
+    struct Case {
+        const char* name;
+        std::string document;
+    };
+    const Case cases[] = {
+        {"no page URL", withPage(Value())},
+        {"a number", withPage(Value(int64_t(7)))},
+        {"a megabyte of text", withPage(Value(std::string(size_t(1) << 20, 'x')))},
+        {"nested lists", withPage(deep)},
+        {"an unknown screen", withPage(Value("controller://NoSuchPortalScreen"))},
+    };
+    for (bool shownBefore : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (shownBefore ? ", after a served document" : ", over the built-in one"));
+            startAfresh();
+            launch();
+            // The network reload 3 s after the first display answers the built-in document
+            // again, or a newer one.
+            std::string kept = builtInDocument(), keptStamp = kBuiltInStamp;
+            if (shownBefore) {
+                keptStamp = "20120601000000";
+                kept = portalDocument(keptStamp, false, portalScreenURL("served"));
+            }
+            portalAnswers->answer(kept);
+            advance(3);
+            ASSERT_EQ(portalAnswers->requests(), 1);
+            ASSERT_EQ(cachedText(QDXPortalViewController::portalConfigurationURL()), kept);
+            auto content = portal->contentViewController();
+            ASSERT_TRUE(content && content->view()->superview() == portal->view());
+            const auto switches = storedSwitches();
+
+            portalAnswers->answer(c.document);
+            NSNotificationCenter::defaultCenter()->postNotificationNameObject(UIApplicationWillEnterForegroundNotification,
+                                                                              Value());
+            advance(3);
+            advance(0.05);  // the failover's refresh
+            EXPECT_EQ(portal->contentViewController(), content);
+            EXPECT_EQ(content->view()->superview(), portal->view()) << "the first screen still shows its content";
+            EXPECT_FALSE(showsErrorView());
+            EXPECT_EQ(storedSwitches(), switches);
+            EXPECT_EQ(QDPrefsHelper::homeContainerTimestamp().timeIntervalSince1970, portalSeconds(keptStamp));
+            EXPECT_EQ(cachedText(QDXPortalViewController::portalConfigurationURL()), kept);
+            ASSERT_TRUE(portal->portalModel()->portalConfiguration());
+            EXPECT_EQ(portal->portalModel()->portalConfiguration()->timestampString, keptStamp);
+
+            // The server mends the document under the same stamp: the next load applies it.
+            portalAnswers->answer(portalDocument(later, true, portalScreenURL("mended"), "", "", true));
+            NSNotificationCenter::defaultCenter()->postNotificationNameObject(UIApplicationWillEnterForegroundNotification,
+                                                                              Value());
+            advance(0.05);
+            auto mended = std::dynamic_pointer_cast<PortalTestScreen>(portal->contentViewController());
+            ASSERT_TRUE(mended);
+            EXPECT_EQ(mended->name, "mended");
+            EXPECT_TRUE(QDPrefsHelper::isCartH5Enabled());
+        }
+    }
+}
+
 TEST_F(PortalViewControllerTest, ReturningToTheForegroundReloadsOnlyAfterALoadEnded) {
     launch();
     auto gate = std::make_shared<TestGate>();
