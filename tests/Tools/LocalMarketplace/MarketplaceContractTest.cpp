@@ -134,6 +134,20 @@ constexpr const char* kContractTwoLeftSku = "10000002592";
 
 std::string textOfContract(const Value& value) { return value.isString() ? value.stringValue() : value.description(); }
 
+// An adult passenger kept by the add-passenger form's action (300011), and the kept passengers
+// as the chooser lists them back (300010).
+Value keptAdultPassenger(const Value& token, const std::string& name, const std::string& certificate) {
+    EXPECT_EQ(marketplace_test::flightAction(300011, Value::dictionary({{"name", Value(name)},
+                                                                        {"token", token},
+                                                                        {"type", Value("0")},
+                                                                        {"certificate_type", Value("0")},
+                                                                        {"certificate_id", Value(certificate)},
+                                                                        {"birthday", Value("1980-01-01")}}))
+                  .first,
+              "finish");
+    return marketplace_test::flightAction(300010, Value::dictionary({{"token", token}})).second["results"];
+}
+
 class MarketplaceContract : public ::testing::Test {
 public:
     TemporaryHome home;
@@ -1071,15 +1085,7 @@ const ContractRow kContractRows[] = {
          t.logIn();
          const Value token = Value(VOX::wapSID());
          // A passenger kept by the add-passenger form's action, as the chooser lists him back.
-         ASSERT_EQ(marketplace_test::flightAction(300011, Value::dictionary({{"name", Value("王五")},
-                                                                             {"token", token},
-                                                                             {"type", Value("0")},
-                                                                             {"certificate_type", Value("0")},
-                                                                             {"certificate_id", Value("110105198001010024")},
-                                                                             {"birthday", Value("1980-01-01")}}))
-                       .first,
-                   "finish");
-         const Value kept = marketplace_test::flightAction(300010, Value::dictionary({{"token", token}})).second["results"];
+         const Value kept = keptAdultPassenger(token, "王五", "110105198001010024");
          ASSERT_EQ(kept.count(), 1u);
          // The order form sends him (his id first) and a new passenger (her name first).
          const Value added = Value::dictionary({{"name", Value("李四")},
@@ -1113,15 +1119,7 @@ const ContractRow kContractRows[] = {
          t.logIn();
          const Value token = Value(VOX::wapSID());
          // A kept passenger and a new one with his certificate (a small x in hers): one traveller.
-         ASSERT_EQ(marketplace_test::flightAction(300011, Value::dictionary({{"name", Value("王五")},
-                                                                             {"token", token},
-                                                                             {"type", Value("0")},
-                                                                             {"certificate_type", Value("0")},
-                                                                             {"certificate_id", Value("11010519800101003X")},
-                                                                             {"birthday", Value("1980-01-01")}}))
-                       .first,
-                   "finish");
-         const Value kept = marketplace_test::flightAction(300010, Value::dictionary({{"token", token}})).second["results"];
+         const Value kept = keptAdultPassenger(token, "王五", "11010519800101003X");
          ASSERT_EQ(kept.count(), 1u);
          auto order = [&](const Value& passengers) {
              return marketplace_test::flightAction(
