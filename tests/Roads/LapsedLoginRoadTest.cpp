@@ -211,6 +211,10 @@ TEST_F(LapsedLoginRoad, ALapseTheSilentLogInMendsGoesOnInEveryModule) {
     step("contacts-offer-their-reload", [&] {
         auto tabs = onMainScreen<QDXQVContactsTabController>();
         ASSERT_TRUE(tabs && tabs->contactsButton());
+        // Messaging's own log-in may have met the lapse and renewed the session meanwhile: the
+        // session lapses again here, so that the contacts' call is the one that meets it.
+        ASSERT_TRUE(waitUntil([] { return !QDSession::isReactivating(); }));
+        lapsed = lapse();
         ASSERT_TRUE(tapView(tabs->contactsButton()));
         ASSERT_TRUE(renewedAfter(lapsed)) << "the contacts' refusal renews the login";
         EXPECT_GE(gatewayCallsWith("kapi.qv.login", lapsed), 1u);
