@@ -472,7 +472,7 @@ TestHTTPResponse LocalMarketplace::respondWeb(const TestHTTPRequest& request) {
              {"BDetailH5Enabled", Value(false)},
              {"CDetailH5Enabled", Value(false)},
              {"cartH5Enabled", Value(false)},
-             {"systemAlert", Value(LocalMarketplace::kWelcomeNotice)},
+             {"systemAlert", Value(options_.notice)},
              {"systemAlertEndDatetimeString", Value("20991231235959")},
              {"timestampString", Value(store_->setting("portalStamp").value_or("20130101000000"))}}));
     }

@@ -93,6 +93,8 @@ public:
         // The secure-pay switch of the app configuration it serves: on, an order hand-off
         // opens the payment kit (+PaymentKit.cpp); off, the web cashier.
         bool securePay = true;
+        // The system notice its portal configuration carries (tests: a notice of another length).
+        std::string notice = kWelcomeNotice;
         // Seconds a login's session lasts (on the platform's clock; 0: until a reset or
         // endSessionsOf). A lapsed session is refused as expired; the auto-login token stays.
         double sessionLifetimeSeconds = 0;

@@ -355,6 +355,7 @@ protected:
         bool goesOn = false;
         step(name, [&] {
             watchdog_->reset();
+            closeNoticeStrip();
             if (!act()) {
                 if (errorShown()) {
                     endWalk(name + ": an error instead of the control to go on");
@@ -451,10 +452,20 @@ protected:
                  return true;
              },
              [&] { return showsText(QDXSearchBar::kItemPlaceholder) && portalTop() && portalTop()->isViewLoaded(); });
-        if (!walkEnded_ && waitUntil([&] { return showsText(LocalMarketplace::kWelcomeNotice); }, 2)) {
-            auto notice = mainScreen()->toolbarController()->noticeView();
-            if (notice) tapView(notice->closeButton());
-        }
+        if (!walkEnded_ && waitUntil([&] { return noticeStrip() != nullptr; }, 2)) closeNoticeStrip();
+    }
+    // The toolbar's notice strip on the screen, or nullptr. Whatever it says, a person closes
+    // it when it lies over what they want to tap: a long notice covers most of the screens
+    // below the toolbar, and a strip that comes late (the portal asks the server a few seconds
+    // after its start) would take the next tap.
+    std::shared_ptr<QDToolbarNoticeView> noticeStrip() {
+        auto screen = mainScreen();
+        auto toolbar = screen ? screen->toolbarController() : nullptr;
+        auto notice = toolbar ? toolbar->noticeView() : nullptr;
+        return notice && notice->window() && !notice->isHidden() ? notice : nullptr;
+    }
+    void closeNoticeStrip() {
+        if (auto notice = noticeStrip()) EXPECT_TRUE(tapView(notice->closeButton()) && !noticeStrip());
     }
 
     // From the start to the SKU panel of the item, logged in on the way.
@@ -580,6 +591,23 @@ protected:
 TEST_P(DamagedFlightsPlanRoad, FlightBookingUnderPlannedDamage) {
     setRoad("damaged-flights-plan-seed" + std::to_string(GetParam()));
     walkFlightBooking();
+}
+
+// The flight walk under a served notice of a megabyte: its strip grows to its greatest height
+// over the screens below the toolbar, the flight list among them, until it is closed.
+class DamagedFlightsNoticeRoad : public DamagedFlightsRoad {
+protected:
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageSeed = GetParam();
+        options.damageRate = 0;
+        options.notice = std::string(size_t(1) << 20, 'x');
+    }
+};
+
+TEST_P(DamagedFlightsNoticeRoad, FlightBookingUnderAMegabyteNotice) {
+    setRoad("damaged-flights-notice");
+    walkFlightBooking();
+    EXPECT_EQ(ended_, "walked to the end");
 }
 
 void DamagedFlightsRoad::walkFlightBooking() {
@@ -761,6 +789,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAnswersRoad, ::testing::ValuesIn(damageSe
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedFlightsRoad, ::testing::ValuesIn(damageSeeds()),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Planned, DamagedFlightsPlanRoad, ::testing::Values(1),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Notice, DamagedFlightsNoticeRoad, ::testing::Values(1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Lost, DamagedAddToCartRoad, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) {
