@@ -1,6 +1,7 @@
 #include "Tools/LocalMarketplace/MarketplaceDamage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "Platform/Runtime/JSON.h"
@@ -130,6 +131,24 @@ size_t damageValueCount(const Value& value, size_t depth = 0) {
 
 // Repeats the entries of the document's longest list until it holds kDamageManyItems, or as
 // many as the limits allow; false when the document has no list with entries.
+// A page document of 2,400 one-character labels, six a row, each in a font size of its own
+// (10 to 33.99 points): little text, but every label asks for a font never made before.
+std::string damageManyFonts() {
+    std::string rows;
+    for (int row = 0; row < 400; ++row) {
+        std::string labels;
+        for (int i = 0; i < 6; ++i) {
+            char size[16];
+            std::snprintf(size, sizeof size, "%.2f", 10 + double(row * 6 + i) / 100);
+            labels += std::string(i ? "," : "") + R"({"QDViewItem": {"_viewClass": "UILabel", "font": ")" + size +
+                      R"(", "text": "价"}})";
+        }
+        rows += std::string(row ? "," : "") + R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_orientation": 0, "_viewItems": [)" +
+                labels + "]}}}}";
+    }
+    return R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" + rows + "]}}]}}";
+}
+
 bool damageManyItems(const Value& document, const std::vector<DamageSlot>& slots) {
     Value longest = document.isArray() ? document : Value();
     for (const auto& slot : slots)
@@ -157,7 +176,7 @@ const std::vector<std::string>& MarketplaceDamage::names() {
     static const std::vector<std::string> kNames = {
         "truncated",  "retyped",       "removed-field", "huge-number",   "out-of-range", "huge-string",
         "deep-array", "many-items",    "html",          "empty",         "status-500",   "status-404",
-        "redirect-self", "stall",      "not-a-picture", "huge-picture",  "closed"};
+        "redirect-self", "stall",      "not-a-picture", "huge-picture",  "closed",       "many-fonts"};
     return kNames;
 }
 
@@ -238,11 +257,11 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
     for (const auto& name : names()) {
         const bool needsJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
                                name == "out-of-range" || name == "huge-string" || name == "deep-array" ||
-                               name == "many-items";
+                               name == "many-items" || name == "many-fonts";
         const bool needsPicture = name == "not-a-picture" || name == "huge-picture";
         if ((needsJSON && !isJSON) || (needsPicture && !isPicture)) continue;
         if (!only.empty() && name != only) continue;
-        if (name == "closed" && only != name) continue;
+        if ((name == "closed" || name == "many-fonts") && only != name) continue;
         fitting.push_back(name);
     }
     if (fitting.empty()) return answer;
@@ -274,6 +293,8 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
     } else if (damage == "huge-picture") {
         answer.body = damageHugePicture();
         damageSetContentType(answer, "image/png");
+    } else if (damage == "many-fonts") {
+        answer.body = damageManyFonts();
     } else {
         Value document = parsed.value();
         std::vector<DamageSlot> slots;

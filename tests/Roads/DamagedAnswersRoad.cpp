@@ -642,7 +642,8 @@ void DamagedFlightsRoad::walkFlightBooking() {
 // the same way on every answer, at start-up (nothing kept yet) and later (a home shown, then
 // a pull to refresh and a restart with the damage on). Wherever no home can be shown, the
 // first screen shows the error view, whose reload loads the home once the server answers
-// again; a home shown never leaves a blank pane ("下拉可以刷新..." alone) behind.
+// again; a home shown never leaves a blank pane ("下拉可以刷新..." alone) behind. The home
+// document of many font sizes is refused without holding the main thread.
 struct DamagedHomeCase {
     const char* call;
     const char* damage;
@@ -653,7 +654,7 @@ constexpr DamagedHomeCase kDamagedHomeCases[] = {
     {kDamagedHomePath, "status-500"},   {kDamagedHomePath, "html"},          {kDamagedHomePath, "closed"},
     {kDamagedHomePath, "retyped"},      {kDamagedHomePath, "truncated"},     {kDamagedPortalPath, "truncated"},
     {kDamagedPortalPath, "deep-array"}, {kDamagedPortalPath, "huge-string"}, {kDamagedPortalPath, "retyped"},
-    {kDamagedPortalPath, "status-500"}, {kDamagedPortalPath, "closed"},
+    {kDamagedPortalPath, "status-500"}, {kDamagedPortalPath, "closed"},      {kDamagedHomePath, "many-fonts"},
 };
 // How many places of each damaged document the walks try (the seed picks the place).
 constexpr uint64_t kDamagedHomeSeeds = 2;

@@ -63,7 +63,7 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
         }
         const bool staysJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
                                name == "out-of-range" || name == "huge-string" || name == "deep-array" ||
-                               name == "many-items";
+                               name == "many-items" || name == "many-fonts";
         if (staysJSON) {
             EXPECT_TRUE(JSON::parse(answer.body).ok()) << answer.body.substr(0, 200);
         }
@@ -107,10 +107,13 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
     MarketplaceDamage pictures({.seed = 1, .rate = 1, .only = "huge-picture"});
     EXPECT_EQ(pictures.apply(0, damageTestRequest("/a"), damageTestAnswer()).body, damageTestAnswer().body);
     EXPECT_TRUE(pictures.log().empty());
-    // A closed connection comes only when named: the seeds' draws do not pick it.
+    // A closed connection and a page of many fonts come only when named: the seeds' draws do not pick them.
     MarketplaceDamage any({.seed = 5, .rate = 1});
     for (int i = 0; i < 300; ++i) any.apply(0, damageTestRequest("/a"), damageTestAnswer());
-    for (const auto& done : any.log()) EXPECT_EQ(done.find(" closed "), std::string::npos) << done;
+    for (const auto& done : any.log()) {
+        EXPECT_EQ(done.find(" closed "), std::string::npos) << done;
+        EXPECT_EQ(done.find(" many-fonts "), std::string::npos) << done;
+    }
 }
 
 // Narrowed to one call, the damage spoils only that call's answers, named in the address (a
