@@ -180,10 +180,13 @@ void KAPILoginRequest::responseSuccess() {
     std::string userId = answerText(answer["userId"]);
     std::string autoToken = answerText(answer["token"]);
     std::string ecode = answerText(answer["ecode"]);
-    if (sid.empty() || (voxSession.empty() && VOX::VOXSessionEnabled())) {
+    // Without its nick the client counts nobody as logged in (VOX::isLoggedIn): such a login
+    // would be reported as a success that logged nobody in.
+    if (sid.empty() || (voxSession.empty() && VOX::VOXSessionEnabled()) || nick.empty()) {
         auto error = std::make_shared<QDErrorResponse>();
         error->setCode(Value(kIncompleteAnswerCode));
-        error->setMsg(std::string("The login answer holds no session"));
+        error->setMsg(std::string(nick.empty() && !sid.empty() ? "The login answer holds no nick"
+                                                               : "The login answer holds no session"));
         setResponseError(std::move(error));
         responseFailed();
         return;

@@ -301,6 +301,18 @@ TEST_F(LoginSession, EveryFailureIsReportedOnce) {
              s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", Value::dictionary({{"sid", "s"}, {"nick", "n"}}));
          },
          KAPILoginRequest::kIncompleteAnswerCode, 2, true},
+        // Without a nick nobody is logged in, though every session came.
+        {"answer without nick", "buyer", "pw",
+         [](FakeServices& s) {
+             s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", Value::dictionary({{"voxSession", "vs"}, {"sid", "s"}}));
+         },
+         KAPILoginRequest::kIncompleteAnswerCode, 2, true},
+        {"answer whose nick is in a list", "buyer", "pw",
+         [](FakeServices& s) {
+             s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS",
+                         Value::dictionary({{"voxSession", "vs"}, {"sid", "s"}, {"nick", Value::array({Value("n")})}}));
+         },
+         KAPILoginRequest::kIncompleteAnswerCode, 2, true},
         {"unreadable login answer", "buyer", "pw",
          [](FakeServices& s) { s.on(KAPILoginRequest::kLoginMethod, [](auto&) { return TestHTTPResponse::text("<html>", 502); }); },
          std::nullopt, 2, true},
