@@ -240,6 +240,20 @@ public:
         return main->runUntil(
             [&] { return !QDSession::isReactivating() && !VOX::wapSID().empty() && VOX::wapSID() != lapsed; }, 10);
     }
+    // Logged in with a session that then lapses, the model's load started by `start` is
+    // refused with "27" and the silent log-in renews the session; false (with the failures
+    // told) otherwise.
+    template <typename Model>
+    bool lapsedLoadRenewsTheSession(const std::shared_ptr<Model>& model, const std::function<void()>& start) {
+        const std::string lapsed = lapsedLogin();
+        auto error = failureOfLoad(model, start);
+        EXPECT_TRUE(error);
+        if (!error) return false;
+        EXPECT_EQ(error->code(), std::optional<std::string>("27"));
+        const bool renewed = renewedAfter(lapsed);
+        EXPECT_TRUE(renewed);
+        return renewed;
+    }
 
     // A request of the service client sent on its own: its answer as the client read it.
     Value send(const std::shared_ptr<VOXRequest>& request) {
@@ -1340,23 +1354,15 @@ std::pair<int32_t, std::shared_ptr<UIViewController>> contractKitPayment(Marketp
 const ContractRow kLapsedSessionRows[] = {
     {"lapsed session: com.quenda.favorite.api.getCollects (gateway, ERR_SID_INVALID)",
      [](MarketplaceContract& t) {
-         const std::string lapsed = t.lapsedLogin();
          auto list = std::make_shared<QDFavoriteItemListModel>("1");
-         auto error = t.failureOfLoad(list, [&] { list->loadMore(0, false); });
-         ASSERT_TRUE(error);
-         EXPECT_EQ(error->code(), std::optional<std::string>("27"));
-         ASSERT_TRUE(t.renewedAfter(lapsed));
+         ASSERT_TRUE(t.lapsedLoadRenewsTheSession(list, [&] { list->loadMore(0, false); }));
          EXPECT_TRUE(t.load(list)) << "the screen's reload goes through";
      }},
     {"lapsed session: quenda.trades.bought.get (open platform)",
      [](MarketplaceContract& t) {
-         const std::string lapsed = t.lapsedLogin();
          auto trades = std::make_shared<QDTradeHistoryModel>();
          trades->setStatus("WAIT_BUYER_PAY");
-         auto error = t.failureOfLoad(trades, [&] { trades->loadMore(0, false); });
-         ASSERT_TRUE(error);
-         EXPECT_EQ(error->code(), std::optional<std::string>("27"));
-         ASSERT_TRUE(t.renewedAfter(lapsed));
+         ASSERT_TRUE(t.lapsedLoadRenewsTheSession(trades, [&] { trades->loadMore(0, false); }));
          EXPECT_TRUE(t.load(trades)) << "the list's reload goes through";
      }},
     {"lapsed session: quenda.bee.group.join (open platform)",
@@ -1402,13 +1408,9 @@ const ContractRow kLapsedSessionRows[] = {
      }},
     {"lapsed session: kapi.qv.login (messaging)",
      [](MarketplaceContract& t) {
-         const std::string lapsed = t.lapsedLogin();
          auto contacts = std::make_shared<QDHolloModel>();
-         auto error = t.failureOfLoad(contacts, [&] { contacts->login(); });
-         ASSERT_TRUE(error);
-         EXPECT_EQ(error->code(), std::optional<std::string>("27"));
-         EXPECT_FALSE(contacts->hasLoggedIn());
-         ASSERT_TRUE(t.renewedAfter(lapsed));
+         ASSERT_TRUE(t.lapsedLoadRenewsTheSession(contacts, [&] { contacts->login(); }));
+         EXPECT_FALSE(contacts->hasLoggedIn()) << "the refused login left the contacts logged out";
          ASSERT_TRUE(t.load(contacts, [&] { contacts->login(); })) << "the contacts' login goes through";
          EXPECT_TRUE(contacts->hasLoggedIn());
      }},
