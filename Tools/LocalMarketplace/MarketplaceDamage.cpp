@@ -118,6 +118,8 @@ std::string damageHugePicture() {
 constexpr size_t kDamageManyItems = 500;
 constexpr size_t kDamageManyItemsBytes = size_t(3) << 19;  // 1.5 MiB, under the 2 MiB a page may have
 constexpr size_t kDamageManyItemsValues = 90000;
+constexpr size_t kVeryDeep = 10000;
+constexpr const char* kVeryDeepMarker = "\x01very-deep\x01";
 
 size_t damageValueCount(const Value& value, size_t depth = 0) {
     size_t count = 1;
@@ -176,7 +178,8 @@ const std::vector<std::string>& MarketplaceDamage::names() {
     static const std::vector<std::string> kNames = {
         "truncated",  "retyped",       "removed-field", "huge-number",   "out-of-range", "huge-string",
         "deep-array", "many-items",    "html",          "empty",         "status-500",   "status-404",
-        "redirect-self", "stall",      "not-a-picture", "huge-picture",  "closed",       "many-fonts"};
+        "redirect-self", "stall",      "not-a-picture", "huge-picture",  "closed",       "many-fonts",
+        "very-deep"};
     return kNames;
 }
 
@@ -257,11 +260,11 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
     for (const auto& name : names()) {
         const bool needsJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
                                name == "out-of-range" || name == "huge-string" || name == "deep-array" ||
-                               name == "many-items" || name == "many-fonts";
+                               name == "many-items" || name == "many-fonts" || name == "very-deep";
         const bool needsPicture = name == "not-a-picture" || name == "huge-picture";
         if ((needsJSON && !isJSON) || (needsPicture && !isPicture)) continue;
         if (!only.empty() && name != only) continue;
-        if ((name == "closed" || name == "many-fonts") && only != name) continue;
+        if ((name == "closed" || name == "many-fonts" || name == "very-deep") && only != name) continue;
         fitting.push_back(name);
     }
     if (fitting.empty()) return answer;
@@ -297,6 +300,7 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
         answer.body = damageManyFonts();
     } else {
         Value document = parsed.value();
+        std::string deepValue;
         std::vector<DamageSlot> slots;
         damageCollectSlots(document, slots);
         if (damage == "removed-field")
@@ -329,9 +333,21 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
                 Value nested = damageSlotValue(slot);
                 for (int i = 0; i < 400; ++i) nested = Value::array({nested});
                 damageSetSlot(slot, std::move(nested));
+            } else if (damage == "very-deep") {
+                // Written as text: a marker takes the value's place in the document, and the
+                // lists go around the value in the written answer, deeper than any reader goes.
+                deepValue = JSON::write(damageSlotValue(slot));
+                damageSetSlot(slot, Value(std::string(kVeryDeepMarker)));
             }
         }
         answer.body = JSON::write(document);
+        if (!deepValue.empty()) {
+            const std::string quoted = JSON::write(Value(std::string(kVeryDeepMarker)));
+            const size_t at = answer.body.find(quoted);
+            if (at != std::string::npos)
+                answer.body.replace(at, quoted.size(),
+                                    std::string(kVeryDeep, '[') + deepValue + std::string(kVeryDeep, ']'));
+        }
     }
     log_.push_back(std::to_string(hostIndex) + " " + damage + " " + request.method + " " + request.target);
     return answer;

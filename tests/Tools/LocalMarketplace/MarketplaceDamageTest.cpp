@@ -67,6 +67,14 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
         if (staysJSON) {
             EXPECT_TRUE(JSON::parse(answer.body).ok()) << answer.body.substr(0, 200);
         }
+        if (name == "very-deep") {
+            // One value inside 10,000 lists, the rest of the answer as it was.
+            const size_t opened = answer.body.find(std::string(10000, '['));
+            ASSERT_NE(opened, std::string::npos);
+            EXPECT_NE(answer.body.find(std::string(10000, ']'), opened), std::string::npos);
+            EXPECT_EQ(answer.body.size(), whole.body.size() + 20000);
+            EXPECT_EQ(answer.body.find("very-deep"), std::string::npos);
+        }
     }
     // Numbers out of range are below any that the answer could mean.
     MarketplaceDamage negative({.seed = 3, .rate = 1, .only = "out-of-range"});
@@ -107,12 +115,14 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
     MarketplaceDamage pictures({.seed = 1, .rate = 1, .only = "huge-picture"});
     EXPECT_EQ(pictures.apply(0, damageTestRequest("/a"), damageTestAnswer()).body, damageTestAnswer().body);
     EXPECT_TRUE(pictures.log().empty());
-    // A closed connection and a page of many fonts come only when named: the seeds' draws do not pick them.
+    // A closed connection, a page of many fonts and a very deep value come only when named: the
+    // seeds' draws do not pick them.
     MarketplaceDamage any({.seed = 5, .rate = 1});
     for (int i = 0; i < 300; ++i) any.apply(0, damageTestRequest("/a"), damageTestAnswer());
     for (const auto& done : any.log()) {
         EXPECT_EQ(done.find(" closed "), std::string::npos) << done;
         EXPECT_EQ(done.find(" many-fonts "), std::string::npos) << done;
+        EXPECT_EQ(done.find(" very-deep "), std::string::npos) << done;
     }
 }
 
