@@ -1,5 +1,6 @@
 #include "Configuration.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -58,7 +59,82 @@ Value lookup(const Value& root, std::string_view keyPath) {
     return cur;
 }
 
+// ':' and '/' percent-encoded, as a URL in a query has them.
+std::string encodedInQuery(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ':') out += "%3A";
+        else if (c == '/') out += "%2F";
+        else if (c == '%') out += "%25";
+        else out += c;
+    }
+    return out;
+}
+
+// Where an origin may end: a path, a query, a fragment, the end of a string or of a query value.
+bool endsAnOrigin(const std::string& text, size_t at) {
+    if (at >= text.size()) return true;
+    const char c = text[at];
+    return c == '/' || c == '?' || c == '#' || c == '"' || c == '%' || c == '&' || c == '\'' || c == ' ' || c == '\n';
+}
+
+// The shipped file's "hosts" object, read again when the places change.
+Value shippedHosts() {
+    static std::mutex mutex;
+    static uint64_t generation = ~uint64_t(0);
+    static Value hosts;
+    std::lock_guard lock(mutex);
+    if (generation != ApplicationEnvironment::generation()) {
+        generation = ApplicationEnvironment::generation();
+        hosts = Value();
+        auto data = AtomicFile::read(ApplicationEnvironment::resourcesDirectory() + "/Configuration.json", size_t(16) << 20);
+        if (data)
+            if (auto parsed = JSON::parse(*data); parsed && parsed->isDictionary()) hosts = (*parsed)["hosts"];
+    }
+    return hosts;
+}
+
 }  // namespace
+
+std::string Configuration::withConfiguredHosts(std::string text) {
+    const Value shipped = shippedHosts();
+    if (!shipped.isDictionary()) return text;
+    // (written for the shipped hosts, written for the hosts in use)
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (const auto& key : shipped.dictionaryPtr()->allKeys()) {
+        const std::string from = shipped[key].asString().value_or("");
+        const std::string to = stringForKeyPath("hosts." + key);
+        const size_t scheme = from.find("://");
+        if (scheme == std::string::npos || to.empty() || to == from || to.find("://") == std::string::npos) continue;
+        const std::string& origin = from;
+        std::string target = to;
+        while (target.back() == '/') target.pop_back();
+        // Only origins move: a base with a path says more than where the server is.
+        if (origin.find('/', scheme + 3) != std::string::npos || target.find('/', target.find("://") + 3) != std::string::npos)
+            continue;
+        if (std::any_of(moves.begin(), moves.end(), [&](const auto& move) { return move.first == origin; })) continue;
+        moves.emplace_back(origin, target);
+        moves.emplace_back(encodedInQuery(origin), encodedInQuery(target));
+        moves.emplace_back(encodedInQuery(encodedInQuery(origin)), encodedInQuery(encodedInQuery(target)));
+        const std::string fromHost = origin.substr(scheme + 3), toHost = target.substr(target.find("://") + 3);
+        moves.emplace_back("tablepage://" + fromHost, "tablepage://" + toHost);
+    }
+    if (moves.empty()) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        bool moved = false;
+        for (const auto& [from, to] : moves)
+            if (text.compare(at, from.size(), from) == 0 && endsAnOrigin(text, at + from.size())) {
+                out += to;
+                at += from.size();
+                moved = true;
+                break;
+            }
+        if (!moved) out += text[at++];
+    }
+    return out;
+}
 
 Value Configuration::valueForKeyPath(std::string_view keyPath) {
     State& s = state();

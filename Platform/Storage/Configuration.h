@@ -23,6 +23,14 @@ public:
     static double doubleForKeyPath(std::string_view keyPath, double fallback = 0);
     static bool boolForKeyPath(std::string_view keyPath, bool fallback = false);
 
+    // A text written for the hosts of the shipped file (Configuration.json in the
+    // resources: a built-in document of the resources) with each of its "hosts"
+    // URLs that the file in use names otherwise put in its place: the origin
+    // ("https://www.quenda.example") as written, percent-encoded in a query and
+    // encoded twice (a query inside a query), and the host after "tablepage://".
+    // The text as it was when the two files agree.
+    static std::string withConfiguredHosts(std::string text);
+
     // Reads the file again; an error when it is missing or not a JSON object
     // (the values then read as absent).
     static Status reload();

@@ -81,6 +81,9 @@ constexpr const char* kDamagedErrorWords[] = {"失败", "错误", "网络", "异
 // and how much faster than real time virtual time may move meanwhile (an answer slow in real
 // time on a loaded machine must not time out for it); the real time a step may take at most.
 constexpr double kOutcomeVirtualSeconds = 60, kOutcomeStep = 0.25, kOutcomeVirtualPace = 2;
+// The portal asks the network for its configuration 3 s after it showed the kept one; a start
+// settles past it, so that a damaged configuration is met.
+constexpr double kPortalNetworkReload = 4;
 constexpr double kOutcomeSliceSeconds = 0.01, kOutcomeRealSeconds = 90;
 
 std::vector<uint64_t> damageSeeds() {
@@ -655,6 +658,7 @@ constexpr DamagedHomeCase kDamagedHomeCases[] = {
     {kDamagedHomePath, "retyped"},      {kDamagedHomePath, "truncated"},     {kDamagedPortalPath, "truncated"},
     {kDamagedPortalPath, "deep-array"}, {kDamagedPortalPath, "huge-string"}, {kDamagedPortalPath, "retyped"},
     {kDamagedPortalPath, "status-500"}, {kDamagedPortalPath, "closed"},      {kDamagedHomePath, "many-fonts"},
+    {kDamagedPortalPath, "very-deep"},  {kDamagedHomePath, "very-deep"},
 };
 // How many places of each damaged document the walks try (the seed picks the place).
 constexpr uint64_t kDamagedHomeSeeds = 2;
@@ -713,10 +717,11 @@ protected:
     }
 
     // Lets the application run `seconds` of virtual time (the answers of the loopback servers
-    // come meanwhile), or until the served home or the error view shows.
-    void settle(double seconds) {
+    // come meanwhile), or until the served home or the error view shows, though no less than
+    // `least` seconds.
+    void settle(double seconds, double least = 0) {
         for (double moved = 0; moved < seconds; moved += kOutcomeStep) {
-            if (main->runUntil([&] { return servedHomeOrError(); }, 0.05)) return;
+            if (main->runUntil([&] { return moved >= least && servedHomeOrError(); }, 0.05)) return;
             clock->advance(kOutcomeStep);
         }
     }
@@ -726,10 +731,19 @@ protected:
         step(name, [&] {
             ASSERT_TRUE(mainScreen());
             UIApplication::sharedApplication()->simulateBecomeActive();
-            settle(20);
+            settle(20, kPortalNetworkReload);
             ASSERT_TRUE(waitUntil([&] { return homeOrError(); }, 30))
                 << caseName() << ": the home pane is blank after the start, and no error shows";
         });
+    }
+    // The marketplace did answer the call with the case's damage: a walk that never met it
+    // proves nothing.
+    void expectTheDamageServed() const {
+        const std::string damage = std::string(" ") + damaged().damage + " ";
+        const auto log = market->damageLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(damage) != std::string::npos && line.find(damaged().call) != std::string::npos;
+        })) << caseName() << ": the damage was never served";
     }
     // Where the error view shows, its reload loads the served home once the server answers again.
     void reloadFromTheErrorView() {
@@ -743,13 +757,29 @@ protected:
         });
     }
 
+    // Where a home from what the application keeps shows instead, a pull to refresh brings the
+    // served home once the server answers again.
+    void refreshToTheServedHome() {
+        if (firstScreenError() || !homeShown() || showsText(LocalMarketplace::kModulesSectionTitle)) return;
+        step("pull-to-refresh-once-answered", [&] {
+            market->setDamagePlan({});
+            auto home = onMainScreen<QDXHomeViewController>();
+            ASSERT_TRUE(home && home->tableView());
+            ASSERT_TRUE(UITouchInjector::swipe(home->tableView(), CGSizeMake(0, 200), 10));
+            EXPECT_TRUE(waitUntil([&] { return homeShown() && showsText(LocalMarketplace::kModulesSectionTitle); }, 30))
+                << caseName() << ": a pull to refresh does not bring the served home";
+        });
+    }
+
     bool damagedFromTheStart_ = true;
 };
 
 TEST_P(DamagedHomeRoad, AtStartUp) {
     setRoad("damaged-home-start-" + caseName());
     homePaneAfterTheStart("start-up");
+    expectTheDamageServed();
     reloadFromTheErrorView();
+    refreshToTheServedHome();
 }
 
 class DamagedHomeLaterRoad : public DamagedHomeRoad {
@@ -782,7 +812,9 @@ TEST_P(DamagedHomeLaterRoad, AfterAHomeWasShown) {
     market->setDamagePlan(plan());
     relaunch();
     homePaneAfterTheStart("restart");
+    expectTheDamageServed();
     reloadFromTheErrorView();
+    refreshToTheServedHome();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAnswersRoad, ::testing::ValuesIn(damageSeeds()),

@@ -2,6 +2,7 @@
 
 #include "Platform/Network/URLCache.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/NSBundle.h"
 #include "Platform/TableFramework/Controllers/UIViewControllerAdditions.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
@@ -212,5 +213,9 @@ void ModelViewController::saveLocalCachedData() {
     auto bundle = NSBundle::mainBundle();
     auto path = bundle ? bundle->pathForResourceOfType(relative, "") : std::nullopt;
     if (!path) return;
-    if (auto data = AtomicFile::read(*path)) cache->storeDataForURL(*data, url);
+    // The resource is written for the shipped hosts; the pages it names are on the hosts in use.
+    if (auto data = AtomicFile::read(*path)) {
+        const std::string text = Configuration::withConfiguredHosts(std::string(data->begin(), data->end()));
+        cache->storeDataForURL(Bytes(text.begin(), text.end()), url);
+    }
 }

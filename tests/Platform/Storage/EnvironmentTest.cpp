@@ -94,6 +94,44 @@ TEST(Environment, ConfigurationKeyPathsOverridesAndBadFiles) {
     ApplicationEnvironment::setConfigurationFile("");
 }
 
+// A built-in document is written for the shipped hosts: the hosts a deployment names in their
+// place take theirs, as written, in a query, in a query inside a query and after "tablepage://";
+// what only resembles them stays.
+TEST(Environment, ABuiltInDocumentTakesTheConfiguredHosts) {
+    TemporaryHome home;
+    const std::string resources = home.path() + "/Resources";
+    fs::create_directories(resources);
+    std::ofstream(resources + "/Configuration.json")
+        << R"({"hosts": {"web": "https://www.shop.example", "same": "https://same.shop.example", "bare": "api.shop.example",)"
+        << R"( "based": "https://m.shop.example/base"}})";
+    const std::string file = home.path() + "/config.json";
+    std::ofstream(file) << R"({"hosts": {"web": "http://127.0.0.1:4100/", "same": "https://same.shop.example",)"
+                        << R"( "bare": "127.0.0.1:4101", "based": "http://127.0.0.1:4102/base"}})";
+    ApplicationEnvironment::setResourcesDirectory(resources);
+    ApplicationEnvironment::setConfigurationFile(file);
+    const std::pair<const char*, const char*> kCases[] = {
+        {R"({"url": "https://www.shop.example/go/home.php"})", R"({"url": "http://127.0.0.1:4100/go/home.php"})"},
+        {"https://www.shop.example", "http://127.0.0.1:4100"},
+        {"https://www.shop.example?x=1#top", "http://127.0.0.1:4100?x=1#top"},
+        {"a?u=https%3A%2F%2Fwww.shop.example%2Fhome.php", "a?u=http%3A%2F%2F127.0.0.1%3A4100%2Fhome.php"},
+        {"a?c=%5B%22https%253A%252F%252Fwww.shop.example%252Fhome.php%22%5D",
+         "a?c=%5B%22http%253A%252F%252F127.0.0.1%253A4100%252Fhome.php%22%5D"},
+        {"tablepage://www.shop.example/go/category.php?cid=1", "tablepage://127.0.0.1:4100/go/category.php?cid=1"},
+        // Alike but not the same origin, an origin the deployment keeps, a bare host, a base with a path.
+        {"https://www.shop.example.cn/a https://www.shop.examples", "https://www.shop.example.cn/a https://www.shop.examples"},
+        {"http://www.shop.example/a", "http://www.shop.example/a"},
+        {"https://same.shop.example/a", "https://same.shop.example/a"},
+        {"api.shop.example/x", "api.shop.example/x"},
+        {"https://m.shop.example/base/a", "https://m.shop.example/base/a"},
+        {"", ""},
+    };
+    for (const auto& [written, served] : kCases) EXPECT_EQ(Configuration::withConfiguredHosts(written), served) << written;
+    // With the shipped file in use, nothing moves.
+    ApplicationEnvironment::setConfigurationFile("");
+    EXPECT_EQ(Configuration::withConfiguredHosts("https://www.shop.example/a"), "https://www.shop.example/a");
+    ApplicationEnvironment::setResourcesDirectory("");
+}
+
 // Runs the read on a thread of its own and answers it, or nullopt when it still waits after
 // a long while (then a writer on the pipe lets it go, so that the test can end).
 template <class Read>
