@@ -7,6 +7,7 @@
 
 #include "ApplicationEnvironment.h"
 #include "AtomicFile.h"
+#include "Platform/Foundation/NSString.h"
 #include "Platform/Runtime/JSON.h"
 
 namespace {
@@ -59,16 +60,9 @@ Value lookup(const Value& root, std::string_view keyPath) {
     return cur;
 }
 
-// ':' and '/' percent-encoded, as a URL in a query has them.
+// As a URL in a query has it.
 std::string encodedInQuery(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == ':') out += "%3A";
-        else if (c == '/') out += "%2F";
-        else if (c == '%') out += "%25";
-        else out += c;
-    }
-    return out;
+    return NSString::stringByAddingPercentEscapes(text, NSUTF8StringEncoding, NSString::kURLReservedCharacters);
 }
 
 // Where an origin may end: a path, a query, a fragment, the end of a string or of a query value.
