@@ -97,20 +97,19 @@ std::string Configuration::withConfiguredHosts(std::string text) {
     std::vector<std::pair<std::string, std::string>> moves;
     for (const auto& key : shipped.dictionaryPtr()->allKeys()) {
         const std::string from = shipped[key].asString().value_or("");
-        const std::string to = stringForKeyPath("hosts." + key);
-        const size_t scheme = from.find("://");
-        if (scheme == std::string::npos || to.empty() || to == from || to.find("://") == std::string::npos) continue;
-        const std::string& origin = from;
-        std::string target = to;
-        while (target.back() == '/') target.pop_back();
+        std::string to = stringForKeyPath("hosts." + key);
+        while (!to.empty() && to.back() == '/') to.pop_back();
+        const size_t fromScheme = from.find("://"), toScheme = to.find("://");
+        if (fromScheme == std::string::npos || toScheme == std::string::npos || to == from) continue;
+        const std::string fromHost = from.substr(fromScheme + 3), toHost = to.substr(toScheme + 3);
         // Only origins move: a base with a path says more than where the server is.
-        if (origin.find('/', scheme + 3) != std::string::npos || target.find('/', target.find("://") + 3) != std::string::npos)
+        if (fromHost.empty() || toHost.empty() || fromHost.find('/') != std::string::npos ||
+            toHost.find('/') != std::string::npos)
             continue;
-        if (std::any_of(moves.begin(), moves.end(), [&](const auto& move) { return move.first == origin; })) continue;
-        moves.emplace_back(origin, target);
-        moves.emplace_back(encodedInQuery(origin), encodedInQuery(target));
-        moves.emplace_back(encodedInQuery(encodedInQuery(origin)), encodedInQuery(encodedInQuery(target)));
-        const std::string fromHost = origin.substr(scheme + 3), toHost = target.substr(target.find("://") + 3);
+        if (std::any_of(moves.begin(), moves.end(), [&](const auto& move) { return move.first == from; })) continue;
+        moves.emplace_back(from, to);
+        moves.emplace_back(encodedInQuery(from), encodedInQuery(to));
+        moves.emplace_back(encodedInQuery(encodedInQuery(from)), encodedInQuery(encodedInQuery(to)));
         moves.emplace_back("tablepage://" + fromHost, "tablepage://" + toHost);
     }
     if (moves.empty()) return text;

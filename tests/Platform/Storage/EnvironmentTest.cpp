@@ -103,10 +103,10 @@ TEST(Environment, ABuiltInDocumentTakesTheConfiguredHosts) {
     fs::create_directories(resources);
     std::ofstream(resources + "/Configuration.json")
         << R"({"hosts": {"web": "https://www.shop.example", "same": "https://same.shop.example", "bare": "api.shop.example",)"
-        << R"( "based": "https://m.shop.example/base"}})";
+        << R"( "based": "https://m.shop.example/base", "odd": "https://odd.shop.example"}})";
     const std::string file = home.path() + "/config.json";
     std::ofstream(file) << R"({"hosts": {"web": "http://127.0.0.1:4100/", "same": "https://same.shop.example",)"
-                        << R"( "bare": "127.0.0.1:4101", "based": "http://127.0.0.1:4102/base"}})";
+                        << R"( "bare": "127.0.0.1:4101", "based": "http://127.0.0.1:4102/base", "odd": "http://"}})";
     ApplicationEnvironment::setResourcesDirectory(resources);
     ApplicationEnvironment::setConfigurationFile(file);
     const std::pair<const char*, const char*> kCases[] = {
@@ -117,12 +117,14 @@ TEST(Environment, ABuiltInDocumentTakesTheConfiguredHosts) {
         {"a?c=%5B%22https%253A%252F%252Fwww.shop.example%252Fhome.php%22%5D",
          "a?c=%5B%22http%253A%252F%252F127.0.0.1%253A4100%252Fhome.php%22%5D"},
         {"tablepage://www.shop.example/go/category.php?cid=1", "tablepage://127.0.0.1:4100/go/category.php?cid=1"},
-        // Alike but not the same origin, an origin the deployment keeps, a bare host, a base with a path.
+        // Alike but not the same origin, an origin the deployment keeps, a bare host, a base with a
+        // path, a configured value with no host.
         {"https://www.shop.example.cn/a https://www.shop.examples", "https://www.shop.example.cn/a https://www.shop.examples"},
         {"http://www.shop.example/a", "http://www.shop.example/a"},
         {"https://same.shop.example/a", "https://same.shop.example/a"},
         {"api.shop.example/x", "api.shop.example/x"},
         {"https://m.shop.example/base/a", "https://m.shop.example/base/a"},
+        {"https://odd.shop.example/a", "https://odd.shop.example/a"},
         {"", ""},
     };
     for (const auto& [written, served] : kCases) EXPECT_EQ(Configuration::withConfiguredHosts(written), served) << written;
