@@ -711,10 +711,10 @@ protected:
     }
     // The home's pane tells something: a home or the error view.
     bool homeOrError() const { return homeShown() || firstScreenError(); }
-    // The served home (its modules' section), or the error view.
-    bool servedHomeOrError() const {
-        return (homeShown() && showsText(LocalMarketplace::kModulesSectionTitle)) || firstScreenError();
-    }
+    // The served home: a home with the marketplace's modules' section.
+    bool servedHomeShown() const { return homeShown() && showsText(LocalMarketplace::kModulesSectionTitle); }
+    // The served home, or the error view.
+    bool servedHomeOrError() const { return servedHomeShown() || firstScreenError(); }
 
     // Lets the application run `seconds` of virtual time (the answers of the loopback servers
     // come meanwhile), or until the served home or the error view shows, though no less than
@@ -752,7 +752,7 @@ protected:
             market->setDamagePlan({});
             auto error = firstScreenError();
             ASSERT_TRUE(error && tapView(error->actionButton()));
-            EXPECT_TRUE(waitUntil([&] { return homeShown() && showsText(LocalMarketplace::kModulesSectionTitle); }, 30))
+            EXPECT_TRUE(waitUntil([&] { return servedHomeShown(); }, 30))
                 << caseName() << ": the reload does not bring the home";
         });
     }
@@ -760,13 +760,13 @@ protected:
     // Where a home from what the application keeps shows instead, a pull to refresh brings the
     // served home once the server answers again.
     void refreshToTheServedHome() {
-        if (firstScreenError() || !homeShown() || showsText(LocalMarketplace::kModulesSectionTitle)) return;
+        if (firstScreenError() || !homeShown() || servedHomeShown()) return;
         step("pull-to-refresh-once-answered", [&] {
             market->setDamagePlan({});
             auto home = onMainScreen<QDXHomeViewController>();
             ASSERT_TRUE(home && home->tableView());
             ASSERT_TRUE(UITouchInjector::swipe(home->tableView(), CGSizeMake(0, 200), 10));
-            EXPECT_TRUE(waitUntil([&] { return homeShown() && showsText(LocalMarketplace::kModulesSectionTitle); }, 30))
+            EXPECT_TRUE(waitUntil([&] { return servedHomeShown(); }, 30))
                 << caseName() << ": a pull to refresh does not bring the served home";
         });
     }
@@ -795,7 +795,7 @@ TEST_P(DamagedHomeLaterRoad, AfterAHomeWasShown) {
     step("start-up", [&] {
         ASSERT_TRUE(mainScreen());
         UIApplication::sharedApplication()->simulateBecomeActive();
-        ASSERT_TRUE(waitUntil([&] { return homeShown() && showsText(LocalMarketplace::kModulesSectionTitle); }, 30));
+        ASSERT_TRUE(waitUntil([&] { return servedHomeShown(); }, 30));
     });
     // The user pulls the home down to refresh it while the server damages it.
     market->setDamagePlan(plan());
