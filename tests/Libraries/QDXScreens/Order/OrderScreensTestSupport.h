@@ -16,6 +16,7 @@
 #include "Libraries/QDXScreens/Order/QDXCreateOrderSelectDelegate.h"
 #include "OrderTestSupport.h"
 #include "Platform/TableFramework/Controllers/TableViewController.h"
+#include "Support/Network/RequestsEnded.h"
 
 class UISwitch;
 class UITextField;
@@ -115,6 +116,9 @@ protected:
     void TearDown() override {
         window->setRootViewController(nullptr);
         NSRunLoop::mainRunLoop()->runUntilIdle();
+        // A screen entered sends its page's trace; the test ends once such requests have run out
+        // (one still under way when the process ends is left holding itself).
+        NSRunLoop::mainRunLoop()->runUntil(test_support::requestsEnded, 10);
         NSDateSetClock(nullptr);
         NSTimeZone::setDefaultTimeZone(nullptr);
         NSLocale::setCurrentLocaleIdentifier(NSLocale::kDefaultCurrentLocaleIdentifier);
