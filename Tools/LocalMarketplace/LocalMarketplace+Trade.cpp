@@ -602,9 +602,12 @@ std::optional<LocalMarketplace::CashierLine> LocalMarketplace::insuranceAtCashie
     auto insurance = store_->record(kInsuranceKind, number);
     if (!insurance || insurance->owner != owner || insurance->body["paid"].boolValue()) return std::nullopt;
     auto trade = store_->record("trade", textOf(insurance->body["tid"]));
-    if (!trade || textOf(trade->body["status"]) == "TRADE_CLOSED") return std::nullopt;
-    return CashierLine{number, number, kInsuranceTitle, "", "WAIT_BUYER_PAY", textOf(trade->body["seller_nick"]),
-                       integerOf(insurance->body["fen"]), false};
+    if (!trade) return std::nullopt;
+    // The insurance closes with the trade it insures, also one past its pay-by time that no reader
+    // has closed yet: the cashiers list it closed and take nothing for it.
+    const bool closed = MarketplaceMethods::tradeStatusNow(trade->body) == "TRADE_CLOSED";
+    return CashierLine{number, number, kInsuranceTitle, "", closed ? "TRADE_CLOSED" : "WAIT_BUYER_PAY",
+                       textOf(trade->body["seller_nick"]), integerOf(insurance->body["fen"]), false};
 }
 
 std::optional<LocalMarketplace::CashierLine> LocalMarketplace::paidInsuranceAtCashier(const std::string& number,
@@ -618,7 +621,8 @@ std::optional<LocalMarketplace::CashierLine> LocalMarketplace::paidInsuranceAtCa
 }
 
 bool LocalMarketplace::payInsuranceAtCashier(const std::string& number, const std::string& owner) {
-    if (!insuranceAtCashier(number, owner)) return false;
+    auto line = insuranceAtCashier(number, owner);
+    if (!line || line->status != "WAIT_BUYER_PAY") return false;
     Value body = store_->record(kInsuranceKind, number)->body;
     body.setObjectForKey(Value(true), "paid");
     return bool(store_->put(kInsuranceKind, number, owner, body));

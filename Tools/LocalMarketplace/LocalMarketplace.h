@@ -393,8 +393,9 @@ private:
     // Marks the buyer's flight order paid; false when it is not the buyer's or not waiting.
     bool payFlightOrderAtCashier(const std::string& number, const std::string& owner);
     // A trade's freight insurance at the cashiers, paid as an order of its own under its number
-    // ("Y" and the trade's id): the buyer's unpaid insurance's line, or nothing for another's, a
-    // paid one or none; and its payment (false when it is not the buyer's or not waiting).
+    // ("Y" and the trade's id): the buyer's unpaid insurance's line (closed with its trade), or
+    // nothing for another's, a paid one or none; and its payment (false when it is not the
+    // buyer's or not waiting).
     std::optional<CashierLine> insuranceAtCashier(const std::string& number, const std::string& owner) const;
     // A return insurance already paid, as the cashier's result lists it (status kInsurancePaid).
     std::optional<CashierLine> paidInsuranceAtCashier(const std::string& number, const std::string& owner) const;

@@ -278,6 +278,60 @@ TEST_F(PaymentKitServer, ATradesFreightInsuranceIsPaidBesideItToTheSameSeller) {
     EXPECT_EQ(charged, 4000) << "the trade's ¥39.00 and the insurance's ¥1.00";
 }
 
+// Past its trade's pay-by time, before anything has read and closed the trade, the insurance is
+// closed with it: neither cashier takes money for it, alone or beside the trade.
+TEST_F(PaymentKitServer, AFreightInsuranceClosesWithItsTradeAtBothCashiers) {
+    auto address = market->keepAddress(kKitBuyer, "王小明", "文三路 90 号");
+    ASSERT_TRUE(address);
+    LocalMarketplace::Call order{"kapi.trade.createTradeOrder",
+                                 Value::dictionary({{"itemId", Value(kKitCheapItem)},
+                                                    {"addressId", Value(*address)},
+                                                    {"returnPostInsurance", Value("1")}}),
+                                 MarketplaceLogin::userNamed(*market, kKitBuyer), ""};
+    const std::vector<std::string> numbers =
+        NSString::componentsSeparatedByString(
+            MarketplaceMethods::createTradeOrder(*market, order).data["coinwellOrderId"].stringValue(), ",");
+    ASSERT_EQ(numbers.size(), 2u) << "the trade and its insurance";
+    const std::string insurance = numbers[1];
+    ASSERT_EQ(insurance.rfind('Y', 0), 0u);
+    Session early = verifiedSession(numbers);  // opened while the trade waited
+    clock->setTimeIntervalSince1970(clock->timeIntervalSince1970() + 3 * 24 * 3600 + 60);
+
+    const struct {
+        const char* what;
+        std::vector<std::string> numbers;
+    } handOvers[] = {{"the trade and its insurance", numbers}, {"the insurance alone", {insurance}}};
+    for (const auto& h : handOvers) {
+        SCOPED_TRACE(h.what);
+        Value refused = validate(h.numbers, sidOf(kKitBuyer));
+        EXPECT_EQ(refused["status"].stringValue(), "force_exit");
+        EXPECT_EQ(refused["msg"].stringValue(), "没有可支付的交易。") << "nothing of it waits";
+    }
+    Value paid = gateway(action(early, "cashier", "pay",
+                                Value::dictionary({{"cardid", Value(kKitDebitCard)}, {"coupon", Value("true")},
+                                                   {"pwd", Value(kKitPayPassword)}})));
+    EXPECT_EQ(paid["status"].stringValue(), "force_exit") << "a session opened before the pay-by time pays nothing";
+
+    TestHTTPRequest submit;
+    submit.method = "POST";
+    submit.target = submit.path = "/w/pay_submit.do";
+    submit.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    const std::string sid = NSString::stringByAddingPercentEscapes(sidOf(kKitBuyer), NSUTF8StringEncoding,
+                                                                   NSString::kURLReservedCharacters);
+    submit.body = "trade_nos=" + insurance + "&s_id=" + sid;
+    (void)market->respond(Host::Web, submit);
+    TestHTTPRequest page;
+    page.method = "GET";
+    page.path = "/w/trade_pay.do";
+    page.query = "coinwell_trade_no=" + insurance + "&s_id=" + sid;
+    page.target = page.path + "?" + page.query;
+    const std::string cashier = market->respond(Host::Web, page).body;
+    EXPECT_NE(cashier.find("交易已关闭"), std::string::npos) << cashier;
+    EXPECT_EQ(cashier.find("确认付款"), std::string::npos) << "no form to pay it";
+
+    EXPECT_TRUE(market->chargesOf("").empty()) << "no cashier charged the closed trade or its insurance";
+}
+
 TEST_F(PaymentKitServer, SavedCreditCardPaysAloneAfterItsCodesWithTheBanksDiscount) {
     const std::string number = waitingTrade(kKitBuyer, kKitDearItem);
     Session session = verifiedSession({number});
