@@ -38,6 +38,11 @@ struct FlightCabin {
 constexpr FlightCabin kFlightCabins[] = {{"Y1", 2, "经济舱", 1.0}, {"F1", 0, "头等舱", 2.5}};
 constexpr const char* kFlightFees = "50";
 constexpr const char* kFlightTaxes = "110";
+constexpr const char* kFlightChildFees = "0";
+constexpr const char* kFlightChildTaxes = "60";
+
+// A child's fare: half the cabin's.
+int64_t flightChildFare(int64_t cabinFare) { return cabinFare / 2; }
 
 // The cabin a request names by "cabin_id" (the economy cabin when it names none).
 const FlightCabin& flightCabinOf(const std::string& id) {
@@ -70,6 +75,24 @@ double flightNoonOf(const std::string& date, int64_t days = 0) {
     return noon - NSTimeZone::defaultTimeZone()->secondsFromGMTForDate(Date{noon});
 }
 
+// When a flight of the "yyyy-MM-dd" day leaves at "HH:mm" (the marketplace's local time), in
+// seconds since 1970.
+double flightDepartureOf(const std::string& date, const std::string& time) {
+    const int64_t minutes = integerOf(Value(time.substr(0, 2)), 0) * 60 + integerOf(Value(time.substr(3, 2)), 0);
+    return flightNoonOf(date) + double(minutes - 12 * 60) * 60.0;
+}
+
+// Whether a flight of the day has left: it is no longer sold, ordered or paid.
+bool flightHasLeft(const std::string& date, const std::string& time) {
+    return !dateOf(date).empty() && flightDepartureOf(date, time) <= now();
+}
+
+// Whether a kept order's flight ("depart_time" "yyyy-MM-dd HH:mm") has left.
+bool orderedFlightHasLeft(const Value& order) {
+    const std::string departs = textOf(order["flight"]["depart_time"]);
+    return departs.size() >= 16 && flightHasLeft(departs.substr(0, 10), departs.substr(11, 5));
+}
+
 // "HH:mm" plus minutes, with the day it falls on: {date text, "HH:mm"}.
 std::pair<std::string, std::string> addMinutes(const std::string& date, const std::string& time, int64_t minutes) {
     int64_t total = integerOf(Value(time.substr(0, 2)), 0) * 60 + integerOf(Value(time.substr(3, 2)), 0) + minutes;
@@ -86,7 +109,7 @@ std::pair<std::string, std::string> addMinutes(const std::string& date, const st
 // followed by ";". A stored passenger starts with its id (all six fields, or a number first), a
 // new one with its name. A field a passenger lacks is "".
 struct FlightPassenger {
-    std::string name, certificateType, certificateNumber;
+    std::string name, certificateType, certificateNumber, birthday;
 };
 std::vector<FlightPassenger> flightPassengers(const std::string& list) {
     std::vector<FlightPassenger> passengers;
@@ -96,7 +119,7 @@ std::vector<FlightPassenger> flightPassengers(const std::string& list) {
                                                                     [](char c) { return c >= '0' && c <= '9'; });
         const size_t first = fields.size() >= 6 || (fields.size() > 1 && numberFirst) ? 1 : 0;
         auto field = [&](size_t n) { return first + n < fields.size() ? fields[first + n] : std::string(); };
-        passengers.push_back({field(0), field(1), field(2)});
+        passengers.push_back({field(0), field(1), field(2), field(3)});
     }
     return passengers;
 }
@@ -107,15 +130,61 @@ std::vector<std::string> flightPassengerNames(const std::string& list) {
     return names;
 }
 
-// Whether two passengers of the text hold one certificate (its type and number, letters in
-// either case): one traveller, who flies on one ticket.
+// A certificate text as the check reads it: full-width characters as their ASCII ones, no blank
+// anywhere (an ideographic one either), letters in capitals.
+std::string foldedCertificateText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](size_t n) { return i + n < text.size() ? static_cast<unsigned char>(text[i + n]) : 0u; };
+        if (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {  // U+3000
+            i += 2;
+            continue;
+        }
+        if (byte(0) == 0xEF && (byte(1) == 0xBC || byte(1) == 0xBD) && byte(2) >= 0x80 && byte(2) <= 0xBF) {
+            // U+FF01..U+FF5E: the full-width forms of "!".."~".
+            const unsigned code = ((byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu)) + 0xF000u;
+            if (code >= 0xFF01 && code <= 0xFF5E) {
+                out += char(code - 0xFEE0);
+                i += 2;
+                continue;
+            }
+        }
+        if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r') continue;
+        out += text[i];
+    }
+    return NSString::uppercaseString(out);
+}
+
+// One certificate, however it is typed (its type and number folded): one traveller; "" for none.
+std::string flightCertificateKey(const std::string& type, const std::string& number) {
+    const std::string folded = foldedCertificateText(number);
+    return folded.empty() ? std::string() : foldedCertificateText(type) + "/" + folded;
+}
+
+// Whether two passengers of the text hold one certificate: one traveller, who flies on one ticket.
 bool namesACertificateTwice(const std::string& list) {
     std::set<std::string> seen;
     for (const FlightPassenger& passenger : flightPassengers(list)) {
-        const std::string number = NSString::uppercaseString(NSString::stringByTrimmingWhitespace(passenger.certificateNumber));
-        if (!number.empty() && !seen.insert(passenger.certificateType + "/" + number).second) return true;
+        const std::string key = flightCertificateKey(passenger.certificateType, passenger.certificateNumber);
+        if (!key.empty() && !seen.insert(key).second) return true;
     }
     return false;
+}
+
+// The passengers of a flight of the day by their age on it (by the birthday; one without a
+// readable birthday flies as an adult): a child is 2 to 12 years old, younger an infant.
+struct FlightTravellers {
+    int64_t adults = 0, children = 0, infants = 0;
+};
+FlightTravellers flightTravellersOn(const std::vector<FlightPassenger>& passengers, const std::string& date) {
+    constexpr double kYear = 365 * 86400.0;
+    FlightTravellers travellers;
+    for (const FlightPassenger& passenger : passengers) {
+        const std::string birthday = dateOf(passenger.birthday);
+        const double age = birthday.empty() ? 100 * kYear : flightNoonOf(date) - flightNoonOf(birthday);
+        ++(age > 12 * kYear ? travellers.adults : age > 2 * kYear ? travellers.children : travellers.infants);
+    }
+    return travellers;
 }
 
 }  // namespace
@@ -167,7 +236,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         return Value::dictionary(
             {{"id", kept["id"]},
              {"price", kept["total_price"]},
-             {"status", Value(state == "WAIT_PAY" ? 1 : state == "PAID" ? 3 : 2)},
+             {"status", Value(state == "WAIT_PAY" && !orderedFlightHasLeft(kept) ? 1 : state == "PAID" ? 3 : 2)},
              {"depart_city_name", Value(airports[textOf(flight["depart_city_code"])])},
              {"arrive_city_name", Value(airports[textOf(flight["arrive_city_code"])])},
              {"passengers", passengers},
@@ -182,6 +251,8 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
                                                          {"arrive_airport_name", flight["arrive_airport_name"]},
                                                          {"seller_nick", Value("奎达旅行")}})})}});
     };
+    // Most flights take children at the child fare; a few (the catalogue's "children" false) do not.
+    auto takesChildren = [](const Value& f) { return !f["children"].isBool() || f["children"].boolValue(); };
     auto flightsBetween = [&](const std::string& from, const std::string& to) {
         std::vector<Value> out;
         for (const Value& f : listOf(catalogue_["flights"]))
@@ -210,7 +281,8 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
                                   {"flight_type", Value("A320")},
                                   {"flight_size", Value("中")},
                                   {"is_stop", Value("0")},
-                                  {"share", Value("0")}});
+                                  {"share", Value("0")},
+                                  {"support_children", Value(takesChildren(f) ? 1 : 0)}});
     };
     auto findFlight = [&](const std::string& id) -> Value {
         auto dash = id.find('-');
@@ -224,13 +296,17 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         std::string date = dateOf(get("depart_dates").substr(0, 10));
         if (date.empty() || get("depart_city_code").empty() || get("arrive_city_code").empty())
             return flightRefusal("fail", "PARAM_ERROR");
+        // A flight that has left is not offered.
         Value flights = Value::array();
-        for (auto& f : flightsBetween(get("depart_city_code"), get("arrive_city_code"))) flights.addObject(flightEntry(f, date));
+        for (auto& f : flightsBetween(get("depart_city_code"), get("arrive_city_code")))
+            if (!flightHasLeft(date, textOf(f["departTime"]))) flights.addObject(flightEntry(f, date));
         return flightAnswer(Value::dictionary({{"flights", flights}}));
     }
     if (call == "search/agent") {
         Value f = findFlight(get("flight_name"));
         if (f.isNil()) return flightRefusal("fail", "PARAM_ERROR");
+        if (flightHasLeft(dateOf(get("depart_dates").substr(0, 10)), textOf(f["departTime"])))
+            return flightRefusal("fail", "FLIGHT_DEPARTED");
         Value cabins = Value::array();
         for (const auto& cabin : kFlightCabins)
             cabins.addObject(Value::dictionary({{"cabin_class", Value(cabin.cls)},
@@ -246,7 +322,8 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
                                                 {"fees", Value(kFlightFees)},
                                                 {"taxes", Value(kFlightTaxes)},
                                                 {"flight_id", Value(get("flight_name") + "-" + dateOf(get("depart_dates").substr(0, 10)))},
-                                                {"qijian", Value("0")}}));
+                                                {"qijian", Value("0")},
+                                                {"isSupport_child", Value(takesChildren(f) ? 1 : 0)}}));
         return flightAnswer(Value::dictionary({{"cabins", cabins}}));
     }
     // Every flight runs every day: a day's lowest fare between two cities is their cheapest
@@ -282,7 +359,7 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         int64_t price = flightCabinFare(f, flightCabinOf(get("cabin_id")));
         return flightAnswer(Value::dictionary(
             {{"ticket_prices", Value::array({Value::dictionary({{"type", Value(0)}, {"price", Value(std::to_string(price))}, {"fees", Value(kFlightFees)}, {"taxes", Value(kFlightTaxes)}}),
-                                             Value::dictionary({{"type", Value(1)}, {"price", Value(std::to_string(price / 2))}, {"fees", Value("0")}, {"taxes", Value("60")}})})}}));
+                                             Value::dictionary({{"type", Value(1)}, {"price", Value(std::to_string(flightChildFare(price)))}, {"fees", Value(kFlightChildFees)}, {"taxes", Value(kFlightChildTaxes)}})})}}));
     }
     if (call == "onsale/price_calendar") {
         Value days = Value::array();
@@ -291,10 +368,18 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         // From the day the client names ("begin_date"), else from today.
         const std::string begin = dateOf(get("begin_date"));
         const double first = begin.empty() ? now() : flightNoonOf(begin);
-        const Value cheapest = cheapestBetween(get("depart_city_code"), get("arrive_city_code"));
-        for (int64_t d = 0; !flights.empty() && d < count; ++d)
-            days.addObject(Value::dictionary({{"depart_date", Value(localTime(first + 86400.0 * double(d), 10))},
-                                              {"price", flightPrice(integerOf(cheapest["price"]))}}));
+        // A day whose flights have all left (today's, late) is not offered; a day's price is its
+        // cheapest flight still to leave.
+        for (int64_t d = 0; !flights.empty() && d < count; ++d) {
+            const std::string day = localTime(first + 86400.0 * double(d), 10);
+            Value cheapest;
+            for (const Value& f : flights)
+                if (!flightHasLeft(day, textOf(f["departTime"])) &&
+                    (cheapest.isNil() || integerOf(f["price"]) < integerOf(cheapest["price"])))
+                    cheapest = f;
+            if (cheapest.isNil()) continue;
+            days.addObject(Value::dictionary({{"depart_date", Value(day)}, {"price", flightPrice(integerOf(cheapest["price"]))}}));
+        }
         return flightAnswer(Value::dictionary({{"thirty_day_flights", days}}));
     }
     if (call == "tuigaiqian")
@@ -311,12 +396,21 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         const bool named = !names.empty() && std::none_of(names.begin(), names.end(), [](auto& n) { return n.empty(); });
         if (f.isNil() || date.empty() || !named || get("depart_contact_name").empty())
             return flightRefusal("fail", "PARAM_ERROR");
+        if (flightHasLeft(date, textOf(f["departTime"]))) return flightRefusal("fail", "FLIGHT_DEPARTED");
         if (namesACertificateTwice(get("depart_passengers"))) return flightRefusal("fail", "PASSENGER_REPEATED");
+        // A child flies with an adult, on a flight that takes children; an infant is not booked here.
+        const FlightTravellers travellers = flightTravellersOn(flightPassengers(get("depart_passengers")), date);
+        if (travellers.infants > 0) return flightRefusal("fail", "PASSENGER_INVALID");
+        if (travellers.children > 0 && !takesChildren(f)) return flightRefusal("fail", "CHILD_NOT_SUPPORTED");
+        if (travellers.children > 0 && travellers.adults == 0) return flightRefusal("fail", "CHILD_ONLY");
         std::string id = std::to_string(7000000 + store_->nextNumber("flightOrder"));
-        // Each passenger pays the chosen cabin's fare with the fees and taxes.
-        const int64_t fare = flightCabinFare(f, flightCabinOf(get("depart_cabin_id"))) +
-                             integerOf(Value(kFlightFees)) + integerOf(Value(kFlightTaxes));
-        const int64_t total = fare * int64_t(names.size());
+        // An adult pays the chosen cabin's fare with the fees and taxes, a child the child fare
+        // the fares answer names.
+        const int64_t cabinFare = flightCabinFare(f, flightCabinOf(get("depart_cabin_id")));
+        const int64_t total =
+            (cabinFare + integerOf(Value(kFlightFees)) + integerOf(Value(kFlightTaxes))) * travellers.adults +
+            (flightChildFare(cabinFare) + integerOf(Value(kFlightChildFees)) + integerOf(Value(kFlightChildTaxes))) *
+                travellers.children;
         Value order = Value::dictionary({{"id", Value(integerOf(Value(id)))},
                                          {"flight", flightEntry(f, date)},
                                          {"passengers", Value(get("depart_passengers"))},
@@ -336,6 +430,8 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
         Value body = order->body;
         // Only an order waiting for payment is paid (at the cashier, under its number) or cancelled.
         if (textOf(body["status"]) != "WAIT_PAY") return flightRefusal("fail", "ORDER_STATUS_ERROR");
+        // An unpaid order whose flight has left is closed: nothing to pay.
+        if (call == "order/pay" && orderedFlightHasLeft(body)) return flightRefusal("fail", "FLIGHT_DEPARTED");
         if (call == "order/pay") return flightAnswer(Value::dictionary({{"coinwell_ids", body["coinwell_ids"]}}));
         body.setObjectForKey(Value("CLOSED"), "status");
         (void)store_->put("flightOrder", order->id, owner, body);
@@ -390,7 +486,15 @@ TestHTTPResponse LocalMarketplace::respondFlight(const TestHTTPRequest& request)
 }
 
 Value LocalMarketplace::storePassenger(const std::string& owner, const Value& fields) {
-    const std::string id = std::to_string(store_->nextNumber("passenger"));
+    // One certificate is one kept traveller: kept again (however it is typed), it is the one
+    // kept before, under his id, with what was given now.
+    std::string id;
+    const std::string key = flightCertificateKey(textOf(fields["certificate_type"]), textOf(fields["certificate_id"]));
+    for (const auto& kept : store_->records("passenger", owner))
+        if (!key.empty() &&
+            flightCertificateKey(textOf(kept.body["certificate_type"]), textOf(kept.body["certificate_id"])) == key)
+            id = textOf(kept.body["id"]);
+    if (id.empty()) id = std::to_string(store_->nextNumber("passenger"));
     Value passenger = Value::dictionary({{"id", Value(id)}});
     for (const char* key : {"name", "certificate_type", "certificate_id", "birthday", "type"})
         passenger.setObjectForKey(Value(textOf(fields[key])), key);
@@ -421,6 +525,7 @@ std::optional<MarketplaceStore::Record> waitingFlightOrderOf(const MarketplaceSt
     if (number.rfind('F', 0) != 0) return std::nullopt;
     auto order = store.record("flightOrder", number.substr(1));
     if (!order || order->owner != owner || textOf(order->body["status"]) != "WAIT_PAY") return std::nullopt;
+    if (orderedFlightHasLeft(order->body)) return std::nullopt;  // closed with its flight
     return order;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -97,6 +98,7 @@
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSRunLoop.h"
+#include "Platform/RunLoop/VirtualClock.h"
 #include "Platform/Storage/Configuration.h"
 #include "Platform/Storage/TemporaryHome.h"
 #include "Platform/UIKit/UIButton.h"
@@ -1165,6 +1167,188 @@ const ContractRow kContractRows[] = {
                        .second["results"]["orders"].count(),
                    1u)
              << "the refused orders were not made";
+     }},
+    {"/api/ticket/search / search/agent / price_calendar / order/submit / order/pay (a flight that has left)",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         auto clock = std::dynamic_pointer_cast<VirtualClock>(Clock::current());
+         ASSERT_TRUE(clock);
+         const double start = clock->timeIntervalSince1970();  // 2013-01-01 08:00 in Shanghai
+         struct Restore {
+             VirtualClock& clock;
+             double at;
+             ~Restore() { clock.setTimeIntervalSince1970(at); }
+         } restore{*clock, start};
+         const Value token = Value(VOX::wapSID());
+         // 北京 to 杭州 today: 3U8241 leaves at 08:45, CA1950 at 17:30; it is 10:00.
+         clock->setTimeIntervalSince1970(start + 2 * 3600);
+         const Value route = Value::dictionary({{"depart_city_code", Value("BJS")}, {"arrive_city_code", Value("HGH")}});
+         auto with = [&](const Value& base, std::initializer_list<std::pair<std::string, Value>> more) {
+             Value all = base.copy();
+             for (auto& [key, value] : more) all.setObjectForKey(value, key);
+             return all;
+         };
+         auto [searched, found] = marketplace_test::flightAction(300001, with(route, {{"depart_dates", Value("2013-01-01")}}));
+         ASSERT_EQ(searched, "finish");
+         ASSERT_EQ(found["results"].count(), 1u) << "only the flight still to leave";
+         EXPECT_EQ(found["results"][0]["flight_name"].stringValue(), "CA1950");
+         auto calendar = [&] {
+             auto [ended, days] = marketplace_test::flightAction(
+                 300017, with(route, {{"begin_date", Value("2013-01-01")}, {"day_number", Value("180")}}));
+             EXPECT_EQ(ended, "finish");
+             return days["results"].count() ? days["results"][0]["depart_date"].stringValue() : std::string();
+         };
+         EXPECT_EQ(calendar(), "2013-01-01") << "today is offered while a flight is still to leave";
+         auto order = [&](const char* flight) {
+             return marketplace_test::flightAction(
+                 300005, Value::dictionary({{"depart_date", Value("2013-01-01")},
+                                            {"depart_flight_id", Value(std::string(flight) + "-2013-01-01")},
+                                            {"depart_cabin_id", Value("Y1")},
+                                            {"depart_contact_name", Value("李四")},
+                                            {"depart_contact_phone", Value("13800000000")},
+                                            {"token", token},
+                                            {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}));
+         };
+         // The one that has left: its fares and an order of it are refused in words the screens show.
+         auto [agents, agentTable] = marketplace_test::flightAction(
+             300002, with(route, {{"depart_dates", Value("2013-01-01")}, {"flight_name", Value("3U8241")}}));
+         EXPECT_EQ(agents, "failed");
+         EXPECT_EQ(agentTable["errorInfo"]["title"].asString(), std::optional<std::string>("航班已起飞"));
+         auto [refused, refusal] = order("3U8241");
+         ASSERT_EQ(refused, "failed");
+         EXPECT_EQ(refusal["errorInfo"]["title"].asString(), std::optional<std::string>("航班已起飞"));
+         EXPECT_FALSE(refusal["errorInfo"]["msg"].stringValue().empty());
+         // The evening flight is ordered; once it has left, the order is closed: no payment.
+         auto [made, created] = order("CA1950");
+         ASSERT_EQ(made, "finish");
+         const Value orderId = created["results"]["order_id"];
+         clock->setTimeIntervalSince1970(start + 10 * 3600);  // 18:00
+         EXPECT_EQ(calendar(), "2013-01-02") << "today's flights have all left";
+         auto [paid, payTable] = marketplace_test::flightAction(300006, Value::dictionary({{"order_id", orderId}, {"token", token}}));
+         EXPECT_EQ(paid, "failed");
+         EXPECT_EQ(payTable["errorInfo"]["title"].asString(), std::optional<std::string>("航班已起飞"));
+         const Value listed = marketplace_test::flightAction(300007, Value::dictionary({{"token", token}, {"page_number", Value("1")}}))
+                                  .second["results"]["orders"];
+         ASSERT_EQ(listed.count(), 1u);
+         EXPECT_EQ(QDFlightHelper::getPayStatus(listed[0]["status"].integerValue()), "失败") << "closed, not 未付款";
+     }},
+    {"/api/ticket/search / search/agent / detail / order/submit (children)",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         const Value token = Value(VOX::wapSID());
+         const Value route = Value::dictionary({{"depart_city_code", Value("BJS")}, {"arrive_city_code", Value("HGH")},
+                                                {"depart_dates", Value("2013-05-01")}});
+         auto [searched, found] = marketplace_test::flightAction(300001, route);
+         ASSERT_EQ(searched, "finish");
+         // The list hands each flight over as the order form reads it: the flight's fields, then
+         // its cabin's.
+         std::map<std::string, Value> informations;
+         for (const Value& flight : *found["results"].arrayPtr()) {
+             Value agentsAsked = route.copy();
+             agentsAsked.setObjectForKey(flight["flight_name"], "flight_name");
+             auto [ended, agents] = marketplace_test::flightAction(300002, agentsAsked);
+             ASSERT_EQ(ended, "finish");
+             Value information = flight.copy();
+             for (const auto& [key, value] : *agents["results"]["cabins"][0].dictionaryPtr())
+                 information.setObjectForKey(value, key);
+             informations[flight["flight_name"].stringValue()] = information;
+         }
+         ASSERT_EQ(informations.size(), 2u);
+         EXPECT_EQ(informations["CA1950"]["support_children"].intValue(), 1) << "takes children";
+         EXPECT_EQ(informations["CA1950"]["isSupport_child"].intValue(), 1);
+         EXPECT_EQ(informations["3U8241"]["support_children"].intValue(), 0) << "one that does not, and says so";
+         EXPECT_EQ(informations["3U8241"]["isSupport_child"].intValue(), 0);
+
+         // The fares: a child pays the child fare; an adult with a child is ordered at both.
+         const auto priced = marketplace_test::flightAction(
+             300004, Value::dictionary({{"flight_id", informations["CA1950"]["flight_id"]}, {"cabin_id", Value("Y1")}}));
+         ASSERT_EQ(priced.first, "finish");
+         const Value prices = priced.second;
+         auto unit = [&](const char* kind) {
+             const Value p = prices["results"][kind];
+             return p["price"].doubleValue() + p["fees"].doubleValue() + p["taxes"].doubleValue();
+         };
+         const Value adult = Value::dictionary({{"name", Value("张三")}, {"certificate_type", Value("0")},
+                                                {"certificate_id", Value("110105198001010024")},
+                                                {"birthday", Value("1980-01-01")}, {"type", Value("成人")}});
+         const Value child = Value::dictionary({{"name", Value("张小")}, {"certificate_type", Value("0")},
+                                                {"certificate_id", Value("110105200801010011")},
+                                                {"birthday", Value("2008-01-01")}, {"type", Value("儿童")}});
+         ASSERT_EQ(QDFlightHelper::getPassengerTypeDepartDate(child, "2013-05-01"), QDFlightHelper::kChild);
+         auto order = [&](const char* flight, const Value& passengers) {
+             return marketplace_test::flightAction(
+                 300005, Value::dictionary({{"depart_date", Value("2013-05-01")},
+                                            {"depart_flight_id", Value(std::string(flight) + "-2013-05-01")},
+                                            {"depart_cabin_id", Value("Y1")},
+                                            {"depart_contact_name", Value("李四")},
+                                            {"depart_contact_phone", Value("13800000000")},
+                                            {"token", token},
+                                            {"depart_passengers", Value(QDFlightHelper::passengerStringFromArray(passengers))}}));
+         };
+         const struct {
+             const char* what;
+             const char* flight;
+             Value passengers;
+             const char* refusal;  // nullptr: ordered
+         } cases[] = {
+             {"a child alone", "CA1950", Value::array({child}), "儿童票不能单独购买"},
+             {"a child on a flight without children", "3U8241", Value::array({adult, child}), "此商家不售儿童票"},
+             {"an adult with a child", "CA1950", Value::array({adult, child}), nullptr},
+         };
+         for (const auto& c : cases) {
+             SCOPED_TRACE(c.what);
+             auto [ended, table] = order(c.flight, c.passengers);
+             if (c.refusal) {
+                 EXPECT_EQ(ended, "failed");
+                 EXPECT_EQ(table["errorInfo"]["msg"].asString(), std::optional<std::string>(c.refusal));
+                 continue;
+             }
+             ASSERT_EQ(ended, "finish");
+         }
+         const Value listed = marketplace_test::flightAction(300007, Value::dictionary({{"token", token}, {"page_number", Value("1")}}))
+                                  .second["results"]["orders"];
+         ASSERT_EQ(listed.count(), 1u) << "the refused orders were not made";
+         EXPECT_EQ(listed[0]["price"].doubleValue(), unit("adultPrice") + unit("childPrice"))
+             << "the adult's fare and the child's, as the form adds them up";
+     }},
+    {"/api/ticket/order/submit / passenger/add / passengers (one certificate, however typed)",
+     [](MarketplaceContract& t) {
+         t.logIn();
+         const Value token = Value(VOX::wapSID());
+         const Value kept = keptAdultPassenger(token, "李思远", "31010419920815109X");
+         ASSERT_EQ(kept.count(), 1u);
+         // Kept again with a small x: still the one kept traveller, under his id.
+         const Value again = keptAdultPassenger(token, "李思远", "31010419920815109x");
+         ASSERT_EQ(again.count(), 1u) << "常用登机人 lists him once";
+         EXPECT_EQ(textOfContract(again[0]["id"]), textOfContract(kept[0]["id"]));
+         auto passenger = [](const char* type, const char* number) {
+             return Value::dictionary({{"name", Value("李思远")}, {"certificate_type", Value(type)},
+                                       {"certificate_id", Value(number)}, {"birthday", Value("1992-08-15")},
+                                       {"type", Value("成人")}});
+         };
+         const struct {
+             const char* what;
+             Value second;
+         } typings[] = {
+             {"a blank inside", passenger("0", "310104 19920815109X")},
+             {"blanks at either end", passenger("0", " 31010419920815109X ")},
+             {"full-width digits", passenger("0", "３１０１０４１９９２０８１５１０９Ｘ")},
+             {"the type with a blank", passenger("0 ", "31010419920815109X")},
+         };
+         for (const auto& typing : typings) {
+             SCOPED_TRACE(typing.what);
+             auto [ended, table] = marketplace_test::flightAction(
+                 300005, Value::dictionary({{"depart_date", Value("2013-05-01")},
+                                            {"depart_flight_id", Value("HU8568-2013-05-01")},
+                                            {"depart_cabin_id", Value("Y1")},
+                                            {"depart_contact_name", Value("李四")},
+                                            {"depart_contact_phone", Value("13800000000")},
+                                            {"token", token},
+                                            {"depart_passengers", Value(QDFlightHelper::passengerStringFromArray(
+                                                                      Value::array({kept[0], typing.second})))}}));
+             EXPECT_EQ(ended, "failed");
+             EXPECT_EQ(table["errorInfo"]["title"].asString(), std::optional<std::string>("登机人重复"));
+         }
      }},
     {"/api/v2/account/profile.json / /api/v2/users/quenda/profile.json (the own profile)",
      [](MarketplaceContract& t) {

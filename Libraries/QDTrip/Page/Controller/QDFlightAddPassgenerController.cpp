@@ -272,12 +272,15 @@ void QDFlightAddPassgenerController::textFieldDidEndEditing(UITextField* textFie
         reloadRows({0});
         return;
     }
+    // The number is read as the duplicate checks read it (blanks, full-width digits, the case of
+    // X), and kept so.
+    const std::string number = QDFlightHelper::foldedCertificateText(text);
     if (certificateType() != kAddPassgenerResidentCard) {
-        passgenerInfo_.setObjectForKey(Value(text), "certificate_id");
+        passgenerInfo_.setObjectForKey(Value(number), "certificate_id");
         reloadRows({2});
         return;
     }
-    commitCertificateNumber(text);
+    commitCertificateNumber(number);
 }
 
 void QDFlightAddPassgenerController::commitCertificateNumber(const std::string& text) {

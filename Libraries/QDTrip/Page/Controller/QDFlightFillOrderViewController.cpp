@@ -5,6 +5,7 @@
 
 #include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDTrip/Common/API/ErrorHelper.h"
 #include "Libraries/QDTrip/Common/API/QDFlightHelper.h"
 #include "Libraries/QDTrip/Common/Controller/QDTripStepNavigationController.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
@@ -500,7 +501,15 @@ void QDFlightFillOrderViewController::handOverCreatedOrder() {
 
 void QDFlightFillOrderViewController::onOrderFailed(const std::shared_ptr<EasyAction>& action) {
     orderSending_ = false;
-    QDFlightOrderKit::showActionFailure(*this, action);
+    // An answer that could not be read (a gateway's error page) carries nothing to tell: the
+    // submit still ends with words, the message table's for an order that failed, and the
+    // form stays for another try.
+    const Value table = action ? action->metaTable() : Value();
+    const bool told = table.dictionaryPtr() && (table.dictionaryPtr()->contains("error") || table["errorInfo"].isDictionary());
+    if (told)
+        QDFlightOrderKit::showActionFailure(*this, action);
+    else
+        processEasyActionErrorInfo(ErrorHelper::errorMsgFromResponseActionID(Value::dictionary({{"status", Value("fail")}}), 300005));
     QDProgressHUDHelper::sharedHUDHelper()->hideAfterDelay(0);
 }
 
@@ -517,13 +526,9 @@ void QDFlightFillOrderViewController::processaAddPassengerBack(const Value& inco
             }
     }
     // One certificate is one traveller, kept or new: a passenger whose certificate type and
-    // number (letters in either case) are those of one already listed, or added just before
-    // from the same list, is not added again, whatever his "id" (a new one has none).
-    auto certificateOf = [](const Value& passenger) {
-        const std::string number = NSString::uppercaseString(
-            NSString::stringByTrimmingWhitespace(textOf(passenger["certificate_id"])));
-        return number.empty() ? std::string() : textOf(passenger["certificate_type"]) + "/" + number;
-    };
+    // number (however typed) are those of one already listed, or added just before from the
+    // same list, is not added again, whatever his "id" (a new one has none).
+    auto certificateOf = [](const Value& passenger) { return QDFlightHelper::certificateKeyOf(passenger); };
     auto listedCertificate = [&](const std::string& certificate, const Array& added) {
         auto same = [&](const Value& present) { return certificateOf(present) == certificate; };
         return !certificate.empty() &&

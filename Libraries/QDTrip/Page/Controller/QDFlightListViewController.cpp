@@ -18,6 +18,7 @@
 #include "Libraries/QDTrip/Page/Controller/QDPriceButton.h"
 #include "Libraries/QDUI/Views/QDFont.h"
 #include "Platform/Foundation/NSDate.h"
+#include "Platform/Foundation/NSDateFormatter.h"
 #include "Platform/Foundation/NSString.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSThread.h"
@@ -103,6 +104,21 @@ Value listAirlinesShown(const Value& flights) {
 // The two city codes of a search's parameters.
 Value listCitiesOf(const Value& parameters) {
     return Value::array({parameters["depart_city_code"], parameters["arrive_city_code"]});
+}
+
+// The flights still to leave: one whose departure ("depart_time", "yyyy-MM-dd HH:mm" in the
+// device's time) has come is not offered for booking; one without a readable time stays.
+Value listFlightsToLeave(const Value& flights) {
+    auto minutes = std::make_shared<NSDateFormatter>();
+    minutes->setDateFormat("yyyy-MM-dd HH:mm");
+    const std::string now = minutes->stringFromDate(NSDateNow());
+    Value left = Value::array();
+    for (size_t i = 0; i < flights.count(); ++i) {
+        const std::string departs = flights[i]["depart_time"].asString().value_or("").substr(0, 16);
+        if (minutes->dateFromString(departs) && departs <= now) continue;
+        left.addObject(flights[i]);
+    }
+    return left;
 }
 
 bool listHasError(const std::shared_ptr<EasyAction>& action) {
@@ -255,7 +271,7 @@ void QDFlightListViewController::onGetFlightInfoFinish(const std::shared_ptr<Eas
     if (action != flightAction_) return;
     showLoadingView(false);
     const Value results = action->metaTable()["results"];
-    originFlightInfoArray_ = results.isArray() ? results : Value::array();
+    originFlightInfoArray_ = listFlightsToLeave(results.isArray() ? results : Value::array());
     if (filterDic_.isDictionary())
         updateFilterDicWith(originFlightInfoArray_);
     else

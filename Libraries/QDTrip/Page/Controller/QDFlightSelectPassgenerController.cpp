@@ -1,8 +1,10 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightSelectPassgenerController.h"
 
 #include <algorithm>
+#include <set>
 
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDTrip/Common/API/QDFlightHelper.h"
 #include "Libraries/QDTrip/Common/API/QDTripCertificateTypeHelper.h"
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightPageKit.h"
@@ -74,8 +76,15 @@ void QDFlightSelectPassgenerController::dropAction() {
 void QDFlightSelectPassgenerController::onGetPassgenerFinish(const std::shared_ptr<EasyAction>& action) {
     if (action != action_) return;
     action_.reset();
-    Value results = action->metaTable()["results"];
-    if (!results.isArray()) results = Value::array();
+    Value listed = action->metaTable()["results"];
+    if (!listed.isArray()) listed = Value::array();
+    // One certificate, however it was typed, is one traveller: listed once, as first kept.
+    Value results = Value::array();
+    std::set<std::string> certificates;
+    for (const Value& passenger : *listed.arrayPtr()) {
+        const std::string key = QDFlightHelper::certificateKeyOf(passenger);
+        if (key.empty() || certificates.insert(key).second) results.addObject(passenger);
+    }
 
     // Each tick moves to the row of the same passenger ("id", compared as numbers).
     std::vector<int64_t> moved;

@@ -114,6 +114,18 @@ TEST_F(AddPassengerFormTest, SixRowsWhereTheResidentCardKeepsTheBirthdayRowClose
     EXPECT_EQ(form->flightInfo()["depart_dates"], Value("2013-06-01"));
 }
 
+// The number in full-width digits and letters, as a Chinese keyboard may type it.
+std::string addPassengerFullWidth(const std::string& number) {
+    std::string wide;
+    for (char c : number) {
+        const unsigned code = 0xFF00u + unsigned(c) - 0x20u;
+        wide += char(0xE0 | (code >> 12));
+        wide += char(0x80 | ((code >> 6) & 0x3F));
+        wide += char(0x80 | (code & 0x3F));
+    }
+    return wide;
+}
+
 TEST_F(AddPassengerFormTest, CommittingAResidentNumberChecksItAndDerivesBirthdayAndType) {
     struct Case {
         const char* what;
@@ -129,6 +141,12 @@ TEST_F(AddPassengerFormTest, CommittingAResidentNumberChecksItAndDerivesBirthday
         {"wrong check character", residentNumber("19800504").substr(0, 17) + "Y", "", "", "",
          "证件填写错误 / 请输入正确身份证号码 / 确认"},
         {"fifteen characters", "110101800504001", "110101800504001", "1980-05-04", "成人", ""},
+        // Typed as the duplicate checks read it: kept as the one number it is.
+        {"blanks at either end", " " + residentNumber("19800504") + " ", residentNumber("19800504"), "1980-05-04", "成人", ""},
+        {"a blank inside", residentNumber("19800504").substr(0, 6) + " " + residentNumber("19800504").substr(6),
+         residentNumber("19800504"), "1980-05-04", "成人", ""},
+        {"full-width digits", addPassengerFullWidth(residentNumber("19800504")), residentNumber("19800504"), "1980-05-04",
+         "成人", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

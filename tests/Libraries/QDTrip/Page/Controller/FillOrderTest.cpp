@@ -415,6 +415,9 @@ TEST_F(FillOrderTest, ATravellerListedByHisCertificateIsNotAddedAgain) {
     } cases[] = {
         {"the new passenger again, kept with an id", Value::array({traveller("张三", Value("0"), "110105198001010024", Value(7))}), 2},
         {"his number with a blank and a small x", Value::array({traveller("李四", Value(0), " 44010419900101123x", Value(8))}), 2},
+        {"his number with a blank inside", Value::array({traveller("张三", Value(0), "110105 198001010024")}), 2},
+        {"his number in full-width digits", Value::array({traveller("张三", Value(0), "１１０１０５１９８００１０１００２４")}), 2},
+        {"his certificate type with a blank", Value::array({traveller("张三", Value("0 "), "110105198001010024")}), 2},
         {"the same number of another certificate", Value::array({traveller("张三", Value(1), "110105198001010024")}), 3},
         {"one certificate twice in one list", Value::array({traveller("王五", Value(0), "G1234567"), traveller("王五", Value(0), "G1234567")}), 4},
     };
@@ -712,6 +715,24 @@ TEST_F(FillOrderTest, FailuresOfPricesCloseTheOrderAndOfTheOrderKeepTheForm) {
     EXPECT_EQ(screen->passengers().count(), 1u);
     EXPECT_EQ(screen->contactNameField()->text(), "李四");
     EXPECT_EQ(shownHUDText(), "");
+
+    // Answered with a gateway's error page (no reply to read): the failure is told, the form
+    // stays, and it is submitted again.
+    for (const int status : {502, 200}) {
+        SCOPED_TRACE(status);
+        UIAlertView::resetForTesting();
+        reply("order/submit", TestHTTPResponse::text("<html><body><h1>502 Bad Gateway</h1></body></html>", status,
+                                                     "text/html; charset=utf-8"));
+        const size_t sent = requestsOf("order/submit").size();
+        submit();
+        ASSERT_TRUE(pumpUntil([&] { return !alertTexts().empty(); }));
+        settle();
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"提交订单失败 / 订单提交失败，请稍后再试 / OK"});
+        EXPECT_EQ(requestsOf("order/submit").size(), sent + 1);
+        EXPECT_EQ(portalTop(), orderSteps);
+        EXPECT_EQ(screen->passengers().count(), 1u);
+        EXPECT_EQ(shownHUDText(), "");
+    }
 }
 
 // ---------------------------------------------------------------- the detail panel

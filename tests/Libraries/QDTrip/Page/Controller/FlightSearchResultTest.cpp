@@ -419,6 +419,21 @@ TEST_F(FlightSearchResultTest, PricesSentAsTextsSortByTheirAmount) {
     EXPECT_EQ(shownFlights(), (std::vector<std::string>{"HU8568", "CA1501", "HU9763"}));
 }
 
+TEST_F(FlightSearchResultTest, AFlightThatHasLeftIsNotOffered) {
+    // The clock stands on 2013-01-01 in the morning: yesterday's flight and today's early one
+    // have left.
+    const std::string today = CommonUtility::dateToString(NSDateNow());
+    ASSERT_EQ(today, "2013-01-01");
+    replyJSON(kResultSearchPath,
+              R"({"status": "ok", "results": {"flights": [
+                  {"flight_name": "HU1111", "airline_code": "HU", "depart_time": "2012-12-31 17:30", "arrive_time": "2012-12-31 19:30", "price": 500},
+                  {"flight_name": "HU2222", "airline_code": "HU", "depart_time": "2013-01-01 06:00", "arrive_time": "2013-01-01 08:00", "price": 600},
+                  {"flight_name": "HU3333", "airline_code": "HU", "depart_time": "2013-01-01 23:00", "arrive_time": "2013-01-02 01:00", "price": 700},
+                  {"flight_name": "HU4444", "airline_code": "HU", "depart_time": "2013-01-02 08:00", "arrive_time": "2013-01-02 10:00", "price": 800}]}})");
+    openPage(resultEnter());
+    EXPECT_EQ(shownFlights(), (std::vector<std::string>{"HU3333", "HU4444"}));
+}
+
 TEST_F(FlightSearchResultTest, OpeningAFlightShowsALoadingRowThenItsCabins) {
     openPage(resultEnter());
     auto gate = std::make_shared<TestGate>();

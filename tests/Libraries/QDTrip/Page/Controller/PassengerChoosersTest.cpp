@@ -105,6 +105,25 @@ TEST_F(PassengerChoosersTest, NothingTickedOrNothingListedHandsBackAnEmptyList) 
     EXPECT_EQ(orderScreen->backSeen["passengers"].count(), 0u);
 }
 
+TEST_F(PassengerChoosersTest, OneCertificateHoweverTypedIsListedOnce) {
+    // Kept by an older server twice: with a capital X and a small one, and in full-width digits.
+    replyJSON("passengers", R"({"status": "ok", "results": {"passengers": [
+        {"id": 1, "name": "李思远", "certificate_type": 0, "certificate_id": "31010419920815109X", "birthday": "1992-08-15", "type": "0"},
+        {"id": 2, "name": "李思远", "certificate_type": "0 ", "certificate_id": "31010419920815109x", "birthday": "1992-08-15", "type": "0"},
+        {"id": 3, "name": "李思远", "certificate_type": 0, "certificate_id": "３１０１０４ １９９２０８１５１０９Ｘ", "birthday": "1992-08-15", "type": "0"},
+        {"id": 4, "name": "李思远", "certificate_type": 1, "certificate_id": "31010419920815109X", "birthday": "1992-08-15", "type": "0"}]}})");
+    openPassengerChooser();
+    ASSERT_EQ(chooser->tableView()->numberOfRowsInSection(0), 2) << "the resident card once, and the other certificate";
+    EXPECT_EQ(passengerRow(0)->detailTextLabel()->text().find("31010419920815109X") != std::string::npos, true);
+    tapPassenger(0);
+    tapPassenger(1);
+    ASSERT_TRUE(UITouchInjector::tap(chooser->okButton()));
+    const Value back = orderScreen->backSeen["passengers"];
+    ASSERT_EQ(back.count(), 2u);
+    EXPECT_EQ(back[0]["id"].integerValue(), 1);
+    EXPECT_EQ(back[1]["id"].integerValue(), 4);
+}
+
 TEST_F(PassengerChoosersTest, TicksFollowThePassengersOfANewListAndARefreshClearsThem) {
     replyJSON("passengers", passengerListReply({1, 2, 3, 4}));
     openPassengerChooser();
