@@ -159,6 +159,19 @@ protected:
     }
 };
 
+// The buyer keeps an adult and a child of his from earlier orders.
+constexpr const char* kChildName = "张小宝";
+constexpr const char* kChildID = "110105200801010014";
+class ChildFlightRoad : public SavedPassengerFlightRoad {
+protected:
+    void SetUp() override {
+        SavedPassengerFlightRoad::SetUp();
+        if (HasFatalFailure()) return;
+        auto kept = market->keepPassenger(kBuyer, kChildName, kChildID, "2008-01-01");
+        ASSERT_TRUE(kept) << kept.error()->localizedDescription();
+    }
+};
+
 }  // namespace
 
 TEST_F(BookFlightRoad, SearchChooseAFareAddAPassengerOrderAndPay) {
@@ -403,5 +416,92 @@ TEST_F(SavedPassengerFlightRoad, ASavedPassengerIsBookedAndTheTicketCarriesHisNa
         const std::string detail = unfoldedOrderDetails()[0];
         EXPECT_NE(detail.find(std::string("登机人:") + kPassengerName + " \r\n"), std::string::npos) << detail;
         EXPECT_NE(detail.find("联系人:李四(13800000000)"), std::string::npos) << detail;
+    });
+}
+
+// An adult flies with his child on a flight that takes children: both are booked, each at his
+// fare, and paid.
+TEST_F(ChildFlightRoad, AnAdultWithAChildIsBookedAndPaid) {
+    setRoad("flight-adult-with-child");
+    startUp();
+    step("results", [&] {
+        ASSERT_TRUE(openFlightHome());
+        ASSERT_TRUE(tap("查 询"));
+        ASSERT_TRUE(waitForText("17:30")) << "the evening flight to 杭州, which takes children";
+    });
+    step("fares", [&] {
+        ASSERT_TRUE(tap("17:30"));
+        ASSERT_TRUE(waitForText("在线支付"));
+        ASSERT_TRUE(tap("在线支付"));
+        ASSERT_TRUE(waitForText(kLoginButtonTitle));
+    });
+    step("logged-in-fill-order", [&] { logInAndOpenTheOrderForm(); });
+    step("adult-and-child-ticked", [&] {
+        ASSERT_TRUE(tap("选择登机人"));
+        ASSERT_TRUE(waitForText("常用登机人"));
+        ASSERT_TRUE(waitForText(kChildName));
+        ASSERT_TRUE(tap(kPassengerName));
+        ASSERT_TRUE(tap(kChildName));
+        ASSERT_TRUE(tap("确 定"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText("常用登机人"); })) << "back on the order form";
+        EXPECT_FALSE(showsText("不支持儿童票"));
+        ASSERT_TRUE(waitForText(kChildID));
+        EXPECT_TRUE(showsText(kPassengerID));
+        EXPECT_TRUE(showsText("共2人 价格:"));
+        EXPECT_TRUE(showsText("940.00")) << "the adult's 640 and the child's 300";
+    });
+    step("contact", [&] {
+        ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
+        ASSERT_TRUE(typeInto("请输入联系人电话", "13800000000"));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDismissKey());
+    });
+    step("cashier", [&] {
+        ASSERT_TRUE(tap("提交订单"));
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("收银台"); })) << "the order is made and goes to the cashier";
+        EXPECT_TRUE(webPageShows("应付 ¥940.00")) << "the cashier asks what the form said";
+        EXPECT_FALSE(showsText("儿童票不能单独购买"));
+    });
+    step("paid", [&] {
+        ASSERT_TRUE(tap("确认付款"));
+        ASSERT_TRUE(waitUntil([&] { return webPageShows("付款成功"); }));
+    });
+}
+
+// The buyer fills the order of tomorrow's first flight and lingers until it has left: the
+// flight server refuses the order in words the form shows, and the form stays.
+TEST_F(SavedPassengerFlightRoad, AFlightThatHasLeftIsRefused) {
+    setRoad("flight-departed");
+    startUp();
+    step("results", [&] {
+        ASSERT_TRUE(openFlightHome());
+        ASSERT_TRUE(tap("查 询"));
+        ASSERT_TRUE(waitForText("08:45")) << "tomorrow's first flight to 杭州";
+    });
+    step("fares", [&] {
+        ASSERT_TRUE(tap("08:45"));
+        ASSERT_TRUE(waitForText("在线支付"));
+        ASSERT_TRUE(tap("在线支付"));
+        ASSERT_TRUE(waitForText(kLoginButtonTitle));
+    });
+    step("logged-in-fill-order", [&] { logInAndOpenTheOrderForm(); });
+    step("passenger-and-contact", [&] {
+        ASSERT_TRUE(tap("选择登机人"));
+        ASSERT_TRUE(waitForText(kPassengerName));
+        ASSERT_TRUE(tap(kPassengerName));
+        ASSERT_TRUE(tap("确 定"));
+        ASSERT_TRUE(waitForText(kPassengerID));
+        ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
+        ASSERT_TRUE(typeInto("请输入联系人电话", "13800000000"));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDismissKey());
+    });
+    step("refused-once-left", [&] {
+        // A day and an hour later: the flight left at 08:45.
+        clock->setTimeIntervalSince1970(clock->timeIntervalSince1970() + 25 * 3600);
+        ASSERT_TRUE(tap("提交订单"));
+        ASSERT_TRUE(waitForText("航班已起飞")) << "the flight server's refusal, in the form's words";
+        EXPECT_TRUE(showsText("该航班已起飞，不能再预订，请选择其他航班"));
+        EXPECT_FALSE(road_test::shownWebView()) << "no cashier";
+        EXPECT_TRUE(showsText(kPassengerID)) << "the form stays";
+        EXPECT_EQ(flightCalls("/api/ticket/order/submit").size(), 1u);
     });
 }

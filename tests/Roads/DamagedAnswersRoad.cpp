@@ -613,6 +613,54 @@ TEST_P(DamagedFlightsNoticeRoad, FlightBookingUnderAMegabyteNotice) {
     EXPECT_EQ(ended_, "walked to the end");
 }
 
+// The flight walk to the order's submit, answered with a gateway's error page: the failure is
+// told and the form stays; answered whole again, the same form is submitted and goes to the
+// payment.
+class DamagedFlightOrderRoad : public DamagedFlightsRoad {
+protected:
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageSeed = GetParam();
+        options.damageRate = 0;
+        options.damagePlan = {{"/api/ticket/order/submit", "html"}};
+    }
+};
+
+TEST_P(DamagedFlightOrderRoad, AnUnreadableOrderAnswerIsToldAndTheFormSubmitsAgain) {
+    setRoad("damaged-flight-order");
+    ASSERT_TRUE(market->keepPassenger(kBuyer, "张三", "110105198001010024", "1980-01-01"));
+    walkFlightBooking();
+    ASSERT_TRUE(showsText(kDamagedFillOrder)) << ended_;
+    step("order-filled", [&] {
+        ASSERT_TRUE(tap("选择登机人"));
+        ASSERT_TRUE(waitForText("常用登机人"));
+        ASSERT_TRUE(waitForText("张三"));
+        ASSERT_TRUE(tap("张三"));
+        ASSERT_TRUE(tap("确 定"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText("常用登机人"); }));
+        ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
+        ASSERT_TRUE(typeInto("请输入联系人电话", "13800000000"));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDismissKey());
+    });
+    step("unreadable-answer-told", [&] {
+        ASSERT_TRUE(tap("提交订单"));
+        ASSERT_TRUE(waitForText("订单提交失败，请稍后再试")) << "the submit ends with its error shown";
+        const auto log = market->damageLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find(" html ") != std::string::npos && line.find("order/submit") != std::string::npos;
+        })) << "the damage was served";
+        EXPECT_TRUE(showsText("110105198001010024")) << "the form stays";
+        ASSERT_TRUE(tap("OK"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText("订单提交失败，请稍后再试"); }));
+    });
+    step("submitted-again", [&] {
+        market->setDamagePlan({});
+        ASSERT_TRUE(tap("提交订单"));
+        ASSERT_TRUE(waitUntil([&] { return mainScreen()->tripTradeController() != nullptr; }))
+            << "the order goes to the payment";
+        EXPECT_FALSE(showsText("订单提交失败，请稍后再试"));
+    });
+}
+
 void DamagedFlightsRoad::walkFlightBooking() {
     walkStartUp();
     // The search form with its default cities (北京 to 杭州) and date; the hot prices beside it
@@ -825,6 +873,7 @@ INSTANTIATE_TEST_SUITE_P(Planned, DamagedFlightsPlanRoad, ::testing::Values(1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Notice, DamagedFlightsNoticeRoad, ::testing::Values(1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Order, DamagedFlightOrderRoad, ::testing::Values(1));
 INSTANTIATE_TEST_SUITE_P(Lost, DamagedAddToCartRoad, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) {
                              return std::string(info.param ? "redirected" : "closed");
