@@ -643,21 +643,21 @@ TEST_P(DamagedFlightOrderRoad, AnUnreadableOrderAnswerIsToldAndTheFormSubmitsAga
     });
     step("unreadable-answer-told", [&] {
         ASSERT_TRUE(tap("提交订单"));
-        ASSERT_TRUE(waitForText("订单提交失败，请稍后再试")) << "the submit ends with its error shown";
+        ASSERT_TRUE(waitForText("服务暂时不可用，请稍后再试")) << "the submit ends with its error shown";
         const auto log = market->damageLog();
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
             return line.find(" html ") != std::string::npos && line.find("order/submit") != std::string::npos;
         })) << "the damage was served";
         EXPECT_TRUE(showsText("110105198001010024")) << "the form stays";
         ASSERT_TRUE(tap("OK"));
-        ASSERT_TRUE(waitUntil([&] { return !showsText("订单提交失败，请稍后再试"); }));
+        ASSERT_TRUE(waitUntil([&] { return !showsText("服务暂时不可用，请稍后再试"); }));
     });
     step("submitted-again", [&] {
         market->setDamagePlan({});
         ASSERT_TRUE(tap("提交订单"));
         ASSERT_TRUE(waitUntil([&] { return mainScreen()->tripTradeController() != nullptr; }))
             << "the order goes to the payment";
-        EXPECT_FALSE(showsText("订单提交失败，请稍后再试"));
+        EXPECT_FALSE(showsText("服务暂时不可用，请稍后再试"));
     });
 }
 

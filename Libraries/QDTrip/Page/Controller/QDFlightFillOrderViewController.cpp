@@ -5,7 +5,6 @@
 
 #include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
-#include "Libraries/QDTrip/Common/API/ErrorHelper.h"
 #include "Libraries/QDTrip/Common/API/QDFlightHelper.h"
 #include "Libraries/QDTrip/Common/Controller/QDTripStepNavigationController.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
@@ -502,14 +501,12 @@ void QDFlightFillOrderViewController::handOverCreatedOrder() {
 void QDFlightFillOrderViewController::onOrderFailed(const std::shared_ptr<EasyAction>& action) {
     orderSending_ = false;
     // An answer that could not be read (a gateway's error page) carries nothing to tell: the
-    // submit still ends with words, the message table's for an order that failed, and the
-    // form stays for another try.
-    const Value table = action ? action->metaTable() : Value();
-    const bool told = table.dictionaryPtr() && (table.dictionaryPtr()->contains("error") || table["errorInfo"].isDictionary());
-    if (told)
-        QDFlightOrderKit::showActionFailure(*this, action);
+    // submit still ends with words, the message table's, and the form stays for another try.
+    const Value table = action->metaTable();
+    if (table.dictionaryPtr() && table.dictionaryPtr()->contains("error"))
+        QDFlightOrderKit::showNetworkAlert();
     else
-        processEasyActionErrorInfo(ErrorHelper::errorMsgFromResponseActionID(Value::dictionary({{"status", Value("fail")}}), 300005));
+        processEasyActionErrorInfo(QDFlightPageKit::failureErrorInfo(action));
     QDProgressHUDHelper::sharedHUDHelper()->hideAfterDelay(0);
 }
 

@@ -727,7 +727,7 @@ TEST_F(FillOrderTest, FailuresOfPricesCloseTheOrderAndOfTheOrderKeepTheForm) {
         submit();
         ASSERT_TRUE(pumpUntil([&] { return !alertTexts().empty(); }));
         settle();
-        EXPECT_EQ(alertTexts(), std::vector<std::string>{"提交订单失败 / 订单提交失败，请稍后再试 / OK"});
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"温馨提示 / 服务暂时不可用，请稍后再试 / OK"});
         EXPECT_EQ(requestsOf("order/submit").size(), sent + 1);
         EXPECT_EQ(portalTop(), orderSteps);
         EXPECT_EQ(screen->passengers().count(), 1u);
