@@ -129,6 +129,22 @@ protected:
         ASSERT_TRUE(tap("在线支付"));
         ASSERT_TRUE(waitForText("乘机人信息")) << "the order form";
     }
+    // From the flight home: tomorrow's flight to 杭州 leaving at the hour, its fare bought, the
+    // login, and its order form.
+    void orderFormOfTomorrowsFlightAt(const std::string& hour) {
+        step("results", [&] {
+            ASSERT_TRUE(openFlightHome());
+            ASSERT_TRUE(tap("查 询"));
+            ASSERT_TRUE(waitForText(hour));
+        });
+        step("fares", [&] {
+            ASSERT_TRUE(tap(hour));
+            ASSERT_TRUE(waitForText("在线支付"));
+            ASSERT_TRUE(tap("在线支付"));
+            ASSERT_TRUE(waitForText(kLoginButtonTitle));
+        });
+        step("logged-in-fill-order", [&] { logInAndOpenTheOrderForm(); });
+    }
     // How many labels shown read the text (a passenger's name or number: the form's rows, the chooser's).
     int labelsReading(const std::string& text) const {
         int shown = 0;
@@ -424,18 +440,7 @@ TEST_F(SavedPassengerFlightRoad, ASavedPassengerIsBookedAndTheTicketCarriesHisNa
 TEST_F(ChildFlightRoad, AnAdultWithAChildIsBookedAndPaid) {
     setRoad("flight-adult-with-child");
     startUp();
-    step("results", [&] {
-        ASSERT_TRUE(openFlightHome());
-        ASSERT_TRUE(tap("查 询"));
-        ASSERT_TRUE(waitForText("17:30")) << "the evening flight to 杭州, which takes children";
-    });
-    step("fares", [&] {
-        ASSERT_TRUE(tap("17:30"));
-        ASSERT_TRUE(waitForText("在线支付"));
-        ASSERT_TRUE(tap("在线支付"));
-        ASSERT_TRUE(waitForText(kLoginButtonTitle));
-    });
-    step("logged-in-fill-order", [&] { logInAndOpenTheOrderForm(); });
+    orderFormOfTomorrowsFlightAt("17:30");  // to 杭州, which takes children
     step("adult-and-child-ticked", [&] {
         ASSERT_TRUE(tap("选择登机人"));
         ASSERT_TRUE(waitForText("常用登机人"));
@@ -472,18 +477,7 @@ TEST_F(ChildFlightRoad, AnAdultWithAChildIsBookedAndPaid) {
 TEST_F(SavedPassengerFlightRoad, AFlightThatHasLeftIsRefused) {
     setRoad("flight-departed");
     startUp();
-    step("results", [&] {
-        ASSERT_TRUE(openFlightHome());
-        ASSERT_TRUE(tap("查 询"));
-        ASSERT_TRUE(waitForText("08:45")) << "tomorrow's first flight to 杭州";
-    });
-    step("fares", [&] {
-        ASSERT_TRUE(tap("08:45"));
-        ASSERT_TRUE(waitForText("在线支付"));
-        ASSERT_TRUE(tap("在线支付"));
-        ASSERT_TRUE(waitForText(kLoginButtonTitle));
-    });
-    step("logged-in-fill-order", [&] { logInAndOpenTheOrderForm(); });
+    orderFormOfTomorrowsFlightAt("08:45");  // the first to 杭州
     step("passenger-and-contact", [&] {
         ASSERT_TRUE(tap("选择登机人"));
         ASSERT_TRUE(waitForText(kPassengerName));

@@ -150,6 +150,19 @@ Value keptAdultPassenger(const Value& token, const std::string& name, const std:
     return marketplace_test::flightAction(300010, Value::dictionary({{"token", token}})).second["results"];
 }
 
+// An order of an economy seat for each passenger of the text, as the order form sends it, on the
+// flight ("HU8568") of the day.
+std::pair<std::string, Value> contractFlightOrder(const Value& token, const std::string& date, const std::string& flight,
+                                                  const std::string& passengers) {
+    return marketplace_test::flightAction(300005, Value::dictionary({{"depart_date", Value(date)},
+                                                                     {"depart_flight_id", Value(flight + "-" + date)},
+                                                                     {"depart_cabin_id", Value("Y1")},
+                                                                     {"depart_contact_name", Value("李四")},
+                                                                     {"depart_contact_phone", Value("13800000000")},
+                                                                     {"token", token},
+                                                                     {"depart_passengers", Value(passengers)}}));
+}
+
 class MarketplaceContract : public ::testing::Test {
 public:
     TemporaryHome home;
@@ -1200,14 +1213,7 @@ const ContractRow kContractRows[] = {
          };
          EXPECT_EQ(calendar(), "2013-01-01") << "today is offered while a flight is still to leave";
          auto order = [&](const char* flight) {
-             return marketplace_test::flightAction(
-                 300005, Value::dictionary({{"depart_date", Value("2013-01-01")},
-                                            {"depart_flight_id", Value(std::string(flight) + "-2013-01-01")},
-                                            {"depart_cabin_id", Value("Y1")},
-                                            {"depart_contact_name", Value("李四")},
-                                            {"depart_contact_phone", Value("13800000000")},
-                                            {"token", token},
-                                            {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}));
+             return contractFlightOrder(token, "2013-01-01", flight, "张三;0;110105198001010024;1980-01-01;0");
          };
          // The one that has left: its fares and an order of it are refused in words the screens show.
          auto [agents, agentTable] = marketplace_test::flightAction(
@@ -1276,14 +1282,7 @@ const ContractRow kContractRows[] = {
                                                 {"birthday", Value("2008-01-01")}, {"type", Value("儿童")}});
          ASSERT_EQ(QDFlightHelper::getPassengerTypeDepartDate(child, "2013-05-01"), QDFlightHelper::kChild);
          auto order = [&](const char* flight, const Value& passengers) {
-             return marketplace_test::flightAction(
-                 300005, Value::dictionary({{"depart_date", Value("2013-05-01")},
-                                            {"depart_flight_id", Value(std::string(flight) + "-2013-05-01")},
-                                            {"depart_cabin_id", Value("Y1")},
-                                            {"depart_contact_name", Value("李四")},
-                                            {"depart_contact_phone", Value("13800000000")},
-                                            {"token", token},
-                                            {"depart_passengers", Value(QDFlightHelper::passengerStringFromArray(passengers))}}));
+             return contractFlightOrder(token, "2013-05-01", flight, QDFlightHelper::passengerStringFromArray(passengers));
          };
          const struct {
              const char* what;
@@ -1337,15 +1336,8 @@ const ContractRow kContractRows[] = {
          };
          for (const auto& typing : typings) {
              SCOPED_TRACE(typing.what);
-             auto [ended, table] = marketplace_test::flightAction(
-                 300005, Value::dictionary({{"depart_date", Value("2013-05-01")},
-                                            {"depart_flight_id", Value("HU8568-2013-05-01")},
-                                            {"depart_cabin_id", Value("Y1")},
-                                            {"depart_contact_name", Value("李四")},
-                                            {"depart_contact_phone", Value("13800000000")},
-                                            {"token", token},
-                                            {"depart_passengers", Value(QDFlightHelper::passengerStringFromArray(
-                                                                      Value::array({kept[0], typing.second})))}}));
+             auto [ended, table] = contractFlightOrder(
+                 token, "2013-05-01", "HU8568", QDFlightHelper::passengerStringFromArray(Value::array({kept[0], typing.second})));
              EXPECT_EQ(ended, "failed");
              EXPECT_EQ(table["errorInfo"]["title"].asString(), std::optional<std::string>("登机人重复"));
          }

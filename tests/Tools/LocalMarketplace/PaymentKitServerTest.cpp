@@ -132,6 +132,20 @@ protected:
         return session;
     }
     Value account() { return market->paymentAccountOf(kKitBuyer); }
+    // The buyer's order of the cheap item with the return insurance switched on: its payment
+    // numbers (the trade's, the insurance's).
+    std::vector<std::string> insuredOrder() {
+        auto address = market->keepAddress(kKitBuyer, "王小明", "文三路 90 号");
+        EXPECT_TRUE(address);
+        if (!address) return {};
+        LocalMarketplace::Call order{"kapi.trade.createTradeOrder",
+                                     Value::dictionary({{"itemId", Value(kKitCheapItem)},
+                                                        {"addressId", Value(*address)},
+                                                        {"returnPostInsurance", Value("1")}}),
+                                     MarketplaceLogin::userNamed(*market, kKitBuyer), ""};
+        return NSString::componentsSeparatedByString(
+            MarketplaceMethods::createTradeOrder(*market, order).data["coinwellOrderId"].stringValue(), ",");
+    }
 
     bool securePay = true;
     TemporaryHome home;
@@ -252,16 +266,7 @@ TEST_F(PaymentKitServer, PhoneTopUpOrderNamesItsSellerAtTheCashier) {
 }
 
 TEST_F(PaymentKitServer, ATradesFreightInsuranceIsPaidBesideItToTheSameSeller) {
-    auto address = market->keepAddress(kKitBuyer, "王小明", "文三路 90 号");
-    ASSERT_TRUE(address);
-    LocalMarketplace::Call order{"kapi.trade.createTradeOrder",
-                                 Value::dictionary({{"itemId", Value(kKitCheapItem)},
-                                                    {"addressId", Value(*address)},
-                                                    {"returnPostInsurance", Value("1")}}),
-                                 MarketplaceLogin::userNamed(*market, kKitBuyer), ""};
-    const std::vector<std::string> numbers =
-        NSString::componentsSeparatedByString(
-            MarketplaceMethods::createTradeOrder(*market, order).data["coinwellOrderId"].stringValue(), ",");
+    const std::vector<std::string> numbers = insuredOrder();
     ASSERT_EQ(numbers.size(), 2u) << "the trade and its insurance";
     Session session = verifiedSession(numbers);
     Value cashier = gateway(action(session, "cashier", "getBalance"));
@@ -281,16 +286,7 @@ TEST_F(PaymentKitServer, ATradesFreightInsuranceIsPaidBesideItToTheSameSeller) {
 // Past its trade's pay-by time, before anything has read and closed the trade, the insurance is
 // closed with it: neither cashier takes money for it, alone or beside the trade.
 TEST_F(PaymentKitServer, AFreightInsuranceClosesWithItsTradeAtBothCashiers) {
-    auto address = market->keepAddress(kKitBuyer, "王小明", "文三路 90 号");
-    ASSERT_TRUE(address);
-    LocalMarketplace::Call order{"kapi.trade.createTradeOrder",
-                                 Value::dictionary({{"itemId", Value(kKitCheapItem)},
-                                                    {"addressId", Value(*address)},
-                                                    {"returnPostInsurance", Value("1")}}),
-                                 MarketplaceLogin::userNamed(*market, kKitBuyer), ""};
-    const std::vector<std::string> numbers =
-        NSString::componentsSeparatedByString(
-            MarketplaceMethods::createTradeOrder(*market, order).data["coinwellOrderId"].stringValue(), ",");
+    const std::vector<std::string> numbers = insuredOrder();
     ASSERT_EQ(numbers.size(), 2u) << "the trade and its insurance";
     const std::string insurance = numbers[1];
     ASSERT_EQ(insurance.rfind('Y', 0), 0u);
