@@ -645,6 +645,13 @@ struct MarketplacePaymentKit {
             if (kind != "signed") return kitFailure(kKitResetCashier, "银行卡信息已失效，请重新添加。");
             if (textOf(call.params["smscode"]) != LocalMarketplace::kPaymentSMSCode)
                 return kitInputFailure({{"sms", "短信校验码不正确，请重新输入。"}});
+            // A verified credit card with funds ticked: it may pay the whole sum alone.
+            const bool mixed = step["balance"].boolValue() || step["coupon"].boolValue() || step["point"].boolValue();
+            if (textOf(card["cardtype"]) == "credit" && mixed) {
+                step.setObjectForKey(Value("verified"), "step");
+                return keepPending(call, step,
+                                   kitFailure(kKitMixPayIllegal, "信用卡不能与余额、红包或点数泉组合付款，是否用这张信用卡支付全部金额？"));
+            }
             return settleNewCard(call, step);
         }
         if (kind != "newcard" || textOf(call.params["cardno"]) != textOf(card["cardid"]))
@@ -660,20 +667,15 @@ struct MarketplacePaymentKit {
             if (validate.size() != 4 || !kitAllDigits(validate)) errors.push_back({"validate", "有效期不正确，请重新输入。"});
         }
         if (!errors.empty()) return kitInputFailure(errors);
+        // Every new card is verified by its SMS code before it pays.
         step.setObjectForKey(Value(kitFlag(call.params, "savecard")), "save");
-        const bool mixed = step["balance"].boolValue() || step["coupon"].boolValue() || step["point"].boolValue();
-        if (textOf(card["cardtype"]) == "credit" && mixed) {
-            step.setObjectForKey(Value("signed"), "step");
-            return keepPending(call, step,
-                               kitFailure(kKitMixPayIllegal, "信用卡不能与余额、红包或点数泉组合付款，是否用这张信用卡支付全部金额？"));
-        }
         step.setObjectForKey(Value("signed"), "step");
         return keepPending(call, step,
                            cardAnswerFor(card, {{"smscode", Value("true")}, {"smstip", Value(kitSMSTip(call.account))}}));
     }
     static Value payFullUsingCard(Call& call) {
         Value step = pending(call);
-        if (textOf(step["step"]) != "signed") return kitFailure(kKitResetCashier, "银行卡信息已失效，请重新添加。");
+        if (textOf(step["step"]) != "verified") return kitFailure(kKitResetCashier, "银行卡信息已失效，请重新添加。");
         step.setObjectForKey(Value(false), "balance");
         step.setObjectForKey(Value(false), "coupon");
         step.setObjectForKey(Value(false), "point");

@@ -294,9 +294,23 @@ Value LocalMarketplace::categoryPage(const std::string& cid, const std::string& 
     // A brand's page (a shop across every category) is titled with the brand.
     if (cid.empty() && !shopId.empty())
         if (Value shop = shopOf(shopId); !shop.isNil()) name = textOf(shop["title"]);
+    // The site's own ids ("1", "1-1", ...: the application's built-in home and featured categories
+    // name them) stand for goods of a catalogue category, picked by their titles' words, or the group buys.
+    Value pageCategory;
+    for (const Value& c : listOf(catalogue_["pageCategories"]))
+        if (!cid.empty() && textOf(c["id"]) == cid) pageCategory = c;
+    if (!pageCategory.isNil()) name = textOf(pageCategory["name"]);
+    auto inPageCategory = [&](const Value& item) {
+        if (pageCategory["groupBuys"].boolValue()) return item["swarm"].isDictionary();
+        if (!pageCategory["cid"].isNil() && textOf(item["cid"]) != textOf(pageCategory["cid"])) return false;
+        const auto& words = listOf(pageCategory["words"]);
+        return words.empty() || std::any_of(words.begin(), words.end(), [&](const Value& word) {
+                   return textOf(item["title"]).find(textOf(word)) != std::string::npos;
+               });
+    };
     std::vector<Value> items;
     for (const Value& item : listOf(catalogue_["items"])) {
-        if (!cid.empty() && textOf(item["cid"]) != cid) continue;
+        if (!pageCategory.isNil() ? !inPageCategory(item) : !cid.empty() && textOf(item["cid"]) != cid) continue;
         if (!shopId.empty() && textOf(item["shopId"]) != shopId) continue;
         items.push_back(item);
     }

@@ -7,7 +7,8 @@
 // result is answered on its sheet: a tap on the toolbar beside it asks nothing and leaves nothing.
 // Another road pays a dearer item with the saved credit card whose bank takes ¥5 off: its codes,
 // the discount sheet, the result; the paid trade, still waiting for its seller, handed to the
-// kit again is refused, and the marketplace has charged it once.
+// kit again is refused, and the marketplace has charged it once. A third adds a new credit card
+// with the red packet ticked: its SMS code first, then the offer to pay the whole sum alone.
 #include "RoadTest.h"
 
 #include <string>
@@ -42,6 +43,7 @@ constexpr const char* kKitRoadSecondTitle = "新款风衣 女装3号";  // ¥39.
 constexpr const char* kKitRoadPayPassword = "135790";       // demo's, Catalogue.json
 constexpr const char* kKitRoadNewCard = "6222020200112233446";  // a CCB debit card (valid check digit)
 constexpr const char* kKitRoadBankMobile = "13800000001";   // demo's, as the bank keeps it
+constexpr const char* kKitRoadNewCreditCard = "4111111111111111";  // a credit card (valid check digit)
 // Over ¥100, no SKUs; its seller ships half an hour after the payment, so the paid trade waits
 // for him (a trade that ships at once would be handed over again for its receipt).
 constexpr const char* kKitRoadDearKeyword = "亚麻抱枕";
@@ -82,6 +84,12 @@ protected:
     // (logging in first when asked) and stops at the order form.
     bool buyNow(const std::string& keyword, const std::string& title, const std::string& itemId, bool logIn,
                 const std::string& searchShown = "");
+    // Hands the order to the kit on a new device: the identity check (pay password, SMS code),
+    // then the cashier.
+    bool passIdentityCheck();
+    // From the cashier (its saved debit card in the middle): the card that adds a new one, the
+    // quick banks, the number typed; stops at the new-card form. bank: the quick bank's name.
+    bool openNewCardForm(const std::string& number, std::string& bank);
 };
 
 }  // namespace
@@ -142,6 +150,52 @@ bool PaymentKitRoad::buyNow(const std::string& keyword, const std::string& title
         ASSERT_TRUE(waitForText("确认订单")) << "the order form";
         EXPECT_TRUE(waitForText(title));
     });
+}
+
+bool PaymentKitRoad::passIdentityCheck() {
+    return step("identity-check", [&] {
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(waitForText("立即认证")) << "the kit's identity check";
+        ASSERT_TRUE(typeInto("支付密码", kKitRoadPayPassword));
+        ASSERT_TRUE(typeInto("短信校验码", LocalMarketplace::kPaymentSMSCode));
+        ASSERT_TRUE(tap("立即认证"));
+        ASSERT_TRUE(waitForText("免输密码支付")) << "the small-amount setting";
+        ASSERT_TRUE(tap("确定"));
+        ASSERT_TRUE(waitUntil([&] { return cashier() != nullptr; })) << "the kit's cashier";
+        ASSERT_TRUE(waitForText("确认付款"));
+    });
+}
+
+bool PaymentKitRoad::openNewCardForm(const std::string& number, std::string& bank) {
+    // The saved credit card comes to the middle, then the card that adds a new one; each
+    // slides there before it takes another tap.
+    return step("next-card", [&] {
+               ASSERT_TRUE(tap("招商银行信用卡(尾号1024)")) << "the saved credit card, named with its number's tail";
+               ASSERT_TRUE(waitForText("添加新银行卡"));
+           }) &&
+           step("new-card-card", [&] { ASSERT_TRUE(tap("添加新银行卡")); }) &&
+           step("quick-banks", [&] {
+               ASSERT_TRUE(tap("添加新银行卡")) << "in the middle, it opens the quick banks";
+               ASSERT_TRUE(waitForText(kCardNumberPlaceholder));
+           }) &&
+           step("card-number", [&] {
+               auto face = middleCard();
+               ASSERT_TRUE(face && face->cardTextField()) << "a quick bank's card in the middle";
+               ASSERT_TRUE(face->cardinfomation());
+               bank = face->cardinfomation()->bankName();
+               ASSERT_TRUE(tapView(face->cardTextField()));
+               ASSERT_TRUE(waitUntil([] { return UIKeyboard::sharedKeyboard()->isVisible(); }));
+               ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(number));
+           }) &&
+           step("new-card-form", [&] {
+               auto face = middleCard();
+               ASSERT_TRUE(face);
+               ASSERT_TRUE(tapView(face->nexButton()));
+               ASSERT_TRUE(waitForText("手机号码")) << "the new-card form asks the bank's mobile";
+               auto actions = kitActions(LocalMarketplace::Host::PaymentCard);
+               ASSERT_FALSE(actions.empty());
+               EXPECT_EQ(actions.back(), "card.verifyCardNo");
+           });
 }
 
 TEST_F(PaymentKitRoad, IdentityCheckCouponAndSavedCardThenANewCard) {
@@ -210,37 +264,9 @@ TEST_F(PaymentKitRoad, IdentityCheckCouponAndSavedCardThenANewCard) {
         ASSERT_TRUE(waitForText("确认付款"));
         EXPECT_FALSE(showsText("立即认证")) << "no identity check on a trusted device";
     });
-    // The saved credit card comes to the middle, then the card that adds a new one; each
-    // slides there before it takes another tap.
-    step("next-card", [&] {
-        ASSERT_TRUE(tap("招商银行信用卡(尾号1024)")) << "the saved credit card, named with its number's tail";
-        ASSERT_TRUE(waitForText("添加新银行卡"));
-    });
-    step("new-card-card", [&] { ASSERT_TRUE(tap("添加新银行卡")); });
-    step("quick-banks", [&] {
-        ASSERT_TRUE(tap("添加新银行卡")) << "in the middle, it opens the quick banks";
-        ASSERT_TRUE(waitForText(kCardNumberPlaceholder));
-    });
     std::string newCardBank;
-    step("card-number", [&] {
-        auto face = middleCard();
-        ASSERT_TRUE(face && face->cardTextField()) << "a quick bank's card in the middle";
-        ASSERT_TRUE(face->cardinfomation());
-        newCardBank = face->cardinfomation()->bankName();
-        ASSERT_TRUE(tapView(face->cardTextField()));
-        ASSERT_TRUE(waitUntil([] { return UIKeyboard::sharedKeyboard()->isVisible(); }));
-        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(kKitRoadNewCard));
-        EXPECT_EQ(face->cardTextField()->text(), "6222 0202 0011 2233 446") << "grouped in fours";
-    });
-    step("new-card-form", [&] {
-        auto face = middleCard();
-        ASSERT_TRUE(face);
-        ASSERT_TRUE(tapView(face->nexButton()));
-        ASSERT_TRUE(waitForText("手机号码")) << "the new-card form asks the bank's mobile";
-        auto actions = kitActions(LocalMarketplace::Host::PaymentCard);
-        ASSERT_FALSE(actions.empty());
-        EXPECT_EQ(actions.back(), "card.verifyCardNo");
-    });
+    if (!openNewCardForm(kKitRoadNewCard, newCardBank)) return;
+    EXPECT_EQ(middleCard()->cardTextField()->text(), "6222 0202 0011 2233 446") << "grouped in fours";
     step("new-card-sms", [&] {
         ASSERT_TRUE(typeInto("手机号码", kKitRoadBankMobile));
         ASSERT_TRUE(tap("确定"));
@@ -286,17 +312,7 @@ TEST_F(PaymentKitRoad, DiscountedCreditCardPaysOnceAndThePaidTradeIsRefused) {
     startUp();
     closeNotice();
     if (!buyNow(kKitRoadDearKeyword, kKitRoadDearTitle, kKitRoadDearItem, true)) return;
-    step("identity-check", [&] {
-        ASSERT_TRUE(tap("确认订单"));
-        ASSERT_TRUE(waitForText("立即认证")) << "the kit's identity check";
-        ASSERT_TRUE(typeInto("支付密码", kKitRoadPayPassword));
-        ASSERT_TRUE(typeInto("短信校验码", LocalMarketplace::kPaymentSMSCode));
-        ASSERT_TRUE(tap("立即认证"));
-        ASSERT_TRUE(waitForText("免输密码支付")) << "the small-amount setting";
-        ASSERT_TRUE(tap("确定"));
-        ASSERT_TRUE(waitUntil([&] { return cashier() != nullptr; })) << "the kit's cashier";
-        ASSERT_TRUE(waitForText("确认付款"));
-    });
+    if (!passIdentityCheck()) return;
     step("credit-card", [&] {
         ASSERT_TRUE(tap(kKitRoadCreditCard)) << "the saved credit card slides to the middle";
         ASSERT_TRUE(waitUntil([&] {
@@ -368,5 +384,42 @@ TEST_F(PaymentKitRoad, DiscountedCreditCardPaysOnceAndThePaidTradeIsRefused) {
         const std::string tid = tradeNumber.rfind('P', 0) == 0 ? tradeNumber.substr(1) : tradeNumber;
         EXPECT_EQ(market->chargesOf(tid).size(), 1u) << "still one charge for the paid trade";
         EXPECT_EQ(market->chargesOf().size(), 1u);
+    });
+}
+
+// A new credit card, the red packet ticked: the card is signed with its codes and the bank's
+// mobile, then verified by its SMS code; only then the kit asks whether it pays the whole sum
+// alone, and only that answer pays. Nothing is charged before the code.
+TEST_F(PaymentKitRoad, NewCreditCardAsksItsCodeBeforeItPays) {
+    setRoad("payment-kit-new-credit-card");
+    startUp();
+    closeNotice();
+    if (!buyNow(kKitRoadSecondKeyword, kKitRoadSecondTitle, kKitRoadSecondItem, true)) return;
+    if (!passIdentityCheck()) return;
+    std::string bank;
+    if (!openNewCardForm(kKitRoadNewCreditCard, bank)) return;
+    const std::string alone = "信用卡不能与余额、红包或点数泉组合付款，是否用这张信用卡支付全部金额？";
+    step("signed-asks-the-code", [&] {
+        ASSERT_TRUE(typeInto("有效期", "1228"));
+        ASSERT_TRUE(typeInto("CVV2", "123"));
+        ASSERT_TRUE(typeInto("手机号码", kKitRoadBankMobile));
+        ASSERT_TRUE(tap("确定"));
+        ASSERT_TRUE(waitUntil([&] { return showsText("短信校验码") || showsText(alone); }));
+        EXPECT_FALSE(showsText(alone)) << "no offer to pay before the card is verified";
+        ASSERT_TRUE(showsText("短信校验码")) << "the SMS code panel";
+        EXPECT_TRUE(market->chargesOf().empty()) << "nothing charged";
+    });
+    step("code-then-alone", [&] {
+        ASSERT_TRUE(typeInto("短信校验码", LocalMarketplace::kPaymentSMSCode));
+        ASSERT_TRUE(tap(showsText("确认") ? "确认" : "确定"));
+        ASSERT_TRUE(waitForText(alone)) << "the verified card offered to pay the whole sum";
+        EXPECT_TRUE(market->chargesOf().empty()) << "nothing charged before the answer";
+    });
+    step("paid-alone", [&] {
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitForText("成功付款39.00元！")) << "the result";
+        EXPECT_TRUE(showsText(bank + "信用卡(尾号1111)支付¥39.00")) << bank;
+        ASSERT_EQ(market->chargesOf().size(), 1u) << "charged once";
+        EXPECT_EQ(market->chargesOf()[0]["fen"].longLongValue(), 3900);
     });
 }

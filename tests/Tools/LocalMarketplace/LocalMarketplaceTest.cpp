@@ -546,6 +546,37 @@ TEST_F(LocalMarketplaceTest, SearchSiteOpenPlatformAndPageDocumentsAnswerInTheir
     EXPECT_TRUE(appConfiguration["h5_substitute_urls"]["detail"].isString());
 }
 
+// The site's own category ids (those the application's built-in pages name) list the goods of
+// their kind under their own name: a subcategory those whose titles say what it is, 今日团购 the
+// group buys.
+TEST_F(LocalMarketplaceTest, TheSitesOwnCategoryIdsListTheirGoods) {
+    const std::string pages = Configuration::stringForKeyPath("hosts.mainWebBaseURL") + "/go/rgn/quenda4ipad/category.php?cid=";
+    const struct {
+        const char* cid;
+        const char* title;
+        const char* word;  // in every listed title
+        size_t count;
+    } cases[] = {
+        {"1", "女装", "女装", 12},      {"1-1", "连衣裙", "连衣裙", 3}, {"1-3", "半身裙", "半身裙", 3},
+        {"2", "数码", "手机数码", 21},  {"2-1", "手机", "智能手机", 1}, {"2-11", "路由器", "路由器", 1},
+        {"3-1", "床品", "抱枕", 3},     {"4-1", "今日团购", "", 0},     {"5", "美食", "零食", 12},
+    };
+    for (const auto& c : cases) {
+        Value page = parsed(fetch(pages + c.cid))["QDPageTable"];
+        EXPECT_EQ(page["_navigationTitle"].stringValue(), c.title) << c.cid;
+        Value rows = page["_sections"][0]["QDTableSection"]["_rows"];
+        if (c.count) EXPECT_EQ(rows.count(), c.count) << c.cid;
+        else EXPECT_GT(rows.count(), 0u) << c.cid;
+        for (size_t i = 0; i < rows.count(); ++i) {
+            const std::string row = rows[i]["QDTableRow"]["_layout"]["QDImageLayout"].description();
+            EXPECT_NE(row.find(c.word), std::string::npos) << c.cid << ": " << row;
+            if (!*c.word) EXPECT_NE(row.find("团购价"), std::string::npos) << c.cid << ": " << row;
+        }
+    }
+    // An id the site does not hold lists nothing.
+    EXPECT_EQ(parsed(fetch(pages + "9-9"))["QDPageTable"]["_sections"][0]["QDTableSection"]["_rows"].count(), 0u);
+}
+
 // The home page ends with About and feedback as the main screen's script actions; the login
 // panel's "忘记密码?" and "注册" lead to pages of its own web site.
 TEST_F(LocalMarketplaceTest, TheHomePagesFootAndTheLoginPanelsLinksAreItsOwn) {

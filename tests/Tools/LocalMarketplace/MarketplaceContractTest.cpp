@@ -31,6 +31,13 @@
 #include "Libraries/QDSDK/Classes/Requests/KAPIShopItemsRequest.h"
 #include "Libraries/QDSDK/Classes/Requests/VOXSearchRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDPageKit/NSDictionary+PageView.h"
+#include "Libraries/QDPageKit/QDPageTable.h"
+#include "Libraries/QDPageKit/QDTableRow.h"
+#include "Libraries/QDPageKit/QDTableSection.h"
+#include "Libraries/QDShell/NSURL+QDXAdditions.h"
+#include "Libraries/QDShell/QDURLAction.h"
+#include "Libraries/QDShell/Portal/QDXFeaturedCategoryRow.h"
 #include "Libraries/QDShell/QDHolloModel.h"
 #include "Libraries/QDShell/QDKAPIUserInfoModel.h"
 #include "Libraries/QDShell/QDUserInfoModel.h"
@@ -84,6 +91,7 @@
 #include "Libraries/QDXScreens/Search/QDKeyWordSuggestModel.h"
 #include "Libraries/QDXScreens/Search/QDVozSearchModel.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/ApplicationEnvironment.h"
 #include "Libraries/QDXScreens/Search/QDShopCateModel.h"
 #include "Libraries/QDXScreens/Search/QDShopCollectionCheckModel.h"
 #include "Libraries/QDXScreens/Search/QDShopInfoModel.h"
@@ -435,6 +443,13 @@ std::string pageRowNaming(const std::string& document, const std::string& title)
     return found;
 }
 
+// A page document as the client's page kit builds it (nullptr when it is none).
+std::shared_ptr<QDPageTable> builtPageTable(const std::string& document) {
+    auto parsed = JSON::parse(document);
+    if (!parsed || !parsed->isDictionary()) return nullptr;
+    return std::dynamic_pointer_cast<QDPageTable>(NSDictionaryPageView::toObject(*parsed->dictionaryPtr()));
+}
+
 struct ContractRow {
     const char* request;
     std::function<void(MarketplaceContract&)> check;
@@ -748,6 +763,52 @@ const ContractRow kContractRows[] = {
              EXPECT_NE(row.find(priced.selling), std::string::npos) << row;
              EXPECT_EQ(row.find(priced.struck), std::string::npos) << row;
          }
+     }},
+    {"/go/rgn/quenda4ipad/category.php (the site's own ids: every row of the built-in home and featured categories)",
+     [](MarketplaceContract& t) {
+         // The documents as a screen seeds them after a failed load: the deployment's hosts in place.
+         size_t followed = 0;
+         for (const char* document : {"home.json", "featured_categories.json"}) {
+             auto bytes = AtomicFile::read(ApplicationEnvironment::resourcesDirectory() + "/" + document, size_t(4) << 20);
+             ASSERT_TRUE(bytes) << document;
+             auto page = builtPageTable(Configuration::withConfiguredHosts(std::string(bytes->begin(), bytes->end())));
+             ASSERT_TRUE(page) << document;
+             std::vector<std::shared_ptr<QDTableRow>> rows;
+             for (const auto& section : page->sections())
+                 for (const auto& row : section->rows()) {
+                     rows.push_back(row);
+                     if (auto category = std::dynamic_pointer_cast<QDXFeaturedCategoryRow>(row))
+                         rows.insert(rows.end(), category->subrows().begin(), category->subrows().end());
+                 }
+             for (const auto& row : rows) {
+                 auto url = NSURL::URLWithString(row->url().value_or(""));
+                 if (!url || url->scheme() != "tablepage") continue;
+                 // The row opens the page as the client does: its address over HTTP.
+                 auto pageURL = NSURLQDXAdditions::changeSchemeWith(*url, "http");
+                 ASSERT_TRUE(pageURL);
+                 ++followed;
+                 auto shown = builtPageTable(marketplace_test::exchange(pageURL->absoluteString())->responseString().value_or(""));
+                 ASSERT_TRUE(shown) << pageURL->absoluteString();
+                 EXPECT_FALSE(shown->showsNothing()) << document << ": " << pageURL->absoluteString() << " lists no goods";
+                 // Each row an item's page; the first opens with the item.
+                 std::vector<std::string> items;
+                 for (const auto& section : shown->sections())
+                     for (const auto& item : section->rows()) {
+                         // The row's launching URL, as a tap opens it: the item's page.
+                         auto launched = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(
+                                             item->url(), std::nullopt, QDTransitionStyle(-1), nullptr)
+                                             ->launchingNavigationURLAction();
+                         auto itemURL = launched ? launched->URL() : nullptr;
+                         ASSERT_TRUE(itemURL && NSURLQDXAdditions::isItemURL(*itemURL)) << item->url().value_or("");
+                         items.push_back(NSURLQDXAdditions::itemId(*itemURL).value_or(""));
+                     }
+                 if (items.empty()) continue;
+                 auto detail = std::make_shared<QDKapiItemDetailModel>(items.front());
+                 ASSERT_TRUE(t.load(detail)) << pageURL->absoluteString();
+                 EXPECT_TRUE(detail->item) << pageURL->absoluteString();
+             }
+         }
+         EXPECT_EQ(followed, 4u + 22u) << "the home's categories and the featured ones with their subcategories";
      }},
     {"/search.htm with location and filters",
      [](MarketplaceContract& t) {

@@ -432,7 +432,7 @@ TEST_F(PaymentKitServer, NewCardIsCheckedSignedWithItsSMSCodeAndKept) {
     EXPECT_TRUE(cards[size_t(2)]["number"].isNil());
 }
 
-TEST_F(PaymentKitServer, NewCreditCardWithFundsPaysAloneFromTheMixedPaymentTip) {
+TEST_F(PaymentKitServer, NewCreditCardWithFundsIsVerifiedByItsCodeThenPaysAloneFromTheMixedPaymentTip) {
     const std::string number = waitingTrade(kKitBuyer, kKitCheapItem);
     Session session = verifiedSession({number});
     Value checked = card(action(session, "card", "verifyCardNo",
@@ -445,7 +445,17 @@ TEST_F(PaymentKitServer, NewCreditCardWithFundsPaysAloneFromTheMixedPaymentTip) 
                                                  {"savecard", Value("false")},
                                                  {"needinput", Value::dictionary({{"bankmobile", Value("13800000001")},
                                                                                   {"cvv2", Value("321")}, {"validate", Value("1230")}})}})));
-    EXPECT_EQ(mixed["status"].stringValue(), "mix_pay_illegal");
+    // Signed, it is verified by its SMS code first, as every new card: nothing pays before.
+    EXPECT_EQ(mixed["success"].stringValue(), "true");
+    EXPECT_EQ(mixed["smscode"].stringValue(), "true");
+    EXPECT_EQ(card(action(session, "card", "payFullUsingCard"))["success"].stringValue(), "false");
+    EXPECT_EQ(tradeStatus(number), "WAIT_BUYER_PAY");
+    EXPECT_TRUE(market->chargesOf().empty());
+    EXPECT_EQ(card(action(session, "card", "sign", Value::dictionary({{"smscode", Value("111111")}})))["status"].stringValue(),
+              "not_pop_type");
+    Value verified = card(action(session, "card", "sign", Value::dictionary({{"smscode", Value(kKitCode)}})));
+    EXPECT_EQ(verified["status"].stringValue(), "mix_pay_illegal");
+    EXPECT_EQ(tradeStatus(number), "WAIT_BUYER_PAY") << "the offer to pay alone pays nothing";
     Value result = card(action(session, "card", "payFullUsingCard"));
     EXPECT_EQ(result["status"].stringValue(), "payment_result");
     EXPECT_EQ(result["tradefee"].stringValue(), "39.00");
