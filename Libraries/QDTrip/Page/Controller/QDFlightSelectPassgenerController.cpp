@@ -95,6 +95,7 @@ void QDFlightSelectPassgenerController::onGetPassgenerFinish(const std::shared_p
     selectIndexs_ = std::move(moved);
     passgenerArray_ = results;
     tableView_->reloadData();
+    QDFlightPageKit::showEmptyList(*tableView_, emptyView_, passgenerArray_.count() == 0);
 }
 
 void QDFlightSelectPassgenerController::onGetPassgenerFailed(const std::shared_ptr<EasyAction>& action) {
@@ -114,6 +115,7 @@ void QDFlightSelectPassgenerController::clearAndRequest() {
     selectIndexs_.clear();
     passgenerArray_ = Value();
     tableView_->reloadData();
+    QDFlightPageKit::showEmptyList(*tableView_, emptyView_, false);
     if (checkQDXUserAuthorizer()) getUserPassgener();
 }
 
