@@ -27,6 +27,18 @@ std::shared_ptr<UILabel> makeLabel(const CGRect& frame, const std::string& text,
     return label;
 }
 
+// A view that draws a text frame, flipping its context as views drawing text frames do.
+struct TextFrameView : UIView {
+    using UIView::UIView;
+    std::shared_ptr<CTFrame> frame;
+    void drawRect(const CGRect&) override {
+        auto* ctx = UIGraphicsGetCurrentContext();
+        ctx->translateCTM(0, bounds().size.height);
+        ctx->scaleCTM(1, -1);
+        frame->draw(*ctx);
+    }
+};
+
 }  // namespace
 
 // The ink of each alignment lies inside the rectangle the label computes for its text.
@@ -215,17 +227,7 @@ TEST_F(TextDrawingTest, TextFrameRunsAreDrawnInTheirColoursOnTheirLines) {
     text->addAttributeValueRange(kCTForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(0, 4));
     text->addAttributeValueRange(kCTForegroundColorAttributeName, UIColor::blueColor(), NSMakeRange(4, 5));
     text->addAttributeValueRange(kCTUnderlineStyleAttributeName, int64_t(kCTUnderlineStyleSingle), NSMakeRange(4, 5));
-    struct FrameView : UIView {
-        using UIView::UIView;
-        std::shared_ptr<CTFrame> frame;
-        void drawRect(const CGRect&) override {
-            auto* ctx = UIGraphicsGetCurrentContext();
-            ctx->translateCTM(0, bounds().size.height);
-            ctx->scaleCTM(1, -1);
-            frame->draw(*ctx);
-        }
-    };
-    auto view = std::make_shared<FrameView>(CGRectMake(0, 0, 130, 120));
+    auto view = std::make_shared<TextFrameView>(CGRectMake(0, 0, 130, 120));
     view->setBackgroundColor(UIColor::whiteColor());
     view->frame = CTFramesetter::createWithAttributedString(*text)->createFrame(NSMakeRange(0, 0), view->bounds());
     ASSERT_GE(view->frame->lines().size(), 2u);
@@ -253,20 +255,10 @@ TEST_F(TextDrawingTest, TextFrameRunsAreDrawnInTheirColoursOnTheirLines) {
 // paragraph separators) draws no glyph for it: its first line looks as the text before the
 // break does alone.
 TEST_F(TextDrawingTest, ALineBreakInATextFrameDrawsNoGlyph) {
-    struct FrameView : UIView {
-        using UIView::UIView;
-        std::shared_ptr<CTFrame> frame;
-        void drawRect(const CGRect&) override {
-            auto* ctx = UIGraphicsGetCurrentContext();
-            ctx->translateCTM(0, bounds().size.height);
-            ctx->scaleCTM(1, -1);
-            frame->draw(*ctx);
-        }
-    };
     auto framed = [](const std::string& string) {
         auto text = std::make_shared<NSMutableAttributedString>(string);
         text->addAttributeValueRange(kCTFontAttributeName, UIFont::systemFontOfSize(20), NSMakeRange(0, text->length()));
-        auto view = std::make_shared<FrameView>(CGRectMake(0, 0, 200, 80));
+        auto view = std::make_shared<TextFrameView>(CGRectMake(0, 0, 200, 80));
         view->setBackgroundColor(UIColor::whiteColor());
         view->frame = CTFramesetter::createWithAttributedString(*text)->createFrame(NSMakeRange(0, 0), view->bounds());
         return view;
@@ -292,16 +284,6 @@ TEST_F(TextDrawingTest, ALineBreakInATextFrameDrawsNoGlyph) {
 // its colours (a face without the character would draw a box of hex digits in the text's
 // black): in labels, text fields, text views and text frames alike.
 TEST_F(TextDrawingTest, EmojiAreDrawnInColourWhereverTextIsDrawn) {
-    struct FrameView : UIView {
-        using UIView::UIView;
-        std::shared_ptr<CTFrame> frame;
-        void drawRect(const CGRect&) override {
-            auto* ctx = UIGraphicsGetCurrentContext();
-            ctx->translateCTM(0, bounds().size.height);
-            ctx->scaleCTM(1, -1);
-            frame->draw(*ctx);
-        }
-    };
     const CGRect frame = CGRectMake(0, 0, 260, 50);
     auto font = UIFont::systemFontOfSize(30);
     std::vector<std::pair<std::string, std::function<std::shared_ptr<UIView>(const std::string&)>>> surfaces = {
@@ -327,7 +309,7 @@ TEST_F(TextDrawingTest, EmojiAreDrawnInColourWhereverTextIsDrawn) {
         {"text frame", [&](const std::string& text) {
              auto attributed = std::make_shared<NSMutableAttributedString>(text);
              attributed->addAttributeValueRange(kCTFontAttributeName, font, NSMakeRange(0, attributed->length()));
-             auto view = std::make_shared<FrameView>(frame);
+             auto view = std::make_shared<TextFrameView>(frame);
              view->setBackgroundColor(UIColor::whiteColor());
              view->frame = CTFramesetter::createWithAttributedString(*attributed)->createFrame(NSMakeRange(0, 0), view->bounds());
              return std::static_pointer_cast<UIView>(view);
