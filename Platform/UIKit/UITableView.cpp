@@ -10,6 +10,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIStringDrawing.h"
 #include "Platform/UIKit/UISwipeGestureRecognizer.h"
+#include "Platform/UIKit/UITapGestureRecognizer.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIWindow.h"
 
@@ -124,8 +125,10 @@ UITableView::UITableView(const CGRect& frame, UITableViewStyle style) : UIScroll
     separatorColor_ = UIColor::colorWithWhiteAlpha(0.88, 1);
     if (style == UITableViewStyleGrouped) sectionHeaderHeight_ = sectionFooterHeight_ = kGroupedSectionHeight;
     WeakRef<UITableView> self(this);
+    // A row's delete button is offered by a swipe from right to left, the way the row would
+    // slide aside to show it.
     swipe_ = std::make_shared<UISwipeGestureRecognizer>();
-    swipe_->setDirection(UISwipeGestureRecognizerDirectionLeft | UISwipeGestureRecognizerDirectionRight);
+    swipe_->setDirection(UISwipeGestureRecognizerDirectionLeft);
     swipe_->addAction([self](UIGestureRecognizer&) {
         if (auto* t = self.get()) t->handleSwipe();
     });
@@ -699,7 +702,12 @@ void UITableView::touchesBegan(const UITouchSet& touches, UIEvent*) {
 
 void UITableView::touchesMoved(const UITouchSet& touches, UIEvent* event) {
     if (!pressed_ || touches.empty()) return;
-    if (!CGRectContainsPoint(rectForRowAtIndexPath(*pressed_), touches.front()->locationInView(this)))
+    // A finger that travels further than a tap may is a drag or a swipe (whichever way, fast or
+    // slow), never a tap: the row lets go. Where the touch began is kept by the table's swipe
+    // recognizer, which is given every touch of the table before the table is.
+    const CGPoint now = touches.front()->locationInView(this), start = swipe_->locationInView(this);
+    if (std::hypot(now.x - start.x, now.y - start.y) > UITapGestureRecognizer::kAllowableMovement ||
+        !CGRectContainsPoint(rectForRowAtIndexPath(*pressed_), now))
         touchesCancelled(touches, event);
 }
 

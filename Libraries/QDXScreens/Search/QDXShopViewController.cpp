@@ -166,11 +166,11 @@ const std::shared_ptr<UIView>& QDXShopViewController::tableHeaderView() {
 
         auto pull = UIImage::imageNamed("shop_icon_qen");
         const CGSize pullSize = pull ? pull->size() : CGSizeZero;
-        auto pullView = std::make_shared<UIImageView>(
+        pullView_ = std::make_shared<UIImageView>(
             CGRectMake((width - pullSize.width) / 2, kPullImageVoz, pullSize.width, pullSize.height));
-        pullView->setImage(pull);
-        pullView->setAutoresizingMask(keepCentre);
-        tableHeaderView_->addSubview(pullView);
+        pullView_->setImage(pull);
+        pullView_->setAutoresizingMask(keepCentre);
+        tableHeaderView_->addSubview(pullView_);
     }
     return tableHeaderView_;
 }
@@ -238,6 +238,7 @@ void QDXShopViewController::viewDidUnload() {
     collectButton_.reset();
     tableHeaderView_.reset();
     searchField_.reset();
+    pullView_.reset();
     releaseActionModels();
     addFavoriteModel_.reset();
     deleteFavoriteModel_.reset();
@@ -257,7 +258,10 @@ std::shared_ptr<UIView> QDXShopViewController::headerViewForEmpty() { return tab
 
 void QDXShopViewController::showEmpty(bool show) {
     // The search header moves to the empty view, so an empty result can be searched again.
+    // Its picture above the field belongs to a list pulled down past its top: on the empty
+    // view it would stand over the view's own picture, so it shows only in the list.
     if (show && isViewLoaded()) tableView()->setTableHeaderView(nullptr);
+    if (pullView_) pullView_->setHidden(show);
     QDXItemListViewController::showEmpty(show);
     refreshTitle();
     if (!show && isViewLoaded() && tableView()->tableHeaderView() != tableHeaderView()) {

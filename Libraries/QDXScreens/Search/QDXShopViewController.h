@@ -19,6 +19,8 @@
 #include "QDShopCollectionCheckModel.h"
 #include "QDXItemListViewController.h"
 
+class UIImageView;
+
 class QDXShopViewController : public QDXItemListViewController, public QDFilterDelegate, public UITextFieldDelegate {
     QD_CLASS(QDXShopViewController, QDXItemListViewController)
 public:
@@ -103,6 +105,7 @@ private:
     std::shared_ptr<QDShopCollectionCheckModel> shopCollectionModel_;
     std::shared_ptr<UIView> tableHeaderView_;
     std::shared_ptr<UITextField> searchField_;
+    std::shared_ptr<UIImageView> pullView_;
     std::shared_ptr<UIButton> collectButton_;
     std::optional<std::string> contentChangeReason_;
 };

@@ -231,6 +231,52 @@ TEST_F(RecentContactListTest, SelectingOpensTheChatUnlessItIsAlreadyShown) {
     EXPECT_EQ(other->targetHolloId(), "vovuduratwo");
 }
 
+// A finger dragged across a row is never a tap: quickly or at a person's pace (a drag of a
+// few tenths of a second) from right to left it offers 删除 on that row; from left to right
+// it offers nothing; none opens the chat.
+TEST_F(RecentContactListTest, ADragAcrossARowOffersDeleteAndNeverOpensTheChat) {
+    logInOnTheServer();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    addSession("vovuduraone", "one", 1, 2000);
+    addSession("vovuduratwo", "two", 1, 1000);
+    save();
+    UIApplication::sharedApplication()->setStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+    showList();
+    auto table = list->recentContactTableView();
+    struct Drag {
+        double from, to;  // x in the row, as a share of its width
+        double seconds;   // the whole drag
+        bool offersDelete;
+    };
+    // A drag too slow for a swipe (the finger dawdles past its time) offers nothing either.
+    for (const Drag& d : {Drag{0.8, 0.2, 0.1, true}, Drag{0.8, 0.2, 0.45, true}, Drag{0.8, 0.2, 1.2, true},
+                          Drag{0.8, 0.2, 4.0, false}, Drag{0.2, 0.8, 0.1, false}, Drag{0.2, 0.8, 0.45, false}}) {
+        SCOPED_TRACE(testing::Message() << d.from << " -> " << d.to << " in " << d.seconds << " s");
+        // Along the row as the person sees it (the window is turned: landscape).
+        const CGRect row = table->rectForRowAtIndexPath(NSIndexPath(0, 0));
+        auto at = [&](double share) {
+            return table->convertPointToView(CGPointMake(row.origin.x + row.size.width * share, CGRectGetMidY(row)), window.get());
+        };
+        auto touch = UITouchInjector::touchDown(window, at(d.from));
+        ASSERT_TRUE(touch->view() && touch->view()->isDescendantOfView(table.get())) << "a row of the list is under the finger";
+        for (int i = 1; i <= 10; ++i) {
+            clock->advance(d.seconds / 10);
+            UITouchInjector::touchMove(touch, at(d.from + (d.to - d.from) * i / 10));
+            }
+        UITouchInjector::touchUp(touch, at(d.to));
+        main->runUntilIdle();
+        EXPECT_TRUE(std::dynamic_pointer_cast<QDXChirpyDefaultViewController>(split->detailViewController()))
+            << "the chat opened";
+        auto cell = table->cellForRowAtIndexPath(NSIndexPath(0, 0));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->showingDeleteConfirmation(), d.offersDelete);
+        // A tap elsewhere takes an offered delete back (and opens nothing).
+        UITouchInjector::tapAt(window, table->convertPointToView(CGPointMake(CGRectGetMidX(row), CGRectGetMaxY(row) + 200), window.get()));
+        main->runUntilIdle();
+        EXPECT_FALSE(cell->showingDeleteConfirmation());
+    }
+}
+
 TEST_F(RecentContactListTest, DeletingTheOpenSessionShowsTheDefaultScreenAndDropsItsMessages) {
     logInOnTheServer();
     ASSERT_FALSE(testing::Test::HasFatalFailure());

@@ -1,5 +1,6 @@
 // Text drawn where the Pango measurer lays it out: alignment, wrapping, colours,
 // shadows, and the texts of text fields and text views.
+#include <algorithm>
 #include <functional>
 
 #include "Platform/UIKit/CTFrame.h"
@@ -25,6 +26,18 @@ std::shared_ptr<UILabel> makeLabel(const CGRect& frame, const std::string& text,
     label->setFont(UIFont::systemFontOfSize(size));
     return label;
 }
+
+// A view that draws a text frame, flipping its context as views drawing text frames do.
+struct TextFrameView : UIView {
+    using UIView::UIView;
+    std::shared_ptr<CTFrame> frame;
+    void drawRect(const CGRect&) override {
+        auto* ctx = UIGraphicsGetCurrentContext();
+        ctx->translateCTM(0, bounds().size.height);
+        ctx->scaleCTM(1, -1);
+        frame->draw(*ctx);
+    }
+};
 
 }  // namespace
 
@@ -214,17 +227,7 @@ TEST_F(TextDrawingTest, TextFrameRunsAreDrawnInTheirColoursOnTheirLines) {
     text->addAttributeValueRange(kCTForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(0, 4));
     text->addAttributeValueRange(kCTForegroundColorAttributeName, UIColor::blueColor(), NSMakeRange(4, 5));
     text->addAttributeValueRange(kCTUnderlineStyleAttributeName, int64_t(kCTUnderlineStyleSingle), NSMakeRange(4, 5));
-    struct FrameView : UIView {
-        using UIView::UIView;
-        std::shared_ptr<CTFrame> frame;
-        void drawRect(const CGRect&) override {
-            auto* ctx = UIGraphicsGetCurrentContext();
-            ctx->translateCTM(0, bounds().size.height);
-            ctx->scaleCTM(1, -1);
-            frame->draw(*ctx);
-        }
-    };
-    auto view = std::make_shared<FrameView>(CGRectMake(0, 0, 130, 120));
+    auto view = std::make_shared<TextFrameView>(CGRectMake(0, 0, 130, 120));
     view->setBackgroundColor(UIColor::whiteColor());
     view->frame = CTFramesetter::createWithAttributedString(*text)->createFrame(NSMakeRange(0, 0), view->bounds());
     ASSERT_GE(view->frame->lines().size(), 2u);
@@ -252,20 +255,10 @@ TEST_F(TextDrawingTest, TextFrameRunsAreDrawnInTheirColoursOnTheirLines) {
 // paragraph separators) draws no glyph for it: its first line looks as the text before the
 // break does alone.
 TEST_F(TextDrawingTest, ALineBreakInATextFrameDrawsNoGlyph) {
-    struct FrameView : UIView {
-        using UIView::UIView;
-        std::shared_ptr<CTFrame> frame;
-        void drawRect(const CGRect&) override {
-            auto* ctx = UIGraphicsGetCurrentContext();
-            ctx->translateCTM(0, bounds().size.height);
-            ctx->scaleCTM(1, -1);
-            frame->draw(*ctx);
-        }
-    };
     auto framed = [](const std::string& string) {
         auto text = std::make_shared<NSMutableAttributedString>(string);
         text->addAttributeValueRange(kCTFontAttributeName, UIFont::systemFontOfSize(20), NSMakeRange(0, text->length()));
-        auto view = std::make_shared<FrameView>(CGRectMake(0, 0, 200, 80));
+        auto view = std::make_shared<TextFrameView>(CGRectMake(0, 0, 200, 80));
         view->setBackgroundColor(UIColor::whiteColor());
         view->frame = CTFramesetter::createWithAttributedString(*text)->createFrame(NSMakeRange(0, 0), view->bounds());
         return view;
@@ -284,6 +277,61 @@ TEST_F(TextDrawingTest, ALineBreakInATextFrameDrawsNoGlyph) {
                 if (!pixelNear(shot.at(x, y), expected.at(x, y), 8)) ++differing;
         EXPECT_EQ(differing, 0);
         EXPECT_GT(shot.countDiffering(CGRectMake(0, line, 200, line), kWhite, 60), 20) << "the second line is drawn";
+    }
+}
+
+// Emoji typed or received come from the emoji face the text layer falls back to, drawn in
+// its colours (a face without the character would draw a box of hex digits in the text's
+// black): in labels, text fields, text views and text frames alike.
+TEST_F(TextDrawingTest, EmojiAreDrawnInColourWhereverTextIsDrawn) {
+    const CGRect frame = CGRectMake(0, 0, 260, 50);
+    auto font = UIFont::systemFontOfSize(30);
+    std::vector<std::pair<std::string, std::function<std::shared_ptr<UIView>(const std::string&)>>> surfaces = {
+        {"label", [&](const std::string& text) {
+             auto label = makeLabel(frame, text, 30);
+             label->setBackgroundColor(UIColor::whiteColor());
+             return std::static_pointer_cast<UIView>(label);
+         }},
+        {"text field", [&](const std::string& text) {
+             auto field = std::make_shared<UITextField>(frame);
+             field->setFont(font);
+             field->setBackgroundColor(UIColor::whiteColor());
+             field->setText(text);
+             return std::static_pointer_cast<UIView>(field);
+         }},
+        {"text view", [&](const std::string& text) {
+             auto view = std::make_shared<UITextView>(frame);
+             view->setFont(font);
+             view->setBackgroundColor(UIColor::whiteColor());
+             view->setText(text);
+             return std::static_pointer_cast<UIView>(view);
+         }},
+        {"text frame", [&](const std::string& text) {
+             auto attributed = std::make_shared<NSMutableAttributedString>(text);
+             attributed->addAttributeValueRange(kCTFontAttributeName, font, NSMakeRange(0, attributed->length()));
+             auto view = std::make_shared<TextFrameView>(frame);
+             view->setBackgroundColor(UIColor::whiteColor());
+             view->frame = CTFramesetter::createWithAttributedString(*attributed)->createFrame(NSMakeRange(0, 0), view->bounds());
+             return std::static_pointer_cast<UIView>(view);
+         }},
+    };
+    for (const char* emoji : {"😀", "👍", "🎉"}) {
+        for (auto& [surface, make] : surfaces) {
+            SCOPED_TRACE(std::string(surface) + " " + emoji);
+            auto view = make(std::string("很好用") + emoji);
+            RenderedView shot(*view);
+            // The emoji follows the three characters, each no wider than the font's size.
+            int coloured = 0, colouredBefore = 0;
+            for (double y = 0.5; y < frame.size.height; ++y)
+                for (double x = 0.5; x < frame.size.width; ++x) {
+                    CGPixel p = shot.at(x, y);
+                    const int high = std::max({p.r, p.g, p.b}), low = std::min({p.r, p.g, p.b});
+                    if (high - low > 80) ++(x < 3 * 30 - 10 ? colouredBefore : coloured);
+                }
+            EXPECT_GT(coloured, 60);
+            EXPECT_EQ(colouredBefore, 0) << "colour only where the emoji is";
+            if (coloured <= 60) shot.save(shotName() + "_" + std::to_string(coloured));
+        }
     }
 }
 

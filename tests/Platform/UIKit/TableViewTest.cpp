@@ -370,6 +370,46 @@ TEST_F(TableViewTest, EditingControlsSwipeToDeleteAndCommit) {
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
 }
 
+// A finger that travels across a row is never a tap, whichever way and however slowly it
+// goes; only a swipe from right to left, within the swipe's time, offers the row's delete.
+TEST_F(TableViewTest, ADragAcrossARowIsNeverATapAndOnlyARightToLeftSwipeOffersDelete) {
+    rows->counts = {5};
+    rows->editable = true;
+    table->reloadData();
+    struct Drag {
+        double fromX, toX, fromY, toY, seconds;
+        bool offersDelete, selects;
+    };
+    const Drag drags[] = {
+        {250, 60, 0, 0, 0.2, true, false},    // a swipe to the left
+        {60, 250, 0, 0, 0.2, false, false},   // to the right: nothing to offer
+        {250, 60, 0, 0, 3.0, false, false},   // too slow for a swipe: a drag
+        {60, 250, 0, 0, 3.0, false, false},
+        {150, 130, 0, 0, 0.5, false, false},  // a short drag, inside the row
+        {150, 150, -5, 5, 0.5, false, false}, // up and down inside the row, past a tap's movement
+        {150, 154, 0, 3, 0.2, false, true},   // a finger that hardly moves still taps
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(testing::Message() << d.fromX << "," << d.fromY << " -> " << d.toX << "," << d.toY << " in "
+                                        << d.seconds << " s");
+        const CGRect r = table->rectForRowAtIndexPath({0, 2});
+        auto at = [&](double x, double dy) { return table->convertPointToView({x, CGRectGetMidY(r) + dy}, window.get()); };
+        const size_t selections = rows->selected.size();
+        auto touch = UITouchInjector::touchDown(window, at(d.fromX, d.fromY));
+        for (int i = 1; i <= 10; ++i) {
+            clock->advance(d.seconds / 10);
+            UITouchInjector::touchMove(touch, at(d.fromX + (d.toX - d.fromX) * i / 10, d.fromY + (d.toY - d.fromY) * i / 10));
+        }
+        UITouchInjector::touchUp(touch, at(d.toX, d.toY));
+        auto cell = table->cellForRowAtIndexPath({0, 2});
+        EXPECT_EQ(cell->showingDeleteConfirmation(), d.offersDelete);
+        EXPECT_EQ(rows->selected.size(), selections + (d.selects ? 1 : 0));
+        EXPECT_FALSE(cell->isHighlighted());
+        if (cell->showingDeleteConfirmation()) tapRow({0, 0});  // takes the offer back
+        if (d.selects) table->deselectRowAtIndexPathAnimated({0, 2}, false);
+    }
+}
+
 TEST_F(TableViewTest, CellStylesAccessoriesAndSelectionLook) {
     struct Case {
         UITableViewCellStyle style;

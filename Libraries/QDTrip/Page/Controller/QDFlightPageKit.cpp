@@ -6,6 +6,7 @@
 #include "Libraries/QDTrip/Common/Controller/QDTripStepNavigationController.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
+#include "Libraries/QDUI/Views/QDEmptyView.h"
 #include "Libraries/QDUI/Views/QDFont.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
@@ -91,6 +92,19 @@ std::shared_ptr<UITableView> QDFlightPageKit::chooserTable(UITableViewDataSource
     table->setDataSource(dataSource);
     table->setDelegate(delegate);
     return table;
+}
+
+void QDFlightPageKit::showEmptyList(UITableView& table, std::shared_ptr<QDEmptyView>& emptyView, bool empty) {
+    if (!empty) {
+        if (emptyView) emptyView->removeFromSuperview();
+        return;
+    }
+    if (!emptyView) {
+        emptyView = std::make_shared<QDEmptyView>(CGRectZero);
+        emptyView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    }
+    emptyView->setFrame(table.bounds());
+    table.addSubview(emptyView);
 }
 
 void QDFlightPageKit::showListFailure(QDTripViewController& screen, const std::shared_ptr<EasyAction>& action) {

@@ -44,6 +44,7 @@ void popStepWithData(const UIViewController& controller, const Value& data);
 
 }  // namespace QDFlightPageKit
 
+class QDEmptyView;
 class QDTripViewController;
 class UITableView;
 class UITableViewCell;
@@ -52,6 +53,9 @@ class UITableViewDelegate;
 namespace QDFlightPageKit {
 // A plain table without separators on a clear background, fed and told by the screen.
 std::shared_ptr<UITableView> chooserTable(UITableViewDataSource* dataSource, UITableViewDelegate* delegate);
+// The chooser's list without rows says so: the empty view ("没有找到符合条件的记录"), made on
+// first use, lies over the table while `empty`, and leaves it otherwise.
+void showEmptyList(UITableView& table, std::shared_ptr<QDEmptyView>& emptyView, bool empty);
 // A failed list request: a transport failure ("error") shows the network-error view whose
 // retry sends "reload"; any other failure goes to the flight error handling.
 void showListFailure(QDTripViewController& screen, const std::shared_ptr<EasyAction>& action);

@@ -104,6 +104,7 @@ void QDFlightSelectPassgenerController::onGetPassgenerFinish(const std::shared_p
     selectIndexs_ = std::move(moved);
     passgenerArray_ = results;
     tableView_->reloadData();
+    QDFlightPageKit::showEmptyList(*tableView_, emptyView_, passgenerArray_.count() == 0);
 }
 
 void QDFlightSelectPassgenerController::onGetPassgenerFailed(const std::shared_ptr<EasyAction>& action) {
@@ -123,6 +124,7 @@ void QDFlightSelectPassgenerController::clearAndRequest() {
     selectIndexs_.clear();
     passgenerArray_ = Value();
     tableView_->reloadData();
+    QDFlightPageKit::showEmptyList(*tableView_, emptyView_, false);
     if (checkQDXUserAuthorizer()) getUserPassgener();
 }
 

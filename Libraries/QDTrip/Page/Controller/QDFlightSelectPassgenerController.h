@@ -4,7 +4,7 @@
 // arrives each tick moves to the row of the passenger with the same "id" and ticks of
 // passengers no longer listed are dropped. Refresh (and the network-error view's retry)
 // clears the ticks and the list and asks again, or opens the login gate when no user is
-// logged in.
+// logged in. A list without passengers shows the empty view over the table.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "Platform/UIKit/UITableView.h"
 
 class EasyAction;
+class QDEmptyView;
 class UIButton;
 class UILabel;
 
@@ -45,6 +46,7 @@ public:
 
     const std::shared_ptr<UIButton>& refreshButton() const { return refreshButton_; }
     const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<QDEmptyView>& emptyView() const { return emptyView_; }
     const std::shared_ptr<UIButton>& okButton() const { return okButton_; }
     const std::vector<int64_t>& selectIndexs() const { return selectIndexs_; }
     bool isLoading() const { return action_ != nullptr; }
@@ -56,6 +58,7 @@ private:
     std::shared_ptr<UILabel> titleLabel_;
     std::shared_ptr<UIButton> refreshButton_;
     std::shared_ptr<UITableView> tableView_;
+    std::shared_ptr<QDEmptyView> emptyView_;  // over the table while the list is empty
     std::shared_ptr<UIButton> okButton_;
     std::shared_ptr<EasyAction> action_;
     std::vector<int64_t> selectIndexs_;

@@ -58,6 +58,7 @@ void QDFlightSelectRelationController::getUserRelation() {
     }
     relationArray_ = Value();
     tableView_->reloadData();
+    QDFlightPageKit::showEmptyList(*tableView_, emptyView_, false);
 
     action_ = QDFlightPageKit::flightAction(300018, Value::dictionary({{"token", VOX::wapSID()}}));
     QDFlightPageKit::pushObserved(this, action_, &QDFlightSelectRelationController::onGetRelationFinish,
@@ -75,6 +76,7 @@ void QDFlightSelectRelationController::onGetRelationFinish(const std::shared_ptr
     relationArray_ = action->metaTable()["results"];
     if (!relationArray_.isArray()) relationArray_ = Value::array();
     tableView_->reloadData();
+    QDFlightPageKit::showEmptyList(*tableView_, emptyView_, relationArray_.count() == 0);
 }
 
 void QDFlightSelectRelationController::onGetRelationFailed(const std::shared_ptr<EasyAction>& action) {

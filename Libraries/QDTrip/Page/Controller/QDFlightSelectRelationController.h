@@ -1,6 +1,7 @@
 // "常用联系人": the user's stored contact persons (action 300018, asked every time the
 // screen will appear and on every refresh), under a loading cover while the request
-// runs. A tap on a contact pops the step at once with {"relations": that contact}.
+// runs, and under the empty view when the list holds no contact. A tap on a contact pops
+// the step at once with {"relations": that contact}.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 class ActivityLabel;
 class EasyAction;
+class QDEmptyView;
 class UIButton;
 class UILabel;
 
@@ -40,6 +42,7 @@ public:
 
     const std::shared_ptr<ActivityLabel>& loadingView() const { return loadingView_; }
     const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<QDEmptyView>& emptyView() const { return emptyView_; }
     const std::shared_ptr<UIButton>& refreshButton() const { return refreshButton_; }
     bool isLoading() const { return action_ != nullptr; }
 
@@ -49,6 +52,7 @@ private:
     std::shared_ptr<ActivityLabel> loadingView_;
     std::shared_ptr<UILabel> titleLabel_;
     std::shared_ptr<UITableView> tableView_;
+    std::shared_ptr<QDEmptyView> emptyView_;  // over the table while the list is empty
     std::shared_ptr<UIButton> refreshButton_;
     std::shared_ptr<EasyAction> action_;
     Value relationArray_;

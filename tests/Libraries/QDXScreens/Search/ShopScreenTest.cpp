@@ -711,6 +711,26 @@ TEST_F(ShopScreen, AnEmptyResultKeepsTheSearchOnTheEmptyView) {
     EXPECT_NE(header->superview(), items()->tableView());
     EXPECT_EQ(items()->titleLabel()->text(), "没有");
     EXPECT_EQ(items()->countLabel()->text(), "共0件宝贝");
+    // Drawn: the empty view's picture over the search field, and nothing above the field (the
+    // picture the list shows only when pulled down past its top stays with the list).
+    {
+        auto field = items()->searchField();
+        auto pull = UIImage::imageNamed("shop_icon_qen");
+        ASSERT_TRUE(pull);
+        const CGRect fieldRect = field->convertRectToView(field->bounds(), items()->view().get());
+        const CGRect headerRect = header->convertRectToView(header->bounds(), items()->view().get());
+        const CGRect above = CGRectMake(CGRectGetMidX(headerRect) - pull->size().width / 2,
+                                        CGRectGetMinY(headerRect) + QDXShopViewController::kPullImageVoz,
+                                        pull->size().width, pull->size().height);
+        RenderedView shot(*items()->view());
+        shot.save("ShopScreen_EmptyResult");
+        const CGPixel ground = shot.at(CGRectGetMinX(above) - 20, CGRectGetMidY(above));
+        EXPECT_EQ(shot.countDiffering(above, ground), 0) << "a picture above the search field";
+        auto emptyView = items()->emptyView();
+        ASSERT_TRUE(emptyView);
+        const CGRect below = CGRectMake(CGRectGetMidX(fieldRect) - 70, CGRectGetMaxY(fieldRect), 140, 200);
+        EXPECT_GT(shot.countDiffering(below, ground), 500) << "the empty view's picture under the field";
+    }
 
     items()->searchField()->setText("羊毛");
     items()->textFieldDidEndEditing(items()->searchField().get());

@@ -7,6 +7,7 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightSelectController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightSelectPassgenerController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightSelectRelationController.h"
+#include "Libraries/QDUI/Views/QDEmptyView.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/RunLoop/NSRunLoop.h"
 #include "Platform/TableFramework/TableFrameworkStrings.h"
@@ -226,6 +227,64 @@ TEST_F(PassengerChoosersTest, TheContactChooserCoversItsTableWhileLoadingAndHand
     ASSERT_TRUE(chosen.isDictionary());
     EXPECT_EQ(chosen["relation_name"], Value("赵六"));
     EXPECT_EQ(chosen["relation_phone"], Value("13800000002"));
+}
+
+// Both choosers say when the user has stored nobody: the empty view with its picture and
+// words lies over the table (a blank panel otherwise), and leaves once a list has rows.
+TEST_F(PassengerChoosersTest, AnEmptyListSaysItIsEmptyInBothChoosers) {
+    struct Chooser {
+        const char* path;
+        std::string emptyReply, fullReply;
+        std::function<std::shared_ptr<QDTripViewController>()> make;
+        std::function<std::shared_ptr<QDEmptyView>(QDTripViewController&)> emptyView;
+        std::function<UITableView&(QDTripViewController&)> table;
+        std::function<bool(QDTripViewController&)> loading;
+    };
+    const Chooser choosers[] = {
+        {"passengers", R"({"status": "ok", "results": {"passengers": []}})", passengerListReply({1, 2}),
+         [] { return std::make_shared<QDFlightSelectPassgenerController>(); },
+         [](QDTripViewController& s) { return static_cast<QDFlightSelectPassgenerController&>(s).emptyView(); },
+         [](QDTripViewController& s) -> UITableView& { return *static_cast<QDFlightSelectPassgenerController&>(s).tableView(); },
+         [](QDTripViewController& s) { return static_cast<QDFlightSelectPassgenerController&>(s).isLoading(); }},
+        {"relations/list", R"({"status": "ok", "results": {}})",
+         R"({"status": "ok", "results": {"relations": [{"relation_name": "王五", "relation_phone": "13800000001"}]}})",
+         [] { return std::make_shared<QDFlightSelectRelationController>(); },
+         [](QDTripViewController& s) { return static_cast<QDFlightSelectRelationController&>(s).emptyView(); },
+         [](QDTripViewController& s) -> UITableView& { return *static_cast<QDFlightSelectRelationController&>(s).tableView(); },
+         [](QDTripViewController& s) { return static_cast<QDFlightSelectRelationController&>(s).isLoading(); }},
+    };
+    const CGPixel ground{252, 252, 252, 255};
+    for (const auto& c : choosers) {
+        replyJSON(c.path, c.emptyReply);
+        auto screen = c.make();
+        showStep(screen, Value());
+        ASSERT_TRUE(pumpUntil([&] { return !c.loading(*screen); })) << c.path;
+        window->layoutIfNeeded();
+        UITableView& table = c.table(*screen);
+        EXPECT_EQ(table.numberOfRowsInSection(0), 0) << c.path;
+        auto empty = c.emptyView(*screen);
+        ASSERT_TRUE(empty) << c.path;
+        EXPECT_EQ(empty->superview().get(), &table) << c.path;
+        EXPECT_EQ(empty->frame(), table.bounds()) << c.path;
+        EXPECT_EQ(empty->messageLabel()->text(), QDEmptyView::kDefaultMessage) << c.path;
+
+        // Drawn: the picture and the words stand in the table's place, whole.
+        RenderedView shot(*screen->view());
+        shot.save(std::string("PassengerChoosersTest_empty_") + (c.path[0] == 'p' ? "passengers" : "contacts"));
+        const CGRect tableFrame = table.frame();
+        const CGRect box = CGRectMake(CGRectGetMinX(tableFrame) + std::floor((tableFrame.size.width - QDEmptyView::kBoxWidth) / 2),
+                                      CGRectGetMinY(tableFrame) + std::floor((tableFrame.size.height - QDEmptyView::kBoxHeight) / 2),
+                                      QDEmptyView::kBoxWidth, QDEmptyView::kBoxHeight);
+        EXPECT_GT(shot.countDiffering(CGRectMake(box.origin.x + 80, box.origin.y, 140, 140), ground), 500) << c.path << " picture";
+        EXPECT_GT(shot.countDiffering(CGRectMake(box.origin.x, box.origin.y + 165, 300, 25), ground), 100) << c.path << " words";
+
+        // A list with rows: the empty view leaves.
+        replyJSON(c.path, c.fullReply);
+        screen->viewWillAppear(false);
+        ASSERT_TRUE(pumpUntil([&] { return !c.loading(*screen); })) << c.path;
+        EXPECT_GT(table.numberOfRowsInSection(0), 0) << c.path;
+        EXPECT_EQ(empty->superview(), nullptr) << c.path;
+    }
 }
 
 TEST_F(PassengerChoosersTest, TheOptionListSelectsTheGivenRowOnlyWhenItExists) {
