@@ -313,6 +313,18 @@ TEST_F(LoginSession, EveryFailureIsReportedOnce) {
                          Value::dictionary({{"voxSession", "vs"}, {"sid", "s"}, {"nick", Value::array({Value("n")})}}));
          },
          KAPILoginRequest::kIncompleteAnswerCode, 2, true},
+        {"answer whose nick is only blanks", "buyer", "pw",
+         [](FakeServices& s) {
+             s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS",
+                         Value::dictionary({{"voxSession", "vs"}, {"sid", "s"}, {"nick", "   "}}));
+         },
+         KAPILoginRequest::kIncompleteAnswerCode, 2, true},
+        {"answer whose nick is wide spaces and a line end", "buyer", "pw",
+         [](FakeServices& s) {
+             s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS",
+                         Value::dictionary({{"voxSession", "vs"}, {"sid", "s"}, {"nick", "\u3000\t\u3000\n"}}));
+         },
+         KAPILoginRequest::kIncompleteAnswerCode, 2, true},
         {"unreadable login answer", "buyer", "pw",
          [](FakeServices& s) { s.on(KAPILoginRequest::kLoginMethod, [](auto&) { return TestHTTPResponse::text("<html>", 502); }); },
          std::nullopt, 2, true},
