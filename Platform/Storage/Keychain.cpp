@@ -38,6 +38,12 @@ struct KeychainState {
     // whether any item was added or replaced.
     std::vector<std::pair<std::string, std::string>> deleted;
     bool stored = false;
+    // Deletions the file could not be made to drop, recorded in a store of their own
+    // (deletionRecordPath): their items are never read from the file again, and leave it at the
+    // next write that succeeds.
+    std::string recordPath;
+    std::vector<std::pair<std::string, std::string>> forgotten;
+    bool recordMayWrite = true;
 };
 
 // The largest keychain file read or written.
@@ -53,6 +59,52 @@ Value data(const std::string& s) { return Value(storage_codecs::bytesOfText(s));
 std::optional<std::string> text(const Value& v) {
     if (v.isData()) return std::string(reinterpret_cast<const char*>(v.dataPtr()->data()), v.dataPtr()->size());
     return std::nullopt;
+}
+
+Value recordRootOf(const std::vector<std::pair<std::string, std::string>>& keys) {
+    Array root;
+    for (const auto& [account, service] : keys)
+        root.push_back(Value::dictionary({{"account", data(account)}, {"service", data(service)}}));
+    return Value(std::move(root));
+}
+
+bool saveRecordLocked(KeychainState& s) {
+    if (!s.recordMayWrite) return false;
+    Status st = StoredPropertyList::save(recordRootOf(s.forgotten), s.recordPath, kMaxFileSize);
+    if (!st) std::fprintf(stderr, "Keychain: %s\n", st.error()->localizedDescription().c_str());
+    return bool(st);
+}
+
+// The file holds none of the recorded deletions any more: the record goes.
+void dropRecordLocked(KeychainState& s) {
+    if (s.forgotten.empty()) return;
+    s.forgotten.clear();
+    if (AtomicFileTesting::refuses("remove", s.recordPath) || (::unlink(s.recordPath.c_str()) != 0 && errno != ENOENT))
+        saveRecordLocked(s);
+}
+
+void dropForgottenItemsLocked(KeychainState& s) {
+    for (const auto& key : s.forgotten)
+        std::erase_if(s.items, [&](const Item& i) { return i.account == key.first && i.service == key.second; });
+}
+
+bool writeLocked(KeychainState& s);
+bool eraseFromFileLocked(KeychainState& s);
+
+// Reads the record of deletions; the items it names are dropped, and taken out of the file
+// when it can be changed now.
+void loadRecordLocked(KeychainState& s) {
+    s.forgotten.clear();
+    s.recordPath = Keychain::deletionRecordPath();
+    auto loaded = StoredPropertyList::load(s.recordPath, kMaxFileSize, "Keychain", [](const Value& root) { return root.isArray(); });
+    s.recordMayWrite = loaded.mayWrite;
+    if (loaded.root)
+        for (const Value& e : *loaded.root->arrayPtr())
+            if (auto account = text(e["account"]), service = text(e["service"]); account && service)
+                s.forgotten.emplace_back(*account, *service);
+    if (s.forgotten.empty()) return;
+    dropForgottenItemsLocked(s);
+    if (writeLocked(s) || eraseFromFileLocked(s)) dropRecordLocked(s);
 }
 
 // Loads the file when the home changed since the last access.
@@ -72,11 +124,12 @@ void refreshLocked(KeychainState& s) {
     }
     auto loaded = StoredPropertyList::load(s.path, kMaxFileSize, "Keychain", [](const Value& root) { return root.isArray(); });
     s.mayWrite = loaded.mayWrite;
-    if (!loaded.root) return;
-    for (const Value& e : *loaded.root->arrayPtr()) {
-        auto account = text(e["account"]), service = text(e["service"]), password = text(e["password"]);
-        if (account && service && password) s.items.push_back({*account, *service, *password});
-    }
+    if (loaded.root)
+        for (const Value& e : *loaded.root->arrayPtr()) {
+            auto account = text(e["account"]), service = text(e["service"]), password = text(e["password"]);
+            if (account && service && password) s.items.push_back({*account, *service, *password});
+        }
+    loadRecordLocked(s);
 }
 
 Value rootOf(const std::vector<Item>& items) {
@@ -154,12 +207,27 @@ bool saveLocked(KeychainState& s) {
     auto deleted = std::move(s.deleted);
     s.deleted.clear();
     const bool stored = std::exchange(s.stored, false);
-    if (writeLocked(s)) return true;
+    if (writeLocked(s)) {
+        dropRecordLocked(s);
+        return true;
+    }
     s.items = std::move(undo);
     if (deleted.empty()) return false;
     for (const auto& key : deleted)
         std::erase_if(s.items, [&](const Item& i) { return i.account == key.first && i.service == key.second; });
-    return eraseFromFileLocked(s) && !stored;
+    dropForgottenItemsLocked(s);  // an undone store of a recorded deletion brings nothing back
+    if (eraseFromFileLocked(s)) {
+        dropRecordLocked(s);
+        return !stored;
+    }
+    // The file cannot be changed at all: the deletions are recorded beside it, so that they last.
+    for (const auto& key : deleted)
+        if (std::find(s.forgotten.begin(), s.forgotten.end(), key) == s.forgotten.end()) s.forgotten.push_back(key);
+    if (!saveRecordLocked(s)) {
+        std::fprintf(stderr, "Keychain: the deletions cannot be recorded either; the file still holds them\n");
+        return false;
+    }
+    return !stored;
 }
 
 // Closes one batch: the outermost writes what the batches changed.
@@ -198,6 +266,23 @@ bool Keychain::Batch::commit() {
 }
 
 std::string Keychain::storePath() { return path::join(NSHomeDirectory(), "Library/Keychains/keychain.plist"); }
+
+std::string Keychain::deletionRecordPath() {
+    return path::join(NSHomeDirectory(), "Library/Preferences/keychain-deletions.plist");
+}
+
+bool Keychain::deletionsCanLast() {
+    KeychainState& s = keychainState();
+    std::lock_guard lock(s.mutex);
+    refreshLocked(s);
+    // The record, written as it stands (and taken away again when it records nothing).
+    if (saveRecordLocked(s)) {
+        if (s.forgotten.empty() && !AtomicFileTesting::refuses("remove", s.recordPath)) ::unlink(s.recordPath.c_str());
+        return true;
+    }
+    // Else the file itself, rewritten as it stands (unless a batch has changes not yet written).
+    return !s.undo && (writeLocked(s) || overwriteInPlaceLocked(s));
+}
 
 std::optional<std::string> Keychain::passwordForAccountService(const std::string& account, const std::string& service) {
     KeychainState& s = keychainState();

@@ -471,6 +471,12 @@ protected:
         if (auto notice = noticeStrip()) EXPECT_TRUE(tapView(notice->closeButton()) && !noticeStrip());
     }
 
+    // The guide the first search brings up, over the results, tapped away.
+    void dismissUserGuide() {
+        auto guide = onMainScreen<QDXUserGuideViewController>();
+        if (guide && guide->isViewLoaded() && guide->view()->window()) tapView(guide->view());
+    }
+
     // From the start to the SKU panel of the item, logged in on the way.
     void walkToTheSkuPanel() {
         walkStartUp();
@@ -482,10 +488,7 @@ protected:
              // The item among the results, or at least rows of results (a damaged answer may have
              // changed the item's title; then the walk cannot find it to go on).
              [&] { return showsText(kDamagedItemTitle) || resultRowsShown(); });
-        if (!walkEnded_) {
-            auto guide = onMainScreen<QDXUserGuideViewController>();
-            if (guide && guide->isViewLoaded() && guide->view()->window()) tapView(guide->view());
-        }
+        if (!walkEnded_) dismissUserGuide();
         walk(
             "open-item", [&] { return tap(kDamagedItemTitle); },
             [&] {
@@ -689,6 +692,98 @@ void DamagedFlightsRoad::walkFlightBooking() {
          Control::FromAnswer);
 }
 
+// The search answer damaged the same way on every answer, the seed picking the place: an entry
+// without what a listing needs is not shown as an item (every item shown is one of the keyword's,
+// with a whole-number id and a price), and a result without a listing shows the list's error
+// view, whose reload brings the results once the search answers whole. Each case's seed puts the
+// damage where it names (found by applying the damage to the marketplace's answer).
+struct DamagedSearchCase {
+    const char* damage;
+    uint64_t seed;
+    const char* place;
+};
+constexpr const char* kDamagedSearchPath = "/search.htm";
+constexpr DamagedSearchCase kDamagedSearchCases[] = {
+    {"retyped", 17, "title_a_number"},
+    {"retyped", 4, "entries_no_list"},
+    {"removed-field", 21, "price_removed"},
+    {"removed-field", 16, "title_removed"},
+};
+
+class DamagedSearchRoad : public DamagedAnswersRoad {
+protected:
+    static const DamagedSearchCase& damaged() { return kDamagedSearchCases[GetParam()]; }
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageSeed = damaged().seed;
+        options.damageRate = 0;
+        options.damagePlan = {{kDamagedSearchPath, damaged().damage}};
+    }
+    std::shared_ptr<QDXItemListViewController> resultList() const {
+        auto list = onMainScreen<QDXItemListViewController>();
+        return list && list->isViewLoaded() && list->view()->window() ? list : nullptr;
+    }
+    // The list's error view with its reload.
+    std::shared_ptr<QDErrorView> listError() const {
+        auto list = resultList();
+        auto error = list ? std::dynamic_pointer_cast<QDErrorView>(list->errorView()) : nullptr;
+        return error && error->actionButton() && error->window() ? error : nullptr;
+    }
+    static bool isDigits(const std::string& text, bool fraction) {
+        bool seen = false, point = false;
+        for (char c : text) {
+            if (c == '.' && fraction && seen && !point) point = true;
+            else if (c < '0' || c > '9') return false;
+            else seen = true;
+        }
+        return seen && text.back() != '.';
+    }
+};
+
+TEST_P(DamagedSearchRoad, OnlyListingsAreShownAndAResultWithoutOneShowsTheErrorView) {
+    setRoad(std::string("damaged-search-") + damaged().place);
+    walkStartUp();
+    ASSERT_FALSE(walkEnded_) << ended_;
+    walk(
+        "search",
+        [&] {
+            return typeInto(QDXSearchBar::kItemPlaceholder, kDamagedKeyword) &&
+                   UIKeyboard::sharedKeyboard()->pressReturnKey();
+        },
+        [&] { return resultRowsShown() || listError(); });
+    ASSERT_FALSE(walkEnded_) << ended_;
+    dismissUserGuide();
+    const auto log = market->damageLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find(std::string(" ") + damaged().damage + " ") != std::string::npos &&
+               line.find(kDamagedSearchPath) != std::string::npos;
+    })) << "the damage was never served";
+    step("only-listings", [&] {
+        auto list = resultList();
+        ASSERT_TRUE(list);
+        const auto items = list->itemDataSource()->itemList();
+        if (listError()) {
+            EXPECT_TRUE(items.empty());
+            return;
+        }
+        EXPECT_EQ(items.size(), 2u) << "the damaged entry left out, the two whole ones shown";
+        for (const auto& item : items) {
+            ASSERT_TRUE(item);
+            const std::string title = item->title().value_or("");
+            EXPECT_NE(title.find(kDamagedKeyword), std::string::npos) << "shown as an item: \"" << title << "\"";
+            EXPECT_TRUE(item->price() && isDigits(*item->price(), true)) << title << ": price " << item->price().value_or("none");
+            auto id = item->num_iid();
+            EXPECT_TRUE(id && isDigits(id->stringValue(), false)) << title;
+        }
+        EXPECT_TRUE(showsText(kDamagedItemTitle));
+    });
+    if (listError())
+        step("error-view-reload", [&] {
+            market->setDamagePlan({});
+            ASSERT_TRUE(tapView(listError()->actionButton()));
+            EXPECT_TRUE(waitUntil([&] { return showsText(kDamagedItemTitle); }, 30)) << "the reload does not bring the results";
+        });
+}
+
 // The home's failures, one at a time: the home document or the portal configuration damaged
 // the same way on every answer, at start-up (nothing kept yet) and later (a home shown, then
 // a pull to refresh and a restart with the damage on). Wherever no home can be shown, the
@@ -877,6 +972,11 @@ INSTANTIATE_TEST_SUITE_P(Order, DamagedFlightOrderRoad, ::testing::Values(1));
 INSTANTIATE_TEST_SUITE_P(Lost, DamagedAddToCartRoad, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) {
                              return std::string(info.param ? "redirected" : "closed");
+                         });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSearchRoad, ::testing::Range(uint64_t(0), uint64_t(std::size(kDamagedSearchCases))),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             const DamagedSearchCase& c = kDamagedSearchCases[info.param];
+                             return std::string(c.place) + "_seed" + std::to_string(c.seed);
                          });
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedHomeRoad,
                          ::testing::Range(uint64_t(0), uint64_t(std::size(kDamagedHomeCases) * kDamagedHomeSeeds)),

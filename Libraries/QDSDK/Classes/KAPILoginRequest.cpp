@@ -181,7 +181,9 @@ void KAPILoginRequest::responseSuccess() {
     std::string autoToken = answerText(answer["token"]);
     std::string ecode = answerText(answer["ecode"]);
     // Without its nick the client counts nobody as logged in (VOX::isLoggedIn): such a login
-    // would be reported as a success that logged nobody in.
+    // would be reported as a success that logged nobody in. A nick of blanks alone names nobody
+    // either.
+    if (NSString::stringByTrimmingWhitespaceAndNewlines(nick).empty()) nick.clear();
     if (sid.empty() || (voxSession.empty() && VOX::VOXSessionEnabled()) || nick.empty()) {
         auto error = std::make_shared<QDErrorResponse>();
         error->setCode(Value(kIncompleteAnswerCode));

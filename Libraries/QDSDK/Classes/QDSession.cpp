@@ -117,6 +117,15 @@ void QDSession::saveSession() {
 }
 
 void QDSession::loadSession() {
+    // A stored login is used only where a logout could still take it away for good: where
+    // nothing can be written, the one in the keychain may be one that a logout or another
+    // user's login failed to remove. It is set aside for this launch (gone from memory, the
+    // file as it was), and the person is told.
+    if ((stored(kUsernameAccount) || stored(kAutoLoginTokenAccount)) && !Keychain::deletionsCanLast()) {
+        storedLoginRefused_ = true;
+        clearSession();
+        return;
+    }
     std::string username = stored(kUsernameAccount).value_or(std::string());
     std::optional<std::string> uid = stored(kUidAccount);
     std::string voxSession = stored(kVoxSessionAccount).value_or(std::string());

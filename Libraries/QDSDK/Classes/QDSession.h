@@ -7,7 +7,8 @@
 // Keychain entries live under the service "qdsdk_session_data", one account each:
 // "qdsdk_session_uname", "qdsdk_session_passwd", "qdsdk_session_auto_login_token",
 // "qdsdk_session_uid" (kept by clearSession), "qdsdk_wap_session", "qdsdk_vox_session",
-// "qdsdk_wap_session_ecode". Keychain failures are neither reported nor retried.
+// "qdsdk_wap_session_ecode". Keychain failures are neither reported nor retried; a stored
+// login is not used where nothing can be written (loadSession).
 //
 // The session installs its silent re-login as the service client's reactivator
 // (QDSDKShellServices), so a request failing with "27" starts it. A silent re-login
@@ -69,7 +70,11 @@ public:
     // VOX's gateway session id, open-platform session and ecode into the keychain.
     void saveSession();
     // A complete stored session (user name, open-platform and gateway sessions) into VOX.
+    // Where nothing can be written (Keychain::deletionsCanLast), the stored login is set
+    // aside instead: cleared from memory, never restored nor sent by a silent re-login.
     void loadSession();
+    // This launch set the stored login aside (see loadSession); the shell tells the person.
+    bool storedLoginRefused() const { return storedLoginRefused_; }
 
     // Checks a restored session with one probe per server family.
     void reactivateSession();
@@ -87,6 +92,7 @@ public:
     int32_t sessionCheckSuccessCount() const { return sessionCheckSuccessCount_; }
 
 private:
+    bool storedLoginRefused_ = false;
     int32_t sessionCheckRqeuestCount_ = 0;
     int32_t sessionCheckSuccessCount_ = 0;
 };

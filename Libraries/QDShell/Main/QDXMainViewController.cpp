@@ -207,6 +207,14 @@ void QDXMainViewController::setUpMainViewController() {
                                           Value());
     observing_ = true;
     userShown_ = QDSession::sharedSession()->isLoggedIn();  // a session restored at launch
+    // The stored login was set aside, since nothing can be written: told before anyone signs in.
+    if (QDSession::sharedSession()->storedLoginRefused()) tellStorageTrouble(kStoredLoginRefusedText);
+}
+
+void QDXMainViewController::tellStorageTrouble(const char* text) {
+    std::make_shared<UIAlertView>("", text, WeakDelegate<UIAlertViewDelegate>(),
+                                  std::optional<std::string>(kLoginNotClearedButton), std::vector<std::string>{})
+        ->show();
 }
 
 std::string QDXMainViewController::controlNameForToolbarIndex(int32_t index) {
@@ -1296,9 +1304,7 @@ void QDXMainViewController::didQuendaLogout(const std::shared_ptr<NSNotification
         // The stored login could not be taken out of the keychain: the next start would sign
         // the user in again, so the person is told.
         if (Value cleared = performClassSelector(gate, "clearQDSession"); cleared.isBool() && !cleared.boolValue())
-            std::make_shared<UIAlertView>("", kLoginNotClearedText, WeakDelegate<UIAlertViewDelegate>(),
-                                          std::optional<std::string>(kLoginNotClearedButton), std::vector<std::string>{})
-                ->show();
+            tellStorageTrouble(kLoginNotClearedText);
     }
     QDUserHelper::setUserNick("");
     QDNotificationCountView::resetAllCountViews();

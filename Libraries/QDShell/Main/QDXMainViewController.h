@@ -96,6 +96,9 @@ public:
     // Told at a logout whose stored login the keychain could not give up.
     static constexpr const char* kLoginNotClearedText = "退出登录时无法清除保存的登录信息，请检查设备存储空间";
     static constexpr const char* kLoginNotClearedButton = "知道了";
+    // Told at the start when the stored login was set aside: nothing could be written (the
+    // same button).
+    static constexpr const char* kStoredLoginRefusedText = "设备存储无法写入，保存的登录信息未被使用，请检查设备存储空间后重新登录";
     static constexpr const char* kPaymentGuardClass = "QDXCoinwellUtility";
 
     // Fields only; use init.
@@ -289,6 +292,8 @@ protected:
     void setUpMainViewController();
 
 private:
+    // An alert that the stored login could not be handled as it should (one button).
+    static void tellStorageTrouble(const char* text);
     // A screen of a part above the shell, by name (plain construction or the
     // initialiser with its arguments); nil when no such class is registered.
     static std::shared_ptr<UIViewController> screenNamed(const char* className, const char* initializer = nullptr,

@@ -102,7 +102,8 @@ TEST_F(KeychainTest, ABatchWritesItsChangesOnceWhenItCloses) {
 
 // A change whose write fails: what was added or replaced is undone, in memory as on disk; what was
 // deleted stays deleted and leaves the file however the file can still be changed (rewritten where
-// it lies, else removed and written anew); only a file that cannot be changed at all keeps it.
+// it lies, else removed and written anew); a file that cannot be changed at all has the deletion
+// recorded beside it, and only where that record cannot be written either does the item come back.
 TEST_F(KeychainTest, AFailedWriteUndoesStoresButDeletionsLeaveTheFile) {
     struct LiftRefusal {
         ~LiftRefusal() { AtomicFileTesting::setRefusal(nullptr); }
@@ -110,19 +111,22 @@ TEST_F(KeychainTest, AFailedWriteUndoesStoresButDeletionsLeaveTheFile) {
     const struct {
         const char* what;
         std::vector<std::string> refused;  // steps refused on the keychain file while it exists
+        bool recordRefused;                // the record of deletions cannot be written either
         bool deletionAnswer, otherItemKept;
     } cases[] = {
-        {"the file cannot be replaced", {"replace"}, true, true},
-        {"nor rewritten where it lies", {"replace", "overwrite"}, true, true},
-        {"nor changed at all", {"replace", "overwrite", "remove"}, false, true},
+        {"the file cannot be replaced", {"replace"}, false, true, true},
+        {"nor rewritten where it lies", {"replace", "overwrite"}, false, true, true},
+        {"nor changed at all", {"replace", "overwrite", "remove"}, false, true, true},
+        {"and the deletion cannot be recorded", {"replace", "overwrite", "remove"}, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Keychain::setPasswordForAccountService("token-of-a", "token", "svc"));
         ASSERT_TRUE(Keychain::setPasswordForAccountService("device", "device", "other"));
-        AtomicFileTesting::setRefusal([refused = c.refused](std::string_view step, const std::string& path) {
+        AtomicFileTesting::setRefusal([c](std::string_view step, const std::string& path) {
+            if (c.recordRefused && path == Keychain::deletionRecordPath()) return true;
             return path == Keychain::storePath() && fs::exists(path) &&
-                   std::find(refused.begin(), refused.end(), step) != refused.end();
+                   std::find(c.refused.begin(), c.refused.end(), step) != c.refused.end();
         });
         EXPECT_FALSE(Keychain::setPasswordForAccountService("token-of-b", "token", "svc"));
         EXPECT_EQ(Keychain::passwordForAccountService("token", "svc"), "token-of-a") << "not kept as if stored";
@@ -135,12 +139,63 @@ TEST_F(KeychainTest, AFailedWriteUndoesStoresButDeletionsLeaveTheFile) {
 
         EXPECT_EQ(Keychain::deletePasswordForAccountService("token", "svc"), c.deletionAnswer);
         EXPECT_FALSE(Keychain::passwordForAccountService("token", "svc")) << "deleted in memory";
+        // The next start, the file as it was.
+        home.relaunch();
+        EXPECT_EQ(Keychain::passwordForAccountService("token", "svc").has_value(), !c.deletionAnswer) << "at the next start";
+        EXPECT_EQ(Keychain::passwordForAccountService("device", "other").has_value(), c.otherItemKept);
         AtomicFileTesting::setRefusal(nullptr);
         home.relaunch();
         EXPECT_EQ(Keychain::passwordForAccountService("token", "svc").has_value(), !c.deletionAnswer) << "in the file";
         EXPECT_EQ(Keychain::passwordForAccountService("device", "other").has_value(), c.otherItemKept);
         Keychain::deletePasswordForAccountService("token", "svc");
+        EXPECT_FALSE(fs::exists(Keychain::deletionRecordPath())) << "no deletion left to record";
     }
+}
+
+// A deletion the file could not take: the record keeps the item from being read at every start
+// while the file still holds it; a store of the same item that fails brings nothing back; once the
+// file can be written again it loses the item and the record goes, and a new item of that name is
+// kept as any other.
+TEST_F(KeychainTest, ARecordedDeletionHoldsUntilTheFileIsWritten) {
+    struct LiftRefusal {
+        ~LiftRefusal() { AtomicFileTesting::setRefusal(nullptr); }
+    } lift;
+    auto refuse = [](bool record) {
+        AtomicFileTesting::setRefusal([record](std::string_view, const std::string& path) {
+            return path == Keychain::storePath() || (record && path == Keychain::deletionRecordPath());
+        });
+    };
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("token-of-a", "token", "svc"));
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("device", "device", "other"));
+    EXPECT_TRUE(Keychain::deletionsCanLast());
+    EXPECT_FALSE(fs::exists(Keychain::deletionRecordPath())) << "the check leaves nothing behind";
+
+    refuse(false);
+    EXPECT_TRUE(Keychain::deletionsCanLast()) << "the record can take deletions";
+    ASSERT_TRUE(Keychain::deletePasswordForAccountService("token", "svc"));
+    const std::string record = fileText(Keychain::deletionRecordPath());
+    EXPECT_EQ(record.find("token-of-a"), std::string::npos) << "the record holds no secret";
+    for (int start = 0; start < 2; ++start) {
+        home.relaunch();
+        EXPECT_FALSE(Keychain::passwordForAccountService("token", "svc"));
+        EXPECT_EQ(Keychain::passwordForAccountService("device", "other"), "device");
+        EXPECT_FALSE(Keychain::setPasswordForAccountService("token-of-b", "token", "svc"));
+        EXPECT_FALSE(Keychain::passwordForAccountService("token", "svc")) << "the undone store brought it back";
+    }
+
+    refuse(true);
+    EXPECT_FALSE(Keychain::deletionsCanLast()) << "nothing can be written";
+    home.relaunch();
+    EXPECT_FALSE(Keychain::passwordForAccountService("token", "svc")) << "the record is still read";
+
+    AtomicFileTesting::setRefusal(nullptr);
+    home.relaunch();
+    EXPECT_FALSE(Keychain::passwordForAccountService("token", "svc"));
+    EXPECT_FALSE(fs::exists(Keychain::deletionRecordPath())) << "the file lost the item: the record went";
+    ASSERT_TRUE(Keychain::setPasswordForAccountService("token-of-c", "token", "svc"));
+    home.relaunch();
+    EXPECT_EQ(Keychain::passwordForAccountService("token", "svc"), "token-of-c");
+    EXPECT_EQ(Keychain::passwordForAccountService("device", "other"), "device");
 }
 
 TEST_F(KeychainTest, AnyBytesSurvive) {

@@ -44,6 +44,30 @@ Value normalizedList(const Value& list) {
     return Value(std::move(out));
 }
 
+// Digits, then at most one "." with digits after it when a fraction may follow.
+bool isDecimalAmount(std::string_view text, bool fraction) {
+    size_t at = 0, digits = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at, ++digits;
+    if (digits == 0) return false;
+    if (at == text.size()) return true;
+    if (!fraction || text[at] != '.' || at + 1 == text.size()) return false;
+    for (++at; at < text.size(); ++at)
+        if (text[at] < '0' || text[at] > '9') return false;
+    return true;
+}
+
+// What a listing cannot be shown without: the whole number that opens its item, a title
+// that came as text and is more than blanks, and a price that reads as an amount (a number
+// sent for an id or a price is taken as its decimal text).
+bool isSearchListing(const Value& entry, const QDWapItem& item) {
+    auto id = item.num_iid();
+    if (!id || id->isNaN() || !isDecimalAmount(id->stringValue(), false)) return false;
+    if (!entry["title"].isString() || !item.title() ||
+        NSString::stringByTrimmingWhitespaceAndNewlines(*item.title()).empty())
+        return false;
+    return item.price() && isDecimalAmount(*item.price(), true);
+}
+
 Value withoutCategories(const Value& list, const std::set<std::string>& ids) {
     Array out;
     for (auto& entry : *list.arrayPtr()) {
@@ -146,7 +170,26 @@ void KAPISearchRequest::requestFinished(const std::shared_ptr<HTTPRequest>& requ
     Dictionary result;
     Value total = (*answer)["totalResults"];
     if (!total.isNil()) result.set("total_results", total);
-    result.set("items", QDRequestAnswers::objectList(QDModel::modelArrayWithJSON<QDWapItem>((*answer)["itemsArray"])));
+    // An entry that is no listing is left out; a first page that offered entries, or announced
+    // results, and has no listing to show is a damaged answer, not an empty result.
+    const Value entries = (*answer)["itemsArray"];
+    std::vector<std::shared_ptr<QDWapItem>> items;
+    size_t offered = 0;
+    if (auto& list = entries.arrayPtr()) {
+        offered = list->size();
+        for (const Value& entry : *list) {
+            if (!entry.isDictionary()) continue;
+            auto item = QDModel::modelWithJSON<QDWapItem>(entry);
+            if (isSearchListing(entry, *item)) items.push_back(std::move(item));
+        }
+    }
+    const bool announced = offered > 0 || (!entries.isNil() && !entries.isArray()) || total.intValue() > 0;
+    if (items.empty() && announced && pageNo() <= 1) {
+        setResponseError(QDRequestAnswers::unreadableAnswerError(*request));
+        reportFailure();
+        return;
+    }
+    result.set("items", QDRequestAnswers::objectList(items));
     setResponseJSON(Value(std::move(result)));
     reportSuccess();
 }

@@ -313,6 +313,18 @@ TEST_F(LoginSession, EveryFailureIsReportedOnce) {
                          Value::dictionary({{"voxSession", "vs"}, {"sid", "s"}, {"nick", Value::array({Value("n")})}}));
          },
          KAPILoginRequest::kIncompleteAnswerCode, 2, true},
+        {"answer whose nick is only blanks", "buyer", "pw",
+         [](FakeServices& s) {
+             s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS",
+                         Value::dictionary({{"voxSession", "vs"}, {"sid", "s"}, {"nick", "   "}}));
+         },
+         KAPILoginRequest::kIncompleteAnswerCode, 2, true},
+        {"answer whose nick is wide spaces and a line end", "buyer", "pw",
+         [](FakeServices& s) {
+             s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS",
+                         Value::dictionary({{"voxSession", "vs"}, {"sid", "s"}, {"nick", "\u3000\t\u3000\n"}}));
+         },
+         KAPILoginRequest::kIncompleteAnswerCode, 2, true},
         {"unreadable login answer", "buyer", "pw",
          [](FakeServices& s) { s.on(KAPILoginRequest::kLoginMethod, [](auto&) { return TestHTTPResponse::text("<html>", 502); }); },
          std::nullopt, 2, true},
@@ -560,7 +572,9 @@ TEST_F(LoginSession, RefusedSilentReloginDeletesTheCredentialsAFailedOneKeepsThe
 // remembered login is stored: a new remembered login fails with a message for the person, keeps
 // nothing of the new user as if stored, and leaves none of the last user's login for the next
 // start or the next silent re-login. A logout in the same state takes the login out of the file
-// too; one whose file cannot be changed at all answers so.
+// too; one whose file cannot be changed at all has the removal recorded beside it, so the next
+// start neither restores nor sends it. Where nothing can be written, the clearing answers so, and
+// the next start sets the stored login aside: nobody is signed in with it, silently or not.
 TEST_F(LoginSession, ALoginOrLogoutWhoseKeychainCannotBeWrittenLeavesNoUsersLoginBehind) {
     struct LiftRefusal {
         ~LiftRefusal() { AtomicFileTesting::setRefusal(nullptr); }
@@ -605,13 +619,43 @@ TEST_F(LoginSession, ALoginOrLogoutWhoseKeychainCannotBeWrittenLeavesNoUsersLogi
     EXPECT_EQ(storedAccounts(), std::vector<std::string>{"qdsdk_session_uid"}) << "the file after the logout";
     EXPECT_FALSE(QDSession::sharedSession()->isLoggedIn());
 
-    // Nothing about the file can be changed: the clearing says so.
+    // Nothing about the file can be changed: the removal is recorded, and lasts.
     AtomicFileTesting::setRefusal(nullptr);
     storeLogin("buyer", "auto-0");
     AtomicFileTesting::setRefusal([](std::string_view, const std::string& path) { return path == Keychain::storePath(); });
     home.relaunch();
-    EXPECT_FALSE(QDSession::sharedSession()->clearSession());
+    ASSERT_TRUE(QDSession::sharedSession()->isLoggedIn());
+    QDSession::sharedSession()->logout();
     EXPECT_FALSE(QDSDKStoredAutoLoginToken()) << "not kept in memory either";
+    home.relaunch();
+    EXPECT_FALSE(QDSession::sharedSession()->isLoggedIn()) << "restored at the next start";
+    EXPECT_FALSE(QDSDKStoredUsername());
+    EXPECT_FALSE(QDSDKStoredAutoLoginToken());
+    server.clearRequests();
+    QDSession::sharedSession()->reactivateSessionWithoutCheck();
+    waitForRelogin();
+    EXPECT_TRUE(gatewayCalls(KAPILoginRequest::kAutoLoginMethod).empty()) << "the last user's login sent";
+
+    // Nothing can be written at all (the record neither): the clearing says so, and the next
+    // start sets the stored login aside.
+    AtomicFileTesting::setRefusal(nullptr);
+    home.relaunch();
+    storeLogin("buyer", "auto-0");
+    home.relaunch();
+    ASSERT_TRUE(QDSession::sharedSession()->isLoggedIn());
+    EXPECT_FALSE(QDSession::sharedSession()->storedLoginRefused());
+    AtomicFileTesting::setRefusal([](std::string_view, const std::string& path) {
+        return path == Keychain::storePath() || path == Keychain::deletionRecordPath();
+    });
+    EXPECT_FALSE(QDSession::sharedSession()->clearSession());
+    home.relaunch();
+    EXPECT_FALSE(QDSession::sharedSession()->isLoggedIn()) << "a stored login used where nothing can be written";
+    EXPECT_TRUE(QDSession::sharedSession()->storedLoginRefused());
+    EXPECT_FALSE(QDSDKStoredUsername());
+    server.clearRequests();
+    QDSession::sharedSession()->reactivateSessionWithoutCheck();
+    waitForRelogin();
+    EXPECT_TRUE(gatewayCalls(KAPILoginRequest::kAutoLoginMethod).empty()) << "the stored login sent";
 }
 
 }  // namespace

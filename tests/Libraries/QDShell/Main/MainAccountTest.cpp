@@ -23,6 +23,8 @@
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "MainScreenTestSupport.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/Storage/AtomicFileTesting.h"
+#include "Platform/Storage/Keychain.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -256,6 +258,41 @@ TEST_F(MainAccount, ALogoutThatCannotClearTheStoredLoginIsTold) {
         }
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->message(), QDXMainViewController::kLoginNotClearedText);
+        alert_test::pressAlertButton(alert, QDXMainViewController::kLoginNotClearedButton);
+        settle();
+        EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+    }
+}
+
+// Where nothing can be written, the stored login is set aside at the start and the person is told
+// before anyone is signed in; where a removal could still last, the stored login is restored untold.
+TEST_F(MainAccount, AStoredLoginSetAsideAtTheStartIsTold) {
+    struct LiftRefusal {
+        ~LiftRefusal() { AtomicFileTesting::setRefusal(nullptr); }
+    } lift;
+    for (bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "nothing can be written");
+        AtomicFileTesting::setRefusal(nullptr);
+        QDSDKStoreUsername("buyer");
+        QDSDKStoreAutoLoginToken("auto-0");
+        for (const char* account : {"qdsdk_wap_session", "qdsdk_vox_session"})
+            Keychain::setPasswordForAccountService("s-0", account, QDSession::kKeychainService);
+        if (!writable)
+            AtomicFileTesting::setRefusal([](std::string_view, const std::string& path) {
+                return path == Keychain::storePath() || path == Keychain::deletionRecordPath();
+            });
+        home.relaunch();
+        UIAlertView::resetForTesting();
+        auto started = QDXMainViewController::init();
+        EXPECT_EQ(QDSession::sharedSession()->isLoggedIn(), writable);
+        auto alert = alert_test::lastShownAlert();
+        if (writable) {
+            EXPECT_FALSE(alert);
+            continue;
+        }
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), QDXMainViewController::kStoredLoginRefusedText);
+        EXPECT_FALSE(QDSDKStoredAutoLoginToken());
         alert_test::pressAlertButton(alert, QDXMainViewController::kLoginNotClearedButton);
         settle();
         EXPECT_TRUE(UIAlertView::visibleAlerts().empty());

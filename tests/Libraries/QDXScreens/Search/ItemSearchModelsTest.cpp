@@ -13,7 +13,7 @@ namespace {
 std::string searchPage(size_t first, size_t count, const std::string& total) {
     std::string items;
     for (size_t i = 0; i < count; ++i)
-        items += (i ? "," : "") + std::string(R"({"item_id":")") + std::to_string(first + i) + R"(","title":"t"})";
+        items += (i ? "," : "") + std::string(R"({"item_id":")") + std::to_string(first + i) + R"(","title":"t","price":"1"})";
     return R"({"totalResults":")" + total + R"(","itemsArray":[)" + items + "]}";
 }
 

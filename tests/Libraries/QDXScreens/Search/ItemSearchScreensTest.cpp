@@ -9,6 +9,7 @@
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDXUtility.h"
 #include "Libraries/QDUI/Views/LoadingPromptTableViewCell.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDUI/Views/QDTitleTableItem.h"
 #include "Libraries/QDXScreens/Search/QDCategoryTableItem.h"
 #include "Libraries/QDXScreens/Search/QDItemSearchSplitViewController.h"
@@ -529,6 +530,49 @@ TEST_F(ItemSearchScreens, ATappedItemOpensTheDetailHomeAtItsIndex) {
     screen->qdAuctionDidSelected(makeItem({.id = "7"}));
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(stack->viewControllers().size(), 1u);
+}
+
+// A damaged result: entries without what a listing needs are not shown as items (the one whole
+// item is the one row, and opens), and a first page without any listing shows the error view,
+// whose reload brings the results once they come whole.
+TEST_F(ItemSearchScreens, DamagedEntriesAreNoItemsAndAResultWithoutListingsShowsTheErrorView) {
+    show(QDItemSearchSplitViewController::init());
+    auto screen = list();
+    // The first search of the screen, then a later one.
+    for (const char* damaged : {R"({"totalResults":"3","itemsArray":"not a list"})",
+                                R"({"totalResults":"3","itemsArray":[{"item_id":"1","title":12345,"price":"¥"}]})"}) {
+        SCOPED_TRACE(damaged);
+        const size_t before = searches().size();
+        serveInTurn("/search.htm", {damaged, itemSearchScreensPage(0, 30, 100)});
+        split->setKeyword(std::string("裙") + std::to_string(before));
+        ASSERT_TRUE(searched(before + 1));
+        auto error = std::dynamic_pointer_cast<QDErrorView>(screen->errorView());
+        ASSERT_TRUE(error) << "no error view";
+        EXPECT_EQ(error->titleLabel()->text(), "加载失败");
+        ASSERT_TRUE(error->actionButton());
+        EXPECT_TRUE(screen->itemDataSource()->itemList().empty());
+        ASSERT_TRUE(UITouchInjector::tap(error->actionButton()));
+        ASSERT_TRUE(searched(before + 2));
+        EXPECT_FALSE(screen->errorView());
+        EXPECT_EQ(screen->itemDataSource()->itemList().size(), 30u);
+        EXPECT_EQ(screen->countLabel()->text(), "共100件宝贝");
+    }
+
+    serveInTurn("/search.htm", {R"({"totalResults":"3","itemsArray":[{"item_id":"1","title":12345,"price":"823.00"},)"
+                                R"({"item_id":"2","title":"连衣裙","price":"19.90"},{"item_id":"3","title":"裙子"}]})"});
+    split->setKeyword(std::string("连衣裙"));
+    ASSERT_TRUE(searched(5));
+    screen->setViewMode(QDXItemListViewController::kListViewMode);
+    auto table = screen->tableView();
+    table->layoutIfNeeded();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    auto rows = screen->itemDataSource()->items();
+    auto row = std::dynamic_pointer_cast<QDItemTableViewItem>(rows.at(0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->item()->title(), std::optional<std::string>("连衣裙"));
+    ASSERT_TRUE(UITouchInjector::tap(table->cellForRowAtIndexPath(NSIndexPath(0, 0))));
+    advance(2);
+    EXPECT_EQ(ItemDetailHomeStandIn::openings().size(), 1u);
 }
 
 TEST_F(ItemSearchScreens, AFailedNextPageEndsTheLoadingRowAndKeepsTheItems) {

@@ -114,7 +114,8 @@ protected:
 
     static std::string searchPage(size_t count, const std::string& total = "45") {
         std::string items;
-        for (size_t i = 0; i < count; ++i) items += (i ? "," : "") + std::string(R"({"item_id":")") + std::to_string(i) + "\"}";
+        for (size_t i = 0; i < count; ++i)
+            items += (i ? "," : "") + std::string(R"({"item_id":")") + std::to_string(i) + R"(","title":"t","price":"1"})";
         return R"({"totalResults":")" + total + R"(","itemsArray":[)" + items + "]}";
     }
 

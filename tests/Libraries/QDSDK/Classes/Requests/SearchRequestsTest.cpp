@@ -371,7 +371,8 @@ TEST_F(SearchRequests, DeviceKeyTakesEveryOtherCharacterOfTheIdentifier) {
 
 TEST_F(SearchRequests, SearchSiteAnswers) {
     // Backslashes are doubled before parsing: an escape reaches the item as its letters.
-    answer("/search.htm", R"({"totalResults":"57","itemsArray":[{"title":"a\u4e2d","item_id":"11"},{"title":"b"}]})");
+    answer("/search.htm", R"({"totalResults":"57","itemsArray":[{"title":"a\u4e2d","item_id":"11","price":"1.00"},)"
+                          R"({"title":"b","item_id":"12","price":"2.00"}]})");
     auto request = std::make_shared<KAPISearchRequest>();
     run(request);
     ASSERT_EQ(outcomes, std::vector<std::string>{"success"});
@@ -394,6 +395,81 @@ TEST_F(SearchRequests, SearchSiteAnswers) {
         ASSERT_TRUE(request->responseError());
         EXPECT_EQ(request->responseError()->code(), std::optional<std::string>("JSON"));
         EXPECT_FALSE(request->responseError()->isNetworkError());
+    }
+}
+
+// An entry without what a listing is shown with (the whole number that opens its item, a title
+// of text, a price that reads as an amount) is left out; a number sent for an id or a price is
+// taken as its text, a number for a title is no title.
+TEST_F(SearchRequests, SearchSiteLeavesOutEntriesThatAreNoListings) {
+    const struct {
+        const char* entry;
+        bool listed;
+    } cases[] = {
+        {R"({"item_id":"11","title":"连衣裙","price":"823.00"})", true},
+        {R"({"item_id":11,"title":"连衣裙","price":823})", true},
+        {R"({"num_iid":"11","title":"连衣裙","price":"823元"})", true},
+        {R"({"item_id":"11","title":12345,"price":"823.00"})", false},
+        {R"({"item_id":"11","title":[1,"two"],"price":"823.00"})", false},
+        {R"({"item_id":"11","title":" 　 ","price":"823.00"})", false},
+        {R"({"item_id":"11","price":"823.00"})", false},
+        {R"({"title":"连衣裙","price":"823.00"})", false},
+        {R"({"item_id":"not a number","title":"连衣裙","price":"823.00"})", false},
+        {R"({"item_id":{"unexpected":true},"title":"连衣裙","price":"823.00"})", false},
+        {R"({"item_id":"-1","title":"连衣裙","price":"823.00"})", false},
+        {R"({"item_id":"11","title":"连衣裙"})", false},
+        {R"({"item_id":"11","title":"连衣裙","price":""})", false},
+        {R"({"item_id":"11","title":"连衣裙","price":"not a number"})", false},
+        {R"({"item_id":"11","title":"连衣裙","price":"-1"})", false},
+        {R"({"item_id":"11","title":"连衣裙","price":1e308})", false},
+        {R"("not an item")", false},
+    };
+    const std::string whole = R"({"item_id":"7","title":"整件","price":"1.00"})";
+    auto request = std::make_shared<KAPISearchRequest>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        answer("/search.htm", std::string(R"({"totalResults":"2","itemsArray":[)") + c.entry + "," + whole + "]}");
+        run(request);
+        ASSERT_EQ(outcomes, std::vector<std::string>{"success"});
+        auto items = itemsOf(request->responseJSON());
+        ASSERT_EQ(items.size(), c.listed ? 2u : 1u);
+        EXPECT_EQ(items.back()->title(), std::optional<std::string>("整件"));
+        if (c.listed) EXPECT_EQ(items.front()->num_iid()->stringValue(), "11");
+    }
+}
+
+// A first page with nothing to show though it offered entries or announced results is a damaged
+// answer (a failure, as an unreadable one); a page that says it found nothing, or a later page
+// without listings, is an empty page.
+TEST_F(SearchRequests, AFirstPageWithoutListingsIsADamagedAnswer) {
+    const struct {
+        const char* body;
+        uint32_t page;
+        bool fails;
+    } cases[] = {
+        {R"({"totalResults":"3","itemsArray":[{"item_id":"1","title":2,"price":"1"},{"item_id":"2","title":"t"}]})", 1, true},
+        {R"({"totalResults":"3","itemsArray":"not a list"})", 1, true},
+        {R"({"totalResults":"3"})", 1, true},
+        {R"({"itemsArray":[{"item_id":"1","title":2,"price":"1"}]})", 1, true},
+        {R"({"totalResults":{"unexpected":true},"itemsArray":"not a list"})", 1, true},
+        {R"({"totalResults":"0","itemsArray":[]})", 1, false},
+        {R"({"totalResults":"0"})", 1, false},
+        {R"({"totalResults":"3","itemsArray":[{"item_id":"1","title":2,"price":"1"}]})", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        answer("/search.htm", c.body);
+        auto request = std::make_shared<KAPISearchRequest>();
+        request->setPageNo(c.page);
+        run(request);
+        ASSERT_EQ(outcomes, std::vector<std::string>{c.fails ? "failure" : "success"});
+        if (c.fails) {
+            ASSERT_TRUE(request->responseError());
+            EXPECT_EQ(request->responseError()->code(), std::optional<std::string>("JSON"));
+            EXPECT_FALSE(request->responseError()->isNetworkError());
+        } else {
+            EXPECT_TRUE(itemsOf(request->responseJSON()).empty());
+        }
     }
 }
 
