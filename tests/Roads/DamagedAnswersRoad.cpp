@@ -646,26 +646,29 @@ void DamagedFlightsRoad::walkFlightBooking() {
          Control::FromAnswer);
 }
 
-// The home's failures, one at a time: the home document or the portal configuration damaged
-// the same way on every answer, at start-up (nothing kept yet) and later (a home shown, then
-// a pull to refresh and a restart with the damage on). Wherever no home can be shown, the
+// The home's failures, one at a time: the home document, the portal configuration or the app
+// configuration damaged the same way on every answer, at start-up (nothing kept yet) and later
+// (a home shown, then a pull to refresh and a restart with the damage on). Wherever no home can be shown, the
 // first screen shows the error view, whose reload loads the home once the server answers
 // again; a home shown never leaves a blank pane ("下拉可以刷新..." alone) behind. The home
 // document of many font sizes is refused, and one of labels shrinking from 1,500 points to fit
 // is shown, without holding the main thread: no step, a frame of what shows drawn at its end,
-// holds it over a second.
+// holds it over a second (a megabyte app configuration, kept, held it at every later write of
+// the defaults).
 struct DamagedHomeCase {
     const char* call;
     const char* damage;
 };
 constexpr const char* kDamagedHomePath = "/go/rgn/quenda4ipad/home.php";
 constexpr const char* kDamagedPortalPath = "/go/rgn/quenda4ipad/portal_configuration.php";
+constexpr const char* kDamagedAppConfigurationPath = "/go/rgn/quenda4ipad/app_configurations.php";
 constexpr DamagedHomeCase kDamagedHomeCases[] = {
     {kDamagedHomePath, "status-500"},   {kDamagedHomePath, "html"},          {kDamagedHomePath, "closed"},
     {kDamagedHomePath, "retyped"},      {kDamagedHomePath, "truncated"},     {kDamagedPortalPath, "truncated"},
     {kDamagedPortalPath, "deep-array"}, {kDamagedPortalPath, "huge-string"}, {kDamagedPortalPath, "retyped"},
     {kDamagedPortalPath, "status-500"}, {kDamagedPortalPath, "closed"},      {kDamagedHomePath, "many-fonts"},
     {kDamagedPortalPath, "very-deep"},  {kDamagedHomePath, "very-deep"},     {kDamagedHomePath, "shrinking-labels"},
+    {kDamagedAppConfigurationPath, "huge-string"},
 };
 // How many places of each damaged document the walks try (the seed picks the place).
 constexpr uint64_t kDamagedHomeSeeds = 2;
