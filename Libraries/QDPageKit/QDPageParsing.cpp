@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Libraries/QDPageKit/QDImageLayout.h"
 #include "Libraries/QDPageKit/QDLayout.h"
@@ -20,6 +22,8 @@
 #include "Platform/TableFramework/Network/URLDataResponse.h"
 #include "Platform/TableFramework/Network/URLRequest.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
+#include "Platform/TableFramework/Style/TextStyle.h"
+#include "Platform/UIKit/ShrinkToFit.h"
 #include "Platform/UIKit/UIFont.h"
 
 namespace QDPageParsing {
@@ -90,6 +94,18 @@ public:
                     return;
                 }
             }
+            if (const size_t shrinking = shrinkingFontsOf(*dictionary)) {
+                layoutWork_ += shrinking * kLayoutWorkPerFont;
+                if (layoutWork_ > kMaxLayoutWork) {
+                    reason = "a first layout of more than " + std::to_string(kMaxLayoutWork) +
+                             " units of work (a text shrinking to fit through " + std::to_string(shrinking) + " fonts)";
+                    return;
+                }
+            }
+            // The font named here is the one a style inside falls back to.
+            const Value named = dictionary->get("font");
+            const bool namesFont = named.isString();
+            if (namesFont) enclosingFonts_.push_back(named.stringValue());
             for (const auto& [key, member] : *dictionary) {
                 if ((key == "_rowItemCount" || key == "_rowItemRate") && !itemsPerLineFit(member)) {
                     reason = key + " " + member.description() + " (at most " + std::to_string(kMaxItemsPerLine) + ")";
@@ -105,6 +121,7 @@ public:
                 }
                 visit(member, depth + 1);
             }
+            if (namesFont) enclosingFonts_.pop_back();
         }
     }
 
@@ -115,6 +132,37 @@ private:
     size_t layoutElements_ = 0;
     size_t layoutWork_ = 0;
     std::unordered_set<std::string> fonts_;  // the faces and sizes named so far
+    std::vector<std::string> enclosingFonts_;  // the fonts named around the value visited
+    // Of each font and smallest size that texts shrink from, the further fonts counted so far.
+    std::unordered_map<std::string, double> shrinkingFonts_;
+
+    // The fonts beyond its own that a text style shrinking its one line to fit may make while it
+    // looks for the size that fits (its own font, or the one it falls back to, counts as named).
+    // Texts shrinking from the same font to the same smallest size share their sizes' fonts: all
+    // of them make no more than there are sizes.
+    size_t shrinkingFontsOf(const Dictionary& object) {
+        if (object.size() != 1) return 0;
+        const auto& [name, members] = object.entries().front();
+        Class cls = NSClassFromString(name);
+        auto& style = members.dictionaryPtr();
+        if (!cls || !style || !cls->isSubclassOfClass(TextStyle::staticClass())) return 0;
+        auto number = [&](const char* key, double absent) {
+            const Value given = style->get(key);
+            return given.isNumber() || given.isString() ? given.doubleValue() : absent;
+        };
+        const double smallest = number("minimumFontSize", 0), lines = number("numberOfLines", 1);
+        if (!(smallest > 0) || !(lines >= 1 && lines < 2)) return 0;
+        const Value own = style->get("font");
+        const std::string text = own.isString() ? own.stringValue() : enclosingFonts_.empty() ? "" : enclosingFonts_.back();
+        auto font = text.empty() ? UIFont::systemFontOfSize(UIFont::labelFontSize()) : QDPageUtil::fontFromString(text);
+        if (!font) return 0;
+        const double size = font->pointSize();
+        double& counted = shrinkingFonts_[fontOf(text) + '\0' + std::to_string(smallest)];
+        const double more = std::min(double(fontsToShrinkToFit(size, smallest) - 1),
+                                     std::max(0.0, sizesToShrinkThrough(size, smallest) - counted));
+        counted += more;
+        return size_t(more);
+    }
 
     // A member that names a font: "font" of labels and styles, "titleFont", "subtitleFont",
     // "textFont" of items (with their "_" or "*" marks).

@@ -38,7 +38,10 @@ inline constexpr size_t kMaxLayoutElements = 5000;             // view items and
 // Each font a document names ("font", "titleFont", ... : a face and size) counts once,
 // kLayoutWorkPerFont units: the text layer makes a font of a face and size it has not met
 // (fontconfig's match, the faces set up at that size) in about a millisecond and keeps it,
-// so a document of a font size per label costs that per label, whatever its texts.
+// so a document of a font size per label costs that per label, whatever its texts. A text
+// style that shrinks its one line to fit ("minimumFontSize") counts kLayoutWorkPerFont more
+// for every further size its search may make a font of (fontsToShrinkToFit: a dozen for
+// 1,500 points down to 1), as each label's text finds its own size.
 inline constexpr size_t kLayoutWorkPerElement = 64;
 inline constexpr size_t kLayoutWorkPerFont = 3200;
 inline constexpr size_t kTextWorkPerFourBytes = 5;

@@ -2,6 +2,7 @@
 
 #include "QDUncachedJSONLoad.h"
 #include "Platform/Network/URLCache.h"
+#include "Platform/TableFramework/Network/URLDataResponse.h"
 #include "Platform/TableFramework/Network/URLRequestQueue.h"
 
 QD_IMPLEMENT_CLASS(QDAppConfigurationModel)
@@ -9,7 +10,9 @@ QD_IMPLEMENT_CLASS(QDAppConfigurationModel)
 void QDAppConfigurationModel::startSync() { QDUncachedJSONLoad::start(*this, appConfigurationURL_); }
 
 void QDAppConfigurationModel::requestDidFinishLoad(const std::shared_ptr<URLRequest>& request) {
-    Value document = QDUncachedJSONLoad::answerObject(*request);
+    auto response = std::dynamic_pointer_cast<URLDataResponse>(request->response());
+    const bool withinBound = response && response->data().size() <= kMaxAnswerBytes;
+    Value document = withinBound ? QDUncachedJSONLoad::answerObject(*request) : Value();
     if (document.isDictionary()) {
         appConfigurationData_ = document;
         URLRequestModel::requestDidFinishLoad(request);

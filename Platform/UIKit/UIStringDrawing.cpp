@@ -6,6 +6,7 @@
 
 #include <unicode/utf8.h>
 
+#include "Platform/UIKit/ShrinkToFit.h"
 #include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UIGraphics.h"
@@ -240,18 +241,93 @@ CGSize sizeWithFontConstrainedToSize(std::string_view text, const UIFont& font, 
     return sizeWithFontConstrainedToSizeLineBreakMode(text, font, size, UILineBreakModeWordWrap);
 }
 
+namespace {
+
+// Whether a text fits one line of the width. Of a long text only beginnings are measured,
+// doubling, until one is wider than the width: what a try costs follows the width, not the
+// text's length.
+bool fitsOneLine(std::string_view text, const UIFont& font, CGFloat width) {
+    if (width + 1e-9 >= kUIMaxLineWidth) return true;  // no line is measured wider
+    auto& m = TextMeasurer::shared();
+    for (size_t bytes = bytesForLines(font, width, 1); bytes < text.size(); bytes = doubled(bytes))
+        if (m.lineWidth(text.substr(0, boundaryAtOrBefore(text, bytes)), font) > width + 1e-9) return false;
+    return m.lineWidth(text, font) <= width + 1e-9;
+}
+
+// The sizes a text shrinking to fit may take, largest first: the font's size less a point a
+// step (index k: size - k) while above the smallest, and the smallest at the last index.
+// Subtracting a whole number from a size below 2^53 is exact, so these are the sizes a point
+// at a time would meet.
+struct ShrinkSizes {
+    double size = 0, smallest = 0;
+    double last = 0;  // the index of the smallest (0: the font's size is the smallest)
+    double at(double k) const { return k >= last ? smallest : size - k; }
+};
+
+ShrinkSizes shrinkSizes(double pointSize, double minFontSize) {
+    ShrinkSizes s;
+    s.size = pointSize;
+    s.smallest = std::min<double>(std::max<double>(minFontSize, 1), pointSize);
+    // The first whole step that is not above the smallest (the difference rounded, so checked).
+    double last = std::ceil(s.size - s.smallest);
+    if (last < 0x1p52) {
+        while (last > 0 && s.size - (last - 1) <= s.smallest) --last;
+        while (s.size - last > s.smallest) ++last;
+    }
+    s.last = last;
+    return s;
+}
+
+// More sizes than halving can tell apart below 2^53 are not looked at: a font of a size that
+// large is beyond any screen.
+constexpr int kMaxShrinkHalvings = 60;
+
+// How many halvings find one of the sizes after the font's own (indices 1 to last, the last
+// taken without a try).
+int shrinkHalvings(const ShrinkSizes& s) {
+    int halvings = 0;
+    for (double span = s.last; span > 1 && halvings < kMaxShrinkHalvings; span = std::ceil(span / 2)) ++halvings;
+    return halvings;
+}
+
+}  // namespace
+
+size_t fontsToShrinkToFit(double pointSize, double minFontSize) {
+    if (!std::isfinite(pointSize)) return 1;
+    const ShrinkSizes s = shrinkSizes(pointSize, minFontSize);
+    // The font's own, each size a halving tries, and the smallest, taken without a try.
+    return s.last > 0 ? size_t(shrinkHalvings(s)) + 2 : 1;
+}
+
+double sizesToShrinkThrough(double pointSize, double minFontSize) {
+    return std::isfinite(pointSize) ? std::max(0.0, shrinkSizes(pointSize, minFontSize).last) : 0;
+}
+
 CGSize sizeWithFontMinFontSizeActualFontSizeForWidthLineBreakMode(std::string_view text, const UIFont& font,
                                                                   CGFloat minFontSize, CGFloat* actualFontSize,
                                                                   CGFloat width, UILineBreakMode mode) {
-    double size = font.pointSize();
-    double minSize = std::min<double>(std::max<CGFloat>(minFontSize, 1), size);
-    auto f = font.fontWithSize(size);
-    while (size > minSize && boundedLineWidth(text, *f) > width + 1e-9) {
-        size = std::max(minSize, size - 1);
-        f = font.fontWithSize(size);
+    const ShrinkSizes sizes = shrinkSizes(font.pointSize(), minFontSize);
+    double size = sizes.size;
+    std::shared_ptr<UIFont> fitted;
+    if (sizes.last > 0 && std::isfinite(size) && !fitsOneLine(text, font, width)) {
+        // The text is wider at a larger size: the largest size at which it fits is found by
+        // halving the sizes after the font's own; the smallest is taken when none fits.
+        double fits = sizes.last, wider = 0;  // the size at index `fits` is taken; at `wider` the text is too wide
+        for (int halvings = 0; fits - wider > 1 && halvings < kMaxShrinkHalvings; ++halvings) {
+            const double middle = std::floor(wider + (fits - wider) / 2);
+            auto tried = font.fontWithSize(sizes.at(middle));
+            if (fitsOneLine(text, *tried, width)) {
+                fits = middle;
+                fitted = std::move(tried);
+            } else {
+                wider = middle;
+            }
+        }
+        size = sizes.at(fits);
+        if (!fitted) fitted = font.fontWithSize(size);
     }
     if (actualFontSize) *actualFontSize = size;
-    return sizeWithFontForWidthLineBreakMode(text, *f, width, mode);
+    return sizeWithFontForWidthLineBreakMode(text, fitted ? *fitted : font, width, mode);
 }
 
 void setTextDrawer(UITextDrawer d) { drawer() = std::move(d); }

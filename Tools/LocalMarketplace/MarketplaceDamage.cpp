@@ -151,6 +151,23 @@ std::string damageManyFonts() {
     return R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" + rows + "]}}]}}";
 }
 
+// A page document of 4 labels of 600 x 120 points, a row each, whose text style draws one line
+// in a font of 1,500 points that shrinks to fit the width down to 1 point: a document of 2 KB,
+// within every limit, each label's text finding its own size among 1,500.
+std::string damageShrinkingLabels() {
+    static const char* const kWords[] = {"连衣裙", "spring", "纯棉", "dress", "韩版修身", "2013", "新款", "包邮"};
+    std::string rows;
+    for (int row = 0; row < 4; ++row) {
+        std::string text;
+        for (int i = 0; text.size() < 400; ++i) text += std::string(i ? " " : "") + kWords[(i * 3 + row) % 8];
+        rows += std::string(row ? "," : "") +
+                R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_orientation": 1, "_viewItems": [{"QDViewItem": )"
+                R"({"_viewClass": "Label", "_width": 600, "_height": 120, "style": {"TextStyle": {"font": "1500", "minimumFontSize": 1, "numberOfLines": 1}}, )"
+                R"("text": ")" + text + R"("}}]}}}})";
+    }
+    return R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" + rows + "]}}]}}";
+}
+
 bool damageManyItems(const Value& document, const std::vector<DamageSlot>& slots) {
     Value longest = document.isArray() ? document : Value();
     for (const auto& slot : slots)
@@ -179,7 +196,7 @@ const std::vector<std::string>& MarketplaceDamage::names() {
         "truncated",  "retyped",       "removed-field", "huge-number",   "out-of-range", "huge-string",
         "deep-array", "many-items",    "html",          "empty",         "status-500",   "status-404",
         "redirect-self", "stall",      "not-a-picture", "huge-picture",  "closed",       "many-fonts",
-        "very-deep"};
+        "very-deep",  "shrinking-labels"};
     return kNames;
 }
 
@@ -260,11 +277,13 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
     for (const auto& name : names()) {
         const bool needsJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
                                name == "out-of-range" || name == "huge-string" || name == "deep-array" ||
-                               name == "many-items" || name == "many-fonts" || name == "very-deep";
+                               name == "many-items" || name == "many-fonts" || name == "very-deep" ||
+                               name == "shrinking-labels";
         const bool needsPicture = name == "not-a-picture" || name == "huge-picture";
         if ((needsJSON && !isJSON) || (needsPicture && !isPicture)) continue;
         if (!only.empty() && name != only) continue;
-        if ((name == "closed" || name == "many-fonts" || name == "very-deep") && only != name) continue;
+        const bool onlyNamed = name == "closed" || name == "many-fonts" || name == "very-deep" || name == "shrinking-labels";
+        if (onlyNamed && only != name) continue;
         fitting.push_back(name);
     }
     if (fitting.empty()) return answer;
@@ -298,6 +317,8 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
         damageSetContentType(answer, "image/png");
     } else if (damage == "many-fonts") {
         answer.body = damageManyFonts();
+    } else if (damage == "shrinking-labels") {
+        answer.body = damageShrinkingLabels();
     } else {
         Value document = parsed.value();
         std::string deepValue;

@@ -56,6 +56,8 @@ public:
     //   many-fonts     a page document of 2,400 one-character labels each in a font size of
     //                  its own instead of the JSON answer; only when `only` or a plan names it
     //   very-deep      a JSON value put inside 10,000 lists; only when `only` or a plan names it
+    //   shrinking-labels  a page document of 4 labels whose one line shrinks from 1,500 points
+    //                  to fit, down to 1, instead of the JSON answer; only when `only` or a plan names it
     //   not-a-picture  a picture's bytes replaced by text
     //   huge-picture   a PNG that claims 20000 × 20000 pixels
     static const std::vector<std::string>& names();

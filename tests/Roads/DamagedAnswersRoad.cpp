@@ -53,6 +53,7 @@
 #include "Libraries/QDTrip/Page/Controller/QDFlightCell.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightListViewController.h"
 #include "Libraries/QDTrip/Page/Controller/QDPriceButton.h"
+#include "Platform/Renderer/ScreenRenderer.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
@@ -382,14 +383,18 @@ protected:
                 endWalk(name + ": silent dead end");
                 break;
             }
-            const double blocked = watchdog_->longestSeconds();
-            EXPECT_LE(blocked, 1.0) << "seed " << GetParam() << ", step " << name << ": the main thread was blocked for "
-                                    << blocked << " s of real time (not counting waits for a CPU), "
-                                    << watchdog_->longestOnCPUSeconds() << " s of it working; seen in: "
-                                    << watchdog_->longestActivities();
+            expectTheMainThreadFree(name);
         });
         if (!goesOn) walkEnded_ = true;
         return goesOn && !HasFailure();
+    }
+    // The main thread turned its loop within a second all through the step so far.
+    void expectTheMainThreadFree(const std::string& name) {
+        const double blocked = watchdog_->longestSeconds();
+        EXPECT_LE(blocked, 1.0) << "seed " << GetParam() << ", step " << name << ": the main thread was blocked for "
+                                << blocked << " s of real time (not counting waits for a CPU), "
+                                << watchdog_->longestOnCPUSeconds() << " s of it working; seen in: "
+                                << watchdog_->longestActivities();
     }
     void endWalk(const std::string& how) {
         walkEnded_ = true;
@@ -784,24 +789,29 @@ TEST_P(DamagedSearchRoad, OnlyListingsAreShownAndAResultWithoutOneShowsTheErrorV
         });
 }
 
-// The home's failures, one at a time: the home document or the portal configuration damaged
-// the same way on every answer, at start-up (nothing kept yet) and later (a home shown, then
-// a pull to refresh and a restart with the damage on). Wherever no home can be shown, the
+// The home's failures, one at a time: the home document, the portal configuration or the app
+// configuration damaged the same way on every answer, at start-up (nothing kept yet) and later
+// (a home shown, then a pull to refresh and a restart with the damage on). Wherever no home can be shown, the
 // first screen shows the error view, whose reload loads the home once the server answers
 // again; a home shown never leaves a blank pane ("下拉可以刷新..." alone) behind. The home
-// document of many font sizes is refused without holding the main thread.
+// document of many font sizes is refused, and one of labels shrinking from 1,500 points to fit
+// is shown, without holding the main thread: no step, a frame of what shows drawn at its end,
+// holds it over a second (a megabyte app configuration, kept, held it at every later write of
+// the defaults).
 struct DamagedHomeCase {
     const char* call;
     const char* damage;
 };
 constexpr const char* kDamagedHomePath = "/go/rgn/quenda4ipad/home.php";
 constexpr const char* kDamagedPortalPath = "/go/rgn/quenda4ipad/portal_configuration.php";
+constexpr const char* kDamagedAppConfigurationPath = "/go/rgn/quenda4ipad/app_configurations.php";
 constexpr DamagedHomeCase kDamagedHomeCases[] = {
     {kDamagedHomePath, "status-500"},   {kDamagedHomePath, "html"},          {kDamagedHomePath, "closed"},
     {kDamagedHomePath, "retyped"},      {kDamagedHomePath, "truncated"},     {kDamagedPortalPath, "truncated"},
     {kDamagedPortalPath, "deep-array"}, {kDamagedPortalPath, "huge-string"}, {kDamagedPortalPath, "retyped"},
     {kDamagedPortalPath, "status-500"}, {kDamagedPortalPath, "closed"},      {kDamagedHomePath, "many-fonts"},
-    {kDamagedPortalPath, "very-deep"},  {kDamagedHomePath, "very-deep"},
+    {kDamagedPortalPath, "very-deep"},  {kDamagedHomePath, "very-deep"},     {kDamagedHomePath, "shrinking-labels"},
+    {kDamagedAppConfigurationPath, "huge-string"},
 };
 // How many places of each damaged document the walks try (the seed picks the place).
 constexpr uint64_t kDamagedHomeSeeds = 2;
@@ -868,10 +878,20 @@ protected:
             clock->advance(kOutcomeStep);
         }
     }
+    // A step of the home's walk: the user's action and what follows, then a frame of what shows
+    // drawn, as the window draws after a change; the main thread turns its loop all the while.
+    void homeStep(const std::string& name, const std::function<void()>& body) {
+        step(name, [&] {
+            watchdog_->reset();
+            body();
+            ScreenRenderer::renderFrame();
+            expectTheMainThreadFree(caseName() + " " + name);
+        });
+    }
     // The home pane once every answer of the start has come (the portal's reload from the
     // network 3 s after the kept configuration is shown, the home's fallback, their retries).
     void homePaneAfterTheStart(const std::string& name) {
-        step(name, [&] {
+        homeStep(name, [&] {
             ASSERT_TRUE(mainScreen());
             UIApplication::sharedApplication()->simulateBecomeActive();
             settle(20, kPortalNetworkReload);
@@ -891,7 +911,7 @@ protected:
     // Where the error view shows, its reload loads the served home once the server answers again.
     void reloadFromTheErrorView() {
         if (!firstScreenError() || homeShown()) return;
-        step("error-view-reload", [&] {
+        homeStep("error-view-reload", [&] {
             market->setDamagePlan({});
             auto error = firstScreenError();
             ASSERT_TRUE(error && tapView(error->actionButton()));
@@ -904,7 +924,7 @@ protected:
     // served home once the server answers again.
     void refreshToTheServedHome() {
         if (firstScreenError() || !homeShown() || servedHomeShown()) return;
-        step("pull-to-refresh-once-answered", [&] {
+        homeStep("pull-to-refresh-once-answered", [&] {
             market->setDamagePlan({});
             auto home = onMainScreen<QDXHomeViewController>();
             ASSERT_TRUE(home && home->tableView());
@@ -935,14 +955,14 @@ protected:
 
 TEST_P(DamagedHomeLaterRoad, AfterAHomeWasShown) {
     setRoad("damaged-home-later-" + caseName());
-    step("start-up", [&] {
+    homeStep("start-up", [&] {
         ASSERT_TRUE(mainScreen());
         UIApplication::sharedApplication()->simulateBecomeActive();
         ASSERT_TRUE(waitUntil([&] { return servedHomeShown(); }, 30));
     });
     // The user pulls the home down to refresh it while the server damages it.
     market->setDamagePlan(plan());
-    step("pull-to-refresh", [&] {
+    homeStep("pull-to-refresh", [&] {
         auto home = onMainScreen<QDXHomeViewController>();
         ASSERT_TRUE(home && home->tableView());
         ASSERT_TRUE(UITouchInjector::swipe(home->tableView(), CGSizeMake(0, 200), 10));

@@ -23,6 +23,14 @@
 #include "Platform/Runtime/JSON.h"
 #include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/Renderer/PangoTextDrawer.h"
+#include "Platform/TableFramework/Style/TextStyle.h"
+#include "Platform/TableFramework/Views/Label.h"
+#include "Platform/UIKit/ShrinkToFit.h"
+#include "Platform/UIKit/UIFont.h"
+#include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UIStringDrawing.h"
 #include "PeerRatio.h"
 
 namespace {
@@ -211,6 +219,56 @@ BENCHMARK(BM_PageShapeLayout)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageShapeJSON)->Apply(shapeArguments)->Unit(benchmark::kMillisecond);
+
+// A label whose text style shrinks its one line to fit (a page document's label of 1,500 points
+// allowed down to 1, 400 bytes of text in 700 points), drawn; its peer is the same label drawn
+// in a style of the size it shrinks to. Each round's sizes are new to the text layer (a
+// fraction of a point added), so every font its search tries is made, as a document's labels
+// each make theirs: the ratio is what finding the size costs over drawing at it.
+constexpr double kShrinkingFrom = 1500, kShrinkingTo = 1, kShrinkingWidth = 700;
+
+const std::string& shrinkingLabelText() {
+    static const std::string text = shapeText(400, 7);
+    return text;
+}
+
+void BM_ShrinkingLabelDraw(benchmark::State& state) {
+    static bool drawing = [] {
+        PangoTextDrawer::install();
+        return true;
+    }();
+    (void)drawing;
+    const bool shrinks = state.range(0) == 0;
+    CGFloat fitted = kShrinkingFrom;
+    sizeWithFontMinFontSizeActualFontSizeForWidthLineBreakMode(shrinkingLabelText(), *UIFont::systemFontOfSize(kShrinkingFrom),
+                                                               kShrinkingTo, &fitted, kShrinkingWidth,
+                                                               UILineBreakModeTailTruncation);
+    const CGRect bounds = CGRectMake(0, 0, kShrinkingWidth, 200);
+    auto bitmap = CGContext::createBitmap(bounds.size);
+    static unsigned round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double fraction = double(++round % 4096) / 4096;
+        auto style = std::make_shared<TextStyle>();
+        style->setFont(UIFont::systemFontOfSize((shrinks ? kShrinkingFrom : fitted) + fraction));
+        if (shrinks) style->setMinimumFontSize(kShrinkingTo);
+        auto label = std::make_shared<Label>(shrinkingLabelText());
+        label->setFrame(bounds);
+        label->setStyle(style);
+        state.ResumeTiming();
+        UIGraphicsPushContext(bitmap.get());
+        label->drawRect(bounds);
+        UIGraphicsPopContext();
+    }
+    state.counters["fonts"] = double(shrinks ? fontsToShrinkToFit(kShrinkingFrom, kShrinkingTo) : 1);
+    state.SetLabel(shrinks ? "shrinking from 1,500 points" : "at the size it shrinks to");
+}
+BENCHMARK(BM_ShrinkingLabelDraw)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The budget: the page kit counts a shrinking label as the fonts its search may make
+// (fontsToShrinkToFit: 13 from 1,500 points down to 1), the label at its size as one.
+QD_PEER_RATIO("a label shrinking its line from 1,500 points to fit, drawn", "BM_ShrinkingLabelDraw/0",
+              "the label drawn at the size it shrinks to", "BM_ShrinkingLabelDraw/1", 13);
 
 // Budgets: 100 ms of the main thread (what a page may hold it) over the shape's JSON parse as
 // long as it takes on a quiet machine (load 1 on 8 cores; the lower median of two runs): the

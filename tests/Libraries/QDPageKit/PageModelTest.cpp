@@ -281,6 +281,21 @@ std::string pageModelTitledPictures(size_t pictures, size_t perLine, size_t titl
            R"(], "_imageURLs": [)" + urls + "]}}";
 }
 
+// `count` rows of a label whose text style shrinks its one line to fit, from `font` down to
+// `smallest`; the style names the font, or the label does.
+std::string pageModelShrinkingLabelRows(size_t count, bool styleNamesFont, const std::string& font = "1500",
+                                        double smallest = 1) {
+    std::string rows;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string style = R"({"TextStyle": {)" + (styleNamesFont ? R"("font": ")" + font + R"(", )" : "") +
+                                  R"("minimumFontSize": )" + std::to_string(smallest) + R"(, "numberOfLines": 1}})";
+        rows += std::string(i ? "," : "") + R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [)" +
+                R"({"QDViewItem": {"_viewClass": "Label", )" + (styleNamesFont ? "" : R"("font": ")" + font + R"(", )") +
+                R"("style": )" + style + R"(, "text": ")" + pageModelText(80, i) + R"("}}]}}}})";
+    }
+    return pageModelTable(rows);
+}
+
 // A binary tree of linear layouts `depth` deep with a short label at each leaf.
 std::string pageModelTree(int depth, size_t& leaf) {
     if (depth == 0) return pageModelLabel(pageModelText(20, leaf++), 1, 12, 0);
@@ -406,6 +421,13 @@ TEST_F(PageModelDocumentTest, DocumentsBeyondTheLimitsAreRefusedAsUnreadable) {
              return pageModelTable(rows);
          }(),
          true},
+        // A text that shrinks its one line to fit makes a font of each size it tries: a label of
+        // 1,500 points allowed down to 1 tries about a dozen, so 8 of them are refused, 4 let in,
+        // whether the style or the label names the font.
+        {"8 labels of 1,500 points shrinking to 1", pageModelShrinkingLabelRows(8, true), true},
+        {"8 labels of 1,500 points whose styles shrink to 1", pageModelShrinkingLabelRows(8, false), true},
+        {"4 labels of 1,500 points shrinking to 1", pageModelShrinkingLabelRows(4, true), false},
+        {"40 labels of 14 points shrinking to 10", pageModelShrinkingLabelRows(40, true, "14", 10), false},
     };
     int index = 0;
     for (const auto& c : cases) {

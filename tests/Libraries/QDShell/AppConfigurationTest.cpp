@@ -111,8 +111,14 @@ TEST_F(AppConfigurationSync, WithoutANetworkTheBuiltInDocumentStaysInForce) {
 TEST_F(AppConfigurationSync, AnAnswerThatIsNoObjectIsRejectedAndLeavesTheCache) {
     syncToTheEnd();
     const Value stored = QDPrefsHelper::appConfigurations();
-    for (const char* body : {"[]", "null", "<html><body>502 Bad Gateway</body></html>", "\"text\"", ""}) {
-        SCOPED_TRACE(body);
+    // A configuration is a few hundred bytes: one of a megabyte (a damaged answer) is refused, as
+    // what is accepted is kept in the defaults, written whole at each of their changes.
+    const std::string megabyte =
+        R"({"supported_quenda_domain_suffixes": [")" + std::string(size_t(1) << 20, 'x') + R"("]})";
+    for (const std::string& body :
+         {std::string("[]"), std::string("null"), std::string("<html><body>502 Bad Gateway</body></html>"),
+          std::string("\"text\""), std::string(), megabyte}) {
+        SCOPED_TRACE(body.substr(0, 60));
         cache->storeDataForURL(Bytes{'[', ']'}, configurationURL());
         document.set(body);
         notes.clear();

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/LRUCache.h"
 #include "Platform/UIKit/FixedMetricTextMeasurer.h"
 #include "Platform/UIKit/PangoTextMeasurer.h"
+#include "Platform/UIKit/ShrinkToFit.h"
 #include "Platform/UIKit/TextMeasurementCache.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
@@ -76,6 +77,86 @@ TEST_F(TextMeasurementTest, TruncationAndShrinkingToFit) {
     label.setNumberOfLines(0);
     label.setAdjustsFontSizeToFitWidth(false);
     EXPECT_EQ(label.sizeThatFits({40, 0}), (CGSize{40, 24}));
+}
+
+// Shrinking a one-line text to fit searches the sizes rather than stepping down a point at a
+// time: a 1,500-point font allowed down to 1 point is measured at a dozen sizes (each a font
+// the text layer makes), and again at every redraw of a label, not at every point on the way.
+// The size found is the one stepping reaches: the largest of the font's size less whole points
+// (while above the smallest size) and the smallest size, at which the text fits.
+TEST_F(TextMeasurementTest, ShrinkingToFitSearchesTheSizesAndFindsWhatSteppingFinds) {
+    auto stepped = [](const std::string& text, double size, double minimum, double width) {
+        const double smallest = std::min(std::max(minimum, 1.0), size);
+        while (size > smallest && TextMeasurer::shared().lineWidth(text, *UIFont::systemFontOfSize(size)) > width + 1e-9)
+            size = std::max(smallest, size - 1);
+        return size;
+    };
+    std::string longText;
+    while (longText.size() < 2000) longText += "连衣裙 spring dress ";
+    const struct {
+        const char* name;
+        std::string text;
+        double size, minimum, width;
+    } cases[] = {
+        {"fits at its own size", "abc", 10, 6, 100},
+        {"fits exactly a step down", "abcdefghij", 10, 6, 40},
+        {"fits between two steps", "abcdefghij", 10, 6, 39},
+        {"fits at no size: the smallest", "abcdefghij", 10, 6, 10},
+        {"no smallest size: 1 point at least", "abcdefghij", 10, 0, 10},
+        {"a smallest size above the font's", "abcdefghij", 5, 9, 10},
+        {"fractional sizes step by whole points", "abcdefghij", 14.3, 1.3, 50},
+        {"the smallest between two steps", "abcdefghij", 14.3, 9.8, 50},
+        {"1,500 points, two characters", "价格", 1500, 1, 700},
+        {"1,500 points, a few characters", "价格价格价格价格 abc", 1500, 1, 333},
+        {"1,500 points, a long text", longText, 1500, 1, 16000},
+        {"1,500 points, fits nowhere", longText, 1500, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double expected = stepped(c.text, c.size, c.minimum, c.width);
+        auto counting = std::make_shared<CountingTextMeasurer>();
+        TextMeasurer::setShared(counting);
+        auto font = UIFont::systemFontOfSize(c.size);
+        CGFloat actual = -1;
+        const CGSize size = sizeWithFontMinFontSizeActualFontSizeForWidthLineBreakMode(
+            c.text, *font, c.minimum, &actual, c.width, UILineBreakModeTailTruncation);
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(size, sizeWithFontForWidthLineBreakMode(c.text, *font->fontWithSize(expected), c.width,
+                                                          UILineBreakModeTailTruncation));
+        EXPECT_LE(counting->sizes.size(), fontsToShrinkToFit(c.size, c.minimum)) << "sizes measured";
+
+        // A label drawn again asks again, at the same sizes.
+        UILabel label(CGRectMake(0, 0, c.width, 40));
+        label.setFont(font);
+        label.setText(c.text);
+        label.setAdjustsFontSizeToFitWidth(true);
+        label.setMinimumFontSize(c.minimum);
+        for (int draw = 0; draw < 3; ++draw) EXPECT_EQ(label.fittedFont()->pointSize(), expected);
+        EXPECT_LE(counting->sizes.size(), fontsToShrinkToFit(c.size, c.minimum)) << "sizes measured";
+        TextMeasurer::setShared(std::make_shared<FixedMetricTextMeasurer>());
+    }
+    EXPECT_EQ(fontsToShrinkToFit(14, 14), 1u);
+    EXPECT_EQ(fontsToShrinkToFit(14, 13), 2u);
+    EXPECT_LE(fontsToShrinkToFit(1500, 1), 13u);
+    // Sizes too large to step through end too, after a bounded search.
+    auto counting = std::make_shared<CountingTextMeasurer>();
+    TextMeasurer::setShared(counting);
+    CGFloat actual = 0;
+    sizeWithFontMinFontSizeActualFontSizeForWidthLineBreakMode("abc", *UIFont::systemFontOfSize(1e300), 1, &actual, 10,
+                                                               UILineBreakModeTailTruncation);
+    EXPECT_GE(actual, 1);
+    EXPECT_LE(counting->sizes.size(), fontsToShrinkToFit(1e300, 1));
+    EXPECT_LE(fontsToShrinkToFit(1e300, 1), 62u);
+
+    // The text layer's widths fall with the size too: the search finds what stepping finds.
+    TextMeasurer::setShared(std::make_shared<PangoTextMeasurer>());
+    for (double width : {30.0, 97.0, 180.0, 333.0})
+        for (const char* text : {"价格 ¥823", "Spring dress 连衣裙", "iiiiiiiiiiiiWWWW"}) {
+            CGFloat found = 0;
+            sizeWithFontMinFontSizeActualFontSizeForWidthLineBreakMode(text, *UIFont::systemFontOfSize(48), 2, &found,
+                                                                       width, UILineBreakModeTailTruncation);
+            EXPECT_EQ(found, stepped(text, 48, 2, width)) << text << " in " << width;
+        }
 }
 
 TEST_F(TextMeasurementTest, FontsAreFoundOnlyWhenBuiltInOrRegistered) {

@@ -63,7 +63,7 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
         }
         const bool staysJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
                                name == "out-of-range" || name == "huge-string" || name == "deep-array" ||
-                               name == "many-items" || name == "many-fonts";
+                               name == "many-items" || name == "many-fonts" || name == "shrinking-labels";
         if (staysJSON) {
             EXPECT_TRUE(JSON::parse(answer.body).ok()) << answer.body.substr(0, 200);
         }
@@ -115,14 +115,15 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
     MarketplaceDamage pictures({.seed = 1, .rate = 1, .only = "huge-picture"});
     EXPECT_EQ(pictures.apply(0, damageTestRequest("/a"), damageTestAnswer()).body, damageTestAnswer().body);
     EXPECT_TRUE(pictures.log().empty());
-    // A closed connection, a page of many fonts and a very deep value come only when named: the
-    // seeds' draws do not pick them.
+    // A closed connection, a page of many fonts, a very deep value and a page of shrinking labels
+    // come only when named: the seeds' draws do not pick them.
     MarketplaceDamage any({.seed = 5, .rate = 1});
     for (int i = 0; i < 300; ++i) any.apply(0, damageTestRequest("/a"), damageTestAnswer());
     for (const auto& done : any.log()) {
         EXPECT_EQ(done.find(" closed "), std::string::npos) << done;
         EXPECT_EQ(done.find(" many-fonts "), std::string::npos) << done;
         EXPECT_EQ(done.find(" very-deep "), std::string::npos) << done;
+        EXPECT_EQ(done.find(" shrinking-labels "), std::string::npos) << done;
     }
 }
 
