@@ -74,7 +74,12 @@ Value LocalMarketplace::sessionUser(const std::string& key, const std::string& v
 void LocalMarketplace::endSessionsOf(const std::string& nick, AutoLogin autoLogin) {
     for (auto& record : store_->records("session"))
         if (textOf(record.body["nick"]) == nick) (void)store_->remove("session", record.id);
-    if (autoLogin == AutoLogin::forget) (void)store_->remove("autoLogin", nick);
+    if (autoLogin == AutoLogin::forget) {
+        (void)store_->remove("autoLogin", nick);
+        // A reset forgets the payment kit's sessions of the user too.
+        for (auto& record : store_->records("paySession"))
+            if (textOf(record.body["nick"]) == nick) (void)store_->remove("paySession", record.id);
+    }
 }
 
 // ---------------------------------------------------------------- gateway

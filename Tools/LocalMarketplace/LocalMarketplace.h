@@ -147,8 +147,9 @@ public:
     // The user's session lapses (+Gateway.cpp): every gateway and open-platform session of the
     // user is forgotten, so the client's next call is refused as expired. With the auto-login
     // token forgotten too (as a restart with a reset forgets it) its silent log-in is refused
-    // as well; with the token kept (as a server whose sessions time out keeps it) the silent
-    // log-in opens a new session and the client goes on.
+    // as well, and the payment kit's sessions of the user go with it; with the token kept (as a
+    // server whose sessions time out keeps it) the silent log-in opens a new session and the
+    // client goes on.
     enum class AutoLogin { forget, keep };
     void endSessionsOf(const std::string& nick, AutoLogin autoLogin = AutoLogin::forget);
     // What the user had put in the cart before (+CartSeed.cpp): the item (its first SKU) in the

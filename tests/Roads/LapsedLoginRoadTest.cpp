@@ -1,18 +1,18 @@
 // The lapsed-login road: demo, logged in with an order on its way, a line in his cart and a
-// flight order form filled in, has his login lapse while the app runs (the marketplace ends his
-// sessions and keeps his auto-login token, as a server whose sessions time out). 交易管理's ↻
-// is refused as expired and the silent log-in renews the session without a login panel; the
-// list's ↻ then shows his trade. The login lapses again: the cart's first load is refused, the
-// cart offers its reload, which shows his line. The flight form he left is submitted on the
-// renewed login and goes to the cashier. The login lapses once more: messaging logs in from its
-// tab, its contacts are refused and renewed and offer their reload, which lists their groups,
-// and a chat with a seller goes on: his question is sent and the seller's answer shows. No
-// login panel shows anywhere on the way.
+// flight order form on its way, has his login lapse again and again while the app runs (the
+// marketplace ends his sessions and keeps his auto-login token, as a server whose sessions time
+// out). Each time the call that meets the lapse is refused as expired, the silent log-in renews
+// the session without a login panel and the call goes once more on the new session, so the
+// person's tap goes through with no error shown: the flight's kept passengers, 交易管理's ↻, the
+// cart's first load, its + and 确认购买 (one order), the flight's 提交订单 (one order), 我的信息,
+// messaging's contacts, an item page's ♡; and a chat with a seller goes on. No login panel
+// shows anywhere on the way.
 #include "ChatRoadTest.h"
 #include "RoadFinders.h"
 
 #include "Libraries/QDHollo/Tab/QDXQVContactsTabController.h"
 #include "Libraries/QDHollo/User/QDHolloUser.h"
+#include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
@@ -20,7 +20,13 @@
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDShell/QDXLoginViewController.h"
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
+#include "Libraries/QDUI/Views/QDSegmentActionControl.h"
 #include "Libraries/QDUI/Views/QDUserRefreshButton.h"
+#include "Libraries/QDXScreens/Account/QDXUserInfoViewController.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Platform/UIKit/UIKeyboard.h"
 
 namespace {
@@ -36,6 +42,9 @@ constexpr const char* kLapseChatKeyword = "连衣裙";
 constexpr const char* kLapseChatItemTitle = "简约连衣裙 女装1号";
 constexpr const char* kLapseSeller = "青禾小铺";
 constexpr const char* kLapseAsked = "这件连衣裙还有货吗？";
+constexpr const char* kLapseFlightRefusal = "您的登录已过期，请重新登录后再试";
+constexpr const char* kLapseRefreshFailed = "刷新失败，请稍后重试";
+constexpr const char* kLapseKitLoginRefusal = "登录信息已过期，请重新登录后再付款。";
 
 class LapsedLoginRoad : public road_test::ChatRoadTest {
 protected:
@@ -49,6 +58,8 @@ protected:
         ASSERT_TRUE(shipped) << shipped.error()->localizedDescription();
         auto line = market->putInCart(kBuyer, kLapseCartItem, 1);
         ASSERT_TRUE(line) << line.error()->localizedDescription();
+        auto address = market->keepAddress(kBuyer, "张三", "文三路 1 号");
+        ASSERT_TRUE(address) << address.error()->localizedDescription();
         auto passenger = market->keepPassenger(kBuyer, kLapsePassenger, kLapsePassengerID, "1980-01-01");
         ASSERT_TRUE(passenger) << passenger.error()->localizedDescription();
     }
@@ -104,6 +115,13 @@ protected:
         CGRect frame = input->convertRectToView(input->bounds(), window.get());
         return window->hitTest(CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)), nullptr) == input;
     }
+    // No refusal, no lapse and no login panel shown.
+    void nothingRefusedShown() const {
+        EXPECT_FALSE(loginPanel()) << "no login panel";
+        for (const char* refusal : {kLapseFlightRefusal, kLapseRefreshFailed, KAPIRequest::kSessionExpiredMessage,
+                                    "状态异常", "更新数量失败", "购买失败，请稍后重试", "出错"})
+            EXPECT_FALSE(showsText(refusal)) << refusal;
+    }
     // The trades list's ↻ on screen.
     std::shared_ptr<QDUserRefreshButton> shownRefreshButton() const {
         auto shown = road_test::shownViewsOnScreen<QDUserRefreshButton>();
@@ -111,7 +129,76 @@ protected:
     }
 };
 
+// The same lapses where orders are handed to the payment kit: the order of a buy at once
+// meets the lapse and goes once more (one order), the kit starts on the renewed login, and
+// 付款 of it from 交易管理 after another lapse opens the kit's cashier, its first start refused
+// for the lapsed login and started once more on the renewed one.
+class LapsedKitRoad : public LapsedLoginRoad {
+protected:
+    LapsedKitRoad() { paysAtWebCashier = false; }
+    // Leaves the kit's cashier by the toolbar's trades entry and its question.
+    void leaveTheCashier() {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+        ASSERT_TRUE(waitForText(QDXCoinwellUtility::kLeaveQuestion));
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier closes";
+    }
+};
+
+constexpr const char* kLapseKitKeyword = "皮鞋";
+constexpr const char* kLapseKitTitle = "精选皮鞋 男鞋3号";
+constexpr const char* kLapseKitPayPassword = "135790";  // demo's, Catalogue.json
+
 }  // namespace
+
+TEST_F(LapsedKitRoad, ALapseTheSilentLogInMendsNeverCostsAPayment) {
+    setRoad("lapsed-login-mended-kit");
+    startUp();
+    closeNotice();
+    if (!searchFor(kLapseKitKeyword, kLapseKitTitle)) return;
+    step("order-form", [&] {
+        ASSERT_TRUE(tap(kLapseKitTitle));
+        ASSERT_TRUE(waitForText("立即购买"));
+        ASSERT_TRUE(tap("立即购买"));
+        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kConfirmTitle)) << "the buy panel";
+        ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
+        ASSERT_TRUE(waitForText("确认订单")) << "the order form";
+    });
+    std::string lapsed;
+    step("order-after-a-lapse", [&] {
+        lapsed = lapse();
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(renewedAfter(lapsed));
+        ASSERT_TRUE(waitForText("立即认证")) << "the kit's identity check, on the renewed login";
+        EXPECT_EQ(gatewayCallsWith("kapi.trade.createTradeOrder", lapsed), 1u) << "the refused order";
+        EXPECT_EQ(gatewayCallsWith("kapi.trade.createTradeOrder", VOX::wapSID()), 1u) << "one order made";
+        EXPECT_FALSE(showsText(kLapseKitLoginRefusal));
+        nothingRefusedShown();
+    });
+    step("identity-passed", [&] {
+        ASSERT_TRUE(typeInto("支付密码", kLapseKitPayPassword));
+        ASSERT_TRUE(typeInto("短信校验码", LocalMarketplace::kPaymentSMSCode));
+        ASSERT_TRUE(tap("立即认证"));
+        ASSERT_TRUE(waitForText("免输密码支付")) << "the small-amount setting";
+        ASSERT_TRUE(tap("确定"));
+        ASSERT_TRUE(waitForText("确认付款")) << "the kit's cashier";
+    });
+    step("cashier-left", [&] { leaveTheCashier(); });
+    step("pay-after-a-lapse", [&] {
+        ASSERT_TRUE(waitForText(kLapseKitTitle)) << "the order waiting for payment";
+        ASSERT_TRUE(waitForText("付款"));
+        lapsed = lapse();
+        ASSERT_TRUE(tap("付款"));
+        ASSERT_TRUE(renewedAfter(lapsed)) << "the kit's refusal renews the login";
+        ASSERT_TRUE(waitForText("确认付款")) << "the kit's cashier, started on the renewed login";
+        EXPECT_FALSE(showsText(kLapseKitLoginRefusal));
+        nothingRefusedShown();
+    });
+    step("paid-cashier-left", [&] { leaveTheCashier(); });
+}
 
 TEST_F(LapsedLoginRoad, ALapseTheSilentLogInMendsGoesOnInEveryModule) {
     setRoad("lapsed-login-mended");
@@ -124,7 +211,7 @@ TEST_F(LapsedLoginRoad, ALapseTheSilentLogInMendsGoesOnInEveryModule) {
         ASSERT_TRUE(waitForText(kLapseShippedTitle)) << "the order on its way";
         ASSERT_TRUE(shownRefreshButton()) << "the list's ↻";
     });
-    // A flight order form, filled in, that he leaves for later.
+    // A flight order form, which he fills in and leaves for later.
     step("flight-form", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
         auto open = QDURLAction::actionWithURLPathTargetTransitionStyleSourceView(kLapseFlightHomeURL, "_portal", 0, nullptr);
@@ -137,9 +224,18 @@ TEST_F(LapsedLoginRoad, ALapseTheSilentLogInMendsGoesOnInEveryModule) {
         ASSERT_TRUE(tap("在线支付"));
         ASSERT_TRUE(waitForText("乘机人信息")) << "the order form, the login in";
     });
-    step("flight-passenger-and-contact", [&] {
+
+    std::string lapsed;
+    step("flight-passengers-after-a-lapse", [&] {
+        lapsed = lapse();
         ASSERT_TRUE(tap("选择登机人"));
-        ASSERT_TRUE(waitForText(kLapsePassenger)) << "the kept passenger";
+        ASSERT_TRUE(renewedAfter(lapsed)) << "renewed without asking";
+        ASSERT_TRUE(waitForText(kLapsePassenger)) << "the kept passenger, on the renewed login";
+        EXPECT_EQ(flightCallsWith("/api/ticket/passengers", lapsed), 1u) << "the refused call";
+        EXPECT_EQ(flightCallsWith("/api/ticket/passengers", VOX::wapSID()), 1u) << "sent once more";
+        nothingRefusedShown();
+    });
+    step("flight-passenger-and-contact", [&] {
         ASSERT_TRUE(tap(kLapsePassenger));
         ASSERT_TRUE(tap("确 定"));
         ASSERT_TRUE(waitForText(kLapsePassengerID)) << "back on the form";
@@ -148,58 +244,83 @@ TEST_F(LapsedLoginRoad, ALapseTheSilentLogInMendsGoesOnInEveryModule) {
         ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDismissKey());
     });
 
-    std::string lapsed;
-    step("trades-refresh-renews-the-login", [&] {
+    step("trades-refresh-after-a-lapse", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
         ASSERT_TRUE(waitForText(kLapseShippedTitle));
         const std::string lapsedSession = VOX::session();
         lapsed = lapse();
         ASSERT_TRUE(tapView(shownRefreshButton()));
         ASSERT_TRUE(renewedAfter(lapsed)) << "renewed without asking";
-        EXPECT_GE(openPlatformCallsWith("quenda.trades.bought.get", lapsedSession), 1u)
-            << "the ↻ went with the lapsed session";
-        EXPECT_FALSE(loginPanel()) << "no login panel";
-    });
-    step("trades-refresh-again", [&] {
-        const std::string renewed = VOX::session();
-        // The ↻ that was refused said so for a moment.
-        ASSERT_TRUE(waitUntil([&] { return !showsText("刷新失败，请稍后重试"); }));
+        EXPECT_EQ(openPlatformCallsWith("quenda.trades.bought.get", lapsedSession), 1u) << "the ↻ met the lapse";
+        ASSERT_TRUE(waitUntil([&] { return openPlatformCallsWith("quenda.trades.bought.get", VOX::session()) == 1; }))
+            << "and went once more on the new session";
         ASSERT_TRUE(waitUntil([&] { return shownRefreshButton() != nullptr; }));
-        ASSERT_TRUE(tapView(shownRefreshButton()));
-        ASSERT_TRUE(waitUntil([&] { return openPlatformCallsWith("quenda.trades.bought.get", renewed) > 0; }))
-            << "the ↻ on the new session";
         ASSERT_TRUE(waitForText(kLapseShippedTitle)) << "his trade";
-        EXPECT_FALSE(showsText("刷新失败，请稍后重试"));
-        EXPECT_FALSE(loginPanel());
+        nothingRefusedShown();
     });
 
-    step("cart-offers-its-reload", [&] {
+    step("cart-after-a-lapse", [&] {
         lapsed = lapse();
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kCartIndex));
         ASSERT_TRUE(renewedAfter(lapsed)) << "the cart's refusal renews the login";
-        EXPECT_GE(gatewayCallsWith("com.quenda.kapi.cart.queryCartList", lapsed), 1u);
-        ASSERT_TRUE(waitForText("重新刷新")) << "the cart offers its reload";
-        EXPECT_FALSE(loginPanel());
+        EXPECT_EQ(gatewayCallsWith("com.quenda.kapi.cart.queryCartList", lapsed), 1u);
+        ASSERT_TRUE(waitForText(kLapseCartTitle)) << "his line in the cart, at once";
+        ASSERT_TRUE(waitForText("1件"));
+        nothingRefusedShown();
+        EXPECT_FALSE(showsText("重新刷新"));
     });
-    step("cart-reloaded", [&] {
-        ASSERT_TRUE(tap("重新刷新"));
-        ASSERT_TRUE(waitForText(kLapseCartTitle)) << "his line in the cart";
-        EXPECT_GE(gatewayCallsWith("com.quenda.kapi.cart.queryCartList", VOX::wapSID()), 1u);
-        EXPECT_FALSE(loginPanel());
+    step("cart-one-more-after-a-lapse", [&] {
+        lapsed = lapse();
+        ASSERT_TRUE(tapView(stepperButton("1", true)));
+        ASSERT_TRUE(renewedAfter(lapsed));
+        ASSERT_TRUE(waitForText("2件")) << "the count the marketplace answered";
+        EXPECT_EQ(gatewayCallsWith("com.quenda.kapi.cart.updateCartCount", lapsed), 1u) << "the refused call";
+        EXPECT_EQ(gatewayCallsWith("com.quenda.kapi.cart.updateCartCount", VOX::wapSID()), 1u) << "sent once more";
+        nothingRefusedShown();
+    });
+    step("cart-purchase-after-a-lapse", [&] {
+        ASSERT_TRUE(tap("结   算"));
+        ASSERT_TRUE(waitForText("确认购买")) << "the order confirmation";
+        ASSERT_TRUE(waitForText(kLapseCartTitle));
+        lapsed = lapse();
+        ASSERT_TRUE(tap("确认购买"));
+        ASSERT_TRUE(renewedAfter(lapsed));
+        ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the web cashier";
+        EXPECT_EQ(gatewayCallsWith("com.quenda.kapi.cart.createCartOrder", lapsed), 1u) << "the refused order";
+        EXPECT_EQ(gatewayCallsWith("com.quenda.kapi.cart.createCartOrder", VOX::wapSID()), 1u) << "one order made";
+        nothingRefusedShown();
+    });
+    step("cart-cashier-left", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+        ASSERT_TRUE(waitForText(QDXCoinwellUtility::kLeaveQuestion));
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+        ASSERT_TRUE(waitUntil([] { return !QDXCoinwellUtility::isInCoinwelling(); })) << "the cashier closes";
     });
 
-    step("flight-order-submitted", [&] {
+    step("flight-order-after-a-lapse", [&] {
         ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
         ASSERT_TRUE(waitForText("提交订单")) << "the form he left";
         EXPECT_TRUE(showsText(kLapsePassengerID));
+        lapsed = lapse();
         ASSERT_TRUE(tap("提交订单"));
-        ASSERT_TRUE(waitUntil([&] { return flightCallsWith("/api/ticket/order/submit", VOX::wapSID()) == 1; }))
-            << "the order on the renewed login";
+        ASSERT_TRUE(renewedAfter(lapsed));
         ASSERT_TRUE(waitUntil([&] { return road_test::webPageShows("收银台"); })) << "the cashier";
-        EXPECT_FALSE(loginPanel());
+        EXPECT_EQ(flightCallsWith("/api/ticket/order/submit", lapsed), 1u) << "the refused order";
+        EXPECT_EQ(flightCallsWith("/api/ticket/order/submit", VOX::wapSID()), 1u) << "one order made";
+        nothingRefusedShown();
     });
     step("flight-cashier-back", [&] {
         swipeBackFromTheCashier(mainScreen()->tripTradeController(), "back on the form");
+    });
+
+    step("my-information-after-a-lapse", [&] {
+        lapsed = lapse();
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
+        ASSERT_TRUE(renewedAfter(lapsed));
+        ASSERT_TRUE(waitForText(QDXUserInfoViewController::kLogoutTitle)) << "my information";
+        ASSERT_TRUE(waitUntil([&] { return onMainScreen<QDXUserInfoViewController>() && !showsText(QDXUserInfoViewController::kNotLoadedText); }))
+            << "loaded";
+        nothingRefusedShown();
     });
 
     step("messaging-after-a-lapse", [&] {
@@ -208,7 +329,7 @@ TEST_F(LapsedLoginRoad, ALapseTheSilentLogInMendsGoesOnInEveryModule) {
         ASSERT_TRUE(waitUntil([&] { return QDHolloUser::currentUser()->isLogined(); })) << "messaging logged in";
         EXPECT_FALSE(loginPanel());
     });
-    step("contacts-offer-their-reload", [&] {
+    step("contacts-after-a-lapse", [&] {
         auto tabs = onMainScreen<QDXQVContactsTabController>();
         ASSERT_TRUE(tabs && tabs->contactsButton());
         // Messaging's own log-in may have met the lapse and renewed the session meanwhile: the
@@ -217,21 +338,29 @@ TEST_F(LapsedLoginRoad, ALapseTheSilentLogInMendsGoesOnInEveryModule) {
         lapsed = lapse();
         ASSERT_TRUE(tapView(tabs->contactsButton()));
         ASSERT_TRUE(renewedAfter(lapsed)) << "the contacts' refusal renews the login";
-        EXPECT_GE(gatewayCallsWith("kapi.qv.login", lapsed), 1u);
-        ASSERT_TRUE(waitForText("状态异常"));
-        ASSERT_TRUE(waitForText("点击刷新")) << "the contacts offer their reload";
-        EXPECT_FALSE(loginPanel());
-    });
-    step("contacts-reloaded", [&] {
-        ASSERT_TRUE(tap("点击刷新"));
+        EXPECT_EQ(gatewayCallsWith("kapi.qv.login", lapsed), 1u);
         ASSERT_TRUE(waitForText("市场卖家")) << "the contacts' groups, the marketplace's sellers among them";
-        EXPECT_FALSE(showsText("状态异常"));
-        EXPECT_FALSE(loginPanel());
+        nothingRefusedShown();
     });
     searchFor(kLapseChatKeyword, kLapseChatItemTitle);
-    step("chat-goes-on", [&] {
+    step("item-page", [&] {
         ASSERT_TRUE(tap(kLapseChatItemTitle));
         ASSERT_TRUE(waitUntil([&] { return itemPageWithChatIcon() != nullptr; })) << "the item page with its icons";
+    });
+    step("favourite-after-a-lapse", [&] {
+        auto page = onMainScreen<QDXItemDetailTabBarController>();
+        ASSERT_TRUE(page && page->detailHeaderView() && page->detailHeaderView()->actionSegmentControl());
+        EXPECT_FALSE(page->detailHeaderView()->isFaved());
+        lapsed = lapse();
+        auto buttons = page->detailHeaderView()->actionSegmentControl()->buttons();
+        ASSERT_TRUE(tapView(buttons[QDXItemDetailHeaderView::kActionFavourite]));
+        ASSERT_TRUE(renewedAfter(lapsed));
+        EXPECT_TRUE(waitForText("添加收藏成功"));
+        EXPECT_TRUE(waitUntil([&] { return page->detailHeaderView()->isFaved(); })) << "the heart fills";
+        nothingRefusedShown();
+    });
+    step("chat-goes-on", [&] {
+        ASSERT_TRUE(waitUntil([&] { return !showsText("添加收藏成功"); }));
         ASSERT_TRUE(openChatFromItemPage());
         ASSERT_TRUE(waitUntil([] { return QDHolloUser::currentUser()->isLogined(); })) << "messaging logged in";
         ASSERT_TRUE(waitForText(kLapseSeller)) << "the seller's nick in the chat's header";

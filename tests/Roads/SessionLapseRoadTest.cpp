@@ -9,8 +9,16 @@
 // flight, and his trades show without another login.
 //
 // The second walk meets the lapse in flights first: the filled order form's 提交订单 is refused
-// for the lapsed login. The flight's message shows over the login panel, its button closes only
-// itself, demo logs in on the panel, and the same form is submitted and goes to the cashier.
+// for the lapsed login and the silent log-in is refused too. He is told once, with the login
+// panel (the flight adds no word of its own), and one order was sent; he logs in on the panel
+// and books the flight again.
+//
+// The third walk meets a lapse for good in the payment kit (its sessions forgotten too, as a
+// restart with a reset forgets them): while its identity check is up, 立即认证 is refused as
+// "支付会话已失效，请重新发起付款。"; the kit's sheet closes the payment, the lapse is told, and the
+// login panel comes once the kit's panel has gone. Logged in again, 付款 of the order waiting
+// for payment and then 确认收货 of a shipped one meet a lapse each: each is told once, by the one
+// alert, with the login panel, and the kit shows nothing of its own.
 #include "RoadFinders.h"
 #include "RoadTest.h"
 
@@ -25,6 +33,8 @@
 #include "Libraries/QDUI/Controllers/QDToolbarController.h"
 #include "Libraries/QDUI/Views/QDUserRefreshButton.h"
 #include "Libraries/QDXScreens/Account/QDXTradeListViewController.h"
+#include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Platform/TableFramework/TableFrameworkStrings.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
@@ -102,6 +112,38 @@ protected:
 };
 
 class FlightLapseRoad : public SessionLapseRoad {};
+
+constexpr const char* kKitLapseKeyword = "皮鞋";
+constexpr const char* kKitLapseTitle = "精选皮鞋 男鞋3号";
+constexpr const char* kKitLapseShippedItem = "1000000148";  // 精选半身裙 女装4号, on its way
+constexpr const char* kKitLapseShippedTitle = "精选半身裙 女装4号";
+constexpr const char* kKitLapsePayPassword = "135790";  // demo's, Catalogue.json
+constexpr const char* kKitLapseLoginRefusal = "登录信息已过期，请重新登录后再付款。";
+
+class KitLapseRoad : public SessionLapseRoad {
+protected:
+    // Orders are handed to the payment kit.
+    KitLapseRoad() { paysAtWebCashier = false; }
+
+    void SetUp() override {
+        SessionLapseRoad::SetUp();
+        if (HasFatalFailure()) return;
+        auto shipped = market->placeEarlierOrder(kBuyer, kKitLapseShippedItem, false);
+        ASSERT_TRUE(shipped) << shipped.error()->localizedDescription();
+    }
+    // The lapse is told once, with the login panel; the alert's 确定 closes only itself.
+    void toldOnceWithTheLoginPanel() {
+        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "the silent log-in refused";
+        ASSERT_TRUE(waitForText(QDXMainViewController::kSessionLapsedMessage)) << "the person is told";
+        ASSERT_TRUE(waitUntil([&] { return loginPanel() != nullptr; })) << "with the login panel";
+        EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u) << "told once";
+        EXPECT_FALSE(showsText(kKitLapseLoginRefusal)) << "the kit adds no word";
+        ASSERT_TRUE(tap(QDXMainViewController::kSessionLapsedButton));
+        ASSERT_TRUE(waitUntil([&] { return !showsText(QDXMainViewController::kSessionLapsedMessage); }));
+        EXPECT_TRUE(loginPanel()) << "the login panel stays";
+        EXPECT_FALSE(QDXCoinwellUtility::isInCoinwelling()) << "the payment closed";
+    }
+};
 
 }  // namespace
 
@@ -194,7 +236,7 @@ TEST_F(SessionLapseRoad, TheLapseIsToldEveryModuleIsAtItsRootAndTheNextTapAsksFo
     });
 }
 
-TEST_F(FlightLapseRoad, ARefusedOrderAsksForTheLoginAndTheSameFormIsSubmittedAfterIt) {
+TEST_F(FlightLapseRoad, ARefusedOrderIsToldOnceWithTheLoginPanelAndTheOrderGoesAfterTheLogin) {
     setRoad("session-lapse-in-flights");
     startUp();
     step("fares", [&] { openTheFares(); });
@@ -213,20 +255,88 @@ TEST_F(FlightLapseRoad, ARefusedOrderAsksForTheLoginAndTheSameFormIsSubmittedAft
     step("submit-refused-for-the-lapsed-login", [&] {
         market->endSessionsOf(kBuyer);
         ASSERT_TRUE(tap("提交订单"));
-        ASSERT_TRUE(waitForText(kLapseFlightRefusal)) << "the flight's message for a lapsed login";
-        EXPECT_FALSE(showsText("订单提交失败，请稍后再试"));
-        EXPECT_EQ(flightSubmissions(), 1u);
+        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "the silent log-in refused";
+        ASSERT_TRUE(waitForText(QDXMainViewController::kSessionLapsedMessage)) << "the person is told";
         ASSERT_TRUE(waitUntil([&] { return loginPanel() != nullptr; })) << "with the login panel";
+        EXPECT_FALSE(showsText(kLapseFlightRefusal)) << "told once";
+        EXPECT_FALSE(showsText("订单提交失败，请稍后再试"));
+        EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u) << "told once";
+        EXPECT_EQ(flightSubmissions(), 1u);
     });
     step("the-alert-closes-only-itself", [&] {
-        ASSERT_TRUE(tap(TableFrameworkStrings::localizedString("OK")));
-        ASSERT_TRUE(waitUntil([&] { return !showsText(kLapseFlightRefusal); }));
+        ASSERT_TRUE(tap(QDXMainViewController::kSessionLapsedButton));
+        ASSERT_TRUE(waitUntil([&] { return !showsText(QDXMainViewController::kSessionLapsedMessage); }));
         EXPECT_TRUE(loginPanel()) << "the login panel stays";
-        EXPECT_TRUE(showsText("乘机人信息")) << "the form stays";
+        EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
     });
     step("logged-in-again", [&] { logInOnLoginScreen(); });
-    step("the-same-form-submitted", [&] {
-        ASSERT_TRUE(waitForText(kLapsePassengerID)) << "the form as it was";
+    step("the-flight-booked", [&] {
+        openTheFares();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(tap("在线支付"));
+        ASSERT_TRUE(waitForText("乘机人信息")) << "the order form, no login asked";
+        fillTheForm();
+        if (HasFatalFailure()) return;
         submitGoesToTheCashier(1);
+    });
+}
+
+TEST_F(KitLapseRoad, ALapseMetInThePaymentKitIsToldOnceWithTheLoginPanel) {
+    setRoad("session-lapse-in-the-kit");
+    startUp();
+    closeNotice();
+    if (!searchFor(kKitLapseKeyword, kKitLapseTitle)) return;
+    step("buy-now", [&] {
+        ASSERT_TRUE(tap(kKitLapseTitle));
+        ASSERT_TRUE(waitForText("立即购买"));
+        ASSERT_TRUE(tap("立即购买"));
+        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kConfirmTitle)) << "the buy panel";
+        ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
+        ASSERT_TRUE(waitForText("确认订单")) << "the order form";
+    });
+    step("identity-check", [&] {
+        ASSERT_TRUE(tap("确认订单"));
+        ASSERT_TRUE(waitForText("立即认证")) << "the kit's identity check";
+    });
+    step("identity-check-after-a-lapse", [&] {
+        market->endSessionsOf(kBuyer);
+        ASSERT_TRUE(typeInto("支付密码", kKitLapsePayPassword));
+        ASSERT_TRUE(typeInto("短信校验码", LocalMarketplace::kPaymentSMSCode));
+        ASSERT_TRUE(tap("立即认证"));
+        ASSERT_TRUE(waitForText("支付会话已失效，请重新发起付款。")) << "the kit's session is gone";
+        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
+    });
+    step("identity-check-lapse-told", [&] { toldOnceWithTheLoginPanel(); });
+    step("logged-in-again", [&] { logInOnLoginScreen(); });
+
+    step("pay-after-a-lapse", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+        ASSERT_TRUE(waitForText(kKitLapseTitle)) << "the order waiting for payment";
+        ASSERT_TRUE(waitForText("付款"));
+        market->endSessionsOf(kBuyer);
+        ASSERT_TRUE(tap("付款"));
+    });
+    step("pay-lapse-told", [&] { toldOnceWithTheLoginPanel(); });
+    step("logged-in-once-more", [&] { logInOnLoginScreen(); });
+
+    step("confirm-receipt-after-a-lapse", [&] {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+        ASSERT_TRUE(waitForText("等待买家收货"));
+        ASSERT_TRUE(tap("等待买家收货"));
+        ASSERT_TRUE(waitForText(kKitLapseShippedTitle)) << "the order on its way";
+        ASSERT_TRUE(waitForText("确认收货"));
+        market->endSessionsOf(kBuyer);
+        ASSERT_TRUE(tap("确认收货"));
+    });
+    step("confirm-receipt-lapse-told", [&] { toldOnceWithTheLoginPanel(); });
+    step("same-user-goes-on", [&] {
+        logInOnLoginScreen();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kTradeIndex));
+        ASSERT_TRUE(waitForText(kKitLapseTitle)) << "his order, still waiting for payment";
+        EXPECT_TRUE(market->chargesOf().empty()) << "nothing paid";
     });
 }

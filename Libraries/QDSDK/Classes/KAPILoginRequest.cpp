@@ -85,6 +85,7 @@ void KAPILoginRequest::sendRequest() {
 void KAPILoginRequest::getAppToken() {
     auto request = KAPIRequest::requestWithMethod(kAppTokenMethod);
     request->addParam(Value(username_), "key");
+    request->setRenewsLapsedSession(false);  // it is part of the renewal
     request->setDelegate(self());
     request->setRequestDidFinishSelector("appTokenRequestSuccess:");
     request->setRequestDidFailedSelector("appTokenRequestFailed:");

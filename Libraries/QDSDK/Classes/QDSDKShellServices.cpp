@@ -11,7 +11,7 @@ struct Services {
     QDSDKShellServices::IdentifierSource pushDeviceId;
     QDSDKShellServices::IdentifierSource deviceIdentifier;
     QDSDKShellServices::Action fetchDeviceId;
-    QDSDKShellServices::Action reactivate;
+    QDSDKShellServices::SessionRenewer reactivate;
     QDSDKShellServices::PushDeviceUpdater pushUpdate;
 };
 
@@ -44,7 +44,18 @@ void QDSDKShellServices::setGlobalDeviceIdentifierSource(IdentifierSource source
     put(&Services::deviceIdentifier, std::move(source));
 }
 void QDSDKShellServices::setDeviceIdFetcher(Action fetcher) { put(&Services::fetchDeviceId, std::move(fetcher)); }
-void QDSDKShellServices::setSessionReactivator(Action reactivator) { put(&Services::reactivate, std::move(reactivator)); }
+void QDSDKShellServices::setSessionReactivator(SessionRenewer renewer) { put(&Services::reactivate, std::move(renewer)); }
+
+void QDSDKShellServices::setSessionReactivator(Action reactivator) {
+    if (!reactivator) {
+        put(&Services::reactivate, SessionRenewer());
+        return;
+    }
+    setSessionReactivator([reactivator = std::move(reactivator)](RenewalHandler renewed) {
+        reactivator();
+        if (renewed) renewed(false);
+    });
+}
 
 void QDSDKShellServices::setPushDeviceUpdater(PushDeviceUpdater updater) {
     put(&Services::pushUpdate, std::move(updater));
@@ -56,7 +67,7 @@ void QDSDKShellServices::reset() {
     put(&Services::pushDeviceId, IdentifierSource());
     put(&Services::deviceIdentifier, IdentifierSource());
     put(&Services::fetchDeviceId, Action());
-    put(&Services::reactivate, Action());
+    put(&Services::reactivate, SessionRenewer());
     put(&Services::pushUpdate, PushDeviceUpdater());
 }
 
@@ -82,10 +93,13 @@ void QDSDKShellServices::fetchDeviceId() {
     if (auto f = get(&Services::fetchDeviceId)) f();
 }
 
-bool QDSDKShellServices::reactivateSession() {
+bool QDSDKShellServices::reactivateSession(RenewalHandler renewed) {
     auto f = get(&Services::reactivate);
-    if (!f) return false;
-    f();
+    if (!f) {
+        if (renewed) renewed(false);
+        return false;
+    }
+    f(std::move(renewed));
     return true;
 }
 

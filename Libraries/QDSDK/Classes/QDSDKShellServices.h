@@ -21,6 +21,10 @@ public:
     using Action = std::function<void()>;
     // The push center's device update for a user name (nullopt: no stored user).
     using PushDeviceUpdater = std::function<void(const std::optional<std::string>&)>;
+    // Told once when a silent re-login has ended: YES when it renewed the session.
+    using RenewalHandler = std::function<void(bool renewed)>;
+    // A silent re-login that tells its end to the handler it is given.
+    using SessionRenewer = std::function<void(RenewalHandler)>;
 
     static void setTrackingChannelHandler(ChannelHandler handler);
     static void setUserAccountHandler(AccountHandler handler);
@@ -30,7 +34,9 @@ public:
     static void setGlobalDeviceIdentifierSource(IdentifierSource source);
     // Asks the gateway for a device id (the device-id request of the shell).
     static void setDeviceIdFetcher(Action fetcher);
-    // The session's silent re-login, started when a call reports an expired session.
+    // The session's silent re-login, started when a call reports an expired session. One
+    // that tells no end counts as a re-login that renewed nothing.
+    static void setSessionReactivator(SessionRenewer renewer);
     static void setSessionReactivator(Action reactivator);
     // Registers the device for pushes to the user (called after every login and logout).
     static void setPushDeviceUpdater(PushDeviceUpdater updater);
@@ -43,7 +49,8 @@ public:
     static std::optional<std::string> pushDeviceId();
     static std::optional<std::string> globalDeviceIdentifier();
     static void fetchDeviceId();
-    // YES when a re-login was started (a reactivator is installed).
-    static bool reactivateSession();
+    // YES when a re-login was started (a reactivator is installed). The handler, when given,
+    // is told the re-login's end (at once NO without a reactivator).
+    static bool reactivateSession(RenewalHandler renewed = {});
     static void updatePushDevice(const std::optional<std::string>& userName);
 };

@@ -1,6 +1,7 @@
 #include "QDSession.h"
 
 #include <mutex>
+#include <vector>
 
 #include "KAPIRequest.h"
 #include "QDSDKShellServices.h"
@@ -32,6 +33,8 @@ struct LaunchState {
     std::shared_ptr<QDSession> shared;
     uint64_t generation = 0;
     bool reactivating = false;
+    // Told the end of the re-login in flight.
+    std::vector<QDSDKShellServices::RenewalHandler> waiting;
 };
 
 LaunchState& launch() {
@@ -52,6 +55,17 @@ void storeNonEmpty(const char* account, const std::string& value) {
 }
 
 void post(const char* name) { NSNotificationCenter::defaultCenter()->postNotificationNameObject(name); }
+
+// The re-login has ended: each one waiting for it is told, once.
+void tellRenewal(bool renewed) {
+    std::vector<QDSDKShellServices::RenewalHandler> waiting;
+    {
+        LaunchState& s = launch();
+        std::lock_guard lock(s.mutex);
+        waiting.swap(s.waiting);
+    }
+    for (auto& handler : waiting) handler(renewed);
+}
 
 // A request failing with "27" starts the silent re-login from start-up on.
 [[maybe_unused]] const bool kReactivatorInstalled = (QDSession::installSessionReactivator(), true);
@@ -76,6 +90,7 @@ std::shared_ptr<QDSession> QDSession::sharedSession() {
         s.shared = std::make_shared<QDSession>();
         s.generation = g;
         s.reactivating = false;
+        s.waiting.clear();
         auto made = s.shared;
         made->loadSession();
     }
@@ -83,7 +98,9 @@ std::shared_ptr<QDSession> QDSession::sharedSession() {
 }
 
 void QDSession::installSessionReactivator() {
-    QDSDKShellServices::setSessionReactivator([] { QDSession::sharedSession()->reactivateSessionWithoutCheck(); });
+    QDSDKShellServices::setSessionReactivator([](QDSDKShellServices::RenewalHandler renewed) {
+        QDSession::sharedSession()->reactivateSessionWithoutCheck(std::move(renewed));
+    });
 }
 
 bool QDSession::isReactivating() { return launch().reactivating; }
@@ -148,23 +165,29 @@ void QDSession::reactivateSession() {
     sessionCheckSuccessCount_ = 0;
 
     auto send = [this](const std::shared_ptr<VOXRequest>& probe) {
+        // A refused probe is what the check reports: the re-login follows the check.
+        probe->setRenewsLapsedSession(false);
         probe->setDelegate(self());
         probe->setRequestDidFinishSelector("userStatusRequestFinished:");
         probe->setRequestDidFailedSelector("userStatusRequestFailed:");
         probe->sendRequest();
     };
 
-    auto gateway = KAPIRequest::requestWithMethod(kCheckLoginMethod);
-    gateway->removeVoxParam("v");
-    gateway->addVoxParam(Value("1.0"), "v");
-    gateway->addParam(Value(VOX::userNick()), "usernick");
-    send(gateway);
+    send(loginCheckRequest());
 
     auto open = VOXRequest::requestWithMethod(kOpenPlatformProbeMethod);
     open->addParam(Value("tid"), "fields");
     open->addParam(Value("1"), "page_size");
     open->addParam(Value("1"), "page_no");
     send(open);
+}
+
+std::shared_ptr<KAPIRequest> QDSession::loginCheckRequest() {
+    auto gateway = KAPIRequest::requestWithMethod(kCheckLoginMethod);
+    gateway->removeVoxParam("v");
+    gateway->addVoxParam(Value("1.0"), "v");
+    gateway->addParam(Value(VOX::userNick()), "usernick");
+    return gateway;
 }
 
 void QDSession::userStatusRequestFinished(const std::shared_ptr<VOXRequest>& request) {
@@ -188,8 +211,12 @@ void QDSession::checkSessionIsAvailable() {
 
 // ---------------------------------------------------------------- silent re-login
 
-void QDSession::reactivateSessionWithoutCheck() {
+void QDSession::reactivateSessionWithoutCheck(QDSDKShellServices::RenewalHandler renewed) {
     LaunchState& s = launch();
+    if (renewed) {
+        std::lock_guard lock(s.mutex);
+        s.waiting.push_back(std::move(renewed));
+    }
     if (s.reactivating) return;
     s.reactivating = true;
     auto login = std::make_shared<KAPILoginRequest>();
@@ -202,6 +229,7 @@ void QDSession::reactivateSessionWithoutCheck() {
     clearSession();
     post(kQDNotificationUserSessionLapsed);
     post(kQDNotificationUserLoggedOut);
+    tellRenewal(false);
 }
 
 void QDSession::qdLoginRequestIsSuccess(const std::shared_ptr<KAPILoginRequest>& request, bool success) {
@@ -211,4 +239,5 @@ void QDSession::qdLoginRequestIsSuccess(const std::shared_ptr<KAPILoginRequest>&
     if (lapsed) clearSession();
     launch().reactivating = false;
     if (lapsed) post(kQDNotificationUserSessionLapsed);
+    tellRenewal(success && VOX::isLoggedIn());
 }

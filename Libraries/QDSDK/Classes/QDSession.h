@@ -11,7 +11,8 @@
 // login is not used where nothing can be written (loadSession).
 //
 // The session installs its silent re-login as the service client's reactivator
-// (QDSDKShellServices), so a request failing with "27" starts it. A silent re-login
+// (QDSDKShellServices), so a request failing with "27" starts it and, once it has
+// renewed the session, sends that request once more. A silent re-login
 // that the gateway refuses deletes the stored credentials; one that fails on the way
 // (offline, time-out, an unreadable answer) keeps them for the next launch.
 // Main thread only.
@@ -23,8 +24,10 @@
 #include <string>
 
 #include "KAPILoginRequest.h"
+#include "QDSDKShellServices.h"
 #include "Platform/Runtime/NSObject.h"
 
+class KAPIRequest;
 class VOXRequest;
 
 inline constexpr const char* kQDNotificationUserLoggedIn = "QD_NOTIFICATION_USER_LOGGED_IN";
@@ -78,8 +81,11 @@ public:
 
     // Checks a restored session with one probe per server family.
     void reactivateSession();
-    // Logs in again with the stored user name and auto-login token.
-    void reactivateSessionWithoutCheck();
+    // The gateway's check of the user's session (refused with "27" when it has lapsed).
+    static std::shared_ptr<KAPIRequest> loginCheckRequest();
+    // Logs in again with the stored user name and auto-login token; one re-login at a time,
+    // whose end every handler given meanwhile is told (YES when the session was renewed).
+    void reactivateSessionWithoutCheck(QDSDKShellServices::RenewalHandler renewed = {});
 
     void qdLoginRequestIsSuccess(const std::shared_ptr<KAPILoginRequest>& request, bool success) override;
 

@@ -1,6 +1,7 @@
 #include "VOXRequest.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "NSDate+QDSKDFormatString.h"
 #include "QDSDKShellServices.h"
@@ -276,13 +277,37 @@ void VOXRequest::responseSuccess() {
 
 void VOXRequest::responseFailed() {
     addTraceRecord();
-    if (responseError_ && responseError_->code() == std::optional<std::string>(kSessionExpiredCode))
-        QDSDKShellServices::reactivateSession();
+    if (responseError_ && responseError_->code() == std::optional<std::string>(kSessionExpiredCode)) {
+        if (sentWithSession_ && !renewalTried_ && renewsLapsedSession_) {
+            sendAgainAfterRenewal();
+            return;
+        }
+        // A call sent once more on a renewed session is not renewed again.
+        if (!renewalTried_) QDSDKShellServices::reactivateSession();
+    }
     if (failBlock_) {
         callBlock(failBlock_);
         return;
     }
     responseSelector(failSelector_);
+}
+
+// The server refused the call for the lapsed session alone and carried nothing out: the
+// run stays open while the silent re-login runs, the call goes once more on the renewed
+// session, and only a re-login that renews nothing reports the refusal.
+void VOXRequest::sendAgainAfterRenewal() {
+    renewalTried_ = true;
+    auto keep = self<VOXRequest>();
+    const uint64_t run = runId_;
+    QDSDKShellServices::reactivateSession([keep, run](bool renewed) {
+        if (keep->runId_ != run || !keep->running_) return;  // cancelled or sent anew meanwhile
+        if (!renewed) {
+            keep->reportFailure();
+            return;
+        }
+        keep->resendingAfterRenewal_ = true;
+        keep->sendRequest();
+    });
 }
 
 void VOXRequest::callBlock(const Block& block) {
@@ -336,6 +361,7 @@ void VOXRequest::sendRequest() {
     if (running_) cancel();
     if (running_) return;
     clearResults();
+    renewalTried_ = std::exchange(resendingAfterRenewal_, false);
     ++runId_;
     retainSelf();
     retainDelegate();
@@ -343,6 +369,7 @@ void VOXRequest::sendRequest() {
     processRequestParams();
 
     std::string url = urlForRequest();
+    sentWithSession_ = needsUserSession_ && VOX::isLoggedIn();
     detachExchange();
     std::shared_ptr<FormDataRequest> exchange;
     if (usePOST_) {

@@ -13,8 +13,12 @@
 // While it runs, a request keeps itself and its delegate alive. When it ends, the
 // delegate is told only when someone besides the request still holds it, or when the
 // delegate is itself a request: a screen released during a call is never called back.
-// Every callback runs on the main thread. A failure with the code "27" first starts
-// the session's silent re-login (QDSDKShellServices::reactivateSession).
+// Every callback runs on the main thread. A failure with the code "27" (the session has
+// lapsed; the server carried nothing out) of a call that carried the user's session starts
+// the session's silent re-login (QDSDKShellServices::reactivateSession) and waits for it:
+// once it has renewed the session the call is sent once more and only that answer is
+// reported; a re-login that renews nothing reports the refusal. Any other failure is
+// reported as it comes and never sent again.
 #pragma once
 
 #include <functional>
@@ -121,6 +125,10 @@ public:
     void setUsePOST(bool value) { usePOST_ = value; }
     bool needsUserSession() const { return needsUserSession_; }
     void setNeedsUserSession(bool value) { needsUserSession_ = value; }
+    // NO: a lapsed session's refusal is reported at once (the re-login still starts), for
+    // calls that check the session themselves.
+    bool renewsLapsedSession() const { return renewsLapsedSession_; }
+    void setRenewsLapsedSession(bool value) { renewsLapsedSession_ = value; }
     const std::string& requestDidStartSelector() const { return startSelector_; }
     void setRequestDidStartSelector(std::string selector) { startSelector_ = std::move(selector); }
     const std::string& requestDidFinishSelector() const { return finishSelector_; }
@@ -169,6 +177,7 @@ private:
     void endRun(uint64_t run);
     void clearResults();
     void detachExchange();
+    void sendAgainAfterRenewal();
 
     std::optional<std::string> apiMethod_;
     std::shared_ptr<FormDataRequest> httpRequest_;
@@ -181,6 +190,10 @@ private:
     int32_t delegateHoldCount_ = 0;
     bool usePOST_ = true;
     bool needsUserSession_ = true;
+    bool renewsLapsedSession_ = true;
+    bool sentWithSession_ = false;        // the run's call carried the user's session
+    bool renewalTried_ = false;           // the run's call went again after a renewal (or waits for one)
+    bool resendingAfterRenewal_ = false;  // the next send is that second call
     std::string startSelector_ = kDefaultStartSelector;
     std::string finishSelector_ = kDefaultFinishSelector;
     std::string failSelector_ = kDefaultFailSelector;

@@ -1366,6 +1366,23 @@ void QDXMainViewController::showHomeAfterLapse() {
     toolbar->setContentViewControllerWithTransitionStyle(portalNavigationController(), QDTransitionStyleNone);
     resetMyQuenda();
     forgetTheUsersScreens();
+    askForTheLoginAfterLapse();
+}
+
+void QDXMainViewController::askForTheLoginAfterLapse() {
+    if (QDSession::sharedSession()->isLoggedIn()) return;  // logged in again meanwhile
+    // Another panel holds the toolbar's slot (the payment kit's identity check on its way out):
+    // the login panel comes once the slot is free.
+    auto toolbar = toolbarController();
+    auto panel = toolbar->embedModalViewController();
+    if (std::dynamic_pointer_cast<QDXLoginViewController>(panel)) return;
+    if (panel || toolbar->embedAnimating()) {
+        NSTimer::scheduledTimerWithTimeInterval(QDToolbarController::kEmbedSlideDuration, false,
+                                                [weak = weakSelf<QDXMainViewController>()](const std::shared_ptr<NSTimer>&) {
+                                                    if (auto self = weak.lock()) self->askForTheLoginAfterLapse();
+                                                });
+        return;
+    }
     // The login panel, under the alert that says why: the alert closes only itself.
     authorize("authorizeWithCompletion:", nullptr);
 }

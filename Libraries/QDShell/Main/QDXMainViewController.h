@@ -246,6 +246,8 @@ public:
     static constexpr const char* kSessionLapsedButton = "确定";
     // Home at the user's stacks' expense, then the login panel (once the toolbar is still).
     void showHomeAfterLapse();
+    // The login panel after a lapse, once the toolbar's slot for panels is free.
+    void askForTheLoginAfterLapse();
     // "logout" of the messaging user ("QDHolloUser", by name): at a logout and at another
     // user's login.
     static void logOutMessagingUser();

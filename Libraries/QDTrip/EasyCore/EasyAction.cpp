@@ -7,7 +7,33 @@
 
 QD_IMPLEMENT_CLASS(EasyAction)
 
+namespace {
+
+struct FailureTakeOverSlot {
+    std::mutex mutex;
+    EasyAction::FailureTakeOver takeOver;
+};
+
+FailureTakeOverSlot& failureTakeOverSlot() {
+    static auto* slot = new FailureTakeOverSlot();  // the core's threads may deliver until the end
+    return *slot;
+}
+
+EasyAction::FailureTakeOver failureTakeOver() {
+    auto& slot = failureTakeOverSlot();
+    std::lock_guard lock(slot.mutex);
+    return slot.takeOver;
+}
+
+}  // namespace
+
 EasyAction::EasyAction(uint32_t moduleID, uint32_t actionID) : moduleID_(moduleID), actionID_(actionID) {}
+
+void EasyAction::setFailureTakeOver(FailureTakeOver takeOver) {
+    auto& slot = failureTakeOverSlot();
+    std::lock_guard lock(slot.mutex);
+    slot.takeOver = std::move(takeOver);
+}
 
 EasyAction::~EasyAction() = default;
 
@@ -51,6 +77,16 @@ void EasyAction::deliver(bool success) {
     // reference go.
     if (isCancel()) return;
     auto self = this->self<EasyAction>();
+    if (!success) {
+        if (auto takeOver = failureTakeOver(); takeOver) {
+            if (Callback taken = takeOver(self)) {
+                auto keep = releaseFromCore();
+                taken(self);
+                return;
+            }
+        }
+    }
+    setPushedAgain(false);
     Callback block;
     {
         std::lock_guard lock(blockMutex_);

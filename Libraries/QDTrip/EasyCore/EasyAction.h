@@ -43,6 +43,16 @@ public:
     bool isCancel() const { return isCancel_.load(); }
     void setIsCancel(bool cancel) { isCancel_.store(cancel); }
 
+    // Looks at a failure on the origin thread before it is delivered: a callback answered
+    // takes the action over once the core has let it go (it pushes the action again, or
+    // delivers the failure with doFailedCallback); nothing answered delivers it. One for
+    // the process, set by a module's bootstrap.
+    using FailureTakeOver = std::function<Callback(const std::shared_ptr<EasyAction>&)>;
+    static void setFailureTakeOver(FailureTakeOver takeOver);
+    // The action was pushed once more after a failure (set by whoever pushes it again).
+    bool isPushedAgain() const { return pushedAgain_.load(); }
+    void setPushedAgain(bool value) { pushedAgain_.store(value); }
+
     // An empty block means the notification for that outcome.
     void setFinishBlock(Callback block);
     void setFailedBlock(Callback block);
@@ -82,6 +92,7 @@ private:
     uint32_t actionID_ = 0;
     Value metaTable_ = Value::dictionary();
     std::atomic<bool> isCancel_{false};
+    std::atomic<bool> pushedAgain_{false};
 
     mutable std::mutex blockMutex_;
     Callback finishBlock_;

@@ -191,5 +191,8 @@ void QDXAllTraceViewController::showEmpty(bool show) {
 void QDXAllTraceViewController::showError(bool show) {
     QDTableViewController::showError(show);
     if (show) clearStrip();
+    // The overlay goes above the table, which lies under the strip: in front of the strip its
+    // button (重新刷新, 重新加载) takes the finger.
+    if (show && errorView() && errorView()->superview() == view()) view()->bringSubviewToFront(errorView());
     if (refreshButton_) view()->bringSubviewToFront(refreshButton_);
 }

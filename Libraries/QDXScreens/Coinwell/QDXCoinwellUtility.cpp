@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/Models/QDTrade.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/QDPrefsHelper.h"
 #include "Libraries/QDShell/QDXMainScreenAccess.h"
@@ -97,6 +99,7 @@ std::shared_ptr<QDXTradeCoinwellWapController> QDXCoinwellUtility::wapController
 
 void QDXCoinwellUtility::getFortivaController(const Array& orders) {
     sharedCoinwellUtility()->resultShown_ = false;  // a new payment
+    sharedCoinwellUtility()->handedToken_ = VOX::wapSID();
     SPLibService::initialSPServiceWithOrderWithSessionIDDelegate(
         getSPOrderArray(orders), VOX::wapSID(), WeakDelegate<SPForQuendaLibDelegate>(sharedCoinwellUtility()));
 }
@@ -182,6 +185,24 @@ void QDXCoinwellUtility::gotoCoinwellForTradeFromControllerActionFortiva(const s
     } else {
         gotoCoinwellForOrderIdsFromControllerToUrlFortiva(orders, from, std::nullopt, fortiva);
     }
+}
+
+// ---- a refused start
+
+void QDXCoinwellUtility::checkLoginAfterRefusal(LoginCheckHandler done) {
+    auto answer = [handed = handedToken_, done] {
+        if (!VOX::isLoggedIn()) done(LoginCheck::Lapsed, std::string());
+        else if (VOX::wapSID() != handed) done(LoginCheck::Renewed, VOX::wapSID());
+        else done(LoginCheck::Stands, std::string());
+    };
+    if (!VOX::isLoggedIn() || VOX::wapSID() != handedToken_) {
+        answer();
+        return;
+    }
+    auto check = QDSession::loginCheckRequest();
+    check->setSuccessBlock([answer](const std::shared_ptr<VOXRequest>&) { answer(); });
+    check->setFailBlock([answer](const std::shared_ptr<VOXRequest>&) { answer(); });
+    check->sendRequest();
 }
 
 // ---- the guard

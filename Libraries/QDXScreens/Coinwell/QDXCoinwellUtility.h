@@ -115,6 +115,9 @@ public:
     // A result dialog is up: the payment has ended, so leaving it asks nothing, and the
     // screens learn of it (paymentDidEnd).
     void paymentReslutStatusType(int32_t status) override;
+    // The service refused to start the kit for the login handed over: the gateway's login
+    // check tells whether it had lapsed (renewing it on the way when the silent re-login can).
+    void checkLoginAfterRefusal(LoginCheckHandler done) override;
 
     // ---- closing
     void destoryVoz(std::function<void()> completion);
@@ -164,6 +167,7 @@ private:
     bool isShowingBottom_ = false;
     bool isShowingCachier_ = false;
     bool resultShown_ = false;     // the kit reported the payment's result
+    std::string handedToken_;      // the login handed to the kit with the orders
     bool closingCashier_ = false;  // the hand-off itself pops the cashier
     // The sheet the hand-off closed last (while it slides out), and a sheet the kit asked for
     // meanwhile, which slides in once that one is gone.

@@ -59,6 +59,7 @@ constexpr const char* kSPStatusInitialInvalid = "initial_invalid";
 constexpr const char* kSPStatusTidRefreshInvalid = "tid_refresh_invalid";
 constexpr const char* kSPStatusNetworkError = "err_network";
 constexpr const char* kSPStatusExit = "Exit_Fortiva";
+constexpr const char* kSPStatusForceExit = "force_exit";
 constexpr const char* kSPStatusCancelTip = "Cancel_TipDialog";
 constexpr const char* kSPStatusInitialOver = "Vertify_Initial_Over";
 constexpr const char* kSPStatusPayOver = "Vertify_Pay_Over";
@@ -90,7 +91,7 @@ int32_t spDismissalTypeForStatusWord(const std::string& word) {
     if (word == kSPStatusInitialOver || word == kSPStatusPayOver || word == kSPStatusConfirmOver ||
         word == kSPStatusSignNewCardOver)
         return 3;
-    if (word == "force_exit" || word == kSPStatusExit || word == kSPStatusPaymentResult) return 0;
+    if (word == kSPStatusForceExit || word == kSPStatusExit || word == kSPStatusPaymentResult) return 0;
     if (word == "reset_cashier") return 6;
     return 1;
 }
@@ -153,6 +154,7 @@ void SPForQuendaLib::initialWithOrderWithSessionIDDelegate(SPOrderList orders, s
     extoken_ = std::move(sessionId);
     orderlist_ = std::move(orders);
     delegate_ = std::move(delegate);
+    loginChecked_ = false;
     sendInitialRequest();
 }
 
@@ -271,6 +273,10 @@ void SPForQuendaLib::sendInitialRequest() {
         [self](const std::optional<std::string>& answer, const std::shared_ptr<NSError>& error) {
             auto model = self->dealWithInitialData(answer);
             self->dismissLoading();
+            if (!error && model && !model->status() && model->statusCode() == kSPStatusForceExit && !self->loginChecked_) {
+                self->checkLoginThenStart(model);
+                return;
+            }
             if (!self->vertifyStatusIsSuccessWithDataAndError(model, error) || !model->status()) return;
             const std::string& code = model->statusCode();
             if (code == kSPStatusInitialInvalid) {
@@ -283,6 +289,37 @@ void SPForQuendaLib::sendInitialRequest() {
                 self->getCaisherBalanceInfo();
             }
         });
+}
+
+// The refusal may be the lapse of the login handed over: the host renews it where it can,
+// and the session starts once more with the renewed login (once); a lapse the host could not
+// mend was told by the host, so the kit only closes; any other refusal is shown.
+void SPForQuendaLib::checkLoginThenStart(const std::shared_ptr<SPInitalResponeInfo>& refusal) {
+    loginChecked_ = true;
+    auto host = delegate_.lock();
+    if (!host) {
+        vertifyStatusIsSuccessWithDataAndError(refusal, nullptr);
+        return;
+    }
+    SPLoadingView::share()->showLoading();
+    auto self = this->self<SPForQuendaLib>();
+    const SPOrderList orders = orderlist_;
+    host->checkLoginAfterRefusal([self, refusal, orders](SPForQuendaLibDelegate::LoginCheck check, const std::string& token) {
+        self->dismissLoading();
+        if (self->orderlist_ != orders) return;  // another payment started meanwhile
+        switch (check) {
+            case SPForQuendaLibDelegate::LoginCheck::Renewed:
+                self->extoken_ = token;
+                self->sendInitialRequest();
+                return;
+            case SPForQuendaLibDelegate::LoginCheck::Lapsed:
+                self->destoryViewControllerWithStatusType(kSPStatusForceExit);
+                return;
+            case SPForQuendaLibDelegate::LoginCheck::Stands:
+                self->vertifyStatusIsSuccessWithDataAndError(refusal, nullptr);
+                return;
+        }
+    });
 }
 
 std::shared_ptr<SPInitalResponeInfo> SPForQuendaLib::dealWithInitialData(const std::optional<std::string>& answer) {

@@ -269,6 +269,8 @@ private:
     // Closes a code panel after a failed check, unless the screen shows the failure
     // in place ("not_pop_type").
     void closePanelAfterFailure(const std::shared_ptr<SPBaseInfo>& model, const std::string& statusWord);
+    // After the service refused to start the session: asks the host what became of its login.
+    void checkLoginThenStart(const std::shared_ptr<SPInitalResponeInfo>& refusal);
 
     SPOrderList orderlist_;
     std::optional<std::string> sessionId_;
@@ -276,6 +278,7 @@ private:
     std::string extoken_;
     int32_t tradeType_ = kTradeTypeSingle;
     WeakDelegate<SPForQuendaLibDelegate> delegate_;
+    bool loginChecked_ = false;  // this payment's refusal has asked the host once
 };
 
 template <class Model>

@@ -18,7 +18,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "Libraries/SPForQuenda/Service/SPOrder.h"
 
@@ -36,4 +38,13 @@ public:
     virtual void destoryViewControllerWithType(int32_t type) = 0;
     // The outcome of the payment or confirmation.
     virtual void paymentReslutStatusType(int32_t status) = 0;
+
+    // What became of the login handed over with the orders, asked when the service refused to
+    // start the kit's session ("force_exit"): it had lapsed and is renewed (the new token is
+    // handed on, and the kit starts once more with it), it had lapsed and is gone (the host has
+    // told the person and asks for the login: the kit closes without a word), or it stands (the
+    // refusal is the kit's to show). Without an answer the login stands.
+    enum class LoginCheck { Renewed, Lapsed, Stands };
+    using LoginCheckHandler = std::function<void(LoginCheck, const std::string& token)>;
+    virtual void checkLoginAfterRefusal(LoginCheckHandler done) { done(LoginCheck::Stands, std::string()); }
 };

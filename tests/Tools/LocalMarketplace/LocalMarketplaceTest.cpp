@@ -1364,12 +1364,11 @@ TEST_F(LocalMarketplaceTest, ALapsedSessionIsRenewedByTheSilentLogIn) {
         ASSERT_TRUE(gateway("com.quenda.kapi.cart.queryCartList").ok) << "still within its lifetime";
         const std::string lapsed = VOX::wapSID();
         lapse.make();
-        Reply refused = gateway("com.quenda.kapi.cart.queryCartList");
-        ASSERT_TRUE(refused.error);
-        EXPECT_TRUE(refused.error->isSessinInvalid()) << refused.error->code().value_or("");
+        // Refused as expired, the call waits for the silent log-in and goes once more on it.
+        EXPECT_TRUE(gateway("com.quenda.kapi.cart.queryCartList").ok) << "the call goes through on the new session";
         ASSERT_TRUE(renewed(lapsed)) << "the silent log-in opened a new session";
         EXPECT_TRUE(VOX::isLoggedIn());
-        EXPECT_TRUE(gateway("com.quenda.kapi.cart.queryCartList").ok) << "the call made again goes through";
+        EXPECT_TRUE(gateway("com.quenda.kapi.cart.queryCartList").ok) << "and the next one";
     }
     // Without the token (as after a reset) the silent log-in is refused and nobody is logged in.
     const std::string lapsed = VOX::wapSID();

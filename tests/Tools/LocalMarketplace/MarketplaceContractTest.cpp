@@ -264,18 +264,16 @@ public:
             [&] { return !QDSession::isReactivating() && !VOX::wapSID().empty() && VOX::wapSID() != lapsed; }, 10);
     }
     // Logged in with a session that then lapses, the model's load started by `start` is
-    // refused with "27" and the silent log-in renews the session; false (with the failures
-    // told) otherwise.
+    // refused with "27", the silent log-in renews the session and the load goes through on it;
+    // false (with the failures told) otherwise.
     template <typename Model>
     bool lapsedLoadRenewsTheSession(const std::shared_ptr<Model>& model, const std::function<void()>& start) {
         const std::string lapsed = lapsedLogin();
-        auto error = failureOfLoad(model, start);
-        EXPECT_TRUE(error);
-        if (!error) return false;
-        EXPECT_EQ(error->code(), std::optional<std::string>("27"));
+        const bool loaded = load(model, start);
+        EXPECT_TRUE(loaded) << "the load goes through on the renewed session";
         const bool renewed = renewedAfter(lapsed);
         EXPECT_TRUE(renewed);
-        return renewed;
+        return loaded && renewed;
     }
 
     // A request of the service client sent on its own: its answer as the client read it.
@@ -1586,14 +1584,14 @@ std::pair<int32_t, std::shared_ptr<UIViewController>> contractKitPayment(Marketp
 
 // Every service answers a lapsed session in its own terms, read by the client as the call
 // that renews it (the gateway and the open platform: "27", on which the silent log-in opens a
-// new session), as a login to ask for (the flight API: "unauthorized_user") or as the payment
-// kit's own tip that ends the payment; after the renewal the same call goes through.
+// new session and the call goes once more; the flight API: "unauthorized", on which the same
+// happens) or as the payment kit's own tip that ends the payment (for a host that does not say
+// its login was renewed); after the renewal the same call goes through.
 const ContractRow kLapsedSessionRows[] = {
     {"lapsed session: com.quenda.favorite.api.getCollects (gateway, ERR_SID_INVALID)",
      [](MarketplaceContract& t) {
          auto list = std::make_shared<QDFavoriteItemListModel>("1");
          ASSERT_TRUE(t.lapsedLoadRenewsTheSession(list, [&] { list->loadMore(0, false); }));
-         EXPECT_TRUE(t.load(list)) << "the screen's reload goes through";
      }},
     {"lapsed session: quenda.trades.bought.get (open platform)",
      [](MarketplaceContract& t) {
@@ -1614,11 +1612,9 @@ const ContractRow kLapsedSessionRows[] = {
          item->item_id = NSDecimalNumber::decimalNumberWithString(kContractSwarmItem);
          model->joinGroupForItem(item);
          ASSERT_TRUE(t.main->runUntil([&] { return !screen->finished.empty() || !screen->failed.empty(); }, 10));
-         ASSERT_EQ(screen->failed.size(), 1u);
-         ASSERT_TRUE(screen->failed[0]->responseError());
-         EXPECT_EQ(screen->failed[0]->responseError()->code(), std::optional<std::string>("27"));
          ASSERT_TRUE(t.renewedAfter(lapsed)) << "the join's refusal renews the session";
-         EXPECT_TRUE(contractJoin(t, kContractSwarmItem)) << "joining again goes through";
+         EXPECT_EQ(screen->failed.size(), 0u);
+         EXPECT_EQ(screen->finished.size(), 1u) << "the join went once more on the renewed session";
      }},
     {"lapsed session: /api/ticket/order/submit (flight API)",
      [](MarketplaceContract& t) {
@@ -1633,23 +1629,16 @@ const ContractRow kLapsedSessionRows[] = {
                                             {"token", Value(VOX::wapSID())},
                                             {"depart_passengers", Value("张三;0;110105198001010024;1980-01-01;0")}}));
          };
+         // Refused as "unauthorized", the order waits for the silent log-in and goes once more.
          auto [ended, table] = order();
-         ASSERT_EQ(ended, "failed");
-         // The order form asks for a login: its screen reads "unauthorized_user".
-         EXPECT_TRUE(table["errorInfo"].isDictionary()) << table.description();
-         EXPECT_FALSE(table["errorInfo"].objectForKey("unauthorized_user").isNil()) << table["errorInfo"].description();
-         // Once a gateway call has renewed the session, the same form goes through on it.
-         t.callGateway();
+         EXPECT_EQ(ended, "finish") << table.description();
          ASSERT_TRUE(t.renewedAfter(lapsed));
-         EXPECT_EQ(order().first, "finish");
      }},
     {"lapsed session: kapi.qv.login (messaging)",
      [](MarketplaceContract& t) {
          auto contacts = std::make_shared<QDHolloModel>();
          ASSERT_TRUE(t.lapsedLoadRenewsTheSession(contacts, [&] { contacts->login(); }));
-         EXPECT_FALSE(contacts->hasLoggedIn()) << "the refused login left the contacts logged out";
-         ASSERT_TRUE(t.load(contacts, [&] { contacts->login(); })) << "the contacts' login goes through";
-         EXPECT_TRUE(contacts->hasLoggedIn());
+         EXPECT_TRUE(contacts->hasLoggedIn()) << "the contacts' login went once more on the renewed session";
      }},
     {"lapsed session: /gateway.do initial validate (payment kit)",
      [](MarketplaceContract& t) {

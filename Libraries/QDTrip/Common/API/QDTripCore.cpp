@@ -16,4 +16,5 @@ QDTripCore::QDTripCore() : netModule_(std::make_shared<NetModule>()), flightModu
     auto core = EasyCore::getInstace();
     core->registerModule(netModule_);
     core->registerModule(flightModule_);
+    EasyAction::setFailureTakeOver(&QDFlightModule::lapsedTokenTakeOver);
 }

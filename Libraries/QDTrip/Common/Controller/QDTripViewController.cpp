@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDTrip/Common/API/QDFlightModule.h"
 #include "Libraries/QDTrip/Common/Controller/QDTripInnerNaviController.h"
 #include "Libraries/QDTrip/EasyCore/EasyCoreAssert.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDAdditions.h"
@@ -163,6 +164,8 @@ void QDTripViewController::updateLayout(UIInterfaceOrientation orientation) {
 
 void QDTripViewController::processEasyActionErrorInfo(const Value& errorInfo) {
     if (!errorInfo.isDictionary()) return;
+    // The lapse was told where the silent re-login failed, with the login panel.
+    if (errorInfo.dictionaryPtr()->contains(QDFlightModule::kLapseToldKey)) return;
     if (errorInfo.dictionaryPtr()->contains(kTripUnauthorizedKey)) {
         // The flight server refused the user's token: the session the app still holds has
         // lapsed. The gate would let that user through and show nothing, so it goes first.

@@ -458,7 +458,9 @@ TEST_F(LoginSession, ReCheckProbes) {
     }
 }
 
-TEST_F(LoginSession, TwoExpiredSessionsStartOneSilentRelogin) {
+// Two calls refused for the lapsed session wait for one silent re-login and each goes once
+// more on the renewed session; only those answers are told.
+TEST_F(LoginSession, TwoExpiredSessionsStartOneSilentReloginAndBothGoOnTheRenewedSession) {
     storeLogin();
     home.relaunch();
     auto session = QDSession::sharedSession();
@@ -469,22 +471,32 @@ TEST_F(LoginSession, TwoExpiredSessionsStartOneSilentRelogin) {
                                                                         {"token", "app-token-1"}})))
             .waitFor(gate);
     });
-    services->onGateway("kapi.item.detail", "ERR_SID_INVALID::SESSION_EXPIRED", Value::dictionary());
+    // The renewed session's id is "sid-1".
+    services->on("kapi.item.detail", [](const TestHTTPRequest& r) {
+        bool renewed = dataOf(r).get("sid") == Value("sid-1");
+        return TestHTTPResponse::json(renewed ? gatewayRetAnswer("SUCCESS", Value::dictionary({{"d", 1}}))
+                                              : gatewayRetAnswer("ERR_SID_INVALID::SESSION_EXPIRED", Value::dictionary()));
+    });
     services->onGateway(KAPILoginRequest::kAutoLoginMethod, "SUCCESS", FakeServices::sessionData("buyer", "auto-5"));
 
-    auto bystander = std::make_shared<Bystander>();
     std::vector<std::shared_ptr<KAPIRequest>> calls;
+    std::vector<std::string> told;
     for (int i = 0; i < 2; ++i) {
         auto call = KAPIRequest::requestWithMethod("kapi.item.detail");
-        call->setDelegate(bystander);
+        call->setSuccessBlock([&told](auto&) { told.push_back("success"); });
+        call->setFailBlock([&told](auto&) { told.push_back("failure"); });
         call->sendRequest();
-        ASSERT_TRUE(runUntil([&] { return !call->isRunning(); }));
-        EXPECT_TRUE(call->responseError()->isSessinInvalid());
-        EXPECT_TRUE(QDSession::isReactivating());
+        ASSERT_TRUE(runUntil([&] { return gatewayCalls("kapi.item.detail").size() == size_t(i + 1); }));
+        ASSERT_TRUE(runUntil([] { return QDSession::isReactivating(); }));
         calls.push_back(call);
     }
+    EXPECT_TRUE(calls[0]->isRunning() && calls[1]->isRunning()) << "both wait for the re-login";
+    EXPECT_TRUE(told.empty());
     gate->open();
     waitForRelogin();
+    ASSERT_TRUE(runUntil([&] { return !calls[0]->isRunning() && !calls[1]->isRunning(); }));
+    EXPECT_EQ(told, (std::vector<std::string>{"success", "success"}));
+    EXPECT_EQ(gatewayCalls("kapi.item.detail").size(), 4u) << "each sent once more";
     EXPECT_EQ(gatewayCalls(KAPILoginRequest::kAppTokenMethod).size(), 1u);
     EXPECT_EQ(gatewayCalls(KAPILoginRequest::kAutoLoginMethod).size(), 1u);
     EXPECT_EQ(notes, std::vector<std::string>{kQDNotificationUserLoggedIn});

@@ -15,6 +15,7 @@
 #include "Platform/Network/NetworkQueue.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Runtime/JSON.h"
+#include "Support/Runtime/TestJSON.h"
 
 using namespace qdsdk_test;
 
@@ -327,6 +328,99 @@ TEST_F(RequestExchange, GatewaySessionExpiredReloginsOnceThenFails) {
     run(request);
     EXPECT_EQ(events(), (std::vector<std::string>{"delegate:start", "relogin", "delegate:failed"}));
     EXPECT_EQ(relogins, 1);
+}
+
+// A call refused for a lapsed session alone waits for the silent re-login and goes once more
+// on the renewed session; nothing else is ever sent twice.
+TEST_F(RequestExchange, ALapsedSessionsRefusalIsSentOnceMoreAfterTheRenewal) {
+    struct Case {
+        const char* name;
+        bool gateway;
+        bool renews;        // the re-login renews the session
+        bool refusedAgain;  // the second call meets the lapse too
+        const char* refusal;
+        size_t calls;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"gateway renewed", true, true, false, "ERR_SID_INVALID::expired", 2, "delegate:success"},
+        {"open platform renewed", false, true, false, "27", 2, "delegate:success"},
+        {"renewal refused", true, false, false, "ERR_SID_INVALID::expired", 1, "delegate:failed"},
+        {"refused again after the renewal", true, true, true, "ERR_SID_INVALID::expired", 2, "delegate:failed"},
+        {"another refusal", true, true, false, "ERR_SYSTEM::busy", 1, "delegate:failed"},
+        {"open platform, another refusal", false, true, false, "15", 1, "delegate:failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn("sess-42", "sid-77");
+        events().clear();
+        relogins = 0;
+        std::vector<std::string> sessions;  // the session each call carried
+        QDSDKShellServices::RenewalHandler pending;
+        QDSDKShellServices::setSessionReactivator([&](QDSDKShellServices::RenewalHandler renewed) {
+            ++relogins;
+            events().push_back("relogin");
+            pending = std::move(renewed);  // ends on a later turn
+        });
+        const std::string refusal = c.refusal;
+        const bool refusedAgain = c.refusedAgain;
+        if (c.gateway) {
+            server.route("/rest/api3.do", [&, refusal, refusedAgain](const TestHTTPRequest& r) {
+                sessions.push_back(test_support::json(r.queryItem("data"))["sid"].stringValue());
+                bool refuse = sessions.size() == 1 || refusedAgain;
+                return TestHTTPResponse::json(refuse ? R"({"ret":[")" + refusal + R"("],"data":{}})"
+                                                     : R"({"ret":["SUCCESS::ok"],"data":{"d":1}})");
+            });
+        } else {
+            server.route("/router/rest", [&, refusal, refusedAgain](const TestHTTPRequest& r) {
+                sessions.push_back(r.formItems()["session"]);
+                bool refuse = sessions.size() == 1 || refusedAgain;
+                return TestHTTPResponse::json(refuse ? R"({"error_response":{"code":)" + refusal + R"(,"msg":"no"}})"
+                                                     : R"({"items_search_response":{"n":1}})");
+            });
+        }
+        auto request = c.gateway ? std::static_pointer_cast<VOXRequest>(gatewayRequest()) : openRequest();
+        request->sendRequest();
+        if (c.calls == 2 || !c.renews) {
+            ASSERT_TRUE(runUntil([&] { return pending != nullptr; })) << "the re-login started";
+            EXPECT_TRUE(request->isRunning()) << "the call waits for the re-login";
+            EXPECT_EQ(events().back(), "relogin") << "nothing told meanwhile";
+            if (c.renews) logIn("sess-43", "sid-78");
+            auto renewed = std::move(pending);
+            pending = nullptr;
+            renewed(c.renews);
+        }
+        ASSERT_TRUE(runUntil([&] { return !request->isRunning(); }));
+        EXPECT_EQ(sessions.size(), c.calls);
+        if (c.calls == 2) EXPECT_EQ(sessions.back(), c.gateway ? "sid-78" : "sess-43") << "on the renewed session";
+        EXPECT_EQ(std::count_if(events().begin(), events().end(),
+                                [](const std::string& e) { return e == "delegate:success" || e == "delegate:failed"; }),
+                  1)
+            << "told once";
+        EXPECT_EQ(events().back(), c.outcome);
+        EXPECT_EQ(relogins, c.calls == 2 || !c.renews ? 1 : 0);
+    }
+}
+
+TEST_F(RequestExchange, ACallCancelledWhileTheReloginRunsIsNeitherSentAgainNorTold) {
+    logIn("sess-42", "sid-77");
+    int calls = 0;
+    server.route("/rest/api3.do", [&](const TestHTTPRequest&) {
+        ++calls;
+        return TestHTTPResponse::json(R"({"ret":["ERR_SID_INVALID::expired"],"data":{}})");
+    });
+    QDSDKShellServices::RenewalHandler pending;
+    QDSDKShellServices::setSessionReactivator([&](QDSDKShellServices::RenewalHandler renewed) { pending = renewed; });
+    auto request = gatewayRequest();
+    request->sendRequest();
+    ASSERT_TRUE(runUntil([&] { return pending != nullptr; }));
+    request->cancel();
+    logIn("sess-43", "sid-78");
+    pending(true);
+    EXPECT_FALSE(runUntil([&] { return calls > 1; }, 0.5));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(events(), (std::vector<std::string>{"delegate:start"}));
+    EXPECT_FALSE(request->isRunning());
 }
 
 // ------------------------------------------------------------------ delegate and lifetime

@@ -554,6 +554,38 @@ TEST_F(MainAccount, ALapseDuringAPaymentShowsHomeAndTheLoginPanelOnceTheToolbarI
     UIAlertView::resetForTesting();
 }
 
+// The payment kit's identity check holds the toolbar's slot when the lapse is told: the login
+// panel comes once the panel has gone, however long it stays.
+TEST_F(MainAccount, ALapseWhileAnotherPanelHoldsTheSlotAsksForTheLoginOnceItHasGone) {
+    logIn();
+    postLogin("", "buyer");
+    mainAnswerLogins(true);
+    settle();
+    auto panel = std::make_shared<UIViewController>();
+    screen->toolbarController()->presentEmbedModalViewControllerTypeWithHeightAnimated(panel, QDEmbedModalTypeFlashOnTap,
+                                                                                       188, false);
+    settle();
+    UIAlertView::resetForTesting();
+
+    ASSERT_EQ(screen->toolbarController()->embedModalViewController(), panel);
+    ASSERT_TRUE(MainTestGate::logins().empty());
+    QDSession::sharedSession()->reactivateSessionWithoutCheck();
+    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u) << "told at once";
+    EXPECT_EQ(screen->toolbarController()->embedModalViewController(), panel);
+    advance(QDToolbarController::kEmbedSlideDuration * 5);
+    settle();
+    EXPECT_EQ(content(), screen->portalNavigationController()) << "home shows";
+    EXPECT_TRUE(MainTestGate::logins().empty()) << "no login panel while the kit's panel is up";
+    screen->toolbarController()->dismissEmbedModalViewControllerAnimatedCompletion(false, nullptr);
+    advance(QDToolbarController::kEmbedSlideDuration * 2);
+    settle();
+    EXPECT_EQ(MainTestGate::logins().size(), 1u) << "the login panel, once the slot is free";
+    advance(QDToolbarController::kEmbedSlideDuration * 4);
+    settle();
+    EXPECT_EQ(MainTestGate::logins().size(), 1u) << "asked once";
+    UIAlertView::resetForTesting();
+}
+
 // A lapse reported after a new login, or while nobody was logged in, ends and tells nothing.
 TEST_F(MainAccount, ALapseReportWithoutTheUsersScreensChangesNothing) {
     for (const bool loggedInAgain : {false, true}) {

@@ -183,6 +183,20 @@ TEST_F(AllTraceScreen, AFailedPageEmptiesTheStripAndTheRefreshButtonRebuildsIt) 
     EXPECT_FALSE(screen->errorView());
 }
 
+// The overlay of a failed first page lies over the strip's place: its own button takes the
+// finger (the strip in front of it took it and nothing reloaded) and rebuilds the strip.
+TEST_F(AllTraceScreen, TheOverlaysButtonReloads) {
+    open({openPlatformError("15", "服务暂不可用")});
+    auto overlay = std::dynamic_pointer_cast<QDErrorView>(screen->errorView());
+    ASSERT_TRUE(overlay && overlay->actionButton());
+    serveInTurn(kTradeListTradesMethod, {tradesPage(plainTrades(6), 7)});
+    const CGRect frame = overlay->actionButton()->convertRectToView(overlay->actionButton()->bounds(), window.get());
+    UITouchInjector::tapAt(window, CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)));
+    ASSERT_TRUE(settled(2)) << "the button asked again";
+    EXPECT_EQ(screen->orderTraceViewControllerArray().size(), 6u);
+    EXPECT_FALSE(screen->errorView());
+}
+
 TEST_F(AllTraceScreen, NoShippedTradeShowsItsMessage) {
     open({tradesPage({}, 0)});
     auto empty = screen->traceEmptyView();

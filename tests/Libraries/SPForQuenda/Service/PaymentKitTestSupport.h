@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Libraries/SPForQuenda/Controllers/SPConfirmViewController.h"
@@ -77,7 +79,15 @@ public:
     }
     void destoryViewControllerWithType(int32_t type) override { record({"dismiss", type}); }
     void paymentReslutStatusType(int32_t status) override { record({"result", status}); }
+    // Answers with loginCheck (nothing set: the base's answer, the login stands).
+    void checkLoginAfterRefusal(LoginCheckHandler done) override {
+        note("login check");
+        if (!loginCheck) return SPForQuendaLibDelegate::checkLoginAfterRefusal(std::move(done));
+        done(loginCheck->first, loginCheck->second);
+    }
     void note(std::string text) { record({"note", -1, nullptr, {}, false, false, std::move(text)}); }
+
+    std::optional<std::pair<LoginCheck, std::string>> loginCheck;
 
     std::vector<std::string> described() const {
         std::vector<std::string> out;

@@ -182,6 +182,48 @@ TEST_F(SPForQuendaLibSessionTest, InitialAnswersLeadToTheIdentityCheckATipOrTheC
     }
 }
 
+// The service refuses to start the session ("force_exit"): the host says what became of the
+// login it handed over. A renewed login starts the session once more with its token; a login
+// gone for good closes the kit without a word of its own (the host told the person); any
+// other refusal is the kit's sheet, as is a second refusal.
+TEST_F(SPForQuendaLibSessionTest, ARefusedStartAsksTheHostForItsLoginOnce) {
+    using Check = SPForQuendaLibDelegate::LoginCheck;
+    constexpr const char* kRefusal = R"({"success":"false","status":"force_exit","msg":"登录信息已过期，请重新登录后再付款。"})";
+    constexpr const char* kStarted = R"({"success":"true","status":"initial_invalid","logon_id":"L"})";
+    const std::string sheet = "present 2: tip 1 登录信息已过期，请重新登录后再付款。 force_exit";
+    struct Row {
+        const char* what;
+        std::optional<std::pair<Check, std::string>> check;
+        std::vector<const char*> answers;
+        std::vector<std::string> events;
+    };
+    const Row rows[] = {
+        {"renewed", std::pair{Check::Renewed, std::string("renewed-token")}, {kRefusal, kStarted},
+         {"login check", "present 1: identity L 2 "}},
+        {"renewed, refused again", std::pair{Check::Renewed, std::string("renewed-token")}, {kRefusal, kRefusal},
+         {"login check", sheet}},
+        {"lapsed for good", std::pair{Check::Lapsed, std::string()}, {kRefusal}, {"login check", "dismiss 0"}},
+        {"the login stands", std::pair{Check::Stands, std::string()}, {kRefusal}, {"login check", sheet}},
+        {"a host without an answer", std::nullopt, {kRefusal}, {"login check", sheet}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        server->clearRequests();
+        host->events.clear();
+        host->loginCheck = row.check;
+        for (const char* answer : row.answers) answerGatewayParams(answer);
+        startSession({"111"});
+        settle();
+        EXPECT_EQ(host->described(), row.events);
+        ASSERT_EQ(server->requestCount(), row.answers.size());
+        if (row.answers.size() == 2)
+            EXPECT_NE(paramsOf(server->requests()[1])["orderInfo"].stringValue().find("extern_token%3D%22renewed-token%22"),
+                      std::string::npos)
+                << "the second start carries the renewed login";
+        EXPECT_FALSE(SPLoadingView::share()->isShown());
+    }
+}
+
 TEST_F(SPForQuendaLibSessionTest, TheTerminalIdIsStoredAtOnceAndOnlyWhenItChanges) {
     // Taken anew after every relaunch, which drops the store held before it.
     auto defaults = [] { return NSUserDefaults::standardUserDefaults(); };

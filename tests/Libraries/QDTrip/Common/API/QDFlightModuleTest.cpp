@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "FlightTestSupport.h"
+#include "Libraries/QDSDK/Classes/QDSDKShellServices.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDTrip/Common/API/QDFlightActionSlot.h"
 #include "Libraries/QDTrip/Common/API/QDFlightModule.h"
@@ -286,6 +288,70 @@ TEST_F(FlightModuleTest, OkRepliesMissingWhatTheScreensShowAreUnreadable) {
         EXPECT_FALSE(has(out.table, "errorInfo"));
         EXPECT_FALSE(has(out.table, "error"));
     }
+}
+
+// A call the flight server refused for the lapsed token alone ("unauthorized") waits for the
+// silent re-login and goes once more with the renewed token; no other refusal goes twice.
+TEST_F(FlightModuleTest, ALapsedTokensRefusalGoesOnceMoreWithTheRenewedToken) {
+    struct Case {
+        const char* name;
+        bool loggedIn;
+        const char* refusal;  // the status of the first answer
+        bool renews;          // the re-login renews the session
+        bool refusedAgain;
+        size_t calls;
+        const char* event;
+        bool lapseTold;
+    };
+    const Case cases[] = {
+        {"renewed", true, "unauthorized", true, false, 2, "finish", false},
+        {"renewed, refused again", true, "unauthorized", true, true, 2, "failed", false},
+        {"the login gone for good", true, "unauthorized", false, false, 1, "failed", true},
+        {"the re-login failed on the way", true, "unauthorized", false, false, 1, "failed", false},
+        {"another refusal", true, "fail", true, false, 1, "failed", false},
+        {"nobody logged in", false, "unauthorized", true, false, 1, "failed", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        VOX::clearSession();
+        if (c.loggedIn) {
+            VOX::setSession("vs-1");
+            VOX::setWapSID("sid-1");
+            VOX::setUserNick("buyer");
+        }
+        int renewals = 0;
+        const bool goneForGood = std::string(c.name) == "the login gone for good";
+        QDSDKShellServices::setSessionReactivator([&](QDSDKShellServices::RenewalHandler renewed) {
+            ++renewals;
+            if (c.renews) VOX::setWapSID("sid-2");
+            if (goneForGood) VOX::clearSession();
+            renewed(c.renews);
+        });
+        const std::string refusal = c.refusal;
+        const bool refusedAgain = c.refusedAgain;
+        server.route("/api/ticket/passengers", [refusal, refusedAgain](const TestHTTPRequest& r) {
+            bool refuse = r.queryItem("token") != "sid-2" || refusedAgain;
+            return TestHTTPResponse::json(refuse ? R"({"status": ")" + refusal + R"("})"
+                                                 : R"({"status": "ok", "results": []})");
+        });
+        const Outcome out = pushAndWait(flightAction(300010, Value::dictionary({{"token", VOX::wapSID()}})));
+        EXPECT_EQ(out.event, c.event);
+        std::vector<std::string> tokens;
+        for (const auto& request : server.requests()) {
+            if (request.path != "/api/ticket/passengers") continue;
+            tokens.push_back(request.queryItem("token"));
+            EXPECT_EQ(request.queryItems().count("errorInfo"), 0u) << "the refusal stays off the wire";
+        }
+        EXPECT_EQ(tokens.size(), c.calls);
+        if (tokens.size() == 2) EXPECT_EQ(tokens[1], "sid-2") << "the renewed token";
+        EXPECT_EQ(renewals, std::string(c.refusal) == "unauthorized" && c.loggedIn ? 1 : 0);
+        EXPECT_EQ(out.table["errorInfo"].isDictionary() &&
+                      out.table["errorInfo"].dictionaryPtr()->contains(QDFlightModule::kLapseToldKey),
+                  c.lapseTold);
+    }
+    QDSDKShellServices::reset();
+    QDSession::installSessionReactivator();
 }
 
 TEST_F(FlightModuleTest, ARefusedRequestFailsWithTheTablesMessage) {

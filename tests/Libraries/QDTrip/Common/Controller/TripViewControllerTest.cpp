@@ -3,6 +3,7 @@
 // view and the application notifications.
 #include "Libraries/QDCore/QDOrientation.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDTrip/Common/API/QDFlightModule.h"
 #include "Libraries/QDTrip/Common/Controller/QDTripStepNavigationController.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
@@ -183,6 +184,10 @@ TEST_F(TripViewControllerTest, FailedActionsShowTheirAlertAndOpenTheLoginGateFor
     } cases[] = {
         {"title and msg", Value::dictionary({{"title", "T"}, {"msg", "M"}, {"status", "-1"}}), 1, "T", "M", 0},
         {"rejected login", Value::dictionary({{"title", "T"}, {"msg", "M"}, {"unauthorized_user", "1"}}), 1, "T", "M", 1},
+        // The silent re-login could not mend it: the application told the lapse with the login panel.
+        {"rejected login, the lapse told",
+         Value::dictionary({{"title", "T"}, {"msg", "M"}, {"unauthorized_user", "1"}, {QDFlightModule::kLapseToldKey, true}}),
+         0, "", "", 0},
         {"neither title nor msg", Value::dictionary({{"status", "-1"}}), 1, "", "", 0},
         {"nil", Value(), 0, "", "", 0},
         {"not a dictionary", Value("failed"), 0, "", "", 0},
