@@ -15,10 +15,11 @@
 //
 // The third walk meets a lapse for good in the payment kit (its sessions forgotten too, as a
 // restart with a reset forgets them): while its identity check is up, 立即认证 is refused as
-// "支付会话已失效，请重新发起付款。"; the kit's sheet closes the payment, the lapse is told, and the
-// login panel comes once the kit's panel has gone. Logged in again, 付款 of the order waiting
-// for payment and then 确认收货 of a shipped one meet a lapse each: each is told once, by the one
-// alert, with the login panel, and the kit shows nothing of its own.
+// "支付会话已失效，请重新发起付款。"; the kit asks what became of the login, closes without a sheet of
+// its own, the lapse is told once, and the login panel comes once the kit's panel has gone.
+// Logged in again, 付款 of the order waiting for payment and then 确认收货 of a shipped one meet a
+// lapse each: each is told once, by the one alert, with the login panel, and the kit shows
+// nothing of its own.
 #include "RoadFinders.h"
 #include "RoadTest.h"
 
@@ -119,6 +120,8 @@ constexpr const char* kKitLapseShippedItem = "1000000148";  // 精选半身裙 �
 constexpr const char* kKitLapseShippedTitle = "精选半身裙 女装4号";
 constexpr const char* kKitLapsePayPassword = "135790";  // demo's, Catalogue.json
 constexpr const char* kKitLapseLoginRefusal = "登录信息已过期，请重新登录后再付款。";
+// The kit's own word for a session the service ended.
+constexpr const char* kKitSessionGone = "支付会话已失效，请重新发起付款。";
 
 class KitLapseRoad : public SessionLapseRoad {
 protected:
@@ -306,10 +309,11 @@ TEST_F(KitLapseRoad, ALapseMetInThePaymentKitIsToldOnceWithTheLoginPanel) {
         ASSERT_TRUE(typeInto("支付密码", kKitLapsePayPassword));
         ASSERT_TRUE(typeInto("短信校验码", LocalMarketplace::kPaymentSMSCode));
         ASSERT_TRUE(tap("立即认证"));
-        ASSERT_TRUE(waitForText("支付会话已失效，请重新发起付款。")) << "the kit's session is gone";
-        ASSERT_TRUE(tapView(buttonAboveCaption("确定")));
     });
-    step("identity-check-lapse-told", [&] { toldOnceWithTheLoginPanel(); });
+    step("identity-check-lapse-told", [&] {
+        toldOnceWithTheLoginPanel();
+        EXPECT_FALSE(showsText(kKitSessionGone)) << "the kit adds no sheet of its own";
+    });
     step("logged-in-again", [&] { logInOnLoginScreen(); });
 
     step("pay-after-a-lapse", [&] {

@@ -273,8 +273,9 @@ void SPForQuendaLib::sendInitialRequest() {
         [self](const std::optional<std::string>& answer, const std::shared_ptr<NSError>& error) {
             auto model = self->dealWithInitialData(answer);
             self->dismissLoading();
-            if (!error && model && !model->status() && model->statusCode() == kSPStatusForceExit && !self->loginChecked_) {
-                self->checkLoginThenStart(model);
+            if (!error && model && !model->status() && model->statusCode() == kSPStatusForceExit) {
+                if (self->loginChecked_) self->showRefusal(model);
+                else self->checkLoginThenStart(model);
                 return;
             }
             if (!self->vertifyStatusIsSuccessWithDataAndError(model, error) || !model->status()) return;
@@ -298,7 +299,7 @@ void SPForQuendaLib::checkLoginThenStart(const std::shared_ptr<SPInitalResponeIn
     loginChecked_ = true;
     auto host = delegate_.lock();
     if (!host) {
-        vertifyStatusIsSuccessWithDataAndError(refusal, nullptr);
+        showRefusal(refusal);
         return;
     }
     SPLoadingView::share()->showLoading();
@@ -316,7 +317,7 @@ void SPForQuendaLib::checkLoginThenStart(const std::shared_ptr<SPInitalResponeIn
                 self->destoryViewControllerWithStatusType(kSPStatusForceExit);
                 return;
             case SPForQuendaLibDelegate::LoginCheck::Stands:
-                self->vertifyStatusIsSuccessWithDataAndError(refusal, nullptr);
+                self->showRefusal(refusal);
                 return;
         }
     });
@@ -353,9 +354,37 @@ bool SPForQuendaLib::vertifyStatusIsSuccessWithDataAndError(const std::shared_pt
     if (code == kSPStatusNotPop) return false;
     if (code == kSPStatusPaymentResult || code == kSPStatusMixOldCardPayIllegal || code == kSPStatusMixPayIllegal)
         return true;
+    if (code == kSPStatusForceExit && !delegate_.expired()) {
+        closeOrTellForcedExit(model);
+        return false;
+    }
+    showRefusal(model);
+    return false;
+}
+
+void SPForQuendaLib::showRefusal(const std::shared_ptr<SPBaseInfo>& model) {
+    const std::string& code = model->statusCode();
     createTipViewControllerWithMessage(
         spTipDialog(code == kSPStatusPop ? kSPDialogPopFailure : kSPDialogFailure, model->message(), code));
-    return false;
+}
+
+// The service ended the kit's session under way. Where that is because the login handed over
+// has lapsed for good, the host has told the person and asks for the login, so the kit closes
+// without a sheet of its own; otherwise the refusal is the kit's to show (the session cannot be
+// taken up again: the payment starts anew).
+void SPForQuendaLib::closeOrTellForcedExit(const std::shared_ptr<SPBaseInfo>& refusal) {
+    auto host = delegate_.lock();
+    SPLoadingView::share()->showLoading();
+    auto self = this->self<SPForQuendaLib>();
+    const SPOrderList orders = orderlist_;
+    host->checkLoginAfterRefusal([self, refusal, orders](SPForQuendaLibDelegate::LoginCheck check, const std::string&) {
+        self->dismissLoading();
+        if (self->orderlist_ != orders) return;  // another payment started meanwhile
+        if (check == SPForQuendaLibDelegate::LoginCheck::Lapsed)
+            self->destoryViewControllerWithStatusType(kSPStatusForceExit);
+        else
+            self->showRefusal(refusal);
+    });
 }
 
 bool SPForQuendaLib::failedInPlace(const std::shared_ptr<SPBaseInfo>& model) {

@@ -149,6 +149,9 @@ public:
     bool vertifyStatusIsSuccessWithDataAndError(const std::shared_ptr<SPBaseInfo>& model,
                                                const std::shared_ptr<NSError>& error);
     void showNetworkError();
+    // The refusal's sheet.
+    void showRefusal(const std::shared_ptr<SPBaseInfo>& model);
+    void closeOrTellForcedExit(const std::shared_ptr<SPBaseInfo>& refusal);
     // Forgets the terminal id and the random key and starts the session again.
     void refreshTidAndRequest();
 

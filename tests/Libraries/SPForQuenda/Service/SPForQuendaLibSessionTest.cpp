@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Libraries/SPForQuenda/Models/SPCaisherBalanceInfo.h"
+#include "Libraries/SPForQuenda/Models/SPPwdResponeInfo.h"
 #include "Libraries/SPForQuenda/Utilities/SPUserInfo.h"
 #include "PaymentKitTestSupport.h"
 #include "Platform/Foundation/NSString.h"
@@ -220,6 +221,42 @@ TEST_F(SPForQuendaLibSessionTest, ARefusedStartAsksTheHostForItsLoginOnce) {
             EXPECT_NE(paramsOf(server->requests()[1])["orderInfo"].stringValue().find("extern_token%3D%22renewed-token%22"),
                       std::string::npos)
                 << "the second start carries the renewed login";
+        EXPECT_FALSE(SPLoadingView::share()->isShown());
+    }
+}
+
+// The service ends the session under way ("force_exit", here at the identity check): the host
+// says what became of the login. Gone for good, the host has told the person, and the kit closes
+// without a sheet of its own; otherwise the refusal is the kit's sheet (the session cannot be
+// taken up again, so a renewed login changes nothing here).
+TEST_F(SPForQuendaLibSessionTest, ASessionEndedUnderWayAsksTheHostWhetherTheLoginIsGone) {
+    using Check = SPForQuendaLibDelegate::LoginCheck;
+    constexpr const char* kEnded = R"({"success":"false","status":"force_exit","msg":"支付会话已失效，请重新发起付款。"})";
+    const std::string sheet = "present 2: tip 1 支付会话已失效，请重新发起付款。 force_exit";
+    struct Row {
+        const char* what;
+        std::optional<std::pair<Check, std::string>> check;
+        std::vector<std::string> events;
+    };
+    const Row rows[] = {
+        {"lapsed for good", std::pair{Check::Lapsed, std::string()}, {"login check", "dismiss 0"}},
+        {"the login stands", std::pair{Check::Stands, std::string()}, {"login check", sheet}},
+        {"renewed", std::pair{Check::Renewed, std::string("renewed-token")}, {"login check", sheet}},
+        {"a host without an answer", std::nullopt, {"login check", sheet}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        host->loginCheck = std::nullopt;
+        startCheckedSession();
+        host->loginCheck = row.check;
+        answerGatewayParams(kEnded);
+        bool completed = false;
+        lib()->sendInitialPwdAndSMSComplation("123456", "8888",
+                                              [&](const std::shared_ptr<SPPwdResponeInfo>&) { completed = true; });
+        settle();
+        EXPECT_TRUE(completed);
+        EXPECT_EQ(host->described(), row.events);
+        EXPECT_EQ(server->requestCount(), 1u) << "nothing is sent again";
         EXPECT_FALSE(SPLoadingView::share()->isShown());
     }
 }
