@@ -354,7 +354,7 @@ bool SPForQuendaLib::vertifyStatusIsSuccessWithDataAndError(const std::shared_pt
     if (code == kSPStatusNotPop) return false;
     if (code == kSPStatusPaymentResult || code == kSPStatusMixOldCardPayIllegal || code == kSPStatusMixPayIllegal)
         return true;
-    if (code == kSPStatusForceExit && !delegate_.expired()) {
+    if (code == kSPStatusForceExit && delegate_.lock()) {
         closeOrTellForcedExit(model);
         return false;
     }
