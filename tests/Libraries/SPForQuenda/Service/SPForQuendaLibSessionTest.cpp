@@ -246,6 +246,8 @@ TEST_F(SPForQuendaLibSessionTest, ASessionEndedUnderWayAsksTheHostWhetherTheLogi
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        host->events.clear();
+        server->clearRequests();
         host->loginCheck = std::nullopt;
         startCheckedSession();
         host->loginCheck = row.check;
