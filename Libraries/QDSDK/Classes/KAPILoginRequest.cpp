@@ -98,6 +98,11 @@ void KAPILoginRequest::appTokenRequestSuccess(const std::shared_ptr<KAPIRequest>
     const Value& answer = request->responseJSON();
     pubkey_ = answerText(answer["pubKey"]);
     token_ = answerText(answer["token"]);
+    if (token_.size() > kMaximumAppTokenBytes) {
+        token_.clear();
+        failWith(kIncompleteAnswerCode, "The app token is too long");
+        return;
+    }
 
     if (!isAutoLogin()) {
         // The key is "<modulus>\n<exponent>" in decimal; refuse what would take too long.

@@ -56,6 +56,10 @@ public:
     // beyond that one exponentiation on decimal digits would hold the main thread.
     static constexpr size_t kMaximumModulusDigits = 1233;
     static constexpr size_t kMaximumExponentDigits = 20;
+    // An app token is a few dozen characters; a longer one (a damaged answer) is refused with
+    // kIncompleteAnswerCode before the login call: sent along, it would be written, signed and
+    // escaped into the call on the main thread, a megabyte for hundreds of milliseconds.
+    static constexpr size_t kMaximumAppTokenBytes = 1024;
 
     // A gateway request for the login method; rememberMe YES.
     KAPILoginRequest();

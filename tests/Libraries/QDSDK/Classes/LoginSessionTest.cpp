@@ -291,6 +291,14 @@ TEST_F(LoginSession, EveryFailureIsReportedOnce) {
          [](FakeServices& s) { s.appToken(TestRSAKey::shared().n + "\n" + std::string(21, '9')); },
          KAPILoginRequest::kEncryptionFailedCode, 1, false},
         {"password longer than a block", "buyer", block103, nullptr, KAPILoginRequest::kEncryptionFailedCode, 1, false},
+        // A megabyte app token (a damaged answer) is never written into a login call.
+        {"megabyte app token", "buyer", "pw",
+         [](FakeServices& s) {
+             s.onGateway(KAPILoginRequest::kAppTokenMethod, "SUCCESS",
+                         Value::dictionary({{"pubKey", Value(TestRSAKey::shared().publicKey())},
+                                            {"token", Value(std::string(size_t(1) << 20, 't'))}}));
+         },
+         KAPILoginRequest::kIncompleteAnswerCode, 1, false},
         {"answer without sid", "buyer", "pw",
          [](FakeServices& s) {
              s.onGateway(KAPILoginRequest::kLoginMethod, "SUCCESS", Value::dictionary({{"voxSession", "vs"}, {"nick", "n"}}));
