@@ -26,7 +26,6 @@
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
-#include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Platform/UIKit/UIKeyboard.h"
 
 namespace {
@@ -157,15 +156,7 @@ TEST_F(LapsedKitRoad, ALapseTheSilentLogInMendsNeverCostsAPayment) {
     closeNotice();
     if (!searchFor(kLapseKitKeyword, kLapseKitTitle)) return;
     step("order-form", [&] {
-        ASSERT_TRUE(tap(kLapseKitTitle));
-        ASSERT_TRUE(waitForText("立即购买"));
-        ASSERT_TRUE(tap("立即购买"));
-        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
-        logInOnLoginScreen();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kConfirmTitle)) << "the buy panel";
-        ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
-        ASSERT_TRUE(waitForText("确认订单")) << "the order form";
+        buyNowLoggingInToTheOrderForm(kLapseKitTitle);
     });
     std::string lapsed;
     step("order-after-a-lapse", [&] {

@@ -24,6 +24,7 @@
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailHeaderView.h"
+#include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailTabBarController.h"
 #include "Libraries/QDUI/Views/QDSegmentActionControl.h"
 #include "Platform/UIKit/UIButton.h"
@@ -355,6 +356,18 @@ bool RoadTest::searchFor(const std::string& keyword, const std::string& resultTe
         auto guide = onMainScreen<QDXUserGuideViewController>();
         if (guide && guide->isViewLoaded() && guide->view()->window()) ASSERT_TRUE(tapView(guide->view()));
     });
+}
+
+void RoadTest::buyNowLoggingInToTheOrderForm(const std::string& title) {
+    ASSERT_TRUE(tap(title));
+    ASSERT_TRUE(waitForText("立即购买"));
+    ASSERT_TRUE(tap("立即购买"));
+    ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
+    logInOnLoginScreen();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kConfirmTitle)) << "the buy panel";
+    ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
+    ASSERT_TRUE(waitForText("确认订单")) << "the order form";
 }
 
 void RoadTest::logInOnLoginScreen(const std::string& user, const std::string& password) {

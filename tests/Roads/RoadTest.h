@@ -136,6 +136,9 @@ protected:
     // checks the login call went signed with the password enciphered. Use inside a step (it asserts).
     void logInOnLoginScreen(const std::string& user = kBuyer, const std::string& password = kBuyerPassword);
     static constexpr const char* kLoginButtonTitle = "登    录";
+    // Inside a step: the item of that title opened from the list on screen, 立即购买 meets the login
+    // gate, the demo buyer logs in, and the buy panel's confirm opens the order form.
+    void buyNowLoggingInToTheOrderForm(const std::string& title);
     // The add-to-cart SKU panel's confirm button and the words it answers an added line with.
     static constexpr const char* kSkuPanelConfirm = "确   定";
     static constexpr const char* kSkuPanelAdded = "加入购物车成功";

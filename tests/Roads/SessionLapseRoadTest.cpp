@@ -35,7 +35,6 @@
 #include "Libraries/QDUI/Views/QDUserRefreshButton.h"
 #include "Libraries/QDXScreens/Account/QDXTradeListViewController.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
-#include "Libraries/QDXScreens/ItemDetail/QDXKapiItemBuyController.h"
 #include "Platform/TableFramework/TableFrameworkStrings.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
@@ -290,15 +289,7 @@ TEST_F(KitLapseRoad, ALapseMetInThePaymentKitIsToldOnceWithTheLoginPanel) {
     closeNotice();
     if (!searchFor(kKitLapseKeyword, kKitLapseTitle)) return;
     step("buy-now", [&] {
-        ASSERT_TRUE(tap(kKitLapseTitle));
-        ASSERT_TRUE(waitForText("立即购买"));
-        ASSERT_TRUE(tap("立即购买"));
-        ASSERT_TRUE(waitForText(kLoginButtonTitle)) << "the login screen";
-        logInOnLoginScreen();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitForText(QDXKapiItemBuyController::kConfirmTitle)) << "the buy panel";
-        ASSERT_TRUE(tap(QDXKapiItemBuyController::kConfirmTitle));
-        ASSERT_TRUE(waitForText("确认订单")) << "the order form";
+        buyNowLoggingInToTheOrderForm(kKitLapseTitle);
     });
     step("identity-check", [&] {
         ASSERT_TRUE(tap("确认订单"));
