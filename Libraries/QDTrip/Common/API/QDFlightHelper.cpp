@@ -85,9 +85,10 @@ std::string QDFlightHelper::foldedCertificateText(std::string_view text) {
                 continue;
             }
         }
-        if (!std::isspace(lead)) folded += static_cast<char>(lead >= 'a' && lead <= 'z' ? lead - 'a' + 'A' : lead);
+        if (!std::isspace(lead)) folded += static_cast<char>(lead);
         ++at;
     }
+    // Capitals, of the typed letters and of the full-width ones folded above alike.
     for (char& c : folded)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return folded;
