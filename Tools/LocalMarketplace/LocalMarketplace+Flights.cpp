@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Platform/Foundation/FoldedText.h"
 #include "Platform/Foundation/NSTimeZone.h"
 #include "Platform/Security/Digest.h"
 #include "Platform/Storage/AtomicFile.h"
@@ -130,30 +131,10 @@ std::vector<std::string> flightPassengerNames(const std::string& list) {
     return names;
 }
 
-// A certificate text as the check reads it: full-width characters as their ASCII ones, no blank
-// anywhere (an ideographic one either), letters in capitals.
-std::string foldedCertificateText(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = [&](size_t n) { return i + n < text.size() ? static_cast<unsigned char>(text[i + n]) : 0u; };
-        if (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {  // U+3000
-            i += 2;
-            continue;
-        }
-        if (byte(0) == 0xEF && (byte(1) == 0xBC || byte(1) == 0xBD) && byte(2) >= 0x80 && byte(2) <= 0xBF) {
-            // U+FF01..U+FF5E: the full-width forms of "!".."~".
-            const unsigned code = ((byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu)) + 0xF000u;
-            if (code >= 0xFF01 && code <= 0xFF5E) {
-                out += char(code - 0xFEE0);
-                i += 2;
-                continue;
-            }
-        }
-        if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r') continue;
-        out += text[i];
-    }
-    return NSString::uppercaseString(out);
-}
+// A certificate text as the check reads it, as the client folds it: full-width characters as
+// their ASCII ones, no blank, joiner or other unseen character and no hyphen anywhere, letters
+// in capitals.
+std::string foldedCertificateText(const std::string& text) { return FoldedText::identifierText(text); }
 
 // One certificate, however it is typed (its type and number folded): one traveller; "" for none.
 std::string flightCertificateKey(const std::string& type, const std::string& number) {

@@ -67,11 +67,18 @@ inline int64_t fenOf(const std::string& text) {
     return whole * 100 + integerOf(Value(cents), 0);
 }
 
-// The request's parameters: the form of a POST (URL-encoded), else the query.
+// The request's parameters: the query, and the form of a POST over it: URL-encoded, or the
+// plain fields of a multipart body (a body with a file, as an upload sends its envelope).
 inline std::map<std::string, std::string> parametersOf(const TestHTTPRequest& request) {
     auto items = request.queryItems();
-    if (request.method == "POST" && request.multipartParts().empty())
+    if (request.method != "POST") return items;
+    auto parts = request.multipartParts();
+    if (parts.empty()) {
         for (auto& [k, v] : request.formItems()) items[k] = v;
+        return items;
+    }
+    for (auto& part : parts)
+        if (!part.hasFileName) items[part.name] = part.data;
     return items;
 }
 

@@ -93,8 +93,11 @@ public:
     static constexpr const char* kShopSearchClick = "Page_Home_Button-ShopSearch";
 
     static constexpr const char* kAuthorizerClass = "QDXUserAuthorizer";
-    // Told at a logout whose stored login the keychain could not give up.
-    static constexpr const char* kLoginNotClearedText = "退出登录时无法清除保存的登录信息，请检查设备存储空间";
+    // Told at a logout whose stored login the keychain could not give up: nothing records the
+    // logout either, so the next start signs the same user in unless he logs out again once the
+    // storage takes writes.
+    static constexpr const char* kLoginNotClearedText =
+        "退出登录时无法清除保存的登录信息，下次启动时仍将自动登录此账号。请清理设备存储空间后再次退出登录";
     static constexpr const char* kLoginNotClearedButton = "知道了";
     // Told at the start when the stored login was set aside: nothing could be written (the
     // same button).

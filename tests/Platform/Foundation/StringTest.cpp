@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/FoldedText.h"
 #include "Platform/Foundation/NSDecimalNumber.h"
 #include "Platform/Foundation/NSLocale.h"
 #include "Platform/Foundation/NSString.h"
@@ -177,4 +178,42 @@ TEST(XMLText, EscapedTextReadsBackAsTheSameText) {
     }
     // Each entity is read once; an "&" that starts none stays.
     EXPECT_EQ(XMLText::unescaped("&apos;&amp;lt;&unknown; & &lt"), "'&lt;&unknown; & &lt");
+}
+
+// One number however a person typed it: what cannot be seen and the hyphens go, the full-width
+// forms become ASCII, letters capitals; what else is there stays.
+TEST(FoldedIdentifier, EveryTypingOfOneNumberFoldsToIt) {
+    const std::string number = "31010419920815109X";
+    const std::string head = number.substr(0, 6), tail = number.substr(6);
+    struct Row {
+        const char* what;
+        std::string typed;
+    } rows[] = {
+        {"as it is", number},
+        {"a small x", "31010419920815109x"},
+        {"blanks and a tab", " 310104 19920815109X\t"},
+        {"a line end", head + "\n" + tail + "\r\n"},
+        {"an ideographic blank", head + "\u3000" + tail},
+        {"a no-break space", head + "\u00A0" + tail},
+        {"a narrow no-break space", head + "\u202F" + tail},
+        {"a figure space", head + "\u2007" + tail},
+        {"a zero-width space", head + "\u200B" + tail},
+        {"a zero-width joiner and non-joiner", head + "\u200D\u200C" + tail},
+        {"a word joiner", head + "\u2060" + tail},
+        {"a byte-order mark in front", "\uFEFF" + number},
+        {"a soft hyphen", head + "\u00AD" + tail},
+        {"a left-to-right mark", head + "\u200E" + tail},
+        {"a hyphen-minus", head + "-" + tail.substr(0, 8) + "-" + tail.substr(8)},
+        {"a hyphen", head + "\u2010" + tail},
+        {"a non-breaking hyphen", head + "\u2011" + tail},
+        {"an en dash", head + "\u2013" + tail},
+        {"a full-width hyphen-minus", head + "\uFF0D" + tail},
+        {"full-width digits and letter", "\uFF13\uFF11\uFF10\uFF11\uFF10\uFF14\uFF11\uFF19\uFF19\uFF12\uFF10\uFF18\uFF11\uFF15\uFF11\uFF10\uFF19\uFF58"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(FoldedText::identifierText(row.typed), number) << row.what;
+
+    // What a person sees stays: other letters, other marks, and bytes that are not UTF-8.
+    EXPECT_EQ(FoldedText::identifierText("G12/\u00E9\u4E2D.3"), "G12/\u00E9\u4E2D.3");
+    EXPECT_EQ(FoldedText::identifierText("A\xFF b\xC3"), "A\xFF" "B\xC3");
+    EXPECT_EQ(FoldedText::identifierText(" \u200B-\u3000"), "");
 }

@@ -5,6 +5,7 @@
 // count, a date), not empty and not a default.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
+#include "Libraries/QDSDK/Classes/UserTrack/QDUserTrack.h"
 #include "Libraries/QDSDK/Classes/Models/QDFavoriteItem.h"
 #include "Libraries/QDSDK/Classes/Models/QDItemNavCat.h"
 #include "Libraries/QDSDK/Classes/Models/QDWapItem.h"
@@ -489,6 +491,20 @@ const ContractRow kContractRows[] = {
          ASSERT_TRUE(t.load(remove, [&] { remove->deleteFavoriteItemType(std::string(kContractItem) + "1", "1"); }));
          EXPECT_TRUE(t.favourites("1").empty()) << "a deleted favourite stays away";
          EXPECT_EQ(t.favourites("0").size(), 1u);
+     }},
+    {"kapi.common.uploadResourceConfig (the usage traces: a multipart POST with the package as its file)",
+     [](MarketplaceContract& t) {
+         QDUserTrack::addTraceRecordEventId("SYSTEM", QDUserTrack::kEventLaunched);
+         QDUserTrack::addTraceRecordEventId("SYSTEM", QDUserTrack::kEventBecameActive);
+         QDUserTrack::uploadTracePackage();
+         ASSERT_TRUE(t.main->runUntil([] { return !QDUserTrack::uploadInFlight(); }, 10)) << "no answer";
+         // Taken: the client lets the uploaded package go (a refusal other than "FAIL" keeps it for
+         // another upload, which would be refused again).
+         std::error_code error;
+         const auto left = std::filesystem::file_size(t.home.path() + "/Library/" + QDUserTrack::kTraceFileName, error);
+         EXPECT_FALSE(error) << error.message();
+         EXPECT_EQ(left, 0u) << "the upload was refused";
+         EXPECT_TRUE(t.market->unknownRequests().empty());
      }},
     {"kapi.favorite.checkUserCollect",
      [](MarketplaceContract& t) {
@@ -1379,6 +1395,13 @@ const ContractRow kContractRows[] = {
          const Value again = keptAdultPassenger(token, "李思远", "31010419920815109x");
          ASSERT_EQ(again.count(), 1u) << "常用登机人 lists him once";
          EXPECT_EQ(textOfContract(again[0]["id"]), textOfContract(kept[0]["id"]));
+         // Kept again with a blank or joiner that cannot be seen, or hyphens, inside: still him alone.
+         for (const char* typed : {"310104\u00A019920815109X", "310104\u200B19920815109X", "310104-19920815-109X"}) {
+             SCOPED_TRACE(typed);
+             const Value keptAgain = keptAdultPassenger(token, "李思远", typed);
+             ASSERT_EQ(keptAgain.count(), 1u) << "常用登机人 lists him once";
+             EXPECT_EQ(textOfContract(keptAgain[0]["id"]), textOfContract(kept[0]["id"]));
+         }
          auto passenger = [](const char* type, const char* number) {
              return Value::dictionary({{"name", Value("李思远")}, {"certificate_type", Value(type)},
                                        {"certificate_id", Value(number)}, {"birthday", Value("1992-08-15")},
@@ -1391,6 +1414,9 @@ const ContractRow kContractRows[] = {
              {"a blank inside", passenger("0", "310104 19920815109X")},
              {"blanks at either end", passenger("0", " 31010419920815109X ")},
              {"full-width digits", passenger("0", "３１０１０４１９９２０８１５１０９Ｘ")},
+             {"a no-break space inside", passenger("0", "310104\u00A019920815109X")},
+             {"a zero-width space inside", passenger("0", "310104\u200B19920815109X")},
+             {"hyphens inside", passenger("0", "310104-19920815-109X")},
              {"the type with a blank", passenger("0 ", "31010419920815109X")},
          };
          for (const auto& typing : typings) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "Libraries/QDTrip/Common/API/CommonUtility.h"
+#include "Platform/Foundation/FoldedText.h"
 #include "Platform/Foundation/NSDateFormatter.h"
 
 namespace {
@@ -69,30 +70,7 @@ std::string QDFlightHelper::getPayStatus(int64_t status) {
     }
 }
 
-std::string QDFlightHelper::foldedCertificateText(std::string_view text) {
-    std::string folded;
-    size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        // A three-byte character: U+3000 (the ideographic blank) or U+FF01..U+FF5E, the
-        // full-width forms of "!".."~".
-        if (at + 2 < text.size() && (lead & 0xF0u) == 0xE0u) {
-            const unsigned code = (lead & 0x0Fu) << 12 | (static_cast<unsigned char>(text[at + 1]) & 0x3Fu) << 6 |
-                                  (static_cast<unsigned char>(text[at + 2]) & 0x3Fu);
-            if (code == 0x3000 || (code >= 0xFF01 && code <= 0xFF5E)) {
-                if (code != 0x3000) folded += static_cast<char>(code - 0xFEE0);
-                at += 3;
-                continue;
-            }
-        }
-        if (!std::isspace(lead)) folded += static_cast<char>(lead);
-        ++at;
-    }
-    // Capitals, of the typed letters and of the full-width ones folded above alike.
-    for (char& c : folded)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return folded;
-}
+std::string QDFlightHelper::foldedCertificateText(std::string_view text) { return FoldedText::identifierText(text); }
 
 std::string QDFlightHelper::certificateKeyOf(const Value& passenger) {
     const std::string number = foldedCertificateText(CommonUtility::plainText(passenger["certificate_id"]));

@@ -33,9 +33,9 @@ public:
     static Value getPassengerTypeInfoDepartDate(const Value& passengers, std::string_view departDate);
     // The text of an order's payment status code ("" for codes without one).
     static std::string getPayStatus(int64_t status);
-    // A certificate number (or type) as one traveller's, however it was typed: full-width
-    // characters as their ASCII ones, no blank anywhere (the ideographic one too), letters in
-    // capitals.
+    // A certificate number (or type) as one traveller's, however it was typed
+    // (`FoldedText::identifierText`: full-width characters as their ASCII ones, no blank, joiner
+    // or other unseen character and no hyphen anywhere, letters in capitals).
     static std::string foldedCertificateText(std::string_view text);
     // The passenger's certificate, its type and number folded ("type/number"); "" without a number.
     // Two passengers of one key are one traveller.

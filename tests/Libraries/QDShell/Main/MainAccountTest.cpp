@@ -241,7 +241,8 @@ TEST_F(MainAccount, LogoutForgetsTheUserAndDropsThePerUserScreens) {
     EXPECT_EQ(MainTestHolloUser::logouts(), 1);
 }
 
-// A logout whose stored login the keychain could not give up is told; one that could, is not.
+// A logout whose stored login the keychain could not give up is told what that means; one that
+// could, is not.
 TEST_F(MainAccount, ALogoutThatCannotClearTheStoredLoginIsTold) {
     for (bool clearable : {true, false}) {
         SCOPED_TRACE(clearable ? "cleared" : "kept");
@@ -257,7 +258,8 @@ TEST_F(MainAccount, ALogoutThatCannotClearTheStoredLoginIsTold) {
             continue;
         }
         ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->message(), QDXMainViewController::kLoginNotClearedText);
+        // What follows and what to do: the next start signs him in unless he logs out again.
+        EXPECT_EQ(alert->message(), "退出登录时无法清除保存的登录信息，下次启动时仍将自动登录此账号。请清理设备存储空间后再次退出登录");
         alert_test::pressAlertButton(alert, QDXMainViewController::kLoginNotClearedButton);
         settle();
         EXPECT_TRUE(UIAlertView::visibleAlerts().empty());

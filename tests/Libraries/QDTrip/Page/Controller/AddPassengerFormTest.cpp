@@ -147,6 +147,13 @@ TEST_F(AddPassengerFormTest, CommittingAResidentNumberChecksItAndDerivesBirthday
          residentNumber("19800504"), "1980-05-04", "成人", ""},
         {"full-width digits", addPassengerFullWidth(residentNumber("19800504")), residentNumber("19800504"), "1980-05-04",
          "成人", ""},
+        {"a no-break space inside", residentNumber("19800504").substr(0, 6) + "\u00A0" + residentNumber("19800504").substr(6),
+         residentNumber("19800504"), "1980-05-04", "成人", ""},
+        {"a zero-width space inside", residentNumber("19800504").substr(0, 6) + "\u200B" + residentNumber("19800504").substr(6),
+         residentNumber("19800504"), "1980-05-04", "成人", ""},
+        {"hyphens inside", residentNumber("19800504").substr(0, 6) + "-" + residentNumber("19800504").substr(6, 8) + "-" +
+                               residentNumber("19800504").substr(14),
+         residentNumber("19800504"), "1980-05-04", "成人", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -107,12 +107,16 @@ TEST_F(PassengerChoosersTest, NothingTickedOrNothingListedHandsBackAnEmptyList) 
 }
 
 TEST_F(PassengerChoosersTest, OneCertificateHoweverTypedIsListedOnce) {
-    // Kept by an older server twice: with a capital X and a small one, and in full-width digits.
+    // Kept by an older server several times: with a capital X and a small one, in full-width digits,
+    // with a no-break space, a zero-width space or hyphens inside.
     replyJSON("passengers", R"({"status": "ok", "results": {"passengers": [
         {"id": 1, "name": "李思远", "certificate_type": 0, "certificate_id": "31010419920815109X", "birthday": "1992-08-15", "type": "0"},
         {"id": 2, "name": "李思远", "certificate_type": "0 ", "certificate_id": "31010419920815109x", "birthday": "1992-08-15", "type": "0"},
         {"id": 3, "name": "李思远", "certificate_type": 0, "certificate_id": "３１０１０４ １９９２０８１５１０９Ｘ", "birthday": "1992-08-15", "type": "0"},
-        {"id": 4, "name": "李思远", "certificate_type": 1, "certificate_id": "31010419920815109X", "birthday": "1992-08-15", "type": "0"}]}})");
+        {"id": 4, "name": "李思远", "certificate_type": 1, "certificate_id": "31010419920815109X", "birthday": "1992-08-15", "type": "0"},
+        {"id": 5, "name": "李思远", "certificate_type": 0, "certificate_id": "310104\u00a019920815109X", "birthday": "1992-08-15", "type": "0"},
+        {"id": 6, "name": "李思远", "certificate_type": 0, "certificate_id": "310104\u200b19920815109X", "birthday": "1992-08-15", "type": "0"},
+        {"id": 7, "name": "李思远", "certificate_type": 0, "certificate_id": "310104-19920815-109X", "birthday": "1992-08-15", "type": "0"}]}})");
     openPassengerChooser();
     ASSERT_EQ(chooser->tableView()->numberOfRowsInSection(0), 2) << "the resident card once, and the other certificate";
     EXPECT_EQ(passengerRow(0)->detailTextLabel()->text().find("31010419920815109X") != std::string::npos, true);
