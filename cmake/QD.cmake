@@ -160,11 +160,13 @@ function(qd_link_now target)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
-# qd_test(<name> [PER_SUITE] [TIMEOUT s] [DEPS lib...]): one GoogleTest binary from every
-# .cpp in the current folder (and below), registered with CTest as one test, or with
-# PER_SUITE as one test per suite (qd_test_per_suite). <name>_TESTS names the entries.
+# qd_test(<name> [PER_SUITE] [SHARDS <Suite>=<n>...] [TIMEOUT s] [DEPS lib...]): one GoogleTest
+# binary from every .cpp in the current folder (and below), registered with CTest as one test,
+# or with PER_SUITE as one test per suite (qd_test_per_suite); a suite named in SHARDS becomes
+# n entries "<name>.<Suite>.<i>", each running its share of the suite's tests (GoogleTest's
+# sharding), for a suite whose work outgrows one entry's limit. <name>_TESTS names the entries.
 function(qd_test name)
-  cmake_parse_arguments(A "PER_SUITE" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "PER_SUITE" "TIMEOUT" "DEPS;SHARDS" ${ARGN})
   qd_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
@@ -177,21 +179,32 @@ function(qd_test name)
   endif()
   set(tests ${name})
   if(A_PER_SUITE)
-    qd_test_per_suite(tests ${name} "${srcs}")
+    qd_test_per_suite(tests ${name} "${srcs}" "${A_SHARDS}")
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()
   set_tests_properties(${tests} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "TZ=Asia/Shanghai;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  foreach(shard ${A_SHARDS})
+    string(REPLACE "=" ";" parts "${shard}")
+    list(GET parts 0 suite)
+    list(GET parts 1 count)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      set_property(TEST ${name}.${suite}.${i} APPEND PROPERTY ENVIRONMENT "GTEST_TOTAL_SHARDS=${count}" "GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  endforeach()
   set(${name}_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 
-# qd_test_per_suite(<out> <program> <sources>): one ctest entry per test suite of the
-# program ("<program>.<Suite>", run with --gtest_filter=<Suite>.*), so that long suites
-# run side by side; the suites are read from the sources' TEST/TEST_F/TEST_P lines. A
-# last entry "<program>.others" runs whatever those lines missed. The entries' names
-# go to <out>.
+# qd_test_per_suite(<out> <program> <sources> [<shards>]): one ctest entry per test suite of
+# the program ("<program>.<Suite>", run with --gtest_filter=<Suite>.*), so that long suites
+# run side by side; the suites are read from the sources' TEST/TEST_F/TEST_P lines. A suite
+# named "<Suite>=<n>" in <shards> gets n entries "<program>.<Suite>.<i>" of the same filter
+# (qd_test gives each its shard). A last entry "<program>.others" runs whatever those lines
+# missed. The entries' names go to <out>.
 function(qd_test_per_suite out program sources)
+  set(shards "${ARGV3}")
   set(suites)
   foreach(src ${sources})
     file(STRINGS ${src} lines REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]+,")
@@ -206,8 +219,22 @@ function(qd_test_per_suite out program sources)
   set(listed)
   foreach(suite ${suites})
     # A parameterised suite's tests are named "<Prefix>/<Suite>.<test>/<n>".
-    add_test(NAME ${program}.${suite} COMMAND ${program} --gtest_brief=1 "--gtest_filter=${suite}.*:*/${suite}.*")
-    list(APPEND tests ${program}.${suite})
+    set(count 1)
+    foreach(shard ${shards})
+      if(shard MATCHES "^${suite}=([0-9]+)$")
+        set(count ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(count GREATER 1)
+      math(EXPR last "${count} - 1")
+      foreach(i RANGE ${last})
+        add_test(NAME ${program}.${suite}.${i} COMMAND ${program} --gtest_brief=1 "--gtest_filter=${suite}.*:*/${suite}.*")
+        list(APPEND tests ${program}.${suite}.${i})
+      endforeach()
+    else()
+      add_test(NAME ${program}.${suite} COMMAND ${program} --gtest_brief=1 "--gtest_filter=${suite}.*:*/${suite}.*")
+      list(APPEND tests ${program}.${suite})
+    endif()
     list(APPEND listed "${suite}.*" "*/${suite}.*")
   endforeach()
   list(JOIN listed ":" negative)

@@ -281,11 +281,16 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
         // The new key is in force before the answer leaves: a notify pushed as soon as the
         // client has read the answer must already use it.
         connection->setKey(nextKey);
-        // The user counts as connected before the answer leaves: a client that has read it
-        // finds itself connected.
-        if (answer.retcode == 0 && !raw) {
+        // The user counts as connected, and the answer as given, before the answer leaves: a
+        // client that has read it (and the notifies before it) finds both settled.
+        LoginAnsweredHandler answered;
+        {
             std::lock_guard lock(mutex_);
-            loginConnections_[packet.ext] = connection->id;
+            if (answer.retcode == 0 && !raw) {
+                loginConnections_[packet.ext] = connection->id;
+                answered = loginAnsweredHandler_;
+            }
+            ++loginAnswers_;
         }
         if (raw) {
             send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, *raw, "");
@@ -293,12 +298,6 @@ void TestIMServer::handle(const std::shared_ptr<Connection>& connection, TestIMP
             std::string body;
             answer.packBody(body);
             send(connection, MSC_TYPE_RESPONSE, packet.cmdid, packet.seqid, body, checkKey);
-        }
-        LoginAnsweredHandler answered;
-        {
-            std::lock_guard lock(mutex_);
-            ++loginAnswers_;
-            if (answer.retcode == 0 && !raw) answered = loginAnsweredHandler_;
         }
         changed_.notify_all();
         if (answered) answered(packet);

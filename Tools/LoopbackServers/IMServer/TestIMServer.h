@@ -138,7 +138,7 @@ public:
     size_t connectionCount() const;
     size_t liveConnectionCount() const;
     bool waitForLiveConnections(size_t n, double timeoutSeconds = 10) const;
-    // Login answers sent (accepted or refused).
+    // Login answers given (accepted or refused), counted before each leaves.
     size_t loginAnswerCount() const;
 
     void stop();
