@@ -1,7 +1,5 @@
 #include "Libraries/QDTrip/Common/API/QDFlightHelper.h"
 
-#include <cctype>
-
 #include "Libraries/QDTrip/Common/API/CommonUtility.h"
 #include "Platform/Foundation/FoldedText.h"
 #include "Platform/Foundation/NSDateFormatter.h"
