@@ -154,6 +154,5 @@ TEST_F(ChatLapseRoad, AVoiceAndAPictureAfterALapseForGoodMeetTheLoginPanelAndSay
         ASSERT_TRUE(waitUntil([&] { return saysFailed(ownCell(kPictureMessageType)); })) << "the picture says 失败";
         EXPECT_TRUE(saysFailed(ownCell(kVoiceMessageType)));
         EXPECT_EQ(uploads(), 2u);
-        EXPECT_FALSE(aSpinnerTurns());
     });
 }

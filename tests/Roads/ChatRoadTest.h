@@ -14,6 +14,7 @@
 #include "Platform/Audio/PCMAudioData.h"
 #include "Platform/ObjectStore/NSManagedObject.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIPopoverController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemDetailIconTableViewController.h"
