@@ -76,9 +76,11 @@ void LocalMarketplace::endSessionsOf(const std::string& nick, AutoLogin autoLogi
         if (textOf(record.body["nick"]) == nick) (void)store_->remove("session", record.id);
     if (autoLogin == AutoLogin::forget) {
         (void)store_->remove("autoLogin", nick);
-        // A reset forgets the payment kit's sessions of the user too.
+        // A reset forgets the payment kit's sessions of the user too, and his messaging tokens.
         for (auto& record : store_->records("paySession"))
             if (textOf(record.body["nick"]) == nick) (void)store_->remove("paySession", record.id);
+        for (auto& record : store_->records("messagingToken"))
+            if (textOf(record.body) == nick) (void)store_->remove("messagingToken", record.id);
     }
 }
 

@@ -147,7 +147,8 @@ public:
     // The user's session lapses (+Gateway.cpp): every gateway and open-platform session of the
     // user is forgotten, so the client's next call is refused as expired. With the auto-login
     // token forgotten too (as a restart with a reset forgets it) its silent log-in is refused
-    // as well, and the payment kit's sessions of the user go with it; with the token kept (as a
+    // as well, and the payment kit's sessions and the messaging tokens of the user go with it (an
+    // upload then carries a token the file service refuses); with the token kept (as a
     // server whose sessions time out keeps it) the silent log-in opens a new session and the
     // client goes on.
     enum class AutoLogin { forget, keep };

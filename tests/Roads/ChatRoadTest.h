@@ -5,8 +5,18 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
 #include "Libraries/QDHollo/Chat/QDXChirpyChatViewController.h"
+#include "Libraries/QDHollo/MessageBubble/QDMessageAudioBubble.h"
+#include "Libraries/QDHollo/MessageCell/QDMessageViewCell.h"
 #include "Libraries/QDHollo/MessageInput/QDMessageInputView.h"
+#include "Platform/Audio/PCMAudioData.h"
+#include "Platform/ObjectStore/NSManagedObject.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImagePickerController.h"
+#include "Platform/UIKit/UIPopoverController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDItemDetailIconTableViewController.h"
 #include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Libraries/QDXScreens/ItemDetail/QDXItemDetailSplitViewController.h"
@@ -65,6 +75,52 @@ protected:
         if (!UIKeyboard::sharedKeyboard()->typeText(text) || !UIKeyboard::sharedKeyboard()->pressReturnKey())
             return ::testing::AssertionFailure() << "the keyboard took no text";
         return ::testing::AssertionSuccess();
+    }
+    // The chat's voice message cell, outgoing or the seller's, once it shows.
+    std::shared_ptr<QDMessageViewCell> voiceCell(bool outgoing) const {
+        auto chat = chatShown();
+        if (!chat || !chat->messageTableView()) return nullptr;
+        for (const auto& cell : chat->messageTableView()->visibleCells()) {
+            auto messageCell = std::dynamic_pointer_cast<QDMessageViewCell>(cell);
+            auto message = messageCell ? messageCell->qvMessage() : nullptr;
+            if (message && message->valueForKey("type").intValue() == kVoiceMessageType &&
+                message->valueForKey("isOutgoing").boolValue() == outgoing &&
+                std::dynamic_pointer_cast<QDMessageAudioBubble>(messageCell->messageBubble()))
+                return messageCell;
+        }
+        return nullptr;
+    }
+    static constexpr int kVoiceMessageType = 2;
+    // A spoken-like sound of three seconds (8 kHz mono), written for the microphone.
+    std::string writeSpokenSound() const {
+        PCMAudioData sound;
+        sound.sampleRate = 8000;
+        sound.channels = 1;
+        for (int i = 0; i < 3 * 8000; ++i) {
+            const double t = i / 8000.0;
+            const double syllable = std::abs(std::sin(3.14159265358979 * 3 * t));
+            sound.samples.push_back(int16_t(std::lround(12000 * syllable * std::sin(2 * 3.14159265358979 * 180 * t))));
+        }
+        const std::string path = home.path() + "/spoken.wav";
+        EXPECT_TRUE(AtomicFile::write(path, sound.wavData()));
+        return path;
+    }
+    // In the chat on screen: the picture button, the album (no camera on this device) in its
+    // popover, and its first picture tapped, which sends it. Use inside a step (it asserts).
+    void sendFirstAlbumPicture() {
+        auto chat = chatShown();
+        ASSERT_TRUE(chat);
+        ASSERT_TRUE(tapView(chat->messageInputView()->imageButton()));
+        ASSERT_TRUE(waitForText(QDXChirpyChatViewController::kAlbumTitle));
+        EXPECT_FALSE(showsText(QDXChirpyChatViewController::kCameraTitle));
+        ASSERT_TRUE(tap(QDXChirpyChatViewController::kAlbumTitle));
+        ASSERT_TRUE(waitUntil([&] { return chat->popoverController() && chat->popoverController()->isPopoverVisible(); }))
+            << "the album in a popover";
+        auto picker = std::dynamic_pointer_cast<UIImagePickerController>(chat->popoverController()->contentViewController());
+        ASSERT_TRUE(picker);
+        auto album = picker->albumImageViews();
+        ASSERT_FALSE(album.empty());
+        ASSERT_TRUE(tapView(album[0]));
     }
     // The seller's automatic answer to a text.
     static std::string sellerAnswerTo(const std::string& seller, const std::string& text) {

@@ -119,26 +119,10 @@ TEST_F(MessagingRoad, ChatWithASellerFromAnItemPage) {
         EXPECT_EQ(own, std::set<std::string>{avatars + kBuyerNumberId + ".jpg"});
         EXPECT_EQ(seller, std::set<std::string>{avatars + kSellerNumberId + ".jpg"});
     });
-    step("picture-menu", [&] {
-        auto chat = chatShown();
-        ASSERT_TRUE(chat);
-        ASSERT_TRUE(tapView(chat->messageInputView()->imageButton()));
-        // No camera on this device: the album alone.
-        ASSERT_TRUE(waitForText(QDXChirpyChatViewController::kAlbumTitle));
-        EXPECT_FALSE(showsText(QDXChirpyChatViewController::kCameraTitle));
-        ASSERT_TRUE(tap(QDXChirpyChatViewController::kAlbumTitle));
-        ASSERT_TRUE(waitUntil([&] { return chat->popoverController() && chat->popoverController()->isPopoverVisible(); }))
-            << "the album in a popover";
-    });
     const size_t uploadsBefore = requestsTo(LocalMarketplace::Host::MessagingWeb).size();
     step("send-picture", [&] {
-        auto chat = chatShown();
-        ASSERT_TRUE(chat && chat->popoverController());
-        auto picker = std::dynamic_pointer_cast<UIImagePickerController>(chat->popoverController()->contentViewController());
-        ASSERT_TRUE(picker);
-        auto album = picker->albumImageViews();
-        ASSERT_FALSE(album.empty());
-        ASSERT_TRUE(tapView(album[0]));
+        sendFirstAlbumPicture();
+        if (HasFatalFailure()) return;
         // Uploaded first, then sent with the address the upload answered.
         ASSERT_TRUE(waitUntil([&] { return !sentBy("picture").empty(); })) << "the picture's message";
         const std::string address = sentBy("picture").back()["picture"].stringValue();

@@ -40,7 +40,6 @@ namespace {
 constexpr const char* kVoiceKeyword = "数据线";
 constexpr const char* kVoiceItemTitle = "简约数据线 手机数码4号";
 constexpr const char* kVoiceSeller = "山月数码";
-constexpr int kVoiceMessageType = 2;
 // How long the buyer holds the button.
 constexpr double kSpokenSeconds = 2.2;
 
@@ -49,34 +48,6 @@ protected:
     void TearDown() override {
         RoadTest::TearDown();
         AudioInputSimulator::shared().reset();
-    }
-    // A spoken-like sound of three seconds (8 kHz mono), written for the microphone.
-    std::string writeSpokenSound() const {
-        PCMAudioData sound;
-        sound.sampleRate = 8000;
-        sound.channels = 1;
-        for (int i = 0; i < 3 * 8000; ++i) {
-            const double t = i / 8000.0;
-            const double syllable = std::abs(std::sin(3.14159265358979 * 3 * t));
-            sound.samples.push_back(int16_t(std::lround(12000 * syllable * std::sin(2 * 3.14159265358979 * 180 * t))));
-        }
-        const std::string path = home.path() + "/spoken.wav";
-        EXPECT_TRUE(AtomicFile::write(path, sound.wavData()));
-        return path;
-    }
-    // The chat's voice message cell, outgoing or the seller's, once it shows.
-    std::shared_ptr<QDMessageViewCell> voiceCell(bool outgoing) const {
-        auto chat = chatShown();
-        if (!chat || !chat->messageTableView()) return nullptr;
-        for (const auto& cell : chat->messageTableView()->visibleCells()) {
-            auto messageCell = std::dynamic_pointer_cast<QDMessageViewCell>(cell);
-            auto message = messageCell ? messageCell->qvMessage() : nullptr;
-            if (message && message->valueForKey("type").intValue() == kVoiceMessageType &&
-                message->valueForKey("isOutgoing").boolValue() == outgoing &&
-                std::dynamic_pointer_cast<QDMessageAudioBubble>(messageCell->messageBubble()))
-                return messageCell;
-        }
-        return nullptr;
     }
     std::vector<Value> sentVoices() const {
         std::vector<Value> sent;

@@ -2,6 +2,7 @@
 
 #include "Libraries/QDHollo/Helper/QDHolloHelper.h"
 #include "Libraries/QDHollo/QDHolloNotifications.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Platform/Device/Reachability.h"
 #include "Platform/Foundation/NSDate.h"
 #include "Platform/ObjectStore/KeyPath.h"
@@ -87,6 +88,15 @@ void QDHolloUser::observeForLife() {
         kReachabilityChangedNotification, Value(), [weak](const std::shared_ptr<NSNotification>&) {
             if (auto self = weak.lock()) self->didChangeReachability();
         }));
+    lifeObservers_.push_back(center->addObserverForNameObjectUsingBlock(
+        kMessengerUploadLoginRefused, Value(), [](const std::shared_ptr<NSNotification>&) { didRefuseUpload(); }));
+}
+
+void QDHolloUser::didRefuseUpload() {
+    // The messaging login's token is no longer known: the app's login is checked against the
+    // gateway, so a session the marketplace forgot is renewed by the silent re-login or, when
+    // that is refused, told as a lapse (once, with the login panel) as every other lapse is.
+    QDSession::sharedSession()->reactivateSession();
 }
 
 // ----- identity facts

@@ -17,6 +17,10 @@
 // login calls do nothing. One object per launch (currentUser). The password stays in
 // memory and is never logged.
 //
+// An upload the file service refused for the messaging login's token
+// (kMessengerUploadLoginRefused) has the app's session checked: a lapse found there is told
+// as every other lapse (the shell logs the messaging user out with it).
+//
 // Main thread; the forced-disconnect and reachability notifications may come from
 // another thread and are carried over to it.
 #pragma once
@@ -126,6 +130,8 @@ private:
     void didFinishCheckCode(const Value& info);
     void didForceDisconnect();
     void didChangeReachability();
+    // kMessengerUploadLoginRefused: the app's session is checked (QDSession::reactivateSession).
+    static void didRefuseUpload();
     // The error as the object of the failure notification (the client's error unchanged).
     void failWithError(const Value& error);
     void failWithCode(int code);

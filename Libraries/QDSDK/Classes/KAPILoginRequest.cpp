@@ -234,7 +234,9 @@ void KAPILoginRequest::responseSuccess() {
 }
 
 void KAPILoginRequest::responseFailed() {
-    VOX::clearSession();
+    // An auto-login (the session's silent re-login) that failed on the way leaves the session
+    // it was to renew in place: nobody is logged out by a network's failure.
+    if (!isAutoLogin() || isRefusedByServer()) VOX::clearSession();
     responseToDelegate(false);
 }
 

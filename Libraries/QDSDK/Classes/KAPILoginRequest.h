@@ -16,7 +16,9 @@
 // (KAPILoginDelegate) followed by "QD_NOTIFICATION_USER_LOGGED_IN" or
 // "QD_NOTIFICATION_USER_LOGGED_OUT": also when the input is incomplete (reported on
 // the next turn of the run loop) and when the password cannot be encrypted. A failure
-// of the login call itself clears VOX's session; a failure before it leaves VOX alone.
+// of the login call itself clears VOX's session, except an auto-login's failure on the way
+// (not isRefusedByServer), which leaves it for the next attempt; a failure before the
+// login call leaves VOX alone.
 // A request is meant for one attempt. Main thread only.
 #pragma once
 

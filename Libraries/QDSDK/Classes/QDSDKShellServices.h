@@ -7,8 +7,28 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+class NSError;
+
+// How a silent re-login ended: it renewed the session; it renewed nothing for good (the
+// gateway refused it, or nothing was stored to log in with: the person has been told of
+// the lapse); or it failed on the way (offline, a time-out, an answer that could not be
+// read), the stored login kept for the next attempt, with that failure.
+struct SessionRenewal {
+    enum Outcome { Renewed, Refused, FailedOnTheWay };
+    Outcome outcome = Refused;
+    std::shared_ptr<NSError> error;  // FailedOnTheWay: what failed
+
+    SessionRenewal() = default;
+    // YES: renewed; NO: refused.
+    SessionRenewal(bool renewed) : outcome(renewed ? Renewed : Refused) {}  // NOLINT(google-explicit-constructor)
+    SessionRenewal(Outcome o, std::shared_ptr<NSError> e = nullptr) : outcome(o), error(std::move(e)) {}
+    bool renewed() const { return outcome == Renewed; }
+    bool failedOnTheWay() const { return outcome == FailedOnTheWay; }
+};
 
 class QDSDKShellServices {
 public:
@@ -21,8 +41,8 @@ public:
     using Action = std::function<void()>;
     // The push center's device update for a user name (nullopt: no stored user).
     using PushDeviceUpdater = std::function<void(const std::optional<std::string>&)>;
-    // Told once when a silent re-login has ended: YES when it renewed the session.
-    using RenewalHandler = std::function<void(bool renewed)>;
+    // Told once when a silent re-login has ended, with how it ended.
+    using RenewalHandler = std::function<void(const SessionRenewal&)>;
     // A silent re-login that tells its end to the handler it is given.
     using SessionRenewer = std::function<void(RenewalHandler)>;
 
@@ -35,7 +55,7 @@ public:
     // Asks the gateway for a device id (the device-id request of the shell).
     static void setDeviceIdFetcher(Action fetcher);
     // The session's silent re-login, started when a call reports an expired session. One
-    // that tells no end counts as a re-login that renewed nothing.
+    // that tells no end counts as a re-login that renewed nothing (refused).
     static void setSessionReactivator(SessionRenewer renewer);
     static void setSessionReactivator(Action reactivator);
     // Registers the device for pushes to the user (called after every login and logout).
@@ -50,7 +70,7 @@ public:
     static std::optional<std::string> globalDeviceIdentifier();
     static void fetchDeviceId();
     // YES when a re-login was started (a reactivator is installed). The handler, when given,
-    // is told the re-login's end (at once NO without a reactivator).
+    // is told the re-login's end (at once refused without a reactivator).
     static bool reactivateSession(RenewalHandler renewed = {});
     static void updatePushDevice(const std::optional<std::string>& userName);
 };

@@ -57,14 +57,14 @@ void storeNonEmpty(const char* account, const std::string& value) {
 void post(const char* name) { NSNotificationCenter::defaultCenter()->postNotificationNameObject(name); }
 
 // The re-login has ended: each one waiting for it is told, once.
-void tellRenewal(bool renewed) {
+void tellRenewal(const SessionRenewal& renewal) {
     std::vector<QDSDKShellServices::RenewalHandler> waiting;
     {
         LaunchState& s = launch();
         std::lock_guard lock(s.mutex);
         waiting.swap(s.waiting);
     }
-    for (auto& handler : waiting) handler(renewed);
+    for (auto& handler : waiting) handler(renewal);
 }
 
 // A request failing with "27" starts the silent re-login from start-up on.
@@ -234,10 +234,13 @@ void QDSession::reactivateSessionWithoutCheck(QDSDKShellServices::RenewalHandler
 
 void QDSession::qdLoginRequestIsSuccess(const std::shared_ptr<KAPILoginRequest>& request, bool success) {
     // Only the gateway's refusal ends the stored login; a failure on the way (offline,
-    // time-out, an unreadable answer) keeps it for the next attempt.
+    // time-out, an unreadable answer) keeps it, and the session in use, for the next attempt:
+    // the call that waited says it failed on the way, and nobody is logged out.
     const bool lapsed = !success && request && request->isRefusedByServer();
     if (lapsed) clearSession();
     launch().reactivating = false;
     if (lapsed) post(kQDNotificationUserSessionLapsed);
-    tellRenewal(success && VOX::isLoggedIn());
+    if (success) tellRenewal(VOX::isLoggedIn());
+    else if (lapsed) tellRenewal(SessionRenewal::Refused);
+    else tellRenewal(SessionRenewal(SessionRenewal::FailedOnTheWay, request ? request->responseError() : nullptr));
 }

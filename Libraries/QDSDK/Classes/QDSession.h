@@ -13,8 +13,10 @@
 // The session installs its silent re-login as the service client's reactivator
 // (QDSDKShellServices), so a request failing with "27" starts it and, once it has
 // renewed the session, sends that request once more. A silent re-login
-// that the gateway refuses deletes the stored credentials; one that fails on the way
-// (offline, time-out, an unreadable answer) keeps them for the next launch.
+// that the gateway refuses deletes the stored credentials and tells the lapse; one that
+// fails on the way (offline, time-out, an unreadable answer) keeps them and the session in
+// use (nobody is logged out): the request that waited reports a network failure, and the
+// next one refused for the lapse tries the renewal again.
 // Main thread only.
 #pragma once
 
@@ -84,7 +86,7 @@ public:
     // The gateway's check of the user's session (refused with "27" when it has lapsed).
     static std::shared_ptr<KAPIRequest> loginCheckRequest();
     // Logs in again with the stored user name and auto-login token; one re-login at a time,
-    // whose end every handler given meanwhile is told (YES when the session was renewed).
+    // whose end every handler given meanwhile is told (SessionRenewal).
     void reactivateSessionWithoutCheck(QDSDKShellServices::RenewalHandler renewed = {});
 
     void qdLoginRequestIsSuccess(const std::shared_ptr<KAPILoginRequest>& request, bool success) override;

@@ -219,6 +219,18 @@ void VOXRequest::requestFinished(const std::shared_ptr<HTTPRequest>& request) {
     reportSuccess();
 }
 
+std::shared_ptr<QDErrorResponse> VOXRequest::networkFailureOfRenewal(const std::shared_ptr<NSError>& failure) {
+    auto given = std::dynamic_pointer_cast<QDErrorResponse>(failure);
+    if (given && given->isNetworkError()) return given;
+    // An answer the re-login could not read (an error page, an empty answer): told as the
+    // network's failure, with its status line when there was one.
+    auto error = std::make_shared<QDErrorResponse>();
+    error->setCode(Value("httprequest-failed"));
+    error->setMsg(std::string(QDErrorResponse::kNetworkErrorMessage));
+    if (given && given->sub_msg() && !given->sub_msg()->empty()) error->setSub_msg(given->sub_msg());
+    return error;
+}
+
 void VOXRequest::requestFailed(const std::shared_ptr<HTTPRequest>& request) {
     auto keep = self<VOXRequest>();
     auto& cause = request->error();
@@ -294,14 +306,21 @@ void VOXRequest::responseFailed() {
 
 // The server refused the call for the lapsed session alone and carried nothing out: the
 // run stays open while the silent re-login runs, the call goes once more on the renewed
-// session, and only a re-login that renews nothing reports the refusal.
+// session, and only a re-login that renews nothing reports the refusal. A re-login that
+// failed on the way is what this call met: it reports a network failure (the stored login
+// stays, and the next call tries the renewal again).
 void VOXRequest::sendAgainAfterRenewal() {
     renewalTried_ = true;
     auto keep = self<VOXRequest>();
     const uint64_t run = runId_;
-    QDSDKShellServices::reactivateSession([keep, run](bool renewed) {
+    QDSDKShellServices::reactivateSession([keep, run](const SessionRenewal& renewal) {
         if (keep->runId_ != run || !keep->running_) return;  // cancelled or sent anew meanwhile
-        if (!renewed) {
+        if (renewal.failedOnTheWay()) {
+            keep->responseError_ = networkFailureOfRenewal(renewal.error);
+            keep->reportFailure();
+            return;
+        }
+        if (!renewal.renewed()) {
             keep->reportFailure();
             return;
         }

@@ -17,8 +17,9 @@
 // lapsed; the server carried nothing out) of a call that carried the user's session starts
 // the session's silent re-login (QDSDKShellServices::reactivateSession) and waits for it:
 // once it has renewed the session the call is sent once more and only that answer is
-// reported; a re-login that renews nothing reports the refusal. Any other failure is
-// reported as it comes and never sent again.
+// reported; a re-login that renews nothing reports the refusal, and one that failed on the
+// way (offline, a time-out, an answer it could not read) reports a network failure
+// (networkFailureOfRenewal). Any other failure is reported as it comes and never sent again.
 #pragma once
 
 #include <functional>
@@ -129,6 +130,10 @@ public:
     // calls that check the session themselves.
     bool renewsLapsedSession() const { return renewsLapsedSession_; }
     void setRenewsLapsedSession(bool value) { renewsLapsedSession_ = value; }
+    // What a call reports when the silent re-login it waited for failed on the way: that
+    // failure when it was the network's, else a connection failure ("httprequest-failed",
+    // "HTTPRequest failed") carrying the failure's status line.
+    static std::shared_ptr<QDErrorResponse> networkFailureOfRenewal(const std::shared_ptr<NSError>& failure);
     const std::string& requestDidStartSelector() const { return startSelector_; }
     void setRequestDidStartSelector(std::string selector) { startSelector_ = std::move(selector); }
     const std::string& requestDidFinishSelector() const { return finishSelector_; }

@@ -5,12 +5,14 @@
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDSDK/Classes/KAPIRequest.h"
 #include "Libraries/QDSDK/Classes/Models/QDTrade.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDSDK/Classes/VOXRequest.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Libraries/QDUI/Views/QDToolbarNoticeView.h"
 #include "Platform/Foundation/NSURL.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSTimer.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/Configuration.h"
@@ -61,6 +63,26 @@ bool coinwellLoadableAddress(const std::string& address) {
 
 bool coinwellHasNumber(const std::optional<std::string>& number) { return number && !number->empty(); }
 
+// Where the value of the address's query entry "s_id" begins and how long it is; npos when
+// the address carries none.
+std::pair<size_t, size_t> coinwellSessionValueIn(const std::string& address) {
+    const size_t query = address.find('?');
+    if (query == std::string::npos) return {std::string::npos, 0};
+    const size_t end = std::min(address.find('#', query), address.size());
+    for (size_t at = query + 1; at < end;) {
+        size_t next = std::min(address.find('&', at), end);
+        if (address.compare(at, 5, "s_id=") == 0 && at + 5 <= next) return {at + 5, next - at - 5};
+        at = next + 1;
+    }
+    return {std::string::npos, 0};
+}
+
+std::optional<std::string> coinwellSessionOf(const std::string& address) {
+    auto [at, length] = coinwellSessionValueIn(address);
+    if (at == std::string::npos) return std::nullopt;
+    return address.substr(at, length);
+}
+
 // The lowest bottom, in the page's coordinates, of the shown notice strips in the view's tree
 // that overlap the rectangle of the page; 0 when none does.
 double coinwellNoticeBottomOver(const UIView& view, const UIView& page, const CGRect& rectInPage) {
@@ -77,6 +99,7 @@ double coinwellNoticeBottomOver(const UIView& view, const UIView& page, const CG
 }  // namespace
 
 TradeCoinwellWapController::~TradeCoinwellWapController() {
+    if (sessionObserver_) NSNotificationCenter::defaultCenter()->removeObserver(sessionObserver_);
     if (webView_) {
         webView_->setDelegate({});
         webView_->stopLoading();
@@ -117,9 +140,29 @@ void TradeCoinwellWapController::setTrade(const std::shared_ptr<QDTrade>& trade,
 
 // ---- what to load
 
+std::string TradeCoinwellWapController::addressWithSession(const std::string& address, const std::string& sessionId) {
+    auto [at, length] = coinwellSessionValueIn(address);
+    if (at == std::string::npos) return address;
+    return address.substr(0, at) + sessionId + address.substr(at + length);
+}
+
 void TradeCoinwellWapController::loadURL() {
     if (!webView_ || !url_ || !coinwellLoadableAddress(*url_)) return;
+    // The session as it is now: the address may have been made before a renewal.
+    if (VOX::isLoggedIn()) url_ = addressWithSession(*url_, VOX::wapSID());
     webView_->loadRequest(UIWebViewRequest(*url_));
+}
+
+void TradeCoinwellWapController::sessionRenewed() {
+    if (!webView_ || !url_ || !VOX::isLoggedIn()) return;
+    // Only the first address, still shown (or loading) with a session no longer in use: a
+    // page the person moved on from, or a form's answer, stays as it is.
+    auto shown = webView_->request();
+    if (!shown || coinwellPageOf(shown->url) != coinwellPageOf(*url_)) return;
+    auto carried = coinwellSessionOf(shown->url);
+    if (!carried || *carried == VOX::wapSID()) return;
+    loadCount_ = 0;
+    loadURL();
 }
 
 void TradeCoinwellWapController::doAction() {
@@ -398,6 +441,13 @@ void TradeCoinwellWapController::loadView() {
 void TradeCoinwellWapController::viewDidLoad() {
     UIViewController::viewDidLoad();
     webView_->setDelegate(WeakDelegate<UIWebViewDelegate>(self<TradeCoinwellWapController>()));
+    if (!sessionObserver_) {
+        sessionObserver_ = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+            kQDNotificationUserLoggedIn, Value(),
+            [weak = weakSelf<TradeCoinwellWapController>()](const std::shared_ptr<NSNotification>&) {
+                if (auto self = weak.lock()) self->sessionRenewed();
+            });
+    }
     setupRefreshButton();
     if (url_) loadURL();
     else if (action_ != 0) doAction();

@@ -36,6 +36,13 @@
 // once) alerts when the page appears. A trade whose payment number could not be asked
 // for fails the same way; refresh asks again.
 //
+// A page is opened for the person with the session as it is when it opens: the address's
+// "s_id" is the gateway session in use at each load of the first address (the address may
+// have been made before a silent re-login renewed the session). When a login is announced
+// ("QD_NOTIFICATION_USER_LOGGED_IN", a renewal among them) while the first address shows (or
+// loads) with another session than the one now in use, that page was refused for its lapsed
+// session: it is loaded once more with the renewed one.
+//
 // Addresses and the web session id they carry are never logged. Main thread only.
 #pragma once
 
@@ -89,6 +96,8 @@ public:
     static std::optional<std::string> payURLOfTradeNos(const std::vector<std::string>& tradeNos);
     // The hosts the page never opens.
     static std::vector<std::string> lotteryHosts();
+    // The address with the value of its query entry "s_id" replaced (unchanged without one).
+    static std::string addressWithSession(const std::string& address, const std::string& sessionId);
 
     // ---- what to load
     void doAction();
@@ -157,6 +166,8 @@ protected:
 private:
     // Loads url_ when it is an http or https address; anything else leaves the page empty.
     void loadURL();
+    // A login was announced: the first address goes once more when it shows with another session.
+    void sessionRenewed();
     // The page of the payment number when it is known, else the question for it.
     void loadPageOfNumberOrAsk(std::string (*pageOfNumber)(const std::string&));
     void stopLoadTimer();
@@ -187,4 +198,5 @@ private:
     std::shared_ptr<NSTimer> loadTimer_;
     bool isViewAppearing_ = false;
     bool isloadTimeOut_ = false;
+    std::shared_ptr<NSObject> sessionObserver_;
 };

@@ -8,6 +8,7 @@
 
 #include "Platform/Foundation/NSString.h"
 #include "Platform/Network/MediaDataCache.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/Storage/NSUserDefaults.h"
 #include "Platform/UIKit/UIImage.h"
 #include "XQMessengerKit/DataService/MessageStore/DataEnvironment.h"
@@ -313,6 +314,14 @@ void Messenger::requestDidFinishLoad(const std::shared_ptr<QVASIHTTPBaseRequest>
     const std::optional<std::string> idText = data["message_id"].asString();
     const Value parameters = request->requestParam();
     const std::string entryKey = parameters["message_id"].stringValue() + "/" + parameters["receiver_id"].stringValue();
+    // A refusal of the messaging login's token: trying again would carry the same token, so the
+    // message has failed now, and the lapse is told.
+    if (request->resultDic()["code"].intValue() == kUploadLoginRefusedCode && !request->isSuccess()) {
+        giveUpUpload(parameters);
+        if (shareUploadDataParamList().count() > 0) reRequestUploadDataLater();
+        NSNotificationCenter::defaultCenter()->postNotificationNameObject(kMessengerUploadLoginRefused);
+        return;
+    }
     // An answer that is not a success is retried like a failed upload, its entry staying listed, a
     // few times; then the message has failed.
     if (!request->isSuccess() || !idText) {

@@ -65,6 +65,9 @@ inline constexpr const char* kMessengerLoginFailed = "kMessengerLoginFailed";
 inline constexpr const char* kMessengerReLoginSuccess = "kMessengerReLoginSuccess";
 inline constexpr const char* kMessengerLogout = "kMessengerLogout";
 inline constexpr const char* kMessengerForceDisconnected = "kMessengerForceDisconnected";
+// The file service refused an upload for the messaging login's token (it has lapsed); the
+// message it carried has failed. Posted on the main thread, once per refused upload.
+inline constexpr const char* kMessengerUploadLoginRefused = "kMessengerUploadLoginRefused";
 // Keys of the dictionary a received message notify is handed to the work thread in.
 inline constexpr const char* kKeyMsgData = "kKeyMsgData";
 inline constexpr const char* kKeyNeedPlaySound = "kKeyNeedPlaySound";
@@ -300,6 +303,10 @@ public:
     // A picture or voice upload the file service refuses this many times is given up: the
     // message is marked failed and leaves the upload list (a transport failure is retried).
     static constexpr int kUploadMaxRefusals = 3;
+    // The file service's answer code for a token it does not know (a lapsed messaging login):
+    // such an upload is not tried again, its message fails at once and
+    // kMessengerUploadLoginRefused is posted.
+    static constexpr int kUploadLoginRefusedCode = 401;
     static constexpr uint32_t kSendTimeoutSeconds = 5;
     // Pictures whose full-quality JPEG is longer than this are encoded again at half quality.
     static constexpr size_t kMaxFullQualityJPEGBytes = 102400;

@@ -2,6 +2,7 @@
 
 #include "Libraries/QDSDK/Classes/QDSDKShellServices.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
+#include "Libraries/QDSDK/Classes/VOXRequest.h"
 #include "Libraries/QDTrip/EasyCore/EasyCore.h"
 
 namespace {
@@ -33,9 +34,20 @@ EasyAction::Callback QDFlightModule::lapsedTokenTakeOver(const std::shared_ptr<E
     if (token.empty() || table["errorInfo"]["status"] != Value(kFlightLapsedStatus) || !VOX::isLoggedIn()) return {};
     return [token](const std::shared_ptr<EasyAction>& refused) {
         refused->setPushedAgain(true);
-        auto pushAgain = [refused](bool renewed) {
+        auto pushAgain = [refused](const SessionRenewal& renewal) {
             if (refused->isCancel()) return;
-            if (!renewed || !VOX::isLoggedIn()) {
+            if (renewal.failedOnTheWay() && VOX::isLoggedIn()) {
+                // The re-login failed on the way: the action failed on the way too, and says so
+                // as a transport failure does; the login stays for the next action.
+                Value table = refused->metaTable();
+                table.removeObjectForKey("errorInfo");
+                table.setObjectForKey(Value(std::static_pointer_cast<NSError>(
+                                          VOXRequest::networkFailureOfRenewal(renewal.error))),
+                                      "error");
+                refused->doFailedCallback();
+                return;
+            }
+            if (!renewal.renewed() || !VOX::isLoggedIn()) {
                 Value info = refused->metaTable()["errorInfo"];
                 if (!VOX::isLoggedIn() && info.isDictionary()) info.setObjectForKey(Value(true), kLapseToldKey);
                 refused->doFailedCallback();

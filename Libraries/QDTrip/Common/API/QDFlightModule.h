@@ -16,6 +16,8 @@
 // the renewed token; only a re-login that renews nothing delivers the refusal. When that
 // re-login ended the stored login, the application has told the person and asked for the
 // login: the refusal's "errorInfo" then carries kLapseToldKey and the screen adds nothing.
+// A re-login that failed on the way fails the action as a transport failure does ("error"
+// in place of "errorInfo"), so the screen says the network failed; the login stays.
 #pragma once
 
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"

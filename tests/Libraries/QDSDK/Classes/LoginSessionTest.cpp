@@ -588,6 +588,78 @@ TEST_F(LoginSession, RefusedSilentReloginDeletesTheCredentialsAFailedOneKeepsThe
     EXPECT_EQ(lapses, 1) << "a re-login that failed on the way ends nothing";
 }
 
+// A silent re-login that fails on the way (the auto-login call answered with an error status,
+// an error page, nothing, a closed connection, or not at all) is a failure on the way for the
+// call that waited for it: that call reports a network failure, nobody is logged out and no
+// lapse is told, the stored login and the session in use stay, and the next call refused for
+// the lapse tries the renewal again and goes through on the renewed session.
+TEST_F(LoginSession, ARenewalThatFailsOnTheWayIsANetworkFailureOfTheCallAndTheNextCallRenews) {
+    struct Case {
+        const char* name;
+        TestHTTPResponse autoLogin;
+    } cases[] = {
+        {"answered 500", TestHTTPResponse::json(gatewayRetAnswer("SUCCESS", Value::dictionary()), 500)},
+        {"a 502 page", TestHTTPResponse::text("<html><body><h1>502 Bad Gateway</h1></body></html>", 502, "text/html")},
+        {"an empty answer", TestHTTPResponse::json("")},
+        {"a closed connection", TestHTTPResponse::closeConnection()},
+        {"no answer", TestHTTPResponse::stall()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeLogin();
+        home.relaunch();
+        ASSERT_TRUE(QDSession::sharedSession()->isLoggedIn());
+        server.clearRequests();
+        notes.clear();
+        lapses = 0;
+        // The renewed session's id is "sid-1".
+        services->on("kapi.item.detail", [](const TestHTTPRequest& r) {
+            bool renewed = dataOf(r).get("sid") == Value("sid-1");
+            return TestHTTPResponse::json(renewed ? gatewayRetAnswer("SUCCESS", Value::dictionary({{"d", 1}}))
+                                                  : gatewayRetAnswer("ERR_SID_INVALID::SESSION_EXPIRED", Value::dictionary()));
+        });
+        TestHTTPResponse failure = c.autoLogin;
+        services->on(KAPILoginRequest::kAutoLoginMethod, [failure](const TestHTTPRequest&) { return failure; });
+
+        std::vector<std::string> told;
+        auto call = KAPIRequest::requestWithMethod("kapi.item.detail");
+        call->setSuccessBlock([&told](auto&) { told.push_back("success"); });
+        call->setFailBlock([&told](auto&) { told.push_back("failure"); });
+        call->sendRequest();
+        ASSERT_TRUE(runUntil([&] { return gatewayCalls(KAPILoginRequest::kAutoLoginMethod).size() == 1; }));
+        HTTPEngine::shared().sync();
+        for (int second = 0; second < 120 && call->isRunning(); ++second) advance(1);  // a stalled answer times out
+        ASSERT_FALSE(call->isRunning());
+        waitForRelogin();
+        EXPECT_EQ(told, std::vector<std::string>{"failure"});
+        ASSERT_TRUE(call->responseError());
+        EXPECT_TRUE(call->responseError()->isNetworkError()) << "in the network failure's words";
+        EXPECT_FALSE(call->responseError()->isLoginInfoInvalid());
+        EXPECT_EQ(lapses, 0) << "no lapse told";
+        EXPECT_TRUE(std::find(notes.begin(), notes.end(), kQDNotificationUserWillLogout) == notes.end());
+        EXPECT_TRUE(VOX::isLoggedIn()) << "nobody logged out";
+        EXPECT_EQ(VOX::wapSID(), "sid-0");
+        EXPECT_EQ(VOX::userNick(), "buyer");
+        EXPECT_EQ(QDSDKStoredAutoLoginToken(), "auto-0");
+        EXPECT_EQ(entry("qdsdk_wap_session"), "sid-0");
+
+        // The next call tries the renewal again, which goes through now.
+        services->onGateway(KAPILoginRequest::kAutoLoginMethod, "SUCCESS", FakeServices::sessionData("buyer", "auto-5"));
+        told.clear();
+        auto next = KAPIRequest::requestWithMethod("kapi.item.detail");
+        next->setSuccessBlock([&told](auto&) { told.push_back("success"); });
+        next->setFailBlock([&told](auto&) { told.push_back("failure"); });
+        next->sendRequest();
+        ASSERT_TRUE(runUntil([&] { return !next->isRunning(); }));
+        waitForRelogin();
+        EXPECT_EQ(told, std::vector<std::string>{"success"});
+        EXPECT_EQ(gatewayCalls(KAPILoginRequest::kAutoLoginMethod).size(), 2u);
+        EXPECT_EQ(VOX::wapSID(), "sid-1");
+        EXPECT_EQ(QDSDKStoredAutoLoginToken(), "auto-5");
+        server.releaseStalled();
+    }
+}
+
 // The keychain file cannot be replaced (a full disk, a refused rename) while another user's
 // remembered login is stored: a new remembered login fails with a message for the person, keeps
 // nothing of the new user as if stored, and leaves none of the last user's login for the next

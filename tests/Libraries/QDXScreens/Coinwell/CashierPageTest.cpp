@@ -7,6 +7,8 @@
 
 #include "Libraries/QDHollo/HUD/HUDActivityView.h"
 #include "Libraries/QDSDK/Classes/Models/QDTrade.h"
+#include "Libraries/QDSDK/Classes/QDSession.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/RunLoop/NSTimer.h"
 #include "Platform/Storage/NSHTTPCookieStorage.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -179,6 +181,48 @@ TEST_F(CashierPageTest, LotteryFirstLoadIsRefused) {
     auto page = show(QDXTradeCoinwellWapController::initWithWapURL(std::string("http://caipiao.m.test/index")));
     EXPECT_TRUE(site->requested().empty()) << testing::PrintToString(site->requested());
     EXPECT_EQ(page->loadCount(), 0);
+}
+
+// A page opened for the person carries the session in use when it opens: an order's cashier
+// address made before a renewal (the lapse met between the order's answer and its cashier)
+// opens with the renewed session. A page that was opened with the lapsed session (the renewal
+// came while it loaded or after) goes once more once the renewal is announced, and only then.
+TEST_F(CashierPageTest, ThePageCarriesTheSessionInUseAndGoesOnceMoreAfterARenewal) {
+    const std::string before = VOX::tradePayURL("T1");  // made with "wap-sid-1"
+    ASSERT_NE(before.find("s_id=wap-sid-1"), std::string::npos);
+    VOX::setWapSID("wap-sid-2");  // renewed on the way to the cashier
+    auto page = show(QDXTradeCoinwellWapController::initWithWapURL(before));
+    EXPECT_EQ(site->requested(), std::vector<std::string>{VOX::tradePayURL("T1")});
+    EXPECT_NE(site->requested().at(0).find("s_id=wap-sid-2"), std::string::npos);
+
+    // Opened with the session in use, which lapses; the renewal announced afterwards opens the
+    // page once more, with the renewed session.
+    VOX::setWapSID("wap-sid-3");
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(kQDNotificationUserLoggedIn);
+    runUntilPageIdle(*page);
+    ASSERT_EQ(site->requested().size(), 2u);
+    EXPECT_EQ(site->requested().back(), VOX::tradePayURL("T1"));
+    EXPECT_EQ(page->url(), VOX::tradePayURL("T1"));
+    // Another login announced with the same session changes nothing.
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(kQDNotificationUserLoggedIn);
+    runUntilPageIdle(*page);
+    EXPECT_EQ(site->requested().size(), 2u);
+
+    // A page the person moved on from stays where it is.
+    ASSERT_TRUE(page->webView()->stringByEvaluatingJavaScriptFromString("document.links[0].click(); 'ok'") == "ok");
+    runUntil([&] { return site->requested().size() == 3u; });
+    runUntilPageIdle(*page);
+    ASSERT_EQ(site->requested().size(), 3u);
+    VOX::setWapSID("wap-sid-4");
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(kQDNotificationUserLoggedIn);
+    runUntilPageIdle(*page);
+    EXPECT_EQ(site->requested().size(), 3u);
+
+    // An address without a session is opened as it is.
+    EXPECT_EQ(TradeCoinwellWapController::addressWithSession("http://pay.test/cashier?o=1", "x"),
+              "http://pay.test/cashier?o=1");
+    EXPECT_EQ(TradeCoinwellWapController::addressWithSession("http://pay.test/c?my_s_id=a&s_id=b#s_id=c", "x"),
+              "http://pay.test/c?my_s_id=a&s_id=x#s_id=c");
 }
 
 TEST_F(CashierPageTest, AppearanceDeletesCookies) {

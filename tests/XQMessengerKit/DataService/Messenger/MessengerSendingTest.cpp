@@ -2,6 +2,7 @@
 // server, the resend list and its timer, uploads to the loopback file service with
 // the media cache and the upload address cache, and removing a row from the lists.
 #include "MessengerSendingTestSupport.h"
+#include "Platform/RunLoop/NSNotificationCenter.h"
 #include "Platform/UIKit/UIImage.h"
 #include "XQMessengerKit/DataService/Utility/Utils.h"
 
@@ -442,6 +443,54 @@ TEST_F(MessengerSendingTest, AnUploadRefusedThreeTimesIsGivenUpAndItsMessageFail
         EXPECT_EQ(uploads().size(), size_t(Messenger::kUploadMaxRefusals));
         EXPECT_EQ(server->packetsOf(IM_REQ_SENDIMMESSAGE).size(), 0u);
     }
+}
+
+// The file service refuses the messaging login's token (it has lapsed): trying again would carry
+// the same token, so the picture or voice has failed at once ("失败", never left sending), and
+// the refusal is announced, once per refused upload, for the application to tell the lapse.
+TEST_F(MessengerSendingTest, AnUploadRefusedForTheLoginsTokenFailsAtOnceAndIsAnnounced) {
+    web.route(uploadPath(), [](const TestHTTPRequest&) {
+        return TestHTTPResponse::json(R"({"code":401,"msg":"token invalid"})");
+    });
+    int announced = 0;
+    auto token = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
+        kMessengerUploadLoginRefused, {}, [&](const std::shared_ptr<NSNotification>&) { ++announced; });
+    struct Case {
+        const char* name;
+        const char* entity;
+        std::function<void()> send;
+        const char* chatId;
+    };
+    const std::vector<Case> cases = {
+        {"hollo picture", "QVMessage",
+         [&] { messenger->sendHolloImageWithDataOfSessionAndProgressDelegate(bytes("lapsed"), holloSession("vovudurapic")); },
+         "vovudurapic"},
+        {"voice", "QVMessage",
+         [&] {
+             messenger->sendHolloAudioOfSessionAndDurationWithMimeWavDataAndProgressDelegate(
+                 bytes("#!AMR lapsed"), holloSession("vovuduravoice"), 3, "audio/amr", bytes("RIFF"));
+         },
+         "vovuduravoice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Messenger::resetRetryStateForTesting();
+        web.clearRequests();
+        announced = 0;
+        c.send();
+        Row message = rows(c.entity, KeyPath("session.sessionId") == Value(c.chatId)).at(0);
+        ASSERT_TRUE(runUntilWithHTTP([&] { return status(message) != Messenger::kMessageStatusSending; }));
+        EXPECT_EQ(status(message), Messenger::kMessageStatusFailed);
+        EXPECT_EQ(uploads().size(), 1u) << "not tried again";
+        EXPECT_EQ(announced, 1);
+        EXPECT_EQ(Messenger::shareUploadDataParamList().count(), 0u);
+        EXPECT_EQ(messenger->uploadTimer(), nullptr);
+        advance(120);
+        runUntilWithHTTP([] { return false; }, 0.2);
+        EXPECT_EQ(uploads().size(), 1u);
+        EXPECT_EQ(server->packetsOf(IM_REQ_SENDIMMESSAGE).size(), 0u);
+    }
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST_F(MessengerSendingTest, TheAnswerForARowDeletedMeanwhileIsConsumed) {

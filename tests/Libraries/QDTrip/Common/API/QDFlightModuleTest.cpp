@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "FlightTestSupport.h"
+#include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/QDSDKShellServices.h"
 #include "Libraries/QDSDK/Classes/QDSession.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
@@ -322,11 +323,13 @@ TEST_F(FlightModuleTest, ALapsedTokensRefusalGoesOnceMoreWithTheRenewedToken) {
         }
         int renewals = 0;
         const bool goneForGood = std::string(c.name) == "the login gone for good";
+        const bool onTheWay = std::string(c.name) == "the re-login failed on the way";
         QDSDKShellServices::setSessionReactivator([&](QDSDKShellServices::RenewalHandler renewed) {
             ++renewals;
             if (c.renews) VOX::setWapSID("sid-2");
             if (goneForGood) VOX::clearSession();
-            renewed(c.renews);
+            if (onTheWay) renewed(SessionRenewal(SessionRenewal::FailedOnTheWay, nullptr));
+            else renewed(c.renews);
         });
         const std::string refusal = c.refusal;
         const bool refusedAgain = c.refusedAgain;
@@ -349,6 +352,13 @@ TEST_F(FlightModuleTest, ALapsedTokensRefusalGoesOnceMoreWithTheRenewedToken) {
         EXPECT_EQ(out.table["errorInfo"].isDictionary() &&
                       out.table["errorInfo"].dictionaryPtr()->contains(QDFlightModule::kLapseToldKey),
                   c.lapseTold);
+        // Failed on the way: a transport failure, so the screens say the network failed.
+        EXPECT_EQ(has(out.table, "error"), onTheWay);
+        if (onTheWay) {
+            EXPECT_FALSE(has(out.table, "errorInfo"));
+            auto error = std::dynamic_pointer_cast<QDErrorResponse>(out.table["error"].objectAs<NSError>());
+            EXPECT_TRUE(error && error->isNetworkError());
+        }
     }
     QDSDKShellServices::reset();
     QDSession::installSessionReactivator();
