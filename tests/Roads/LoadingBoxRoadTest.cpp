@@ -12,6 +12,7 @@
 #include "RoadFinders.h"
 #include "RoadTest.h"
 
+#include "Libraries/QDSDK/Classes/KAPILoginRequest.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDShell/Main/QDXMainViewController.h"
 #include "Libraries/QDShell/QDXLoginViewController.h"
@@ -24,6 +25,8 @@
 #include "Libraries/QDXScreens/Search/QDSearchTypeSwitchView.h"
 #include "Libraries/QDXScreens/Search/QDXSearchBar.h"
 #include "Libraries/QDXScreens/Search/QDXShopViewController.h"
+#include "Platform/Network/HTTPEngine.h"
+#include "Platform/Network/NSURLRequest.h"
 #include "Platform/Packages/ProgressHUD/ProgressHUD.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
@@ -49,6 +52,8 @@ protected:
         const char* method;                      // the call it sends
         void (LoadingBoxRoad::*reach)();         // to the screen, ready for the tap
         void (LoadingBoxRoad::*start)();         // the tap that starts it
+        bool needsTheLogin = true;               // a lapse can meet it
+        void (LoadingBoxRoad::*leave)() = &LoadingBoxRoad::forgetTheScreens;  // how its screen goes
     };
     static const BoxAction kActions[];
 
@@ -150,6 +155,19 @@ protected:
         })) << "the shop with its ☆";
     }
 
+    void reachLoginPanel() {
+        ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kCartIndex));
+        ASSERT_TRUE(waitUntil([&] { return loginPanel() != nullptr; })) << "the login panel";
+        auto panel = loginPanel();
+        for (const auto& [field, typed] : {std::pair{panel->usernameField(), std::string(kBuyer)},
+                                           std::pair{panel->passwordField(), std::string(kBuyerPassword)}}) {
+            ASSERT_TRUE(tapView(field));
+            for (int keys = 0; keys < 100 && !field->text().empty(); ++keys)
+                ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDeleteKey());
+            ASSERT_TRUE(UIKeyboard::sharedKeyboard()->typeText(typed));
+        }
+    }
+
     // ----- the taps that start the actions
     void tapFavourite() { ASSERT_TRUE(tapView(itemAction(QDXItemDetailHeaderView::kActionFavourite))); }
     void tapAddToCart() { ASSERT_TRUE(tapView(itemAction(QDXItemDetailHeaderView::kActionAddToCart))); }
@@ -157,9 +175,17 @@ protected:
     void tapConfirmOrder() { ASSERT_TRUE(tap("确认订单")); }
     void tapJoin() { ASSERT_TRUE(tap("参团购买")); }
     void tapShopStar() { ASSERT_TRUE(tapView(onMainScreen<QDXShopViewController>()->collectButton())); }
+    void tapLogin() { ASSERT_TRUE(tapView(loginPanel()->loginButton())); }
+
+    // ----- the screens going
+    // Every module back at its root, as a lapse, a logout or another user leaves them.
+    void forgetTheScreens() { mainScreen()->forgetTheUsersScreens(); }
+    // The login panel closed as its ✕ closes it.
+    void closeTheLoginPanel() { loginPanel()->dismissAction(nullptr); }
 };
 
-// The shop comes last: its search leaves the search bar on shops.
+// The shop comes after the item pages (its search leaves the search bar on shops), the login
+// last: the login left unanswered still runs on its own.
 const LoadingBoxRoad::BoxAction LoadingBoxRoad::kActions[] = {
     {"order-form-confirm", "kapi.trade.createTradeOrder", &LoadingBoxRoad::reachOrderForm,
      &LoadingBoxRoad::tapConfirmOrder},
@@ -172,6 +198,8 @@ const LoadingBoxRoad::BoxAction LoadingBoxRoad::kActions[] = {
     {"group-buy-join", "quenda.bee.group.join", &LoadingBoxRoad::reachGroupBuyItem, &LoadingBoxRoad::tapJoin},
     {"shop-favourite", "com.quenda.favorite.api.addCollect", &LoadingBoxRoad::reachShop,
      &LoadingBoxRoad::tapShopStar},
+    {"login", KAPILoginRequest::kLoginMethod, &LoadingBoxRoad::reachLoginPanel, &LoadingBoxRoad::tapLogin, false,
+     &LoadingBoxRoad::closeTheLoginPanel},
 };
 
 class LoadingBoxLapseRoad : public LoadingBoxRoad {};
@@ -184,6 +212,7 @@ TEST_F(LoadingBoxLapseRoad, EachActionMeetingALapseLeavesTheLoginPanelUsable) {
     closeNotice();
     if (!logInFromToolbar(QDXMainViewController::kCartIndex)) return;
     for (const auto& action : kActions) {
+        if (!action.needsTheLogin) continue;
         const std::string name = action.name;
         size_t sent = 0;
         if (!step(name, [&] { (this->*action.reach)(); })) return;
@@ -221,6 +250,11 @@ TEST_F(LoadingBoxRoad, EveryBoxOverTheWindowGoesWithItsScreen) {
     closeNotice();
     if (!logInFromToolbar(QDXMainViewController::kCartIndex)) return;
     for (const auto& action : kActions) {
+        if (!action.needsTheLogin && VOX::isLoggedIn() && !step("log-out", [&] {
+                ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kMyInfoIndex));
+                ASSERT_NO_FATAL_FAILURE(logOutOnMyInformation());
+            }))
+            return;
         const std::string name = action.name;
         if (!step(name, [&] { (this->*action.reach)(); })) return;
         step(name + "-box-shows", [&] {
@@ -236,9 +270,12 @@ TEST_F(LoadingBoxRoad, EveryBoxOverTheWindowGoesWithItsScreen) {
             EXPECT_EQ(boxes[0]->mode(), ProgressHUDModeIndeterminate);
         });
         step(name + "-screen-gone", [&] {
-            mainScreen()->forgetTheUsersScreens();
-            EXPECT_TRUE(boxesShown().empty()) << "the box went with its screen";
+            (this->*action.leave)();
+            EXPECT_TRUE(waitUntil([&] { return boxesShown().empty(); })) << "the box went with its screen";
             market->setDamagePlan({});
+            // The unanswered call times out, so that no transfer stays on its way.
+            clock->advance(NSURLRequest::kDefaultTimeoutInterval);
+            ASSERT_TRUE(waitUntil([] { return HTTPEngine::shared().activeTransferCount() == 0; }));
             ASSERT_TRUE(tapToolbarEntry(QDXMainViewController::kHomeIndex));
             EXPECT_TRUE(takesTheFinger(mainScreen()->searchBar()->searchField())) << "the window takes taps again";
         });
