@@ -185,7 +185,8 @@ protected:
 };
 
 // The shop comes after the item pages (its search leaves the search bar on shops), the login
-// last: the login left unanswered still runs on its own.
+// last: a login left unanswered still runs after its panel has gone, and its failure at the
+// time-out clears whatever login came after it.
 const LoadingBoxRoad::BoxAction LoadingBoxRoad::kActions[] = {
     {"order-form-confirm", "kapi.trade.createTradeOrder", &LoadingBoxRoad::reachOrderForm,
      &LoadingBoxRoad::tapConfirmOrder},
