@@ -297,8 +297,7 @@ void QDXLoginViewController::loginAction(const std::shared_ptr<NSObject>&) {
         checkCodeErrorView_->setPromptViewString(std::string(kEmptyCheckCodeText));
         return;
     }
-    std::shared_ptr<UIView> host = view()->window();
-    QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(host ? host : view(), kLoginHUDText);
+    QDProgressHUDHelper::sharedHUDHelper()->showLoadingInWindowOfScreenWithText(*this, kLoginHUDText);
 
     if (!loginModel_) {
         loginModel_ = std::make_shared<QDLoginModel>();

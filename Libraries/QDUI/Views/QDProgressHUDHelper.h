@@ -15,6 +15,14 @@
 // of that animation is added. A
 // hidden HUD stays in its view, invisible, until the next show removes it. Texts and
 // delays are the callers'. Main thread only; the shared helper is made on first use.
+//
+// A loading box laid over a window is a screen's: showLoadingInWindowOfScreenWithText
+// takes the screen that raises it, and the box ends (hidden at once) when that screen's
+// view leaves its window or the screen goes (a lapse, a logout or another user takes the
+// modules back to their roots; the person leaves) before the box was given its end by a
+// hide call. So no box that takes the window's taps outlives the screen behind it; a
+// late answer of the call then hides nothing that shows. A box over a screen's own view
+// goes with that view.
 #pragma once
 
 #include <memory>
@@ -23,8 +31,10 @@
 #include "Platform/Packages/ProgressHUD/ProgressHUD.h"
 #include "Platform/Runtime/NSObject.h"
 
+class QDProgressHUDScreenWatch;
 class UIImage;
 class UIView;
+class UIViewController;
 
 class QDProgressHUDHelper : public NSObject {
     QD_CLASS(QDProgressHUDHelper, NSObject)
@@ -40,6 +50,9 @@ public:
 
     // A spinner with the text, zooming in; it keeps the view's width when that changes.
     void showLoadingInViewWithText(const std::shared_ptr<UIView>& view, const std::string& text);
+    // The same over the screen's window (over its view while it has none; nothing before its
+    // view is loaded), ended when the screen's view leaves the window or goes.
+    void showLoadingInWindowOfScreenWithText(UIViewController& screen, const std::string& text);
     // The text only, zooming in, hidden after the delay.
     void showTextInViewHideAfterDelay(const std::string& text, const std::shared_ptr<UIView>& view, double delay);
     // The picture and the text, fading in, hidden after the delay.
@@ -58,7 +71,13 @@ private:
                                             ProgressHUDMode mode, const std::string& text);
     void hideMessageAfterDelay(double delay);
     static std::shared_ptr<UIView> imageViewForHUD(const std::shared_ptr<UIImage>& image);
+    // The box is given its end (or a new one takes its place): its screen is watched no more.
+    void stopWatchingScreen();
+    friend class QDProgressHUDScreenWatch;
+    // The watched screen's view has left its window or gone: its box, while still loading, ends.
+    void screenLeft(const ProgressHUD* hud);
 
     std::shared_ptr<ProgressHUD> hud_;
+    std::weak_ptr<QDProgressHUDScreenWatch> screenWatch_;  // in the view of the screen whose box shows
     double fullyShownAt_ = 0;  // run-loop clock time at which the last show's animation ends
 };

@@ -233,8 +233,7 @@ void QDXItemAddToCartSkuViewController::addChosenSku() {
     const auto sku = skuSelectionControl_ ? skuSelectionControl_->selectedSku() : nullptr;
     skuItemAddCartModel()->addCartItemItemSKU(itemDetailModel_->itemId(),
                                               sku && sku->skuId ? Value(*sku->skuId) : Value());
-    if (isViewLoaded() && view()->window())
-        QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(view()->window(), kAddingText);
+    QDProgressHUDHelper::sharedHUDHelper()->showLoadingInWindowOfScreenWithText(*this, kAddingText);
 }
 
 void QDXItemAddToCartSkuViewController::skuItemAddCartModelFinished(const std::shared_ptr<NSObject>& request) {

@@ -445,12 +445,6 @@ void QDXItemDetailTabBarController::authorizeThen(int type) {
     performClassSelector(gate, kLoginGateSelector, args);
 }
 
-std::shared_ptr<UIView> QDXItemDetailTabBarController::hudView() {
-    if (!isViewLoaded()) return nullptr;
-    if (auto window = view()->window()) return window;
-    return view();
-}
-
 void QDXItemDetailTabBarController::pushStep(const std::shared_ptr<UIViewController>& panel, double width,
                                              bool clearMask) {
     auto steps = UIViewControllerQDStepNavigationController::stepNavigationController(*this);
@@ -466,10 +460,10 @@ void QDXItemDetailTabBarController::toggleFavorite() {
     auto hud = QDProgressHUDHelper::sharedHUDHelper();
     if (isItemFavrited_) {
         favoriteDeleteItemModel()->deleteFavoriteItemType(itemId_ + "1", kFavoriteType);
-        if (auto where = hudView()) hud->showLoadingInViewWithText(where, kTabBarRemovingFavorite);
+        hud->showLoadingInWindowOfScreenWithText(*this, kTabBarRemovingFavorite);
     } else {
         favoriteAddItemModel()->addFavoriteItemType(itemId_, kFavoriteType);
-        if (auto where = hudView()) hud->showLoadingInViewWithText(where, kTabBarAddingFavorite);
+        hud->showLoadingInWindowOfScreenWithText(*this, kTabBarAddingFavorite);
     }
 }
 
@@ -490,7 +484,7 @@ void QDXItemDetailTabBarController::addToCart() {
         return;
     }
     itemAddCartModel()->addCartItemItemSKU(itemId_, Value());
-    if (auto where = hudView()) QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(where, kTabBarAddingToCart);
+    QDProgressHUDHelper::sharedHUDHelper()->showLoadingInWindowOfScreenWithText(*this, kTabBarAddingToCart);
 }
 
 // ---------------------------------------------------------------- answers

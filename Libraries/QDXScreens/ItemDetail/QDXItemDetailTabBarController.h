@@ -158,7 +158,6 @@ private:
     void toggleFavorite();
     void addToCart();
     void pushStep(const std::shared_ptr<UIViewController>& panel, double width, bool clearMask);
-    std::shared_ptr<UIView> hudView();
     void favoriteChanged(bool faved);
     // Asks whether the item is a favourite of the user logged in; logged out, it is none.
     void refreshFavoriteState();

@@ -468,8 +468,7 @@ void QDXItemDetailViewController::startBuyWithAuthenticated() {
             swarmItem_->original_price = itemDetailModel_->item ? QDDataItem::intOf(itemDetailModel_->item->price) : 0;
         }
         joinModel_->joinGroupForItem(swarmItem_);
-        if (isViewLoaded() && view()->window())
-            QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(view()->window(), kJoiningText);
+        QDProgressHUDHelper::sharedHUDHelper()->showLoadingInWindowOfScreenWithText(*this, kJoiningText);
         return;
     }
     const int32_t tags = itemDetailModel_->item ? itemDetailModel_->item->tagValue() : 0;

@@ -319,16 +319,14 @@ void QDXShopViewController::colloectButtonClicked(const std::shared_ptr<NSObject
     auto done = NSBlock::blockWithFunction([weak = weakSelf<QDXShopViewController>()](bool loggedIn) {
         auto self = weak.lock();
         if (!self || !loggedIn) return;
-        auto hudView = self->isViewLoaded() && self->view()->window() ? std::shared_ptr<UIView>(self->view()->window())
-                                                                      : self->view();
         if (self->isShopCollected_) {
             self->recordClick("Page_Shop_Button-CacelFavorite");
             self->deleteFavoriteModel()->deleteFavoriteItemType(self->shopId_.value_or("") + "0", kFavoriteType);
-            QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(hudView, NSLocalizedString("取消收藏"));
+            QDProgressHUDHelper::sharedHUDHelper()->showLoadingInWindowOfScreenWithText(*self, NSLocalizedString("取消收藏"));
         } else {
             self->recordClick("Page_Shop_Button-AddToFavorite");
             self->addFavoriteModel()->addFavoriteItemType(self->shopId_.value_or(""), kFavoriteType);
-            QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(hudView, NSLocalizedString("添加收藏"));
+            QDProgressHUDHelper::sharedHUDHelper()->showLoadingInWindowOfScreenWithText(*self, NSLocalizedString("添加收藏"));
         }
     });
     Value args[] = {Value(done)};

@@ -6,7 +6,10 @@
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "QDUITestSupport.h"
+
+#include <functional>
 #include "Support/Renderer/RenderedView.h"
 
 namespace {
@@ -149,4 +152,101 @@ TEST_F(ProgressHUDHelperTest, TheLoadingHUDAsDrawn) {
     EXPECT_TRUE(pixelNear(shot.at(CGRectGetMinX(box) + 12, CGRectGetMidY(box)), {51, 51, 51, 255}, 4));
     EXPECT_GT(shot.countDiffering(helper->hud()->label()->frame(), {51, 51, 51, 255}), 20);
     EXPECT_GT(shot.countDiffering(helper->hud()->indicator()->frame(), {51, 51, 51, 255}), 20);
+}
+
+namespace {
+
+// A screen whose view sits in the window, with a button of its own.
+class ProgressHUDScreenTest : public ProgressHUDHelperTest {
+protected:
+    void SetUp() override {
+        ProgressHUDHelperTest::SetUp();
+        makeScreen();
+    }
+    void makeScreen() {
+        if (!host->superview()) window->addSubview(host);
+        screen = std::make_shared<UIViewController>();
+        screen->view()->setFrame(CGRectMake(0, 0, 600, 400));
+        screen->view()->addSubview(std::make_shared<UIView>(CGRectMake(10, 10, 50, 30)));
+        host->addSubview(screen->view());
+        ownViews = screen->view()->subviews().size();
+    }
+    // Whether the box takes a finger at the window's middle.
+    bool boxTakesTheFinger(const std::shared_ptr<ProgressHUD>& hud) const {
+        CGRect bounds = window->bounds();
+        auto hit = window->hitTest(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr);
+        return hit && (hit == hud || hit->isDescendantOfView(hud.get()));
+    }
+
+    std::shared_ptr<UIViewController> screen;
+    size_t ownViews = 0;
+};
+
+}  // namespace
+
+TEST_F(ProgressHUDScreenTest, AScreensBoxOverTheWindowEndsWhenTheScreenGoes) {
+    const std::pair<const char*, std::function<void()>> kWaysToGo[] = {
+        {"its view taken out", [this] { screen->view()->removeFromSuperview(); }},
+        {"the view holding it taken out of the window", [this] { host->removeFromSuperview(); }},
+    };
+    for (const auto& [way, go] : kWaysToGo) {
+        SCOPED_TRACE(way);
+        makeScreen();
+        helper->showLoadingInWindowOfScreenWithText(*screen, "添加收藏");
+        auto hud = helper->hud();
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(hud->superview(), window) << "over the window";
+        EXPECT_EQ(hud->mode(), ProgressHUDModeIndeterminate);
+        advance(0.3);
+        EXPECT_TRUE(hud->isShown());
+        EXPECT_TRUE(boxTakesTheFinger(hud));
+        go();
+        EXPECT_FALSE(hud->isShown()) << "ended at once";
+        EXPECT_FALSE(boxTakesTheFinger(hud));
+        // The call's late answer shows nothing.
+        helper->hideWithImageTextAfterDelay(picture(), "添加收藏成功", 0.5);
+        advance(1.0);
+        EXPECT_FALSE(hud->isShown());
+        EXPECT_TRUE(hud->isHidden());
+    }
+}
+
+TEST_F(ProgressHUDScreenTest, ABoxGivenItsEndKeepsItsMessageAndLeavesNothingInTheScreen) {
+    helper->showLoadingInWindowOfScreenWithText(*screen, "正在加入购物车");
+    auto hud = helper->hud();
+    advance(0.3);
+    // The answer: the message stands for its delay, though the screen leaves meanwhile.
+    helper->hideWithTextAfterDelay("加入购物车失败", 1.0);
+    EXPECT_EQ(screen->view()->subviews().size(), ownViews) << "nothing of the helper left in the screen";
+    screen->view()->removeFromSuperview();
+    advance(0.9);
+    EXPECT_TRUE(hud->isShown());
+    EXPECT_EQ(hud->labelText(), "加入购物车失败");
+    advance(0.2);
+    EXPECT_FALSE(hud->isShown());
+
+    // Another show takes the place of a box still loading: the screen's going ends only its own.
+    host->addSubview(screen->view());
+    helper->showLoadingInWindowOfScreenWithText(*screen, "创建订单");
+    helper->showTextInViewHideAfterDelay("复制成功", host, 0.6);
+    EXPECT_EQ(screen->view()->subviews().size(), ownViews);
+    auto text = helper->hud();
+    screen->view()->removeFromSuperview();
+    EXPECT_TRUE(text->isShown());
+}
+
+TEST_F(ProgressHUDScreenTest, AScreenOutOfTheWindowHasItsBoxOverItsViewAndNoneBeforeItsView) {
+    screen->view()->removeFromSuperview();
+    helper->showLoadingInWindowOfScreenWithText(*screen, "创建订单");
+    ASSERT_TRUE(helper->hud());
+    EXPECT_EQ(helper->hud()->superview(), screen->view());
+    // Put in the window later, the box stays its.
+    host->addSubview(screen->view());
+    EXPECT_TRUE(helper->hud()->isShown());
+
+    helper->setHud(nullptr);
+    auto unloaded = std::make_shared<UIViewController>();
+    helper->showLoadingInWindowOfScreenWithText(*unloaded, "创建订单");
+    EXPECT_FALSE(helper->hud());
+    EXPECT_FALSE(unloaded->isViewLoaded());
 }

@@ -450,8 +450,7 @@ void QDXCreateOrderViewController::confirmButtonClicked(const std::shared_ptr<NS
     std::optional<std::string> message;
     if (model->checkIfAllParamsLegal()) {
         QDXPage::ctrlClickedOnPage(kConfirmControlName, Value(kPageName));
-        QDProgressHUDHelper::sharedHUDHelper()->showLoadingInViewWithText(windowOrView(),
-                                                                          kCreatingText);
+        QDProgressHUDHelper::sharedHUDHelper()->showLoadingInWindowOfScreenWithText(*this, kCreatingText);
         if (!submitModel_) {
             submitModel_ = std::make_shared<QDXOrderSubmitModel>(model);
             submitModel_->addDelegate(std::shared_ptr<ModelDelegate>(self(), static_cast<ModelDelegate*>(this)));
@@ -509,11 +508,6 @@ void QDXCreateOrderViewController::didLoadModel(bool firstTime) {
     }
     tableFooterView_->addSubview(confirmBuyButton_);
     tableView()->setTableFooterView(tableFooterView_);
-}
-
-std::shared_ptr<UIView> QDXCreateOrderViewController::windowOrView() {
-    if (auto window = view()->window()) return window;
-    return view();
 }
 
 void QDXCreateOrderViewController::orderCreated() {

@@ -172,8 +172,6 @@ private:
     // The bought-trades module of a paid trade's status; 0 for a trade not paid.
     static int64_t tradesModuleOfPaidStatus(const std::string& status);
     void showCreatedOrdersPaid(int64_t module);
-    // Where the loading indicator shows: the window, else the view.
-    std::shared_ptr<UIView> windowOrView();
     void observeAddressChanges(bool observe);
 
     std::shared_ptr<QDXOrderConfirmModel> createOrderModel_;
