@@ -249,6 +249,7 @@ void QDXGameEcardInfoViewController::modelDidFinishLoad(const std::shared_ptr<Mo
     std::erase(rows, std::static_pointer_cast<NSObject>(secItem_));
     secItem_.reset();
     reloadTable();
+    dropSettledWarning();  // an area without servers asks for none
 }
 
 void QDXGameEcardInfoViewController::viewDidUnload() {
