@@ -257,8 +257,14 @@ void QDPageTableViewController::modelDidFailLoadWithError(const std::shared_ptr<
     endRefreshHeaderLoading();
     if (model && model == std::static_pointer_cast<Model>(paginationDataModel_)) {
         setModelError(error);
+        showingPaginationFailure_ = true;
         showError(true);
+        showingPaginationFailure_ = false;
     }
+}
+
+bool QDPageTableViewController::keepShownContentOverFailure() {
+    return !showingPaginationFailure_ && QDPageViewController::keepShownContentOverFailure();
 }
 
 void QDPageTableViewController::modelDidCancelLoad(const std::shared_ptr<Model>& model) {

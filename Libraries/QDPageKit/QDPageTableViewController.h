@@ -83,6 +83,8 @@ public:
     void modelDidStartLoad(const std::shared_ptr<Model>& model) override;
     void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
     void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>& error) override;
+    // A next page that fails is not kept over: its error overlay offers the whole page again.
+    bool keepShownContentOverFailure() override;
     void modelDidCancelLoad(const std::shared_ptr<Model>& model) override;
 
     // ----- table data source and delegate
@@ -127,6 +129,7 @@ private:
     std::shared_ptr<UITableView> tableView_;
     std::shared_ptr<DragRefreshHeaderView> headerView_;
     std::shared_ptr<QDPagePaginationDataModel> paginationDataModel_;
+    bool showingPaginationFailure_ = false;  // while a next page's failure is shown
     int paginationDataRequestCachePolicy_ = 0;
     double paginationDataExpirationAge_ = 0;
     CGPoint dragStartOffset_{}, lastScrollOffset_{};

@@ -181,6 +181,7 @@ void QDPageViewController::changePageURL(const std::string& pageURL) {
         pageModel_->clearPages();
         pageModel_ = nullptr;
     }
+    shownPortraitPage_ = shownLandscapePage_ = nullptr;
     if (pageModel()) setModel(pageModel_);
 }
 
@@ -316,6 +317,7 @@ void QDPageViewController::viewDidUnload() {
     dropPageDataModel();
     if (pageModel_) pageModel_->removeDelegate(static_cast<ModelDelegate*>(this));
     pageModel_ = nullptr;
+    shownPortraitPage_ = shownLandscapePage_ = nullptr;
     defaultTitleView_ = nullptr;
     refreshButton_ = nullptr;
     refreshingActivityView_ = nullptr;
@@ -356,6 +358,13 @@ void QDPageViewController::modelDidFailLoadWithError(const std::shared_ptr<Model
         showLoading(false);
         showError(true);
     }
+}
+
+bool QDPageViewController::keepShownContentOverFailure() {
+    if (!pageModel_ || (!shownPortraitPage_ && !shownLandscapePage_)) return false;
+    pageModel_->setPortraitPage(shownPortraitPage_);
+    pageModel_->setLandscapePage(shownLandscapePage_);
+    return true;
 }
 
 bool QDPageViewController::pageShowsNothing(const std::shared_ptr<QDPage>& page) { return !page; }
@@ -426,9 +435,12 @@ void QDPageViewController::didShowModel(bool firstTime) {
     }
     if (page) {
         if (page->isSupported()) {
+            shownPortraitPage_ = pageModel_->portraitPage();
+            shownLandscapePage_ = pageModel_->landscapePage();
             invalidateSubviews();
             QDModelViewController::overlayView()->removeFromSuperview();
         } else {
+            shownPortraitPage_ = shownLandscapePage_ = nullptr;
             showNotSupported();
         }
     } else if (pageModel_ && !pageModel_->pageDataURL().empty()) {

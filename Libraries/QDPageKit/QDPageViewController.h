@@ -103,6 +103,10 @@ public:
     std::string targetURL() override { return builtInPageResource_.empty() ? std::string() : pageURL(); }
     double cacheExpirationAge() override { return builtInPageResource_.empty() ? 0 : pageExpirationAge(); }
     std::string localDataPath() override { return builtInPageResource_; }
+    // A failed load (of the document or its data) over a page shown keeps that
+    // page: what the load took out of the page model goes back, and the failure is told in
+    // passing. Before any page is shown, the error view or the built-in page comes instead.
+    bool keepShownContentOverFailure() override;
 
 protected:
     // What initWithPageURL does to a new controller (subclasses' initialisers call it).
@@ -132,6 +136,8 @@ private:
     unsigned nextPageDataCachePolicy_ = kDefaultPageDataCachePolicy;
     std::shared_ptr<QDPageModel> pageModel_;
     std::shared_ptr<QDPageDataModel> pageDataModel_;
+    // The pages last shown (none before the first, or after a page not supported here).
+    std::shared_ptr<QDPage> shownPortraitPage_, shownLandscapePage_;
     std::shared_ptr<UIView> defaultTitleView_;
     std::shared_ptr<UIButton> refreshButton_;
     std::shared_ptr<UIActivityIndicatorView> refreshingActivityView_;

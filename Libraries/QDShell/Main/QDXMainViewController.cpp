@@ -402,8 +402,9 @@ std::shared_ptr<QDXNavigationSplitController> QDXMainViewController::tradeNaviga
     }
     split->setControllerGenerators(generators);
     tradeNavigationSplitController_ = split;
-    performSelectorWithObjectAfterDelay(shared_from_this(), "refreshNotificationViews", Value(),
-                                        kTradeBadgeRefreshDelay);
+    // The badges of the new side list ask the counts as they are now: the counts of an earlier
+    // answer may be older than what a list under them has just posted (an order made since).
+    askTradeCounts();
     return tradeNavigationSplitController_;
 }
 
@@ -1181,6 +1182,11 @@ void QDXMainViewController::refreshMyQuendaWhenActive(const std::shared_ptr<NSNo
     if (!QDPrefsHelper::isCartH5Enabled()) {
         if (Class cart = NSClassFromString("QDXCartViewController")) performClassSelector(cart, "reloadWhenActive");
     }
+    askTradeCounts();
+}
+
+void QDXMainViewController::askTradeCounts() {
+    if (!QDSession::sharedSession()->isLoggedIn()) return;
     if (userInfoModel_) userInfoModel_->setActionDelegate(nullptr);
     userInfoModel_ = std::make_shared<QDKAPIUserInfoModel>();
     userInfoModel_->setActionDelegate(shared_from_this());

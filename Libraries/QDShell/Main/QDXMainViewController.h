@@ -85,7 +85,6 @@ public:
     static constexpr const char* kAvatarPlaceholderURL = "bundle://toolbar_avatar_default.png";
     static constexpr const char* kToolbarBackgroundImage = "tabbar_bkg_pattern.png";
     static constexpr const char* kPageName = "Page_Home";
-    static constexpr double kTradeBadgeRefreshDelay = 0.5;
     static constexpr double kChatPresentDelay = 0.33;
 
     static constexpr double kOverlayFadeDuration = 0.3;
@@ -297,6 +296,9 @@ protected:
     void setUpMainViewController();
 
 private:
+    // While logged in, asks the gateway for the trade counts again (a new user-info model in
+    // place of the last); its answer posts them to the badges.
+    void askTradeCounts();
     // An alert that the stored login could not be handled as it should (one button).
     static void tellStorageTrouble(const char* text);
     // A screen of a part above the shell, by name (plain construction or the

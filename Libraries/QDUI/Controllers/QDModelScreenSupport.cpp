@@ -4,6 +4,7 @@
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/VOX.h"
 #include "Libraries/QDUI/Controllers/QDGlobal.h"
+#include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
 #include "Libraries/QDUI/Views/QDXErrorUtility.h"
 #include "Platform/TableFramework/Controllers/ModelViewController.h"
 #include "Platform/RunLoop/PerformSelector.h"
@@ -83,6 +84,14 @@ void forwardActionModelEvent(ModelViewController& screen, const std::shared_ptr<
 
 void applyNavigationBarHidden(UIViewController& screen, bool hidden, bool animated) {
     if (auto navigation = screen.navigationController()) navigation->setNavigationBarHiddenAnimated(hidden, animated);
+}
+
+void tellFailureOverKeptContent(ModelViewController& screen, std::weak_ptr<NSError>& told) {
+    const auto error = screen.modelError();
+    if (!screen.isViewLoaded() || !error || error == told.lock()) return;
+    told = error;
+    QDProgressHUDHelper::sharedHUDHelper()->showTextInViewHideAfterDelay(kRefusedReloadNotice, screen.view(),
+                                                                        kRefusedReloadNoticeSeconds);
 }
 
 void startLocalCacheFailover(ModelViewController& screen, double refreshDelay) {

@@ -55,6 +55,13 @@ bool isScreenModel(ModelViewController& screen, const std::shared_ptr<Model>& mo
 // when it has registered it. Any other model is ignored.
 void forwardActionModelEvent(ModelViewController& screen, const std::shared_ptr<Model>& model, ActionModelEvent event);
 
+// The passing notice of a load that failed over content that stays, and how long it stands.
+inline constexpr const char* kRefusedReloadNotice = "刷新失败，请稍后重试";
+inline constexpr double kRefusedReloadNoticeSeconds = 2;
+// Tells the screen's model error in that notice over the screen's view, once per error: told
+// holds the last error told. Nothing without a loaded view or an error.
+void tellFailureOverKeptContent(ModelViewController& screen, std::weak_ptr<NSError>& told);
+
 // The local-cache failover in place of an error view: seeds the URL cache
 // (saveLocalCachedData), starts the model afresh, forgets the error and performs
 // "refresh" on the screen after the delay, so the seeded data loads.

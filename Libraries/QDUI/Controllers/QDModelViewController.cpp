@@ -106,6 +106,10 @@ void QDModelViewController::showLoading(bool show) {
 }
 
 void QDModelViewController::showError(bool show) {
+    if (show && keepShownContentOverFailure()) {
+        QDModelScreenSupport::tellFailureOverKeptContent(*this, toldError_);
+        return;
+    }
     if (show && isFailoverEnabled() && !failingOver_) {
         // Fall back to local data instead of showing the error: seed the cache, start
         // the model afresh and let it load the seeded data. Should that load fail too

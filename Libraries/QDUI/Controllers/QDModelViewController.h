@@ -9,7 +9,9 @@
 //   log in again); a different error builds the view again, the same error keeps it;
 // - logs in again through the login gate (gotoLogin);
 // - performs the selectors of extra action models (QDActionModel) whose delegate it is;
-// - falls back to local data on a failed load when the failover hooks are switched on:
+// - keeps what it shows over a failed load when keepShownContentOverFailure says so, and
+//   tells the failure in a passing notice;
+// - else falls back to local data on a failed load when the failover hooks are switched on:
 //   no error view, the URL cache is seeded (saveLocalCachedData), the model reset and
 //   the screen refreshed 0.05 s later (when that load fails as well, the error view
 //   shows: the fallback is tried once until a load finishes); with the cache used first and auto reload also
@@ -62,6 +64,12 @@ public:
     // network, another service error gives its sub_msg; other errors QDGlobal's text.
     virtual std::string subtitleForError(const std::shared_ptr<NSError>& error);
 
+    // A failed load over content the screen shows: NO here. A screen that keeps what it shows
+    // (putting back into its model what the failed load took out) answers YES; then neither the
+    // error view nor the local-data failover comes, and a passing notice tells the failure
+    // (kRefusedReloadNotice, once per error).
+    virtual bool keepShownContentOverFailure() { return false; }
+
     // ----- model screen
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -83,4 +91,5 @@ private:
     std::shared_ptr<QDErrorView> errorView_;
     std::shared_ptr<NSError> errorViewError_;  // the error the error view was built for
     bool failingOver_ = false;                 // fell back since the last finished load
+    std::weak_ptr<NSError> toldError_;         // the last failure told over kept content
 };

@@ -133,13 +133,10 @@ void QDTableViewController::showError(bool show) {
         setErrorView(nullptr);
         return;
     }
-    if (model()->isLoaded() && canShowModel()) {  // the rows stay, and a passing notice tells of the failure
+    if (model()->isLoaded() && canShowModel() && keepsRowsOnError(modelError())) {
+        // The rows stay, and a passing notice tells of the failure.
         endLoadingRows();
-        if (isViewLoaded() && modelError() && modelError() != toldError_.lock()) {
-            toldError_ = modelError();
-            QDProgressHUDHelper::sharedHUDHelper()->showTextInViewHideAfterDelay(kRefusedReloadNotice, view(),
-                                                                                kRefusedReloadNoticeSeconds);
-        }
+        QDModelScreenSupport::tellFailureOverKeptContent(*this, toldError_);
         return;
     }
     setErrorView(createErrorViewForStyle(styleForError(modelError())));

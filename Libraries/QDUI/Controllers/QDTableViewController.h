@@ -8,7 +8,8 @@
 //   1 the compact QDLeftImageErrorView; any other style gives no view. Either way the
 //   table loses its data source while the view shows;
 // - keeps the rows of a loaded model on a failed reload (or a failed next page) and tells of
-//   the failure in a passing notice (kRefusedReloadNotice), once per error;
+//   the failure in a passing notice (kRefusedReloadNotice), once per error, unless the screen
+//   says the error makes those rows untrue (keepsRowsOnError);
 // - has the error button rules of the table screens (see actionButtonTitleForError),
 //   logs in again through the login gate (gotoLogin) and performs the selectors of
 //   extra action models (QDActionModel), as QDModelViewController does;
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
 #include "Platform/TableFramework/Controllers/TableViewController.h"
 
 class UIColor;
@@ -35,8 +37,8 @@ public:
     static constexpr int kCentredViewStyle = 0;
     static constexpr int kLeftImageViewStyle = 1;
     // The passing notice of a load that failed over rows that stay, and how long it stands.
-    static constexpr const char* kRefusedReloadNotice = "刷新失败，请稍后重试";
-    static constexpr double kRefusedReloadNoticeSeconds = 2;
+    static constexpr const char* kRefusedReloadNotice = QDModelScreenSupport::kRefusedReloadNotice;
+    static constexpr double kRefusedReloadNoticeSeconds = QDModelScreenSupport::kRefusedReloadNoticeSeconds;
 
     explicit QDTableViewController(UITableViewStyle style = UITableViewStylePlain) : TableViewController(style) {}
 
@@ -74,6 +76,9 @@ public:
     virtual std::shared_ptr<UIView> headerViewForError(const std::shared_ptr<NSError>& error) { return nullptr; }
     virtual std::shared_ptr<UIView> footerViewForError(const std::shared_ptr<NSError>& error) { return nullptr; }
     virtual int styleForError(const std::shared_ptr<NSError>& error) { return kCentredViewStyle; }
+    // Whether the rows of the loaded model stay over a failed reload with this error (YES); NO
+    // when the error tells that what they show no longer holds, so the error view replaces them.
+    virtual bool keepsRowsOnError(const std::shared_ptr<NSError>& error) { return true; }
     virtual std::shared_ptr<UIColor> titleColorForError(const std::shared_ptr<NSError>& error);
     virtual std::shared_ptr<UIColor> subtitleColorForError(const std::shared_ptr<NSError>& error);
     virtual std::shared_ptr<UIFont> titleFontForError(const std::shared_ptr<NSError>& error);

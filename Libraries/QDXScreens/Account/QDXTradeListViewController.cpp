@@ -2,6 +2,7 @@
 
 #include "Libraries/QDSDK/Classes/QDErrorResponse.h"
 #include "Libraries/QDSDK/Classes/UserTrack/QDXPage.h"
+#include "Libraries/QDShell/QDXVozContainerHelper.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationContentInfo.h"
 #include "Libraries/QDUI/Controllers/QDStepNavigationController.h"
@@ -33,6 +34,7 @@ QD_REGISTER_CLASS(QDXTradeListViewController, b) {
     b.selector("startConfirmGoods:", &QDXTradeListViewController::startConfirmGoods);
     b.selector("startRate:", &QDXTradeListViewController::startRate);
     b.selector("reload", &QDXTradeListViewController::reload);
+    b.selector("refreshButtonClicked:", &QDXTradeListViewController::refreshButtonClicked);
     b.selector("tradeListDidReloadNotification:", &QDXTradeListViewController::tradeListDidReloadNotification);
 }
 
@@ -50,6 +52,8 @@ constexpr TradeListKind kTradeListKinds[] = {
     {QDTradeDataSource::kConfirmStatus, "等待买家收货", "waittoconfirm_notification_QDNotificationCountView", 4},
     {QDTradeDataSource::kFinishedStatus, "三个月成功订单", "inthreemonth_notification_QDNotificationCountView", 8},
 };
+// The main screen's selector that asks the trade counts of every kind again.
+constexpr const char* kMainTradeCountsSelector = "refreshMyQuendaWhenActive:";
 constexpr double kTradeListHeaderLabelX = 20, kTradeListHeaderLabelWidth = 200;
 constexpr UIEdgeInsets kTradeListSentImageInsets{12, 14, 12, 86};
 
@@ -164,7 +168,7 @@ void QDXTradeListViewController::loadView() {
     header->addSubview(headerLabel_);
     root->addSubview(header);
 
-    refreshButton_ = QDTradeScreenParts::refreshButton(bounds, this, "reload");
+    refreshButton_ = QDTradeScreenParts::refreshButton(bounds, this, "refreshButtonClicked:");
     root->addSubview(refreshButton_);
 
     auto table = tableView();
@@ -426,6 +430,12 @@ void QDXTradeListViewController::didSelectObjectAtIndexPath(const std::shared_pt
     default:
         break;
     }
+}
+
+void QDXTradeListViewController::refreshButtonClicked(const std::shared_ptr<NSObject>&) {
+    reload();
+    if (auto main = QDXVozContainerHelper::mainViewController())
+        main->performSelectorWithObject(kMainTradeCountsSelector, Value());
 }
 
 void QDXTradeListViewController::tradeListDidReloadNotification(const std::shared_ptr<NSNotification>& notification) {

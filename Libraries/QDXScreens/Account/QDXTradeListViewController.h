@@ -21,7 +21,8 @@
 // "QDXRefreshTradeListNotification" reloads the list when its object is a number with
 // the list's bit set (1, 2, 4, 8) or is no number at all. After every page the list's
 // badge notification carries the total. An empty list shows "没有找到符合条件的记录";
-// the refresh button in the bottom-right corner stays in front and spins while loading.
+// the refresh button in the bottom-right corner stays in front and spins while loading; it
+// also has the main screen ask every kind's count again.
 #pragma once
 
 #include <cstdint>
@@ -103,6 +104,10 @@ public:
     void startRate(const std::shared_ptr<UIButton>& button) override;
     void loadTraceInfoCellIndex(int32_t tradeIndex, int32_t cellIndex) override;
     void tradeListDidReloadNotification(const std::shared_ptr<NSNotification>& notification);
+    // The refresh button ("refreshButtonClicked:"): the list loads again, and the main screen
+    // asks the trade counts again ("refreshMyQuendaWhenActive:"), so the badges of the other
+    // kinds follow a trade that has changed its state too.
+    void refreshButtonClicked(const std::shared_ptr<NSObject>& sender);
 
     Value dataForUserTrack() const override;
 

@@ -1,5 +1,7 @@
 #include "Libraries/QDXScreens/Charge/QDXGameEcardInfoViewController.h"
 
+#include <algorithm>
+
 #include "Platform/TableFramework/DataSources/SectionedDataSource.h"
 #include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
 #include "Libraries/QDUI/Views/QDTableCaptionItem.h"
@@ -168,6 +170,7 @@ void QDXGameEcardInfoViewController::refreshGameSectionCellAndPickWithIndex(int 
         model.setFirstSectionId(fstSectionId_);
         model.loadMore(0, false);
     }
+    dropSettledWarning();
 }
 
 void QDXGameEcardInfoViewController::removeKeyboard() {
@@ -180,14 +183,37 @@ bool QDXGameEcardInfoViewController::textFieldShouldReturn(UITextField* textFiel
     return true;
 }
 
+void QDXGameEcardInfoViewController::textFieldDidEndEditing(UITextField*) { dropSettledWarning(); }
+
 // ---------------------------------------------------------------- confirm
+
+std::vector<std::string> QDXGameEcardInfoViewController::missingChoices() {
+    std::vector<std::string> missing;
+    auto lacks = [](const QDText& value) { return !value || value->empty(); };
+    if (gameQQEcard()->gameNeedZwAccount() && lacks(zwTextField()->text())) missing.push_back(kPassWarning);
+    if (hasSkuId() && lacks(skuId_)) missing.push_back(kSkuWarning);
+    if (hasFstSection() && lacks(fstSectionId_)) missing.push_back(kAreaWarning);
+    if (hasSecSection() && lacks(secSectionId_)) missing.push_back(kServerWarning);
+    return missing;
+}
+
+void QDXGameEcardInfoViewController::dropSettledWarning() {
+    if (!choiceWarning_) return;
+    const auto missing = missingChoices();
+    if (std::find(missing.begin(), missing.end(), *choiceWarning_) != missing.end()) return;
+    choiceWarning_.reset();
+    userPromptView()->setPromptViewString(std::nullopt);
+}
 
 void QDXGameEcardInfoViewController::confirmAction() {
     if (isOrderRunning()) return;
-    if (gameQQEcard()->gameNeedZwAccount() && !checkValue(zwTextField()->text(), "请输入战网通行证")) return;
-    if (hasSkuId() && !checkValue(skuId_, "请选择充值类型")) return;
-    if (hasFstSection() && !checkValue(fstSectionId_, "请选择游戏分区")) return;
-    if (hasSecSection() && !checkValue(secSectionId_, "请选择游戏服务器")) return;
+    const auto missing = missingChoices();
+    if (!missing.empty()) {
+        choiceWarning_ = missing.front();
+        checkValue(std::nullopt, *choiceWarning_);
+        return;
+    }
+    choiceWarning_.reset();
     sendOrder();
 }
 
@@ -223,6 +249,7 @@ void QDXGameEcardInfoViewController::modelDidFinishLoad(const std::shared_ptr<Mo
     std::erase(rows, std::static_pointer_cast<NSObject>(secItem_));
     secItem_.reset();
     reloadTable();
+    dropSettledWarning();  // an area without servers asks for none
 }
 
 void QDXGameEcardInfoViewController::viewDidUnload() {

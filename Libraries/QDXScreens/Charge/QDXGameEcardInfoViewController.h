@@ -4,10 +4,13 @@
 // "游戏分区:" when the game has areas, each starting as "请选择" and chosen in the picker.
 // Choosing an area asks for its servers and adds the row "游戏服务器:" when there are any
 // (it goes again for an area without servers). Confirm checks the pass, the SKU, the area
-// and the server in this order and sends the order with the current choices.
+// and the server in this order and sends the order with the current choices. The warning
+// of a missing choice goes from the banner once that choice is made (the pass once its
+// field ends editing with text); a choice of something else leaves it.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,11 @@ public:
     // What the open picker chooses.
     static constexpr int kAreaPicker = 0, kServerPicker = 1, kSkuPicker = 2;
     static constexpr CGRect kPassFieldFrame{{230, 14}, {200, 22}};
+    // Confirm's warnings of a missing choice, in the order it checks them.
+    static constexpr const char* kPassWarning = "请输入战网通行证";
+    static constexpr const char* kSkuWarning = "请选择充值类型";
+    static constexpr const char* kAreaWarning = "请选择游戏分区";
+    static constexpr const char* kServerWarning = "请选择游戏服务器";
 
     QDXGameEcardInfoViewController() = default;
     ~QDXGameEcardInfoViewController() override;
@@ -70,6 +78,7 @@ public:
     void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
 
     bool textFieldShouldReturn(UITextField* textField) override;
+    void textFieldDidEndEditing(UITextField* textField) override;
 
 protected:
     // The pass, the game, account and face value, then the SKU and area rows.
@@ -80,6 +89,10 @@ private:
     void openPicker(int type, const std::vector<std::string>& titles);
     Rows& firstSection();
     void reloadTable();
+    // The warnings of the choices still missing, in confirm's order.
+    std::vector<std::string> missingChoices();
+    // Takes confirm's warning from the banner once its choice is made.
+    void dropSettledWarning();
 
     std::vector<std::shared_ptr<QDGameSectionInfo>> gameSection_, gameSecSection_;
     std::vector<std::string> gameSectionNameArray_, skuNameArray_;
@@ -87,6 +100,8 @@ private:
     std::shared_ptr<QDChargeGetSecSectionsModel> secSectionsModel_;
     std::shared_ptr<UITextField> zwTextField_;
     int pickerType_ = kAreaPicker;
+    // The warning of a missing choice confirm put in the banner, while it stands.
+    std::optional<std::string> choiceWarning_;
     std::shared_ptr<TableTextItem> skuItem_, fstItem_, secItem_;
     int skuItemIndex_ = -1, fstItemIndex_ = -1, secItemIndex_ = -1;
 };

@@ -278,7 +278,9 @@ void QDXItemListViewController::showEmpty(bool show) {
 void QDXItemListViewController::showError(bool show) {
     QDTableViewController::showError(show);
     if (!titleView_) return;
-    if (show && !canShowModel()) {
+    // The error view stands in the rows' place (the rows of the search before may still be in
+    // the data source, not shown): the failed search got no count to tell.
+    if (show && errorView()) {
         countLabel_->setText("");
         titleLabel_->setText("");
         titleView_->setHidden(true);

@@ -621,14 +621,26 @@ void QDXCreateOrderViewController::modelDidCancelLoad(const std::shared_ptr<Mode
 
 // ---------------------------------------------------------------- error view
 
+namespace {
+// The form load's answer that the buyer has no address (any more).
+bool createOrderNoAddressError(const std::shared_ptr<NSError>& error) {
+    auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
+    return response && QDDataItem::equals(response->sub_msg(), QDXCreateOrderDataSource::kNoAddressCode);
+}
+}  // namespace
+
 std::string QDXCreateOrderViewController::actionButtonTitleForError(const std::shared_ptr<NSError>& error) {
     auto response = std::dynamic_pointer_cast<QDErrorResponse>(error);
     if (response && response->isSessinInvalid()) return kRefreshButtonTitle;
     if (response && response->isNeedReloginByUser()) return kLogInAgainButtonTitle;
     if (response && response->isNetworkError()) return kReloadButtonTitle;
-    if (response && QDDataItem::equals(response->sub_msg(), QDXCreateOrderDataSource::kNoAddressCode))
-        return kNewAddressButtonTitle;
+    if (createOrderNoAddressError(error)) return kNewAddressButtonTitle;
     return kBackButtonTitle;
+}
+
+bool QDXCreateOrderViewController::keepsRowsOnError(const std::shared_ptr<NSError>& error) {
+    // A form loaded again after the last address went names an address that is no more.
+    return !createOrderNoAddressError(error);
 }
 
 std::string QDXCreateOrderViewController::selectorForError(const std::shared_ptr<NSError>& error) {
@@ -636,6 +648,6 @@ std::string QDXCreateOrderViewController::selectorForError(const std::shared_ptr
     if (!response) return "controllerBack";
     if (response->isNeedReloginByUser()) return "gotoLogin";
     if (response->isNetworkError() || response->isSessinInvalid()) return "reload";
-    if (QDDataItem::equals(response->sub_msg(), QDXCreateOrderDataSource::kNoAddressCode)) return "createNewAddress";
+    if (createOrderNoAddressError(error)) return "createNewAddress";
     return "controllerBack";
 }

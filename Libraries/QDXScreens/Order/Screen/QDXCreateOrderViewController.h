@@ -9,7 +9,8 @@
 // trades where it stands instead of a cashier. A failed check or a failed create shows
 // its text in the tip above the button; a failed form load shows the error view with
 // the texts of the data source and a button chosen by the error (log in again, reload,
-// new address or back).
+// new address or back). A form loaded again keeps its rows over a failure, told in
+// passing, except for the answer that no address is left, which the no-address view tells.
 //
 // The node rows reach it by selector text ("textFieldDidBeginEditing:forObject:",
 // "textFieldDidEndEditing:forObject:", "switchButtonClicked:forObject:",
@@ -144,6 +145,8 @@ public:
     void didLoadModel(bool firstTime) override;
     std::string selectorForError(const std::shared_ptr<NSError>& error) override;
     std::string actionButtonTitleForError(const std::shared_ptr<NSError>& error) override;
+    // NO for the answer that the buyer has no address: the form gives way to the no-address view.
+    bool keepsRowsOnError(const std::shared_ptr<NSError>& error) override;
     void modelDidStartLoad(const std::shared_ptr<Model>& model) override;
     void modelDidFinishLoad(const std::shared_ptr<Model>& model) override;
     void modelDidFailLoadWithError(const std::shared_ptr<Model>& model, const std::shared_ptr<NSError>& error) override;

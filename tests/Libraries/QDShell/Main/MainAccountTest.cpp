@@ -186,6 +186,7 @@ TEST_F(MainAccount, LoginNotifications) {
         SCOPED_TRACE(c.oldNick);
         showHistory();
         auto trades = screen->tradeStepNavigationController();
+        settle();  // the counts the new side list asks for
         auto badge = QDNotificationCountView::initWithNotifyname(kMainBadgeOrder[0]);
         NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
             kMainBadgeOrder[0], Value(), QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(9, 0, false));
@@ -624,6 +625,29 @@ TEST_F(MainAccount, ActivationPostsTheFourCountsInOrderWhileLoggedIn) {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {kMainBadgeOrder[0], "3"}, {kMainBadgeOrder[1], "0"}, {kMainBadgeOrder[2], "1"}, {kMainBadgeOrder[3], "0"}};
     EXPECT_EQ(badges, expected);
+}
+
+// The trades' side list made after an order was created (the payment hand-off opens it) shows the
+// counts as they are now: the counts are asked again, and the list's own count is never put back
+// to the count of an answer from before the order.
+TEST_F(MainAccount, TheTradeSideListMadeAfterAnOrderShowsTheCountsOfNow) {
+    logIn();
+    auto badge = QDNotificationCountView::initWithNotifyname(kMainBadgeOrder[3]);
+    serveInTurn(kMainTradeCountsMethod, {mainTradeCounts(0, 0, 0, 0)});
+    NSNotificationCenter::defaultCenter()->postNotificationNameObject(UIApplicationDidBecomeActiveNotification);
+    settle();
+    ASSERT_EQ(requestsFor(kMainTradeCountsMethod), 1u);
+    EXPECT_EQ(QDNotificationCountView::lastCountTextForName(kMainBadgeOrder[3]), "0");
+
+    // An order waits for payment; its list, opened by the hand-off, posts its count first.
+    serveInTurn(kMainTradeCountsMethod, {mainTradeCounts(0, 0, 0, 1)});
+    screen->tradeStepNavigationController();
+    NSNotificationCenter::defaultCenter()->postNotificationNameObjectUserInfo(
+        kMainBadgeOrder[3], Value(), QDNotificationCountView::dictionarayWithNewNumShowCountAnimated(1, 0, false));
+    settle();
+    EXPECT_EQ(requestsFor(kMainTradeCountsMethod), 2u);
+    EXPECT_EQ(QDNotificationCountView::lastCountTextForName(kMainBadgeOrder[3]), "1");
+    EXPECT_EQ(badges.back(), std::make_pair(std::string(kMainBadgeOrder[3]), std::string("1")));
 }
 
 TEST_F(MainAccount, LateAnswerOfAReplacedModelChangesNothing) {

@@ -14,7 +14,9 @@
 #include "Libraries/QDShell/Portal/QDXServicesViewController.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/QDSplitViewController.h"
+#include "Libraries/QDUI/Controllers/QDModelScreenSupport.h"
 #include "Libraries/QDUI/Views/QDErrorView.h"
+#include "Libraries/QDUI/Views/QDProgressHUDHelper.h"
 #include "Platform/Foundation/NSURL.h"
 #include "Platform/Runtime/JSON.h"
 #include "Platform/UIKit/UITouchInjector.h"
@@ -63,6 +65,56 @@ TEST_F(HomeServicesTest, TheHomePageOfflineOnItsFirstStartShowsTheBuiltInPage) {
     EXPECT_TRUE(std::dynamic_pointer_cast<QDBannerLayout>(table->sections()[0]->rows()[0]->layout()));
     EXPECT_EQ(table->sections()[1]->rows().size(), 4u);
     EXPECT_EQ(homeAnswers->requests(), 1);
+}
+
+// A served home that is shown stays over a reload that fails, whatever failed (the answer, the
+// document, the connection): a passing notice tells it, and neither the error view nor the
+// built-in home takes its place.
+TEST_F(HomeServicesTest, AFailedReloadKeepsTheServedHomeShownAndSaysSo) {
+    const struct {
+        const char* name;
+        std::string body;
+        int status;
+    } cases[] = {
+        {"empty answer", "", 200},
+        {"cut document", std::string(kServicesPage).substr(0, 60), 200},
+        {"a page without rows", R"({"QDPageTable": {"_sections": []}})", 200},
+        {"server unavailable", "offline", 503},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->removeAll(true);
+        homeAnswers->reset();
+        homeAnswers->answer(kServicesPage);
+        auto home = makePage<QDXHomeViewController>("QDXHomeViewController", server.url(kHomePath));
+        ASSERT_TRUE(home);
+        window->setRootViewController(home);
+        window->layoutIfNeeded();
+        ASSERT_TRUE(runUntil([&] { return homeAnswers->requests() == 1 && !home->pageModel()->isLoading(); }));
+        ASSERT_TRUE(loaded(*home));
+        settle();
+        const auto served = home->pageTable();
+        ASSERT_EQ(served->sections().size(), 1u);
+
+        auto noticeShown = [&, view = home->view()] {
+            auto hud = QDProgressHUDHelper::sharedHUDHelper()->hud();
+            return hud && hud->superview() == view && !hud->isHidden() &&
+                   hud->labelText() == QDModelScreenSupport::kRefusedReloadNotice;
+        };
+        EXPECT_FALSE(noticeShown());
+        homeAnswers->answer(c.body, c.status);
+        home->reload();
+        ASSERT_TRUE(runUntil([&] { return homeAnswers->requests() == 2 && !home->pageModel()->isLoading(); }));
+        advance(0.05);  // a fallback's refresh would go now
+        ASSERT_TRUE(runUntil([&] { return !home->pageModel()->isLoading(); }));
+        settle();
+        EXPECT_EQ(home->pageTable(), served) << "the served home gave way";
+        EXPECT_FALSE(portalHoldsErrorView(home->view()));
+        EXPECT_TRUE(noticeShown());
+        EXPECT_EQ(home->tableView()->numberOfRowsInSection(0), 2);
+        home.reset();
+        window->setRootViewController(nullptr);
+    }
 }
 
 TEST_F(HomeServicesTest, AServicesRowPushesTheFeaturedCategoriesServicesPageOntoTheDetail) {

@@ -39,6 +39,8 @@ class QDXMainViewController : public QDContainerViewController {
 public:
     std::shared_ptr<QDToolbarController> toolbar = std::make_shared<QDToolbarController>();
     std::shared_ptr<QDToolbarController> toolbarController() const { return toolbar; }
+    size_t countsAsked = 0;  // "refreshMyQuendaWhenActive:" (the trade counts asked again)
+    void refreshMyQuendaWhenActive(const std::shared_ptr<NSNotification>&) { ++countsAsked; }
 
     void viewDidLoad() override {
         QDContainerViewController::viewDidLoad();

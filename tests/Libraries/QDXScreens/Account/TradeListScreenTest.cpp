@@ -5,6 +5,9 @@
 // reloads by notification, badge notifications, the empty list and a rendered look.
 #include "TradeListTestSupport.h"
 
+#include "LoginGateTestSupport.h"
+#include "Libraries/QDShell/QDXVozContainerHelper.h"
+
 #include "Libraries/QDUI/Views/QDEmptyView.h"
 #include "Libraries/QDUI/Views/QDUserRefreshButton.h"
 #include "Libraries/QDXScreens/Account/QDNotifyDeliveryModel.h"
@@ -324,6 +327,21 @@ TEST_F(TradeListScreen, EveryPagePostsTheBadgeAndAnEmptyListShowsItsMessage) {
 
     auto fresh = QDXTradeListViewController::init();
     EXPECT_EQ(fresh->dataForUserTrack()["trade_status"].stringValue(), "Unknown");
+}
+
+// The refresh button loads the list again and has the main screen ask every kind's count again:
+// a trade that left this list's kind (shipped, paid) leaves its old kind's badge too.
+TEST_F(TradeListScreen, TheRefreshButtonHasTheMainScreenAskEveryCountAgain) {
+    auto mainScreen = std::make_shared<login_gate_test::QDXMainViewController>();
+    QDXVozContainerHelper::setMainViewController(mainScreen);
+    open(2, {tradesPage(plainTrades(1), 1)});
+    EXPECT_EQ(mainScreen->countsAsked, 0u);
+    serveInTurn(kTradeListTradesMethod, {tradesPage(plainTrades(2), 2)});
+    tapButton(list->refreshButton());
+    ASSERT_TRUE(tradesSettled(2));
+    EXPECT_EQ(mainScreen->countsAsked, 1u);
+    EXPECT_EQ((*lastNote("waittoconfirm_notification_QDNotificationCountView"))["newCount"].intValue(), 2);
+    QDXVozContainerHelper::setMainViewController(nullptr);
 }
 
 TEST_F(TradeListScreen, TheLastRowScrollsClearOfTheRefreshButton) {

@@ -190,6 +190,55 @@ TEST_F(EcardInfo, GameChoicesAreCheckedInOrderAndTheAreaBringsItsServers) {
     EXPECT_EQ(order["zwAccount"].stringValue(), "pass-1");
 }
 
+// Confirm's warning of a missing choice goes once that choice is made (the pass once its field
+// ends editing with text); choosing something else leaves it standing.
+TEST_F(EcardInfo, AGameChoiceWarningGoesOnceItsChoiceIsMade) {
+    using Step = std::function<void(QDXGameEcardInfoViewController&)>;
+    auto typePass = [](QDXGameEcardInfoViewController& screen) {
+        screen.zwTextField()->becomeFirstResponder();
+        screen.zwTextField()->setText("pass-1");
+        screen.zwTextField()->resignFirstResponder();
+    };
+    auto pick = [this](int64_t row, int choice) {
+        return [this, row, choice](QDXGameEcardInfoViewController& screen) {
+            tapRowOf(screen, 0, row);
+            pickRowOf(screen, choice);
+            runUntil([&] { return !screen.secSectionsModel() || !screen.secSectionsModel()->isLoading(); });
+            screen.tableView()->layoutIfNeeded();
+        };
+    };
+    const Step sku = pick(4, 0), area = pick(5, 0), server = pick(6, 1);
+    const struct {
+        const char* name;
+        std::vector<Step> before;  // made before confirm
+        const char* warning;
+        Step choose;
+        bool stays;
+    } cases[] = {
+        {"pass", {}, "请输入战网通行证", typePass, false},
+        {"type", {typePass}, "请选择充值类型", sku, false},
+        {"area", {typePass, sku}, "请选择游戏分区", area, false},
+        {"server", {typePass, sku, area}, "请选择游戏服务器", server, false},
+        {"type warned, area chosen", {typePass}, "请选择充值类型", area, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDPrefsHelper::setCoinwellSecurityEnabled(true);
+        serveInTurn(QDChargeGetSecSectionsModel::kMethod, {gatewayAnswer(kEcardServers)});
+        auto screen = game(kEcardGameCard);
+        showOver(2, screen);
+        for (const auto& step : c.before) step(*screen);
+        tapConfirmOf(*screen);
+        EXPECT_EQ(prompt(*screen), c.warning);
+        c.choose(*screen);
+        EXPECT_EQ(prompt(*screen), c.stays ? c.warning : "");
+        EXPECT_EQ(screen->userPromptView()->imageView()->isHidden(), !c.stays);
+        EXPECT_EQ(requestsOf(QDChargeCreateOrderModel::kMethod), 0u);
+        TearDown();
+        SetUp();
+    }
+}
+
 // The game's choices bring rows until they outgrow the card's table: "确认充值" then stands under
 // them at the card's bottom, drawn and tapped where it is without a scroll; the rows scroll above it.
 TEST_F(EcardInfo, TheConfirmButtonStaysOnTheCardWhateverRowsTheChoicesBring) {

@@ -551,6 +551,9 @@ TEST_F(ItemSearchScreens, DamagedEntriesAreNoItemsAndAResultWithoutListingsShows
         EXPECT_EQ(error->titleLabel()->text(), "加载失败");
         ASSERT_TRUE(error->actionButton());
         EXPECT_TRUE(screen->itemDataSource()->itemList().empty());
+        // The search that failed got no count: the title bar tells none (not the last search's).
+        EXPECT_EQ(screen->countLabel()->text(), "");
+        EXPECT_TRUE(screen->titleView()->isHidden());
         ASSERT_TRUE(UITouchInjector::tap(error->actionButton()));
         ASSERT_TRUE(searched(before + 2));
         EXPECT_FALSE(screen->errorView());

@@ -17,9 +17,11 @@
 #include "Libraries/QDXScreens/Order/QDXCreateOrderSelectItem.h"
 #include "Libraries/QDXScreens/Order/QDXCreateOrderSelectViewController.h"
 #include "Libraries/QDXScreens/Order/QDXOrderSubmitModel.h"
+#include "Libraries/QDUI/Views/QDErrorView.h"
 #include "Libraries/QDXScreens/Order/Screen/QDXCreateOrderAuctionInfoItem.h"
 #include "OrderScreenTestSupport.h"
 #include "Platform/RunLoop/NSNotificationCenter.h"
+#include "Platform/TableFramework/Items/TableSubtitleItem.h"
 #include "Platform/TableFramework/Controllers/WebController.h"
 #include "Platform/UIKit/ABPeoplePickerNavigationController.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -294,6 +296,46 @@ TEST_F(OrderFormEditing, AddressChangesElsewhereReloadTheForm) {
     showOrder(formAnswer());
     load([&] { NSNotificationCenter::defaultCenter()->postNotificationNameObject("QDXRefreshAllAddressNotification", Value()); });
     EXPECT_EQ(requestsOf(kFormMethod), 2u);
+}
+
+// The form loaded again after the address book changed shows what the book now holds: another
+// address in place of the deleted one, or, with no address left, the no-address view with its
+// "新建收货地址" in place of the form that named the deleted one.
+TEST_F(OrderFormEditing, AFormLoadedAgainAfterTheLastAddressWentOffersANewOne) {
+    const struct {
+        const char* name;
+        std::string answer;
+        const char* address;  // the address row's text; nullptr: the no-address view
+    } cases[] = {
+        {"another address left", formAnswer(replaced(kOrderForm, R"("fullName":"张三")", R"("fullName":"李四")")), "李四"},
+        {"no address left", R"({"ret":["FAIL_BIZ::没有收货地址","NO_ADDRESS::NO_ADDRESS"],"data":{}})", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        showOrder(formAnswer());
+        serveInTurn(kFormMethod, {c.answer});
+        const size_t loads = requestsOf(kFormMethod);
+        load([&] { NSNotificationCenter::defaultCenter()->postNotificationNameObject("QDXRefreshAllAddressNotification", Value()); });
+        settle();
+        layOut();
+        EXPECT_EQ(requestsOf(kFormMethod), loads + 1);
+        auto error = std::dynamic_pointer_cast<QDErrorView>(form->errorView());
+        if (!c.address) {
+            ASSERT_TRUE(error) << "the form still names the deleted address";
+            EXPECT_EQ(error->titleLabel()->text(), "没有收货地址");
+            ASSERT_TRUE(error->actionButton());
+            EXPECT_EQ(error->actionButton()->titleForState(UIControlStateNormal), "新建收货地址");
+            EXPECT_EQ(table().dataSource(), nullptr) << "no rows under the view";
+            continue;
+        }
+        EXPECT_FALSE(error);
+        ASSERT_EQ(table().dataSource(), form->createOrderDataSource().get());
+        auto row = std::dynamic_pointer_cast<TableSubtitleItem>(source().items().at(0).at(1));
+        ASSERT_TRUE(row);
+        EXPECT_NE(row->subtitle().find(c.address), std::string::npos) << row->subtitle();
+    }
 }
 
 }  // namespace
