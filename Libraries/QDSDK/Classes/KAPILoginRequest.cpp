@@ -63,6 +63,7 @@ void KAPILoginRequest::releaseLoginHold() {
 void KAPILoginRequest::sendRequest() {
     if (reporting_) return;  // one attempt at a time: the running one reports
     reporting_ = true;
+    sessionAtSend_ = VOX::wapSID();
     pubkey_.clear();
     token_.clear();
     encryptedPassword_.clear();
@@ -202,6 +203,7 @@ void KAPILoginRequest::responseSuccess() {
 
     VOX::setSession(voxSession);
     VOX::setWapSID(sid);
+    sessionAtSend_ = sid;
     VOX::setUserNick(nick);
     VOX::setWapECode(ecode);
     VOX::setUserId(userId);
@@ -236,7 +238,8 @@ void KAPILoginRequest::responseSuccess() {
 void KAPILoginRequest::responseFailed() {
     // An auto-login (the session's silent re-login) that failed on the way leaves the session
     // it was to renew in place: nobody is logged out by a network's failure.
-    if (!isAutoLogin() || isRefusedByServer()) VOX::clearSession();
+    // Nor does a login that was left running and fails after another one went through.
+    if ((!isAutoLogin() || isRefusedByServer()) && VOX::wapSID() == sessionAtSend_) VOX::clearSession();
     responseToDelegate(false);
 }
 

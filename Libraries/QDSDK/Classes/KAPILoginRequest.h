@@ -135,4 +135,7 @@ private:
     std::shared_ptr<KAPILoginRequest> loginHold_;
     std::shared_ptr<NSObject> loginHeldDelegate_;
     bool reporting_ = false;  // between sendRequest and the report
+    // The session id in use when this attempt went out (or the one it set itself): a failure
+    // clears the session only while it is still that one, never a login made meanwhile.
+    std::string sessionAtSend_;
 };

@@ -660,6 +660,32 @@ TEST_F(LoginSession, ARenewalThatFailsOnTheWayIsANetworkFailureOfTheCallAndTheNe
     }
 }
 
+// A login left running (its panel closed while it waited) that fails after another login went
+// through logs nobody out: the login made meanwhile stays, in the client and in the keychain.
+TEST_F(LoginSession, ALoginLeftRunningThatFailsLaterLeavesTheLoginMadeMeanwhile) {
+    std::string answer = gatewayRetAnswer("SUCCESS", FakeServices::sessionData("second"));
+    services->on(KAPILoginRequest::kLoginMethod, [answer](const TestHTTPRequest& r) {
+        if (dataOf(r).get("username") == Value("first")) return TestHTTPResponse::stall();
+        return TestHTTPResponse::json(answer);
+    });
+    auto leftRunning = passwordLogin("first", "pw-1");
+    leftRunning->sendRequest();
+    ASSERT_TRUE(runUntil([&] { return gatewayCalls(KAPILoginRequest::kLoginMethod).size() == 1; }));
+    runLogin(passwordLogin("second", "pw-2"));
+    ASSERT_EQ(recorder->reports, std::vector<bool>{true});
+    ASSERT_EQ(VOX::userNick(), "second");
+
+    server.releaseStalled();  // the first login's connection closes unanswered
+    ASSERT_TRUE(runUntil([&] { return recorder->reports.size() == 2; }));
+    main->runUntilIdle();
+    EXPECT_EQ(recorder->reports, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(VOX::isLoggedIn());
+    EXPECT_EQ(VOX::userNick(), "second");
+    EXPECT_EQ(VOX::wapSID(), "sid-1");
+    EXPECT_EQ(entry("qdsdk_wap_session"), "sid-1");
+    EXPECT_TRUE(std::find(notes.begin(), notes.end(), kQDNotificationUserWillLogout) == notes.end());
+}
+
 // The keychain file cannot be replaced (a full disk, a refused rename) while another user's
 // remembered login is stored: a new remembered login fails with a message for the person, keeps
 // nothing of the new user as if stored, and leaves none of the last user's login for the next
