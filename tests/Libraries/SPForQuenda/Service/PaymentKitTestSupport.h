@@ -32,6 +32,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Tools/LoopbackServers/HTTPServer/TestHTTPServer.h"
+#include "Support/RunLoop/WaitUntil.h"
 #include "Support/Runtime/TestJSON.h"
 
 // One call of the kit to its host, or a note a test adds to the same log.
@@ -209,7 +210,7 @@ protected:
 
     // ---- waiting (bounded real time: the exchanges run on real threads)
     static bool runUntil(const std::function<bool()>& condition) {
-        return NSRunLoop::mainRunLoop()->runUntil(condition, 10);
+        return NSRunLoop::mainRunLoop()->runUntil(condition, test_support::kWaitRealSeconds);
     }
     // Until every exchange handed over has been delivered, and what it started too.
     static void settle() {
