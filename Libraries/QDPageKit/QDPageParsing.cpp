@@ -167,14 +167,14 @@ public:
                     return;
                 }
             }
-            // The font named here is the one a style inside falls back to.
-            const Value named = dictionary->get("font");
-            const bool namesFont = named.isString();
-            if (namesFont) enclosingFonts_.push_back(named.stringValue());
             if (auto count = countBeyondItsProperty(*dictionary); !count.empty()) {
                 reason = count;
                 return;
             }
+            // The font named here is the one a style inside falls back to.
+            const Value named = dictionary->get("font");
+            const bool namesFont = named.isString();
+            if (namesFont) enclosingFonts_.push_back(named.stringValue());
             for (const auto& [key, member] : *dictionary) {
                 if ((key == "_rowItemCount" || key == "_rowItemRate") && !itemsPerLineFit(key, member)) {
                     reason = key + " " + member.description() + " (at most " + std::to_string(kMaxItemsPerLine) + ")";
