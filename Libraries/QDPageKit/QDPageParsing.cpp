@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "Libraries/QDPageKit/QDImageLayout.h"
+#include "Libraries/QDPageKit/QDLabelItem.h"
 #include "Libraries/QDPageKit/QDLayout.h"
 #include "Libraries/QDPageKit/QDMultiImageButtonsRow.h"
+#include "Libraries/QDPageKit/QDPageTable.h"
 #include "Libraries/QDPageKit/QDPageUtil.h"
 #include "Libraries/QDPageKit/QDRegaloTableSection.h"
 #include "Libraries/QDPageKit/QDViewItem.h"
@@ -25,6 +29,7 @@
 #include "Platform/TableFramework/Style/TextStyle.h"
 #include "Platform/UIKit/ShrinkToFit.h"
 #include "Platform/UIKit/UIFont.h"
+#include "Platform/UIKit/UILabel.h"
 
 namespace QDPageParsing {
 
@@ -50,6 +55,65 @@ Dictionary pageQueryDictionary(std::string_view url) {
 }
 
 namespace {
+
+// The budget reads a value the way the page object or view it sets will hold it: through the
+// runtime's conversion of a value set by name to the property's own type (PropertyTraits), the
+// one the object's property applies, so that what the budget lets in is what gets drawn. A
+// count beyond the range of its integer property does not fit it (the conversion would wrap
+// 4294967297 lines to 1): the document is unreadable.
+template <class T>
+std::optional<T> pagePropertyReading(const Value& given) {
+    return PropertyTraits<T>::fromValue(given);
+}
+template <class T>
+bool pageCountFits(const Value& given) {
+    if constexpr (std::is_integral_v<T>) {
+        if (!readsAsNumber(given)) return true;  // sets nothing
+        const double asked = given.doubleValue();
+        return asked >= double(std::numeric_limits<T>::min()) && asked <= double(std::numeric_limits<T>::max());
+    } else {
+        return true;
+    }
+}
+
+// The types of the counts a document sets, as their properties declare them.
+using StyleLineCount = decltype(std::declval<const TextStyle&>().numberOfLines());
+using LabelLineCount = decltype(std::declval<const UILabel&>().numberOfLines());
+static_assert(std::is_same_v<StyleLineCount, LabelLineCount>, "\"numberOfLines\" reads one way for styles and labels");
+using LabelItemLineCount = decltype(std::declval<const QDLabelItem&>().textNumberOfLines());
+using ImageLayoutLineCount = decltype(std::declval<const QDImageLayout&>().titleNumberOfLines());
+using PictureRowLineCount = decltype(std::declval<const QDMultiImageButtonsRow&>().titleNumberOfLines());
+using PictureRowItemCount = decltype(std::declval<const QDMultiImageButtonsRow&>().rowItemCount());
+using TableRowItemRate = decltype(std::declval<const QDPageTable&>().rowItemRate());
+
+// The count a member gives its property of type T: nullopt when it sets nothing (the property
+// keeps its own), `fits` NO when it is a number beyond T's range.
+struct PageCount {
+    std::optional<double> value;
+    bool fits = true;
+};
+template <class T>
+PageCount pageCountOf(const Value& given) {
+    if (!pageCountFits<T>(given)) return {std::nullopt, false};
+    if (auto read = pagePropertyReading<T>(given)) return {double(*read), true};
+    return {};
+}
+
+// A line count of a class object's members ("numberOfLines" of styles and labels, the "_"
+// line counts of label items, image layouts and picture rows), read as its property reads it.
+PageCount pageLineCountOf(Class cls, std::string_view key, const Value& given) {
+    if (key == "numberOfLines") return pageCountOf<StyleLineCount>(given);
+    if (key == "_textNumberOfLines") return pageCountOf<LabelItemLineCount>(given);
+    if (key == "_titleNumberOfLines" || key == "_subtitleNumberOfLines")
+        return cls && cls->isSubclassOfClass(QDMultiImageButtonsRow::staticClass())
+                   ? pageCountOf<PictureRowLineCount>(given)
+                   : pageCountOf<ImageLayoutLineCount>(given);
+    return {};
+}
+// "_rowItemCount" (a picture row's) or "_rowItemRate" (a page table's), read as its property reads it.
+PageCount pageItemsPerLineOf(std::string_view key, const Value& given) {
+    return key == "_rowItemCount" ? pageCountOf<PictureRowItemCount>(given) : pageCountOf<TableRowItemRate>(given);
+}
 
 // Counts the values of a document (every container and every scalar) and checks each
 // container against the limits; stops at the first one beyond them.
@@ -87,8 +151,9 @@ public:
                 return;
             }
             if (elements) {
+                const auto& [name, members] = dictionary->entries().front();
                 layoutWork_ += elements * kLayoutWorkPerElement +
-                               shownTextBytesOf(dictionary->entries().front().second) * kTextWorkPerFourBytes / 4;
+                               shownTextBytesOf(NSClassFromString(name), members) * kTextWorkPerFourBytes / 4;
                 if (layoutWork_ > kMaxLayoutWork) {
                     reason = "a first layout of more than " + std::to_string(kMaxLayoutWork) + " units of work";
                     return;
@@ -102,12 +167,16 @@ public:
                     return;
                 }
             }
+            if (auto count = countBeyondItsProperty(*dictionary); !count.empty()) {
+                reason = count;
+                return;
+            }
             // The font named here is the one a style inside falls back to.
             const Value named = dictionary->get("font");
             const bool namesFont = named.isString();
             if (namesFont) enclosingFonts_.push_back(named.stringValue());
             for (const auto& [key, member] : *dictionary) {
-                if ((key == "_rowItemCount" || key == "_rowItemRate") && !itemsPerLineFit(member)) {
+                if ((key == "_rowItemCount" || key == "_rowItemRate") && !itemsPerLineFit(key, member)) {
                     reason = key + " " + member.description() + " (at most " + std::to_string(kMaxItemsPerLine) + ")";
                     return;
                 }
@@ -146,12 +215,12 @@ private:
         Class cls = NSClassFromString(name);
         auto& style = members.dictionaryPtr();
         if (!cls || !style || !cls->isSubclassOfClass(TextStyle::staticClass())) return 0;
-        auto number = [&](const char* key, double absent) {
-            const Value given = style->get(key);
-            return given.isNumber() || given.isString() ? given.doubleValue() : absent;
-        };
-        const double smallest = number("minimumFontSize", 0), lines = number("numberOfLines", 1);
-        if (!(smallest > 0) || !(lines >= 1 && lines < 2)) return 0;
+        // Read as the style reads them: it shrinks a text of exactly one line to a smallest size above 0.
+        static const auto unset = std::make_shared<TextStyle>();
+        const double smallest = pagePropertyReading<decltype(unset->minimumFontSize())>(style->get("minimumFontSize"))
+                                    .value_or(unset->minimumFontSize());
+        const auto lines = pagePropertyReading<StyleLineCount>(style->get("numberOfLines")).value_or(unset->numberOfLines());
+        if (!(smallest > 0) || lines != 1) return 0;
         const Value own = style->get("font");
         const std::string text = own.isString() ? own.stringValue() : enclosingFonts_.empty() ? "" : enclosingFonts_.back();
         auto font = text.empty() ? UIFont::systemFontOfSize(UIFont::labelFontSize()) : QDPageUtil::fontFromString(text);
@@ -188,17 +257,32 @@ private:
 
     // The texts of an item's or layout's members (in lists and plain objects too, not in the
     // class objects it holds, which count for themselves), each as far as its lines can show.
-    static size_t shownTextBytesOf(const Value& members) {
+    static size_t shownTextBytesOf(Class cls, const Value& members) {
         size_t lines = 2;
         if (auto& object = members.dictionaryPtr()) {
             for (const char* key : {"numberOfLines", "_textNumberOfLines", "_titleNumberOfLines", "_subtitleNumberOfLines"}) {
-                const Value given = object->get(key);
-                if (!given.isNumber() && !given.isString()) continue;
-                const double asked = given.doubleValue();
-                lines = std::max(lines, asked >= 1 && asked <= double(kScreenTextLines) ? size_t(asked) : kScreenTextLines);
+                const PageCount asked = pageLineCountOf(cls, key, object->get(key));
+                if (!asked.value) continue;
+                const double count = *asked.value;
+                lines = std::max(lines, count >= 1 && count <= double(kScreenTextLines) ? size_t(count) : kScreenTextLines);
             }
         }
         return textBytesOf(members, lines * kTextWorkPerLine, 0);
+    }
+
+    // Why a count among a class object's members does not fit its property ("" when they all do).
+    static std::string countBeyondItsProperty(const Dictionary& object) {
+        if (object.size() != 1) return "";
+        const auto& [name, members] = object.entries().front();
+        auto& fields = members.dictionaryPtr();
+        Class cls = NSClassFromString(name);
+        if (!cls || !fields) return "";
+        for (const auto& [key, member] : *fields) {
+            const bool fits = key == "_rowItemCount" || key == "_rowItemRate" ? pageItemsPerLineOf(key, member).fits
+                                                                              : pageLineCountOf(cls, key, member).fits;
+            if (!fits) return key + " " + member.description() + " of " + name + " does not fit its property";
+        }
+        return "";
     }
     static size_t textBytesOf(const Value& value, size_t shown, size_t depth) {
         if (depth > kMaxNesting) return 0;
@@ -225,7 +309,7 @@ private:
         if (cls->isSubclassOfClass(QDMultiImageButtonsRow::staticClass())) {
             const Value pictures = members["_imageURLs"];
             const size_t count = pictures.isArray() ? pictures.count() : 0;
-            const double asked = members["_rowItemCount"].isNil() ? 3 : members["_rowItemCount"].doubleValue();
+            const double asked = pageItemsPerLineOf("_rowItemCount", members["_rowItemCount"]).value.value_or(3);
             const size_t perLine = asked >= 1 && asked <= double(kMaxItemsPerLine) ? size_t(asked) : 1;
             return 1 + std::max<size_t>(1, (count + perLine - 1) / perLine) + 4 * count;
         }
@@ -236,10 +320,9 @@ private:
         return 0;
     }
 
-    static bool itemsPerLineFit(const Value& member) {
-        if (!member.isNumber() && !member.isString()) return true;
-        const double asked = member.doubleValue();
-        return !(asked > double(kMaxItemsPerLine));
+    static bool itemsPerLineFit(std::string_view key, const Value& member) {
+        const PageCount asked = pageItemsPerLineOf(key, member);
+        return asked.fits && !(asked.value.value_or(0) > double(kMaxItemsPerLine));
     }
 };
 

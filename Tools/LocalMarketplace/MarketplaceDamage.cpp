@@ -151,19 +151,26 @@ std::string damageManyFonts() {
     return R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" + rows + "]}}]}}";
 }
 
-// A page document of 4 labels of 600 x 120 points, a row each, whose text style draws one line
-// in a font of 1,500 points that shrinks to fit the width down to 1 point: a document of 2 KB,
-// within every limit, each label's text finding its own size among 1,500.
-std::string damageShrinkingLabels() {
+// A page document of `labels` labels of `width` x 120 points, `perRow` side by side in a row,
+// whose text style draws its line count `lines` in a font of 1,500 points that shrinks to fit
+// the width down to 1 point, each label's text of `textBytes` finding its own size among 1,500.
+// Four of one line, a row each, with 400 bytes each make 2 KB within every limit; eighty, eight
+// a row, whose count 4294967297 a 32-bit count wraps to one line make 25 KB.
+std::string damageShrinkingLabels(int labels, int perRow, int width, size_t textBytes, const char* lines) {
     static const char* const kWords[] = {"连衣裙", "spring", "纯棉", "dress", "韩版修身", "2013", "新款", "包邮"};
     std::string rows;
-    for (int row = 0; row < 4; ++row) {
-        std::string text;
-        for (int i = 0; text.size() < 400; ++i) text += std::string(i ? " " : "") + kWords[(i * 3 + row) % 8];
-        rows += std::string(row ? "," : "") +
-                R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_orientation": 1, "_viewItems": [{"QDViewItem": )"
-                R"({"_viewClass": "Label", "_width": 600, "_height": 120, "style": {"TextStyle": {"font": "1500", "minimumFontSize": 1, "numberOfLines": 1}}, )"
-                R"("text": ")" + text + R"("}}]}}}})";
+    for (int row = 0; row * perRow < labels; ++row) {
+        std::string items;
+        for (int at = row * perRow; at < labels && at < (row + 1) * perRow; ++at) {
+            std::string text;
+            for (int i = 0; text.size() < textBytes; ++i) text += std::string(i ? " " : "") + kWords[(i * 3 + at) % 8];
+            items += std::string(at > row * perRow ? "," : "") + R"({"QDViewItem": {"_viewClass": "Label", "_width": )" +
+                     std::to_string(width) +
+                     R"(, "_height": 120, "style": {"TextStyle": {"font": "1500", "minimumFontSize": 1, "numberOfLines": )" +
+                     std::string(lines) + R"(}}, "text": ")" + text + R"("}})";
+        }
+        rows += std::string(row ? "," : "") + R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_orientation": )" +
+                (perRow > 1 ? "0" : "1") + R"(, "_viewItems": [)" + items + "]}}}}";
     }
     return R"({"QDPageTable": {"_sections": [{"QDTableSection": {"_rows": [)" + rows + "]}}]}}";
 }
@@ -196,7 +203,7 @@ const std::vector<std::string>& MarketplaceDamage::names() {
         "truncated",  "retyped",       "removed-field", "huge-number",   "out-of-range", "huge-string",
         "deep-array", "many-items",    "html",          "empty",         "status-500",   "status-404",
         "redirect-self", "stall",      "not-a-picture", "huge-picture",  "closed",       "many-fonts",
-        "very-deep",  "shrinking-labels"};
+        "very-deep",  "shrinking-labels", "wrapped-line-count"};
     return kNames;
 }
 
@@ -278,11 +285,12 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
         const bool needsJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
                                name == "out-of-range" || name == "huge-string" || name == "deep-array" ||
                                name == "many-items" || name == "many-fonts" || name == "very-deep" ||
-                               name == "shrinking-labels";
+                               name == "shrinking-labels" || name == "wrapped-line-count";
         const bool needsPicture = name == "not-a-picture" || name == "huge-picture";
         if ((needsJSON && !isJSON) || (needsPicture && !isPicture)) continue;
         if (!only.empty() && name != only) continue;
-        const bool onlyNamed = name == "closed" || name == "many-fonts" || name == "very-deep" || name == "shrinking-labels";
+        const bool onlyNamed = name == "closed" || name == "many-fonts" || name == "very-deep" ||
+                               name == "shrinking-labels" || name == "wrapped-line-count";
         if (onlyNamed && only != name) continue;
         fitting.push_back(name);
     }
@@ -318,7 +326,9 @@ TestHTTPResponse MarketplaceDamage::apply(int hostIndex, const TestHTTPRequest& 
     } else if (damage == "many-fonts") {
         answer.body = damageManyFonts();
     } else if (damage == "shrinking-labels") {
-        answer.body = damageShrinkingLabels();
+        answer.body = damageShrinkingLabels(4, 1, 600, 400, "1");
+    } else if (damage == "wrapped-line-count") {
+        answer.body = damageShrinkingLabels(80, 8, 120, 150, "4294967297");
     } else {
         Value document = parsed.value();
         std::string deepValue;

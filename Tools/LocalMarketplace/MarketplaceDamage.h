@@ -58,6 +58,9 @@ public:
     //   very-deep      a JSON value put inside 10,000 lists; only when `only` or a plan names it
     //   shrinking-labels  a page document of 4 labels whose one line shrinks from 1,500 points
     //                  to fit, down to 1, instead of the JSON answer; only when `only` or a plan names it
+    //   wrapped-line-count  a page document of 80 such labels, eight a row, whose style's line
+    //                  count is 4294967297 (one line to a 32-bit count) instead of the JSON answer;
+    //                  only when `only` or a plan names it
     //   not-a-picture  a picture's bytes replaced by text
     //   huge-picture   a PNG that claims 20000 × 20000 pixels
     static const std::vector<std::string>& names();

@@ -50,7 +50,9 @@
 #include "Libraries/QDShell/QDURLAction.h"
 #include "Libraries/QDShell/QDUINavigator.h"
 #include "Libraries/QDTrip/Page/Controller/QDCabinInfoCell.h"
+#include "Libraries/QDXScreens/ItemDetail/QDKapiItemDetailModel.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightCell.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightFillOrderViewController.h"
 #include "Libraries/QDTrip/Page/Controller/QDFlightListViewController.h"
 #include "Libraries/QDTrip/Page/Controller/QDPriceButton.h"
 #include "Platform/Renderer/ScreenRenderer.h"
@@ -573,6 +575,20 @@ TEST_P(DamagedAddToCartRoad, ALostAddIsToldOnThePanel) {
 class DamagedFlightsRoad : public DamagedAnswersRoad {
 protected:
     void walkFlightBooking();
+    // On the order form: the passenger kept for the buyer (keepThePassenger) ticked in 选择登机人
+    // and a contact typed.
+    void keepThePassenger() { ASSERT_TRUE(market->keepPassenger(kBuyer, "张三", "110105198001010024", "1980-01-01")); }
+    void fillTheOrderForm() {
+        ASSERT_TRUE(tap("选择登机人"));
+        ASSERT_TRUE(waitForText("常用登机人"));
+        ASSERT_TRUE(waitForText("张三"));
+        ASSERT_TRUE(tap("张三"));
+        ASSERT_TRUE(tap("确 定"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText("常用登机人"); }));
+        ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
+        ASSERT_TRUE(typeInto("请输入联系人电话", "13800000000"));
+        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDismissKey());
+    }
 };
 
 TEST_P(DamagedFlightsRoad, FlightBookingUnderDamage) {
@@ -635,20 +651,10 @@ protected:
 
 TEST_P(DamagedFlightOrderRoad, AnUnreadableOrderAnswerIsToldAndTheFormSubmitsAgain) {
     setRoad("damaged-flight-order");
-    ASSERT_TRUE(market->keepPassenger(kBuyer, "张三", "110105198001010024", "1980-01-01"));
+    keepThePassenger();
     walkFlightBooking();
     ASSERT_TRUE(showsText(kDamagedFillOrder)) << ended_;
-    step("order-filled", [&] {
-        ASSERT_TRUE(tap("选择登机人"));
-        ASSERT_TRUE(waitForText("常用登机人"));
-        ASSERT_TRUE(waitForText("张三"));
-        ASSERT_TRUE(tap("张三"));
-        ASSERT_TRUE(tap("确 定"));
-        ASSERT_TRUE(waitUntil([&] { return !showsText("常用登机人"); }));
-        ASSERT_TRUE(typeInto("请输入联系人姓名", "李四"));
-        ASSERT_TRUE(typeInto("请输入联系人电话", "13800000000"));
-        ASSERT_TRUE(UIKeyboard::sharedKeyboard()->pressDismissKey());
-    });
+    step("order-filled", [&] { fillTheOrderForm(); });
     step("unreadable-answer-told", [&] {
         ASSERT_TRUE(tap("提交订单"));
         ASSERT_TRUE(waitForText("服务暂时不可用，请稍后再试")) << "the submit ends with its error shown";
@@ -666,6 +672,69 @@ TEST_P(DamagedFlightOrderRoad, AnUnreadableOrderAnswerIsToldAndTheFormSubmitsAga
         ASSERT_TRUE(waitUntil([&] { return mainScreen()->tripTradeController() != nullptr; }))
             << "the order goes to the payment";
         EXPECT_FALSE(showsText("服务暂时不可用，请稍后再试"));
+    });
+}
+
+// The fares of the order form (the ticket prices) answered damaged, the seed picking the place:
+// a list nested 400 deep in a field. A tap on a fare's 在线支付
+// opens the form; prices that cannot be read are told in the message table's words and the
+// form closes back to the fares; once the prices are answered whole, 在线支付 opens the form
+// again and the order goes to the payment.
+struct DamagedFaresCase {
+    const char* damage;
+    uint64_t seed;
+};
+constexpr const char* kDamagedFaresPath = "/api/ticket/detail";
+constexpr const char* kDamagedFaresWords = "服务暂时不可用，请稍后再试";
+constexpr DamagedFaresCase kDamagedFaresCases[] = {{"deep-array", 1}};
+
+class DamagedFaresRoad : public DamagedFlightsRoad {
+protected:
+    static const DamagedFaresCase& damaged() { return kDamagedFaresCases[GetParam()]; }
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageSeed = damaged().seed;
+        options.damageRate = 0;
+        options.damagePlan = {{kDamagedFaresPath, damaged().damage}};
+    }
+    std::shared_ptr<QDFlightFillOrderViewController> orderForm() const {
+        auto form = onMainScreen<QDFlightFillOrderViewController>();
+        return form && form->isViewLoaded() && form->view()->window() ? form : nullptr;
+    }
+    // The form with the fare's prices read.
+    bool formWithPrices() const {
+        auto form = orderForm();
+        return form && form->ticketInfo()["adultPrice"].isDictionary();
+    }
+};
+
+TEST_P(DamagedFaresRoad, UnreadablePricesAreToldAndTheFareIsBoughtOnceTheyAreWhole) {
+    setRoad(std::string("damaged-fares-") + damaged().damage + "-seed" + std::to_string(damaged().seed));
+    keepThePassenger();
+    walkFlightBooking();
+    ASSERT_EQ(ended_, "walked to the end");
+    step("prices-told", [&] {
+        ASSERT_TRUE(waitUntil([&] { return showsText(kDamagedFaresWords) || formWithPrices(); }))
+            << "neither the prices nor their failure";
+        const auto log = market->damageLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find(std::string(" ") + damaged().damage + " ") != std::string::npos &&
+                   line.find(kDamagedFaresPath) != std::string::npos;
+        })) << "the damage was served";
+        ASSERT_TRUE(showsText(kDamagedFaresWords)) << "the damaged prices are read as prices";
+        ASSERT_TRUE(waitUntil([&] { return !orderForm() && flightFaresShown(); })) << "back on the fares";
+        ASSERT_TRUE(tap("OK"));
+        ASSERT_TRUE(waitUntil([&] { return !showsText(kDamagedFaresWords); }));
+    });
+    step("fare-again-once-whole", [&] {
+        market->setDamagePlan({});
+        ASSERT_TRUE(tapFirstFare());
+        ASSERT_TRUE(waitUntil([&] { return formWithPrices(); })) << "the form with its prices";
+    });
+    step("order-filled", [&] { fillTheOrderForm(); });
+    step("order-goes-to-payment", [&] {
+        ASSERT_TRUE(tap("提交订单"));
+        ASSERT_TRUE(waitUntil([&] { return mainScreen()->tripTradeController() != nullptr; }))
+            << "the order goes to the payment";
     });
 }
 
@@ -789,13 +858,90 @@ TEST_P(DamagedSearchRoad, OnlyListingsAreShownAndAResultWithoutOneShowsTheErrorV
         });
 }
 
+// The item's detail answered with a field removed, the seed picking the field: an answer without
+// what an item page needs (the item's id, its price, its sale state, a SKU's price) shows the
+// page's error view, whose reload brings the item once the detail answers whole; one without a
+// field that may be missing shows the item. Never an item off sale ("此宝贝已下架") or from
+// ¥0.00. Each case's seed removes a field of the kind it names (found by walking the seeds).
+struct DamagedItemCase {
+    uint64_t seed;
+    const char* field;
+    bool damaged;  // a field an item page needs
+};
+constexpr const char* kDamagedItemMethod = "kapi.wdetail.getItemDetail";
+constexpr DamagedItemCase kDamagedItemCases[] = {{4, "needed_field_seed4", true}, {1, "optional_field_seed1", false}};
+
+class DamagedItemRoad : public DamagedAnswersRoad {
+protected:
+    static const DamagedItemCase& damaged() { return kDamagedItemCases[GetParam()]; }
+    void adjustMarketplaceOptions(LocalMarketplace::Options& options) override {
+        options.damageSeed = damaged().seed;
+        options.damageRate = 0;
+        options.damagePlan = {{kDamagedItemMethod, "removed-field"}};
+    }
+    // The error view with its reload, on the screen.
+    static std::shared_ptr<QDErrorView> shownErrorView(const std::shared_ptr<UIView>& view) {
+        if (!view || view->isHidden() || view->alpha() <= 0.01) return nullptr;
+        if (auto error = std::dynamic_pointer_cast<QDErrorView>(view); error && error->actionButton()) return error;
+        for (const auto& subview : view->subviews())
+            if (auto found = shownErrorView(subview)) return found;
+        return nullptr;
+    }
+    static std::shared_ptr<QDErrorView> itemError() {
+        for (const auto& window : UIApplication::sharedApplication()->windows())
+            if (window && !window->isHidden())
+                if (auto error = shownErrorView(window)) return error;
+        return nullptr;
+    }
+    // The item page with its detail loaded and its title shown.
+    bool itemShown() const {
+        auto page = itemPage();
+        auto model = page ? page->itemDetailModel() : nullptr;
+        return model && page->itemId() == kDamagedItem && model->loadStatus() == QDKapiItemDetailModel::kLoaded &&
+               showsText(kDamagedItemTitle);
+    }
+};
+
+TEST_P(DamagedItemRoad, AnItemWithoutWhatItsPageNeedsShowsTheErrorViewAndItsReload) {
+    setRoad(std::string("damaged-item-") + damaged().field);
+    walkStartUp();
+    walk(
+        "search",
+        [&] {
+            return typeInto(QDXSearchBar::kItemPlaceholder, kDamagedKeyword) && UIKeyboard::sharedKeyboard()->pressReturnKey();
+        },
+        [&] { return showsText(kDamagedItemTitle); });
+    ASSERT_FALSE(walkEnded_) << ended_;
+    dismissUserGuide();
+    step("open-item", [&] {
+        ASSERT_TRUE(tap(kDamagedItemTitle));
+        ASSERT_TRUE(waitUntil([&] { return itemShown() || itemError(); })) << "neither the item nor an error";
+        const auto log = market->damageLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find(" removed-field ") != std::string::npos && line.find(kDamagedItemMethod) != std::string::npos;
+        })) << "the damage was never served";
+        EXPECT_FALSE(showsText("此宝贝已下架")) << "an item on sale shown off sale";
+        EXPECT_FALSE(showsText("¥0.00")) << "an item shown from ¥0.00";
+        EXPECT_EQ(itemError() != nullptr, damaged().damaged) << (itemError() ? "the error view" : "the item");
+    });
+    if (itemError())
+        step("error-view-reload", [&] {
+            market->setDamagePlan({});
+            ASSERT_TRUE(tapView(itemError()->actionButton()));
+            EXPECT_TRUE(waitUntil([&] { return itemShown() && showsText("立即购买"); }, 30))
+                << "the reload does not bring the item";
+            EXPECT_FALSE(itemError());
+        });
+}
+
 // The home's failures, one at a time: the home document, the portal configuration or the app
 // configuration damaged the same way on every answer, at start-up (nothing kept yet) and later
 // (a home shown, then a pull to refresh and a restart with the damage on). Wherever no home can be shown, the
 // first screen shows the error view, whose reload loads the home once the server answers
 // again; a home shown never leaves a blank pane ("下拉可以刷新..." alone) behind. The home
-// document of many font sizes is refused, and one of labels shrinking from 1,500 points to fit
-// is shown, without holding the main thread: no step, a frame of what shows drawn at its end,
+// document of many font sizes is refused, one of labels shrinking from 1,500 points to fit is
+// shown, and one of 80 such labels whose line count a 32-bit count wraps to one line is
+// refused, without holding the main thread: no step, a frame of what shows drawn at its end,
 // holds it over a second (a megabyte app configuration, kept, held it at every later write of
 // the defaults).
 struct DamagedHomeCase {
@@ -811,7 +957,7 @@ constexpr DamagedHomeCase kDamagedHomeCases[] = {
     {kDamagedPortalPath, "deep-array"}, {kDamagedPortalPath, "huge-string"}, {kDamagedPortalPath, "retyped"},
     {kDamagedPortalPath, "status-500"}, {kDamagedPortalPath, "closed"},      {kDamagedHomePath, "many-fonts"},
     {kDamagedPortalPath, "very-deep"},  {kDamagedHomePath, "very-deep"},     {kDamagedHomePath, "shrinking-labels"},
-    {kDamagedAppConfigurationPath, "huge-string"},
+    {kDamagedAppConfigurationPath, "huge-string"}, {kDamagedHomePath, "wrapped-line-count"},
 };
 // How many places of each damaged document the walks try (the seed picks the place).
 constexpr uint64_t kDamagedHomeSeeds = 2;
@@ -989,6 +1135,14 @@ INSTANTIATE_TEST_SUITE_P(Planned, DamagedFlightsPlanRoad, ::testing::Values(1),
 INSTANTIATE_TEST_SUITE_P(Notice, DamagedFlightsNoticeRoad, ::testing::Values(1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) { return "seed" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Order, DamagedFlightOrderRoad, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedFaresRoad, ::testing::Range(uint64_t(0), uint64_t(std::size(kDamagedFaresCases))),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             const DamagedFaresCase& c = kDamagedFaresCases[info.param];
+                             std::string damage;
+                             for (const char* at = c.damage; *at; ++at)
+                                 if (*at != '-') damage += *at;
+                             return damage + "_seed" + std::to_string(c.seed);
+                         });
 INSTANTIATE_TEST_SUITE_P(Lost, DamagedAddToCartRoad, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<uint64_t>& info) {
                              return std::string(info.param ? "redirected" : "closed");
@@ -997,6 +1151,10 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedSearchRoad, ::testing::Range(uint64_t(0
                          [](const ::testing::TestParamInfo<uint64_t>& info) {
                              const DamagedSearchCase& c = kDamagedSearchCases[info.param];
                              return std::string(c.place) + "_seed" + std::to_string(c.seed);
+                         });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedItemRoad, ::testing::Range(uint64_t(0), uint64_t(std::size(kDamagedItemCases))),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return std::string(kDamagedItemCases[info.param].field);
                          });
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedHomeRoad,
                          ::testing::Range(uint64_t(0), uint64_t(std::size(kDamagedHomeCases) * kDamagedHomeSeeds)),

@@ -29,15 +29,31 @@ constexpr const char* kDefaultItemWebURL = "https://item.quenda.example";
 
 std::string yen(double fen) { return kYen + QDDataItem::moneyString(fen / 100.0); }
 
-// An answer the page can show: its item has a title and a price that read as texts (a
-// number, a list or an object where they belong, an empty title or a price that is no
-// amount make an unreadable answer, never an item titled "0" for ¥0.00).
+bool itemDetailAmount(const Value& value) {
+    const QDText text = QDDataItem::textOf(value);
+    return text && QDDataItem::isDecimalAmount(*text, true);
+}
+
+// An answer the page can show: an item with the id it opens (a whole number), a title and a
+// price that came as texts, the price an amount, its sale state, and, for an item sold by
+// SKUs, each SKU's price an amount. Without one of them the answer is damaged, never an item
+// titled "0" for ¥0.00, a range from ¥0.00 or an item off sale; what may be missing (pictures,
+// delivery, promotions, SKUs of an item that lists none) keeps its default.
 bool itemDetailAnswerIsReadable(const Value& data) {
     const Value item = data["item"];
-    const Value title = item["title"], price = item["price"];
-    if (!item.isDictionary() || !title.isString() || !price.isString()) return false;
-    const std::string& priceText = *price.stringPtr();
-    return !title.stringPtr()->empty() && !priceText.empty() && std::isdigit(static_cast<unsigned char>(priceText[0]));
+    const Value title = item["title"], price = item["price"], status = item["itemStatus"];
+    if (!item.isDictionary() || !title.isString() || !price.isString() || !status.isString()) return false;
+    if (title.stringPtr()->empty() || status.stringPtr()->empty() || !itemDetailAmount(price)) return false;
+    const QDText id = QDDataItem::textOf(item["itemNumId"]);
+    if (!id || !QDDataItem::isDecimalAmount(*id, false)) return false;
+    if (!QDDataItem::isTrue(QDDataItem::textOf(item["sku"]))) return true;
+    const Value sku = data["sku"];
+    const Value skus = sku["skus"];
+    if ((!sku.isNil() && !sku.isDictionary()) || (!skus.isNil() && !skus.isArray())) return false;
+    if (auto& list = skus.arrayPtr())
+        for (const Value& entry : *list)
+            if (!entry.isDictionary() || !itemDetailAmount(entry["price"])) return false;
+    return true;
 }
 
 // The one formatter of seckill start times, in the marketplace's zone.

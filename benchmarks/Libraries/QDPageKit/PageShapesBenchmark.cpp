@@ -84,6 +84,9 @@ struct PageShape {
     // The fonts it names are new to the process each round (the text layer keeps every font it
     // made; a document of sizes of its own meets them for the first time).
     bool freshFonts = false;
+    // The views of the rows a screen shows are drawn as well (a text that shrinks to fit finds its
+    // size when it is drawn).
+    bool draws = false;
 };
 
 // The shapes, each scaled to what a document may hold within the page kit's limits.
@@ -128,6 +131,16 @@ const std::vector<PageShape>& pageShapes() {
                                                      0));
                        })),
                        true});
+        // Labels whose text style shrinks a line from 1,500 points to fit, down to 1, their line
+        // count written "1e5", which the style's integer property reads as one line (as many as
+        // the budget lets in), drawn: the work is the fonts each label's search makes.
+        all.push_back({"4 labels shrinking from 1,500 points, their line count written \"1e5\"", shapeTable(joined(4, [](size_t i) {
+                           return shapeRow(R"({"QDLinerLayout": {"_orientation": 1, "_viewItems": [{"QDViewItem": )"
+                                           R"({"_viewClass": "Label", "_width": 600, "_height": 120, "style": {"TextStyle": )"
+                                           R"({"font": "1500", "minimumFontSize": 1, "numberOfLines": "1e5"}}, "text": ")" +
+                                           shapeText(400, i) + R"("}}]}})");
+                       })),
+                       true, true});
         return all;
     }();
     return shapes;
@@ -140,6 +153,14 @@ const Value& shapeDocument(size_t shape) {
         return parsed;
     }();
     return documents[shape];
+}
+
+// Draws a view and the views in it, each at its bounds, into the bitmap.
+void drawShapeViews(UIView& view, CGContext& bitmap) {
+    UIGraphicsPushContext(&bitmap);
+    view.drawRect(view.bounds());
+    UIGraphicsPopContext();
+    for (const auto& subview : view.subviews()) drawShapeViews(*subview, bitmap);
 }
 
 // The rows' layouts of a page table made of the document.
@@ -166,6 +187,8 @@ void BM_PageShapeLayout(benchmark::State& state) {
     }
     double height = 0;
     size_t rows = 0;
+    static auto bitmap = CGContext::createBitmap(CGSizeMake(1024, 768));
+    if (pageShapes()[shape].draws) PangoTextDrawer::install();
     for (auto _ : state) {
         state.PauseTiming();
         // Nothing measured in an earlier round is kept.
@@ -183,7 +206,11 @@ void BM_PageShapeLayout(benchmark::State& state) {
             }
             // The rows a screen shows are built once.
             if (pass == 0)
-                for (size_t i = 0; i < layouts.size() && i < 10; ++i) benchmark::DoNotOptimize(layouts[i]->view());
+                for (size_t i = 0; i < layouts.size() && i < 10; ++i) {
+                    auto view = layouts[i]->view();
+                    if (view && pageShapes()[shape].draws) drawShapeViews(*view, *bitmap);
+                    benchmark::DoNotOptimize(view);
+                }
             NSRunLoop::mainRunLoop()->runUntilIdle();
         }
         state.PauseTiming();
@@ -292,5 +319,9 @@ QD_PEER_RATIO("page shape on the main thread: 2 rows of 490 pictures, 100 a line
               "its JSON parse", "BM_PageShapeJSON/7", 740);
 QD_PEER_RATIO("page shape on the main thread: 90 one-character labels, each in a font size of its own",
               "BM_PageShapeLayout/8", "its JSON parse", "BM_PageShapeJSON/8", 1400);
+// Not yet taken from a quiet machine: 100 ms over its parse at the rate of the rows above
+// (a document of 2.4 KB, about 21 us).
+QD_PEER_RATIO("page shape on the main thread: 4 labels shrinking from 1,500 points, their line count written \"1e5\", drawn",
+              "BM_PageShapeLayout/9", "its JSON parse", "BM_PageShapeJSON/9", 4700);
 
 }  // namespace

@@ -282,13 +282,14 @@ std::string pageModelTitledPictures(size_t pictures, size_t perLine, size_t titl
 }
 
 // `count` rows of a label whose text style shrinks its one line to fit, from `font` down to
-// `smallest`; the style names the font, or the label does.
+// `smallest`; the style names the font, or the label does; its line count is written `lines`.
 std::string pageModelShrinkingLabelRows(size_t count, bool styleNamesFont, const std::string& font = "1500",
-                                        double smallest = 1) {
+                                        double smallest = 1, const std::string& lines = "1") {
     std::string rows;
     for (size_t i = 0; i < count; ++i) {
         const std::string style = R"({"TextStyle": {)" + (styleNamesFont ? R"("font": ")" + font + R"(", )" : "") +
-                                  R"("minimumFontSize": )" + std::to_string(smallest) + R"(, "numberOfLines": 1}})";
+                                  R"("minimumFontSize": )" + std::to_string(smallest) + R"(, "numberOfLines": )" +
+                                  lines + "}}";
         rows += std::string(i ? "," : "") + R"({"QDTableRow": {"_layout": {"QDLinerLayout": {"_viewItems": [)" +
                 R"({"QDViewItem": {"_viewClass": "Label", )" + (styleNamesFont ? "" : R"("font": ")" + font + R"(", )") +
                 R"("style": )" + style + R"(, "text": ")" + pageModelText(80, i) + R"("}}]}}}})";
@@ -428,6 +429,22 @@ TEST_F(PageModelDocumentTest, DocumentsBeyondTheLimitsAreRefusedAsUnreadable) {
         {"8 labels of 1,500 points whose styles shrink to 1", pageModelShrinkingLabelRows(8, false), true},
         {"4 labels of 1,500 points shrinking to 1", pageModelShrinkingLabelRows(4, true), false},
         {"40 labels of 14 points shrinking to 10", pageModelShrinkingLabelRows(40, true, "14", 10), false},
+        // A line count is read as the style's integer property reads it: one that reads as one
+        // line there shrinks, however it is written, and one beyond the property's range (which
+        // its conversion would wrap to 1) is unreadable.
+        {"80 labels shrinking from 1,500 points, 4294967297 lines",
+         pageModelShrinkingLabelRows(80, true, "1500", 1, "4294967297"), true},
+        {"a label shrinking from 1,500 points, 4294967297 lines",
+         pageModelShrinkingLabelRows(1, true, "1500", 1, "4294967297"), true},
+        {"a label shrinking from 1,500 points, -4294967295 lines",
+         pageModelShrinkingLabelRows(1, true, "1500", 1, "-4294967295"), true},
+        {"8 labels shrinking from 1,500 points, lines written \"1e5\"",
+         pageModelShrinkingLabelRows(8, true, "1500", 1, R"("1e5")"), true},
+        {"8 labels of 1,500 points, 2 lines", pageModelShrinkingLabelRows(8, true, "1500", 1, "2"), false},
+        {"a picture row of -1 pictures a line", pageModelPictureRow(R"("_rowItemCount": -1, "_imageURLs": [)" + picture + "]"),
+         true},
+        {"a picture row of 4294967299 title lines",
+         pageModelPictureRow(R"("_titleNumberOfLines": 4294967299, "_imageURLs": [)" + picture + "]"), true},
     };
     int index = 0;
     for (const auto& c : cases) {

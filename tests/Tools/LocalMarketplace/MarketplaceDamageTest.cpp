@@ -63,7 +63,8 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
         }
         const bool staysJSON = name == "retyped" || name == "removed-field" || name == "huge-number" ||
                                name == "out-of-range" || name == "huge-string" || name == "deep-array" ||
-                               name == "many-items" || name == "many-fonts" || name == "shrinking-labels";
+                               name == "many-items" || name == "many-fonts" || name == "shrinking-labels" ||
+                               name == "wrapped-line-count";
         if (staysJSON) {
             EXPECT_TRUE(JSON::parse(answer.body).ok()) << answer.body.substr(0, 200);
         }
@@ -124,6 +125,7 @@ TEST(MarketplaceDamage, EachDamageByNameSpoilsTheAnswerItsWay) {
         EXPECT_EQ(done.find(" many-fonts "), std::string::npos) << done;
         EXPECT_EQ(done.find(" very-deep "), std::string::npos) << done;
         EXPECT_EQ(done.find(" shrinking-labels "), std::string::npos) << done;
+        EXPECT_EQ(done.find(" wrapped-line-count "), std::string::npos) << done;
     }
 }
 

@@ -22,6 +22,17 @@ QDText textOf(const Value& value) {
     return std::nullopt;
 }
 
+bool isDecimalAmount(std::string_view text, bool fraction) {
+    size_t at = 0, digits = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at, ++digits;
+    if (digits == 0) return false;
+    if (at == text.size()) return true;
+    if (!fraction || text[at] != '.' || at + 1 == text.size()) return false;
+    for (++at; at < text.size(); ++at)
+        if (text[at] < '0' || text[at] > '9') return false;
+    return true;
+}
+
 std::string moneyString(double amount) { return NSString::stringWithFormat("%0.2f", amount); }
 
 std::string joined(std::span<const std::string> parts, std::string_view separator) {

@@ -36,6 +36,9 @@ double doubleOf(const QDText& text);
 int32_t intOf(const QDText& text);
 // A text of a value: strings as they are, numbers by their decimal text; nil otherwise.
 QDText textOf(const Value& value);
+// Whether a text reads as an amount or an id on the wire: digits, then, when a fraction may
+// follow, at most one "." with digits after it ("1999", "19.99"; not "", "-1", "1e3", "12元").
+bool isDecimalAmount(std::string_view text, bool fraction);
 
 // "%0.2f" of an amount.
 std::string moneyString(double amount);

@@ -44,28 +44,16 @@ Value normalizedList(const Value& list) {
     return Value(std::move(out));
 }
 
-// Digits, then at most one "." with digits after it when a fraction may follow.
-bool isDecimalAmount(std::string_view text, bool fraction) {
-    size_t at = 0, digits = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at, ++digits;
-    if (digits == 0) return false;
-    if (at == text.size()) return true;
-    if (!fraction || text[at] != '.' || at + 1 == text.size()) return false;
-    for (++at; at < text.size(); ++at)
-        if (text[at] < '0' || text[at] > '9') return false;
-    return true;
-}
-
 // What a listing cannot be shown without: the whole number that opens its item, a title
 // that came as text and is more than blanks, and a price that reads as an amount (a number
 // sent for an id or a price is taken as its decimal text).
 bool isSearchListing(const Value& entry, const QDWapItem& item) {
     auto id = item.num_iid();
-    if (!id || id->isNaN() || !isDecimalAmount(id->stringValue(), false)) return false;
+    if (!id || id->isNaN() || !QDDataItem::isDecimalAmount(id->stringValue(), false)) return false;
     if (!entry["title"].isString() || !item.title() ||
         NSString::stringByTrimmingWhitespaceAndNewlines(*item.title()).empty())
         return false;
-    return item.price() && isDecimalAmount(*item.price(), true);
+    return item.price() && QDDataItem::isDecimalAmount(*item.price(), true);
 }
 
 Value withoutCategories(const Value& list, const std::set<std::string>& ids) {

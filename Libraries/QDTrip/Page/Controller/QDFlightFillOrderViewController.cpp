@@ -270,7 +270,9 @@ void QDFlightFillOrderViewController::onTicketInfoFailed(const std::shared_ptr<E
     if (action != ticketAction_) return;
     ticketAction_.reset();
     auto keep = shared_from_this();
-    QDFlightOrderKit::showActionFailure(*this, action);
+    // Told in every case, an unreadable reply in the message table's words: the form closes
+    // back to the fares, whose 在线支付 opens it again once the prices can be read.
+    QDFlightOrderKit::showActionFailure(*this, action, true);
     QDFlightOrderKit::popPortalNavigation();
 }
 
@@ -502,11 +504,7 @@ void QDFlightFillOrderViewController::onOrderFailed(const std::shared_ptr<EasyAc
     orderSending_ = false;
     // An answer that could not be read (a gateway's error page) carries nothing to tell: the
     // submit still ends with words, the message table's, and the form stays for another try.
-    const Value table = action->metaTable();
-    if (table.dictionaryPtr() && table.dictionaryPtr()->contains("error"))
-        QDFlightOrderKit::showNetworkAlert();
-    else
-        processEasyActionErrorInfo(QDFlightPageKit::failureErrorInfo(action));
+    QDFlightOrderKit::showActionFailure(*this, action, true);
     QDProgressHUDHelper::sharedHUDHelper()->hideAfterDelay(0);
 }
 

@@ -8,6 +8,7 @@
 #include "Libraries/QDTrip/Common/Controller/QDTripStepNavigationController.h"
 #include "Libraries/QDTrip/Common/Controller/QDTripViewController.h"
 #include "Libraries/QDTrip/EasyCore/EasyAction.h"
+#include "Libraries/QDTrip/Page/Controller/QDFlightPageKit.h"
 #include "Libraries/QDUI/Controllers/QDNavigationController.h"
 #include "Libraries/QDUI/Controllers/UIViewController+QDStepNavigationController.h"
 #include "Libraries/QDXScreens/Coinwell/QDXCoinwellUtility.h"
@@ -24,10 +25,12 @@ void showNetworkAlert() {
     alert->show();
 }
 
-void showActionFailure(QDTripViewController& screen, const std::shared_ptr<EasyAction>& action) {
+void showActionFailure(QDTripViewController& screen, const std::shared_ptr<EasyAction>& action, bool unreadableTold) {
     const Value table = action ? action->metaTable() : Value();
     if (table.dictionaryPtr() && table.dictionaryPtr()->contains("error"))
         showNetworkAlert();
+    else if (unreadableTold && action)
+        screen.processEasyActionErrorInfo(QDFlightPageKit::failureErrorInfo(action));
     else
         screen.processEasyActionErrorInfo(table["errorInfo"]);
 }

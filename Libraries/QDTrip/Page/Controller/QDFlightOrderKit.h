@@ -21,8 +21,11 @@ std::string textOf(const Value& value);
 // The alert "温馨提示" / "亲，请检查网络连接状态" / "确定".
 void showNetworkAlert();
 // A failed flight action: the network alert when it carries "error" (a transport failure),
-// else its "errorInfo" goes to the screen's flight error handling.
-void showActionFailure(QDTripViewController& screen, const std::shared_ptr<EasyAction>& action);
+// else its "errorInfo" goes to the screen's flight error handling; with `unreadableTold`, a
+// reply that could not be read (no "errorInfo") is told in the message table's words
+// (`QDFlightPageKit::failureErrorInfo`), so the action never ends in silence.
+void showActionFailure(QDTripViewController& screen, const std::shared_ptr<EasyAction>& action,
+                       bool unreadableTold = false);
 
 // The payment order numbers of a reply's "coinwell_ids": split at ";" or ",", blanks
 // trimmed, empty pieces dropped (the numbers hold neither character).

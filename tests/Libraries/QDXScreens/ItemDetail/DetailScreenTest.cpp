@@ -48,7 +48,7 @@ constexpr const char* kDetailMethod = "kapi.wdetail.getItemDetail";
 // data object and of the item.
 std::string detailItemAnswer(const std::string& extra = "", const std::string& itemExtra = "",
                              const std::string& quantity = "9") {
-    return gatewayAnswer(R"({"trade":{"buySupport":"true"},"item":{"itemNumId":"42","title":"T恤","price":"1000","quantity":")" + quantity +
+    return gatewayAnswer(R"({"trade":{"buySupport":"true"},"item":{"itemNumId":"42","title":"T恤","price":"1000","itemStatus":"正常","quantity":")" + quantity +
                          R"(","picsPath":["http://127.0.0.1:9/i/p.jpg"])" + itemExtra + "}" +
                          (extra.empty() ? "" : "," + extra) + "}");
 }

@@ -64,7 +64,8 @@ bool isChatStandIn(const std::shared_ptr<UIViewController>& controller);
 inline std::string itemPageAnswer(const std::string& itemExtra = "", const std::string& extra = "") {
     return gatewayAnswer(
         R"({"trade":{"buySupport":"true"},"seller":{"userNumId":"880","nick":"店主","type":"C"},)"
-        R"("item":{"itemNumId":"42","title":"T恤","price":"1000","quantity":"9","picsPath":["http://127.0.0.1:9/i/p.jpg"])" +
+        R"("item":{"itemNumId":"42","title":"T恤","price":"1000","itemStatus":"正常","quantity":"9",)"
+        R"("picsPath":["http://127.0.0.1:9/i/p.jpg"])" +
         itemExtra + "}" + (extra.empty() ? "" : "," + extra) + "}");
 }
 

@@ -127,8 +127,41 @@ TEST_F(ItemDetailLoading, OneRequestPerLoadAndTheStates) {
 }
 
 // Answers the page cannot show as an item: no detail object, or an item without a title
-// and a price that read as texts (a damaged answer's numbers where texts belong).
+// and a price that read as texts (a damaged answer's numbers where texts belong), without the
+// id it opens, its sale state, or, sold by SKUs, a price that reads as an amount for each SKU
+// (fields removed from a whole answer showed an item off sale from ¥0.00).
 TEST_F(ItemDetailLoading, AnswersWithoutADetailObjectFail) {
+    const std::string skuItem =
+        R"("item":{"itemNumId":"520","title":"杯子","price":"1999","itemStatus":"正常","sku":"true"})";
+    const std::string damaged[] = {
+        R"({"ret":["SUCCESS"],"data":{"item":{"title":"杯子","price":"1999","itemStatus":"正常"}}})",
+        R"({"ret":["SUCCESS"],"data":{"item":{"itemNumId":"52x","title":"杯子","price":"1999","itemStatus":"正常"}}})",
+        R"({"ret":["SUCCESS"],"data":{"item":{"itemNumId":"520","title":"杯子","price":"1999"}}})",
+        R"({"ret":["SUCCESS"],"data":{"item":{"itemNumId":"520","title":"杯子","price":"1999","itemStatus":""}}})",
+        R"({"ret":["SUCCESS"],"data":{"item":{"itemNumId":"520","title":"杯子","price":"19a","itemStatus":"正常"}}})",
+        R"({"ret":["SUCCESS"],"data":{)" + skuItem + R"(,"sku":{"skus":[{"skuId":"1","price":"6400"},{"skuId":"2"}]}}})",
+        R"({"ret":["SUCCESS"],"data":{)" + skuItem + R"(,"sku":{"skus":[{"skuId":"1","price":"six"}]}}})",
+        R"({"ret":["SUCCESS"],"data":{)" + skuItem + R"(,"sku":{"skus":{"skuId":"1","price":"6400"}}}})",
+        R"({"ret":["SUCCESS"],"data":{)" + skuItem + R"(,"sku":[1]}})",
+    };
+    for (const std::string& body : damaged) {
+        first->errors.clear();
+        answer(body);
+        model->loadMore(URLRequestCachePolicyDefault, false);
+        ASSERT_TRUE(runUntil([&] { return model->loadStatus() == 3 && !first->errors.empty(); })) << body;
+        EXPECT_EQ(first->errors[0]->domain(), "QDSDKRequestError");
+    }
+    // What may be missing keeps its default: a SKU item without SKUs, an item without pictures,
+    // delivery or trade; ids and prices sent as numbers read as their texts.
+    for (const std::string& body : {
+             R"({"ret":["SUCCESS"],"data":{)" + skuItem + "}}",
+             R"({"ret":["SUCCESS"],"data":{)" + skuItem + R"(,"sku":{"skus":[{"skuId":"1","price":6400}]}}})",
+             std::string(R"({"ret":["SUCCESS"],"data":{"item":{"itemNumId":520,"title":"杯子","price":"19.99","itemStatus":"下架"}}})"),
+         }) {
+        answer(body);
+        model->loadMore(URLRequestCachePolicyDefault, false);
+        ASSERT_TRUE(runUntil([&] { return model->loadStatus() == 2; })) << body;
+    }
     for (const char* body : {
              R"({"ret":["SUCCESS"]})",
              R"({"ret":["SUCCESS"],"data":[1]})",

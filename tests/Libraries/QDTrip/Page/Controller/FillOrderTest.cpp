@@ -695,7 +695,7 @@ TEST_F(FillOrderTest, ASellerThatConfirmsFirstGetsTheReminderAndNoCashier) {
     EXPECT_EQ(shownHUDText(), "");
 }
 
-TEST_F(FillOrderTest, FailuresOfPricesCloseTheOrderAndOfTheOrderKeepTheForm) {
+TEST_F(FillOrderTest, FailuresOfPricesAreToldAndCloseTheOrderAndOfTheOrderKeepTheForm) {
     reply("detail", TestHTTPResponse::closeConnection());
     screen = makeScreen();
     openOnPortal(screen, sampleFlightInfo());
@@ -703,6 +703,30 @@ TEST_F(FillOrderTest, FailuresOfPricesCloseTheOrderAndOfTheOrderKeepTheForm) {
     settle();
     EXPECT_EQ(alertTexts(), std::vector<std::string>{"温馨提示 / 亲，请检查网络连接状态 / 确定"});
     EXPECT_NE(portalTop(), orderSteps) << "the order is closed";
+
+    // Prices that cannot be read (a gateway's error page, a list nested deep where a price
+    // belongs, values of another type) are told in the message table's words, never closed in
+    // silence; the fare's 在线支付 opens the form again.
+    std::string deep = "1000";
+    for (int i = 0; i < 400; ++i) deep = "[" + deep + "]";
+    for (const std::string& damaged : {
+             std::string("<html><body><h1>502 Bad Gateway</h1></body></html>"),
+             R"({"status": "ok", "results": {"ticket_prices": [{"type": 0, "price": )" + deep + "}]}}",
+             std::string(R"({"status": 7, "results": {"ticket_prices": []}})"),
+             std::string(R"({"status": "ok", "results": [1, 2]})"),
+             std::string(R"({"status": "ok", "results": {"ticket_prices": "1000"}})"),
+             std::string(R"({"status": "ok", "results": {"ticket_prices": [1000]}})"),
+         }) {
+        SCOPED_TRACE(damaged.substr(0, 80));
+        UIAlertView::resetForTesting();
+        reply("detail", TestHTTPResponse::text(damaged, 200, "application/json"));
+        screen = makeScreen();
+        openOnPortal(screen, sampleFlightInfo());
+        ASSERT_TRUE(pumpUntil([&] { return !alertTexts().empty(); }));
+        settle();
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{"温馨提示 / 服务暂时不可用，请稍后再试 / OK"});
+        EXPECT_NE(portalTop(), orderSteps) << "the order is closed";
+    }
 
     UIAlertView::resetForTesting();
     replyJSON("detail", kPricesReply);
