@@ -76,6 +76,7 @@ QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("setTripTradeController:", &T::setTripTradeController);
     b.selector("maskCoverButtonClicked:", &T::maskCoverButtonClicked);
     b.selector("refreshMyQuendaWhenActive:", &T::refreshMyQuendaWhenActive);
+    b.selector("askTradeCounts", &T::askTradeCounts);
     b.selector("didHolloReceiveLoginCheckCode:", &T::didHolloReceiveLoginCheckCode);
     b.selector("didQuendaLogout:", &T::didQuendaLogout);
     b.selector("didQuendaLogin:", &T::didQuendaLogin);

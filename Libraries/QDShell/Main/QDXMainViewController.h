@@ -232,6 +232,9 @@ public:
     // The gateway model of the trade counts, replaced at every refresh.
     const std::shared_ptr<QDKAPIUserInfoModel>& userInfoModel() const { return userInfoModel_; }
     void refreshMyQuendaWhenActive(const std::shared_ptr<NSNotification>& notification);
+    // While logged in, asks the gateway for the trade counts again (a new user-info model in
+    // place of the last); its answer posts them to the badges. Nothing else is reloaded.
+    void askTradeCounts();
     void didHolloReceiveLoginCheckCode(const std::shared_ptr<NSNotification>& notification);
     void didQuendaLogout(const std::shared_ptr<NSNotification>& notification);
     void didQuendaLogin(const std::shared_ptr<NSNotification>& notification);
@@ -296,9 +299,6 @@ protected:
     void setUpMainViewController();
 
 private:
-    // While logged in, asks the gateway for the trade counts again (a new user-info model in
-    // place of the last); its answer posts them to the badges.
-    void askTradeCounts();
     // An alert that the stored login could not be handled as it should (one button).
     static void tellStorageTrouble(const char* text);
     // A screen of a part above the shell, by name (plain construction or the

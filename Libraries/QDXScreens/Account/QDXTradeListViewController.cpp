@@ -52,8 +52,9 @@ constexpr TradeListKind kTradeListKinds[] = {
     {QDTradeDataSource::kConfirmStatus, "等待买家收货", "waittoconfirm_notification_QDNotificationCountView", 4},
     {QDTradeDataSource::kFinishedStatus, "三个月成功订单", "inthreemonth_notification_QDNotificationCountView", 8},
 };
-// The main screen's selector that asks the trade counts of every kind again.
-constexpr const char* kMainTradeCountsSelector = "refreshMyQuendaWhenActive:";
+// The main screen's selector that asks the trade counts of every kind again (and nothing else:
+// the cart is not reloaded by a trade list's ↻).
+constexpr const char* kMainTradeCountsSelector = "askTradeCounts";
 constexpr double kTradeListHeaderLabelX = 20, kTradeListHeaderLabelWidth = 200;
 constexpr UIEdgeInsets kTradeListSentImageInsets{12, 14, 12, 86};
 
@@ -435,7 +436,7 @@ void QDXTradeListViewController::didSelectObjectAtIndexPath(const std::shared_pt
 void QDXTradeListViewController::refreshButtonClicked(const std::shared_ptr<NSObject>&) {
     reload();
     if (auto main = QDXVozContainerHelper::mainViewController())
-        main->performSelectorWithObject(kMainTradeCountsSelector, Value());
+        main->performSelector(kMainTradeCountsSelector, {});
 }
 
 void QDXTradeListViewController::tradeListDidReloadNotification(const std::shared_ptr<NSNotification>& notification) {

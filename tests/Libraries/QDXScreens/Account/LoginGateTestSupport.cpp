@@ -12,6 +12,7 @@ namespace login_gate_test {
 QD_REGISTER_CLASS(QDXMainViewController, b) {
     b.selector("toolbarController", &QDXMainViewController::toolbarController);
     b.selector("refreshMyQuendaWhenActive:", &QDXMainViewController::refreshMyQuendaWhenActive);
+    b.selector("askTradeCounts", &QDXMainViewController::askTradeCounts);
 }
 
 void SafetyCodeScreenTest::SetUp() {

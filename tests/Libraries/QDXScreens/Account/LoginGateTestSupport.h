@@ -41,6 +41,8 @@ public:
     std::shared_ptr<QDToolbarController> toolbarController() const { return toolbar; }
     size_t countsAsked = 0;  // "refreshMyQuendaWhenActive:" (the trade counts asked again)
     void refreshMyQuendaWhenActive(const std::shared_ptr<NSNotification>&) { ++countsAsked; }
+    size_t tradeCountsAsked = 0;  // "askTradeCounts" (the trade counts alone)
+    void askTradeCounts() { ++tradeCountsAsked; }
 
     void viewDidLoad() override {
         QDContainerViewController::viewDidLoad();

@@ -335,11 +335,12 @@ TEST_F(TradeListScreen, TheRefreshButtonHasTheMainScreenAskEveryCountAgain) {
     auto mainScreen = std::make_shared<login_gate_test::QDXMainViewController>();
     QDXVozContainerHelper::setMainViewController(mainScreen);
     open(2, {tradesPage(plainTrades(1), 1)});
-    EXPECT_EQ(mainScreen->countsAsked, 0u);
+    EXPECT_EQ(mainScreen->tradeCountsAsked, 0u);
     serveInTurn(kTradeListTradesMethod, {tradesPage(plainTrades(2), 2)});
     tapButton(list->refreshButton());
     ASSERT_TRUE(tradesSettled(2));
-    EXPECT_EQ(mainScreen->countsAsked, 1u);
+    EXPECT_EQ(mainScreen->tradeCountsAsked, 1u);
+    EXPECT_EQ(mainScreen->countsAsked, 0u) << "the counts alone: nothing else (the cart) is reloaded";
     EXPECT_EQ((*lastNote("waittoconfirm_notification_QDNotificationCountView"))["newCount"].intValue(), 2);
     QDXVozContainerHelper::setMainViewController(nullptr);
 }
