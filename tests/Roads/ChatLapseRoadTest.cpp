@@ -127,7 +127,9 @@ TEST_F(ChatLapseRoad, AVoiceAndAPictureAfterALapseForGoodMeetTheLoginPanelAndSay
                               kChatLapseSpokenSeconds + kWaitSeconds));
         const size_t before = uploads();
         UITouchInjector::touchUp(finger, centre);
-        ASSERT_TRUE(waitUntil([&] { return uploads() > before; })) << "the voice's upload";
+        // The refusal may come back, and the lapse end messaging (which waits on the clock),
+        // before this wait sees the upload: the clock runs for it.
+        whileClockRuns([&] { ASSERT_TRUE(waitUntil([&] { return uploads() > before; })) << "the voice's upload"; });
     });
     step("the-lapse-is-told", [&] { toldOnceWithTheLoginPanel(); });
     step("logged-in-again", [&] { logInOnLoginScreen(); });
@@ -141,9 +143,11 @@ TEST_F(ChatLapseRoad, AVoiceAndAPictureAfterALapseForGoodMeetTheLoginPanelAndSay
     step("picture-after-the-lapse", [&] {
         market->endSessionsOf(kBuyer);
         const size_t before = uploads();
-        sendFirstAlbumPicture();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitUntil([&] { return uploads() > before; })) << "the picture's upload";
+        whileClockRuns([&] {
+            sendFirstAlbumPicture();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(waitUntil([&] { return uploads() > before; })) << "the picture's upload";
+        });
     });
     step("the-lapse-is-told-again", [&] { toldOnceWithTheLoginPanel(); });
     step("logged-in-once-more", [&] { logInOnLoginScreen(); });
