@@ -81,14 +81,11 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return market->isOnMessaging(kBuyer); })) << "messaging logged in";
     }
     // The lapse is told once, with the login panel, and nothing is left spinning; 确定 closes the
-    // alert alone. Runs the clock for the messaging log-out the lapse makes.
+    // alert alone.
     void toldOnceWithTheLoginPanel() {
-        whileClockRuns([&] {
-            ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "the silent log-in refused";
-            ASSERT_TRUE(waitForText(QDXMainViewController::kSessionLapsedMessage)) << "the person is told";
-            ASSERT_TRUE(waitUntil([&] { return loginPanel() != nullptr; })) << "with the login panel";
-        });
-        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitUntil([] { return !VOX::isLoggedIn(); })) << "the silent log-in refused";
+        ASSERT_TRUE(waitForText(QDXMainViewController::kSessionLapsedMessage)) << "the person is told";
+        ASSERT_TRUE(waitUntil([&] { return loginPanel() != nullptr; })) << "with the login panel";
         EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u) << "told once";
         EXPECT_FALSE(aSpinnerTurns()) << "nothing left spinning";
         ASSERT_TRUE(tap(QDXMainViewController::kSessionLapsedButton));
@@ -111,27 +108,35 @@ TEST_F(ChatLapseRoad, AVoiceAndAPictureAfterALapseForGoodMeetTheLoginPanelAndSay
     logInFromToolbar(QDXMainViewController::kMyInfoIndex);
     searchFor(kChatLapseKeyword, kChatLapseItemTitle);
     step("open-chat", [&] { openTheChat(); });
-    step("voice-after-the-lapse", [&] {
+    std::shared_ptr<UITouch> finger;
+    CGPoint centre{};
+    step("voice-recorded-after-the-lapse", [&] {
         market->endSessionsOf(kBuyer);
         auto bar = chatShown()->messageInputView();
         ASSERT_TRUE(tapView(bar->inputSwitchButton()));
         ASSERT_TRUE(waitUntil([&] { return bar->speakerTouchView() && bar->speakerTouchView()->window(); }))
             << "the press-to-talk button";
         auto button = bar->speakerTouchView();
-        const CGPoint centre = button->superview()->convertPointToView(button->center(), nullptr);
+        centre = button->superview()->convertPointToView(button->center(), nullptr);
         auto recorder = AudioRecordManager::shareQDAudioRecorder();
-        auto finger = UITouchInjector::touchDown(button->window(), centre);
+        finger = UITouchInjector::touchDown(button->window(), centre);
         ASSERT_TRUE(finger);
         ASSERT_TRUE(waitUntil([&] { return recorder->isRecording(); })) << "the recording starts";
         ASSERT_TRUE(waitUntil([&] { return recorder->recordTime() >= kChatLapseSpokenSeconds; },
                               kChatLapseSpokenSeconds + kWaitSeconds));
-        const size_t before = uploads();
-        UITouchInjector::touchUp(finger, centre);
-        // The refusal may come back, and the lapse end messaging (which waits on the clock),
-        // before this wait sees the upload: the clock runs for it.
-        whileClockRuns([&] { ASSERT_TRUE(waitUntil([&] { return uploads() > before; })) << "the voice's upload"; });
     });
-    step("the-lapse-is-told", [&] { toldOnceWithTheLoginPanel(); });
+    ASSERT_TRUE(finger);
+    // From the upload on, the refusal may come back and the lapse end messaging (its log-out waits
+    // on the clock) whenever the machine lets it, within a step or between two: the clock runs
+    // until the lapse has been told.
+    whileClockRuns([&] {
+        step("voice-sent", [&] {
+            const size_t before = uploads();
+            UITouchInjector::touchUp(finger, centre);
+            ASSERT_TRUE(waitUntil([&] { return uploads() > before; })) << "the voice's upload";
+        });
+        step("the-lapse-is-told", [&] { toldOnceWithTheLoginPanel(); });
+    });
     step("logged-in-again", [&] { logInOnLoginScreen(); });
     searchFor(kChatLapseKeyword, kChatLapseItemTitle);
     step("the-voice-says-failed", [&] {
@@ -140,16 +145,16 @@ TEST_F(ChatLapseRoad, AVoiceAndAPictureAfterALapseForGoodMeetTheLoginPanelAndSay
         ASSERT_TRUE(waitUntil([&] { return saysFailed(ownCell(kVoiceMessageType)); })) << "the voice says 失败";
         EXPECT_EQ(uploads(), 1u) << "never tried again";
     });
-    step("picture-after-the-lapse", [&] {
-        market->endSessionsOf(kBuyer);
-        const size_t before = uploads();
-        whileClockRuns([&] {
+    whileClockRuns([&] {
+        step("picture-after-the-lapse", [&] {
+            market->endSessionsOf(kBuyer);
+            const size_t before = uploads();
             sendFirstAlbumPicture();
             if (HasFatalFailure()) return;
             ASSERT_TRUE(waitUntil([&] { return uploads() > before; })) << "the picture's upload";
         });
+        step("the-lapse-is-told-again", [&] { toldOnceWithTheLoginPanel(); });
     });
-    step("the-lapse-is-told-again", [&] { toldOnceWithTheLoginPanel(); });
     step("logged-in-once-more", [&] { logInOnLoginScreen(); });
     searchFor(kChatLapseKeyword, kChatLapseItemTitle);
     step("the-picture-says-failed", [&] {
