@@ -404,26 +404,10 @@ TEST_F(MessengerSendingTest, AFailedUploadAndAnAnswerThatIsNotASuccessAreRetried
 
 TEST_F(MessengerSendingTest, AnUploadRefusedThreeTimesIsGivenUpAndItsMessageFails) {
     web.route(uploadPath(), [](const TestHTTPRequest&) { return TestHTTPResponse::json(R"({"code":500,"data":{}})"); });
-    struct Case {
-        const char* name;
-        const char* entity;
-        std::function<void()> send;
-        const char* chatId;
-    };
-    const std::vector<Case> cases = {
-        {"hollo picture", "QVMessage",
-         [&] { messenger->sendHolloImageWithDataOfSessionAndProgressDelegate(bytes("refused"), holloSession("vovudurano")); },
-         "vovudurano"},
-        {"mobile-site picture", "QDMessage",
-         [&] { messenger->sendImageWithDataOfSessionAndProgressDelegate(bytes("refused 2"), session(0, "cnhkelpono")); },
-         "cnhkelpono"},
-        {"voice", "QVMessage",
-         [&] {
-             messenger->sendHolloAudioOfSessionAndDurationWithMimeWavDataAndProgressDelegate(
-                 bytes("#!AMR no"), holloSession("vovuduravoiceno"), 2, "audio/amr", bytes("RIFF"));
-         },
-         "vovuduravoiceno"},
-    };
+    std::vector<UploadCase> cases = holloUploadCases("refused");
+    cases.push_back({"mobile-site picture", "QDMessage",
+                     [&] { messenger->sendImageWithDataOfSessionAndProgressDelegate(bytes("refused 2"), session(0, "cnhkelpono")); },
+                     "cnhkelpono"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Messenger::resetRetryStateForTesting();
@@ -455,23 +439,7 @@ TEST_F(MessengerSendingTest, AnUploadRefusedForTheLoginsTokenFailsAtOnceAndIsAnn
     int announced = 0;
     auto token = NSNotificationCenter::defaultCenter()->addObserverForNameObjectUsingBlock(
         kMessengerUploadLoginRefused, {}, [&](const std::shared_ptr<NSNotification>&) { ++announced; });
-    struct Case {
-        const char* name;
-        const char* entity;
-        std::function<void()> send;
-        const char* chatId;
-    };
-    const std::vector<Case> cases = {
-        {"hollo picture", "QVMessage",
-         [&] { messenger->sendHolloImageWithDataOfSessionAndProgressDelegate(bytes("lapsed"), holloSession("vovudurapic")); },
-         "vovudurapic"},
-        {"voice", "QVMessage",
-         [&] {
-             messenger->sendHolloAudioOfSessionAndDurationWithMimeWavDataAndProgressDelegate(
-                 bytes("#!AMR lapsed"), holloSession("vovuduravoice"), 3, "audio/amr", bytes("RIFF"));
-         },
-         "vovuduravoice"},
-    };
+    const std::vector<UploadCase> cases = holloUploadCases("lapsed");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Messenger::resetRetryStateForTesting();

@@ -101,6 +101,30 @@ protected:
     }
     static Bytes bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+    // An upload for the file service to refuse: what sends it, the entity its message is kept as
+    // and its chat.
+    struct UploadCase {
+        std::string name;
+        const char* entity;
+        std::function<void()> send;
+        std::string chatId;
+    };
+    // A hollo picture and a voice, each in a chat of its own named after `tag`.
+    std::vector<UploadCase> holloUploadCases(const std::string& tag) {
+        const std::string picture = "vovudura" + tag + "pic", voice = "vovudura" + tag + "voice";
+        return {{"hollo picture", "QVMessage",
+                 [this, picture] {
+                     messenger->sendHolloImageWithDataOfSessionAndProgressDelegate(bytes(picture), holloSession(picture));
+                 },
+                 picture},
+                {"voice", "QVMessage",
+                 [this, voice] {
+                     messenger->sendHolloAudioOfSessionAndDurationWithMimeWavDataAndProgressDelegate(
+                         bytes("#!AMR " + voice), holloSession(voice), 2, "audio/amr", bytes("RIFF"));
+                 },
+                 voice}};
+    }
+
     // ----- the file service
 
     std::string uploadPath() const { return WebServiceAddresses::kUploadPath; }
